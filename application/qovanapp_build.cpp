@@ -1,0 +1,4 @@
+#include <QString>
+
+// Build identity of the application core.
+QString qovanappBuildId() { return QStringLiteral("qovanapp"); }

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+
+// Widgets need one QApplication per test process; ctest sets QT_QPA_PLATFORM=offscreen.
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
