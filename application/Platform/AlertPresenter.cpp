@@ -1,0 +1,36 @@
+#include "Platform/AlertPresenter.h"
+
+#include "Platform/MessageBoxAlertPresenter.h"
+
+bool AlertPresenter::runModal(const AlertRequest& request, Answer answer)
+{
+    if (m_presenting)
+        return false;
+    m_presenting = true;
+    presentModal(request, finisher(std::move(answer)));
+    return true;
+}
+
+bool AlertPresenter::beginSheet(QWidget* window, const AlertRequest& request, Answer answer)
+{
+    if (m_presenting)
+        return false;
+    m_presenting = true;
+    presentSheet(window, request, finisher(std::move(answer)), [this] { m_presenting = false; });
+    return true;
+}
+
+std::function<void(int)> AlertPresenter::finisher(Answer answer)
+{
+    return [this, answer = std::move(answer)](int buttonIndex) {
+        m_presenting = false;
+        if (answer)
+            answer(buttonIndex);
+    };
+}
+
+AlertPresenter& AlertPresenter::sharedInstance()
+{
+    static auto* presenter = new MessageBoxAlertPresenter;
+    return *presenter;
+}

@@ -1,0 +1,75 @@
+#include "Platform/MessageBoxAlertPresenter.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+const char* const IndexProperty = "alertButtonIndex";
+
+QMessageBox::Icon iconOf(AlertRequest::Style style)
+{
+    switch (style) {
+    case AlertRequest::Style::Informational:
+        return QMessageBox::Information;
+    case AlertRequest::Style::Critical:
+        return QMessageBox::Critical;
+    case AlertRequest::Style::Warning:
+        break;
+    }
+    return QMessageBox::Warning;
+}
+
+} // namespace
+
+QMessageBox* MessageBoxAlertPresenter::build(QWidget* parent, const AlertRequest& request)
+{
+    auto* box = new QMessageBox(parent);
+    box->setIcon(iconOf(request.style));
+    box->setText(request.messageText);
+    box->setInformativeText(request.informativeText);
+    const QStringList titles = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    QPushButton* last = nullptr;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        last = box->addButton(titles[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        last->setProperty(IndexProperty, int(i));
+        if (i == 0)
+            box->setDefaultButton(last);
+    }
+    box->setEscapeButton(last);
+    return box;
+}
+
+int MessageBoxAlertPresenter::chosenIndex(const QMessageBox& box)
+{
+    // Closing the box counts as its escape button.
+    const QAbstractButton* chosen = box.clickedButton() ? box.clickedButton() : box.escapeButton();
+    return chosen->property(IndexProperty).toInt();
+}
+
+void MessageBoxAlertPresenter::presentModal(const AlertRequest& request, std::function<void(int)> finish)
+{
+    std::unique_ptr<QMessageBox> box(build(nullptr, request));
+    box->exec();
+    finish(chosenIndex(*box));
+}
+
+void MessageBoxAlertPresenter::presentSheet(QWidget* window, const AlertRequest& request,
+                                            std::function<void(int)> finish, std::function<void()> abandon)
+{
+    QMessageBox* box = build(window, request);
+    box->setWindowModality(Qt::WindowModal);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered, finish] {
+        *answered = true;
+        box->deleteLater();
+        finish(chosenIndex(*box));
+    });
+    QObject::connect(box, &QObject::destroyed, [answered, abandon] {
+        if (!*answered)
+            abandon();
+    });
+    box->open();
+}

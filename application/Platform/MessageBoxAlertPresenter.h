@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/AlertPresenter.h"
+
+class QMessageBox;
+
+// AlertPresenter over QMessageBox: exec() for alerts, open() on the window for sheets.
+class MessageBoxAlertPresenter final : public AlertPresenter
+{
+protected:
+    void presentModal(const AlertRequest& request, std::function<void(int)> finish) override;
+    void presentSheet(QWidget* window, const AlertRequest& request, std::function<void(int)> finish,
+                      std::function<void()> abandon) override;
+
+private:
+    static QMessageBox* build(QWidget* parent, const AlertRequest& request);
+    static int chosenIndex(const QMessageBox& box);
+};

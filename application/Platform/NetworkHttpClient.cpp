@@ -1,0 +1,131 @@
+#include "Platform/NetworkHttpClient.h"
+
+#include "Platform/Timer.h"
+#include "Platform/WebUrl.h"
+
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(httpClientLog, "qovan.platform.http")
+
+struct NetworkHttpClient::Request
+{
+    QUrl url;
+    bool guarded = false;
+    QPointer<const QObject> context;
+    Success onSuccess;
+    Failure onFailure;
+    std::unique_ptr<Timer> transferTimer;
+    bool timedOut = false;
+
+    bool contextGone() const { return guarded && context.isNull(); }
+};
+
+namespace {
+
+QString errorName(QNetworkReply::NetworkError error)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
+}
+
+} // namespace
+
+NetworkHttpClient::NetworkHttpClient(TimerFactory* timers, std::chrono::milliseconds transferTimeout)
+    : m_timers(timers)
+    , m_transferTimeout(transferTimeout)
+    , m_manager(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+NetworkHttpClient::~NetworkHttpClient() = default;
+
+void NetworkHttpClient::get(const QUrl& url, const QObject* context, Success onSuccess, Failure onFailure)
+{
+    auto request = std::make_shared<Request>();
+    request->url = url;
+    request->guarded = context != nullptr;
+    request->context = context;
+    request->onSuccess = std::move(onSuccess);
+    request->onFailure = std::move(onFailure);
+    // Queued even on the client's own thread: callbacks never run inside get().
+    QMetaObject::invokeMethod(m_manager.get(), [this, request] { start(request); }, Qt::QueuedConnection);
+}
+
+void NetworkHttpClient::start(const std::shared_ptr<Request>& request)
+{
+    if (request->contextGone())
+        return;
+    if (!WebUrl::isWeb(request->url)) {
+        fail(*request, {HttpFailure::Kind::UnsupportedUrl, 0,
+                        QStringLiteral("refused to fetch %1").arg(WebUrl::forLog(request->url))});
+        return;
+    }
+    QNetworkReply* reply = m_manager->get(QNetworkRequest(request->url));
+    if (request->guarded)
+        QObject::connect(request->context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    watchTransfer(request, reply);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [request, reply] {
+        request->transferTimer.reset();
+        reply->deleteLater();
+        finish(*request, reply);
+    });
+}
+
+// The time-out restarts whenever bytes move, so only a stalled transfer ends early.
+void NetworkHttpClient::watchTransfer(const std::shared_ptr<Request>& request, QNetworkReply* reply)
+{
+    Request* state = request.get();
+    state->transferTimer = m_timers->create([state, reply] {
+        state->timedOut = true;
+        reply->abort();
+    });
+    auto restart = [state, timeout = m_transferTimeout] {
+        if (state->transferTimer)
+            state->transferTimer->start(timeout, Timer::Mode::SingleShot);
+    };
+    restart();
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, restart);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, restart);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, restart);
+}
+
+void NetworkHttpClient::finish(Request& request, QNetworkReply* reply)
+{
+    if (request.contextGone())
+        return;
+    const QString address = WebUrl::forLog(request.url);
+    if (request.timedOut) {
+        fail(request, {HttpFailure::Kind::TimedOut, 0, QStringLiteral("timed out: %1").arg(address)});
+        return;
+    }
+    if (reply->error() == QNetworkReply::NoError) {
+        if (request.onSuccess)
+            request.onSuccess(reply->readAll());
+        return;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0) {
+        fail(request, {HttpFailure::Kind::Status, status, QStringLiteral("HTTP %1 from %2").arg(status).arg(address)});
+        return;
+    }
+    fail(request, {HttpFailure::Kind::Network, 0,
+                   QStringLiteral("%1 for %2").arg(errorName(reply->error()), address)});
+}
+
+void NetworkHttpClient::fail(const Request& request, HttpFailure failure)
+{
+    qCWarning(httpClientLog).noquote() << failure.message;
+    if (request.onFailure)
+        request.onFailure(failure);
+}
+
+HttpClient& HttpClient::sharedInstance()
+{
+    static auto* client = new NetworkHttpClient;
+    return *client;
+}

@@ -1,4 +1,0 @@
-#include <QString>
-
-// Build identity of the application core.
-QString qovanappBuildId() { return QStringLiteral("qovanapp"); }

@@ -1,0 +1,166 @@
+#include "Platform/MessageBoxAlertPresenter.h"
+
+#include "FakeAlertPresenter.h"
+#include "WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+const AlertRequest SyncRequest{QStringLiteral("\n您当前帐户还有自选股没同步好，请点击确认，同步后切换。\n"), QString(),
+                               {QStringLiteral("确认")}, AlertRequest::Style::Warning};
+const AlertRequest ChoiceRequest{QStringLiteral("登录服务器超时"), QStringLiteral("detail"),
+                                 {QStringLiteral("确认"), QStringLiteral("取消")}, AlertRequest::Style::Critical};
+
+QMessageBox* visibleBox()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void clickButton(QMessageBox* box, const QString& title)
+{
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == title)
+            button->click();
+    }
+}
+
+} // namespace
+
+TEST(MessageBoxAlertPresenter, SecondSheetWaitsUntilTheFirstIsAnswered)
+{
+    MessageBoxAlertPresenter presenter;
+    QWidget window;
+    window.show();
+    int firstAnswer = -1;
+    bool secondCalled = false;
+
+    ASSERT_TRUE(presenter.beginSheet(&window, ChoiceRequest, [&](int index) { firstAnswer = index; }));
+    EXPECT_FALSE(presenter.beginSheet(&window, SyncRequest, [&](int) { secondCalled = true; }));
+    ASSERT_TRUE(waitFor([] { return visibleBox() != nullptr; }));
+    QMessageBox* first = visibleBox();
+    EXPECT_EQ(first->text(), ChoiceRequest.messageText);
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window.findChildren<QMessageBox*>().size(), 1);
+
+    clickButton(first, QStringLiteral("取消"));
+    EXPECT_EQ(firstAnswer, 1);
+    EXPECT_FALSE(presenter.isPresenting());
+    EXPECT_FALSE(secondCalled);
+
+    int nextAnswer = -1;
+    ASSERT_TRUE(presenter.beginSheet(&window, SyncRequest, [&](int index) { nextAnswer = index; }));
+    ASSERT_TRUE(waitFor([] {
+        QMessageBox* box = visibleBox();
+        return box && box->text() == SyncRequest.messageText;
+    }));
+    clickButton(visibleBox(), QStringLiteral("确认"));
+    EXPECT_EQ(nextAnswer, 0);
+}
+
+TEST(MessageBoxAlertPresenter, ModalAlertReturnsTheChosenButtonAndRefusesOthersWhileUp)
+{
+    MessageBoxAlertPresenter presenter;
+    bool refusedWhileUp = false;
+    int attempts = 0;
+    std::function<void()> answerWhenShown = [&] {
+        QMessageBox* box = visibleBox();
+        if (!box) {
+            if (++attempts < 500)
+                QTimer::singleShot(0, answerWhenShown);
+            else
+                QApplication::exit(1);
+            return;
+        }
+        refusedWhileUp = !presenter.runModal(SyncRequest, [](int) {});
+        clickButton(box, QStringLiteral("取消"));
+    };
+    QTimer::singleShot(0, answerWhenShown);
+    int answer = -1;
+
+    ASSERT_TRUE(presenter.runModal(ChoiceRequest, [&](int index) { answer = index; }));
+
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(refusedWhileUp);
+    EXPECT_FALSE(presenter.isPresenting());
+}
+
+TEST(MessageBoxAlertPresenter, SheetOfADestroyedWindowFreesThePresenter)
+{
+    MessageBoxAlertPresenter presenter;
+    auto* window = new QWidget;
+    window->show();
+    bool answered = false;
+
+    ASSERT_TRUE(presenter.beginSheet(window, SyncRequest, [&](int) { answered = true; }));
+    delete window;
+
+    EXPECT_FALSE(presenter.isPresenting());
+    EXPECT_FALSE(answered);
+}
+
+TEST(FakeAlertPresenter, RecordsEachRequestAndAnswersByHand)
+{
+    FakeAlertPresenter presenter;
+    QWidget window;
+    int answer = -1;
+    bool refusedCalled = false;
+
+    ASSERT_TRUE(presenter.beginSheet(&window, ChoiceRequest, [&](int index) { answer = index; }));
+    EXPECT_FALSE(presenter.beginSheet(&window, SyncRequest, [&](int) { refusedCalled = true; }));
+    EXPECT_FALSE(presenter.runModal(SyncRequest, [&](int) { refusedCalled = true; }));
+
+    ASSERT_EQ(presenter.shown().size(), 1);
+    const auto& shown = presenter.shown().front();
+    EXPECT_EQ(shown.kind, FakeAlertPresenter::Kind::Sheet);
+    EXPECT_EQ(shown.window, &window);
+    EXPECT_EQ(shown.request.messageText, ChoiceRequest.messageText);
+    EXPECT_EQ(shown.request.buttons, ChoiceRequest.buttons);
+    EXPECT_EQ(answer, -1);
+
+    EXPECT_TRUE(presenter.answer(1));
+    EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(refusedCalled);
+    EXPECT_FALSE(presenter.answer(0));
+
+    EXPECT_TRUE(presenter.beginSheet(&window, SyncRequest, [](int) {}));
+    EXPECT_EQ(presenter.shown().size(), 2);
+}
+
+TEST(FakeAlertPresenter, ModalTakesTheQueuedAnswerBeforeReturning)
+{
+    FakeAlertPresenter presenter;
+    presenter.queueModalAnswer(0);
+    int answer = -1;
+
+    ASSERT_TRUE(presenter.runModal(SyncRequest, [&](int index) { answer = index; }));
+
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(presenter.isPresenting());
+    ASSERT_EQ(presenter.shown().size(), 1);
+    EXPECT_EQ(presenter.shown().front().kind, FakeAlertPresenter::Kind::Modal);
+}
+
+TEST(FakeAlertPresenter, ClosedWindowFreesThePresenterWithoutAnAnswer)
+{
+    FakeAlertPresenter presenter;
+    QWidget window;
+    bool answered = false;
+    ASSERT_TRUE(presenter.beginSheet(&window, SyncRequest, [&](int) { answered = true; }));
+
+    EXPECT_TRUE(presenter.windowClosed());
+
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(presenter.isPresenting());
+}

@@ -1,0 +1,189 @@
+#include "Platform/NetworkHttpClient.h"
+
+#include "FakeHttpServer.h"
+#include "FakeTimerFactory.h"
+#include "LogCapture.h"
+#include "WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+#include <QUrl>
+
+#include <optional>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Outcome
+{
+    std::optional<QByteArray> body;
+    std::optional<HttpFailure> failure;
+    QThread* thread = nullptr;
+    int callbacks = 0;
+
+    bool done() const { return callbacks > 0; }
+};
+
+void fetch(HttpClient& client, const QString& address, Outcome& outcome, const QObject* context = nullptr)
+{
+    client.get(
+        QUrl(address), context,
+        [&outcome](const QByteArray& body) {
+            outcome.body = body;
+            outcome.thread = QThread::currentThread();
+            ++outcome.callbacks;
+        },
+        [&outcome](const HttpFailure& failure) {
+            outcome.failure = failure;
+            outcome.thread = QThread::currentThread();
+            ++outcome.callbacks;
+        });
+}
+
+struct Served
+{
+    FakeHttpServer server;
+    FakeTimerFactory timers;
+    NetworkHttpClient client{&timers};
+
+    Served()
+    {
+        EXPECT_TRUE(server.listen());
+        server.route(QStringLiteral("/verify"), FakeHttpResponse{200, "<ret passport=\"p\"/>", "text/xml"});
+        server.route(QStringLiteral("/broken"), FakeHttpResponse{500, "oops"});
+    }
+};
+
+} // namespace
+
+TEST(NetworkHttpClient, BodyArrivesOnTheGuiThread)
+{
+    Served served;
+    Outcome outcome;
+
+    fetch(served.client, served.server.baseAddress() + QStringLiteral("/verify?reqtype=verify&qsid=90"), outcome);
+    EXPECT_FALSE(outcome.done());
+    ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+
+    ASSERT_TRUE(outcome.body.has_value());
+    EXPECT_EQ(*outcome.body, QByteArray("<ret passport=\"p\"/>"));
+    EXPECT_EQ(outcome.thread, QThread::currentThread());
+    ASSERT_EQ(served.server.requestCount(), 1);
+    EXPECT_EQ(served.server.requests().front().method, QByteArray("GET"));
+    EXPECT_EQ(served.server.requests().front().path, QStringLiteral("/verify"));
+    EXPECT_EQ(served.server.requests().front().query, QStringLiteral("reqtype=verify&qsid=90"));
+}
+
+TEST(NetworkHttpClient, ErrorStatusesAreFailures)
+{
+    Served served;
+    served.server.route(QStringLiteral("/gone"), FakeHttpResponse{404, "no"});
+    for (const auto& [path, status] : {std::pair{"/broken", 500}, std::pair{"/gone", 404}, std::pair{"/unrouted", 404}}) {
+        Outcome outcome;
+        fetch(served.client, served.server.baseAddress() + QString::fromLatin1(path), outcome);
+        ASSERT_TRUE(waitFor([&] { return outcome.done(); })) << path;
+        ASSERT_TRUE(outcome.failure.has_value()) << path;
+        EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::Status) << path;
+        EXPECT_EQ(outcome.failure->status, status) << path;
+        EXPECT_EQ(outcome.callbacks, 1) << path;
+    }
+}
+
+TEST(NetworkHttpClient, RefusedConnectionIsAFailure)
+{
+    Served served;
+    served.server.setMode(FakeHttpServer::Mode::Refuse);
+    Outcome outcome;
+
+    fetch(served.client, served.server.baseAddress() + QStringLiteral("/verify"), outcome);
+    ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::Network);
+    EXPECT_EQ(outcome.thread, QThread::currentThread());
+}
+
+TEST(NetworkHttpClient, StalledServerFailsAfterTheTransferTimeout)
+{
+    Served served;
+    served.server.setMode(FakeHttpServer::Mode::Stall);
+    Outcome outcome;
+
+    fetch(served.client, served.server.baseAddress() + QStringLiteral("/verify"), outcome);
+    ASSERT_TRUE(waitFor([&] { return served.server.requestCount() == 1; }));
+    served.timers.advance(NetworkHttpClient::DefaultTransferTimeout - 1ms);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outcome.done());
+
+    served.timers.advance(1ms);
+    ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::TimedOut);
+    EXPECT_EQ(outcome.callbacks, 1);
+}
+
+TEST(NetworkHttpClient, NoQueryIsLoggedOrReported)
+{
+    Served served;
+    LogCapture log;
+    Outcome outcome;
+
+    fetch(served.client, served.server.baseAddress() + QStringLiteral("/broken?account=alice&passwd=s3cret"), outcome);
+    ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_TRUE(outcome.failure->message.contains(QStringLiteral("/broken")));
+    EXPECT_FALSE(outcome.failure->message.contains(QStringLiteral("s3cret")));
+    EXPECT_FALSE(outcome.failure->message.contains(QLatin1Char('?')));
+    EXPECT_TRUE(log.contains(QStringLiteral("/broken")));
+    EXPECT_FALSE(log.contains(QStringLiteral("s3cret")));
+}
+
+TEST(NetworkHttpClient, OnlyWebUrlsAreFetched)
+{
+    Served served;
+    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "http:nohost"}) {
+        Outcome outcome;
+        fetch(served.client, QString::fromLatin1(address), outcome);
+        EXPECT_FALSE(outcome.done()) << address;
+        ASSERT_TRUE(waitFor([&] { return outcome.done(); })) << address;
+        ASSERT_TRUE(outcome.failure.has_value()) << address;
+        EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::UnsupportedUrl) << address;
+    }
+    EXPECT_EQ(served.server.requestCount(), 0);
+}
+
+TEST(NetworkHttpClient, DestroyedContextGetsNoCallback)
+{
+    Served served;
+    served.server.setMode(FakeHttpServer::Mode::Stall);
+    auto* requester = new QObject;
+    Outcome outcome;
+
+    fetch(served.client, served.server.baseAddress() + QStringLiteral("/verify"), outcome, requester);
+    ASSERT_TRUE(waitFor([&] { return served.server.requestCount() == 1; }));
+    delete requester;
+    served.timers.advance(NetworkHttpClient::DefaultTransferTimeout * 2);
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(outcome.done());
+    EXPECT_EQ(served.timers.activeTimerCount(), 0);
+}
+
+TEST(NetworkHttpClient, RequestFromAWorkerAnswersOnTheGuiThread)
+{
+    Served served;
+    Outcome outcome;
+
+    std::thread worker([&] { fetch(served.client, served.server.baseAddress() + QStringLiteral("/verify"), outcome); });
+    worker.join();
+    ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+
+    ASSERT_TRUE(outcome.body.has_value());
+    EXPECT_EQ(outcome.thread, QThread::currentThread());
+}

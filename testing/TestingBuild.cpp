@@ -1,2 +1,0 @@
-// The fakes and builders of later capabilities join this library.
-int qovantestingBuildMarker() { return 1; }
