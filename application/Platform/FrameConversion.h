@@ -5,10 +5,11 @@
 
 class QWidget;
 
-// Converts the design's geometry (origin at the bottom-left of the parent, y up) to
-// Qt's (origin at the top-left, y down), so views can be laid out with the design's
-// numbers. A flipped parent already counts y downwards: its frames pass unchanged.
-// The conversion is its own inverse: fromQt() undoes toQt().
+// Converts macOS-style geometry (origin at the bottom-left of the parent, y up), in
+// which the program's frames are given, to Qt's (origin at the top-left, y down).
+// Every view, chart and window lays itself out through here. A flipped parent already
+// counts y downwards: its frames pass unchanged. The conversion is its own inverse:
+// fromQt() undoes toQt().
 class FrameConversion
 {
 public:
@@ -17,6 +18,6 @@ public:
     static QRectF fromQt(const QRectF& geometry, qreal parentHeight, bool parentFlipped = false);
     static QPointF fromQt(const QPointF& point, qreal parentHeight, bool parentFlipped = false);
 
-    // Gives a child widget the design frame within its parent (rounded to whole pixels).
+    // Gives a child widget a macOS-style frame within its parent (rounded to whole pixels).
     static void place(QWidget* view, const QRectF& frame, bool parentFlipped = false);
 };

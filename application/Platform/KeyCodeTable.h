@@ -5,12 +5,13 @@
 
 #include <optional>
 
-// The one table between the design's virtual key codes and Qt keys, and between its
-// modifier flags and Qt modifiers. Keys outside the table have no code.
+// The one table between macOS virtual key codes, in which the program's key handling
+// is written, and Qt keys; and between macOS modifier flags and Qt modifiers. Keys
+// outside the table have no code.
 class KeyCodeTable
 {
 public:
-    // The design's Command flag; it stands for Ctrl here.
+    // The Command flag; Ctrl stands for it here.
     static constexpr quint64 CommandFlag = 0x100000;
 
     static std::optional<Qt::Key> qtKey(quint16 keyCode);

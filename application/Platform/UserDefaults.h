@@ -7,7 +7,7 @@
 
 class QSettings;
 
-// The user's preferences, kept under the keys exactly as the design writes them.
+// The user's preferences, kept under the callers' keys unchanged.
 //
 // Contract: backed by QSettings with fixed organisation and application names, so
 // the file does not depend on how the program was started. Values written are seen
