@@ -1,0 +1,77 @@
+#include "mem/Chunk.h"
+
+#include <bitset>
+
+#include "mem/SmallObjAllocator.h"
+
+namespace pendrel {
+
+bool Chunk::Init(std::size_t blockSize, unsigned char blocks) {
+  pData_ = static_cast<unsigned char*>(DefaultAllocator(blockSize * blocks, false));
+  if (pData_ == nullptr) return false;
+  blockSize_ = blockSize;
+  numBlocks_ = blocks;
+  Reset();
+  return true;
+}
+
+void Chunk::Reset() {
+  firstAvailableBlock_ = 0;
+  blocksAvailable_ = numBlocks_;
+  for (unsigned int i = 0; i < numBlocks_; ++i)
+    pData_[i * blockSize_] = static_cast<unsigned char>(i + 1);
+}
+
+void Chunk::Release() {
+  DefaultDeallocator(pData_);
+  pData_ = nullptr;
+}
+
+unsigned char* Chunk::Allocate() {
+  if (IsFilled()) return nullptr;
+  unsigned char* block = pData_ + firstAvailableBlock_ * blockSize_;
+  firstAvailableBlock_ = *block;
+  --blocksAvailable_;
+  return block;
+}
+
+void Chunk::Deallocate(unsigned char* p) {
+  *p = firstAvailableBlock_;
+  firstAvailableBlock_ = static_cast<unsigned char>((p - pData_) / blockSize_);
+  ++blocksAvailable_;
+}
+
+bool Chunk::HasBlock(const unsigned char* p) const {
+  return pData_ <= p && p < pData_ + TotalBytes();
+}
+
+template <class Visitor>
+const char* Chunk::WalkFreeList(Visitor visit) const {
+  std::bitset<256> seen;
+  unsigned int index = firstAvailableBlock_;
+  for (unsigned int step = 0; step < blocksAvailable_; ++step) {
+    if (index >= numBlocks_) return "free-list index within the chunk";
+    if (seen.test(index)) return "free-list index met twice";
+    seen.set(index);
+    if (visit(index)) return nullptr;
+    index = pData_[index * blockSize_];
+  }
+  return nullptr;
+}
+
+bool Chunk::IsBlockAvailable(const unsigned char* p) const {
+  if (!HasBlock(p)) return false;
+  const std::size_t wanted = static_cast<std::size_t>(p - pData_) / blockSize_;
+  bool found = false;
+  WalkFreeList([&](unsigned int index) { return found = (index == wanted); });
+  return found;
+}
+
+const char* Chunk::FindCorruption() const {
+  if (blocksAvailable_ > numBlocks_) return "free count within the chunk";
+  if (blocksAvailable_ > 0 && firstAvailableBlock_ >= numBlocks_)
+    return "first free block within the chunk";
+  return WalkFreeList([](unsigned int) { return false; });
+}
+
+}  // namespace pendrel

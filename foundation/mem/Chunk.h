@@ -1,0 +1,46 @@
+#pragma once
+// One chunk of a size class: numBlocks blocks of blockSize bytes from the system heap.
+//
+// The free blocks form a list through their first byte, which holds the index of the next free
+// block. A plain record: FixedAllocator copies, swaps and releases chunks explicitly (no
+// destructor frees the memory). Thread safety: none; its allocator's lock guards it.
+
+#include <cstddef>
+
+namespace pendrel {
+
+class Chunk {
+ public:
+  // Obtains and lays out the memory; false when the system heap has none.
+  bool Init(std::size_t blockSize, unsigned char blocks);
+  void Release();
+
+  // The first free block, or null when the chunk is filled.
+  unsigned char* Allocate();
+  // Puts the block starting at p back at the head of the free list.
+  void Deallocate(unsigned char* p);
+
+  bool HasBlock(const unsigned char* p) const;
+  bool IsFilled() const { return blocksAvailable_ == 0; }
+  bool IsWhollyFree() const { return blocksAvailable_ == numBlocks_; }
+  bool IsBlockAvailable(const unsigned char* p) const;
+
+  std::size_t FreeBytes() const { return blocksAvailable_ * blockSize_; }
+  std::size_t TotalBytes() const { return numBlocks_ * blockSize_; }
+
+  // Null when the chunk is consistent, else the name of the failed test.
+  const char* FindCorruption() const;
+
+ private:
+  void Reset();
+  template <class Visitor>
+  const char* WalkFreeList(Visitor visit) const;
+
+  unsigned char* pData_ = nullptr;
+  unsigned char firstAvailableBlock_ = 0;
+  unsigned char blocksAvailable_ = 0;
+  std::size_t blockSize_ = 0;
+  unsigned char numBlocks_ = 0;
+};
+
+}  // namespace pendrel

@@ -1,0 +1,178 @@
+#include "mem/FixedAllocator.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pendrel {
+namespace {
+
+Chunk* Follow(Chunk* pointer, const Chunk* from, Chunk* to) { return pointer == from ? to : pointer; }
+
+}  // namespace
+
+FixedAllocator::~FixedAllocator() {
+  for (Chunk& chunk : chunks_) chunk.Release();
+}
+
+void FixedAllocator::Initialize(std::size_t blockSize, std::size_t pageSize) {
+  blockSize_ = blockSize;
+  const std::size_t blocks = std::clamp(pageSize / blockSize, MinObjectsPerChunk_,
+                                        MaxObjectsPerChunk_);
+  numBlocks_ = static_cast<unsigned char>(blocks);
+}
+
+unsigned char* FixedAllocator::Allocate() {
+  if (allocChunk_ == nullptr || allocChunk_->IsFilled()) {
+    if (emptyChunk_ != nullptr) {
+      allocChunk_ = emptyChunk_;
+      emptyChunk_ = nullptr;
+    } else {
+      auto open = std::find_if(chunks_.begin(), chunks_.end(),
+                               [](const Chunk& chunk) { return !chunk.IsFilled(); });
+      allocChunk_ = open != chunks_.end() ? &*open : nullptr;
+      if (allocChunk_ == nullptr && !MakeNewChunk()) return nullptr;
+    }
+  } else if (allocChunk_ == emptyChunk_) {
+    emptyChunk_ = nullptr;
+  }
+  return allocChunk_->Allocate();
+}
+
+bool FixedAllocator::MakeNewChunk() {
+  if (chunks_.size() == chunks_.capacity()) {
+    // Growing moves the array: the chunk pointers follow by index.
+    const Chunk* old = chunks_.data();
+    const std::ptrdiff_t dealloc = deallocChunk_ != nullptr ? deallocChunk_ - old : -1;
+    try {
+      chunks_.reserve(chunks_.empty() ? 8 : chunks_.capacity() * 2);
+    } catch (...) {
+      return false;
+    }
+    deallocChunk_ = dealloc >= 0 ? chunks_.data() + dealloc : nullptr;
+  }
+  Chunk chunk;
+  if (!chunk.Init(blockSize_, numBlocks_)) return false;
+  chunks_.push_back(chunk);
+  allocChunk_ = &chunks_.back();
+  deallocChunk_ = &chunks_.front();
+  return true;
+}
+
+bool FixedAllocator::Deallocate(unsigned char* p, Chunk* hint) {
+  Chunk* found = hint != nullptr ? hint : VicinityFind(p);
+  if (found == nullptr) return false;
+  deallocChunk_ = found;
+  DoDeallocate(p);
+  return true;
+}
+
+Chunk* FixedAllocator::VicinityFind(const unsigned char* p) {
+  if (chunks_.empty()) return nullptr;
+  Chunk* const lowBound = &chunks_.front();
+  Chunk* const highBound = lowBound + chunks_.size();
+  Chunk* low = deallocChunk_ != nullptr ? deallocChunk_ : lowBound;
+  Chunk* high = low + 1 != highBound ? low + 1 : nullptr;
+  while (low != nullptr || high != nullptr) {
+    if (low != nullptr) {
+      if (low->HasBlock(p)) return low;
+      low = low != lowBound ? low - 1 : nullptr;
+    }
+    if (high != nullptr) {
+      if (high->HasBlock(p)) return high;
+      high = high + 1 != highBound ? high + 1 : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void FixedAllocator::DoDeallocate(unsigned char* p) {
+  deallocChunk_->Deallocate(p);
+  if (!deallocChunk_->IsWhollyFree()) return;
+  if (emptyChunk_ != nullptr) {
+    // Two wholly free chunks: release one, always from the end of the list.
+    Chunk* last = &chunks_.back();
+    if (last == deallocChunk_)
+      deallocChunk_ = emptyChunk_;
+    else if (last != emptyChunk_)
+      std::swap(*emptyChunk_, *last);
+    DropLastChunk();
+    if (allocChunk_ == nullptr || allocChunk_ == last || allocChunk_->IsFilled())
+      allocChunk_ = deallocChunk_;
+  }
+  emptyChunk_ = deallocChunk_;
+}
+
+void FixedAllocator::DropLastChunk() {
+  chunks_.back().Release();
+  chunks_.pop_back();
+}
+
+Chunk* FixedAllocator::HasBlock(const unsigned char* p) {
+  for (Chunk& chunk : chunks_)
+    if (chunk.HasBlock(p)) return &chunk;
+  return nullptr;
+}
+
+bool FixedAllocator::TrimEmptyChunk() {
+  if (emptyChunk_ == nullptr) return false;
+  Chunk* const slot = emptyChunk_;
+  Chunk* const last = &chunks_.back();
+  if (slot != last) std::swap(*slot, *last);
+  DropLastChunk();
+  emptyChunk_ = nullptr;
+  if (chunks_.empty()) {
+    allocChunk_ = deallocChunk_ = nullptr;
+    return true;
+  }
+  // A pointer at the empty chunk moves on; one at the old last chunk follows its data to slot.
+  allocChunk_ = allocChunk_ == slot ? &chunks_.back() : Follow(allocChunk_, last, slot);
+  deallocChunk_ = deallocChunk_ == slot ? &chunks_.front() : Follow(deallocChunk_, last, slot);
+  return true;
+}
+
+bool FixedAllocator::TrimChunkList() {
+  if (chunks_.size() == chunks_.capacity()) return false;
+  const Chunk* old = chunks_.data();
+  auto indexOf = [old](const Chunk* chunk) { return chunk != nullptr ? chunk - old : -1; };
+  const std::ptrdiff_t alloc = indexOf(allocChunk_);
+  const std::ptrdiff_t dealloc = indexOf(deallocChunk_);
+  const std::ptrdiff_t empty = indexOf(emptyChunk_);
+  try {
+    std::vector<Chunk>(chunks_).swap(chunks_);
+  } catch (...) {
+    return false;
+  }
+  auto at = [this](std::ptrdiff_t index) { return index >= 0 ? chunks_.data() + index : nullptr; };
+  allocChunk_ = at(alloc);
+  deallocChunk_ = at(dealloc);
+  emptyChunk_ = at(empty);
+  return true;
+}
+
+std::size_t FixedAllocator::TotalBytes() const {
+  std::size_t total = 0;
+  for (const Chunk& chunk : chunks_) total += chunk.TotalBytes();
+  return total;
+}
+
+std::size_t FixedAllocator::FreeBytes() const {
+  std::size_t total = 0;
+  for (const Chunk& chunk : chunks_) total += chunk.FreeBytes();
+  return total;
+}
+
+bool FixedAllocator::Owns(const Chunk* chunk) const {
+  return chunk == nullptr || (chunks_.data() <= chunk && chunk < chunks_.data() + chunks_.size());
+}
+
+const char* FixedAllocator::FindCorruption() const {
+  for (const Chunk& chunk : chunks_)
+    if (const char* failed = chunk.FindCorruption()) return failed;
+  if (!Owns(allocChunk_)) return "allocChunk_ within the chunk list";
+  if (!Owns(deallocChunk_)) return "deallocChunk_ within the chunk list";
+  if (!Owns(emptyChunk_)) return "emptyChunk_ within the chunk list";
+  if (emptyChunk_ != nullptr && !emptyChunk_->IsWhollyFree()) return "emptyChunk_ wholly free";
+  return nullptr;
+}
+
+}  // namespace pendrel

@@ -1,0 +1,60 @@
+#pragma once
+// One size class of a SmallObjAllocator: a list of chunks of equal blocks.
+//
+// At most one wholly free chunk is retained per class (emptyChunk_); the second chunk to become
+// wholly free is released at once. The chunk list and the chunks' memory come from the system
+// heap. Thread safety: none; its SmallObjAllocator's lock guards it.
+
+#include <cstddef>
+#include <vector>
+
+#include "mem/Chunk.h"
+
+namespace pendrel {
+
+class FixedAllocator {
+ public:
+  static constexpr std::size_t MinObjectsPerChunk_ = 8;
+  static constexpr std::size_t MaxObjectsPerChunk_ = 255;
+
+  FixedAllocator() = default;
+  ~FixedAllocator();
+  FixedAllocator(const FixedAllocator&) = delete;
+  FixedAllocator& operator=(const FixedAllocator&) = delete;
+
+  void Initialize(std::size_t blockSize, std::size_t pageSize);
+
+  // A free block (its first byte), or null when no chunk can be had.
+  unsigned char* Allocate();
+  // Releases the block starting at p, in hint or the chunk found near the last release.
+  bool Deallocate(unsigned char* p, Chunk* hint);
+
+  Chunk* HasBlock(const unsigned char* p);
+  std::size_t CountEmptyChunks() const { return emptyChunk_ != nullptr ? 1 : 0; }
+  bool TrimEmptyChunk();
+  bool TrimChunkList();
+
+  std::size_t BlockSize() const { return blockSize_; }
+  std::size_t ChunkCount() const { return chunks_.size(); }
+  std::size_t TotalBytes() const;
+  std::size_t FreeBytes() const;
+
+  // Null when the class is consistent, else the name of the failed test.
+  const char* FindCorruption() const;
+
+ private:
+  bool MakeNewChunk();
+  Chunk* VicinityFind(const unsigned char* p);
+  void DoDeallocate(unsigned char* p);
+  void DropLastChunk();
+  bool Owns(const Chunk* chunk) const;
+
+  std::size_t blockSize_ = 0;
+  unsigned char numBlocks_ = 0;
+  std::vector<Chunk> chunks_;
+  Chunk* allocChunk_ = nullptr;
+  Chunk* deallocChunk_ = nullptr;
+  Chunk* emptyChunk_ = nullptr;
+};
+
+}  // namespace pendrel

@@ -1,0 +1,174 @@
+#include "mem/SmallObjAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "mem/SmallObjectBase.h"
+
+using namespace pendrel;
+
+namespace {
+
+// Each test makes its own instance, so chunk counts are exact.
+std::string ChunkLine(SmallObjAllocator& allocator, int index) {
+  testing::internal::CaptureStdout();
+  allocator.ShowFixAllocate();
+  const std::string table = testing::internal::GetCapturedStdout();
+  const std::string prefix = std::to_string(4 * index) + "~" + std::to_string(4 * (index + 1));
+  const std::size_t at = table.find("\n" + prefix + " ");
+  if (at == std::string::npos) return {};
+  return table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+}
+
+}  // namespace
+
+TEST(SmallObjAllocator, TwoHundredFiftySixBlocksOfTwentyBytesNeedTwoChunks) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 255; ++i) blocks.push_back(allocator.Allocate(20, false));
+  EXPECT_EQ(allocator.SumAllocateMemory(), 8160u);  // 255 blocks of 32 bytes
+  EXPECT_EQ(allocator.EmptyAllocateMemory(), 0u);
+  blocks.push_back(allocator.Allocate(20, false));
+  EXPECT_EQ(allocator.SumAllocateMemory(), 2 * 8160u);
+  EXPECT_EQ(ChunkLine(allocator, 7), "28~32 size=2");
+
+  for (void* p : blocks) EXPECT_EQ(allocator.Deallocate(p, 20), 20u);
+  EXPECT_EQ(allocator.SumAllocateMemory(), 8160u) << "one wholly free chunk is retained";
+  EXPECT_EQ(allocator.EmptyAllocateMemory(), 8160u);
+  EXPECT_EQ(ChunkLine(allocator, 7), "28~32 size=1");
+  EXPECT_FALSE(allocator.IsCorrupt());
+
+  EXPECT_TRUE(allocator.TrimExcessMemory());
+  EXPECT_EQ(allocator.SumAllocateMemory(), 0u);
+  EXPECT_FALSE(allocator.TrimExcessMemory()) << "nothing left to trim";
+}
+
+TEST(SmallObjAllocator, BlocksPerChunkFollowTheBlockSize) {
+  const struct {
+    std::size_t request;
+    std::size_t chunkBytes;  // blocks per chunk x block size
+  } cases[] = {
+      {0, 255 * 12},    // small classes are capped at 255 blocks
+      {24, 227 * 36},   // 8192 / 36
+      {500, 16 * 512},  // 8192 / 512
+      {1004, 8 * 1016}, // raised to the minimum of 8
+  };
+  for (const auto& c : cases) {
+    SmallObjAllocator allocator(8192, 1016, 4);
+    void* p = allocator.Allocate(c.request, false);
+    EXPECT_EQ(allocator.SumAllocateMemory(), c.chunkBytes) << c.request;
+    allocator.Deallocate(p);
+  }
+}
+
+TEST(SmallObjAllocator, HolderParametersHaveOneClassOfThirtySixBytes) {
+  SmallObjAllocator allocator(4096, 36, 36);
+  void* pooled = allocator.Allocate(24, false);
+  EXPECT_EQ(allocator.SumAllocateMemory(), 113u * 36u);
+  void* large = allocator.Allocate(25, false);
+  EXPECT_EQ(allocator.SumAllocateMemory(), 113u * 36u) << "25 bytes go to the system heap";
+  EXPECT_EQ(allocator.GetMemorySize(large), 25u);
+  std::uint32_t sizeWord;
+  std::memcpy(&sizeWord, static_cast<unsigned char*>(pooled) - 4, 4);
+  EXPECT_EQ(sizeWord, 0x80000018u);
+  EXPECT_EQ(allocator.Deallocate(pooled, 24), 24u);
+  EXPECT_EQ(allocator.Deallocate(large, 0), 25u);
+}
+
+TEST(SmallObjAllocator, OneArgumentReleaseFindsTheClassInTheSizeWord) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  void* small = allocator.Allocate(17, false);
+  void* large = allocator.Allocate(4000, false);
+  EXPECT_EQ(allocator.Deallocate(small), 17u);
+  EXPECT_EQ(allocator.Deallocate(large), 4000u);
+  EXPECT_EQ(allocator.Deallocate(small), 0u) << "a second release is refused";
+  EXPECT_EQ(allocator.EmptyAllocateMemory(), allocator.SumAllocateMemory());
+}
+
+TEST(SmallObjAllocator, ReallocateKeepsTheOldBlock) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  char* p = static_cast<char*>(allocator.Allocate(10, false));
+  std::memcpy(p, "0123456789", 10);
+  char* q = static_cast<char*>(allocator.Reallocate(p, 4));
+  EXPECT_EQ(std::string(q, 4), "0123");
+  EXPECT_EQ(allocator.GetMemorySize(p), 10u);
+  EXPECT_EQ(allocator.Reallocate(p, 0), nullptr);
+  allocator.Deallocate(p);
+  allocator.Deallocate(q);
+}
+
+TEST(SmallObjAllocator, ThrowsOnlyWhenAskedTo) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  EXPECT_EQ(allocator.Allocate(std::size_t{1} << 31, false), nullptr);
+  EXPECT_THROW(allocator.Allocate(std::size_t{1} << 31, true), std::bad_alloc);
+}
+
+TEST(SmallObjAllocator, ChunkPointersSurviveGrowingAndTrimming) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  // Sixteen chunks of the 1016-byte class (8 blocks each) grow the chunk array 8 -> 16.
+  std::vector<void*> blocks;
+  for (int i = 0; i < 8 * 16; ++i) blocks.push_back(allocator.Allocate(1000, false));
+  for (std::size_t i = 0; i < blocks.size(); i += 2) allocator.Deallocate(blocks[i]);
+  // Free two whole chunks: one is released, one retained; then the array shrinks.
+  for (std::size_t i = 1; i < 16; i += 2) allocator.Deallocate(blocks[i]);
+  EXPECT_TRUE(allocator.TrimExcessMemory());
+  EXPECT_FALSE(allocator.IsCorrupt());
+  for (int i = 0; i < 40; ++i) blocks.push_back(allocator.Allocate(1000, false));
+  EXPECT_FALSE(allocator.IsCorrupt());
+  for (std::size_t i = 17; i < 128; i += 2) allocator.Deallocate(blocks[i]);
+  for (std::size_t i = 128; i < blocks.size(); ++i) allocator.Deallocate(blocks[i]);
+  EXPECT_FALSE(allocator.IsCorrupt());
+  EXPECT_EQ(allocator.EmptyAllocateMemory(), allocator.SumAllocateMemory());
+}
+
+using SmallObjAllocatorDeathTest = testing::Test;
+
+TEST(SmallObjAllocatorDeathTest, StopsOnAReleaseWithTheWrongSize) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SmallObjAllocator allocator(8192, 1016, 4);
+  void* p = allocator.Allocate(20, false);
+  EXPECT_DEATH(allocator.Deallocate(p, 21), "s == numBytes");
+  allocator.Deallocate(p, 20);
+}
+
+TEST(SmallObjAllocatorDeathTest, IsCorruptNamesAFreeListLoop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SmallObjAllocator allocator(8192, 1016, 4);
+  unsigned char* a = static_cast<unsigned char*>(allocator.Allocate(20, false));
+  unsigned char* b = static_cast<unsigned char*>(allocator.Allocate(20, false));
+  allocator.Deallocate(b);
+  allocator.Deallocate(a);
+  // a heads the free list; point it at itself.
+  a[-8] = 0;
+  EXPECT_DEATH(allocator.IsCorrupt(), "free-list index met twice");
+}
+
+namespace {
+
+struct Pooled : SmallObjectBase<8192, 1016, 4> {
+  virtual ~Pooled() = default;
+  char bytes[40];
+};
+
+struct Holder : SmallObjectBase<4096, 36, 36> {
+  long value = 7;
+};
+
+}  // namespace
+
+TEST(SmallObjectBase, ObjectsLiveInTheirAllocatorInstance) {
+  Pooled* pooled = new Pooled;
+  EXPECT_EQ(SmallObjAllocator::Instance(8192, 1016, 4).GetMemorySize(pooled), sizeof(Pooled));
+  delete pooled;
+
+  Holder* holder = new Holder;
+  EXPECT_EQ(SmallObjAllocator::Instance(4096, 36, 36).GetMemorySize(holder), sizeof(Holder));
+  EXPECT_EQ(SmallObjAllocator::Instance(8192, 1016, 4).GetMemorySize(holder), sizeof(Holder))
+      << "the block format is shared";
+  EXPECT_EQ(holder->value, 7);
+  delete holder;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Mutex handles: recursive mutexes private to the process (names and attributes have no effect).
+// The mutex comes from the system heap. Null handles are tolerated (the call fails).
+// Thread safety: any thread; the owner may lock again and must release as often.
+
+namespace pendrel {
+
+void* CreateMutex(void* attributes, long initialOwner, const char* name);
+
+// 0xFFFFFFFF waits without limit. Otherwise tries, and while the mutex is busy sleeps 1, 2, ...
+// 10, 10, ... ms between tries (through TL_RetrySleep) until more than ms has been slept;
+// ms = 0 tries once. 1 when locked, else 0.
+int LockMutex(void* mutex, unsigned int ms);
+
+// Unlocks; returns 1.
+int ReleaseMutex(void* mutex);
+
+// Unlocks, destroys and frees the mutex; returns 1.
+int DestoryMutex(void* mutex);
+
+}  // namespace pendrel
