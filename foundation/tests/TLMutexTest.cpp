@@ -1,0 +1,74 @@
+#include "thread/TLMutex.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/LockHolder.h"
+#include "support/RetrySleepRecorder.h"
+
+using namespace pendrel;
+using testsupport::LockHolder;
+using testsupport::RetrySleepRecorder;
+
+namespace {
+
+class MutexHandle {
+ public:
+  MutexHandle() : handle(CreateMutex(nullptr, 1, "ignored")) {}
+  ~MutexHandle() { DestoryMutex(handle); }
+  void* const handle;
+};
+
+}  // namespace
+
+TEST(TLMutex, RetriesWithGrowingSleepsWhileBusy) {
+  const struct {
+    unsigned int ms;
+    std::vector<unsigned int> elapsed;  // time slept when each retry ends
+  } cases[] = {
+      {0, {}},
+      {1, {1, 3}},
+      {5, {1, 3, 6}},
+      {6, {1, 3, 6, 10}},
+      {60, {1, 3, 6, 10, 15, 21, 28, 36, 45, 55, 65}},
+  };
+  MutexHandle mutex;
+  LockHolder other([&] { LockMutex(mutex.handle, 0xFFFFFFFFu); },
+                   [&] { ReleaseMutex(mutex.handle); });
+  for (const auto& c : cases) {
+    RetrySleepRecorder sleeps;
+    EXPECT_EQ(LockMutex(mutex.handle, c.ms), 0) << c.ms;
+    EXPECT_EQ(sleeps.Elapsed(), c.elapsed) << c.ms;
+  }
+}
+
+TEST(TLMutex, IsRecursiveForItsOwner) {
+  MutexHandle mutex;
+  RetrySleepRecorder sleeps;
+  EXPECT_EQ(LockMutex(mutex.handle, 0xFFFFFFFFu), 1);
+  EXPECT_EQ(LockMutex(mutex.handle, 0), 1);
+  EXPECT_EQ(LockMutex(mutex.handle, 5), 1);
+  EXPECT_TRUE(sleeps.Sleeps().empty());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReleaseMutex(mutex.handle), 1);
+  // Free again: another thread takes it at once.
+  int taken = -1;
+  LockHolder other([&] { taken = LockMutex(mutex.handle, 0); }, [&] { ReleaseMutex(mutex.handle); });
+  EXPECT_EQ(taken, 1);
+}
+
+TEST(TLMutex, GetsTheMutexOnceTheOwnerReleases) {
+  MutexHandle mutex;
+  auto other = std::make_unique<LockHolder>([&] { LockMutex(mutex.handle, 0xFFFFFFFFu); },
+                                            [&] { ReleaseMutex(mutex.handle); });
+  EXPECT_EQ(LockMutex(mutex.handle, 0), 0);
+  ASSERT_TRUE(other->Release());
+  EXPECT_EQ(LockMutex(mutex.handle, 0), 1);
+  ReleaseMutex(mutex.handle);
+}
+
+TEST(TLMutex, ToleratesNullHandles) {
+  EXPECT_EQ(LockMutex(nullptr, 0), 0);
+  EXPECT_EQ(ReleaseMutex(nullptr), 0);
+  EXPECT_EQ(DestoryMutex(nullptr), 0);
+}
