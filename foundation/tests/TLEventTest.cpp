@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "support/ThreadStartBarrier.h"
 
@@ -81,29 +82,31 @@ TEST(TLEvent, NSetsLetExactlyNOfMoreWaitersPass) {
 // pass, the waiter's or the main thread's, takes a signal of its own.
 TEST(TLEvent, AWakeUpWithoutASignalDoesNotPass) {
   Event event;
-  std::atomic<bool> waiting{false};
+  std::atomic<bool> stop{false};
+  std::atomic<bool> aboutToWait{false};
   std::atomic<int> passed{0};
   ThreadStartBarrier waiter(1);
   waiter.Run([&](int) {
-    waiting = true;
-    if (TL_WaitForSingleObject(event.handle, 0xFFFFFFFFu) == 0) ++passed;
+    while (!stop.load()) {
+      aboutToWait = true;
+      if (TL_WaitForSingleObject(event.handle, 0xFFFFFFFFu) == 0) ++passed;
+    }
   });
-  ASSERT_TRUE(WaitUntil([&] { return waiting.load(); }));
-  WaitUntil([] { return false; }, std::chrono::milliseconds(5));  // let it block
   int sets = 0;
   int takes = 0;
-  for (int round = 0; round < 50 && passed.load() == 0; ++round) {
+  for (int round = 0; round < 100; ++round) {
+    // Give the waiter the chance to block before the signal arrives.
+    WaitUntil([&] { return aboutToWait.exchange(false); }, std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
     TL_SetEvent(event.handle);
     ++sets;
     if (TL_WaitForSingleObject(event.handle, 0) == 0) ++takes;
   }
-  if (!WaitUntil([&] { return passed.load() == 1; }, std::chrono::milliseconds(20))) {
-    TL_SetEvent(event.handle);
-    ++sets;
-  }
+  stop = true;
+  TL_SetEvent(event.handle);
+  ++sets;
   ASSERT_TRUE(waiter.JoinFor());
   while (TL_WaitForSingleObject(event.handle, 0) == 0) ++takes;
-  EXPECT_EQ(passed.load(), 1);
   EXPECT_EQ(takes + passed.load(), sets);
 }
 

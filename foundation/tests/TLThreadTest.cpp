@@ -117,11 +117,17 @@ TEST(TLThread, WaitThreadJoinsAThreadThatSetItsFlag) {
   FlagThread state;
   void* thread = TL_CreateThread(&SetFlagThenFinish, &state, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return state.done; }));
-  TL_SetEvent(state.proceed);
+  // The thread is still inside its wait when TL_WaitThread starts; it proceeds a little later.
+  testsupport::ThreadStartBarrier releaser(1);
+  releaser.Run([&](int) {
+    WaitUntil([] { return false; }, std::chrono::milliseconds(20));
+    TL_SetEvent(state.proceed);
+  });
   RetrySleepRecorder sleeps;
   EXPECT_TRUE(TL_WaitThread(thread, state.done, 2000));
   EXPECT_TRUE(state.finishedNormally.load()) << "joined, not cancelled";
   EXPECT_TRUE(sleeps.Sleeps().empty());
+  ASSERT_TRUE(releaser.JoinFor());
 }
 
 TEST(TLThread, WaitThreadGivesUpInTwentyMillisecondSteps) {
@@ -143,4 +149,10 @@ TEST(TLThread, WaitThreadWithAFlagOnNoThreadIsTrue) {
   RetrySleepRecorder sleeps;
   EXPECT_TRUE(TL_WaitThread(nullptr, done, 100));
   EXPECT_TRUE(sleeps.Sleeps().empty());
+}
+
+TEST(TLThread, TerminateThreadCancelsAndTheThreadCanBeJoined) {
+  void* thread = TL_CreateThread(&NeverSetsTheFlag, nullptr, nullptr);
+  EXPECT_EQ(TL_TerminateThread(thread), 0);
+  EXPECT_EQ(TL_WaitThread(thread, 0), 1);
 }
