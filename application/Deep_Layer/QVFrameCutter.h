@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+// Cuts quote frames out of a byte stream: four 0xFD, the payload length as 8 hex characters,
+// one zero byte, the payload. Bytes that may still begin a marker or a head wait for the next
+// read; only bytes that cannot belong to a frame are dropped. In a run of more than four 0xFD
+// the marker is the last four. Each byte is scanned once and moved at most once.
+class QVFrameCutter
+{
+public:
+    static constexpr qsizetype kHeadSize = 13;
+
+    // Appends the bytes and returns every payload they complete, in order.
+    QList<QByteArray> feed(QByteArrayView bytes);
+    void clear();
+    // Bytes kept for a frame not yet complete.
+    qsizetype pendingBytes() const { return m_buffer.size() - m_cursor; }
+
+private:
+    bool takeFrame(QList<QByteArray>* payloads);
+    qsizetype skipToRunOfMarkers();
+    static qint64 readLength(const char* field);
+    void compact();
+
+    QByteArray m_buffer;
+    qsizetype m_cursor = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Deep_Layer/QVFrameCutter.h"
+#include "Deep_Layer/QVSocketDataProcessor.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <memory>
+#include <optional>
+
+class QuoteReplySink;
+class QVPCBaseDataModel;
+class ReplyPacketHead;
+
+// Decodes the quote stream: cuts frames, takes the first payload after each connect as the
+// login reply, reads each later reply's head, decompresses its body and hands the models (or
+// failures) to the sink. Runs on the connection's thread; the sink must outlive it.
+class QVMacSocketProcessor : public QVSocketDataProcessor
+{
+public:
+    explicit QVMacSocketProcessor(QuoteReplySink* sink);
+
+    void process(const QByteArray& bytes, bool isFirst) override;
+    QList<QByteArray> dealWithPacketAndRemoveFDHead(QByteArrayView bytes);
+    void removeCacheData();
+
+    void doProcess(const QByteArray& payload, bool isLogin);
+    // The body decompressed, or nothing (also for a body that declares no compression).
+    std::optional<QByteArray> uncompressing(const QByteArray& body, ReplyPacketHead& head) const;
+    // The table with its records restored, or nothing when the restoration fails.
+    std::optional<QByteArray> unzipQVcompress(QByteArrayView table) const;
+    // Kind 1 record table, 2 text, 3 XML; nothing for any other kind.
+    static std::shared_ptr<QVPCBaseDataModel> parseBufferToModel(QByteArrayView bytes, int kind);
+
+private:
+    static std::optional<QByteArray> bodyOf(const QByteArray& payload, const ReplyPacketHead& head);
+    static int compressionTag(QByteArrayView bytes);
+    static bool declaresCompression(QByteArrayView body, const ReplyPacketHead& head);
+    std::optional<QByteArray> uncompressTagged(const QByteArray& body, int tag, ReplyPacketHead& head) const;
+    static std::optional<QByteArray> uncompressUntagged(QByteArrayView body, const ReplyPacketHead& head);
+    void deliverUndecompressed(const QByteArray& body, const ReplyPacketHead& head);
+    void deliverModel(QByteArrayView bytes, const ReplyPacketHead& head);
+    void deliverItems(const QByteArray& output, const ReplyPacketHead& head);
+
+    QuoteReplySink* m_sink;
+    QVFrameCutter m_cutter;
+    bool m_loginPending = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Turns what the quote connection writes into frame bytes.
+class QVSocketDataSender
+{
+public:
+    virtual ~QVSocketDataSender() = default;
+    // A request text, sent as UTF-8.
+    virtual QByteArray createDataWithText(const QString& text) = 0;
+    // The login packet written first after a connect, bytes unchanged.
+    virtual QByteArray createDataWithInitData(const QByteArray& data) = 0;
+};

@@ -1,0 +1,31 @@
+#include "Deep_Layer/QuoteText.h"
+
+#include "Platform/Gb18030Codec.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+QString QuoteText::decode(QByteArrayView bytes, std::uint8_t encoding)
+{
+    switch (encoding) {
+    case kGb18030:
+        return Gb18030Codec::decode(bytes);
+    case kUtf8:
+        return decodeUtf8(bytes);
+    default:
+        return decodeAscii(bytes);
+    }
+}
+
+QString QuoteText::decodeAscii(QByteArrayView bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    return ascii ? QString::fromLatin1(bytes) : QString();
+}
+
+QString QuoteText::decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    return decoder.hasError() ? QString() : text;
+}

@@ -1,0 +1,153 @@
+#include "Deep_Layer/RecordTableParser.h"
+
+#include "Deep_Layer/QVLONG.h"
+#include "Deep_Layer/QuoteText.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace {
+constexpr qsizetype kHeadSize = 22;
+constexpr qsizetype kMinimumTable = 34;
+constexpr qsizetype kDescriptorSize = 8;
+constexpr qsizetype kItemHeadSize = 8;
+constexpr double kNoValue = 4294967295.0;
+
+enum FieldType : std::uint8_t { kText = 1, kPacked = 2, kDouble = 3, kInteger = 4, kBytes = 5, kIntegerList = 0xF1 };
+
+template <typename T>
+T readAt(QByteArrayView bytes, qint64 offset)
+{
+    return qFromLittleEndian<T>(bytes.data() + offset);
+}
+
+QString trimNulls(QString text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).isNull())
+        ++first;
+    while (last > first && text.at(last - 1).isNull())
+        --last;
+    return text.mid(first, last - first);
+}
+
+QList<int> integerList(QByteArrayView value)
+{
+    QList<int> list;
+    for (qsizetype offset = 0; offset + 4 <= value.size(); offset += 4)
+        list.append(readAt<qint32>(value, offset));
+    return list;
+}
+}
+
+RecordTableParser::RecordTableParser(QByteArrayView table) : m_table(table)
+{
+    if (table.size() < kMinimumTable)
+        return;
+    m_recordSum = readAt<qint32>(table, 6);
+    m_fieldSum = readAt<quint16>(table, 16);
+    if (!readFields())
+        return;
+    readRecords();
+    readExtension();
+}
+
+bool RecordTableParser::fits(qint64 offset, qint64 length) const
+{
+    return offset >= 0 && length >= 0 && offset <= m_table.size() && length <= m_table.size() - offset;
+}
+
+bool RecordTableParser::readFields()
+{
+    const qint64 count = readAt<quint16>(m_table, 16);
+    if (!fits(kHeadSize, count * kDescriptorSize))
+        return false;
+    for (qint64 index = 0; index < count; ++index) {
+        const qint64 offset = kHeadSize + index * kDescriptorSize;
+        m_fields.append({readAt<quint32>(m_table, offset), readAt<quint8>(m_table, offset + 4),
+                         readAt<quint8>(m_table, offset + 5), readAt<quint16>(m_table, offset + 6)});
+    }
+    return true;
+}
+
+void RecordTableParser::readRecords()
+{
+    qint64 width = 0;
+    for (const Field& field : m_fields)
+        width += field.width;
+    const qint64 declared = readAt<quint32>(m_table, 6);
+    // Records of no width take no bytes, so the buffer cannot bound their count; cap it there.
+    const qint64 count = width > 0 ? declared : std::min<qint64>(declared, m_table.size());
+    qint64 offset = readAt<quint32>(m_table, 10);
+    for (qint64 index = 0; index < count && fits(offset, width); ++index) {
+        m_records.append(readRecord(offset));
+        offset += width;
+    }
+}
+
+QuoteRecord RecordTableParser::readRecord(qsizetype offset) const
+{
+    QuoteRecord record;
+    for (const Field& field : m_fields) {
+        if (auto value = convert(m_table.sliced(offset, field.width), field.type, field.encoding))
+            record.set(field.id, *value);
+        offset += field.width;
+    }
+    return record;
+}
+
+void RecordTableParser::readExtension()
+{
+    const qint64 length = readAt<quint32>(m_table, 18);
+    if (length <= kItemHeadSize)
+        return;
+    const qint64 start = qint64(readAt<quint32>(m_table, 10)) + qint64(readAt<quint16>(m_table, 14)) * readAt<quint32>(m_table, 6);
+    qint64 consumed = 0;
+    while (consumed + kItemHeadSize <= length && fits(start + consumed, kItemHeadSize)) {
+        const qint64 item = start + consumed;
+        const qint64 valueLength = readAt<quint16>(m_table, item + 6);
+        if (consumed + kItemHeadSize + valueLength > length || !fits(item + kItemHeadSize, valueLength))
+            return;
+        const QByteArrayView value = m_table.sliced(item + kItemHeadSize, valueLength);
+        if (auto converted = convertExtension(value, readAt<quint8>(m_table, item + 4), readAt<quint8>(m_table, item + 5)))
+            m_extension.set(static_cast<std::uint32_t>(readAt<qint32>(m_table, item)), *converted);
+        consumed += kItemHeadSize + valueLength;
+    }
+}
+
+std::optional<QuoteValue> RecordTableParser::convert(QByteArrayView value, std::uint8_t type, std::uint8_t encoding)
+{
+    // A numeric field narrower than its number cannot hold it.
+    switch (type) {
+    case kText:
+        return QuoteValue(trimNulls(QuoteText::decode(value, encoding)));
+    case kPacked: {
+        if (value.size() < 4)
+            return std::nullopt;
+        const QVLONG packed = QVLONG::fromWord(readAt<quint32>(value, 0));
+        return QuoteValue(packed.IsNull() ? kNoValue : double(packed));
+    }
+    case kDouble:
+        if (value.size() < 8)
+            return std::nullopt;
+        return QuoteValue(readAt<double>(value, 0));
+    case kInteger:
+        if (value.size() < 4)
+            return std::nullopt;
+        return QuoteValue(readAt<qint32>(value, 0));
+    case kBytes:
+        return QuoteValue(value.toByteArray());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QuoteValue> RecordTableParser::convertExtension(QByteArrayView value, std::uint8_t type, std::uint8_t encoding)
+{
+    if (type == kIntegerList)
+        return QuoteValue(integerList(value));
+    if (type == kBytes)
+        return std::nullopt;
+    return convert(value, type, encoding);
+}
