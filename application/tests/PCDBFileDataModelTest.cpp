@@ -1,0 +1,184 @@
+#include "Deep_Layer/PCDBFileDataModel.h"
+
+#include "quote/RecordTableBuilder.h"
+
+#include <gtest/gtest.h>
+#include <QtEndian>
+
+using Table = RecordTableBuilder;
+
+namespace {
+const QuoteValue& valueOf(const PCDBFileDataModel& model, int record, std::uint32_t id)
+{
+    const QuoteValue* value = model.arrBody().at(record).get(id);
+    EXPECT_NE(value, nullptr) << "field " << id;
+    static const QuoteValue missing(QStringLiteral("missing"));
+    return value ? *value : missing;
+}
+
+// A head that claims 5 records, cut to the given length.
+QByteArray truncatedHead(qsizetype length)
+{
+    QByteArray bytes = Table().field(10, Table::Packed, 4).setRecordCount(5).build();
+    return bytes.leftJustified(40, '\0').left(length);
+}
+}
+
+TEST(PCDBFileDataModel, ShortTablesParseNothing)
+{
+    for (qsizetype length : {0, 21, 22, 33}) {
+        const PCDBFileDataModel model(truncatedHead(length));
+        EXPECT_EQ(model.recordSum(), 0) << length;
+        EXPECT_EQ(model.fieldSum(), 0) << length;
+        EXPECT_TRUE(model.arrBody().isEmpty()) << length;
+        EXPECT_TRUE(model.dicExt().isEmpty()) << length;
+    }
+}
+
+TEST(PCDBFileDataModel, ConvertsEachFieldType)
+{
+    const QByteArray table = Table()
+                                 .field(5, Table::Text, 8)
+                                 .field(10, Table::Packed, 4)
+                                 .field(6, Table::Packed, 4)
+                                 .field(19, Table::Double, 8)
+                                 .field(18, Table::Integer, 4)
+                                 .field(900, Table::Bytes, 3)
+                                 .field(901, 9, 2)
+                                 .field(55, Table::Text, 8, Table::Gb18030)
+                                 .record({QByteArray("600000\0\0", 8), Table::packed(0xA0000401), Table::packed(0x80000000),
+                                          Table::real(1.5e9), Table::integer(-7), QByteArray("abc"), QByteArray("zz"),
+                                          QByteArray("\0\xC6\xD6\xB7\xA2\0\0", 7)})
+                                 .build();
+    const PCDBFileDataModel model(table);
+    ASSERT_EQ(model.arrBody().size(), 1);
+    EXPECT_EQ(model.recordSum(), 1);
+    EXPECT_EQ(model.fieldSum(), 8);
+    EXPECT_EQ(valueOf(model, 0, 5).toText(), QStringLiteral("600000"));
+    EXPECT_DOUBLE_EQ(valueOf(model, 0, 10).toDouble(), 10.25);
+    EXPECT_DOUBLE_EQ(valueOf(model, 0, 6).toDouble(), 4294967295.0);
+    EXPECT_DOUBLE_EQ(valueOf(model, 0, 19).toDouble(), 1.5e9);
+    EXPECT_EQ(valueOf(model, 0, 18), QuoteValue(-7));
+    EXPECT_EQ(valueOf(model, 0, 900).toBytes(), QByteArray("abc"));
+    EXPECT_FALSE(model.arrBody().at(0).contains(901));
+    EXPECT_EQ(valueOf(model, 0, 55).toText(), QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91"));
+}
+
+TEST(PCDBFileDataModel, TextFieldsDecodeByTheirEncoding)
+{
+    const QByteArray table = Table()
+                                 .field(1, Table::Text, 4, Table::Utf8)
+                                 .field(2, Table::Text, 4, Table::Utf8)
+                                 .field(3, Table::Text, 4, Table::Ascii)
+                                 .field(4, Table::Text, 4, Table::Gb18030)
+                                 .record({QByteArray("\xC3\xA9t\0", 4), QByteArray("\xC3", 1), QByteArray("\xC3\xA9", 2),
+                                          QByteArray("\xFF\xFF", 2)})
+                                 .build();
+    const PCDBFileDataModel model(table);
+    ASSERT_EQ(model.arrBody().size(), 1);
+    EXPECT_EQ(valueOf(model, 0, 1).toText(), QString::fromUtf8("\xC3\xA9t"));
+    EXPECT_EQ(valueOf(model, 0, 2).toText(), QString());  // cut inside a character
+    EXPECT_EQ(valueOf(model, 0, 3).toText(), QString());  // not ASCII
+    EXPECT_EQ(valueOf(model, 0, 4).toText(), QString());
+}
+
+TEST(PCDBFileDataModel, ReadsTheExtensionItems)
+{
+    const QByteArray table = Table()
+                                 .field(10, Table::Packed, 4)
+                                 .record({Table::packed(0xA0000401)})
+                                 .extension(32770, Table::IntegerList, Table::integers({930, 1130}) + "xy")
+                                 .extension(34056, Table::Integer, Table::integer(4200))
+                                 .extension(7, Table::Bytes, "skipped")
+                                 .extension(6, Table::Packed, Table::packed(0xA0000401))
+                                 .build();
+    const PCDBFileDataModel model(table);
+    EXPECT_EQ(model.dicExt().get(32770)->toIntegerList(), (QList<int>{930, 1130}));
+    EXPECT_EQ(*model.dicExt().get(34056), QuoteValue(4200));
+    EXPECT_FALSE(model.dicExt().contains(7));
+    EXPECT_DOUBLE_EQ(model.dicExt().get(6)->toDouble(), 10.25);
+}
+
+TEST(PCDBFileDataModel, AnExtensionOfEightBytesIsEmpty)
+{
+    const QByteArray table = Table().field(10, Table::Packed, 4).record({Table::packed(1)}).extension(34056, Table::Integer, {}).build();
+    ASSERT_EQ(table.size(), 22 + 8 + 4 + 8);
+    EXPECT_TRUE(PCDBFileDataModel(table).dicExt().isEmpty());
+}
+
+TEST(PCDBFileDataModel, KeepsWhatWasReadBeforeTheBufferEnds)
+{
+    Table builder;
+    builder.field(10, Table::Packed, 4).field(5, Table::Text, 6);
+    for (quint32 word : {1u, 2u, 3u})
+        builder.record({Table::packed(word), QByteArray("code")});
+    builder.extension(34056, Table::Integer, Table::integer(3)).extension(34057, Table::Integer, Table::integer(4));
+    const QByteArray table = builder.build();
+    const qsizetype recordsStart = 22 + 16;
+
+    const PCDBFileDataModel cutInThirdRecord(table.left(recordsStart + 25));
+    EXPECT_EQ(cutInThirdRecord.recordSum(), 3);
+    EXPECT_EQ(cutInThirdRecord.arrBody().size(), 2);
+    EXPECT_TRUE(cutInThirdRecord.dicExt().isEmpty());
+
+    const PCDBFileDataModel cutInSecondItem(table.left(table.size() - 2));
+    EXPECT_EQ(cutInSecondItem.arrBody().size(), 3);
+    EXPECT_EQ(cutInSecondItem.dicExt().size(), 1);
+    EXPECT_TRUE(cutInSecondItem.dicExt().contains(34056));
+}
+
+TEST(PCDBFileDataModel, DescriptorsCutShortKeepTheHead)
+{
+    QByteArray table = Table().field(10, Table::Packed, 4).field(11, Table::Packed, 4).setFieldCount(9).setRecordCount(4).build();
+    const PCDBFileDataModel model(table.leftJustified(40, '\0'));
+    EXPECT_EQ(model.recordSum(), 4);
+    EXPECT_EQ(model.fieldSum(), 9);
+    EXPECT_TRUE(model.arrBody().isEmpty());
+}
+
+TEST(PCDBFileDataModel, HostileCountsStayWithinTheBuffer)
+{
+    // Four billion records of no width, and a data offset far past the end.
+    const PCDBFileDataModel empty(Table().setRecordCount(0xFFFFFFFF).build().leftJustified(40, '\0'));
+    EXPECT_LE(empty.arrBody().size(), 40);
+    const PCDBFileDataModel farOffset(Table().field(10, Table::Packed, 4).record({Table::packed(1)}).setDataOffset(0xFFFFFFF0).build());
+    EXPECT_TRUE(farOffset.arrBody().isEmpty());
+}
+
+TEST(PCDBFileDataModel, DataArrayLeavesOutRecordsWithoutTheField)
+{
+    PCDBFileDataModel model;
+    QuoteRecord withPrice;
+    withPrice.set(10, 10.25);
+    QuoteRecord withoutPrice;
+    withoutPrice.set(5, QStringLiteral("USHA600000"));
+    QuoteRecord otherPrice;
+    otherPrice.set(10, 11.0);
+    model.setArrBody({withPrice, withoutPrice, otherPrice});
+    EXPECT_EQ(model.dataArrayFromBodyWithId(10), (QList<QuoteValue>{10.25, 11.0}));
+}
+
+TEST(PCDBFileDataModel, DescribesItsFourKeys)
+{
+    const QByteArray table = Table()
+                                 .field(5, Table::Text, 6)
+                                 .field(10, Table::Packed, 4)
+                                 .record({QByteArray("600000"), Table::packed(0xA0000401)})
+                                 .extension(32770, Table::IntegerList, Table::integers({930}))
+                                 .build();
+    const QString expected = QStringLiteral(
+        "{\n"
+        "    arrBody = (\n"
+        "        {\n"
+        "            5 = \"600000\";\n"
+        "            10 = 10.25;\n"
+        "        }\n"
+        "    );\n"
+        "    dicExt = {\n"
+        "        32770 = (930);\n"
+        "    };\n"
+        "    fieldSum = 2;\n"
+        "    recordSum = 1;\n"
+        "}");
+    EXPECT_EQ(PCDBFileDataModel(table).description(), expected);
+}

@@ -1,0 +1,51 @@
+#include "Deep_Layer/QuoteRecord.h"
+
+#include <gtest/gtest.h>
+
+TEST(QuoteRecord, KeepsEntriesSortedByIdWhateverTheInsertOrder)
+{
+    QuoteRecord record;
+    record.set(55, QStringLiteral("Pufa"));
+    record.set(5, QStringLiteral("USHA600000"));
+    record.set(10, 10.25);
+    record.set(32770, QList<int>{930, 1130});
+    QList<std::uint32_t> ids;
+    for (const auto& entry : record)
+        ids.append(entry.first);
+    EXPECT_EQ(ids, (QList<std::uint32_t>{5, 10, 55, 32770}));
+}
+
+TEST(QuoteRecord, GetsSetsAndErases)
+{
+    QuoteRecord record;
+    record.set(10, 10.25);
+    record.set(10, 11.5);
+    ASSERT_NE(record.get(10), nullptr);
+    EXPECT_DOUBLE_EQ(record.get(10)->toDouble(), 11.5);
+    EXPECT_EQ(record.size(), 1);
+    EXPECT_EQ(record.get(11), nullptr);
+    EXPECT_TRUE(record.erase(10));
+    EXPECT_FALSE(record.erase(10));
+    EXPECT_TRUE(record.isEmpty());
+}
+
+TEST(QuoteRecord, IsACopyableValue)
+{
+    QuoteRecord original;
+    original.set(5, QStringLiteral("USHA600000"));
+    QuoteRecord copy = original;
+    copy.set(5, QStringLiteral("USZA000001"));
+    EXPECT_EQ(original.get(5)->toText(), QStringLiteral("USHA600000"));
+    EXPECT_FALSE(copy == original);
+}
+
+TEST(QuoteValue, ReadsNumbersAsDoublesAndKeepsTextsAsText)
+{
+    EXPECT_DOUBLE_EQ(QuoteValue(42).toDouble(), 42.0);
+    EXPECT_DOUBLE_EQ(QuoteValue(4294967295.0).toDouble(), 4294967295.0);
+    const QuoteValue key(QStringLiteral("600000"));
+    EXPECT_FALSE(key.isNumber());
+    EXPECT_EQ(key.toText(), QStringLiteral("600000"));
+    EXPECT_EQ(QuoteValue(QList<int>{1, 2}).toIntegerList(), (QList<int>{1, 2}));
+    EXPECT_EQ(QuoteValue(QByteArray("\x01\x02", 2)).toBytes(), QByteArray("\x01\x02", 2));
+}

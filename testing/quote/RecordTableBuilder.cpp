@@ -1,0 +1,105 @@
+#include "quote/RecordTableBuilder.h"
+
+#include "quote/Unzip3LCEncoder.h"
+
+#include <QtEndian>
+
+namespace {
+template <typename T>
+QByteArray little(T value)
+{
+    QByteArray bytes(sizeof(T), '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+}
+
+RecordTableBuilder& RecordTableBuilder::field(quint32 id, quint8 type, quint16 width, quint8 encoding)
+{
+    m_fields.append({id, type, width, encoding});
+    return *this;
+}
+
+RecordTableBuilder& RecordTableBuilder::record(const QList<QByteArray>& cells)
+{
+    QByteArray bytes;
+    for (qsizetype index = 0; index < m_fields.size(); ++index) {
+        const QByteArray cell = index < cells.size() ? cells[index] : QByteArray();
+        bytes += cell.left(m_fields[index].width).leftJustified(m_fields[index].width, '\0');
+    }
+    m_records.append(bytes);
+    return *this;
+}
+
+RecordTableBuilder& RecordTableBuilder::extension(qint32 id, quint8 type, const QByteArray& value, quint8 encoding)
+{
+    m_extension += little(id) + char(type) + char(encoding) + little(quint16(value.size())) + value;
+    return *this;
+}
+
+RecordTableBuilder& RecordTableBuilder::setTag(const QByteArray& value) { m_tag = value; return *this; }
+RecordTableBuilder& RecordTableBuilder::setRecordCount(quint32 value) { m_recordCount = value; return *this; }
+RecordTableBuilder& RecordTableBuilder::setDataOffset(quint32 value) { m_dataOffset = value; return *this; }
+RecordTableBuilder& RecordTableBuilder::setRecordLength(quint16 value) { m_recordLength = value; return *this; }
+RecordTableBuilder& RecordTableBuilder::setFieldCount(quint16 value) { m_fieldCount = value; return *this; }
+RecordTableBuilder& RecordTableBuilder::setExtensionLength(quint32 value) { m_extensionLength = value; return *this; }
+
+QByteArray RecordTableBuilder::build() const { return head(m_tag) + records() + extensionArea(); }
+
+QByteArray RecordTableBuilder::buildRecordCompressed(const QByteArray& tag) const
+{
+    const QByteArray stream = Unzip3LCEncoder::encode(planes());
+    return head(tag) + little(quint32(stream.size())) + stream + extensionArea();
+}
+
+QByteArray RecordTableBuilder::tag(const char* text) { return QByteArray(text, 6); }
+
+QByteArray RecordTableBuilder::packed(quint32 word) { return little(word); }
+
+QByteArray RecordTableBuilder::real(double value) { return little(value); }
+
+QByteArray RecordTableBuilder::integer(qint32 value) { return little(value); }
+
+QByteArray RecordTableBuilder::integers(const QList<qint32>& values)
+{
+    QByteArray bytes;
+    for (qint32 value : values)
+        bytes += little(value);
+    return bytes;
+}
+
+QByteArray RecordTableBuilder::head(const QByteArray& tag) const
+{
+    const quint32 descriptorsEnd = 22 + 8 * quint32(m_fields.size());
+    QByteArray bytes = tag.leftJustified(6, '\0', true);
+    bytes += little(m_recordCount.value_or(quint32(m_records.size())));
+    bytes += little(m_dataOffset.value_or(descriptorsEnd));
+    bytes += little(m_recordLength.value_or(quint16(recordWidth())));
+    bytes += little(m_fieldCount.value_or(quint16(m_fields.size())));
+    bytes += little(m_extensionLength.value_or(quint32(m_extension.size())));
+    for (const Field& field : m_fields)
+        bytes += little(field.id) + char(field.type) + char(field.encoding) + little(field.width);
+    return bytes;
+}
+
+QByteArray RecordTableBuilder::records() const { return m_records.join(); }
+
+QByteArray RecordTableBuilder::planes() const
+{
+    QByteArray bytes;
+    for (int byte = 0; byte < recordWidth(); ++byte) {
+        for (const QByteArray& record : m_records)
+            bytes += record[byte];
+    }
+    return bytes;
+}
+
+QByteArray RecordTableBuilder::extensionArea() const { return m_extension; }
+
+int RecordTableBuilder::recordWidth() const
+{
+    int width = 0;
+    for (const Field& field : m_fields)
+        width += field.width;
+    return width;
+}
