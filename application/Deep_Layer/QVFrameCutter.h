@@ -11,8 +11,6 @@
 class QVFrameCutter
 {
 public:
-    static constexpr qsizetype kHeadSize = 13;
-
     // Appends the bytes and returns every payload they complete, in order.
     QList<QByteArray> feed(QByteArrayView bytes);
     void clear();

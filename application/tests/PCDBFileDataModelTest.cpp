@@ -46,21 +46,23 @@ TEST(PCDBFileDataModel, ConvertsEachFieldType)
                                  .field(900, Table::Bytes, 3)
                                  .field(901, 9, 2)
                                  .field(55, Table::Text, 8, Table::Gb18030)
+                                 .field(902, Table::Packed, 2)
                                  .record({QByteArray("600000\0\0", 8), Table::packed(0xA0000401), Table::packed(0x80000000),
                                           Table::real(1.5e9), Table::integer(-7), QByteArray("abc"), QByteArray("zz"),
-                                          QByteArray("\0\xC6\xD6\xB7\xA2\0\0", 7)})
+                                          QByteArray("\0\xC6\xD6\xB7\xA2\0\0", 7), QByteArray("\x01\x02")})
                                  .build();
     const PCDBFileDataModel model(table);
     ASSERT_EQ(model.arrBody().size(), 1);
     EXPECT_EQ(model.recordSum(), 1);
-    EXPECT_EQ(model.fieldSum(), 8);
+    EXPECT_EQ(model.fieldSum(), 9);
     EXPECT_EQ(valueOf(model, 0, 5).toText(), QStringLiteral("600000"));
     EXPECT_DOUBLE_EQ(valueOf(model, 0, 10).toDouble(), 10.25);
     EXPECT_DOUBLE_EQ(valueOf(model, 0, 6).toDouble(), 4294967295.0);
     EXPECT_DOUBLE_EQ(valueOf(model, 0, 19).toDouble(), 1.5e9);
     EXPECT_EQ(valueOf(model, 0, 18), QuoteValue(-7));
     EXPECT_EQ(valueOf(model, 0, 900).toBytes(), QByteArray("abc"));
-    EXPECT_FALSE(model.arrBody().at(0).contains(901));
+    EXPECT_FALSE(model.arrBody().at(0).contains(901));  // unknown type, skipped by its width
+    EXPECT_FALSE(model.arrBody().at(0).contains(902));  // too narrow for its number
     EXPECT_EQ(valueOf(model, 0, 55).toText(), QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91"));
 }
 
@@ -104,6 +106,22 @@ TEST(PCDBFileDataModel, AnExtensionOfEightBytesIsEmpty)
     const QByteArray table = Table().field(10, Table::Packed, 4).record({Table::packed(1)}).extension(34056, Table::Integer, {}).build();
     ASSERT_EQ(table.size(), 22 + 8 + 4 + 8);
     EXPECT_TRUE(PCDBFileDataModel(table).dicExt().isEmpty());
+}
+
+TEST(PCDBFileDataModel, RecordLengthOnlyLocatesTheExtension)
+{
+    // Records are read by their field widths; the head's record length says where they end.
+    QByteArray table = Table()
+                           .field(10, Table::Packed, 4)
+                           .record({Table::packed(0xA0000401)})
+                           .record({Table::packed(0xA0000402)})
+                           .setRecordLength(6)
+                           .extension(34056, Table::Integer, Table::integer(2))
+                           .build();
+    table.insert(22 + 8 + 8, QByteArray(4, '\xEE'));
+    const PCDBFileDataModel model(table);
+    EXPECT_EQ(model.dataArrayFromBodyWithId(10), (QList<QuoteValue>{10.25, 10.26}));
+    EXPECT_EQ(*model.dicExt().get(34056), QuoteValue(2));
 }
 
 TEST(PCDBFileDataModel, KeepsWhatWasReadBeforeTheBufferEnds)

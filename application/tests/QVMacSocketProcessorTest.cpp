@@ -132,6 +132,16 @@ TEST(QVMacSocketProcessor, TaggedReplyCarriesInstanceAndHead)
     EXPECT_DOUBLE_EQ(table->arrBody().at(1).get(10)->toDouble(), 12.0);
 }
 
+TEST(QVMacSocketProcessor, BodyStartsAfterALongerHead)
+{
+    Decoding d;
+    d.feedReply(Reply().setInstanceId(57).setHeadLength(20).setBody(priceTable().build()));
+    const auto table = as<PCDBFileDataModel>(d.only());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->arrBody().size(), 2);
+    EXPECT_EQ(table->head()->headLength(), 20);
+}
+
 TEST(QVMacSocketProcessor, PushGoesToItsPacketType)
 {
     Decoding d;

@@ -42,7 +42,6 @@ RecordTableBuilder& RecordTableBuilder::setRecordCount(quint32 value) { m_record
 RecordTableBuilder& RecordTableBuilder::setDataOffset(quint32 value) { m_dataOffset = value; return *this; }
 RecordTableBuilder& RecordTableBuilder::setRecordLength(quint16 value) { m_recordLength = value; return *this; }
 RecordTableBuilder& RecordTableBuilder::setFieldCount(quint16 value) { m_fieldCount = value; return *this; }
-RecordTableBuilder& RecordTableBuilder::setExtensionLength(quint32 value) { m_extensionLength = value; return *this; }
 
 QByteArray RecordTableBuilder::build() const { return head(m_tag) + records() + extensionArea(); }
 
@@ -76,7 +75,7 @@ QByteArray RecordTableBuilder::head(const QByteArray& tag) const
     bytes += little(m_dataOffset.value_or(descriptorsEnd));
     bytes += little(m_recordLength.value_or(quint16(recordWidth())));
     bytes += little(m_fieldCount.value_or(quint16(m_fields.size())));
-    bytes += little(m_extensionLength.value_or(quint32(m_extension.size())));
+    bytes += little(quint32(m_extension.size()));
     for (const Field& field : m_fields)
         bytes += little(field.id) + char(field.type) + char(field.encoding) + little(field.width);
     return bytes;

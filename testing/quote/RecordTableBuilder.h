@@ -22,7 +22,6 @@ public:
     RecordTableBuilder& setDataOffset(quint32 value);
     RecordTableBuilder& setRecordLength(quint16 value);
     RecordTableBuilder& setFieldCount(quint16 value);
-    RecordTableBuilder& setExtensionLength(quint32 value);
 
     QByteArray build() const;
     // The records as one Unzip3LC stream stored by byte plane, with its u32 length in front.
@@ -57,5 +56,4 @@ private:
     std::optional<quint32> m_dataOffset;
     std::optional<quint16> m_recordLength;
     std::optional<quint16> m_fieldCount;
-    std::optional<quint32> m_extensionLength;
 };
