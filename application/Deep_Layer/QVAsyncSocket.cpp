@@ -3,6 +3,8 @@
 #include "Deep_Layer/QVAsyncSocketDelegate.h"
 #include "Deep_Layer/QVSocketDataProcessor.h"
 #include "Deep_Layer/QVSocketDataSender.h"
+#include "Platform/Timer.h"
+#include "Platform/TimerFactory.h"
 
 #include <QTcpSocket>
 #include <QThread>
@@ -22,17 +24,15 @@ int toMilliseconds(double seconds)
 }
 
 QVAsyncSocket::QVAsyncSocket(QVAsyncSocketDelegate* delegate, std::unique_ptr<QVSocketDataSender> sender,
-                             std::unique_ptr<QVSocketDataProcessor> processor, QObject* parent)
+                             std::unique_ptr<QVSocketDataProcessor> processor, TimerFactory* timers, QObject* parent)
     : QObject(parent),
       m_delegate(delegate),
       m_sender(std::move(sender)),
       m_processor(std::move(processor)),
-      m_socket(new QTcpSocket(this))
+      m_socket(new QTcpSocket(this)),
+      m_connectTimer(makeTimer(timers, QStringLiteral("Attempt to connect to host timed out"))),
+      m_writeTimer(makeTimer(timers, QStringLiteral("Write operation timed out")))
 {
-    m_connectTimer.setSingleShot(true);
-    m_writeTimer.setSingleShot(true);
-    connect(&m_connectTimer, &QTimer::timeout, this, [this] { failWith(QStringLiteral("Attempt to connect to host timed out")); });
-    connect(&m_writeTimer, &QTimer::timeout, this, [this] { failWith(QStringLiteral("Write operation timed out")); });
     connect(m_socket, &QTcpSocket::connected, this, &QVAsyncSocket::onConnected);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &QVAsyncSocket::onBytesWritten);
     connect(m_socket, &QTcpSocket::readyRead, this, &QVAsyncSocket::onReadyRead);
@@ -43,6 +43,12 @@ QVAsyncSocket::~QVAsyncSocket()
 {
     // The socket is destroyed after this object's members; it must not call back into them.
     QObject::disconnect(m_socket, nullptr, this, nullptr);
+}
+
+std::unique_ptr<Timer> QVAsyncSocket::makeTimer(TimerFactory* timers, const QString& error)
+{
+    TimerFactory& factory = timers ? *timers : TimerFactory::sharedInstance();
+    return factory.create([this, error] { failWith(error); });
 }
 
 bool QVAsyncSocket::connectToHost(const QString& host, quint16 port, double timeoutSeconds, QString* error)
@@ -111,7 +117,7 @@ void QVAsyncSocket::startConnect(const QString& host, quint16 port, int timeoutM
     m_link = Link::Connecting;
     m_socket->connectToHost(host, port);
     if (timeoutMs >= 0 && m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_connectTimer.start(timeoutMs);
+        m_connectTimer->start(std::chrono::milliseconds(timeoutMs), Timer::Mode::SingleShot);
 }
 
 void QVAsyncSocket::enqueue(const QByteArray& frame, double timeoutSeconds, qint64 tag)
@@ -135,9 +141,9 @@ void QVAsyncSocket::send(Write& write)
 // The time-out of a write runs from the moment it is the oldest one unfinished.
 void QVAsyncSocket::armWriteTimer()
 {
-    m_writeTimer.stop();
+    m_writeTimer->stop();
     if (!m_writes.empty() && m_writes.front().timeoutMs >= 0)
-        m_writeTimer.start(m_writes.front().timeoutMs);
+        m_writeTimer->start(std::chrono::milliseconds(m_writes.front().timeoutMs), Timer::Mode::SingleShot);
 }
 
 void QVAsyncSocket::startReading(qint64 tag)
@@ -158,7 +164,7 @@ void QVAsyncSocket::failWith(const QString& error)
 
 void QVAsyncSocket::onConnected()
 {
-    m_connectTimer.stop();
+    m_connectTimer->stop();
     m_link = Link::Connected;
     m_isFirst = true;
     // Writes queued while connecting go first, ahead of any the delegate adds.
@@ -207,8 +213,8 @@ void QVAsyncSocket::onStateChanged(QAbstractSocket::SocketState state)
         m_link = Link::Connecting;
         return;
     }
-    m_connectTimer.stop();
-    m_writeTimer.stop();
+    m_connectTimer->stop();
+    m_writeTimer->stop();
     m_writes.clear();
     m_reading = false;
     m_link = Link::Unconnected;

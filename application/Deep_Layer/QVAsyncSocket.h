@@ -3,13 +3,14 @@
 #include <QAbstractSocket>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 
 class QTcpSocket;
+class Timer;
+class TimerFactory;
 class QVAsyncSocketDelegate;
 class QVSocketDataProcessor;
 class QVSocketDataSender;
@@ -17,7 +18,7 @@ class QVSocketDataSender;
 // The quote connection: a TCP socket with a connect time-out, queued writes that each carry a
 // time-out and a tag, and continuous reading once the first write of a connection finished.
 // Events reach the delegate, and read bytes the processor, on the thread the object lives on
-// (the GUI thread). connectToHost, the writes and disConnect may be called from any thread;
+// (the GUI thread), which must also be the thread of the timer factory. connectToHost, the writes and disConnect may be called from any thread;
 // they run on that thread in call order. Writes issued before the connection stands go out once
 // it does; writes issued while disconnected are dropped. Do not delete it inside a callback.
 class QVAsyncSocket : public QObject
@@ -26,7 +27,8 @@ class QVAsyncSocket : public QObject
 
 public:
     QVAsyncSocket(QVAsyncSocketDelegate* delegate, std::unique_ptr<QVSocketDataSender> sender,
-                  std::unique_ptr<QVSocketDataProcessor> processor, QObject* parent = nullptr);
+                  std::unique_ptr<QVSocketDataProcessor> processor, TimerFactory* timers = nullptr,
+                  QObject* parent = nullptr);
     ~QVAsyncSocket() override;
 
     // A negative time-out waits for ever. Answers false, with a reason in error, when already
@@ -57,6 +59,8 @@ private:
         int timeoutMs;
     };
 
+    std::unique_ptr<Timer> makeTimer(TimerFactory* timers, const QString& error);
+
     void runOnOwnThread(std::function<void()> task);
     void startConnect(const QString& host, quint16 port, int timeoutMs);
     void enqueue(const QByteArray& frame, double timeoutSeconds, qint64 tag);
@@ -74,8 +78,8 @@ private:
     std::unique_ptr<QVSocketDataSender> m_sender;
     std::unique_ptr<QVSocketDataProcessor> m_processor;
     QTcpSocket* m_socket;
-    QTimer m_connectTimer;
-    QTimer m_writeTimer;
+    std::unique_ptr<Timer> m_connectTimer;
+    std::unique_ptr<Timer> m_writeTimer;
     std::atomic<Link> m_link{Link::Unconnected};
     std::deque<Write> m_writes;
     QString m_host;

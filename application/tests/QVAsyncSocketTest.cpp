@@ -3,11 +3,12 @@
 #include "Deep_Layer/QVSocketDataProcessor.h"
 #include "Deep_Layer/QVSocketSender.h"
 
+#include "FakeTimerFactory.h"
+#include "WaitFor.h"
 #include "quote/QuoteFrameBuilder.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,18 +16,6 @@
 #include <thread>
 
 namespace {
-constexpr int kWaitMs = 5000;
-
-template <typename Predicate>
-bool waitUntil(Predicate done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < kWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 struct Read
 {
     QByteArray bytes;
@@ -85,7 +74,7 @@ struct Loopback
 
     bool connectAndWaitForPeer()
     {
-        return connectSocket() && waitUntil([this] { return peer && delegate.events.contains(connectEvent()); });
+        return connectSocket() && waitFor([this] { return peer && delegate.events.contains(connectEvent()); });
     }
 
     QString connectEvent() const { return QStringLiteral("connect 127.0.0.1:%1").arg(server.serverPort()); }
@@ -95,7 +84,8 @@ struct Loopback
     QByteArray received;
     QList<Read> reads;
     RecordingDelegate delegate;
-    QVAsyncSocket socket{&delegate, std::make_unique<QVSocketSender>(), std::make_unique<RecordingProcessor>(&reads)};
+    FakeTimerFactory timers;
+    QVAsyncSocket socket{&delegate, std::make_unique<QVSocketSender>(), std::make_unique<RecordingProcessor>(&reads), &timers};
 };
 }
 
@@ -106,7 +96,7 @@ TEST(QVAsyncSocket, ReportsTheConnectToItsDelegate)
     EXPECT_TRUE(net.socket.isDisConnected());
     ASSERT_TRUE(net.connectSocket());
     EXPECT_FALSE(net.socket.isDisConnected()) << "connecting counts as not disconnected";
-    ASSERT_TRUE(waitUntil([&] { return !net.delegate.events.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !net.delegate.events.isEmpty(); }));
     EXPECT_EQ(net.delegate.events, QStringList{net.connectEvent()});
     EXPECT_FALSE(net.socket.isDisConnected());
 }
@@ -132,7 +122,7 @@ TEST(QVAsyncSocket, WriteIssuedWhileConnectingGoesOutOnceConnected)
     net.socket.writeInitData("login", 5, 1);
     net.socket.writeTextData(QStringLiteral("id=1"), 5, 2);
     const QByteArray expected = QuoteFrameBuilder::frame("login") + QuoteFrameBuilder::frame("id=1");
-    ASSERT_TRUE(waitUntil([&] { return net.received.size() >= expected.size(); }));
+    ASSERT_TRUE(waitFor([&] { return net.received.size() >= expected.size(); }));
     EXPECT_EQ(net.received, expected);
 }
 
@@ -144,9 +134,9 @@ TEST(QVAsyncSocket, WriteCompletionsCarryTheirTags)
     net.socket.writeData("raw", 5, 7);
     net.socket.writeTextData(QStringLiteral("id=2"), -1, 0x100000000LL);
     net.socket.writeTextData(QString(), 5, 9);  // frames to nothing: no write, no completion
-    ASSERT_TRUE(waitUntil([&] { return net.delegate.writtenTags.size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return net.delegate.writtenTags.size() >= 2; }));
     EXPECT_EQ(net.delegate.writtenTags, (QList<qint64>{7, 0x100000000LL}));
-    ASSERT_TRUE(waitUntil([&] { return net.received.endsWith("id=2"); }));
+    ASSERT_TRUE(waitFor([&] { return net.received.endsWith("id=2"); }));
     EXPECT_TRUE(net.received.startsWith("raw"));
 }
 
@@ -156,13 +146,13 @@ TEST(QVAsyncSocket, ReadsStartAfterTheFirstWriteAndOnlyTheFirstIsFirst)
     ASSERT_TRUE(net.listen());
     ASSERT_TRUE(net.connectAndWaitForPeer());
     net.peer->write("early");
-    ASSERT_TRUE(waitUntil([&] { return net.peer->bytesToWrite() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return net.peer->bytesToWrite() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(net.reads.isEmpty()) << "no read before the first write finished";
     net.socket.writeInitData("login", 5, 3);
-    ASSERT_TRUE(waitUntil([&] { return !net.reads.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !net.reads.isEmpty(); }));
     net.peer->write("later");
-    ASSERT_TRUE(waitUntil([&] { return net.reads.size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return net.reads.size() >= 2; }));
     EXPECT_EQ(net.reads[0].bytes, QByteArray("early"));
     EXPECT_TRUE(net.reads[0].isFirst);
     EXPECT_EQ(net.reads[1].bytes, QByteArray("later"));
@@ -177,7 +167,7 @@ TEST(QVAsyncSocket, RefusedConnectIsReportedAsADisconnect)
     const quint16 port = net.server.serverPort();
     net.server.close();
     ASSERT_TRUE(net.socket.connectToHost(QStringLiteral("127.0.0.1"), port, 5));
-    ASSERT_TRUE(waitUntil([&] { return !net.delegate.events.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !net.delegate.events.isEmpty(); }));
     EXPECT_EQ(net.delegate.events, QStringList{QStringLiteral("disconnect")});
     EXPECT_FALSE(net.delegate.errors.value(0).isEmpty());
     EXPECT_TRUE(net.socket.isDisConnected());
@@ -189,7 +179,7 @@ TEST(QVAsyncSocket, PeerCloseIsReportedAsADisconnect)
     ASSERT_TRUE(net.listen());
     ASSERT_TRUE(net.connectAndWaitForPeer());
     net.peer->close();
-    ASSERT_TRUE(waitUntil([&] { return net.delegate.events.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return net.delegate.events.size() == 2; }));
     EXPECT_EQ(net.delegate.events.last(), QStringLiteral("disconnect"));
     EXPECT_FALSE(net.delegate.errors.value(0).isEmpty());
     EXPECT_TRUE(net.socket.isDisConnected());
@@ -204,7 +194,7 @@ TEST(QVAsyncSocket, AskedDisconnectReportsNoErrorAndDropsLaterWrites)
     EXPECT_TRUE(net.socket.isDisConnected());
     EXPECT_EQ(net.delegate.errors, QStringList{QString()});
     net.socket.writeTextData(QStringLiteral("id=3"), 5, 4);
-    ASSERT_TRUE(waitUntil([&] { return net.peer->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(waitFor([&] { return net.peer->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(net.delegate.writtenTags.isEmpty());
     EXPECT_TRUE(net.received.isEmpty());
 }
@@ -218,9 +208,9 @@ TEST(QVAsyncSocket, ReconnectsAndMarksTheNextFirstRead)
     net.peer = nullptr;
     ASSERT_TRUE(net.connectAndWaitForPeer());
     net.socket.writeInitData("login", 5, 1);
-    ASSERT_TRUE(waitUntil([&] { return net.received.size() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return net.received.size() > 0; }));
     net.peer->write("hello");
-    ASSERT_TRUE(waitUntil([&] { return !net.reads.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !net.reads.isEmpty(); }));
     EXPECT_TRUE(net.reads[0].isFirst);
 }
 
@@ -234,7 +224,44 @@ TEST(QVAsyncSocket, CallsFromAnotherThreadRunOnTheSocketsThread)
         net.socket.writeTextData(QStringLiteral("id=4"), 5, 11);
     });
     caller.join();
-    ASSERT_TRUE(waitUntil([&] { return net.delegate.writtenTags.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return net.delegate.writtenTags.size() == 1; }));
     EXPECT_TRUE(net.delegate.onGuiThread);
     EXPECT_EQ(net.delegate.writtenTags, QList<qint64>{11});
+}
+
+TEST(QVAsyncSocket, ConnectTimesOut)
+{
+    Loopback net;
+    ASSERT_TRUE(net.listen());
+    ASSERT_TRUE(net.socket.connectToHost(QStringLiteral("127.0.0.1"), net.server.serverPort(), 2));
+    net.timers.advance(std::chrono::milliseconds(1999));
+    EXPECT_TRUE(net.delegate.events.isEmpty());
+    net.timers.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(net.delegate.events, QStringList{QStringLiteral("disconnect")});
+    EXPECT_EQ(net.delegate.errors, QStringList{QStringLiteral("Attempt to connect to host timed out")});
+    EXPECT_TRUE(net.socket.isDisConnected());
+}
+
+TEST(QVAsyncSocket, WriteTimesOutAndTheConnectionCloses)
+{
+    Loopback net;
+    ASSERT_TRUE(net.listen());
+    ASSERT_TRUE(net.connectAndWaitForPeer());
+    net.socket.writeTextData(QStringLiteral("id=5"), 10, 12);
+    net.timers.advance(std::chrono::seconds(10));
+    EXPECT_EQ(net.delegate.errors, QStringList{QStringLiteral("Write operation timed out")});
+    EXPECT_TRUE(net.delegate.writtenTags.isEmpty());
+    EXPECT_TRUE(net.socket.isDisConnected());
+}
+
+TEST(QVAsyncSocket, FinishedWritesStopTheirTimeOut)
+{
+    Loopback net;
+    ASSERT_TRUE(net.listen());
+    ASSERT_TRUE(net.connectAndWaitForPeer());
+    net.socket.writeTextData(QStringLiteral("id=6"), 10, 13);
+    ASSERT_TRUE(waitFor([&] { return net.delegate.writtenTags.size() == 1; }));
+    net.timers.advance(std::chrono::seconds(60));
+    EXPECT_FALSE(net.socket.isDisConnected());
+    EXPECT_EQ(net.timers.activeTimerCount(), 0);
 }
