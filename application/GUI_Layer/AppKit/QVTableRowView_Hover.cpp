@@ -1,0 +1,113 @@
+#include "GUI_Layer/AppKit/QVTableRowView_Hover.h"
+
+#include "GUI_Layer/AppKit/QVTableRowView_Highlight.h"
+#include "Platform/Gradient.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+const QColor QVTableRowView_Hover::DefaultHoverColor = QColor::fromRgbF(0.3f, 0.3f, 0.5f, 0.1f);
+
+namespace {
+
+Gradient hoverGradient(QColor color)
+{
+    QGradientStops stops;
+    const std::pair<qreal, qreal> locationAlpha[] = {{0.0, 0.5}, {0.25, 0.2}, {0.75, 0.2}, {1.0, 0.5}};
+    for (const auto& [location, alpha] : locationAlpha) {
+        color.setAlphaF(alpha);
+        stops.append({location, color});
+    }
+    return Gradient(stops);
+}
+
+QBrush rowBackground(const QStyleOptionViewItem& option)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QPalette& colors = view ? view->viewport()->palette() : option.palette;
+    const bool alternate = option.features & QStyleOptionViewItem::Alternate;
+    return colors.brush(alternate ? QPalette::AlternateBase : QPalette::Base);
+}
+
+} // namespace
+
+QVTableRowView_Hover::QVTableRowView_Hover(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void QVTableRowView_Hover::attach(QAbstractItemView* view)
+{
+    m_view = view;
+    view->setItemDelegate(this);
+    view->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+}
+
+QColor QVTableRowView_Hover::bgColorForMouseEnter() const
+{
+    return m_bgColorForMouseEnter;
+}
+
+void QVTableRowView_Hover::setBgColorForMouseEnter(const QColor& color)
+{
+    m_bgColorForMouseEnter = color;
+    updateRow(m_mouseInsideRow);
+}
+
+int QVTableRowView_Hover::mouseInsideRow() const
+{
+    return m_mouseInsideRow;
+}
+
+void QVTableRowView_Hover::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    painter->fillRect(cell.rect, rowBackground(cell));
+    if (index.row() == m_mouseInsideRow) {
+        painter->save();
+        painter->setClipRect(cell.rect);
+        const QColor hover = m_bgColorForMouseEnter.isValid() ? m_bgColorForMouseEnter : DefaultHoverColor;
+        hoverGradient(hover).draw(*painter, QVTableRowView_Highlight::rowBounds(cell), 0, true);
+        painter->restore();
+    }
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    cell.backgroundBrush = Qt::NoBrush;
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+}
+
+bool QVTableRowView_Hover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_view && watched == m_view->viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            setMouseInsideRow(m_view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
+        else if (event->type() == QEvent::Leave)
+            setMouseInsideRow(-1);
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void QVTableRowView_Hover::setMouseInsideRow(int row)
+{
+    if (row == m_mouseInsideRow)
+        return;
+    const int previous = m_mouseInsideRow;
+    m_mouseInsideRow = row;
+    updateRow(previous);
+    updateRow(row);
+}
+
+void QVTableRowView_Hover::updateRow(int row) const
+{
+    if (!m_view || row < 0 || !m_view->model())
+        return;
+    const QModelIndex first = m_view->model()->index(row, 0, m_view->rootIndex());
+    const QRect cell = m_view->visualRect(first);
+    m_view->viewport()->update(QRect(0, cell.top(), m_view->viewport()->width(), cell.height()));
+}

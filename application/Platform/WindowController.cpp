@@ -1,0 +1,49 @@
+#include "Platform/WindowController.h"
+
+#include <QWidget>
+
+WindowController::WindowController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+WindowController::~WindowController()
+{
+    delete m_window.data();
+}
+
+QWidget* WindowController::window()
+{
+    if (!m_didLoad) {
+        m_didLoad = true;
+        m_window = loadWindow();
+        windowDidLoad();
+    }
+    return m_window;
+}
+
+bool WindowController::isWindowLoaded() const
+{
+    return !m_window.isNull();
+}
+
+void WindowController::showWindow()
+{
+    QWidget* shown = window();
+    if (!shown)
+        return;
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
+void WindowController::close()
+{
+    if (m_window)
+        m_window->close();
+}
+
+QWidget* WindowController::loadWindow()
+{
+    return new QWidget(nullptr, Qt::Window);
+}

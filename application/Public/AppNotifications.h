@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// Names of the application's notifications, exactly as posted and observed. The
+// object each one carries is noted beside it; none carries more than its object.
+namespace AppNotification {
+
+// Verify reply of the quote server: a map of its key=value lines.
+inline constexpr QLatin1StringView qvlogin{"qvlogin"};
+inline constexpr QLatin1StringView socketDidConnectToHost{"socketDidConnectToHost"};
+inline constexpr QLatin1StringView socketDidDisconnect{"socketDidDisconnect"};
+inline constexpr QLatin1StringView QVConnectedToServerTimeOut{"QVConnectedToServerTimeOut"};
+inline constexpr QLatin1StringView lostSocketConnection{"lostSocketConnection"};
+// No object, or the text "isChangeAccount" after a change of account.
+inline constexpr QLatin1StringView AppReloadDataWhenReConnectedOrServerDidInitNotification{
+    "AppReloadDataWhenReConnectedOrServerDidInitNotification"};
+inline constexpr QLatin1StringView isChangeAccount{"isChangeAccount"};
+inline constexpr QLatin1StringView MySelfStocksUpdatedNotification{"MySelfStocksUpdatedNotification"};
+inline constexpr QLatin1StringView RecentlyScanStocksUpdatedNotification{"RecentlyScanStocksUpdatedNotification"};
+inline constexpr QLatin1StringView selfStockChangeNotification{"selfStockChangeNotification"};
+inline constexpr QLatin1StringView SelfStockBeyond600Notification{"SelfStockBeyond600Notification"};
+inline constexpr QLatin1StringView JumpToGeGuController{"JumpToGeGuController"};
+// The list context (ListContext::dictionary()).
+inline constexpr QLatin1StringView DeliverQuotationTableDataNotification{"DeliverQuotationTableDataNotification"};
+// A 64-bit number: the quotation-table id to open.
+inline constexpr QLatin1StringView jumpToQuotationTableNotification{"jumpToQuotationTableNotification"};
+// A list id in decimal text.
+inline constexpr QLatin1StringView SwitchHuSheAGuSubTableNotification{"SwitchHuSheAGuSubTableNotification"};
+// The quick key's code text.
+inline constexpr QLatin1StringView AQuickKeySelectedInKBSpirite{"AQuickKeySelectedInKBSpirite"};
+// The key event.
+inline constexpr QLatin1StringView TextFieldCommandNotification{"TextFieldCommandNotification"};
+// The poster's class name as text.
+inline constexpr QLatin1StringView FocusDidChangedBetweenViews{"FocusDidChangedBetweenViews"};
+inline constexpr QLatin1StringView ShouldCloseWindowWhenESCKeyDownNotification{
+    "ShouldCloseWindowWhenESCKeyDownNotification"};
+// A map with "dateStr", "market", "stockCode" and "titleData".
+inline constexpr QLatin1StringView PopHistoryFenshiGraphNotification{"PopHistoryFenshiGraphNotification"};
+inline constexpr QLatin1StringView closeHistoryFSNotification{"closeHistoryFSNotification"};
+inline constexpr QLatin1StringView closeHistoryFSNotificationAndChangeFlag{"closeHistoryFSNotificationAndChangeFlag"};
+inline constexpr QLatin1StringView QVThemeTypeWhiteNotification{"QVThemeTypeWhiteNotification"};
+inline constexpr QLatin1StringView QVThemeTypeBlackNotification{"QVThemeTypeBlackNotification"};
+
+} // namespace AppNotification
+
+// Keys of the list context carried by DeliverQuotationTableDataNotification.
+namespace ListContextKey {
+
+inline constexpr QLatin1StringView requesttype{"requesttype"};
+inline constexpr QLatin1StringView TableID{"TableID"};
+inline constexpr QLatin1StringView blockid{"blockid"};
+inline constexpr QLatin1StringView linkcode{"linkcode"};
+inline constexpr QLatin1StringView BlockName{"BlockName"};
+inline constexpr QLatin1StringView sortid{"sortid"};
+inline constexpr QLatin1StringView sortorder{"sortorder"};
+inline constexpr QLatin1StringView sortbegin{"sortbegin"};
+inline constexpr QLatin1StringView sortcount{"sortcount"};
+inline constexpr QLatin1StringView Index{"Index"};
+inline constexpr QLatin1StringView SelectedCode{"SelectedCode"};
+
+} // namespace ListContextKey
