@@ -124,6 +124,7 @@ QLabel* QVButton::captionStrip()
     m_imageTitleTF->setGeometry(0, height() - CaptionHeight, width(), CaptionHeight);
     m_imageTitleTF->setAlignment(Qt::AlignCenter);
     m_imageTitleTF->setAutoFillBackground(true);
+    m_imageTitleTF->setBackgroundRole(QPalette::Window);
     QPalette colors = m_imageTitleTF->palette();
     colors.setColor(QPalette::Window, CaptionBackground);
     m_imageTitleTF->setPalette(colors);
