@@ -27,17 +27,16 @@ void QVTableRowView_Highlight::paint(QPainter* painter, const QStyleOptionViewIt
     QStyleOptionViewItem cell(option);
     initStyleOption(&cell, index);
     if (cell.state & QStyle::State_Selected) {
+        // The style has already painted its highlight under the cell.
+        painter->fillRect(cell.rect, rowBackground(cell));
         if (drawsSelection(cell)) {
             painter->save();
             painter->setClipRect(cell.rect);
             m_gradient.draw(*painter, rowBounds(cell), 90, true);
             painter->restore();
         }
-        cell.state &= ~QStyle::State_Selected;
     }
-    const QWidget* widget = cell.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    drawPlainCell(painter, cell);
 }
 
 QRect QVTableRowView_Highlight::rowBounds(const QStyleOptionViewItem& option)
@@ -45,6 +44,22 @@ QRect QVTableRowView_Highlight::rowBounds(const QStyleOptionViewItem& option)
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int width = view ? view->viewport()->width() : option.rect.right() + 1;
     return {0, option.rect.top(), width, option.rect.height()};
+}
+
+QBrush QVTableRowView_Highlight::rowBackground(const QStyleOptionViewItem& option)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QPalette& colors = view ? view->viewport()->palette() : option.palette;
+    const bool alternate = option.features & QStyleOptionViewItem::Alternate;
+    return colors.brush(alternate ? QPalette::AlternateBase : QPalette::Base);
+}
+
+void QVTableRowView_Highlight::drawPlainCell(QPainter* painter, QStyleOptionViewItem cell)
+{
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
 
 bool QVTableRowView_Highlight::drawsSelection(const QStyleOptionViewItem& option) const

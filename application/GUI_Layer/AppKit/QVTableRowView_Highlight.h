@@ -22,6 +22,10 @@ public:
 
     // The row's bounds in the view's viewport: the full width at the cell's height.
     static QRect rowBounds(const QStyleOptionViewItem& option);
+    // The row's own background: the view's base colour, or its alternate one.
+    static QBrush rowBackground(const QStyleOptionViewItem& option);
+    // The cell as drawn over the row: no selection, focus or hover of the style.
+    static void drawPlainCell(QPainter* painter, QStyleOptionViewItem cell);
 
 private:
     bool drawsSelection(const QStyleOptionViewItem& option) const;

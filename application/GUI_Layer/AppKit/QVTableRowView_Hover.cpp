@@ -4,7 +4,6 @@
 #include "Platform/Gradient.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,14 +20,6 @@ Gradient hoverGradient(QColor color)
         stops.append({location, color});
     }
     return Gradient(stops);
-}
-
-QBrush rowBackground(const QStyleOptionViewItem& option)
-{
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const QPalette& colors = view ? view->viewport()->palette() : option.palette;
-    const bool alternate = option.features & QStyleOptionViewItem::Alternate;
-    return colors.brush(alternate ? QPalette::AlternateBase : QPalette::Base);
 }
 
 } // namespace
@@ -67,7 +58,7 @@ void QVTableRowView_Hover::paint(QPainter* painter, const QStyleOptionViewItem& 
 {
     QStyleOptionViewItem cell(option);
     initStyleOption(&cell, index);
-    painter->fillRect(cell.rect, rowBackground(cell));
+    painter->fillRect(cell.rect, QVTableRowView_Highlight::rowBackground(cell));
     if (index.row() == m_mouseInsideRow) {
         painter->save();
         painter->setClipRect(cell.rect);
@@ -75,11 +66,8 @@ void QVTableRowView_Hover::paint(QPainter* painter, const QStyleOptionViewItem& 
         hoverGradient(hover).draw(*painter, QVTableRowView_Highlight::rowBounds(cell), 0, true);
         painter->restore();
     }
-    cell.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
     cell.backgroundBrush = Qt::NoBrush;
-    const QWidget* widget = cell.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    QVTableRowView_Highlight::drawPlainCell(painter, cell);
 }
 
 bool QVTableRowView_Hover::eventFilter(QObject* watched, QEvent* event)
