@@ -117,6 +117,22 @@ TEST(QVBaseView, EdgesLieOnTheBounds)
     }
 }
 
+TEST(QVBaseView, CornerRadiusRoundsTheFill)
+{
+    QVBaseView view;
+    view.resize(60, 40);
+    view.setBackgroundColor(Red);
+    EXPECT_EQ(pixelAt(snapshot(view), 0, 0), Red);
+
+    view.setCornerRadius(10);
+    const QImage image = snapshot(view);
+
+    EXPECT_EQ(pixelAt(image, 0, 0).alpha(), 0);
+    EXPECT_EQ(pixelAt(image, 59, 39).alpha(), 0);
+    EXPECT_EQ(pixelAt(image, 30, 0), Red);
+    EXPECT_EQ(pixelAt(image, 30, 20), Red);
+}
+
 TEST(QVBaseView, InstanceIdIsOnlyStored)
 {
     QVBaseView view;

@@ -1,6 +1,7 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 QVBaseView::QVBaseView(QWidget* parent)
     : QWidget(parent)
@@ -127,6 +128,17 @@ void QVBaseView::setBorderColor(const QColor& color)
     update();
 }
 
+double QVBaseView::cornerRadius() const
+{
+    return m_cornerRadius;
+}
+
+void QVBaseView::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
 void QVBaseView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -136,9 +148,17 @@ void QVBaseView::paintEvent(QPaintEvent*)
 
 void QVBaseView::drawBackground(QPainter& painter) const
 {
+    painter.save();
+    if (m_cornerRadius > 0) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(rounded);
+    }
     if (m_backgroundColor.isValid())
         painter.fillRect(rect(), m_backgroundColor);
     m_gradient.draw(painter, rect(), m_angle);
+    painter.restore();
 }
 
 void QVBaseView::drawEdges(QPainter& painter) const

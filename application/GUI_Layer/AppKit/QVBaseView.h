@@ -43,6 +43,10 @@ public:
     void setBorderWidth(double width);
     QColor borderColor() const;
     void setBorderColor(const QColor& color);
+    // Rounds the view's corners: the fill and the gradient are clipped to them.
+    // Subclasses that stroke a rounded border use it too.
+    double cornerRadius() const;
+    void setCornerRadius(double radius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,4 +64,5 @@ private:
     QVEdgeFlags m_edges;
     double m_borderWidth = 0;
     QColor m_borderColor;
+    double m_cornerRadius = 0;
 };

@@ -156,17 +156,6 @@ std::optional<QString> QVCustomTextField::attributedString() const
     return m_attributedString;
 }
 
-double QVCustomTextField::cornerRadius() const
-{
-    return m_cornerRadius;
-}
-
-void QVCustomTextField::setCornerRadius(double radius)
-{
-    m_cornerRadius = radius;
-    update();
-}
-
 void QVCustomTextField::ensureRightPositionImgBtn()
 {
     if (m_rightPositionImgBtn)
@@ -274,5 +263,5 @@ void QVCustomTextField::drawEdges(QPainter& painter) const
     if (allBorder())
         QVEdgePainter::strokeRounded(painter, size(), AllBorderRadius, borderWidth(), borderColor());
     else
-        QVEdgePainter::stroke(painter, size(), edgeFlags(), borderWidth(), borderColor(), m_cornerRadius);
+        QVEdgePainter::stroke(painter, size(), edgeFlags(), borderWidth(), borderColor(), cornerRadius());
 }

@@ -51,10 +51,6 @@ public:
     // The styled placeholder made from the input's own; none when it had none.
     std::optional<QString> attributedString() const;
 
-    // Rounds the box: the border lines stop this far short of the corners.
-    double cornerRadius() const;
-    void setCornerRadius(double radius);
-
     // Shows or hides the clear button and the placeholder by the input's text.
     void detectTextFieldStr();
 
@@ -81,5 +77,4 @@ private:
     QLabel* m_leftImgView = nullptr;
     QPushButton* m_rightPositionImgBtn = nullptr;
     std::optional<QString> m_attributedString;
-    double m_cornerRadius = 0;
 };

@@ -99,6 +99,8 @@ void QVTabbarController::showPage(ViewController* page)
     if (!page || !host)
         return;
     QWidget* shown = page->view();
+    if (!shown)
+        return;
     shown->setParent(host);
     shown->setGeometry(host->rect());
     shown->show();

@@ -112,20 +112,9 @@ void QVTwoButton::setBackgroundColorSelected(const QColor& color)
     m_backgroundColorSelected = color;
 }
 
-double QVTwoButton::cornerRadius() const
-{
-    return m_cornerRadius;
-}
-
-void QVTwoButton::setCornerRadius(double radius)
-{
-    m_cornerRadius = radius;
-    update();
-}
-
 void QVTwoButton::drawEdges(QPainter& painter) const
 {
     QVBaseView::drawEdges(painter);
     if (allBorder())
-        QVEdgePainter::strokeRounded(painter, size(), m_cornerRadius, borderWidth(), borderColor());
+        QVEdgePainter::strokeRounded(painter, size(), cornerRadius(), borderWidth(), borderColor());
 }

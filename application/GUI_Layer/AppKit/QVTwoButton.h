@@ -33,9 +33,6 @@ public:
     void setIsSelected(bool selected);
     QColor backgroundColorSelected() const;
     void setBackgroundColorSelected(const QColor& color);
-    // Rounds the corners of the box's border.
-    double cornerRadius() const;
-    void setCornerRadius(double radius);
 
 protected:
     void drawEdges(QPainter& painter) const override;
@@ -46,5 +43,4 @@ private:
     QVButton* m_leftButton = nullptr;
     QVMenuButton* m_rightButton = nullptr;
     QString m_titleOnLeft;
-    double m_cornerRadius = 0;
 };
