@@ -1,0 +1,30 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+// Instance ids that fixed requesters (singletons and fixed views) use for every request.
+// Fresh ids (QVTools::longFromTimeStamp) never fall on one of these. A subsystem with a
+// fixed id of its own adds it here and to Fixed.
+namespace QuoteInstanceIds
+{
+inline constexpr long SubscribeDataPool = 10001;
+inline constexpr long KeyboardSearch = 10070;
+inline constexpr long SelfStockMarketLookup = 10087;
+inline constexpr long ServerInit = 10100;
+inline constexpr long ChartPushAdd = 20010;
+inline constexpr long ChartPushDelete = 20011;
+inline constexpr long StaticCodeTables = 123456;
+inline constexpr long HistoryIntraday = 316543;
+inline constexpr long StatusBarShanghaiIndex = 4000001;
+inline constexpr long StatusBarShenzhenIndex = 4000002;
+inline constexpr long StatusBarGrowthIndex = 4000003;
+
+// Sorted, so that a range can be checked with one search.
+inline constexpr std::array Fixed = {
+    SubscribeDataPool,      KeyboardSearch,         SelfStockMarketLookup, ServerInit,
+    ChartPushAdd,           ChartPushDelete,        StaticCodeTables,      HistoryIntraday,
+    StatusBarShanghaiIndex, StatusBarShenzhenIndex, StatusBarGrowthIndex,
+};
+static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
+}

@@ -1,0 +1,88 @@
+#include "Deep_Layer/MacDataService.h"
+#include "Deep_Layer/MacDataServiceSocketTransport.h"
+#include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/QuoteRecord.h"
+
+#include "FakeTimerFactory.h"
+#include "RecordingRequester.h"
+#include "WaitFor.h"
+#include "quote/FakeQuoteServer.h"
+#include "quote/QuoteFrameBuilder.h"
+#include "quote/ReplyBuilder.h"
+
+#include <gtest/gtest.h>
+#include <QTcpSocket>
+
+namespace {
+struct Client
+{
+    Client()
+    {
+        EXPECT_TRUE(server.listen());
+        service.connect(QStringLiteral("127.0.0.1"), server.port(), 5.0, nullptr, "login");
+    }
+
+    void request(const QString& text, long instance)
+    {
+        service.writeTextData(text, 10.0, &requester, instance);
+    }
+
+    std::shared_ptr<const PCDBFileDataModel> table(int index) const
+    {
+        return std::dynamic_pointer_cast<const PCDBFileDataModel>(requester.models.at(index));
+    }
+
+    FakeTimerFactory timers;
+    FakeQuoteServer server;
+    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
+    RecordingRequester requester;
+};
+}
+
+TEST(FakeQuoteServer, AnswersRecordTablesFromItsRows)
+{
+    Client client;
+    FakeQuoteServer::Row incomplete{{5, QStringLiteral("USHA600001")}, {55, QStringLiteral("缺值")}};
+    client.server.setRows({FakeQuoteServer::cannedRows()[3], incomplete});
+    client.request(QStringLiteral("id=1&instance=1000000&zipversion=3&codelist=600000,999999,600001&market=USHA&datatype=5,10"),
+                   1000000);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
+    const auto table = client.table(0);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->arrBody().size(), 2);
+    EXPECT_DOUBLE_EQ(table->arrBody()[0].get(10)->toDouble(), 7.12);
+    EXPECT_EQ(table->arrBody()[1].get(5)->toText(), QStringLiteral("USHA600001"));
+    EXPECT_DOUBLE_EQ(table->arrBody()[1].get(10)->toDouble(), 4294967295.0);
+}
+
+TEST(FakeQuoteServer, RecordsEveryRequestAndAnswersThroughItsScripts)
+{
+    Client client;
+    client.server.setHandler(9, [](const FakeQuoteRequest& request) {
+        return QList<QByteArray>{ReplyBuilder().setInstanceId(quint32(request.instance())).setDataFormat(ReplyBuilder::RecordTable)
+                                     .setBody(FakeQuoteServer::recordTable({}, {5})).payload()};
+    });
+    client.request(QStringLiteral("id=77&instance=5"), 5);
+    client.request(QStringLiteral("id=9&instance=6&codelist=600000"), 6);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
+    EXPECT_EQ(client.server.requestTexts(), QStringList({"id=77&instance=5", "id=9&instance=6&codelist=600000"}));
+    EXPECT_EQ(client.server.requests()[1].value(QStringLiteral("codelist")), QStringLiteral("600000"));
+    EXPECT_EQ(client.requester.models[0]->instanceId(), 6);
+    EXPECT_EQ(client.server.loginPackets(), QList<QByteArray>({"login"}));
+}
+
+TEST(FakeQuoteServer, ClosesAConnectionThatBreaksTheFraming)
+{
+    FakeQuoteServer server;
+    ASSERT_TRUE(server.listen());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ASSERT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(QuoteFrameBuilder::frame("login") + QByteArray("\xFD\xFD\xFD\xFDzzzzzzzz", 13));
+
+    ASSERT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(server.protocolErrors().size(), 1);
+    EXPECT_EQ(server.framesOf(0), QList<QByteArray>({"login"}));
+}

@@ -1,0 +1,302 @@
+#include "quote/FakeQuoteServer.h"
+
+#include "quote/QuoteFrameBuilder.h"
+#include "quote/RecordTableBuilder.h"
+#include "quote/ReplyBuilder.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+namespace {
+constexpr qsizetype FrameHeadSize = 13;
+constexpr quint32 StockKeyField = 5;
+constexpr quint32 StockNameField = 55;
+constexpr quint16 TextWidth = 32;
+constexpr double NoValue = 4294967295.0;
+
+bool isTextField(quint32 id) { return id == StockKeyField || id == StockNameField; }
+
+QByteArray little16(qint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray cell(const FakeQuoteServer::Row& row, quint32 field)
+{
+    const QVariant value = row.value(field);
+    if (isTextField(field))
+        return value.toString().toUtf8();
+    return RecordTableBuilder::real(value.isValid() ? value.toDouble() : NoValue);
+}
+
+FakeQuoteServer::Row stock(const QString& key, const QString& name, double latest, double previousClose,
+                           double volume, double amount)
+{
+    const double change = latest - previousClose;
+    return {{StockKeyField, key},     {StockNameField, name},         {6, previousClose},
+            {7, previousClose},       {8, qMax(latest, previousClose)}, {9, qMin(latest, previousClose)},
+            {10, latest},             {13, volume},                   {19, amount},
+            {264648, change},         {199112, change / previousClose * 100.0}};
+}
+}
+
+struct FakeQuoteServer::Connection
+{
+    int index = 0;
+    QPointer<QTcpSocket> socket;
+    QByteArray buffer;
+    QList<QByteArray> frames;
+};
+
+FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
+    : m_now(now ? std::move(now) : [] { return QDateTime::currentSecsSinceEpoch(); }),
+      m_server(std::make_unique<QTcpServer>())
+{
+    QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { accept(); });
+    setHandler(1, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
+    setLoginHandler([this](const QByteArray&) { return defaultLoginReply(); });
+    setRows(cannedRows());
+}
+
+FakeQuoteServer::~FakeQuoteServer()
+{
+    // The sockets must not call back into connections that are going away.
+    for (const auto& connection : m_connections) {
+        if (connection->socket) {
+            QObject::disconnect(connection->socket, nullptr, nullptr, nullptr);
+            delete connection->socket;
+        }
+    }
+}
+
+bool FakeQuoteServer::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 FakeQuoteServer::port() const { return m_server->serverPort(); }
+
+void FakeQuoteServer::setHandler(int requestId, Handler handler)
+{
+    if (handler)
+        m_handlers.insert(requestId, std::move(handler));
+    else
+        m_handlers.remove(requestId);
+}
+
+void FakeQuoteServer::setLoginHandler(LoginHandler handler) { m_loginHandler = std::move(handler); }
+
+void FakeQuoteServer::setRows(const QList<Row>& rows)
+{
+    m_rows.clear();
+    for (const Row& row : rows)
+        m_rows.insert(row.value(StockKeyField).toString(), row);
+}
+
+QList<FakeQuoteServer::Row> FakeQuoteServer::cannedRows()
+{
+    return {
+        stock(QStringLiteral("USHI1A0001"), QStringLiteral("上证指数"), 3051.27, 3040.16, 312450000, 398120000000),
+        stock(QStringLiteral("USZI399001"), QStringLiteral("深证成指"), 9412.58, 9450.02, 401230000, 512340000000),
+        stock(QStringLiteral("USZI399006"), QStringLiteral("创业板指"), 1843.77, 1839.10, 120400000, 187650000000),
+        stock(QStringLiteral("USHA600000"), QStringLiteral("示例银行"), 7.12, 7.08, 25341200, 180213000),
+        stock(QStringLiteral("USHA600519"), QStringLiteral("示例酒业"), 1688.00, 1702.50, 2134500, 3604012000),
+        stock(QStringLiteral("USZA000001"), QStringLiteral("示例科技"), 10.45, 10.45, 63452100, 663081000),
+    };
+}
+
+QByteArray FakeQuoteServer::defaultLoginReply() const
+{
+    return loginReply('A', "VerifyCode=0\r\nS-Time=" + QByteArray::number(m_now()));
+}
+
+QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) const
+{
+    QList<quint32> fields;
+    for (const QString& id : request.list(QStringLiteral("datatype"))) {
+        bool ok = false;
+        const quint32 field = id.toUInt(&ok);
+        if (ok)
+            fields.append(field);
+    }
+    if (fields.isEmpty())
+        fields.append(StockKeyField);
+    const QString market = request.value(QStringLiteral("market"));
+    QList<Row> rows;
+    for (const QString& code : request.list(QStringLiteral("codelist"))) {
+        const auto row = m_rows.constFind(market + code);
+        if (row != m_rows.cend())
+            rows.append(*row);
+    }
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(recordTable(rows, fields))
+        .payload();
+}
+
+// Type, no encode text, the unread byte, then the authInfo lines.
+QByteArray FakeQuoteServer::loginReply(char type, const QByteArray& authInfo)
+{
+    return QByteArray(1, type) + little16(0) + '\0' + little16(qint16(authInfo.size())) + authInfo;
+}
+
+QByteArray FakeQuoteServer::recordTable(const QList<Row>& rows, const QList<quint32>& fields)
+{
+    RecordTableBuilder table;
+    for (quint32 field : fields) {
+        if (isTextField(field))
+            table.field(field, RecordTableBuilder::Text, TextWidth, RecordTableBuilder::Utf8);
+        else
+            table.field(field, RecordTableBuilder::Double, 8);
+    }
+    for (const Row& row : rows) {
+        QList<QByteArray> cells;
+        for (quint32 field : fields)
+            cells.append(cell(row, field));
+        table.record(cells);
+    }
+    return table.build();
+}
+
+void FakeQuoteServer::send(const QByteArray& payload)
+{
+    const QByteArray frame = QuoteFrameBuilder::frame(payload);
+    for (const auto& connection : m_connections) {
+        if (connection->socket && connection->socket->state() == QAbstractSocket::ConnectedState)
+            connection->socket->write(frame);
+    }
+}
+
+void FakeQuoteServer::push(const QList<Row>& rows, const QList<quint32>& fields, quint32 packetType)
+{
+    send(ReplyBuilder()
+             .setInstanceId(0)
+             .setPacketType(packetType)
+             .setDataFormat(ReplyBuilder::RecordTable)
+             .setBody(recordTable(rows, fields))
+             .payload());
+}
+
+// Compressed as the server sends it, so that the reply keeps its instance id.
+void FakeQuoteServer::sendServerInit(const QByteArray& text)
+{
+    send(ReplyBuilder()
+             .setInstanceId(ServerInitInstance)
+             .setDataFormat(ReplyBuilder::Zlib | ReplyBuilder::Text)
+             .setBody(ReplyBuilder::zlib(ReplyBuilder::items({text})))
+             .payload());
+}
+
+void FakeQuoteServer::dropConnections()
+{
+    for (const auto& connection : m_connections) {
+        if (connection->socket)
+            connection->socket->abort();
+    }
+}
+
+QStringList FakeQuoteServer::requestTexts() const
+{
+    QStringList texts;
+    for (const FakeQuoteRequest& request : m_requests)
+        texts.append(request.text);
+    return texts;
+}
+
+QList<QByteArray> FakeQuoteServer::loginPackets() const
+{
+    QList<QByteArray> packets;
+    for (const auto& connection : m_connections) {
+        if (!connection->frames.isEmpty())
+            packets.append(connection->frames.first());
+    }
+    return packets;
+}
+
+QList<QByteArray> FakeQuoteServer::framesOf(int connection) const
+{
+    return connection >= 0 && connection < connectionCount() ? m_connections[connection]->frames : QList<QByteArray>();
+}
+
+int FakeQuoteServer::openConnectionCount() const
+{
+    int open = 0;
+    for (const auto& connection : m_connections)
+        open += connection->socket && connection->socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    return open;
+}
+
+void FakeQuoteServer::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        auto connection = std::make_unique<Connection>();
+        connection->index = connectionCount();
+        connection->socket = socket;
+        Connection* target = connection.get();
+        m_connections.push_back(std::move(connection));
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, target] { read(*target); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void FakeQuoteServer::read(Connection& connection)
+{
+    connection.buffer.append(connection.socket->readAll());
+    while (connection.buffer.size() >= FrameHeadSize) {
+        const QByteArray& buffer = connection.buffer;
+        bool ok = false;
+        const qsizetype length = buffer.mid(4, 8).toLongLong(&ok, 16);
+        if (!buffer.startsWith("\xFD\xFD\xFD\xFD") || !ok || buffer[12] != '\0' || length <= 0
+            || length > MaximumPayloadSize) {
+            fail(connection, QStringLiteral("connection %1: bad frame head %2")
+                                 .arg(connection.index)
+                                 .arg(QString::fromLatin1(buffer.first(FrameHeadSize).toHex())));
+            return;
+        }
+        if (buffer.size() - FrameHeadSize < length)
+            return;
+        const QByteArray payload = buffer.mid(FrameHeadSize, length);
+        connection.buffer.remove(0, FrameHeadSize + length);
+        take(connection, payload);
+        if (!connection.socket)
+            return;
+    }
+}
+
+void FakeQuoteServer::take(Connection& connection, const QByteArray& payload)
+{
+    connection.frames.append(payload);
+    if (connection.frames.size() == 1) {
+        const QByteArray reply = m_loginHandler ? m_loginHandler(payload) : QByteArray();
+        if (!reply.isEmpty())
+            connection.socket->write(QuoteFrameBuilder::frame(reply));
+        return;
+    }
+    answer(connection, payload);
+}
+
+void FakeQuoteServer::answer(Connection& connection, const QByteArray& payload)
+{
+    const FakeQuoteRequest request = FakeQuoteRequest::parse(connection.index, QString::fromUtf8(payload));
+    m_requests.append(request);
+    // A copy: the script may replace scripts.
+    const Handler handler = m_handlers.value(request.id());
+    if (!handler)
+        return;
+    for (const QByteArray& reply : handler(request))
+        connection.socket->write(QuoteFrameBuilder::frame(reply));
+}
+
+void FakeQuoteServer::fail(Connection& connection, const QString& error)
+{
+    m_protocolErrors.append(error);
+    connection.buffer.clear();
+    connection.socket->abort();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "quote/FakeQuoteRequest.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The one fake quote server on 127.0.0.1, for tests and the run command.
+//
+// It reads request frames and records every request text; answers the first frame of each
+// connection (the login packet) with a login reply; answers each later request through the
+// script of its request id ("id=..."), and records requests without a script unanswered. The
+// default scripts: "id=1" gets a "qv1.0" record table of the requested codes and data types under
+// the request's instance, from the row table (setRows; the canned rows by default). Tests also
+// push record tables, send the server's initialisation text and drop connections on demand.
+// Capabilities add their scripts with setHandler; none writes a second server. Runs on the event
+// loop of the thread that made it.
+class FakeQuoteServer
+{
+public:
+    // A row: field id to value, a QString for texts (ids 5 and 55), a number otherwise. Field 5,
+    // the stock key (market and code, "USHA600000"), names the row.
+    using Row = QMap<quint32, QVariant>;
+    // The reply payloads (head and body, unframed) to send for a request, in order.
+    using Handler = std::function<QList<QByteArray>(const FakeQuoteRequest&)>;
+    // The login reply payload for a login packet; an empty one sends nothing.
+    using LoginHandler = std::function<QByteArray(const QByteArray& loginPacket)>;
+
+    static constexpr quint32 PushPacketType = 10001;
+    static constexpr quint32 ServerInitInstance = 10100;
+    static constexpr qsizetype MaximumPayloadSize = 16 * 1024 * 1024;
+
+    // now gives the seconds since 1970 for the login reply's "S-Time" (default: the wall clock).
+    explicit FakeQuoteServer(std::function<qint64()> now = {});
+    ~FakeQuoteServer();
+    FakeQuoteServer(const FakeQuoteServer&) = delete;
+    FakeQuoteServer& operator=(const FakeQuoteServer&) = delete;
+
+    // Port 0 takes a free port.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+
+    // Replaces the script of a request id; a null handler leaves such requests unanswered.
+    void setHandler(int requestId, Handler handler);
+    void setLoginHandler(LoginHandler handler);
+    void setRows(const QList<Row>& rows);
+    // The three status-bar indices and a few stocks.
+    static QList<Row> cannedRows();
+
+    // 'A' with "VerifyCode=0" and "S-Time=<now>".
+    QByteArray defaultLoginReply() const;
+    // The answer of the "id=1" script: the rows of "codelist" on "market", with the fields of
+    // "datatype" (field 5 alone when none is given); codes without a row are left out.
+    QByteArray recordTableReply(const FakeQuoteRequest& request) const;
+    static QByteArray loginReply(char type, const QByteArray& authInfo);
+    // A "qv1.0" record table; text fields as UTF-8, numbers as doubles, no value where a row
+    // lacks the field.
+    static QByteArray recordTable(const QList<Row>& rows, const QList<quint32>& fields);
+
+    // To every open connection.
+    void send(const QByteArray& payload);
+    // A record table under instance 0 and the packet type.
+    void push(const QList<Row>& rows, const QList<quint32>& fields, quint32 packetType = PushPacketType);
+    // A text reply under instance 10100, the server's initialisation.
+    void sendServerInit(const QByteArray& text = "init");
+    void dropConnections();
+
+    const QList<FakeQuoteRequest>& requests() const { return m_requests; }
+    QStringList requestTexts() const;
+    QList<QByteArray> loginPackets() const;
+    // Every payload the connection sent, its login packet first.
+    QList<QByteArray> framesOf(int connection) const;
+    int connectionCount() const { return int(m_connections.size()); }
+    int openConnectionCount() const;
+    // Frames that broke the framing; their connection was closed.
+    const QStringList& protocolErrors() const { return m_protocolErrors; }
+
+private:
+    struct Connection;
+
+    void accept();
+    void read(Connection& connection);
+    void take(Connection& connection, const QByteArray& payload);
+    void answer(Connection& connection, const QByteArray& payload);
+    void fail(Connection& connection, const QString& error);
+
+    std::function<qint64()> m_now;
+    std::unique_ptr<QTcpServer> m_server;
+    QHash<int, Handler> m_handlers;
+    LoginHandler m_loginHandler;
+    QHash<QString, Row> m_rows;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    QList<FakeQuoteRequest> m_requests;
+    QStringList m_protocolErrors;
+};

@@ -1,0 +1,28 @@
+// The fake HTTP services for the run command, on 127.0.0.1. Unknown paths answer 404.
+#include "FakeHttpServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake HTTP services on 127.0.0.1"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
+                      QStringLiteral("18601")});
+    parser.process(application);
+
+    bool ok = false;
+    const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
+    FakeHttpServer server;
+    QTextStream err(stderr);
+    if (!ok || port == 0 || port > 65535 || !server.listen(quint16(port))) {
+        err << "fake HTTP server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
+        return 1;
+    }
+    err << "fake HTTP server: listening on " << server.baseAddress() << Qt::endl;
+    return application.exec();
+}

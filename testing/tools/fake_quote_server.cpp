@@ -1,0 +1,29 @@
+// The fake quote server for the run command: logs every client in, answers "id=1" requests from
+// the canned rows and records the rest, on 127.0.0.1.
+#include "quote/FakeQuoteServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake quote server on 127.0.0.1"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
+                      QStringLiteral("19601")});
+    parser.process(application);
+
+    bool ok = false;
+    const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
+    FakeQuoteServer server;
+    QTextStream err(stderr);
+    if (!ok || port == 0 || port > 65535 || !server.listen(quint16(port))) {
+        err << "fake quote server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
+        return 1;
+    }
+    err << "fake quote server: listening on 127.0.0.1:" << server.port() << Qt::endl;
+    return application.exec();
+}
