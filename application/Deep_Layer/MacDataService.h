@@ -25,8 +25,9 @@ class SocketConnectNotify;
 // injected transport, and requesters take a MacDataService* that defaults to the shared one.
 // Requesters register, remove themselves and receive replies on the GUI thread. connect,
 // writeTextData, disConnect, deliverData and deliverFailure may be called from any thread: they
-// run on the GUI thread, queued there in call order when called from elsewhere. isConnect and
-// isDisconnected may be read from any thread.
+// run on the GUI thread, queued there in call order when called from elsewhere (a delegate or
+// requester handed over from another thread must live until the queued call has run). isConnect
+// and isDisconnected may be read from any thread.
 class MacDataService : public QuoteReplySink, public QVAsyncSocketDelegate
 {
 public:
