@@ -1,0 +1,33 @@
+#include "GUI_Layer/Drawing/CurveObject.h"
+
+namespace {
+
+template <typename Element>
+const std::vector<Element>& shapeOf(const CurveObject::CurveData& data)
+{
+    static const std::vector<Element> none;
+    const auto* held = std::get_if<std::vector<Element>>(&data);
+    return held ? *held : none;
+}
+
+} // namespace
+
+const std::vector<CurvePoint>& CurveObject::points() const
+{
+    return shapeOf<CurvePoint>(m_curveData);
+}
+
+const std::vector<CurveBar>& CurveObject::bars() const
+{
+    return shapeOf<CurveBar>(m_curveData);
+}
+
+const std::vector<double>& CurveObject::numbers() const
+{
+    return shapeOf<double>(m_curveData);
+}
+
+std::size_t CurveObject::count() const
+{
+    return std::visit([](const auto& series) { return series.size(); }, m_curveData);
+}

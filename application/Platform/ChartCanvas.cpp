@@ -1,0 +1,55 @@
+#include "Platform/ChartCanvas.h"
+
+#include "Platform/ChartGraphLayerable.h"
+
+ChartCanvas::ChartCanvas(ChartGraph* graph)
+    : m_graph(graph)
+{
+    hideOwnAxes();
+    setBackground(Qt::NoBrush);
+    setAutoAddPlottableToLegend(false);
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmBuffered);
+    new ChartGraphLayerable(this, QStringLiteral("background"), ChartGraphLayerable::Stage::Background);
+    new ChartGraphLayerable(this, QStringLiteral("grid"), ChartGraphLayerable::Stage::Lines);
+    new ChartGraphLayerable(this, QStringLiteral("axes"), ChartGraphLayerable::Stage::Labels);
+    new ChartGraphLayerable(this, QStringLiteral("overlay"), ChartGraphLayerable::Stage::Overlay);
+}
+
+void ChartCanvas::hideOwnAxes()
+{
+    axisRect()->setAutoMargins(QCP::msNone);
+    axisRect()->setBackground(Qt::NoBrush);
+    for (QCPAxis* axis : axisRect()->axes()) {
+        axis->setVisible(false);
+        axis->grid()->setVisible(false);
+    }
+}
+
+void ChartCanvas::markNeedsReplot()
+{
+    m_needsReplot = true;
+    update();
+}
+
+void ChartCanvas::markNeedsOverlayReplot()
+{
+    m_needsOverlayReplot = true;
+    update();
+}
+
+void ChartCanvas::paintEvent(QPaintEvent* event)
+{
+    if (viewport() != rect()) {
+        setViewport(rect());
+        m_needsReplot = true;
+    }
+    if (m_needsReplot) {
+        m_needsReplot = false;
+        m_needsOverlayReplot = false;
+        replot(rpQueuedRefresh);
+    } else if (m_needsOverlayReplot) {
+        m_needsOverlayReplot = false;
+        layer(QStringLiteral("overlay"))->replot();
+    }
+    QCustomPlot::paintEvent(event);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+class ChartGraph;
+
+// The QCustomPlot widget a graph draws on. Its own axis rectangle only carries the axes
+// that plottables need; the graph's fills, axes, labels and overlay are drawn by
+// layerables of the kit. Redraws are gathered and made at the next paint; the overlay
+// layer has its own buffer and is redrawn alone when only overlay items changed.
+class ChartCanvas final : public QCustomPlot
+{
+public:
+    explicit ChartCanvas(ChartGraph* graph);
+
+    // Null once the graph is gone; the kit's layerables then draw nothing.
+    ChartGraph* graph() const { return m_graph; }
+    void forgetGraph() { m_graph = nullptr; }
+
+    void markNeedsReplot();
+    void markNeedsOverlayReplot();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void hideOwnAxes();
+
+    ChartGraph* m_graph;
+    bool m_needsReplot = true;
+    bool m_needsOverlayReplot = false;
+};

@@ -1,0 +1,38 @@
+#include "Platform/ChartGraphLayerable.h"
+
+#include "Platform/ChartCanvas.h"
+#include "Platform/ChartGraphPainter.h"
+
+ChartGraphLayerable::ChartGraphLayerable(ChartCanvas* canvas, const QString& layer, Stage stage)
+    : QCPLayerable(canvas, layer)
+    , m_canvas(canvas)
+    , m_stage(stage)
+{
+}
+
+void ChartGraphLayerable::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    painter->setAntialiasing(true);
+}
+
+void ChartGraphLayerable::draw(QCPPainter* painter)
+{
+    const ChartGraph* graph = m_canvas->graph();
+    if (!graph)
+        return;
+    const ChartGraphPainter graphPainter(*graph, painter);
+    switch (m_stage) {
+    case Stage::Background:
+        graphPainter.drawBackground();
+        break;
+    case Stage::Lines:
+        graphPainter.drawAxisLines();
+        break;
+    case Stage::Labels:
+        graphPainter.drawFrameBorderAndLabels();
+        break;
+    case Stage::Overlay:
+        graphPainter.drawOverlay();
+        break;
+    }
+}

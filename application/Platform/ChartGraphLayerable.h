@@ -1,0 +1,24 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+class ChartCanvas;
+
+// Draws one stage of a graph's own drawing on a layer of its canvas: fills under
+// everything, grid and axis lines under the plots, frame border and axis labels over
+// them, and the overlay of crosshair lines and annotations on top.
+class ChartGraphLayerable final : public QCPLayerable
+{
+public:
+    enum class Stage { Background, Lines, Labels, Overlay };
+
+    ChartGraphLayerable(ChartCanvas* canvas, const QString& layer, Stage stage);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    ChartCanvas* m_canvas;
+    Stage m_stage;
+};

@@ -1,0 +1,37 @@
+#include "Platform/ChartPlot.h"
+
+#include "Platform/ChartCanvas.h"
+#include "Platform/ChartGraph.h"
+#include "Platform/ChartPlotSpace.h"
+#include "Platform/ChartPlottable.h"
+
+ChartPlot::ChartPlot(ChartGraph* graph, const QString& identifier)
+    : m_graph(graph)
+    , m_identifier(identifier)
+    , m_plottable(new ChartPlottable(graph->canvas(), this))
+{
+}
+
+ChartPlot::~ChartPlot()
+{
+    m_plottable->parentPlot()->removePlottable(m_plottable);
+}
+
+void ChartPlot::setHidden(bool hidden)
+{
+    if (m_hidden == hidden)
+        return;
+    m_hidden = hidden;
+    m_plottable->setVisible(!hidden);
+    setNeedsDisplay();
+}
+
+QPointF ChartPlot::widgetPointForPlotPoint(const QPointF& plotPoint) const
+{
+    return m_graph->widgetPointFromGraphPoint(m_graph->defaultPlotSpace()->graphPointForPlotPoint(plotPoint));
+}
+
+void ChartPlot::setNeedsDisplay() const
+{
+    m_graph->setNeedsDisplay();
+}

@@ -1,0 +1,27 @@
+#include "ChartPixelProbe.h"
+
+#include "Platform/ChartGraph.h"
+#include "Platform/ChartPlotSpace.h"
+
+#include <QPixmap>
+
+#include <cmath>
+
+ChartPixelProbe::ChartPixelProbe(const ChartGraph& graph)
+    : m_graph(graph)
+    , m_image(graph.toPixmap().toImage())
+{
+}
+
+QColor ChartPixelProbe::colorAtPlotPoint(const ChartPlotSpace& space, const QPointF& plotPoint) const
+{
+    return colorAtGraphPoint(space.graphPointForPlotPoint(plotPoint));
+}
+
+QColor ChartPixelProbe::colorAtGraphPoint(const QPointF& graphPoint) const
+{
+    const QPointF widgetPoint = m_graph.widgetPointFromGraphPoint(graphPoint);
+    // The pixel whose square holds the point.
+    const QPoint pixel(static_cast<int>(std::floor(widgetPoint.x())), static_cast<int>(std::floor(widgetPoint.y())));
+    return m_image.valid(pixel) ? m_image.pixelColor(pixel) : QColor();
+}

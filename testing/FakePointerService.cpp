@@ -1,0 +1,7 @@
+#include "FakePointerService.h"
+
+void FakePointerService::moveTo(const QPointF& globalPosition)
+{
+    m_moves.append(globalPosition);
+    m_position = globalPosition;
+}
