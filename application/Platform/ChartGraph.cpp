@@ -66,7 +66,7 @@ ChartGraph::ChartGraph(const QSizeF& size)
     : m_canvas(new ChartCanvas(this))
     , m_plotAreaFrame(std::make_unique<ChartPlotAreaFrame>(this))
 {
-    m_canvas->resize(size.toSize());
+    m_canvas->resize(size.isValid() ? size.toSize() : QSize(0, 0));
     m_plotSpaces.push_back(std::make_unique<ChartPlotSpace>(this, QString()));
     m_axes = {std::make_shared<ChartAxis>(ChartCoordinate::X, defaultPlotSpace()),
               std::make_shared<ChartAxis>(ChartCoordinate::Y, defaultPlotSpace())};

@@ -10,9 +10,17 @@ ChartGraphLayerable::ChartGraphLayerable(ChartCanvas* canvas, const QString& lay
 {
 }
 
+QRect ChartGraphLayerable::clipRect() const
+{
+    // QCPLayer moves clip rectangles up one pixel; this one is the whole widget.
+    return m_canvas->viewport().translated(0, 1);
+}
+
 void ChartGraphLayerable::applyDefaultAntialiasingHint(QCPPainter* painter) const
 {
-    painter->setAntialiasing(true);
+    // Directly, not through QCPPainter::setAntialiasing, which also shifts everything by
+    // half a pixel: the kit draws at the coordinates it computes.
+    painter->setRenderHint(QPainter::Antialiasing, true);
 }
 
 void ChartGraphLayerable::draw(QCPPainter* painter)

@@ -15,6 +15,7 @@ public:
     ChartGraphLayerable(ChartCanvas* canvas, const QString& layer, Stage stage);
 
 protected:
+    QRect clipRect() const override;
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
     void draw(QCPPainter* painter) override;
 

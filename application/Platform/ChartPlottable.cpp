@@ -7,8 +7,6 @@ ChartPlottable::ChartPlottable(QCustomPlot* canvas, const ChartPlot* plot)
     : QCPAbstractPlottable(canvas->xAxis, canvas->yAxis)
     , m_plot(plot)
 {
-    setAntialiased(true);
-    setAntialiasedFill(true);
 }
 
 double ChartPlottable::selectTest(const QPointF&, bool, QVariant*) const
@@ -28,10 +26,18 @@ QCPRange ChartPlottable::getValueRange(bool& foundRange, QCP::SignDomain, const 
     return QCPRange();
 }
 
+void ChartPlottable::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    // Without QCPPainter's half-pixel shift, as the rest of the graph.
+    painter->setRenderHint(QPainter::Antialiasing, true);
+}
+
 QRect ChartPlottable::clipRect() const
 {
+    // QCPLayer moves every clip rectangle up one pixel before drawing; moved down here,
+    // plots are clipped to exactly the plot area.
     const ChartGraph* graph = m_plot->graph();
-    return graph->widgetRectFromGraphRect(graph->plotAreaRect()).toAlignedRect();
+    return graph->widgetRectFromGraphRect(graph->plotAreaRect()).toAlignedRect().translated(0, 1);
 }
 
 void ChartPlottable::draw(QCPPainter* painter)

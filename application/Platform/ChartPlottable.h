@@ -17,6 +17,7 @@ public:
                            const QCPRange& inKeyRange = QCPRange()) const override;
 
 protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
     QRect clipRect() const override;
     void draw(QCPPainter* painter) override;
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;

@@ -26,5 +26,5 @@ public:
 
 private:
     std::unique_ptr<QTextLayout> m_layout;
-    QSizeF m_size;
+    QSizeF m_size{0, 0};
 };
