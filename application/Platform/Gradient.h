@@ -22,6 +22,8 @@ public:
     bool isNull() const;
     const QGradientStops& stops() const;
 
+    // The brush that spreads the ramp over the rectangle at that angle.
+    QBrush brushOver(const QRectF& rect, qreal angleDegrees, bool flipped = false) const;
     // Draws within the painter's current clip; nothing when the gradient is null.
     void draw(QPainter& painter, const QRectF& rect, qreal angleDegrees, bool flipped = false) const;
 
