@@ -1,0 +1,10 @@
+#pragma once
+
+#include <Qt>
+
+// Table columns carry an identifier, a text such as a data-type id ("1" is the row-number
+// column). Models give it as the horizontal header data under this role.
+namespace TableColumnIdentifier
+{
+inline constexpr int Role = Qt::UserRole + 0x4944;
+}
