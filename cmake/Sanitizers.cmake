@@ -1,0 +1,20 @@
+# Sanitizer build of the foundation library, its test support and its tests:
+#   cmake -S . -B build-asan -DPENDREL_SANITIZER=address   (AddressSanitizer + UndefinedBehaviorSanitizer)
+#   cmake -S . -B build-tsan -DPENDREL_SANITIZER=thread    (ThreadSanitizer)
+# then build and run pendrel_tests. Programs linking libpendrel get the sanitizer runtime too.
+set(PENDREL_SANITIZER "" CACHE STRING "Sanitizer of libpendrel and its tests: empty, address or thread")
+set_property(CACHE PENDREL_SANITIZER PROPERTY STRINGS "" address thread)
+
+function(pendrel_apply_sanitizer target)
+  if(PENDREL_SANITIZER STREQUAL "")
+    return()
+  elseif(PENDREL_SANITIZER STREQUAL "address")
+    set(flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  elseif(PENDREL_SANITIZER STREQUAL "thread")
+    set(flags -fsanitize=thread)
+  else()
+    message(FATAL_ERROR "PENDREL_SANITIZER must be empty, address or thread")
+  endif()
+  target_compile_options(${target} PRIVATE ${flags})
+  target_link_options(${target} PUBLIC ${flags})
+endfunction()
