@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "debug/TLDebug.h"
+#include "util/mfcport/TLCharOps.h"
 #include "util/strutil/strutil.h"
 
 namespace pendrel {
@@ -219,7 +220,9 @@ int CString::Find(const char* text) const {
 
 int CString::Find(const char* text, int start) const {
   if (start < 0 || static_cast<size_type>(start) > size()) return -1;
-  const char* found = std::strstr(c_str() + start, text);
+  const char* from = c_str() + start;
+  const std::size_t within = strnlen(from, size() - static_cast<size_type>(start));
+  const char* found = TLCharOps<char>::Search(from, within, text, std::strlen(text));
   return found == nullptr ? -1 : static_cast<int>(found - c_str());
 }
 

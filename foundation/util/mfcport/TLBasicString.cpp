@@ -371,16 +371,9 @@ typename TLBasicString<CharT>::size_type TLBasicString<CharT>::find(const CharT*
                                                                     size_type pos,
                                                                     size_type n) const {
   const size_type length = size();
-  if (n == 0) return pos <= length ? pos : npos;
-  if (pos >= length || n > length - pos) return npos;
-  const CharT* last = m_data + (length - n);
-  for (const CharT* at = m_data + pos; at <= last; ++at) {
-    at = TLCharOps<CharT>::Find(at, static_cast<size_type>(last - at) + 1, text[0]);
-    if (at == nullptr) return npos;
-    if (TLCharOps<CharT>::Compare(at + 1, text + 1, n - 1) == 0)
-      return static_cast<size_type>(at - m_data);
-  }
-  return npos;
+  if (pos > length) return npos;
+  const CharT* at = TLCharOps<CharT>::Search(m_data + pos, length - pos, text, n);
+  return at == nullptr ? npos : static_cast<size_type>(at - m_data);
 }
 
 template <class CharT>

@@ -45,6 +45,20 @@ struct TLCharOps {
     }
   }
 
+  // The first occurrence of the m units of needle among the n units of text, or null; an empty
+  // needle is found at text.
+  static const CharT* Search(const CharT* text, std::size_t n, const CharT* needle, std::size_t m) {
+    if (m == 0) return text;
+    if (m > n) return nullptr;
+    const CharT* last = text + (n - m);
+    for (const CharT* at = text; at <= last; ++at) {
+      at = Find(at, static_cast<std::size_t>(last - at) + 1, needle[0]);
+      if (at == nullptr) return nullptr;
+      if (Compare(at + 1, needle + 1, m - 1) == 0) return at;
+    }
+    return nullptr;
+  }
+
   // Ranges must not overlap.
   static void Copy(CharT* to, const CharT* from, std::size_t n) {
     if (n != 0) std::memcpy(to, from, n * sizeof(CharT));

@@ -1,8 +1,8 @@
 #pragma once
 // String algorithms that CString applies to itself, as templates over a string type with the
-// tlstring interface (util/mfcport/TLBasicString.h) and char text. Edits go through the string's
-// own representation: removals and replacements of text through erase / swap, byte rewrites
-// through the writable begin(), taken only when a byte actually changes.
+// CString interface (util/mfcport/CString.h) and char text. Edits go through the string's own
+// representation: removals through erase, text replacement through a new text swapped in, byte
+// rewrites through the writable begin(), taken only when a byte actually changes.
 // Thread safety: the caller owns the string.
 
 #include <cctype>
@@ -92,16 +92,20 @@ unsigned long replace(String& text, const typename String::value_type* oldText,
     ++count;
   if (count == 0) return 0;
   const String& source = text;
+  const auto newSize = source.size() - count * oldLength + count * newLength;
   String result;
-  result.reserve(source.size() - count * oldLength + count * newLength);
+  result.reserve(newSize);  // throws std::length_error beyond max_size()
+  CharT* write = result.GetBufferSetLength(static_cast<int>(newSize));
   decltype(source.size()) from = 0;
   for (auto at = source.find(oldText, 0, oldLength); at != String::npos;
        at = source.find(oldText, from, oldLength)) {
-    result.append(source.data() + from, at - from);
-    result.append(newText, newLength);
+    TLCharOps<CharT>::Copy(write, source.data() + from, at - from);
+    TLCharOps<CharT>::Copy(write + (at - from), newText, newLength);
+    write += at - from + newLength;
     from = at + oldLength;
   }
-  result.append(source.data() + from, source.size() - from);
+  TLCharOps<CharT>::Copy(write, source.data() + from, source.size() - from);
+  result.ReleaseBuffer(static_cast<int>(newSize));
   text.swap(result);
   return count;
 }
