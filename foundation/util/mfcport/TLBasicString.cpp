@@ -57,23 +57,24 @@ CharT* TLBasicString<CharT>::Create(size_type request, size_type oldCapacity, co
   void* block = TL_Allocate(static_cast<unsigned int>(bytes));
   if (block == nullptr) throw std::bad_alloc();
   RepHead* head = new (block) RepHead;
-  const std::uint64_t zero = 0;
-  const std::uint64_t wide = capacity;
-  __builtin_memcpy(head->length, &zero, sizeof zero);
-  __builtin_memcpy(head->capacity, &wide, sizeof wide);
+  StoreWord(head->length, 0);
+  StoreWord(head->capacity, capacity);
   head->count = 0;
   return reinterpret_cast<CharT*>(reinterpret_cast<unsigned char*>(block) + sizeof(RepHead));
 }
 
 template <class CharT>
-CharT* TLBasicString<CharT>::Make(const CharT* text, size_type n, const char* what) {
-  if (text == nullptr || n == 0) return EmptyData();
+CharT* TLBasicString<CharT>::Own(const CharT* text, size_type n, const char* what) {
   CharT* data = Create(n, 0, what);
   TLCharOps<CharT>::Copy(data, text, n);
-  const std::uint64_t length = n;
-  __builtin_memcpy(HeadOf(data)->length, &length, sizeof length);
+  StoreWord(HeadOf(data)->length, n);
   data[n] = CharT();
   return data;
+}
+
+template <class CharT>
+CharT* TLBasicString<CharT>::Make(const CharT* text, size_type n, const char* what) {
+  return text == nullptr || n == 0 ? EmptyData() : Own(text, n, what);
 }
 
 template <class CharT>
@@ -96,8 +97,7 @@ template <class CharT>
 void TLBasicString<CharT>::SetLengthShareable(size_type n) noexcept {
   if (m_data == EmptyData()) return;
   RepHead* head = HeadOf(m_data);
-  const std::uint64_t length = n;
-  __builtin_memcpy(head->length, &length, sizeof length);
+  StoreWord(head->length, n);
   m_data[n] = CharT();
   __atomic_store_n(&head->count, 0, __ATOMIC_RELAXED);
 }
@@ -112,12 +112,9 @@ template <class CharT>
 void TLBasicString<CharT>::LeakHard() {
   if (m_data == EmptyData() || LoadCount(HeadOf(m_data)) > 0) {
     // The empty representation is never written, so even an empty text gets its own block.
-    const size_type length = size();
-    CharT* own = Create(length, 0, "basic_string::_S_create");
-    TLCharOps<CharT>::Copy(own, m_data, length);
+    CharT* own = Own(m_data, size(), "basic_string::_S_create");
     Release(m_data);
     m_data = own;
-    SetLengthShareable(length);
   }
   __atomic_store_n(&HeadOf(m_data)->count, -1, __ATOMIC_RELAXED);
 }

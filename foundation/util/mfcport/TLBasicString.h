@@ -251,6 +251,9 @@ class TLBasicString {
     __builtin_memcpy(&value, word, sizeof value);
     return value;
   }
+  static void StoreWord(unsigned char* word, std::uint64_t value) noexcept {
+    __builtin_memcpy(word, &value, sizeof value);
+  }
   static int LoadCount(RepHead* head) noexcept {
     return __atomic_load_n(&head->count, __ATOMIC_ACQUIRE);
   }
@@ -269,8 +272,11 @@ class TLBasicString {
   // A new unshared representation for request characters (capacity by the growth rule against
   // oldCapacity), length not yet set.
   static CharT* Create(size_type request, size_type oldCapacity, const char* what);
-  // A private copy of a representation's text.
+  // A private copy of a representation's text (the empty one when it is empty).
   static CharT* Clone(CharT* data);
+  // A new representation holding n characters of text, also for n = 0.
+  static CharT* Own(const CharT* text, size_type n, const char* what);
+  // The same, or the empty representation for null or no text.
   static CharT* Make(const CharT* text, size_type n, const char* what);
   static TLBasicString Concat(const CharT* a, size_type na, const CharT* b, size_type nb);
   void SetLengthShareable(size_type n) noexcept;
