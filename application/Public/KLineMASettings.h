@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QVariantMap>
+
+#include <optional>
+
+// The settings of one group of moving-average lines on the candlestick chart (the eight
+// price averages or the five volume averages). Element i of each list belongs to line i.
+// A default-made group is empty (no lines).
+struct KLineMASettings
+{
+    QList<int> paramValues; // period, in bars
+    QList<int> indexLine;   // 1 shown, 0 hidden
+    QList<int> borderSize;  // line width, in points
+    QList<QColor> colorWell;
+
+    bool isEmpty() const;
+    bool operator==(const KLineMASettings&) const = default;
+
+    // The archived dictionary: "MAparamValues", "MAIndexLine", "MABorderSize" and
+    // "MAColorWell", each key after the prefix ("VOL" for the volume group). An empty group
+    // is the empty dictionary.
+    QVariantMap archived(const QString& keyPrefix) const;
+    // The empty dictionary gives the empty group; any other must hold all four keys with
+    // lineCount elements each (32-bit integers, colours), or nothing is decoded: readers
+    // index the lists by line without checking.
+    static std::optional<KLineMASettings> unarchived(const QVariantMap& dictionary, const QString& keyPrefix,
+                                                     int lineCount);
+};

@@ -1,0 +1,24 @@
+#include "Public/LeadingInteger.h"
+
+#include <QString>
+
+#include <limits>
+
+qint64 leadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    constexpr qint64 Limit = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80; ++i) {
+        const int digit = text[i].unicode() - u'0';
+        if (value > (Limit - digit) / 10)
+            return negative ? std::numeric_limits<qint64>::min() : Limit;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}

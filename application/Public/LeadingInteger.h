@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QString;
+
+// The integer a text starts with, the way the customisation's values have always been read:
+// blanks, an optional sign, then digits up to the first other character. 0 when no digit
+// follows; a number past the 64-bit range stops at its limit.
+qint64 leadingInteger(const QString& text);

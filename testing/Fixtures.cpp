@@ -1,0 +1,6 @@
+#include "Fixtures.h"
+
+QString fixturePath(const QString& name)
+{
+    return QStringLiteral(QOVAN_FIXTURES_DIR "/") + name;
+}
