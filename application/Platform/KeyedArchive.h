@@ -10,9 +10,10 @@
 // container of the program's archived settings objects (an object archives itself as a
 // nested dictionary under its own key).
 //
-// Values: texts (QString), integers (any integer type; read back as qint64), reals
-// (double), booleans, colours (QColor, kept as the text "r,g,b,a": red, green and blue
-// 0-255, alpha 0-1), lists (QVariantList) and nested dictionaries (QVariantMap) of these.
+// Values: texts (QString), integers (any integer type; read back as qint64, or quint64 past
+// its range), reals (double), booleans, colours (QColor, kept as the text "r,g,b,a": red,
+// green and blue 0-255, alpha 0-1), lists (QVariantList) and nested dictionaries
+// (QVariantMap) of these.
 // Keys beginning with "$" belong to the container itself and are refused in values.
 //
 // Contract: encoding refuses any other value, before a file is touched. Decoding gives
