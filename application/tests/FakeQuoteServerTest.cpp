@@ -1,6 +1,7 @@
 #include "Deep_Layer/MacDataService.h"
 #include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/PCTXTDataModel.h"
 #include "Deep_Layer/QuoteRecord.h"
 
 #include "FakeTimerFactory.h"
@@ -54,6 +55,46 @@ TEST(FakeQuoteServer, AnswersRecordTablesFromItsRows)
     EXPECT_DOUBLE_EQ(table->arrBody()[0].get(10)->toDouble(), 7.12);
     EXPECT_EQ(table->arrBody()[1].get(5)->toText(), QStringLiteral("USHA600001"));
     EXPECT_DOUBLE_EQ(table->arrBody()[1].get(10)->toDouble(), 4294967295.0);
+}
+
+TEST(FakeQuoteServer, AnswersMarketLookupsWithTheStockKeysOfAskedCodes)
+{
+    Client client;
+    FakeQuoteServer::Row shanghai{{5, QStringLiteral("USHA000001")}};
+    FakeQuoteServer::Row shenzhen{{5, QStringLiteral("USZA000001")}};
+    FakeQuoteServer::Row other{{5, QStringLiteral("USHA600000")}};
+    client.server.setRows({shanghai, other, shenzhen});
+    client.request(QStringLiteral("id=9&instance=1000000&zipversion=3&codelist=600000,000001,999999"), 1000000);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
+    const auto table = client.table(0);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->instanceId(), 1000000);
+    QStringList keys;
+    for (const QuoteValue& key : table->dataArrayFromBodyWithId(5))
+        keys.append(key.toText());
+    EXPECT_EQ(keys, QStringList({"USHA600000", "USHA000001", "USZA000001"}));
+}
+
+TEST(FakeQuoteServer, AnswersStaticCodeTablesPerMarketInGb18030)
+{
+    Client client;
+    client.server.setStaticTable(QStringLiteral("USHA"), 2, 6, 100);
+    client.request(QStringLiteral("id=32&instance=123456&zipversion=3&downloadcrc=0&market=USHJ"), 123456);
+    client.request(QStringLiteral("id=32&instance=123456&zipversion=3&downloadcrc=0&market=USHA"), 123456);
+    client.request(QStringLiteral("id=32&instance=123456&zipversion=3&downloadcrc=0&market=UNQS"), 123456);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 3; }));
+    QList<QByteArray> texts;
+    for (const auto& model : client.requester.models) {
+        const auto text = std::dynamic_pointer_cast<const PCTXTDataModel>(model);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->instanceId(), 123456);
+        texts.append(text->txtData());
+    }
+    EXPECT_EQ(texts, QList<QByteArray>({"pricedecimal=3&codedecimal=6&volumeunit=100&market=USHJ&",
+                                        "pricedecimal=2&codedecimal=6&volumeunit=100&market=USHA&",
+                                        "pricedecimal=2&codedecimal=6&volumeunit=100&market=UNQS&"}));
 }
 
 TEST(FakeQuoteServer, RecordsEveryRequestAndAnswersThroughItsScripts)

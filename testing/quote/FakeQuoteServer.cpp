@@ -5,6 +5,7 @@
 #include "quote/ReplyBuilder.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -17,6 +18,20 @@ constexpr quint32 StockKeyField = 5;
 constexpr quint32 StockNameField = 55;
 constexpr quint16 TextWidth = 32;
 constexpr double NoValue = 4294967295.0;
+constexpr int DefaultPriceDecimal = 2;
+constexpr int FundPriceDecimal = 3;
+constexpr int CodeDecimal = 6;
+constexpr int VolumeUnit = 100;
+
+// The text of a static code table, in GB18030 as the server sends it.
+QByteArray staticTableText(const QString& market, int priceDecimal, int codeDecimal, int volumeUnit)
+{
+    const QString text = QStringLiteral("pricedecimal=%1&codedecimal=%2&volumeunit=%3&market=")
+                             .arg(priceDecimal)
+                             .arg(codeDecimal)
+                             .arg(volumeUnit);
+    return QStringEncoder("GB18030").encode(text + market + QLatin1Char('&'));
+}
 
 bool isTextField(quint32 id) { return id == StockKeyField || id == StockNameField; }
 
@@ -60,6 +75,10 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
 {
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { accept(); });
     setHandler(1, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
+    setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
+    setHandler(32, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{staticTableReply(request)}; });
+    setStaticTable(QStringLiteral("USHJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
+    setStaticTable(QStringLiteral("USZJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setLoginHandler([this](const QByteArray&) { return defaultLoginReply(); });
     setRows(cannedRows());
 }
@@ -95,8 +114,18 @@ void FakeQuoteServer::setLoginHandler(LoginHandler handler) { m_loginHandler = s
 void FakeQuoteServer::setRows(const QList<Row>& rows)
 {
     m_rows.clear();
-    for (const Row& row : rows)
-        m_rows.insert(row.value(StockKeyField).toString(), row);
+    m_rowKeys.clear();
+    for (const Row& row : rows) {
+        const QString key = row.value(StockKeyField).toString();
+        if (!m_rows.contains(key))
+            m_rowKeys.append(key);
+        m_rows.insert(key, row);
+    }
+}
+
+void FakeQuoteServer::setStaticTable(const QString& market, int priceDecimal, int codeDecimal, int volumeUnit)
+{
+    m_staticTables.insert(market, staticTableText(market, priceDecimal, codeDecimal, volumeUnit));
 }
 
 QList<FakeQuoteServer::Row> FakeQuoteServer::cannedRows()
@@ -138,6 +167,42 @@ QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) co
         .setInstanceId(quint32(request.instance()))
         .setDataFormat(ReplyBuilder::RecordTable)
         .setBody(recordTable(rows, fields))
+        .payload();
+}
+
+// Keys whose code part (after the four market letters) is an asked code.
+QByteArray FakeQuoteServer::marketLookupReply(const FakeQuoteRequest& request) const
+{
+    QList<Row> rows;
+    for (const QString& code : request.list(QStringLiteral("codelist"))) {
+        for (const QString& key : m_rowKeys) {
+            if (key.size() > 4 && key.mid(4) == code)
+                rows.append({{StockKeyField, key}});
+        }
+    }
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(recordTable(rows, {StockKeyField}))
+        .payload();
+}
+
+QByteArray FakeQuoteServer::staticTableReply(const FakeQuoteRequest& request) const
+{
+    const QString market = request.value(QStringLiteral("market"));
+    const auto table = m_staticTables.constFind(market);
+    const QByteArray text = table != m_staticTables.cend()
+        ? *table
+        : staticTableText(market, DefaultPriceDecimal, CodeDecimal, VolumeUnit);
+    return textReply(quint32(request.instance()), text);
+}
+
+QByteArray FakeQuoteServer::textReply(quint32 instance, const QByteArray& text)
+{
+    return ReplyBuilder()
+        .setInstanceId(instance)
+        .setDataFormat(ReplyBuilder::Zlib | ReplyBuilder::Text)
+        .setBody(ReplyBuilder::zlib(ReplyBuilder::items({text})))
         .payload();
 }
 
@@ -184,14 +249,9 @@ void FakeQuoteServer::push(const QList<Row>& rows, const QList<quint32>& fields,
              .payload());
 }
 
-// Compressed as the server sends it, so that the reply keeps its instance id.
 void FakeQuoteServer::sendServerInit(const QByteArray& text)
 {
-    send(ReplyBuilder()
-             .setInstanceId(ServerInitInstance)
-             .setDataFormat(ReplyBuilder::Zlib | ReplyBuilder::Text)
-             .setBody(ReplyBuilder::zlib(ReplyBuilder::items({text})))
-             .payload());
+    send(textReply(ServerInitInstance, text));
 }
 
 void FakeQuoteServer::dropConnections()

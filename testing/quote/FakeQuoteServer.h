@@ -21,8 +21,11 @@ class QTcpSocket;
 // It reads request frames and records every request text; answers the first frame of each
 // connection (the login packet) with a login reply; answers each later request through the
 // script of its request id ("id=..."), and records requests without a script unanswered. The
-// default scripts: "id=1" gets a "qv1.0" record table of the requested codes and data types under
-// the request's instance, from the row table (setRows; the canned rows by default). Tests also
+// default scripts, all under the request's instance: "id=1" gets a "qv1.0" record table of the
+// requested codes and data types from the row table (setRows; the canned rows by default);
+// "id=9" (market lookup) gets a table of field 5 holding every stock key of the row table whose
+// code was asked, asked codes in order, keys in row-table order; "id=32" gets the static code
+// table of its market as GB18030 text (setStaticTable; a default for any market). Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // Capabilities add their scripts with setHandler; none writes a second server. Runs on the event
 // loop of the thread that made it.
@@ -57,13 +60,22 @@ public:
     void setRows(const QList<Row>& rows);
     // The three status-bar indices and a few stocks.
     static QList<Row> cannedRows();
+    // The "id=32" answer for a market: "pricedecimal=..&codedecimal=..&volumeunit=..&market=..&".
+    void setStaticTable(const QString& market, int priceDecimal, int codeDecimal, int volumeUnit);
 
     // 'A' with "VerifyCode=0" and "S-Time=<now>".
     QByteArray defaultLoginReply() const;
     // The answer of the "id=1" script: the rows of "codelist" on "market", with the fields of
     // "datatype" (field 5 alone when none is given); codes without a row are left out.
     QByteArray recordTableReply(const FakeQuoteRequest& request) const;
+    // The answer of the "id=9" script.
+    QByteArray marketLookupReply(const FakeQuoteRequest& request) const;
+    // The answer of the "id=32" script.
+    QByteArray staticTableReply(const FakeQuoteRequest& request) const;
     static QByteArray loginReply(char type, const QByteArray& authInfo);
+    // A text reply under the instance, compressed as the server sends it so that the reply
+    // keeps its instance id.
+    static QByteArray textReply(quint32 instance, const QByteArray& text);
     // A "qv1.0" record table; text fields as UTF-8, numbers as doubles, no value where a row
     // lacks the field.
     static QByteArray recordTable(const QList<Row>& rows, const QList<quint32>& fields);
@@ -100,6 +112,8 @@ private:
     QHash<int, Handler> m_handlers;
     LoginHandler m_loginHandler;
     QHash<QString, Row> m_rows;
+    QStringList m_rowKeys;  // in setRows order
+    QHash<QString, QByteArray> m_staticTables;
     std::vector<std::unique_ptr<Connection>> m_connections;
     QList<FakeQuoteRequest> m_requests;
     QStringList m_protocolErrors;
