@@ -248,6 +248,7 @@ std::vector<SubscribeDataPool::Delivery> SubscribeDataPool::deliveriesOf(const Q
             if (slot == positions.cend()) {
                 slot = positions.insert(subscriber, deliveries.size());
                 deliveries.push_back({subscriber, {}});
+                deliveries.back().rows.reserve(qsizetype(pushed.size()));
             }
             deliveries[*slot].rows.append(entry->data());
         }

@@ -1,5 +1,6 @@
 #include "Deep_Layer/MacDataService.h"
 #include "Deep_Layer/MacDataServiceSocketTransport.h"
+#include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteRecord.h"
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "Public/QueryQuotaDataModule.h"
@@ -185,8 +186,13 @@ TEST(QueryQuotaDataModule, IgnoresAnswersToThePreviousQuery)
     const long oldLookup = f.module.instanceQueryMarket();
 
     f.query({"000001"});
-    f.service.injectRecords(oldData, {row("USHA600000", 7.12)});
-    f.service.injectRecords(oldLookup, keys({"USHA600000"}));
+    EXPECT_FALSE(f.service.mapTable().contains(oldData));
+    // Also handed over directly, past the data service: the module itself drops them.
+    const auto oldAnswer = f.service.injectRecords(oldData, {row("USHA600000", 7.12)});
+    const auto oldLookupAnswer = f.service.injectRecords(oldLookup, keys({"USHA600000"}));
+    f.module.receiveStuffData(oldAnswer);
+    f.module.receiveStuffData(oldLookupAnswer);
+    f.module.failToReceiveStuffData(oldData);
     EXPECT_TRUE(f.delegate.answers.isEmpty());
     EXPECT_EQ(f.service.writes().size(), 3);
 
