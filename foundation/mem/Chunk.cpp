@@ -2,13 +2,18 @@
 
 #include <bitset>
 
+#include "mem/BlockFormat.h"
 #include "mem/SmallObjAllocator.h"
 
 namespace pendrel {
 
+// The memory starts kBlockLead bytes before the first block, so that with strides that are
+// multiples of kBlockAlignment every block's caller bytes are aligned.
 bool Chunk::Init(std::size_t blockSize, unsigned char blocks) {
-  pData_ = static_cast<unsigned char*>(DefaultAllocator(blockSize * blocks, false));
-  if (pData_ == nullptr) return false;
+  auto* memory =
+      static_cast<unsigned char*>(DefaultAllocator(kBlockLead + blockSize * blocks, false));
+  if (memory == nullptr) return false;
+  pData_ = memory + kBlockLead;
   blockSize_ = blockSize;
   numBlocks_ = blocks;
   Reset();
@@ -23,7 +28,7 @@ void Chunk::Reset() {
 }
 
 void Chunk::Release() {
-  DefaultDeallocator(pData_);
+  if (pData_ != nullptr) DefaultDeallocator(pData_ - kBlockLead);
   pData_ = nullptr;
 }
 

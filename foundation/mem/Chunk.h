@@ -1,5 +1,7 @@
 #pragma once
 // One chunk of a size class: numBlocks blocks of blockSize bytes from the system heap.
+// blockSize is a multiple of kBlockAlignment (mem/BlockFormat.h) and the blocks are placed so
+// that the caller's bytes of each (block + 8) are aligned.
 //
 // The free blocks form a list through their first byte, which holds the index of the next free
 // block. A plain record: FixedAllocator copies, swaps and releases chunks explicitly (no

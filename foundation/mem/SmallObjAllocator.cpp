@@ -6,12 +6,13 @@
 #include <new>
 
 #include "debug/TLDebug.h"
+#include "mem/BlockFormat.h"
 
 namespace pendrel {
 namespace {
 
 constexpr std::uint32_t kGuard = 0xFBFBFBFBu;
-constexpr std::size_t kHeadBytes = 8;
+constexpr std::size_t kHeadBytes = kBlockHeadBytes;
 constexpr std::size_t kFrameBytes = 12;
 constexpr std::uint32_t kPooledBit = 0x80000000u;
 constexpr std::size_t kLargestSize = 0x7FFFFFFFu;
@@ -40,6 +41,15 @@ void* Frame(unsigned char* block, std::size_t numBytes, std::uint32_t sizeWord) 
   return p;
 }
 
+// Large blocks sit kBlockLead bytes into their system-heap memory, so their caller bytes are
+// aligned as the pooled ones are.
+unsigned char* AllocateLarge(std::size_t blockBytes, bool doThrow) {
+  void* memory = DefaultAllocator(kBlockLead + blockBytes, doThrow);
+  return memory != nullptr ? static_cast<unsigned char*>(memory) + kBlockLead : nullptr;
+}
+
+void ReleaseLarge(unsigned char* block) { DefaultDeallocator(block - kBlockLead); }
+
 template <std::size_t PageSize, std::size_t MaxObjectSize, std::size_t AlignSize>
 SmallObjAllocator& StaticInstance() {
   alignas(SmallObjAllocator) static unsigned char storage[sizeof(SmallObjAllocator)];
@@ -51,10 +61,11 @@ SmallObjAllocator& StaticInstance() {
 }  // namespace
 
 void* DefaultAllocator(std::size_t size, bool doThrow) {
-  return doThrow ? ::operator new(size) : ::operator new(size, std::nothrow);
+  const std::align_val_t alignment{kBlockAlignment};
+  return doThrow ? ::operator new(size, alignment) : ::operator new(size, alignment, std::nothrow);
 }
 
-void DefaultDeallocator(void* p) { ::operator delete(p); }
+void DefaultDeallocator(void* p) { ::operator delete(p, std::align_val_t{kBlockAlignment}); }
 
 SmallObjAllocator::SmallObjAllocator(std::size_t pageSize, std::size_t maxObjectSize,
                                      std::size_t objectAlignSize)
@@ -63,7 +74,7 @@ SmallObjAllocator::SmallObjAllocator(std::size_t pageSize, std::size_t maxObject
       chunkAllocCount_((maxObjectSize + objectAlignSize - 1) / objectAlignSize) {
   pool_.reset(new FixedAllocator[chunkAllocCount_]);
   for (std::size_t i = 0; i < chunkAllocCount_; ++i)
-    pool_[i].Initialize((i + 1) * objectAlignSize_, pageSize);
+    pool_[i].Initialize(RoundUpToBlockAlignment((i + 1) * objectAlignSize_), pageSize);
 }
 
 SmallObjAllocator& SmallObjAllocator::Instance(std::size_t pageSize, std::size_t maxObjectSize,
@@ -86,7 +97,7 @@ void* SmallObjAllocator::Allocate(std::size_t numBytes, bool doThrow) {
   if (numBytes > kLargestSize) {
     block = nullptr;
   } else if (needed > maxSmallObjectSize_) {
-    block = static_cast<unsigned char*>(DefaultAllocator(needed, doThrow));
+    block = AllocateLarge(needed, doThrow);
   } else {
     const std::size_t index = ClassOf(needed);
     block = pool_[index].Allocate();
@@ -127,7 +138,7 @@ std::size_t SmallObjAllocator::Deallocate(void* p, std::size_t numBytes) {
   if (numBytes != 0 && s != numBytes) TLAssertStop("s == numBytes", __FILE__, __LINE__, __func__);
   WriteWord(block + 4, 0);
   if (s + kFrameBytes > maxSmallObjectSize_)
-    DefaultDeallocator(block);
+    ReleaseLarge(block);
   else
     ReleaseInClass(block, ClassOf(s + kFrameBytes));
   return s;
@@ -140,14 +151,14 @@ std::size_t SmallObjAllocator::Deallocate(void* p) {
   WriteWord(block + 4, 0);
   const std::size_t index = (sizeWord >> 20) & 0xFFu;
   if ((sizeWord & kPooledBit) == 0) {
-    DefaultDeallocator(block);
+    ReleaseLarge(block);
   } else if (index < chunkAllocCount_) {
     ReleaseInClass(block, index);
   } else {
     bool released = false;
     for (std::size_t i = 0; i < chunkAllocCount_ && !released; ++i)
       if (Chunk* chunk = pool_[i].HasBlock(block)) released = pool_[i].Deallocate(block, chunk);
-    if (!released) DefaultDeallocator(block);
+    if (!released) ReleaseLarge(block);
   }
   return RecordedSize(sizeWord);
 }

@@ -2,7 +2,9 @@
 // The small-object allocator: one size class per alignment step up to the largest pooled block;
 // larger blocks come from the system heap. Every block carries a head guard, a size word and a
 // tail guard around the caller's bytes, so a release needs no size and a pointer that is not a
-// live block of this allocator is refused.
+// live block of this allocator is refused. Every block's caller bytes are aligned to
+// alignof(std::max_align_t): class strides are rounded up to it (so a class's chunks hold fewer,
+// padded blocks) and large blocks are placed the same way.
 //
 // libpendrel keeps the two instances it uses in static storage that is never torn down: every
 // chunk stays valid until the process ends. Other instances (tests) release their chunks when
@@ -17,7 +19,8 @@
 
 namespace pendrel {
 
-// System-heap allocation of chunks and large blocks; the throwing form throws std::bad_alloc.
+// System-heap allocation of chunks and large blocks, aligned to alignof(std::max_align_t); the
+// throwing form throws std::bad_alloc.
 void* DefaultAllocator(std::size_t size, bool doThrow);
 void DefaultDeallocator(void* p);
 

@@ -6,7 +6,8 @@
 // released in another. Blocks of up to 1004 bytes come from size classes of 4-byte steps, larger
 // ones from the system heap; every block carries guards and its size, so a release needs no
 // size and a pointer that is not a live block is refused (counted, never freed). Sizes of 2^31
-// bytes or more are refused. Blocks are not cleared.
+// bytes or more are refused. Blocks are not cleared. Every block is aligned to
+// alignof(std::max_align_t).
 // Thread safety: every function may be called from any thread.
 
 #include <cstddef>

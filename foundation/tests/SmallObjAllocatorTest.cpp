@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -48,14 +49,15 @@ TEST(SmallObjAllocator, TwoHundredFiftySixBlocksOfTwentyBytesNeedTwoChunks) {
 }
 
 TEST(SmallObjAllocator, BlocksPerChunkFollowTheBlockSize) {
+  // Block strides are the class size rounded up to 16 bytes (alignment padding).
   const struct {
     std::size_t request;
-    std::size_t chunkBytes;  // blocks per chunk x block size
+    std::size_t chunkBytes;  // blocks per chunk x block stride
   } cases[] = {
-      {0, 255 * 12},    // small classes are capped at 255 blocks
-      {24, 227 * 36},   // 8192 / 36
+      {0, 255 * 16},    // class of 12 bytes; small classes are capped at 255 blocks
+      {24, 170 * 48},   // class of 36 bytes: 8192 / 48
       {500, 16 * 512},  // 8192 / 512
-      {1004, 8 * 1016}, // raised to the minimum of 8
+      {1004, 8 * 1024}, // class of 1016 bytes; raised to the minimum of 8
   };
   for (const auto& c : cases) {
     SmallObjAllocator allocator(8192, 1016, 4);
@@ -68,15 +70,38 @@ TEST(SmallObjAllocator, BlocksPerChunkFollowTheBlockSize) {
 TEST(SmallObjAllocator, HolderParametersHaveOneClassOfThirtySixBytes) {
   SmallObjAllocator allocator(4096, 36, 36);
   void* pooled = allocator.Allocate(24, false);
-  EXPECT_EQ(allocator.SumAllocateMemory(), 113u * 36u);
+  EXPECT_EQ(allocator.SumAllocateMemory(), 85u * 48u) << "36-byte blocks padded to 48";
   void* large = allocator.Allocate(25, false);
-  EXPECT_EQ(allocator.SumAllocateMemory(), 113u * 36u) << "25 bytes go to the system heap";
+  EXPECT_EQ(allocator.SumAllocateMemory(), 85u * 48u) << "25 bytes go to the system heap";
   EXPECT_EQ(allocator.GetMemorySize(large), 25u);
   std::uint32_t sizeWord;
   std::memcpy(&sizeWord, static_cast<unsigned char*>(pooled) - 4, 4);
   EXPECT_EQ(sizeWord, 0x80000018u);
   EXPECT_EQ(allocator.Deallocate(pooled, 24), 24u);
   EXPECT_EQ(allocator.Deallocate(large, 0), 25u);
+}
+
+TEST(SmallObjAllocator, EverySizeClassHandsOutAlignedBlocks) {
+  const struct {
+    std::size_t pageSize, maxObjectSize, alignSize, largestRequest;
+  } instances[] = {{8192, 1016, 4, 1100}, {4096, 36, 36, 40}};
+  for (const auto& instance : instances) {
+    SmallObjAllocator allocator(instance.pageSize, instance.maxObjectSize, instance.alignSize);
+    std::vector<void*> blocks;
+    // Three blocks a size, so the second and third sit one stride further into the chunk.
+    for (std::size_t size = 0; size <= instance.largestRequest; ++size) {
+      for (int k = 0; k < 3; ++k) {
+        void* p = allocator.Allocate(size, false);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u)
+            << "size " << size << " of instance " << instance.maxObjectSize;
+        blocks.push_back(p);
+      }
+    }
+    for (void* p : blocks) allocator.Deallocate(p);
+    EXPECT_FALSE(allocator.IsCorrupt());
+    EXPECT_EQ(allocator.EmptyAllocateMemory(), allocator.SumAllocateMemory());
+  }
 }
 
 TEST(SmallObjAllocator, OneArgumentReleaseFindsTheClassInTheSizeWord) {

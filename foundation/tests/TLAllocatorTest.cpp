@@ -42,7 +42,7 @@ struct SizeCase {
 
 }  // namespace
 
-TEST(TLAllocator, FramesEveryBlockWithGuardsAndSizeWord) {
+TEST(TLAllocator, FramesEveryBlockWithGuardsAndSizeWordAtAnAlignedAddress) {
   const SizeCase cases[] = {
       {0, 0x80200000u},     // 12-byte block of class 2
       {1, 0x80300001u},     // 16 bytes, class 3
@@ -55,6 +55,7 @@ TEST(TLAllocator, FramesEveryBlockWithGuardsAndSizeWord) {
   for (const SizeCase& c : cases) {
     void* p = TL_Allocate(c.size);
     ASSERT_NE(p, nullptr) << c.size;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u) << c.size;
     EXPECT_EQ(WordAt(p, -8), 0xFBFBFBFBu) << c.size;
     EXPECT_EQ(WordAt(p, -4), c.sizeWord) << c.size;
     EXPECT_EQ(WordAt(p, static_cast<int>(c.size)), 0xFBFBFBFBu) << c.size;

@@ -84,7 +84,9 @@ TEST(TLRuntimeClass, RegistrationPushesAtTheFrontOnce) {
   PendrelClassInit(&shadow);
   EXPECT_EQ(TLRuntimeClass::FromName("CTLTestObject"), &shadow) << "the later record hides";
   PendrelClassInit(&shadow);
-  EXPECT_EQ(shadow.m_pNextClass, head) << "a record stands in the chain once";
+  // Read the packed field by value: gtest would bind a reference to a misaligned member.
+  const TLRuntimeClass* const next = shadow.m_pNextClass;
+  EXPECT_EQ(next, head) << "a record stands in the chain once";
   g_RuntimeHead = head;  // leave the registry as it was
 }
 
