@@ -1,0 +1,59 @@
+#pragma once
+// Intrusive counted reference to an object derived from EnableRefPtr.
+//
+// While a CTLRefPtr holds an object, the object's count includes it; the holder that drops the
+// last reference deletes the object through its virtual destructor (so pooled objects go back
+// to the pool, whichever deliverable drops them). Assignment takes the new reference before it
+// drops the old one, so assigning the object already held is harmless.
+// Thread safety: copies of one object may be made and dropped on any threads; a single
+// CTLRefPtr belongs to one thread at a time.
+
+#include "thread/TLInterlocked.h"
+#include "util/EnableRefPtr.h"
+
+namespace pendrel {
+
+template <class T>
+class CTLRefPtr {
+ public:
+  CTLRefPtr() noexcept = default;
+  CTLRefPtr(T* object) noexcept : m_pObject(object) { Retain(object); }
+  CTLRefPtr(const CTLRefPtr& other) noexcept : CTLRefPtr(other.m_pObject) {}
+  ~CTLRefPtr() { Release(m_pObject); }
+
+  CTLRefPtr& operator=(const CTLRefPtr& other) noexcept { return *this = other.m_pObject; }
+  CTLRefPtr& operator=(T* object) noexcept {
+    if (object == m_pObject) return *this;
+    Retain(object);
+    T* const previous = m_pObject;
+    m_pObject = object;
+    Release(previous);
+    return *this;
+  }
+
+  T* operator->() const noexcept { return m_pObject; }
+  T& operator*() const noexcept { return *m_pObject; }
+  operator T*() const noexcept { return m_pObject; }
+
+  // One reference more on a non-null object.
+  static void Retain(T* object) noexcept {
+    if (object != nullptr) TL_InterlockedIncrement(&CountBase(object)->m_nRefCount);
+  }
+  // One reference less on a non-null object; the last one deletes it.
+  static void Release(T* object) noexcept {
+    if (object == nullptr) return;
+    auto* base = CountBase(object);
+    if (TL_InterlockedDecrement(&base->m_nRefCount) == 0) delete base;
+  }
+
+ private:
+  // The EnableRefPtr base of the object, wherever it lies among T's bases.
+  template <class U>
+  static EnableRefPtr<U>* CountBase(EnableRefPtr<U>* base) noexcept {
+    return base;
+  }
+
+  T* m_pObject = nullptr;
+};
+
+}  // namespace pendrel
