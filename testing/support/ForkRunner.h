@@ -1,0 +1,30 @@
+#pragma once
+// Runs a function in a forked child process with a bounded wait, for tests that need a second
+// process or a process of their own. The child ends with _exit(body()); what it does to memory
+// stays in the child, so results come back through the exit code (or files).
+
+#include <chrono>
+#include <functional>
+
+namespace testsupport {
+
+struct ChildResult {
+  bool finished = false;  // false: it ran past the limit and was killed
+  int status = 0;         // the wait status when finished
+
+  bool Exited() const;
+  int ExitCode() const;  // -1 unless it exited
+  int Signal() const;    // 0 unless a signal ended it
+};
+
+// Forks, runs body in the child and waits up to limit. An exception escaping body exits 126;
+// a failed fork gives an unfinished result.
+ChildResult RunInChild(const std::function<int()>& body,
+                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Installs a system-call filter in the calling process (meant for a forked child) that kills the
+// process with SIGSYS as soon as it tries to start a process or a thread (fork, vfork, clone,
+// clone3, execve, execveat). False when the filter cannot be installed.
+bool ForbidNewProcesses();
+
+}  // namespace testsupport
