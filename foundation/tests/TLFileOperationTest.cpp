@@ -73,6 +73,13 @@ TEST(TL_FileOperation, DeleteTakesAFolderAsAWhole) {
   EXPECT_EQ(Listing(tree.root()), (Paths{"sibling.txt"}));
 }
 
+TEST(TL_FileOperation, ANameThatLooksLikeAPatternStillNamesItself) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Make({"d/a[1].txt", "d/a1.txt", "d/ab.txt"}));
+  EXPECT_EQ(TL_FileOperation(TL_FILEOP_DELETE, tree.Path("d/a[1].txt").c_str(), nullptr), 0);
+  EXPECT_EQ(Listing(tree.Path("d")), (Paths{"ab.txt"}));
+}
+
 TEST(TL_FileOperation, MoveTakesAFolderAsAWholeIntoAMadeDestination) {
   for (unsigned int operation : {1u, 4u}) {
     TempTree tree;
