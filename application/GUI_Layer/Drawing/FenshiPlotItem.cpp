@@ -1,0 +1,1074 @@
+#include "GUI_Layer/Drawing/FenshiPlotItem.h"
+
+#include "GUI_Layer/AppKit/QVThemeManager.h"
+#include "Platform/ChartAnnotation.h"
+#include "Platform/ChartAxis.h"
+#include "Platform/ChartBarPlot.h"
+#include "Platform/ChartGradient.h"
+#include "Platform/ChartGraph.h"
+#include "Platform/ChartHostView.h"
+#include "Platform/ChartLinePlot.h"
+#include "Platform/ChartPlotAreaFrame.h"
+#include "Platform/ChartPlotSpace.h"
+#include "Public/QVTools.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const QString PriceGraph = QStringLiteral("graph_plot");
+const QString VolumeGraph = QStringLiteral("graph_volume");
+const QString IndexGraph = QStringLiteral("graph_index");
+const QString PriceCurve = QStringLiteral("fenshi_data_plot");
+const QString AverageCurve = QStringLiteral("average_data_plot");
+const QString VolumeCurve = QStringLiteral("volume_data_plot");
+const QString LiangBiCurve = QStringLiteral("LiangBi_data_plot");
+const QString MacdCurve = QStringLiteral("MACD_MACD_data_plot");
+const QString DiffCurve = QStringLiteral("MACD_DIFF_data_plot");
+const QString DeaCurve = QStringLiteral("MACD_DEA_data_plot");
+
+constexpr double NoValue = 4294967295.0;
+// Below this a difference counts as none (2^-23, single-precision epsilon).
+constexpr double Epsilon = 1.1920928955078125e-7;
+// Plot-area insets where the axis labels stand.
+constexpr double SideLabelWidth = 49;
+constexpr double IndexPaddingTop = 22;
+constexpr double IndexPaddingBottom = 18;
+constexpr double TimeLabelWidth = 50;
+constexpr double IndexLabelHeight = 20;
+constexpr double VolumeStandInMaximum = 9999;
+
+const QColor RiseColor(233, 51, 51);
+const QColor FallColor(68, 169, 80);
+const QColor FlatColor(30, 50, 65);
+
+ChartLineStyle axisStyle()
+{
+    return ChartLineStyle::solid(0.5, QColor(229, 229, 229));
+}
+
+// The number a tick position stands for: the one its own text reads back as, so the
+// label tables can be looked up by it.
+double decimalOf(const char* format, double value)
+{
+    return QString::asprintf(format, value).toDouble();
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+std::shared_ptr<ChartAxis> firstAxis(const ChartGraph* graph, ChartCoordinate coordinate)
+{
+    for (const std::shared_ptr<ChartAxis>& axis : graph->axes())
+        if (axis->coordinate() == coordinate)
+            return axis;
+    return nullptr;
+}
+
+void prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate)
+{
+    axis.setTickDirection(ChartSign::None);
+    axis.setMajorTickLength(0);
+    axis.setMinorTickLength(0);
+    axis.setDelegate(delegate);
+}
+
+} // namespace
+
+struct FenshiPlotItem::GraphLayout
+{
+    QString identifier;
+    QMarginsF paddings;
+    QString dataSpaceIdentifier;
+    QStringList furtherSpaces;
+    bool axesBeforeSpaces;
+};
+
+struct FenshiPlotItem::PriceRange
+{
+    double center;
+    double max;
+    double min;
+    double margin;
+};
+
+FenshiPlotItem::FenshiPlotItem()
+{
+    setTitle(QStringLiteral("Gradient Scatter Plot"));
+    setSection(QStringLiteral("Line Plots"));
+    const quint64 theme = QVThemeManager::currentThemeType();
+    if (theme == QVThemeManager::White || theme == QVThemeManager::Black)
+        applyThemeColours();
+}
+
+FenshiPlotItem::~FenshiPlotItem()
+{
+    FenshiPlotItem::killGraph();
+}
+
+// ---- Render ----------------------------------------------------------------------
+
+void FenshiPlotItem::renderInGraphHostingView(ChartHostView* hostingView, std::optional<ChartTheme> theme, bool)
+{
+    m_plotView = new ChartHostView(hostingView);
+    m_quotaView = new ChartHostView(hostingView);
+    m_indexView = new ChartHostView(hostingView);
+    divideChart(0.25);
+    renderPlotViewPlotInHostingView(m_plotView, theme);
+    renderQuotaViewInHostingView(m_quotaView, theme);
+    renderIndexViewInHostingView(m_indexView, theme);
+}
+
+void FenshiPlotItem::divideChart(double indexShare)
+{
+    // Price, volume and indicator shares, stacked from the top.
+    const double volumeShare = indexShare > 0 ? 0.25 : 0.3;
+    const double priceShare = 1 - volumeShare - indexShare;
+    if (m_plotView)
+        m_plotView->setFractionalFrame(QRectF(0, volumeShare + indexShare, 1, priceShare));
+    if (m_quotaView)
+        m_quotaView->setFractionalFrame(QRectF(0, indexShare, 1, volumeShare));
+    if (m_indexView)
+        m_indexView->setFractionalFrame(QRectF(0, 0, 1, indexShare));
+}
+
+void FenshiPlotItem::renderPlotViewPlotInHostingView(ChartHostView* hostingView, std::optional<ChartTheme> theme)
+{
+    buildGraph(hostingView, theme,
+               {PriceGraph, QMarginsF(0, 8, 0, 0), QStringLiteral("fenshi_data_plotspace"),
+                {QStringLiteral("plot_cross_space")}, true});
+}
+
+void FenshiPlotItem::renderQuotaViewInHostingView(ChartHostView* hostingView, std::optional<ChartTheme> theme)
+{
+    buildGraph(hostingView, theme,
+               {VolumeGraph, QMarginsF(0, 0, 0, IndexPaddingBottom), QString(),
+                {QStringLiteral("volume_data_plot_space"), QStringLiteral("quota_cross_space")}, false});
+}
+
+void FenshiPlotItem::renderIndexViewInHostingView(ChartHostView* hostingView, std::optional<ChartTheme> theme)
+{
+    buildGraph(hostingView, theme,
+               {IndexGraph, QMarginsF(0, IndexPaddingTop, 0, IndexPaddingBottom), QString(),
+                {QStringLiteral("index_data_plot_space"), QStringLiteral("index_cross_space")}, false});
+}
+
+ChartGraph* FenshiPlotItem::buildGraph(ChartHostView* hostingView, std::optional<ChartTheme> theme,
+                                       const GraphLayout& layout)
+{
+    const QSizeF size = hostingView ? hostingView->bounds().size() : QSizeF();
+    ChartGraph* graph = addGraph(std::make_unique<ChartGraph>(size), hostingView);
+    applyTheme(theme, graph, ChartTheme::PlainBlack);
+    graph->setIdentifier(layout.identifier);
+    graph->setPaddings(layout.paddings);
+    ChartPlotAreaFrame& frame = graph->plotAreaFrame();
+    frame.setPaddings(QMarginsF(SideLabelWidth, 0, SideLabelWidth, 0));
+    frame.setBorderLineStyle(std::nullopt);
+    frame.setCornerRadius(0);
+    frame.setPlotAreaFill(QColor(Qt::transparent));
+    if (!layout.dataSpaceIdentifier.isEmpty())
+        graph->defaultPlotSpace()->setIdentifier(layout.dataSpaceIdentifier);
+    const auto resetAxes = [this, graph] {
+        resetXaxis(graph);
+        resetYaxis(graph);
+        resetYRightaxis(graph);
+    };
+    if (layout.axesBeforeSpaces)
+        resetAxes();
+    for (const QString& identifier : layout.furtherSpaces)
+        graph->addPlotSpace(identifier);
+    if (!layout.axesBeforeSpaces)
+        resetAxes();
+    return graph;
+}
+
+// ---- Scales ----------------------------------------------------------------------
+
+void FenshiPlotItem::generateData()
+{
+    setProperties();
+    calculateMaxMinValue();
+    calculateXaxis();
+    calculateFenShiY();
+    calculateVolumeY();
+    calculateIndexY();
+}
+
+void FenshiPlotItem::calculateMaxMinValue()
+{
+    m_index_macd_yxias_max = 0.001;
+    for (std::size_t i = 0; i < m_MACD_MACD_Data.size(); ++i) {
+        const auto index = static_cast<std::int32_t>(i);
+        const double macd = MACD_MACD_WithXPoint(index).value_or(0);
+        double largest = std::fabs(macd) < Epsilon ? macd : std::fabs(macd);
+        for (const double line : {MACD_DIFF_WithXPoint(index).value_or(0), MACD_DEA_WithXPoint(index).value_or(0)})
+            if (std::fabs(line) >= Epsilon && std::fabs(line) > largest)
+                largest = std::fabs(line);
+        if (largest > m_index_macd_yxias_max) {
+            m_index_macd_yxias_max = largest;
+            m_index_macd_yxias_min = -largest;
+        }
+    }
+}
+
+void FenshiPlotItem::calculateXaxis()
+{
+    m_xStartPosition = 0;
+    std::vector<std::pair<int, QString>> labels;
+    if (m_timeArrayHHmm.isEmpty()) {
+        labels = {{0, QStringLiteral("09:30")}, {60, QStringLiteral("10:30")}, {120, QStringLiteral("11:30")},
+                  {181, QStringLiteral("14:00")}, {241, QStringLiteral("15:00")}};
+        m_xaxis_length = 242;
+    } else {
+        bool previousLabelled = false;
+        for (int slot = 0; slot < m_timeArrayHHmm.size(); ++slot) {
+            const QString& text = m_timeArrayHHmm.at(slot);
+            const QString minutes = text.mid(3);
+            const bool labelled = text.size() > 4 && (minutes == QLatin1String("00") || minutes == QLatin1String("30"))
+                                  && !previousLabelled;
+            if (labelled)
+                labels.emplace_back(slot, text);
+            previousLabelled = labelled;
+        }
+        m_xaxis_length = m_timeArrayHHmm.size();
+    }
+    // Thinned to every other label when they would not fit the volume plot area.
+    const double width = (m_quotaView ? m_quotaView->bounds().width() : 0) - 2 * SideLabelWidth;
+    const bool thin = static_cast<double>(labels.size()) * TimeLabelWidth > width;
+    m_xminorTickLocations.clear();
+    m_xmajorTickLocations.clear();
+    m_xlabelTexts.clear();
+    for (std::size_t i = 0; i < labels.size(); i += thin ? 2 : 1) {
+        const double position = decimalOf("%.2f", labels[i].first);
+        m_xminorTickLocations.insert(position);
+        m_xlabelTexts[position] = labels[i].second;
+    }
+}
+
+FenshiPlotItem::PriceRange FenshiPlotItem::priceRangeFromKeptValues() const
+{
+    const int n = m_ystepCount;
+    const double c = m_keptCenter;
+    const double step = QVTools::getMinDealValue(static_cast<int>(m_currentPrecisionType));
+    const auto symmetric = [c](double max, double min) {
+        const double h = std::max(max - c, c - min);
+        return PriceRange{c, c + h + 0.001 * h, c - h - 0.001 * h, 0.001 * h};
+    };
+    if (m_keptQuotaMax != NoValue && m_keptQuotaMax != 0) {
+        if (step <= (m_keptMax - m_keptMin) / (2.0 * n))
+            return symmetric(m_keptMax, m_keptMin);
+        return {c, c + n * step, c - n * step, 0};
+    }
+    const double noDataStep = c > 1000 ? 1.0 : step;
+    PriceRange range = symmetric(c + n * noDataStep, c - n * noDataStep);
+    if (c == NoValue || c == 0) {
+        range.max = 8;
+        range.center = 4;
+        range.min = 0;
+    }
+    return range;
+}
+
+void FenshiPlotItem::calculateFenShiY()
+{
+    const PriceRange range = priceRangeFromKeptValues();
+    m_yxias_center = range.center;
+    m_yxias_max = range.max;
+    m_yxias_min = range.min;
+    const bool hasVolume = m_keptQuotaMax != NoValue && m_keptQuotaMax != 0;
+    m_volumeMaximum = hasVolume ? m_keptQuotaMax : VolumeStandInMaximum;
+    fillPriceLabels(range.margin);
+}
+
+void FenshiPlotItem::fillPriceLabels(double labelMargin)
+{
+    m_yminorTickLocations.clear();
+    m_ylabelTexts_realLine.clear();
+    m_ymajorTickLocations = {m_yxias_center};
+    const int n = m_ystepCount;
+    const double top = m_yxias_max - labelMargin;
+    const double bottom = m_yxias_min + labelMargin;
+    std::optional<double> lowest;
+    for (int i = -n; n > 0 && i <= n; ++i) {
+        const double value = m_yxias_center + i * ((top - bottom) / (2.0 * n));
+        const double position = decimalOf("%f", value);
+        const QString text = top > 1000 ? QString::asprintf("%.0f", value)
+                                        : QVTools::stringNumber(value, static_cast<int>(m_currentPrecisionType));
+        m_yminorTickLocations.insert(position);
+        m_ylabelTexts_realLine[position] = text;
+        lowest = std::min(lowest.value_or(text.toDouble()), text.toDouble());
+    }
+    m_ymin_text = lowest.value_or(0);
+}
+
+void FenshiPlotItem::calculateVolumeY()
+{
+    const double q = m_volumeMaximum;
+    m_quota_yxias_max = 1.001 * q;
+    m_yminorTickLocations_quota.clear();
+    m_ymajorTickLocations_quota.clear();
+    m_ylabelTexts_quota.clear();
+    const int k = m_quotaSapLineCount;
+    if (k <= 0)
+        return;
+    const double s = q / k;
+    // Every label takes the unit of the second-highest line; the top line has none.
+    const QString unitMaximum = QString::asprintf("%f", q - s);
+    for (int i = 0; i < k; ++i) {
+        const double value = i * s;
+        const double position = decimalOf("%.2f", value);
+        m_yminorTickLocations_quota.insert(position);
+        m_ylabelTexts_quota[position] = i == 0 ? getUnit(q - s) : withUnit(QString::asprintf("%f", value), unitMaximum);
+    }
+}
+
+void FenshiPlotItem::calculateIndexY()
+{
+    double top = 0;
+    double bottom = 0;
+    if (m_indexType == 4) {
+        if (m_index_liangbi_yxias_max == 0 && m_index_liangbi_yxias_min == 0) {
+            m_index_liangbi_yxias_max = 1;
+            m_index_liangbi_yxias_min = 0;
+        }
+        m_index_yxias_max = 1.001 * m_index_liangbi_yxias_max;
+        m_index_yxias_min = 0.999 * m_index_liangbi_yxias_min;
+        top = m_index_yxias_max / 1.001;
+        bottom = m_index_yxias_min / 0.999;
+    } else {
+        m_index_yxias_max = 1.001 * m_index_macd_yxias_max;
+        m_index_yxias_min = -m_index_yxias_max;
+        top = m_index_yxias_max / 1.001;
+        bottom = -top;
+    }
+    fillIndexLabels(top, bottom);
+}
+
+void FenshiPlotItem::fillIndexLabels(double top, double bottom)
+{
+    m_yminorTickLocations_index.clear();
+    m_ymajorTickLocations_index.clear();
+    m_ylabelTexts_index.clear();
+    const std::int64_t k = m_indexSapLineCount;
+    if (k <= 0)
+        return;
+    const double textStep = (top - bottom) / static_cast<double>(k);
+    const double positionStep = (m_index_yxias_max - m_index_yxias_min) / static_cast<double>(k);
+    const double areaHeight = (m_indexView ? m_indexView->bounds().height() : 0) - IndexPaddingBottom - IndexPaddingTop;
+    // Too low for every label: only the ends keep their texts.
+    const bool endsOnly = areaHeight < IndexLabelHeight * static_cast<double>(k);
+    for (std::int64_t i = 0; i <= k; ++i) {
+        const double position = decimalOf("%f", m_index_yxias_min + static_cast<double>(i) * positionStep);
+        const double value = bottom + static_cast<double>(i) * textStep;
+        const bool blank = endsOnly && i > 0 && i < k;
+        m_yminorTickLocations_index.insert(position);
+        m_ylabelTexts_index[position] = blank ? QString() : QString::asprintf(textStep < 0.01 ? "%.3f" : "%.2f", value);
+    }
+}
+
+// ---- Axes and plot spaces --------------------------------------------------------
+
+double FenshiPlotItem::priceLabelStep() const
+{
+    return m_ystepCount > 0 ? (m_yxias_max - m_yxias_min) / (2.0 * m_ystepCount) : 0;
+}
+
+double FenshiPlotItem::priceRangeLocation() const
+{
+    return m_ystepCount > 0 ? m_yxias_center - m_ystepCount * priceLabelStep() : m_yxias_min;
+}
+
+double FenshiPlotItem::priceRangeLength() const
+{
+    return m_ystepCount > 0 ? 2.0 * m_ystepCount * priceLabelStep() : m_yxias_max - m_yxias_min;
+}
+
+void FenshiPlotItem::setYRange(ChartGraph* graph, ChartPlotSpace* space) const
+{
+    if (!space)
+        return;
+    if (graph->identifier() == PriceGraph)
+        space->setYRange({priceRangeLocation(), priceRangeLength()});
+    else if (graph->identifier() == VolumeGraph)
+        space->setYRange({0, m_quota_yxias_max});
+    else if (graph->identifier() == IndexGraph)
+        space->setYRange({m_index_yxias_min, m_index_yxias_max - m_index_yxias_min});
+}
+
+void FenshiPlotItem::resetXaxis(ChartGraph* graph)
+{
+    if (!graph)
+        return;
+    graph->defaultPlotSpace()->setXRange({0, m_xaxis_length - 1});
+    const std::shared_ptr<ChartAxis> axis = firstAxis(graph, ChartCoordinate::X);
+    if (!axis)
+        return;
+    const QString& id = graph->identifier();
+    if (id == PriceGraph) {
+        axis->setIdentifier(QStringLiteral("plot_xxias"));
+        // Half the price range below its bottom: out of sight.
+        axis->setOrthogonalPosition(m_yxias_min - (m_yxias_max - m_yxias_min) / 2);
+    } else if (id == VolumeGraph) {
+        axis->setIdentifier(QStringLiteral("quota_xxias"));
+        axis->setOrthogonalPosition(0);
+    } else if (id == IndexGraph) {
+        axis->setIdentifier(QStringLiteral("index_xxias"));
+        axis->setOrthogonalPosition(m_index_yxias_min);
+    }
+    prepareAxis(*axis, this);
+    axis->setAxisLineStyle(axisStyle());
+    axis->setMajorTickLineStyle(axisStyle());
+    axis->setMajorGridLineStyle(axisStyle());
+    axis->setMinorGridLineStyle(axisStyle());
+    axis->setMajorTickLocations(m_xmajorTickLocations);
+    axis->setMinorTickLocations(m_xminorTickLocations);
+}
+
+void FenshiPlotItem::resetYaxis(ChartGraph* graph)
+{
+    if (!graph)
+        return;
+    setYRange(graph, graph->defaultPlotSpace());
+    const std::shared_ptr<ChartAxis> axis = firstAxis(graph, ChartCoordinate::Y);
+    if (!axis)
+        return;
+    const QString& id = graph->identifier();
+    if (id == PriceGraph) {
+        axis->setIdentifier(QStringLiteral("plot_yxias"));
+        axis->setMajorTickLocations(m_ymajorTickLocations);
+        axis->setMinorTickLocations(m_yminorTickLocations);
+    } else if (id == VolumeGraph) {
+        axis->setIdentifier(QStringLiteral("quota_yxias"));
+        axis->setMajorTickLocations(m_ymajorTickLocations_quota);
+        axis->setMinorTickLocations(m_yminorTickLocations_quota);
+    } else if (id == IndexGraph) {
+        axis->setIdentifier(QStringLiteral("index_yxias"));
+        axis->setMajorTickLocations(m_ymajorTickLocations_index);
+        axis->setMinorTickLocations(m_yminorTickLocations_index);
+    }
+    axis->setOrthogonalPosition(0);
+    prepareAxis(*axis, this);
+    axis->setAxisLineStyle(axisStyle());
+    axis->setMajorGridLineStyle(axisStyle());
+    axis->setMajorTickLineStyle(axisStyle());
+    axis->setMinorGridLineStyle(axisStyle());
+}
+
+void FenshiPlotItem::resetYRightaxis(ChartGraph* graph)
+{
+    if (!graph)
+        return;
+    const QString& id = graph->identifier();
+    std::shared_ptr<ChartAxis>* right = id == PriceGraph    ? &m_yRightAxis
+                                        : id == VolumeGraph ? &m_yRightAxis_quota
+                                        : id == IndexGraph  ? &m_yRightAxis_index
+                                                            : nullptr;
+    if (!right)
+        return;
+    const std::shared_ptr<ChartAxis> left = firstAxis(graph, ChartCoordinate::Y);
+    if (!*right) {
+        const QString prefix = id == PriceGraph ? QStringLiteral("plot") : id == VolumeGraph ? QStringLiteral("quota")
+                                                                                              : QStringLiteral("index");
+        auto axis = std::make_shared<ChartAxis>(ChartCoordinate::Y, graph->defaultPlotSpace());
+        axis->setIdentifier(prefix + QStringLiteral("_yxias_right"));
+        axis->setTickLabelDirection(ChartSign::Positive);
+        axis->setAxisLineStyle(axisStyle());
+        axis->setMajorTickLineStyle(std::nullopt);
+        axis->setMinorTickLineStyle(std::nullopt);
+        prepareAxis(*axis, this);
+        *right = axis;
+        graph->setAxes({firstAxis(graph, ChartCoordinate::X), left, axis});
+        return;
+    }
+    (*right)->setOrthogonalPosition(m_xaxis_length - 1);
+    if (left) {
+        (*right)->setMajorTickLocations(left->majorTickLocations());
+        (*right)->setMinorTickLocations(left->minorTickLocations());
+    }
+}
+
+void FenshiPlotItem::resetCrossRange(ChartGraph* graph)
+{
+    if (!graph)
+        return;
+    const QString& id = graph->identifier();
+    const QString crossId = id == PriceGraph    ? QStringLiteral("plot_cross_space")
+                            : id == VolumeGraph ? QStringLiteral("quota_cross_space")
+                                                : QStringLiteral("index_cross_space");
+    ChartPlotSpace* space = graph->plotSpaceWithIdentifier(crossId);
+    if (!space)
+        return;
+    space->setXRange({0, m_xaxis_length - 1});
+    setYRange(graph, space);
+}
+
+void FenshiPlotItem::resetQuotaYaxis(ChartGraph* graph)
+{
+    ChartPlotSpace* space = graph ? graph->plotSpaceWithIdentifier(QStringLiteral("volume_data_plot_space")) : nullptr;
+    if (!space)
+        return;
+    space->setYRange({0, m_quota_yxias_max});
+    space->setXRange({0, m_xaxis_length - 1});
+}
+
+void FenshiPlotItem::resetIndexYaxis(ChartGraph* graph)
+{
+    ChartPlotSpace* space = graph ? graph->plotSpaceWithIdentifier(QStringLiteral("index_data_plot_space")) : nullptr;
+    if (!space)
+        return;
+    space->setYRange({m_index_yxias_min, m_index_yxias_max - m_index_yxias_min});
+    space->setXRange({0, m_xaxis_length - 1});
+}
+
+// ---- Plots -----------------------------------------------------------------------
+
+void FenshiPlotItem::addPlotToGraph()
+{
+    if (m_curvesExist)
+        return;
+    ChartGraph* targets[] = {graphWithIdentifier(PriceGraph), graphWithIdentifier(VolumeGraph),
+                             graphWithIdentifier(IndexGraph)};
+    for (const CurveObject& curve : m_curvesMArray) {
+        const std::int64_t position = curve.curvePosition();
+        if (position == 2)
+            m_allCurvesInIndexGraphIdentifierMArr.append(curve.curveIdentifier());
+        if (position >= 0 && position <= 2 && targets[position])
+            addPlotForCurve(curve, targets[position]);
+    }
+    m_curvesExist = true;
+}
+
+void FenshiPlotItem::addPlotForCurve(const CurveObject& curve, ChartGraph* target)
+{
+    if (curve.curveType() == CurveObject::CurveType::Line) {
+        ChartLinePlot* plot = target->addLinePlot(curve.curveIdentifier());
+        ChartLineStyle style = plot->lineStyle();
+        if (curve.curveProperty()) {
+            style.width = curve.curveProperty()->lineWidth;
+            style.color = curve.curveProperty()->lineColor;
+        }
+        style.join = Qt::RoundJoin;
+        plot->setLineStyle(style);
+        plot->setDataSource(this);
+        if (curve.curveIdentifier() == PriceCurve)
+            plot->setAreaFill(ChartGradient{QColor(180, 229, 250, qRound(0.2 * 255)),
+                                            QColor(248, 249, 251, qRound(0.1 * 255)), -90});
+        return;
+    }
+    if (curve.curveType() != CurveObject::CurveType::Bar || curve.curvePosition() == 0)
+        return;
+    ChartBarPlot* bars = target->addBarPlot(curve.curveIdentifier());
+    bars->setLineStyle(std::nullopt);
+    bars->setBarWidth(curve.curvePosition() == 1 ? 0.5 : perBarWidth());
+    bars->setDataSource(this);
+}
+
+double FenshiPlotItem::perBarWidth() const
+{
+    const ChartGraph* volume = graphs().size() < 2 ? nullptr : graphWithIdentifier(VolumeGraph);
+    const double width = volume ? volume->plotAreaRect().width() : 0;
+    return width > 0 ? m_xaxis_length / width : 0;
+}
+
+void FenshiPlotItem::updateMacdBarWidth()
+{
+    // Made while the volume area had no width: the first reload that finds one sets it.
+    const ChartGraph* index = graphWithIdentifier(IndexGraph);
+    auto* bars = index ? dynamic_cast<ChartBarPlot*>(index->plotWithIdentifier(MacdCurve)) : nullptr;
+    if (bars && bars->barWidth() == 0)
+        bars->setBarWidth(perBarWidth());
+}
+
+void FenshiPlotItem::resetPlotBaseValue(ChartGraph* graph)
+{
+    auto* price = graph ? dynamic_cast<ChartLinePlot*>(graph->plotWithIdentifier(PriceCurve)) : nullptr;
+    if (price)
+        price->setAreaBaseValue(m_yxias_min - m_quotaSapLineCount * priceLabelStep());
+}
+
+// ---- Reload ----------------------------------------------------------------------
+
+void FenshiPlotItem::reloadData()
+{
+    generateData();
+    for (const std::unique_ptr<ChartGraph>& graph : graphs()) {
+        resetaxis(graph.get());
+        if (graph->identifier() == IndexGraph)
+            initIndexTitle(graph.get());
+    }
+    PlotItem::reloadData();
+    if (m_isCrossLineShouldMoveWhenDataReload && m_isCrossLineShowed)
+        resetFenShiCrossLinePositionToRight(m_currentFenShiTypeItem);
+    else
+        mouseMovedEvent(m_currentEvent.get());
+}
+
+void FenshiPlotItem::resetaxis(ChartGraph* graph)
+{
+    addPlotToGraph();
+    updateMacdBarWidth();
+    resetPlotBaseValue(graph);
+    resetXaxis(graph);
+    resetYaxis(graph);
+    resetYRightaxis(graph);
+    resetQuotaYaxis(graph);
+    resetCrossRange(graph);
+    for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y})
+        if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
+            axis->setNeedsRelabel();
+}
+
+void FenshiPlotItem::killGraph()
+{
+    if (ChartGraph* price = graphWithIdentifier(PriceGraph); price && m_symbolTextAnnotation)
+        price->removeAnnotation(m_symbolTextAnnotation);
+    m_symbolTextAnnotation.reset();
+    // The right axes belong to the graphs going away.
+    m_yRightAxis.reset();
+    m_yRightAxis_quota.reset();
+    m_yRightAxis_index.reset();
+    PlotItem::killGraph();
+}
+
+// ---- Hiding the indicator graph --------------------------------------------------
+
+void FenshiPlotItem::setCurvePosition(std::int64_t position, bool hidden)
+{
+    if (position == 2)
+        setHostingView(m_indexView, hidden);
+}
+
+void FenshiPlotItem::setHostingView(ChartHostView* hostingView, bool hidden)
+{
+    if (!hostingView || hostingView != m_indexView || hostingView->isHidden() == hidden)
+        return;
+    divideChart(hidden ? 0 : 0.25);
+    hostingView->setHidden(hidden);
+    // Without the indicator graph the time labels stand under the volume graph.
+    setVolumeAreaBottomPadding(hidden ? IndexPaddingBottom : 0);
+}
+
+void FenshiPlotItem::setVolumeAreaBottomPadding(double padding)
+{
+    ChartGraph* volume = graphWithIdentifier(VolumeGraph);
+    if (!volume)
+        return;
+    QMarginsF paddings = volume->paddings();
+    paddings.setBottom(padding);
+    volume->setPaddings(paddings);
+}
+
+// ---- Indicator switch and visibility ---------------------------------------------
+
+void FenshiPlotItem::showIndex_LiangBi()
+{
+    m_indexType = 4;
+    generateData();
+    resetAllObjectsForGraph(graphWithIdentifier(IndexGraph));
+    showIndexPlotsWithIdentifiers({LiangBiCurve});
+}
+
+void FenshiPlotItem::showIndex_MACD()
+{
+    m_indexType = 0;
+    generateData();
+    resetAllObjectsForGraph(graphWithIdentifier(IndexGraph));
+    showIndexPlotsWithIdentifiers({MacdCurve, DiffCurve, DeaCurve});
+}
+
+void FenshiPlotItem::resetAllObjectsForGraph(ChartGraph* graph)
+{
+    if (!graph)
+        return;
+    resetXaxis(graph);
+    resetYaxis(graph);
+    resetYRightaxis(graph);
+    resetIndexYaxis(graph);
+    resetCrossRange(graph);
+    for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y})
+        if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
+            axis->setNeedsRelabel();
+    initIndexTitle(graph);
+    graph->reloadData();
+}
+
+void FenshiPlotItem::showIndexPlotsWithIdentifiers(const QStringList& identifiers)
+{
+    for (const QString& identifier : std::as_const(m_allCurvesInIndexGraphIdentifierMArr)) {
+        if (identifiers.contains(identifier))
+            showCurveWithIdentifier(identifier);
+        else
+            hideCurveWithIdentifier(identifier);
+    }
+}
+
+void FenshiPlotItem::hideCurveWithIdentifier(const QString& identifier)
+{
+    for (const std::unique_ptr<ChartGraph>& graph : graphs())
+        if (ChartPlot* plot = graph->plotWithIdentifier(identifier))
+            plot->setHidden(true);
+}
+
+void FenshiPlotItem::showCurveWithIdentifier(const QString& identifier)
+{
+    for (const std::unique_ptr<ChartGraph>& graph : graphs())
+        if (ChartPlot* plot = graph->plotWithIdentifier(identifier)) {
+            plot->setHidden(false);
+            return;
+        }
+}
+
+bool FenshiPlotItem::isCurveHidden(const QString& identifier) const
+{
+    for (const std::unique_ptr<ChartGraph>& graph : graphs())
+        if (const ChartPlot* plot = graph->plotWithIdentifier(identifier))
+            return plot->isHidden();
+    return true;
+}
+
+// ---- Data source -----------------------------------------------------------------
+
+void FenshiPlotItem::setProperties()
+{
+    const std::pair<const QString*, Series*> fields[] = {
+        {&PriceCurve, &m_realLineData}, {&VolumeCurve, &m_volumeData},   {&LiangBiCurve, &m_liangBi_Data},
+        {&MacdCurve, &m_MACD_MACD_Data}, {&DiffCurve, &m_MACD_DIFF_Data}, {&DeaCurve, &m_MACD_DEA_Data}};
+    for (const CurveObject& curve : m_curvesMArray)
+        for (const auto& [identifier, series] : fields)
+            if (curve.curveIdentifier() == *identifier)
+                *series = curve.points();
+}
+
+const CurveObject* FenshiPlotItem::curveWithIdentifier(const QString& identifier) const
+{
+    for (const CurveObject& curve : m_curvesMArray)
+        if (curve.curveIdentifier() == identifier)
+            return &curve;
+    return nullptr;
+}
+
+const CurvePoint* FenshiPlotItem::pointOfCurve(const QString& identifier, std::int32_t index) const
+{
+    const CurveObject* curve = curveWithIdentifier(identifier);
+    if (!curve || index < 0 || static_cast<std::size_t>(index) >= curve->points().size())
+        return nullptr;
+    return &curve->points()[static_cast<std::size_t>(index)];
+}
+
+qsizetype FenshiPlotItem::numberOfRecords(const ChartPlot& plot)
+{
+    const CurveObject* curve = curveWithIdentifier(plot.identifier());
+    return curve ? static_cast<qsizetype>(curve->count()) : 0;
+}
+
+std::optional<double> FenshiPlotItem::numberForPlot(const ChartPlot& plot, int field, qsizetype recordIndex)
+{
+    const CurveObject* curve = curveWithIdentifier(plot.identifier());
+    if (!curve || recordIndex < 0 || static_cast<std::size_t>(recordIndex) >= curve->points().size())
+        return std::nullopt;
+    const CurvePoint& point = curve->points()[static_cast<std::size_t>(recordIndex)];
+    if (field == ChartPlot::FieldX)
+        return static_cast<double>(point.x);
+    if (field == ChartPlot::FieldY && plot.identifier() == VolumeCurve)
+        return veryLittleVolumeToOnepx(point.y);
+    return point.y;
+}
+
+bool FenshiPlotItem::isVeryLittleVolume(double volume) const
+{
+    // A volume view without height has no least bar height.
+    const double height = m_quotaView ? m_quotaView->bounds().height() : 0;
+    return height > 0 && volume > 0 && volume < 2 * m_quota_yxias_max / height;
+}
+
+double FenshiPlotItem::veryLittleVolumeToOnepx(double volume) const
+{
+    return isVeryLittleVolume(volume) ? 2 * m_quota_yxias_max / m_quotaView->bounds().height() : volume;
+}
+
+std::optional<QColor> FenshiPlotItem::barFillForBarPlot(const ChartBarPlot& plot, qsizetype recordIndex)
+{
+    if (plot.identifier() == VolumeCurve)
+        return volumeBarColor(recordIndex);
+    if (plot.identifier() == MacdCurve)
+        return getIndexBarColorsAccordingIndexData(static_cast<std::uint64_t>(recordIndex));
+    return QColor(Qt::transparent);
+}
+
+QColor FenshiPlotItem::volumeBarColor(qsizetype index) const
+{
+    const auto size = static_cast<qsizetype>(m_realLineData.size());
+    if (index <= 0 || index >= size)
+        return FlatColor;
+    const double price = m_realLineData[static_cast<std::size_t>(index)].y;
+    const double previous = m_realLineData[static_cast<std::size_t>(index - 1)].y;
+    if (price - previous > Epsilon || price > previous)
+        return RiseColor;
+    if (std::fabs(price - previous) < Epsilon || price == previous)
+        return FlatColor;
+    return FallColor;
+}
+
+QColor FenshiPlotItem::getIndexBarColorsAccordingIndexData(std::uint64_t index) const
+{
+    if (index < m_MACD_MACD_Data.size())
+        return m_MACD_MACD_Data[index].y >= 0 ? RiseColor : FallColor;
+    return RiseColor;
+}
+
+// ---- Values of one minute --------------------------------------------------------
+
+std::int64_t FenshiPlotItem::currentDataCount() const
+{
+    return static_cast<std::int64_t>(m_realLineData.size());
+}
+
+QString FenshiPlotItem::timeWithXPoint(std::int32_t index) const
+{
+    return index >= 0 && index < m_timeArrayHHmm.size() ? m_timeArrayHHmm.at(index) : QString();
+}
+
+QString FenshiPlotItem::newPriceWithXPoint(std::int32_t index) const
+{
+    const CurvePoint* point = pointOfCurve(PriceCurve, index);
+    return point ? numberText(point->y) : QStringLiteral("--");
+}
+
+QString FenshiPlotItem::junJiaWithXPoint(std::int32_t index) const
+{
+    // Sector indices have no average price.
+    const CurvePoint* point = m_market == QLatin1String("URFI") ? nullptr : pointOfCurve(AverageCurve, index);
+    return point ? numberText(point->y) : QStringLiteral("--");
+}
+
+QString FenshiPlotItem::jinEWithXPoint(std::int32_t index) const
+{
+    if (m_jinEData.empty())
+        return QString();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_jinEData.size())
+        return QStringLiteral("--");
+    const auto i = static_cast<std::size_t>(index);
+    // The series is a running total: the minute's amount is the step from the one before.
+    return numberText(i == 0 ? m_jinEData[0].y : m_jinEData[i].y - m_jinEData[i - 1].y);
+}
+
+QString FenshiPlotItem::volumeWithXPoint(std::int32_t index) const
+{
+    if (m_volumeData.empty())
+        return QString();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_volumeData.size())
+        return QStringLiteral("--");
+    return numberText(m_volumeData[static_cast<std::size_t>(index)].y);
+}
+
+std::optional<double> FenshiPlotItem::lastOrAt(const Series& series, std::int32_t index)
+{
+    if (series.empty() || index < 0)
+        return std::nullopt;
+    return series[std::min(static_cast<std::size_t>(index), series.size() - 1)].y;
+}
+
+std::optional<double> FenshiPlotItem::LiangBiWithXPoint(std::int32_t index) const
+{
+    return lastOrAt(m_liangBi_Data, index);
+}
+
+std::optional<double> FenshiPlotItem::MACD_MACD_WithXPoint(std::int32_t index) const
+{
+    return lastOrAt(m_MACD_MACD_Data, index);
+}
+
+std::optional<double> FenshiPlotItem::MACD_DIFF_WithXPoint(std::int32_t index) const
+{
+    return lastOrAt(m_MACD_DIFF_Data, index);
+}
+
+std::optional<double> FenshiPlotItem::MACD_DEA_WithXPoint(std::int32_t index) const
+{
+    return lastOrAt(m_MACD_DEA_Data, index);
+}
+
+std::optional<QVariantMap> FenshiPlotItem::getIndexIndicatorDataWithXPoint(std::int32_t index) const
+{
+    std::vector<std::pair<QString, std::optional<double>>> values;
+    QVariantMap data;
+    if (m_indexType == 0) {
+        data.insert(QStringLiteral("Title"), QStringLiteral("MACD(12,26,9)"));
+        values = {{QStringLiteral("MACD"), MACD_MACD_WithXPoint(index)},
+                  {QStringLiteral("DIFF"), MACD_DIFF_WithXPoint(index)},
+                  {QStringLiteral("DEA"), MACD_DEA_WithXPoint(index)}};
+    } else if (m_indexType == 4) {
+        data.insert(QStringLiteral("Title"), QStringLiteral("量比"));
+        values = {{QStringLiteral("LiangBi"), LiangBiWithXPoint(index)}};
+    } else {
+        return std::nullopt;
+    }
+    // The first missing value ends the record.
+    for (const auto& [key, value] : values) {
+        if (!value)
+            break;
+        data.insert(key, *value);
+    }
+    return data;
+}
+
+void FenshiPlotItem::initIndexTitle(ChartGraph* graph)
+{
+    // One past the last record: every series shows its last value.
+    const auto index = static_cast<std::int32_t>(std::min<std::int64_t>(currentDataCount(), INT32_MAX));
+    resetIndexIndicatorAnnotationInGraph(graph, std::nullopt, getIndexIndicatorDataWithXPoint(index));
+}
+
+// ---- Units -----------------------------------------------------------------------
+
+namespace {
+
+struct UnitBand
+{
+    double divisor;
+    const char* word;
+};
+
+UnitBand unitBandOf(double maximum)
+{
+    if (maximum >= 1e12)
+        return {1e12, "万亿"};
+    if (maximum >= 1e8)
+        return {1e8, "亿"};
+    if (maximum >= 1e4)
+        return {1e4, "万"};
+    return {1, "0"};
+}
+
+QString inBand(double value, const UnitBand& band)
+{
+    return band.divisor > 1 ? QString::asprintf("%.2f", value / band.divisor) : QString::asprintf("%.0f", value);
+}
+
+} // namespace
+
+QString FenshiPlotItem::withUnit(double value)
+{
+    return inBand(value, unitBandOf(value));
+}
+
+QString FenshiPlotItem::withUnit(const QString& value)
+{
+    return withUnit(value.toDouble());
+}
+
+QString FenshiPlotItem::withUnit(const QString& value, const QString& maxValue)
+{
+    return inBand(value.toDouble(), unitBandOf(maxValue.toDouble()));
+}
+
+QString FenshiPlotItem::getUnit(double maxValue)
+{
+    return QString::fromUtf8(unitBandOf(maxValue).word);
+}
+
+// ---- Themes ----------------------------------------------------------------------
+
+void FenshiPlotItem::applyThemeColours()
+{
+    m_labelColor = QColor(212, 229, 250);
+    m_floatLayerColor = QColor(248, 249, 251, qRound(0.8 * 255));
+    m_floatLayerTextColor = QColor(30, 50, 65);
+    m_crossLineColor = QColor(178, 201, 230);
+}
+
+void FenshiPlotItem::resetThemeToWhite()
+{
+    // The intraday chart looks the same in both themes.
+    resetThemeToBlack();
+}
+
+void FenshiPlotItem::resetThemeToBlack()
+{
+    applyThemeColours();
+    for (const std::unique_ptr<ChartGraph>& graph : graphs()) {
+        graph->setFill(Qt::white);
+        graph->plotAreaFrame().setFill(QColor(Qt::white));
+    }
+}
+
+// ---- Plain fields ----------------------------------------------------------------
+
+ChartHostView* FenshiPlotItem::plotView() const
+{
+    return m_plotView;
+}
+
+ChartHostView* FenshiPlotItem::quotaView() const
+{
+    return m_quotaView;
+}
+
+ChartHostView* FenshiPlotItem::indexView() const
+{
+    return m_indexView;
+}
+
+void FenshiPlotItem::setMarket(const QString& market)
+{
+    if (market.isNull() || market == m_market)
+        return;
+    m_market = market;
+    m_currentPrecisionType = static_cast<std::uint64_t>(QVTools::getPrecisionTypeWithMarket(market));
+}
+
+void FenshiPlotItem::setYxias_center(double value)
+{
+    m_yxias_center = value;
+    m_keptCenter = value;
+}
+
+void FenshiPlotItem::setYxias_max(double value)
+{
+    m_yxias_max = value;
+    m_keptMax = value;
+}
+
+void FenshiPlotItem::setYxias_min(double value)
+{
+    m_yxias_min = value;
+    m_keptMin = value;
+}
+
+void FenshiPlotItem::setQuota_yxias_max(double value)
+{
+    m_quota_yxias_max = value;
+    m_keptQuotaMax = value;
+}
+
+void FenshiPlotItem::setCurrentEvent(const QMouseEvent* event)
+{
+    m_currentEvent.reset(event ? static_cast<QMouseEvent*>(event->clone()) : nullptr);
+}
+
+// ---- Hooks of the crosshair layer and the axis labels ----------------------------
+
+void FenshiPlotItem::resetFenShiCrossLinePositionToRight(std::uint64_t fenShiType)
+{
+    m_currentFenShiTypeItem = fenShiType;
+}
+
+void FenshiPlotItem::mouseMovedEvent(const QMouseEvent*)
+{
+}
+
+void FenshiPlotItem::resetIndexIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
+                                                          const std::optional<QVariantMap>&)
+{
+}
+
+void FenshiPlotItem::axisWillRelabelMinorTicks(ChartAxis&, const std::set<double>&)
+{
+}
