@@ -48,7 +48,6 @@ struct Day
 {
     explicit Day(int minutes)
     {
-        ensureApplication();
         view.resize(1200, 800);
         item.setMarket("USHA");
         item.setYstepCount(4);
@@ -73,6 +72,8 @@ struct Day
         item.setQuota_yxias_max(9000);
     }
 
+    // First, so the application stands before the view is made.
+    bool applicationReady = (ensureApplication(), true);
     QWidget view;
     FenshiPlotItem item;
 };
