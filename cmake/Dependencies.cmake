@@ -14,5 +14,6 @@ pkg_check_modules(SNAPPY REQUIRED IMPORTED_TARGET snappy)
 pkg_check_modules(LIBEVENT REQUIRED IMPORTED_TARGET libevent libevent_pthreads)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport Test)
 find_package(QCustomPlotQt6 REQUIRED)
+find_package(Qt6Keychain REQUIRED)
 
 include(GoogleTest)

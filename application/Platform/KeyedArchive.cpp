@@ -201,10 +201,10 @@ std::optional<QByteArray> KeyedArchive::data() const
     return root ? PropertyList::toXml(*root) : std::nullopt;
 }
 
-bool KeyedArchive::write(const QString& path) const
+bool KeyedArchive::write(const QString& path, PropertyList::Access access) const
 {
     const auto root = fileRoot(m_values);
-    return root && PropertyList::write(*root, path);
+    return root && PropertyList::write(*root, path, access);
 }
 
 std::optional<KeyedArchive> KeyedArchive::fromData(const QByteArray& data)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/PropertyList.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -34,7 +36,7 @@ public:
     const QVariantMap& values() const { return m_values; }
 
     std::optional<QByteArray> data() const;
-    bool write(const QString& path) const;
+    bool write(const QString& path, PropertyList::Access access = PropertyList::Access::Default) const;
 
     static std::optional<KeyedArchive> fromData(const QByteArray& data);
     static std::optional<KeyedArchive> read(const QString& path);

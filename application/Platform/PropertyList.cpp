@@ -290,13 +290,16 @@ std::optional<QVariantList> PropertyList::readArray(const QString& path)
     return root.toList();
 }
 
-bool PropertyList::write(const QVariant& value, const QString& path)
+bool PropertyList::write(const QVariant& value, const QString& path, Access access)
 {
     const auto xml = toXml(value);
     if (!xml)
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The temporary file is renamed into place with this mode.
+    if (access == Access::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     if (file.write(*xml) != xml->size())
         return false;

@@ -18,10 +18,13 @@
 // caller treats it as absent. A writer refuses a value holding any other type, or
 // text that XML cannot carry, before touching the file. write() goes through a
 // temporary file renamed into place, so the old file stays whole on any failure;
-// it does not create the folder. All functions are reentrant.
+// it does not create the folder. An owner-only write gives the file mode 0600 before any
+// byte is written, whatever the old file's mode. All functions are reentrant.
 class PropertyList
 {
 public:
+    enum class Access { Default, OwnerOnly };
+
     static QVariant fromXml(const QByteArray& xml);
     static std::optional<QByteArray> toXml(const QVariant& value);
 
@@ -29,7 +32,7 @@ public:
     static std::optional<QVariantMap> readDictionary(const QString& path);
     static std::optional<QVariantList> readArray(const QString& path);
 
-    static bool write(const QVariant& value, const QString& path);
+    static bool write(const QVariant& value, const QString& path, Access access = Access::Default);
 
     // Larger files are not read.
     static constexpr qint64 MaximumFileSize = 64 * 1024 * 1024;
