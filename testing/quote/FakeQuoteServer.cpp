@@ -12,10 +12,13 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 constexpr qsizetype FrameHeadSize = 13;
 constexpr quint32 StockKeyField = 5;
 constexpr quint32 StockNameField = 55;
+constexpr qint32 ListTotalRowsField = 34056;
 constexpr quint16 TextWidth = 32;
 constexpr double NoValue = 4294967295.0;
 constexpr int DefaultPriceDecimal = 2;
@@ -75,6 +78,7 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
 {
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { accept(); });
     setHandler(1, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
+    setHandler(7, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{listPageReply(request)}; });
     setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
     setHandler(32, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{staticTableReply(request)}; });
     setStaticTable(QStringLiteral("USHJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
@@ -187,6 +191,32 @@ QByteArray FakeQuoteServer::marketLookupReply(const FakeQuoteRequest& request) c
         .payload();
 }
 
+QByteArray FakeQuoteServer::listPageReply(const FakeQuoteRequest& request) const
+{
+    const quint32 sortID = request.value(QStringLiteral("sortid")).toUInt();
+    const bool descending = request.value(QStringLiteral("sortorder")) != QLatin1String("A");
+    QList<Row> rows;
+    for (const QString& key : m_rowKeys)
+        rows.append(m_rows.value(key));
+    // Rows without the sort field go last either way.
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const QVariant left = a.value(sortID);
+        const QVariant right = b.value(sortID);
+        if (!left.isValid() || !right.isValid())
+            return left.isValid() && !right.isValid();
+        const auto order = QVariant::compare(left, right);
+        return descending ? order == QPartialOrdering::Greater : order == QPartialOrdering::Less;
+    });
+    const qsizetype begin = std::clamp<qsizetype>(request.value(QStringLiteral("sortbegin")).toInt(), 0, rows.size());
+    const qsizetype count = std::clamp<qsizetype>(request.value(QStringLiteral("sortcount")).toInt(), 0,
+                                                  rows.size() - begin);
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(recordTable(rows.mid(begin, count), {StockKeyField}, {{ListTotalRowsField, qint32(rows.size())}}))
+        .payload();
+}
+
 QByteArray FakeQuoteServer::staticTableReply(const FakeQuoteRequest& request) const
 {
     const QString market = request.value(QStringLiteral("market"));
@@ -212,9 +242,12 @@ QByteArray FakeQuoteServer::loginReply(char type, const QByteArray& authInfo)
     return QByteArray(1, type) + little16(0) + '\0' + little16(qint16(authInfo.size())) + authInfo;
 }
 
-QByteArray FakeQuoteServer::recordTable(const QList<Row>& rows, const QList<quint32>& fields)
+QByteArray FakeQuoteServer::recordTable(const QList<Row>& rows, const QList<quint32>& fields,
+                                        const QMap<qint32, qint32>& extension)
 {
     RecordTableBuilder table;
+    for (auto item = extension.cbegin(); item != extension.cend(); ++item)
+        table.extension(item.key(), RecordTableBuilder::Integer, RecordTableBuilder::integer(item.value()));
     for (quint32 field : fields) {
         if (isTextField(field))
             table.field(field, RecordTableBuilder::Text, TextWidth, RecordTableBuilder::Utf8);

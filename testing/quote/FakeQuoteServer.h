@@ -25,7 +25,9 @@ class QTcpSocket;
 // requested codes and data types from the row table (setRows; the canned rows by default);
 // "id=9" (market lookup) gets a table of field 5 holding every stock key of the row table whose
 // code was asked, asked codes in order, keys in row-table order; "id=32" gets the static code
-// table of its market as GB18030 text (setStaticTable; a default for any market). Tests also
+// table of its market as GB18030 text (setStaticTable; a default for any market); "id=7" (a list
+// page of a block or a linked code) gets the stock keys of the row table sorted by "sortid" and
+// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // Capabilities add their scripts with setHandler; none writes a second server. Runs on the event
 // loop of the thread that made it.
@@ -70,6 +72,8 @@ public:
     QByteArray recordTableReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=9" script.
     QByteArray marketLookupReply(const FakeQuoteRequest& request) const;
+    // The answer of the "id=7" script: the whole row table is every block's and every code's list.
+    QByteArray listPageReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=32" script.
     QByteArray staticTableReply(const FakeQuoteRequest& request) const;
     static QByteArray loginReply(char type, const QByteArray& authInfo);
@@ -78,7 +82,8 @@ public:
     static QByteArray textReply(quint32 instance, const QByteArray& text);
     // A "qv1.0" record table; text fields as UTF-8, numbers as doubles, no value where a row
     // lacks the field.
-    static QByteArray recordTable(const QList<Row>& rows, const QList<quint32>& fields);
+    static QByteArray recordTable(const QList<Row>& rows, const QList<quint32>& fields,
+                                  const QMap<qint32, qint32>& extension = {});
 
     // To every open connection.
     void send(const QByteArray& payload);

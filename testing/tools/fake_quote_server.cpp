@@ -1,6 +1,6 @@
-// The fake quote server for the run command: logs every client in, answers "id=1" data requests
-// and "id=9" market lookups from the canned rows and "id=32" static code tables, and records the
-// rest, on 127.0.0.1.
+// The fake quote server for the run command: logs every client in, answers "id=7" list pages,
+// "id=1" data requests and "id=9" market lookups from the canned rows and "id=32" static code
+// tables, and records the rest, on 127.0.0.1.
 #include "quote/FakeQuoteServer.h"
 
 #include <QCommandLineParser>
