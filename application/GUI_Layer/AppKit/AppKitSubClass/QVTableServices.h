@@ -1,0 +1,15 @@
+#pragma once
+
+class MacDataService;
+class NotificationCenter;
+class SubscribeDataPool;
+class TimerFactory;
+
+// The services a list uses; a null one means the shared instance.
+struct QVTableServices
+{
+    MacDataService* dataService = nullptr;
+    SubscribeDataPool* pool = nullptr;
+    TimerFactory* timers = nullptr;
+    NotificationCenter* notifications = nullptr;
+};
