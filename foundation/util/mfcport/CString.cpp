@@ -1,5 +1,7 @@
 #include "util/mfcport/CString.h"
 
+#include "util/TLCodePage.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,14 @@ std::size_t Position(int index) {
 }  // namespace
 
 CString::CString(char ch, int repeat) : TLBasicString<char>(Position(repeat), ch) {}
+
+CString::CString(const unsigned short* text) {
+  if (text != nullptr) TL_WideStringToMultiString(text, -1, *this, CPS_GBK);
+}
+
+CString::CString(const unsigned short* text, int n) {
+  if (text != nullptr && n > 0) TL_WideStringToMultiString(text, n, *this, CPS_GBK);
+}
 
 CString::CString(const char* text, int n)
     : TLBasicString<char>(text, n > 0 ? static_cast<size_type>(n) : 0) {}

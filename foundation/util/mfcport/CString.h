@@ -34,6 +34,9 @@ class CString : public TLBasicString<char> {
   CString(const char* text) : TLBasicString<char>(text) {}
   // Exactly n bytes, NULs included; null or n <= 0 gives the empty string.
   CString(const char* text, int n);
+  // UTF-16LE text up to its 0 unit / n units, converted to GBK; null (or n <= 0) gives "".
+  CString(const unsigned short* text);
+  CString(const unsigned short* text, int n);
   ~CString() = default;
 
   CString& operator=(const CString&) = default;
