@@ -1,0 +1,125 @@
+#include "util/CTLSmartBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace pendrel;
+
+namespace {
+
+std::string Contents(const CTLSmartBuffer& buffer) {
+  int length = 0;
+  const char* data = buffer.GetDataBuffer(length);
+  return data != nullptr ? std::string(data, static_cast<std::size_t>(length)) : std::string();
+}
+
+}  // namespace
+
+TEST(CTLSmartBuffer, AppendStringStartsWithOneStepAndTerminates) {
+  CTLSmartBuffer buffer;
+  const char* at = buffer.AppendString("a");
+  ASSERT_NE(at, nullptr);
+  int length = 0;
+  char* data = buffer.GetDataBuffer(length);
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(buffer.GetCapacity(), 1024);
+  EXPECT_EQ(data[1], 0);
+  EXPECT_EQ(buffer.AppendString(""), nullptr);
+  EXPECT_EQ(buffer.AppendString(nullptr), nullptr);
+  EXPECT_EQ(Contents(buffer), "a");
+}
+
+TEST(CTLSmartBuffer, GrowsToStepsAndDoublesWhereAsked) {
+  const std::string kilo(1024, 'k');
+  CTLSmartBuffer terminated;
+  terminated.AppendData(kilo.data(), 1024, 1);
+  EXPECT_EQ(terminated.GetCapacity(), 2048);
+  EXPECT_EQ(Contents(terminated), kilo);
+
+  CTLSmartBuffer plain;
+  plain.AppendDataEx(kilo.data(), 1024);
+  EXPECT_EQ(plain.GetCapacity(), 1024);
+
+  CTLSmartBuffer doubling;
+  doubling.AllocBuffer(3072, 1);
+  doubling.SetDataLength(3000);
+  const std::string hundred(100, 'h');
+  doubling.AppendDataEx(hundred.data(), 10);
+  EXPECT_EQ(doubling.GetCapacity(), 3072);
+  doubling.AppendDataEx(hundred.data(), 100);
+  EXPECT_EQ(doubling.GetCapacity(), 6144);
+  EXPECT_EQ(Contents(doubling).substr(3010), hundred);
+}
+
+TEST(CTLSmartBuffer, LengthChangesKeepTheBlockWhenShrinking) {
+  CTLSmartBuffer buffer;
+  buffer.AppendString("hello");
+  int length = 0;
+  char* block = buffer.GetDataBuffer(length);
+  buffer.SetDataLength(-1);
+  EXPECT_EQ(buffer.GetDataBuffer(length), block);
+  EXPECT_EQ(length, 5);
+  buffer.SetDataLength(2);
+  EXPECT_EQ(buffer.GetDataBuffer(length), block);
+  EXPECT_EQ(length, 2);
+  buffer.SetDataLength(1500);
+  EXPECT_EQ(buffer.GetCapacity(), 2048);
+  EXPECT_EQ(Contents(buffer).substr(0, 2), "he");
+
+  buffer.CommitData(-1000);
+  EXPECT_EQ(Contents(buffer).size(), 500u);
+  buffer.CommitData(-5000);
+  EXPECT_EQ(Contents(buffer).size(), 0u);
+  char* committed = buffer.CommitData(3);
+  ASSERT_NE(committed, nullptr);
+  EXPECT_EQ(Contents(buffer).size(), 3u);
+}
+
+TEST(CTLSmartBuffer, AppendsNumbersAsText) {
+  CTLSmartBuffer buffer;
+  buffer.AppendData(-42);
+  buffer.AppendData(1.5);
+  EXPECT_EQ(Contents(buffer), "-421.500000");
+}
+
+TEST(CTLSmartBuffer, AppendWithoutSourceOnlyMakesRoom) {
+  CTLSmartBuffer buffer;
+  char* at = buffer.AppendData(nullptr, 10, 0);
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(Contents(buffer), "");
+  EXPECT_EQ(buffer.GetCapacity(), 1024);
+}
+
+TEST(CTLSmartBuffer, TransfersCopiesAndCompares) {
+  CTLSmartBuffer source;
+  source.AppendString("payload");
+  CTLSmartBuffer copy;
+  copy = source;
+  EXPECT_EQ(copy.GetCapacity(), 1024);
+  EXPECT_TRUE(copy == source);
+
+  CTLSmartBuffer target;
+  target.AppendString("old");
+  EXPECT_EQ(source.TransferData(target), 7);
+  EXPECT_EQ(Contents(target), "payload");
+  EXPECT_EQ(Contents(source), "");
+  EXPECT_EQ(source.GetCapacity(), 0);
+  EXPECT_TRUE(CTLSmartBuffer() == source);
+  EXPECT_FALSE(copy == source);
+
+  source.AppendString("payloaD");
+  EXPECT_FALSE(copy == source);
+  source.Free();
+  EXPECT_EQ(source.GetCapacity(), 0);
+}
+
+TEST(CTLSmartBuffer, AFailedGrowthLeavesTheBufferUnchanged) {
+  CTLSmartBuffer buffer;
+  buffer.AppendString("keep");
+  EXPECT_EQ(buffer.AllocBuffer(0x7FFFFFF0, 0), nullptr);
+  EXPECT_EQ(buffer.AppendData("x", 0x7FFFFFF0, 0), nullptr);
+  buffer.SetDataLength(0x7FFFFF00);
+  EXPECT_EQ(Contents(buffer), "keep");
+  EXPECT_EQ(buffer.GetCapacity(), 1024);
+}
