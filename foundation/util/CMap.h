@@ -49,6 +49,12 @@ class CMap {
     return 1;
   }
 
+  // The stored value, valid until its entry changes; null when the key is absent.
+  const VALUE* LookupRef(ARG_KEY key) const {
+    const Node* node = Find(Text(key));
+    return node != nullptr ? &node->value : nullptr;
+  }
+
   // Stores the value under the key; a present key's value is replaced.
   void SetAt(ARG_KEY key, ARG_VALUE value) {
     const char* text = Text(key);
