@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StringThrowCases.h"
+
 #include <atomic>
 #include <clocale>
 #include <cstdio>
@@ -86,12 +88,7 @@ TEST(CString, FormatIntoASharedThirtyTwoByteTextLeavesTheOtherAlone) {
 }
 
 TEST(CString, BadPositionsThrowWithTheBaseTextsAndChangeNothing) {
-  struct Case {
-    const char* name;
-    std::function<void(CString&)> action;
-    bool outOfRange;
-    const char* what;
-  } cases[] = {
+  const std::vector<StringThrowCase<CString>> cases = {
       {"Right(10)", [](CString& s) { (void)s.Right(10); }, true, "basic_string::substr"},
       {"Right(-1)", [](CString& s) { (void)s.Right(-1); }, true, "basic_string::substr"},
       {"Mid(6)", [](CString& s) { (void)s.Mid(6); }, true, "basic_string::substr"},
@@ -109,20 +106,7 @@ TEST(CString, BadPositionsThrowWithTheBaseTextsAndChangeNothing) {
       {"ReleaseBuffer(-2)", [](CString& s) { s.ReleaseBuffer(-2); }, false,
        "basic_string::resize"},
   };
-  for (const Case& c : cases) {
-    CString s("hello");
-    try {
-      c.action(s);
-      ADD_FAILURE() << c.name << ": nothing thrown";
-    } catch (const std::out_of_range& e) {
-      EXPECT_TRUE(c.outOfRange) << c.name;
-      EXPECT_STREQ(e.what(), c.what) << c.name;
-    } catch (const std::length_error& e) {
-      EXPECT_FALSE(c.outOfRange) << c.name;
-      EXPECT_STREQ(e.what(), c.what) << c.name;
-    }
-    EXPECT_EQ(Text(s), "hello") << c.name;
-  }
+  ExpectEachThrowsAndKeepsText(cases, [](const CString& s) { return Text(s); });
 }
 
 TEST(CString, ExtractionAndSearch) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StringThrowCases.h"
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -145,12 +147,7 @@ TEST(TLBasicString, ArgumentsMayPointIntoTheStringItself) {
 }
 
 TEST(TLBasicString, BadPositionsAndLengthsThrowAndLeaveTheStringAlone) {
-  struct Case {
-    const char* name;
-    void (*action)(tlstring&);
-    bool outOfRange;
-    const char* what;
-  } cases[] = {
+  const std::vector<StringThrowCase<tlstring>> cases = {
       {"at", [](tlstring& s) { (void)s.at(5); }, true, "basic_string::at"},
       {"substr", [](tlstring& s) { (void)s.substr(6); }, true, "basic_string::substr"},
       {"insert", [](tlstring& s) { s.insert(6, "x"); }, true, "basic_string::insert"},
@@ -166,20 +163,7 @@ TEST(TLBasicString, BadPositionsAndLengthsThrowAndLeaveTheStringAlone) {
       {"fill insert", [](tlstring& s) { s.insert(0, s.max_size(), 'x'); }, false,
        "basic_string::_M_replace_aux"},
   };
-  for (const Case& c : cases) {
-    tlstring s("hello");
-    try {
-      c.action(s);
-      ADD_FAILURE() << c.name << ": nothing thrown";
-    } catch (const std::out_of_range& e) {
-      EXPECT_TRUE(c.outOfRange) << c.name;
-      EXPECT_STREQ(e.what(), c.what) << c.name;
-    } catch (const std::length_error& e) {
-      EXPECT_FALSE(c.outOfRange) << c.name;
-      EXPECT_STREQ(e.what(), c.what) << c.name;
-    }
-    EXPECT_EQ(Text(s), "hello") << c.name;
-  }
+  ExpectEachThrowsAndKeepsText(cases, [](const tlstring& s) { return Text(s); });
   EXPECT_THROW(tlstring(tlstring().max_size() + 1, 'x'), std::length_error);
 }
 
