@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -233,7 +234,38 @@ int MoveByCopy(const std::string& src, const std::string& dst) {
   return error != 0 ? error : TL_RemoveEntry(src);
 }
 
+// The file a write to path lands in: a symbolic link's target, else path itself.
+std::string WriteTarget(const std::string& path) {
+  struct stat entry;
+  if (lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return path;
+  std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
+  return resolved != nullptr ? std::string(resolved.get()) : path;
+}
+
+int WriteNewContent(int out, const std::string& dst, const char* data, std::size_t length) {
+  struct stat existing;
+  if (stat(dst.c_str(), &existing) == 0 && fchmod(out, existing.st_mode & 07777) != 0) return errno;
+  if (const int error = WriteAll(out, data, static_cast<ssize_t>(length))) return error;
+  return ErrnoOf(fsync(out));
+}
+
 }  // namespace
+
+int TL_ReplaceFileContent(const std::string& path, const char* data, std::size_t length) {
+  const std::string dst = WriteTarget(path);
+  std::string temp;
+  int out = -1;
+  int error = MakeBeside(dst, temp, [&](const std::string& name) {
+    out = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return out < 0 ? errno : 0;
+  });
+  if (error != 0) return error;
+  error = WriteNewContent(out, dst, data, length);
+  if (close(out) != 0 && error == 0) error = errno;
+  if (error == 0) error = PlaceFile(temp, dst, true);
+  if (error != 0) unlink(temp.c_str());
+  return error;
+}
 
 int TL_CopyRegularFile(const std::string& src, const std::string& dst, bool overwrite) {
   return CopyRegular(src, dst, overwrite, false);

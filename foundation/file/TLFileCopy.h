@@ -7,6 +7,7 @@
 // of the first failure. Symbolic links are copied and removed as links, never followed (except
 // a file copy's source, which is read through its link like any reader would).
 
+#include <cstddef>
 #include <string>
 
 namespace pendrel {
@@ -19,6 +20,12 @@ int TL_CopyRegularFile(const std::string& src, const std::string& dst, bool over
 // is merged into an existing directory dst; a missing one is built beside dst and renamed into
 // place. Other kinds of entry fail with ENOSYS.
 int TL_CopyEntry(const std::string& src, const std::string& dst);
+
+// Writes length bytes of data as the whole content of path, through a temporary file in the
+// path's folder that is flushed to disk and renamed into place: on failure the old file stays as
+// it was and no temporary file is left. A path naming a symbolic link writes the link's target;
+// an existing file keeps its mode, a new one gets 0666 less the umask.
+int TL_ReplaceFileContent(const std::string& path, const char* data, std::size_t length);
 
 // Renames src to dst; across file systems, copies (keeping modes and times) and then removes src.
 int TL_MoveEntry(const std::string& src, const std::string& dst);

@@ -117,5 +117,9 @@ template <class P1, class P2, class P3, class P4, class R = void>
 using FastDelegate4 = detail::BoundDelegate<R, P1, P2, P3, P4>;
 template <class P1, class P2, class P3, class P4, class P5, class R = void>
 using FastDelegate5 = detail::BoundDelegate<R, P1, P2, P3, P4, P5>;
+template <class P1, class P2, class P3, class P4, class P5, class P6, class R = void>
+using FastDelegate6 = detail::BoundDelegate<R, P1, P2, P3, P4, P5, P6>;
+template <class P1, class P2, class P3, class P4, class P5, class P6, class P7, class R = void>
+using FastDelegate7 = detail::BoundDelegate<R, P1, P2, P3, P4, P5, P6, P7>;
 
 }  // namespace fastdelegate
