@@ -322,10 +322,16 @@ bool CTLIniFile::RemoveKeyLine(const char* section, const char* key) {
   const int start = CTLIniIndex::Start(packed);
   const int valueEnd = start + CTLIniIndex::KeyLength(packed) + 1 + CTLIniIndex::ValueLength(packed);
   const void* lineFeed = std::memchr(data + valueEnd, '\n', static_cast<std::size_t>(length - valueEnd));
-  const int end = lineFeed != nullptr ? static_cast<int>(static_cast<const char*>(lineFeed) - data) + 1 : length;
-  if (!AddNewData(start, end - start, nullptr, 0)) return false;
+  int cutStart = start;
+  int cutEnd = lineFeed != nullptr ? static_cast<int>(static_cast<const char*>(lineFeed) - data) + 1 : length;
+  // A key written behind a header on the header's line: the header stays.
+  if (const int close = HeaderCloseIn(start, start + CTLIniIndex::KeyLength(packed)); close >= 0) {
+    cutStart = close + 1;
+    cutEnd = valueEnd;
+  }
+  if (!AddNewData(cutStart, cutEnd - cutStart, nullptr, 0)) return false;
   m_index.Remove(name);
-  UpdateOffset(end, start - end);
+  UpdateOffset(cutEnd, cutStart - cutEnd);
   m_bModified = true;
   return true;
 }
@@ -392,14 +398,14 @@ bool CTLIniFile::empty_section(const char* section) {
   const CString name = Upper(section);
   std::uint64_t packed = 0;
   if (CTLIniIndex::IsKeyName(name) || !m_index.Find(name, packed)) return false;
-  const int start = CTLIniIndex::Start(packed);
-  const int length = CTLIniIndex::SpanLength(packed);
-  if (!AddNewData(start, length, nullptr, 0)) return false;
+  const int end = CTLIniIndex::Start(packed) + CTLIniIndex::SpanLength(packed);
+  const int start = HeaderLineStart(CTLIniIndex::Start(packed));
+  if (!AddNewData(start, end - start, nullptr, 0)) return false;
   m_index.Remove(name);
   CString prefix = name;
   prefix += "@@";
   m_index.RemovePrefixed(prefix);
-  UpdateOffset(start + length, -length);
+  UpdateOffset(end, start - end);
   m_bModified = true;
   return true;
 }
@@ -419,6 +425,25 @@ bool CTLIniFile::AddNewData(int offset, int oldLength, const char* text, int new
   m_text.SetDataLength(length + delta);
   KeepSpareZeros();
   return true;
+}
+
+// The ']' of a header that opens the text between lineStart and end, or -1.
+int CTLIniFile::HeaderCloseIn(int lineStart, int end) const {
+  int length = 0;
+  const char* data = m_text.GetDataBuffer(length);
+  int at = lineStart;
+  while (at < end && (data[at] == ' ' || data[at] == '\t')) ++at;
+  if (at >= end || data[at] != '[') return -1;
+  const void* close = std::memchr(data + at, ']', static_cast<std::size_t>(end - at));
+  return close != nullptr ? static_cast<int>(static_cast<const char*>(close) - data) : -1;
+}
+
+// The blanks before a header's '[' go with it, so the text keeps ending with a line feed.
+int CTLIniFile::HeaderLineStart(int bracket) const {
+  int length = 0;
+  const char* data = m_text.GetDataBuffer(length);
+  while (bracket > 0 && (data[bracket - 1] == ' ' || data[bracket - 1] == '\t')) --bracket;
+  return bracket;
 }
 
 void CTLIniFile::UpdateOffset(int from, int delta) {

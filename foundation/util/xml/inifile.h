@@ -84,8 +84,8 @@ class CTLIniFile {
   // key's line (as _set_data when that key is not indexed). 0, or -1 for a null argument or a
   // refused key or value (nothing changed).
   int InsertBefore(const char* section, const char* key, const char* value, const char* beforeKey);
-  // Null: clears text and index. Else removes the section's whole span and all its keys from
-  // the index; false when it is not indexed.
+  // Null: clears text and index. Else removes the section's header line and everything up to
+  // the next header, and all its keys from the index; false when it is not indexed.
   bool empty_section(const char* section);
   // Replaces oldLength bytes at offset by newLength bytes of text; the index is left alone.
   // False for a range outside the text or when memory runs out (nothing changed).
@@ -123,6 +123,8 @@ class CTLIniFile {
   unsigned int WalkSection(const char* section, const IniParseFunc& callback) const;
   bool ReadFile(const char* path);
   bool KeepSpareZeros();
+  int HeaderLineStart(int bracket) const;
+  int HeaderCloseIn(int lineStart, int end) const;
   bool Acceptable(const char* section, const char* key, const char* value) const;
   bool RemoveKeyLine(const char* section, const char* key);
   bool ReplaceValue(const CString& name, std::uint64_t packed, const char* value);
