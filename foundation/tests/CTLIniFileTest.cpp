@@ -172,54 +172,49 @@ TEST(CTLIniFile, WalksTheKeysOfASection) {
   EXPECT_EQ(calls, 1) << "a negative answer stops the walk";
 }
 
-TEST(CTLIniFile, ChangingAValueKeepsTheRestAndShiftsLaterPositions) {
-  const std::string original = "; head\n[a]\n; about k\nk=1\n\n  other = x  \n[b]\nj=2\n[c]\nz=3\n";
+// Each row: a text, values set in order, the text expected after them. After every row the
+// index must agree with a fresh parse of the result.
+TEST(CTLIniFile, SetsValuesInPlace) {
+  struct Set {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  struct Row {
+    const char* text;
+    std::vector<Set> sets;
+    const char* expected;
+  } const rows[] = {
+      {"; head\n[a]\n; about k\nk=1\n\n  other = x  \n[b]\nj=2\n[c]\nz=3\n",
+       {{"a", "k", "a much longer value"}},
+       "; head\n[a]\n; about k\nk=a much longer value\n\n  other = x  \n[b]\nj=2\n[c]\nz=3\n"},
+      {"[a]\nk=long value\n  other = x  \n[b]\nj=2\n",
+       {{"A", "OTHER", ""}, {"a", "k", "2"}, {"b", "j", "9"}},
+       "[a]\nk=2\n  other =\n[b]\nj=9\n"},
+      {"[d]\nk=1\n[x]\n[D]\nk=2\n", {{"d", "k", "3"}, {"d", "new", "4"}}, "[d]\nk=1\n[x]\n[D]\nk=3\nnew=4\n"},
+      {"[a]\nk=1\n\n; trailing comment of a\n[b]\nj=2\n",
+       {{"a", "n", "new"}, {"b", "m", "v"}, {"Fresh", "key", "val"}},
+       "[a]\nk=1\n\n; trailing comment of a\nn=new\n[b]\nj=2\nm=v\n[Fresh]\nkey=val\n"},
+      {"[a]\nk=1\n", {{"a", "", ""}}, "[a]\nk=1\n"},
+      {"[a]\nk=1\n", {{"empty", "", ""}, {"empty", "k", "v"}}, "[a]\nk=1\n[empty]\nk=v\n"},
+      {"top=1\n[a]\nk=1\n", {{"", "top", "22"}, {"", "new", "n"}}, "top=22\n[a]\nk=1\n[]\nnew=n\n"},
+      {"[s]\r\nk=v\r\nj=w\r\n", {{"s", "k", "longer"}}, "[s]\r\nk=longer\r\nj=w\r\n"},
+  };
+  for (const Row& row : rows) {
+    CTLIniFile ini;
+    Load(ini, row.text);
+    for (const Set& set : row.sets) EXPECT_TRUE(ini._set_data(set.section, set.key, set.value));
+    EXPECT_EQ(Text(ini), row.expected) << row.text;
+    EXPECT_TRUE(ini.IsModified());
+    ExpectMatchesReparse(ini);
+  }
+
   CTLIniFile ini;
-  Load(ini, original);
+  Load(ini, rows[0].text);
   ASSERT_TRUE(ini._set_data("a", "k", "a much longer value"));
-  EXPECT_EQ(Text(ini), "; head\n[a]\n; about k\nk=a much longer value\n\n  other = x  \n[b]\nj=2\n[c]\nz=3\n");
   EXPECT_EQ(Get(ini, "b", "j"), "2");
   EXPECT_EQ(Get(ini, "c", "z"), "3");
-  EXPECT_TRUE(ini.IsModified());
-  ExpectMatchesReparse(ini);
-
-  ASSERT_TRUE(ini._set_data("A", "OTHER", ""));
-  EXPECT_EQ(Text(ini), "; head\n[a]\n; about k\nk=a much longer value\n\n  other =\n[b]\nj=2\n[c]\nz=3\n");
-  ASSERT_TRUE(ini._set_data("a", "k", "2"));
-  ASSERT_TRUE(ini._set_data("b", "j", "9"));
-  EXPECT_EQ(Text(ini), "; head\n[a]\n; about k\nk=2\n\n  other =\n[b]\nj=9\n[c]\nz=3\n");
-  ExpectMatchesReparse(ini);
-}
-
-TEST(CTLIniFile, DuplicateHeadersLeaveTheLastOneInCharge) {
-  CTLIniFile ini;
-  Load(ini, "[d]\nk=1\n[x]\n[D]\nk=2\n");
-  ASSERT_TRUE(ini._set_data("d", "k", "3"));
-  EXPECT_EQ(Text(ini), "[d]\nk=1\n[x]\n[D]\nk=3\n");
-  ASSERT_TRUE(ini._set_data("d", "new", "4"));
-  EXPECT_EQ(Text(ini), "[d]\nk=1\n[x]\n[D]\nk=3\nnew=4\n");
-  ExpectMatchesReparse(ini);
-}
-
-TEST(CTLIniFile, AddsKeysAtTheEndOfTheirSectionAndMissingSectionsAtTheEnd) {
-  CTLIniFile ini;
-  Load(ini, "[a]\nk=1\n\n; trailing comment of a\n[b]\nj=2\n");
-  ASSERT_TRUE(ini._set_data("a", "n", "new"));
-  EXPECT_EQ(Text(ini), "[a]\nk=1\n\n; trailing comment of a\nn=new\n[b]\nj=2\n");
-  ASSERT_TRUE(ini._set_data("b", "m", "v"));
-  ASSERT_TRUE(ini._set_data("Fresh", "key", "val"));
-  EXPECT_EQ(Text(ini), "[a]\nk=1\n\n; trailing comment of a\nn=new\n[b]\nj=2\nm=v\n[Fresh]\nkey=val\n");
-  EXPECT_EQ(Get(ini, "fresh", "KEY"), "val");
-  ExpectMatchesReparse(ini);
-
-  const std::string before = Text(ini);
-  ASSERT_TRUE(ini._set_data("a", "", ""));
-  EXPECT_EQ(Text(ini), before) << "an empty key adds nothing to a present section";
-  ASSERT_TRUE(ini._set_data("empty", "", ""));
-  EXPECT_EQ(Text(ini), before + "[empty]\n");
-  ASSERT_TRUE(ini._set_data("empty", "k", "v"));
-  EXPECT_EQ(Text(ini), before + "[empty]\nk=v\n");
-  ExpectMatchesReparse(ini);
+  EXPECT_EQ(Get(ini, "a", "other"), " x  ");
 }
 
 TEST(CTLIniFile, RemovesKeysSectionsAndEverything) {
