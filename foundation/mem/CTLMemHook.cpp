@@ -133,6 +133,9 @@ void CTLMemHook::Clear() {
 
 void TL_SetMemRunMode(int mode) {
   if ((mode & 1) == 0) return;
+  // The pool is made first, so its teardown at exit comes after the report and the report
+  // still reads its counters.
+  CTLSingleton<CTLMemoryPool<char>, 0>::Instance();
   g_funcAllocateFunc = HookOf(&g_MemHook);
   g_dwHookFlag = TL_HOOK_ALLOCATED | TL_HOOK_RELEASED;
   static std::atomic<bool> registered{false};

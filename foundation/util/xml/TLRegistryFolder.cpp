@@ -45,12 +45,12 @@ std::string TL_GetRegistryFolder() {
 std::string TL_MakeRegistryFolder() {
   const std::string folder = TL_GetRegistryFolder();
   if (folder.empty()) return folder;
+  if (mkdir(folder.c_str(), 0700) != 0 && errno == ENOENT) {
+    TL_mkdir(folder.substr(0, folder.size() - (sizeof(kFolderName) - 1)).c_str());
+    mkdir(folder.c_str(), 0700);
+  }
   struct stat status;
-  if (stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? folder : std::string();
-  const std::string parent = folder.substr(0, folder.size() - (sizeof(kFolderName) - 1));
-  TL_mkdir(parent.c_str());  // its failure shows in the mkdir below
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
-  return folder;
+  return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? folder : std::string();
 }
 
 }  // namespace pendrel
