@@ -290,21 +290,4 @@ int TL_RemoveEntry(const std::string& path) {
   return ec ? ec.value() : 0;
 }
 
-int TL_ReplaceFileContent(const std::string& path, const char* data, std::size_t size,
-                          unsigned int mode) {
-  std::string temp;
-  int out = -1;
-  int error = MakeBeside(path, temp, [&](const std::string& candidate) {
-    out = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
-    return out < 0 ? errno : 0;
-  });
-  if (out < 0) return error;
-  error = WriteAll(out, data, static_cast<ssize_t>(size));
-  if (error == 0) error = ErrnoOf(fsync(out));
-  if (close(out) != 0 && error == 0) error = errno;
-  if (error == 0) error = ErrnoOf(rename(temp.c_str(), path.c_str()));
-  if (error != 0) unlink(temp.c_str());
-  return error;
-}
-
 }  // namespace pendrel

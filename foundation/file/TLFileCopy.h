@@ -33,10 +33,4 @@ int TL_MoveEntry(const std::string& src, const std::string& dst);
 // Removes the entry and everything below it, without following links.
 int TL_RemoveEntry(const std::string& path);
 
-// Replaces (or makes) the file path with size bytes of data, through a new file of the given mode
-// (less the umask) beside it that is written, synced and renamed onto path. Allocates nothing
-// from the pool, so it may run where the pool must not be entered.
-int TL_ReplaceFileContent(const std::string& path, const char* data, std::size_t size,
-                          unsigned int mode);
-
 }  // namespace pendrel

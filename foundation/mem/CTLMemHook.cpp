@@ -122,7 +122,7 @@ void CTLMemHook::Show_Memory_Leak() {
   AppendFormatted(report, kLeakCountFormat, static_cast<int>(m_records.size()));
   int index = 0;
   for (const auto& entry : m_records) AppendRecord(report, ++index, *entry.second);
-  TL_ReplaceFileContent("mem.log", report.data(), report.size(), 0666);
+  TL_ReplaceFileContent("mem.log", report.data(), report.size());
 }
 
 void CTLMemHook::Clear() {

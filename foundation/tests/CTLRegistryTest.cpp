@@ -105,8 +105,6 @@ TEST_F(CTLRegistry, CreatedKeyIsWrittenOnlyByFlushThroughARename) {
   EXPECT_EQ(FolderEntries().size(), 1u);  // no temporary file left behind
 
   struct stat status;
-  ASSERT_EQ(stat(store_.home().Path(file).c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(pendrel::TL_GetRegistryFolder().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
 }

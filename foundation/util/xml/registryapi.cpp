@@ -205,7 +205,7 @@ int CTLRegistry::SetDWORD(const char* name, unsigned int value) const {
 int CTLRegistry::FlushKey() {
   if (m_key == nullptr || !m_key->modified) return 0;
   const std::string text = RenderValues(m_key->values);
-  if (TL_ReplaceFileContent(m_key->path, text.data(), text.size(), 0600) != 0) return TL_REG_FAILED;
+  if (TL_ReplaceFileContent(m_key->path, text.data(), text.size()) != 0) return TL_REG_FAILED;
   m_key->modified = false;
   return 0;
 }
