@@ -15,6 +15,14 @@ namespace {
 
 constexpr int kMaxMemoBuild = 0xFFFF;
 
+// A positive length shorter than the number would have the read run past the caller's data.
+template <class Number>
+bool ReadNumber(const void* data, int length, Number& value) {
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof value) return false;
+  std::memcpy(&value, data, sizeof value);
+  return true;
+}
+
 }  // namespace
 
 void _del_tl_object(void* object) { delete static_cast<CTLObject*>(object); }
@@ -217,10 +225,6 @@ int CTLValue::BuildValue(unsigned short type, const void* data, int length) {
   m_nType = kind;
   if (data == nullptr || length == 0) return 0;
   const auto* bytes = static_cast<const char*>(data);
-  // A positive length shorter than a number would have its read run past the caller's data.
-  auto tooShort = [length](std::size_t size) {
-    return length > 0 && static_cast<std::size_t>(length) < size;
-  };
   switch (kind) {
     case TLVT_SHORT_STRING:
     case TLVT_STRING:
@@ -231,24 +235,19 @@ int CTLValue::BuildValue(unsigned short type, const void* data, int length) {
                  : 0;
     case TLVT_LONG: {
       int value = 0;
-      if (tooShort(sizeof value)) break;
-      std::memcpy(&value, bytes, sizeof value);
-      if (value == TL_NULL_LONG) break;
+      if (!ReadNumber(data, length, value) || value == TL_NULL_LONG) break;
       Store(value);
       return 1;
     }
     case TLVT_DOUBLE: {
       double value = 0;
-      if (tooShort(sizeof value)) break;
-      std::memcpy(&value, bytes, sizeof value);
-      if (TL_IsNegativeZero(value)) break;
+      if (!ReadNumber(data, length, value) || TL_IsNegativeZero(value)) break;
       Store(value);
       return 1;
     }
     case TLVT_LONGLONG: {
       long long value = 0;
-      if (tooShort(sizeof value)) break;
-      std::memcpy(&value, bytes, sizeof value);
+      if (!ReadNumber(data, length, value)) break;
       Store(value);
       return 1;
     }

@@ -9,7 +9,7 @@
 
 namespace pendrel {
 
-class TLSharedHolder : public SmallObjectBase<4096, 36, 36> {
+class TLSharedHolder final : public SmallObjectBase<4096, 36, 36> {
  public:
   using ReleaseFunction = void (*)(void*);
 
