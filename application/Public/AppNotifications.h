@@ -33,6 +33,8 @@ inline constexpr QLatin1StringView AQuickKeySelectedInKBSpirite{"AQuickKeySelect
 inline constexpr QLatin1StringView TextFieldCommandNotification{"TextFieldCommandNotification"};
 // The poster's class name as text.
 inline constexpr QLatin1StringView FocusDidChangedBetweenViews{"FocusDidChangedBetweenViews"};
+// The list selection record of an index list: code, market, list tag, row list.
+inline constexpr QLatin1StringView theSelectRowDidChangedNotification{"theSelectRowDidChangedNotification"};
 inline constexpr QLatin1StringView ShouldCloseWindowWhenESCKeyDownNotification{
     "ShouldCloseWindowWhenESCKeyDownNotification"};
 // A map with "dateStr", "market", "stockCode" and "titleData".

@@ -2,6 +2,7 @@
 
 class MacDataService;
 class NotificationCenter;
+class SelfStockStore;
 class SubscribeDataPool;
 class TimerFactory;
 
@@ -12,4 +13,5 @@ struct QVTableServices
     SubscribeDataPool* pool = nullptr;
     TimerFactory* timers = nullptr;
     NotificationCenter* notifications = nullptr;
+    SelfStockStore* selfStocks = nullptr;
 };

@@ -1,0 +1,85 @@
+#include "GUI_Layer/AppKit/AppKitSubClass/QVListTableModel.h"
+
+#include "GUI_Layer/AppKit/AppKitSubClass/QVListTableDataSource.h"
+#include "Platform/TableColumnIdentifier.h"
+
+#include <algorithm>
+#include <limits>
+
+QVListTableModel::QVListTableModel(const QList<Column>& columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(columns)
+{
+}
+
+int QVListTableModel::columnOf(const QString& identifier) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].identifier == identifier)
+            return i;
+    }
+    return -1;
+}
+
+void QVListTableModel::setDataSource(const QVListTableDataSource* source)
+{
+    m_source = source;
+}
+
+int QVListTableModel::sourceRowCount() const
+{
+    if (!m_source)
+        return 0;
+    const qint64 rows = m_source->numberOfRowsInTableView();
+    return int(std::clamp<qint64>(rows, 0, std::numeric_limits<int>::max()));
+}
+
+void QVListTableModel::reloadData()
+{
+    const int rows = sourceRowCount();
+    if (rows > m_rowCount) {
+        beginInsertRows({}, m_rowCount, rows - 1);
+        m_rowCount = rows;
+        endInsertRows();
+    } else if (rows < m_rowCount) {
+        beginRemoveRows({}, rows, m_rowCount - 1);
+        m_rowCount = rows;
+        endRemoveRows();
+    }
+    if (m_rowCount > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+}
+
+int QVListTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int QVListTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant QVListTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_source || !index.isValid() || index.column() >= m_columns.size())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole)
+        return {};
+    const QVListCell cell = m_source->tableViewCell(index.row(), m_columns[index.column()].identifier.toInt());
+    if (role == Qt::DisplayRole)
+        return cell.text;
+    return cell.color.isValid() ? QVariant(cell.color) : QVariant();
+}
+
+QVariant QVListTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns[section].title;
+    if (role == TableColumnIdentifier::Role)
+        return m_columns[section].identifier;
+    return {};
+}

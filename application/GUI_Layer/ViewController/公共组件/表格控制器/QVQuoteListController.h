@@ -1,0 +1,162 @@
+#pragma once
+
+#include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableViewController.h"
+#include "GUI_Layer/AppKit/AppKitSubClass/QVListTableDataSource.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/QVListRowOrder.h"
+#include "Public/ListContext.h"
+
+#include <QList>
+
+#include <cmath>
+
+class NotificationCenter;
+class QKeyEvent;
+class QVBaseTableView;
+class QVListTableModel;
+class SelfStockStore;
+
+// The shared behaviour of the server-sorted, paged quote lists, written once for every list
+// family. A list asks only for its visible rows plus one preload row above and below, shows
+// the whole list's row count, reloads every 8 s, merges pushed quotes into the page and
+// re-sorts it, sorts by a clicked column, keeps its selected stock by stock key, formats and
+// colours its cells, and opens the single-stock page on a double-click or Return.
+//
+// Families supply only their differences through these hooks:
+// - requestType(), canRequest(), addListKey(): the request type, its guard and its key
+//   ("blockid", or "linkcode");
+// - dealWithRequestData(), calculateItemsWithRequestData(): the reply pipeline and the
+//   fields computed for reply rows; applyRequestData() is the fixed reply order;
+// - mergeDataTypes(), updateData(), computePushedFields(): the merge of a pushed record;
+// - actionForTalbeViewSeclectionDidChange(): the selection action;
+// - cellText(), cellColor(): the text and colour tables;
+// - rowOrder(): the comparator variant of the local re-sort;
+// - acceptsSortKey(): which clicked columns sort the list;
+// - listContext(): the list context posted when a stock is opened;
+// - initObjects(): the defaults (setSortInfoByCode() sets a sort without a request).
+//
+// Pushed records are matched to page rows by the whole stock key; keyless records are
+// ignored. The view is the layout registered under the concrete class name, whose table is a
+// QVBaseTableView over a QVListTableModel.
+//
+// Contract: GUI thread only. Replies and pushes hold the list weakly.
+class QVQuoteListController : public QVBaseTableViewController, public QVListTableDataSource
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint32 TotalRowsId = 34056;
+    // The first sort of the reference lists: change percentage, descending.
+    static constexpr qint64 ChangePercentId = 199112;
+    static constexpr qint64 ChangeId = 264648;
+
+    explicit QVQuoteListController(const QVTableServices& services = {}, QObject* parent = nullptr);
+    ~QVQuoteListController() override;
+
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+
+    virtual void initObjects();
+    void addNotificationForSelf();
+    // First page, first row selected, empty page.
+    virtual void resetObjectsToOriginalState();
+    // The sort column and order set by the list itself: shown on the header, nothing requested.
+    void setSortInfoByCode(qint64 sortID, bool ascending);
+
+    void refreshAllModules() override;
+    void requestForMyTable() override;
+    void order() override;
+    void deleteOrder() override;
+    void myTableIsSelected(QVListTable* sender) override;
+    void myTableIsDoubleClicked(QVListTable* sender) override;
+
+    // The page window: begin and count from the visible rows, widened by the preload rows.
+    void setRequestParamsInfo();
+    // Whole rows of a height that fit a visible height; 0 for an unlaid table (no height).
+    static quint64 rowsInHeight(double visibleHeight, double rowHeight);
+    // The subscription list from the page rows that have a stock key, in page order.
+    void getOrderCodeList();
+    void dealWithPushData(const QList<QuoteRecord>& records);
+    void sortVisiblePart();
+    // Return (36) and keypad Enter (76) open the selected stock; other keys do nothing.
+    void keyDownFromSuper(const QKeyEvent& event);
+
+    // The table's reports; the table is the list's own.
+    virtual void tableViewSortDescriptorsDidChange(QVBaseTableView* tableView);
+    using QVBaseTableViewController::tableViewSelectionIsChanging;
+    virtual void tableViewSelectionIsChanging(QVBaseTableView* tableView);
+    virtual void tableViewSelectionDidChange(QVBaseTableView* tableView);
+    void frameDidChange();
+    void tableIsScrolling();
+
+    qint64 numberOfRowsInTableView() const override;
+    QVListCell tableViewCell(qint64 row, int column) const override;
+
+    // Reply order: rows, allCodesNum, reload, reselection (the selection action only for the
+    // first reply after appearing or a reset), flags cleared, subscription.
+    void applyRequestData(const QList<QuoteRecord>& rows, const QuoteRecord& extension);
+
+    // Hooks.
+    virtual quint64 requestType() const;
+    virtual bool canRequest() const;
+    virtual void addListKey(QVariantMap& params) const;
+    virtual void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension);
+    virtual QList<QuoteRecord> calculateItemsWithRequestData(const QList<QuoteRecord>& records) const;
+    virtual QList<quint32> mergeDataTypes() const;
+    virtual QuoteRecord updateData(const QuoteRecord& row, const QuoteRecord& pushed) const;
+    virtual void computePushedFields(QuoteRecord& row) const { Q_UNUSED(row); }
+    virtual void actionForTalbeViewSeclectionDidChange(qint64 row) { Q_UNUSED(row); }
+    virtual QString cellText(const QuoteRecord& record, int column, qint64 row) const;
+    virtual QColor cellColor(const QuoteRecord& record, int column) const;
+    virtual QVListRowOrder rowOrder() const;
+    virtual bool acceptsSortKey(qint64 sortID) const { Q_UNUSED(sortID); return true; }
+    virtual ListContext listContext(qint64 pagePosition) const;
+
+    QVBaseTableView* baseTable() const;
+    QVListTableModel* listModel() const;
+    const QList<QuoteRecord>& page() const;
+    // The page row shown at a table row; none outside the page (a row before begin included).
+    const QuoteRecord* pageRow(qint64 row) const;
+    void reloadTable();
+    SelfStockStore* selfStocks() const;
+    NotificationCenter* notificationCenter() const { return services().notifications; }
+    // The stock key of a record as market and code; empty when it has none.
+    static QString stockKeyOf(const QuoteRecord& record);
+
+    const QList<int>& dataTypes() const { return m_dataTypes; }
+    void setDataTypes(const QList<int>& dataTypes) { m_dataTypes = dataTypes; }
+    qint64 blockID() const { return m_blockID; }
+    void setBlockID(qint64 id) { m_blockID = id; }
+    const QString& tableInfo() const { return m_tableInfo; }
+    void setTableInfo(const QString& info) { m_tableInfo = info; }
+    qint64 tableID() const { return m_tableID; }
+    void setTableID(qint64 id) { m_tableID = id; }
+    quint64 begin() const { return m_begin; }
+    void setBegin(quint64 begin) { m_begin = begin; }
+    quint64 count() const { return m_count; }
+    void setCount(quint64 count) { m_count = count; }
+    quint64 allCodesNum() const { return m_allCodesNum; }
+    double visibleY() const { return m_visibleY; }
+    bool selectedRowDidChange() const { return m_selectedRowDidChange; }
+    void setSelectedRowDidChange(bool value) { m_selectedRowDidChange = value; }
+    bool requestFromZero() const { return m_requestFromZero; }
+    void setRequestFromZero(bool value) { m_requestFromZero = value; }
+    bool isSetSortInfoByCode() const { return m_isSetSortInfoByCode; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectTable();
+
+    QList<int> m_dataTypes;
+    qint64 m_blockID = 0;
+    QString m_tableInfo;
+    qint64 m_tableID = 0;
+    quint64 m_begin = 0;
+    quint64 m_count = 0;
+    quint64 m_allCodesNum = 0;
+    double m_visibleY = 0;
+    bool m_selectedRowDidChange = true;
+    bool m_requestFromZero = true;
+    bool m_isSetSortInfoByCode = false;
+};

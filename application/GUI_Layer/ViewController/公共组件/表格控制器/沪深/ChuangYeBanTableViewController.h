@@ -1,0 +1,14 @@
+#pragma once
+
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
+
+// The list of the growth enterprise board.
+class ChuangYeBanTableViewController : public HuShenBaseTableViewController
+{
+    Q_OBJECT
+
+public:
+    using HuShenBaseTableViewController::HuShenBaseTableViewController;
+
+    void viewDidLoad() override;
+};

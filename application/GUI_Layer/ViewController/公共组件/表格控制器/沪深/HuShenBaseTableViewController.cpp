@@ -1,0 +1,132 @@
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
+
+#include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableView.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/QVListCellRules.h"
+
+#include "Deep_Layer/QuoteDataTypeIds.h"
+#include "Public/QVTools.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+namespace Ids = QuoteDataTypeIds;
+
+QVListTableModel::Column column(int id, const QString& title, int width = 72)
+{
+    return {QString::number(id), title, width, id != 1};
+}
+}
+
+QList<int> HuShenBaseTableViewController::aShareDataTypes()
+{
+    return {5, 55, 6, 8, 9, 10, 19, 48, 49, 3541450, 1968584, 2034120, 1771976, 1247689, 4065737, 4131273};
+}
+
+QList<int> HuShenBaseTableViewController::indexDataTypes()
+{
+    return {5, 6, 7, 8, 9, 10, 13, 19, 49, 55, 1771976, 1247689};
+}
+
+QVQuoteListLayout::Columns HuShenBaseTableViewController::aShareColumns()
+{
+    return {column(1, u"序号"_s, 48),   column(5, u"代码"_s),          column(55, u"名称"_s, 84),
+            column(10, u"最新"_s),      column(199112, u"涨幅%"_s),    column(264648, u"涨跌"_s),
+            column(4065737, u"买入"_s), column(4131273, u"卖出"_s),    column(49, u"现手"_s),
+            column(48, u"涨速%"_s),     column(1968584, u"换手%"_s),   column(1771976, u"量比"_s),
+            column(1247689, u"振幅%"_s), column(8, u"最高"_s),         column(9, u"最低"_s),
+            column(2034120, u"市盈(动)"_s), column(19, u"金额"_s, 84), column(3541450, u"总市值"_s, 90)};
+}
+
+QVQuoteListLayout::Columns HuShenBaseTableViewController::indexColumns()
+{
+    return {column(1, u"序号"_s, 48),  column(5, u"代码"_s),       column(55, u"名称"_s, 84),
+            column(10, u"最新"_s),     column(199112, u"涨幅%"_s), column(264648, u"涨跌"_s),
+            column(13, u"总量"_s, 84), column(19, u"金额"_s, 84),  column(7, u"今开"_s),
+            column(8, u"最高"_s),      column(9, u"最低"_s),       column(1771976, u"量比"_s),
+            column(1247689, u"振幅%"_s)};
+}
+
+bool HuShenBaseTableViewController::applyChangeRule(QuoteRecord& row)
+{
+    const std::optional<double> latest = QVListCellRules::number(row, Ids::LatestPrice);
+    const std::optional<double> previous = QVListCellRules::number(row, Ids::PreviousClose);
+    if (!latest || !previous || *latest == 0 || *previous == 0)
+        return false;
+    const double change = *latest - *previous;
+    const double percent = change / *previous * 100;
+    if (change != Ids::NoValue)
+        row.set(quint32(ChangeId), QuoteValue(change));
+    if (percent != Ids::NoValue)
+        row.set(quint32(ChangePercentId), QuoteValue(percent));
+    return true;
+}
+
+QList<QuoteRecord> HuShenBaseTableViewController::calculateItemsWithRequestData(const QList<QuoteRecord>& records) const
+{
+    QList<QuoteRecord> rows = records;
+    for (QuoteRecord& row : rows) {
+        if (!applyChangeRule(row)) {
+            row.erase(quint32(ChangeId));
+            row.erase(quint32(ChangePercentId));
+        }
+    }
+    return rows;
+}
+
+void HuShenBaseTableViewController::computePushedFields(QuoteRecord& row) const
+{
+    applyChangeRule(row);
+}
+
+QVariantList HuShenBaseTableViewController::selectionRecord(const QuoteRecord& row) const
+{
+    const QString key = stockKeyOf(row);
+    if (key.isEmpty())
+        return {};
+    const QString code = QVTools::getCodeString(key);
+    const QString market = QVTools::getMarketString(key);
+    const QVariant fields[] = {
+        row.contains(Ids::StockName) ? QVariant(row.get(Ids::StockName)->toText()) : QVariant(),
+        code,
+        row.contains(Ids::LatestPrice) ? QVariant(row.get(Ids::LatestPrice)->toDouble()) : QVariant(),
+        row.contains(quint32(ChangePercentId)) ? QVariant(row.get(quint32(ChangePercentId))->toDouble()) : QVariant(),
+        row.contains(quint32(ChangeId)) ? QVariant(row.get(quint32(ChangeId))->toDouble()) : QVariant(),
+        market,
+    };
+    QVariantList rowList;
+    for (const QVariant& field : fields) {
+        if (!field.isValid())
+            break;
+        rowList.append(field);
+    }
+    return {code, market, tableInfo(), rowList};
+}
+
+void HuShenBaseTableViewController::actionForTalbeViewSeclectionDidChange(qint64 row)
+{
+    const QuoteRecord* record = pageRow(row);
+    if (!record)
+        return;
+    const QVariantList selection = selectionRecord(*record);
+    if (m_refreshRightViewBlock)
+        m_refreshRightViewBlock(selection);
+    if (selection.isEmpty())
+        return;
+    setSelectedCode(record->get(Ids::StockKey)->toText());
+    if (QVBaseTableView* table = baseTable())
+        table->setParamsDic({{u"StockCode"_s, selection[0]}, {u"Market"_s, selection[1]}});
+}
+
+void HuShenBaseTableViewController::setRefreshRightViewBlock(const RefreshRightViewBlock& block)
+{
+    if (block)
+        m_refreshRightViewBlock = block;
+}
+
+void HuShenBaseTableViewController::applyLeaf(const Leaf& leaf)
+{
+    setDataTypes(leaf.dataTypes);
+    setBlockID(leaf.blockID);
+    setTableInfo(leaf.tableInfo);
+    setTableID(leaf.tableID);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
+
+// The list of Shanghai and Shenzhen indices.
+// Its selection goes out as theSelectRowDidChangedNotification.
+class HuShenZhiShuTableViewController : public HuShenBaseTableViewController
+{
+    Q_OBJECT
+
+public:
+    using HuShenBaseTableViewController::HuShenBaseTableViewController;
+
+    void viewDidLoad() override;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableView.h"
+#include "GUI_Layer/AppKit/AppKitSubClass/QVListTableModel.h"
+#include "Deep_Layer/InstanceIdAllocator.h"
+#include "Deep_Layer/SubscribeDataPool.h"
+#include "Platform/NotificationCenter.h"
+
+#include "FakeDataService.h"
+#include "FakeTimerFactory.h"
+#include "RecordingSelfStock.h"
+#include "quote/FakeQuoteRequest.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+// A quote record of a list row: stock key, name and the numbers given.
+inline QuoteRecord listRow(const QString& key, const QString& name, const QList<QPair<quint32, double>>& numbers = {})
+{
+    QuoteRecord record;
+    if (!key.isEmpty())
+        record.set(5, QuoteValue(key));
+    if (!name.isEmpty())
+        record.set(55, QuoteValue(name));
+    for (const auto& [id, value] : numbers)
+        record.set(id, QuoteValue(value));
+    return record;
+}
+
+// Rows "USHA600000", "USHA600001", ... with latest prices falling from 20 and a previous close
+// of 10, so the server's change-percentage order is the row order.
+inline QList<QuoteRecord> listRows(int count, const QString& market = QStringLiteral("USHA"), int firstCode = 600000)
+{
+    QList<QuoteRecord> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(listRow(market + QStringLiteral("%1").arg(firstCode + i, 6, 10, QLatin1Char('0')), QStringLiteral("股票%1").arg(i),
+                            {{6, 10.0}, {10, 20.0 - i * 0.01}, {13, 100000.0 + i}, {19, 3.0e8}}));
+    return rows;
+}
+
+// A list of class List on fakes: data service, push pool, timers, notification centre and
+// self stocks. Its table shows `visibleRows` whole rows; the horizontal scroll bar is off so
+// the row area keeps its height.
+template <class List>
+struct QuoteListFixture
+{
+    explicit QuoteListFixture(int visibleRows = 10)
+    {
+        InstanceIdAllocator::sharedInstance().setNextBase(400000);
+        list.view();
+        QVBaseTableView* table = list.baseTable();
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int chrome = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+        list.view()->resize(700, chrome + visibleRows * table->rowHeight());
+    }
+
+    QVBaseTableView* table() const { return list.baseTable(); }
+    QVListTableModel* model() const { return list.listModel(); }
+    void show() { list.view()->show(); }
+
+    // The last request written with the id, parsed; an empty request when there is none.
+    FakeQuoteRequest lastRequest(int id) const
+    {
+        for (qsizetype i = service.writes().size() - 1; i >= 0; --i) {
+            const FakeQuoteRequest request = FakeQuoteRequest::parse(0, service.writes()[i].text);
+            if (request.id() == id)
+                return request;
+        }
+        return {};
+    }
+    int requestCount(int id) const
+    {
+        int count = 0;
+        for (const FakeDataServiceWrite& write : service.writes())
+            count += FakeQuoteRequest::parse(0, write.text).id() == id ? 1 : 0;
+        return count;
+    }
+    QStringList subscriptionTexts() const
+    {
+        QStringList texts;
+        for (const QString& text : service.writtenTexts()) {
+            if (text.contains(QLatin1String("action=")))
+                texts.append(text);
+        }
+        return texts;
+    }
+
+    // Answers the last page request with the rows' keys and total, then each data request it
+    // causes with the rows of its market and codes.
+    void serve(const QList<QuoteRecord>& rows, std::optional<int> total)
+    {
+        const FakeQuoteRequest page = lastRequest(7);
+        QuoteRecord extension;
+        if (total)
+            extension.set(34056, QuoteValue(*total));
+        QList<QuoteRecord> keys;
+        for (const QuoteRecord& row : rows) {
+            QuoteRecord key;
+            if (const QuoteValue* value = row.get(5))
+                key.set(5, *value);
+            keys.append(key);
+        }
+        const qsizetype before = service.writes().size();
+        service.injectRecords(page.instance(), keys, extension);
+        const QList<FakeDataServiceWrite> writes = service.writes().mid(before);
+        for (const FakeDataServiceWrite& write : writes) {
+            const FakeQuoteRequest data = FakeQuoteRequest::parse(0, write.text);
+            if (data.id() != 1)
+                continue;
+            QList<QuoteRecord> answer;
+            for (const QuoteRecord& row : rows) {
+                const QString key = row.get(5) ? row.get(5)->toText() : QString();
+                if (key.startsWith(data.value(QStringLiteral("market"))) && data.list(QStringLiteral("codelist")).contains(key.mid(4)))
+                    answer.append(row);
+            }
+            service.injectRecords(write.instance, answer);
+        }
+    }
+
+    FakeDataService service;
+    SubscribeDataPool pool{&service};
+    FakeTimerFactory timers;
+    NotificationCenter center;
+    RecordingSelfStock selfStocks;
+    List list{{&service, &pool, &timers, &center, &selfStocks}};
+};
