@@ -16,6 +16,7 @@
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 
+#include <QApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>

@@ -34,8 +34,8 @@ TEST(QVListRowOrder, PutsRowsWithoutAValueLastInBothOrders)
         bool descending;
         QStringList order;
     } cases[] = {
-        {true, {u"max"_s, u"half"_s, u"half2"_s, u"text"_s, u"none"_s, u"missing"_s, u"empty"_s, u"huge"_s}},
-        {false, {u"half2"_s, u"half"_s, u"max"_s, u"text"_s, u"none"_s, u"missing"_s, u"empty"_s, u"huge"_s}},
+        {true, {u"huge"_s, u"max"_s, u"half"_s, u"half2"_s, u"text"_s, u"none"_s, u"missing"_s, u"empty"_s}},
+        {false, {u"half2"_s, u"half"_s, u"max"_s, u"huge"_s, u"text"_s, u"none"_s, u"missing"_s, u"empty"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.descending);

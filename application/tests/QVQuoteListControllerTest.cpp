@@ -255,6 +255,7 @@ TEST(QVQuoteListController, FormatsAndColoursCellsByColumn)
         {{{13, 1234567}}, 13, u"1.23万"_s, neutral},
         {{{13, 500}}, 13, u"5"_s, neutral},
         {{{19, 250000000}}, 19, u"2.50亿"_s, neutral},
+        {{{19, 6.0e9}}, 19, u"60.00亿"_s, neutral},
         {{{3541450, 1.5e12}}, 3541450, u"1.50万亿"_s, neutral},
         {{{49, 1500}}, 49, u"15"_s, neutral},
         {{{199112, 1.234}, {264648, 0.1}}, 199112, u"+1.23"_s, rise},

@@ -36,7 +36,8 @@ std::optional<double> QVListCellRules::number(const QuoteRecord& row, quint32 id
     if (!value || !value->isNumber())
         return std::nullopt;
     const double x = value->toDouble();
-    if (!std::isfinite(x) || QVTools::isAbnormalNumber(x))
+    // Only the mark itself: amounts and market values may well lie above it.
+    if (!std::isfinite(x) || x == QuoteDataTypeIds::NoValue)
         return std::nullopt;
     return x;
 }

@@ -7,14 +7,16 @@
 class QuoteRecord;
 
 // The colour and text tables of the Shanghai and Shenzhen lists, and the pieces other families
-// build their own tables from. A value a row lacks, or of 4294967295 or more, shows as "--";
-// numbers are written with the C locale's printf formats.
+// build their own tables from. A value a row lacks, or of 4294967295, shows as "--" (amounts
+// and market values above it are real); colours count 4294967295 or more as no value. Numbers
+// are written with the C locale's printf formats.
 class QVListCellRules
 {
 public:
     static QColor selfStockNameColor();
 
-    // The row's number under the id; nothing when absent, not a number or the no-value mark.
+    // The row's number under the id; nothing when absent, not a number, not finite or the
+    // no-value mark.
     static std::optional<double> number(const QuoteRecord& row, quint32 id);
     // "--" for nothing, else the printf format of the number (one double argument).
     static QString format(std::optional<double> value, const char* printfFormat);

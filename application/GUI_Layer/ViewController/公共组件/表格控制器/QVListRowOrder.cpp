@@ -36,7 +36,7 @@ QVListRowOrder::Key QVListRowOrder::keyOf(const QuoteRecord& row) const
         return key;
     if (value->isNumber()) {
         const double number = value->toDouble();
-        if (std::isfinite(number) && !QVTools::isAbnormalNumber(number))
+        if (std::isfinite(number) && number != Ids::NoValue)
             key = {Key::Number, number, {}};
     } else if (value->kind() == QuoteValue::Kind::Text && !value->toText().isEmpty()) {
         key = {Key::Text, 0, value->toText()};

@@ -9,7 +9,7 @@
 
 // The order in which a list re-sorts its page after pushes: by the value of the sort column,
 // descending ("D") or ascending ("A"). A total order, so the sort is well defined:
-// - rows lacking the value, holding the no-value mark (4294967295 or more) or an empty text
+// - rows lacking the value, holding the no-value mark (4294967295) or an empty text
 //   come last in both directions;
 // - numbers come before texts;
 // - the stock key column (5) compares the codes, the name column (55) compares names the way
