@@ -1,5 +1,4 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShiAGuTableViewController.h"
-#include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "Platform/NotificationCenter.h"
@@ -50,9 +49,11 @@ struct Page
         QList<QuoteRecord> rows;
         for (int i = 0; i < PageRows; ++i)
             rows.append(stock(i, 12.0 - i * 0.03));
-        list.stockModel()->setMainStockTableViewDataArray(rows);
         list.setCount(PageRows + 1);
         list.setDownPreloadCount(1);
+        QuoteRecord extension;
+        extension.set(34056, QuoteValue(PageRows));
+        list.applyRequestData(rows, extension);
     }
 
     FakeDataService service;
@@ -72,6 +73,7 @@ void BM_FormatAFullPageThroughTheModel(benchmark::State& state)
     columns += columns.mid(5, 13);
     QVListTableModel model(columns);
     model.setDataSource(&page.list);
+    model.reloadData();
     for (auto _ : state) {
         for (int row = 0; row < PageRows; ++row) {
             for (int column = 0; column < columns.size(); ++column) {

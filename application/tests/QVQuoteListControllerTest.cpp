@@ -1,6 +1,7 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShiAGuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/QVQuoteListController.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/行情列表数据请求模块/QVTableRequestModule.h"
 
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
@@ -428,3 +429,74 @@ TEST(QVQuoteListController, AResizeRequestsOnlyOnceTheTableHasData)
     f.list.view()->resize(700, 500);
     EXPECT_EQ(f.requestCount(7), before + 1);
 }
+
+namespace {
+// A family that lists the stocks linked to a code and supplies its differences through hooks.
+class LinkedFamily : public QVQuoteListController
+{
+    Q_OBJECT
+
+public:
+    using QVQuoteListController::QVQuoteListController;
+
+    quint64 requestType() const override { return QVTableRequestModule::LinkedPage; }
+    bool canRequest() const override { return !linkCode.isEmpty(); }
+    void addListKey(QVariantMap& params) const override { params.insert(u"linkcode"_s, linkCode); }
+    QList<quint32> mergeDataTypes() const override { return {10}; }
+    void computePushedFields(QuoteRecord& row) const override { row.set(199112, QuoteValue(row.get(10)->toDouble() * 2)); }
+    bool acceptsSortKey(qint64 sortID) const override { return sortID != 5; }
+    ListContext listContext(qint64 pagePosition) const override
+    {
+        ListContext context = QVQuoteListController::listContext(pagePosition);
+        context.requestType = ListContext::SectorConstituents;
+        context.linkCode = linkCode;
+        return context;
+    }
+
+    QString linkCode;
+};
+[[maybe_unused]] const bool linkedFamilyLayout = QVQuoteListLayout::registerFor(
+    u"LinkedFamily"_s, {{u"1"_s, u"序号"_s, 48, false}, {u"5"_s, u"代码"_s}, {u"55"_s, u"名称"_s}, {u"10"_s, u"最新"_s}});
+}
+
+TEST(QVQuoteListController, AFamilySuppliesItsDifferencesThroughTheHooks)
+{
+    QuoteListFixture<LinkedFamily> f;
+    f.list.setDataTypes({5, 55, 10, 13});
+    f.show();
+    EXPECT_EQ(f.requestCount(7), 0);
+    f.list.linkCode = u"BK0475"_s;
+    f.list.requestForMyTable();
+    EXPECT_EQ(f.lastRequest(7).value(u"linkcode"_s), u"BK0475"_s);
+    EXPECT_TRUE(f.lastRequest(7).value(u"blockid"_s).isNull());
+    f.serve(listRows(3), 3);
+    ASSERT_EQ(f.list.page().size(), 3);
+
+    f.list.dealWithPushData({listRow(u"USHA600001"_s, {}, {{10, 3.0}, {13, 777.0}})});
+    // The only row with a sort value comes first.
+    const QuoteRecord* pushed = f.list.pageRow(0);
+    ASSERT_NE(pushed, nullptr);
+    EXPECT_EQ(f.list.stockKeyOf(*pushed), u"USHA600001"_s);
+    EXPECT_DOUBLE_EQ(pushed->get(199112)->toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(pushed->get(13)->toDouble(), 100001.0);
+
+    // The code column is refused: the old sort stays on the header and nothing is sent.
+    const int before = f.requestCount(7);
+    QHeaderView* header = f.table()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(f.requestCount(7), before);
+    EXPECT_EQ(f.list.sortID(), 199112);
+    EXPECT_EQ(f.table()->sortDescriptor(), (QVBaseTableView::SortDescriptor{u"199112"_s, false}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+    EXPECT_EQ(f.lastRequest(7).value(u"sortid"_s), u"10"_s);
+    f.serve(listRows(3), 3);
+
+    NotificationSpy spy(f.center, {AppNotification::DeliverQuotationTableDataNotification});
+    f.list.keyDownFromSuper(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    const QVariantMap context = spy.lastObject(AppNotification::DeliverQuotationTableDataNotification).toMap();
+    EXPECT_EQ(context.value(u"requesttype"_s).toInt(), 2);
+    EXPECT_EQ(context.value(u"linkcode"_s).toString(), u"BK0475"_s);
+    EXPECT_FALSE(context.contains(u"blockid"_s));
+}
+
+#include "QVQuoteListControllerTest.moc"
