@@ -363,6 +363,17 @@ TEST(QVQuoteListController, ReturnAndEnterOpenTheSelectedStockWithTheListContext
     }
 }
 
+TEST(QVQuoteListController, ADoubleClickOpensTheClickedRow)
+{
+    ShownList f(11);
+    NotificationSpy spy(f.center, {AppNotification::JumpToGeGuController, AppNotification::DeliverQuotationTableDataNotification});
+    QTest::mouseDClick(f.table()->viewport(), Qt::LeftButton, {}, QPoint(20, f.table()->rowHeight() * 3 + 5));
+    ASSERT_EQ(spy.names(), QStringList({AppNotification::JumpToGeGuController, AppNotification::DeliverQuotationTableDataNotification}));
+    const QVariantMap context = spy.lastObject(AppNotification::DeliverQuotationTableDataNotification).toMap();
+    EXPECT_EQ(context.value(u"Index"_s).toInt(), 3);
+    EXPECT_EQ(context.value(u"SelectedCode"_s).toString(), u"USHA600003"_s);
+}
+
 TEST(QVQuoteListController, OpensTheTablesSelectedRowWhenTheRememberedOneIsGone)
 {
     ShownList f(3);
