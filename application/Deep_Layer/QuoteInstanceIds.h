@@ -12,9 +12,14 @@ inline constexpr long SubscribeDataPool = 10001;
 inline constexpr long KeyboardSearch = 10070;
 inline constexpr long SelfStockMarketLookup = 10087;
 inline constexpr long ServerInit = 10100;
+// Intraday charts: every subscribed view hears the pushed minutes under this id.
+inline constexpr long IntradayPush = 10101;
 inline constexpr long ChartPushAdd = 20010;
 inline constexpr long ChartPushDelete = 20011;
+// An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
+inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
+inline constexpr long IntradaySnapshotDefault = 2 * IntradayDefault;
 inline constexpr long HistoryIntraday = 316543;
 inline constexpr long StatusBarShanghaiIndex = 4000001;
 inline constexpr long StatusBarShenzhenIndex = 4000002;
@@ -23,7 +28,8 @@ inline constexpr long StatusBarGrowthIndex = 4000003;
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
     SubscribeDataPool,      KeyboardSearch,         SelfStockMarketLookup, ServerInit,
-    ChartPushAdd,           ChartPushDelete,        StaticCodeTables,      HistoryIntraday,
+    IntradayPush,           ChartPushAdd,           ChartPushDelete,       IntradayDefault,
+    StaticCodeTables,       IntradaySnapshotDefault, HistoryIntraday,
     StatusBarShanghaiIndex, StatusBarShenzhenIndex, StatusBarGrowthIndex,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");

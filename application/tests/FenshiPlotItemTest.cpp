@@ -1,6 +1,7 @@
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
 
 #include "ChartPixelProbe.h"
+#include "GUI_Layer/Drawing/QVPlotAxisLabel.h"
 #include "Platform/ChartAnnotation.h"
 #include "Platform/ChartAxis.h"
 #include "Platform/ChartBarPlot.h"
@@ -9,13 +10,16 @@
 #include "Platform/ChartLinePlot.h"
 #include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartPlotSpace.h"
+#include "Platform/ChartTextLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -715,4 +719,174 @@ TEST(FenshiPlotItem, MacdBarsGetTheirWidthAtTheFirstReloadThatFindsOne)
     view->resize(900, 400);
     item.reloadData();
     EXPECT_EQ(macd->barWidth(), 242.0 / 502) << "kept after the first width";
+}
+
+// ---- Axis labels -------------------------------------------------------------------
+
+namespace {
+
+const QColor Rise(233, 51, 51);
+const QColor Fall(68, 169, 80);
+const QColor Neutral(30, 50, 65);
+
+struct ShownLabel
+{
+    QString text;
+    QColor colour;
+    double offsetX = 0;
+    double offsetY = 0;
+    double offset = 0;
+    bool plain = false;
+};
+
+// The labels the item gives the axis for its own minor ticks (or the locations given), by text.
+std::map<QString, ShownLabel> relabel(FenshiPlotItem& item, ChartAxis& axis,
+                                      std::optional<std::set<double>> locations = std::nullopt)
+{
+    item.axisWillRelabelMinorTicks(axis, locations.value_or(axis.minorTickLocations()));
+    std::map<QString, ShownLabel> shown;
+    for (const std::shared_ptr<ChartAxisLabel>& label : axis.axisLabels()) {
+        const auto layer = std::dynamic_pointer_cast<ChartTextLayer>(label->contentLayer());
+        const auto* own = dynamic_cast<const QVPlotAxisLabel*>(label.get());
+        ShownLabel entry{layer->text(), layer->textStyle().color, own ? own->offset_x() : 0,
+                         own ? own->offset_y() : 0, label->offset(), !own};
+        shown[entry.text + (shown.count(entry.text) ? QString::number(label->tickLocation()) : QString())] = entry;
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST(FenshiPlotItem, PriceAndPercentageLabelsAreColouredAgainstTheBasePrice)
+{
+    Chart chart;
+    FenshiPlotItem& item = chart.item;
+    chart.setDay(10.0, 10.2, 9.8, 1000);
+    item.reloadData();
+    ChartAxis& left = *chart.graph("graph_plot")->axisWithIdentifier("plot_yxias");
+    const std::map<QString, ShownLabel> prices = relabel(item, left);
+    ASSERT_EQ(prices.size(), 9u);
+    EXPECT_EQ(prices.at("10.20").colour, Rise);
+    EXPECT_EQ(prices.at("10.00").colour, item.floatLayerTextColor());
+    EXPECT_EQ(prices.at("9.80").colour, Fall);
+    for (const auto& [text, label] : prices) {
+        EXPECT_EQ(label.offsetY, text == "9.80" ? 5 : 0) << text.toStdString();
+        EXPECT_EQ(label.offsetX, left.labelOffset());
+    }
+
+    const std::map<QString, ShownLabel> percentages = relabel(item, *item.yRightAxis());
+    EXPECT_EQ(percentages.at("0.00%").colour, item.floatLayerTextColor());
+    std::vector<std::pair<QString, QColor>> ends;
+    for (const std::shared_ptr<ChartAxisLabel>& label : item.yRightAxis()->axisLabels()) {
+        const auto layer = std::dynamic_pointer_cast<ChartTextLayer>(label->contentLayer());
+        if (label->tickLocation() == 10.2 || label->tickLocation() == 9.8) {
+            ends.emplace_back(layer->text(), layer->textStyle().color);
+            EXPECT_EQ(dynamic_cast<const QVPlotAxisLabel&>(*label).offset_y(), label->tickLocation() == 9.8 ? 5 : 0);
+        }
+    }
+    EXPECT_EQ(ends, (std::vector<std::pair<QString, QColor>>{{"2.00%", Fall}, {"2.00%", Rise}}));
+}
+
+TEST(FenshiPlotItem, PriceWithinTwoToTheMinus23OfTheSixDecimalBaseIsLevel)
+{
+    Chart chart;
+    FenshiPlotItem& item = chart.item;
+    item.setYxias_center(10.0000004); // reads 10.000000 at six decimals
+    ChartAxis& left = *chart.graph("graph_plot")->axisWithIdentifier("plot_yxias");
+    item.axisWillRelabelMinorTicks(left, {10.0, 10.0000001, 10.0000003, 9.9999997});
+    std::vector<QColor> colours;
+    for (const std::shared_ptr<ChartAxisLabel>& label : left.axisLabels())
+        colours.push_back(std::dynamic_pointer_cast<ChartTextLayer>(label->contentLayer())->textStyle().color);
+    const QColor level = item.floatLayerTextColor();
+    EXPECT_EQ(colours, (std::vector<QColor>{Fall, level, level, Rise}));
+}
+
+TEST(FenshiPlotItem, PercentagesAgainstAZeroBaseShowNoValue)
+{
+    Chart chart;
+    chart.item.setYxias_center(0);
+    const std::map<QString, ShownLabel> labels = relabel(chart.item, *chart.item.yRightAxis(), std::set<double>{1.0, -1.0});
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels.begin()->second.text, "--");
+}
+
+TEST(FenshiPlotItem, VolumeLabelsStandAtTheAxisLineWithTheUnitLifted)
+{
+    Chart chart;
+    chart.setDay(10, 10.4, 9.9, 1000000);
+    chart.item.reloadData();
+    ChartAxis& axis = *chart.graph("graph_volume")->axisWithIdentifier("quota_yxias");
+    const std::map<QString, ShownLabel> labels = relabel(chart.item, axis);
+    ASSERT_EQ(labels.size(), 4u);
+    for (const auto& [text, label] : labels) {
+        EXPECT_EQ(label.colour, Neutral);
+        EXPECT_EQ(label.offsetX, 0);
+        EXPECT_EQ(label.offset, axis.labelOffset());
+        EXPECT_EQ(label.offsetY, text == "万" ? 7 : 0) << text.toStdString();
+    }
+    EXPECT_EQ(relabel(chart.item, *chart.item.yRightAxis_quota()).size(), 4u);
+}
+
+TEST(FenshiPlotItem, IndicatorLabelsFollowTheSignAndTheRangeEndsMoveInwards)
+{
+    Chart chart(600, 800);
+    FenshiPlotItem& item = chart.item;
+    item.setIndexSapLineCount(4);
+    item.setCurvesMArray(dayCurves({10, 10}, {1, 1}, {0.05, -0.02}));
+    item.setIndex_liangbi_yxias_max(2.5);
+    item.setIndex_liangbi_yxias_min(0.5);
+    item.reloadData();
+    ChartAxis& axis = *chart.graph("graph_index")->axisWithIdentifier("index_yxias");
+    std::map<QString, ShownLabel> labels = relabel(item, axis);
+    ASSERT_TRUE(labels.count("0.05") && labels.count("-0.05") && labels.count("0.00"));
+    EXPECT_EQ(labels.at("0.05").offsetY, -7);
+    EXPECT_EQ(labels.at("0.05").colour, Rise);
+    EXPECT_EQ(labels.at("-0.05").offsetY, 5);
+    EXPECT_EQ(labels.at("-0.05").colour, Fall);
+    EXPECT_EQ(labels.at("0.00").offsetY, 0);
+    EXPECT_EQ(labels.at("0.00").colour, item.floatLayerTextColor());
+    EXPECT_EQ(labels.at("0.00").offset, axis.labelOffset());
+
+    // Volume-ratio ends are tested whichever indicator is shown.
+    item.setIndex_liangbi_yxias_max(0.03);
+    item.setIndex_liangbi_yxias_min(-0.03);
+    labels = relabel(item, axis);
+    EXPECT_EQ(labels.at("0.03").offsetY, -7);
+    EXPECT_EQ(labels.at("-0.03").offsetY, 5);
+}
+
+TEST(FenshiPlotItem, IndicatorReferencesTakeThreeDecimalsBelowAStepOfOneHundredth)
+{
+    Chart chart(600, 2000);
+    FenshiPlotItem& item = chart.item;
+    item.setIndexSapLineCount(20);
+    item.setCurvesMArray(dayCurves({10, 10}, {1, 1}, {0.05, -0.05}));
+    item.reloadData();
+    item.setIndex_liangbi_yxias_max(0.045);
+    ChartAxis& axis = *chart.graph("graph_index")->axisWithIdentifier("index_yxias");
+    const std::map<QString, ShownLabel> labels = relabel(item, axis);
+    ASSERT_EQ(labels.size(), 21u);
+    EXPECT_EQ(labels.at("0.045").offsetY, -7);
+    EXPECT_EQ(labels.at("0.050").offsetY, -7);
+    EXPECT_EQ(labels.at("-0.050").offsetY, 5);
+    EXPECT_EQ(labels.at("0.040").offsetY, 0);
+}
+
+TEST(FenshiPlotItem, TimeLabelsStandUnderVolumeAndIndicatorGraphsOnly)
+{
+    Chart chart;
+    chart.item.setTimeArrayHHmm(aShareMinutes());
+    chart.item.reloadData();
+    for (const char* graph : {"graph_volume", "graph_index"}) {
+        ChartAxis& axis = *chart.item.graphWithIdentifier(graph)->axes().front();
+        const std::map<QString, ShownLabel> labels = relabel(chart.item, axis);
+        ASSERT_TRUE(labels.count("09:30")) << graph;
+        EXPECT_EQ(labels.size(), axis.minorTickLocations().size());
+        EXPECT_TRUE(labels.at("09:30").plain);
+        EXPECT_EQ(labels.at("09:30").colour, Neutral);
+        EXPECT_EQ(labels.at("09:30").offset, 0);
+    }
+    ChartAxis& priceTime = *chart.graph("graph_plot")->axisWithIdentifier("plot_xxias");
+    chart.item.axisWillRelabelMinorTicks(priceTime, priceTime.minorTickLocations());
+    EXPECT_TRUE(priceTime.axisLabels().empty());
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ FakeQuoteServer::Row stock(const QString& key, const QString& name, double lates
     return {{StockKeyField, key},     {StockNameField, name},         {6, previousClose},
             {7, previousClose},       {8, qMax(latest, previousClose)}, {9, qMin(latest, previousClose)},
             {10, latest},             {13, volume},                   {19, amount},
+            {45, 5 * volume},
             {264648, change},         {199112, change / previousClose * 100.0}};
 }
 }
@@ -74,8 +76,16 @@ struct FakeQuoteServer::Connection
 
 FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     : m_now(now ? std::move(now) : [] { return QDateTime::currentSecsSinceEpoch(); }),
-      m_server(std::make_unique<QTcpServer>())
+      m_server(std::make_unique<QTcpServer>()),
+      m_intradayPushTimer(std::make_unique<QTimer>())
 {
+    m_intradayPushTimer->setInterval(DefaultIntradayPushPeriodMs);
+    QObject::connect(m_intradayPushTimer.get(), &QTimer::timeout, m_server.get(), [this] { pushIntradayMinute(); });
+    setHandler(3, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{intradayReply(request)}; });
+    setHandler(int(IntradayPushPacketType), [this](const FakeQuoteRequest& request) {
+        subscribeIntraday(request);
+        return QList<QByteArray>();
+    });
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { accept(); });
     setHandler(1, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
     setHandler(7, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{listPageReply(request)}; });
@@ -225,6 +235,65 @@ QByteArray FakeQuoteServer::staticTableReply(const FakeQuoteRequest& request) co
         ? *table
         : staticTableText(market, DefaultPriceDecimal, CodeDecimal, VolumeUnit);
     return textReply(quint32(request.instance()), text);
+}
+
+double FakeQuoteServer::previousCloseOf(const QString& stockKey) const
+{
+    const auto row = m_rows.constFind(stockKey);
+    return row != m_rows.cend() && row->contains(6) ? row->value(6).toDouble() : 10.0;
+}
+
+QByteArray FakeQuoteServer::intradayReply(const FakeQuoteRequest& request) const
+{
+    const QString key = request.value(QStringLiteral("market")) + request.value(QStringLiteral("code"));
+    const double previousClose = previousCloseOf(key);
+    QByteArray table;
+    if (request.value(QStringLiteral("datetime")) == QLatin1String("0"))
+        table = m_intradayDay.preSettlementTable(previousClose);
+    else if (!request.value(QStringLiteral("date")).isNull())
+        table = m_intradayDay.pastDayTable(key, previousClose, request.value(QStringLiteral("date")));
+    else
+        table = m_intradayDay.todayTable(key, previousClose);
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(table)
+        .payload();
+}
+
+void FakeQuoteServer::setIntradayPushPeriod(int milliseconds)
+{
+    m_intradayPushTimer->setInterval(milliseconds);
+}
+
+void FakeQuoteServer::subscribeIntraday(const FakeQuoteRequest& request)
+{
+    const QString market = request.value(QStringLiteral("market"));
+    const QString action = request.value(QStringLiteral("action"));
+    for (const QString& code : request.list(QStringLiteral("codelist"))) {
+        const QString key = market + code;
+        if (action == QLatin1String("add") && !m_intradaySubscriptions.contains(key))
+            m_intradaySubscriptions.append(key);
+        else if (action == QLatin1String("delete"))
+            m_intradaySubscriptions.removeAll(key);
+    }
+    if (m_intradaySubscriptions.isEmpty())
+        m_intradayPushTimer->stop();
+    else if (!m_intradayPushTimer->isActive())
+        m_intradayPushTimer->start();
+}
+
+void FakeQuoteServer::pushIntradayMinute()
+{
+    for (const QString& key : std::as_const(m_intradaySubscriptions)) {
+        send(ReplyBuilder()
+                 .setInstanceId(0)
+                 .setPacketType(IntradayPushPacketType)
+                 .setDataFormat(ReplyBuilder::RecordTable)
+                 .setBody(m_intradayDay.nextPush(key, previousCloseOf(key)))
+                 .payload());
+    }
+    m_intradayDay.advance();
 }
 
 QByteArray FakeQuoteServer::textReply(quint32 instance, const QByteArray& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quote/FakeIntradayDay.h"
 #include "quote/FakeQuoteRequest.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // The one fake quote server on 127.0.0.1, for tests and the run command.
 //
@@ -27,7 +29,12 @@ class QTcpSocket;
 // code was asked, asked codes in order, keys in row-table order; "id=32" gets the static code
 // table of its market as GB18030 text (setStaticTable; a default for any market); "id=7" (a list
 // page of a block or a linked code) gets the stock keys of the row table sorted by "sortid" and
-// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. Tests also
+// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=3" gets an
+// intraday curve of FakeIntradayDay under its extension 5 = key, 6 = previous close (the row's
+// field 6) and 32770 = the A-share periods: today's minutes so far, a past day's whole day
+// ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the
+// code gets one pushed minute per push period under instance 0 and packet type 10101, until
+// "action=delete". Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // Capabilities add their scripts with setHandler; none writes a second server. Runs on the event
 // loop of the thread that made it.
@@ -43,6 +50,8 @@ public:
     using LoginHandler = std::function<QByteArray(const QByteArray& loginPacket)>;
 
     static constexpr quint32 PushPacketType = 10001;
+    static constexpr quint32 IntradayPushPacketType = 10101;
+    static constexpr int DefaultIntradayPushPeriodMs = 3000;
     static constexpr quint32 ServerInitInstance = 10100;
     static constexpr qsizetype MaximumPayloadSize = 16 * 1024 * 1024;
 
@@ -60,6 +69,10 @@ public:
     void setHandler(int requestId, Handler handler);
     void setLoginHandler(LoginHandler handler);
     void setRows(const QList<Row>& rows);
+    void setIntradayPushPeriod(int milliseconds);
+    // Stock keys with pushed minutes, in subscribing order.
+    const QStringList& intradaySubscriptions() const { return m_intradaySubscriptions; }
+    FakeIntradayDay& intradayDay() { return m_intradayDay; }
     // The three status-bar indices and a few stocks.
     static QList<Row> cannedRows();
     // The "id=32" answer for a market: "pricedecimal=..&codedecimal=..&volumeunit=..&market=..&".
@@ -74,6 +87,8 @@ public:
     QByteArray marketLookupReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=7" script: the whole row table is every block's and every code's list.
     QByteArray listPageReply(const FakeQuoteRequest& request) const;
+    // The answer of the "id=3" script.
+    QByteArray intradayReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=32" script.
     QByteArray staticTableReply(const FakeQuoteRequest& request) const;
     static QByteArray loginReply(char type, const QByteArray& authInfo);
@@ -111,6 +126,9 @@ private:
     void take(Connection& connection, const QByteArray& payload);
     void answer(Connection& connection, const QByteArray& payload);
     void fail(Connection& connection, const QString& error);
+    void subscribeIntraday(const FakeQuoteRequest& request);
+    void pushIntradayMinute();
+    double previousCloseOf(const QString& stockKey) const;
 
     std::function<qint64()> m_now;
     std::unique_ptr<QTcpServer> m_server;
@@ -122,4 +140,7 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     QList<FakeQuoteRequest> m_requests;
     QStringList m_protocolErrors;
+    FakeIntradayDay m_intradayDay;
+    QStringList m_intradaySubscriptions;
+    std::unique_ptr<QTimer> m_intradayPushTimer;
 };

@@ -74,7 +74,7 @@ IntradayReplyBuilder& IntradayReplyBuilder::head(quint32 instance, quint32 packe
     return *this;
 }
 
-PCDBFileDataModel IntradayReplyBuilder::build() const
+QByteArray IntradayReplyBuilder::table() const
 {
     namespace Id = QuoteDataTypeIds;
     using Table = RecordTableBuilder;
@@ -98,7 +98,12 @@ PCDBFileDataModel IntradayReplyBuilder::build() const
         table.extension(Id::PreviousClose, Table::Double, Table::real(*m_previousClose));
     if (m_axis)
         table.extension(Id::TradingTimeAxis, Table::IntegerList, Table::integers(*m_axis));
-    PCDBFileDataModel model(table.build());
+    return table.build();
+}
+
+PCDBFileDataModel IntradayReplyBuilder::build() const
+{
+    PCDBFileDataModel model(table());
     ReplyPacketHead replyHead;
     replyHead.setInstanceId(m_instance);
     replyHead.setPacketType(m_packetType);

@@ -33,6 +33,8 @@ public:
     IntradayReplyBuilder& aShareAxis();
     IntradayReplyBuilder& head(quint32 instance, quint32 packetType);
 
+    // The record table alone, as it goes into a reply's body.
+    QByteArray table() const;
     PCDBFileDataModel build() const;
 
 private:

@@ -39,7 +39,13 @@ MinutePushBuilder& MinutePushBuilder::lead(qint32 value)
     return *this;
 }
 
-PCDBFileDataModel MinutePushBuilder::build() const
+MinutePushBuilder& MinutePushBuilder::stockKey(const QByteArray& key)
+{
+    m_stockKey = key;
+    return *this;
+}
+
+QByteArray MinutePushBuilder::table() const
 {
     namespace Id = QuoteDataTypeIds;
     using Table = RecordTableBuilder;
@@ -58,7 +64,14 @@ PCDBFileDataModel MinutePushBuilder::build() const
         cells.append(Table::integer(*m_lead));
     }
     table.record(cells);
-    PCDBFileDataModel model(table.build());
+    if (m_stockKey)
+        table.extension(Id::StockKey, Table::Text, *m_stockKey);
+    return table.build();
+}
+
+PCDBFileDataModel MinutePushBuilder::build() const
+{
+    PCDBFileDataModel model(table());
     ReplyPacketHead head;
     head.setPacketType(kIntradayPush);
     model.setHead(head);

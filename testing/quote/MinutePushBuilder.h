@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <optional>
@@ -17,7 +18,11 @@ public:
     MinutePushBuilder& volume(double value);
     MinutePushBuilder& amount(double value);
     MinutePushBuilder& lead(qint32 value);
+    // Extension field 5, the stock key of the pushed minute.
+    MinutePushBuilder& stockKey(const QByteArray& key);
 
+    // The record table alone, as it goes into a push's body.
+    QByteArray table() const;
     PCDBFileDataModel build() const;
 
 private:
@@ -26,4 +31,5 @@ private:
     std::optional<double> m_volume;
     std::optional<double> m_amount;
     std::optional<qint32> m_lead;
+    std::optional<QByteArray> m_stockKey;
 };

@@ -475,10 +475,15 @@ bool FenShiViewModel::mergeRecord(const QuoteRecord& record)
 
 QDateTime FenShiViewModel::marketDateTime(double secondsSince1970) const
 {
+    return marketDateTime(secondsSince1970, m_market);
+}
+
+QDateTime FenShiViewModel::marketDateTime(double secondsSince1970, const QString& market)
+{
     if (!std::isfinite(secondsSince1970) || std::fabs(secondsSince1970) > kLatestSeconds)
         return QDateTime();
     const qint64 msecs = qint64(std::floor(secondsSince1970 * 1000));
-    return QDateTime::fromMSecsSinceEpoch(msecs, QVTools::isMeiGuMarket(m_market) ? newYork() : shanghai());
+    return QDateTime::fromMSecsSinceEpoch(msecs, QVTools::isMeiGuMarket(market) ? newYork() : shanghai());
 }
 
 std::optional<std::int64_t> FenShiViewModel::timeStampToQVTime(double secondsSince1970) const
@@ -499,7 +504,12 @@ QString FenShiViewModel::getDateFromDoubleNumber(double secondsSince1970) const
 
 QString FenShiViewModel::getHHmmDateFromDoubleNumber(double secondsSince1970) const
 {
-    return marketDateTime(secondsSince1970).toString(QStringLiteral("HHmm"));
+    return getHHmmDateFromDoubleNumber(secondsSince1970, m_market);
+}
+
+QString FenShiViewModel::getHHmmDateFromDoubleNumber(double secondsSince1970, const QString& market)
+{
+    return marketDateTime(secondsSince1970, market).toString(QStringLiteral("HHmm"));
 }
 
 QString FenShiViewModel::getHHmmDateFromQVTime(std::int64_t packedTime)

@@ -112,11 +112,14 @@ public:
     std::optional<std::int64_t> timeStampToQVTime(double secondsSince1970) const;
     QString getDateFromDoubleNumber(double secondsSince1970) const;
     QString getHHmmDateFromDoubleNumber(double secondsSince1970) const;
+    // The same for a market given, with no model at hand.
+    static QString getHHmmDateFromDoubleNumber(double secondsSince1970, const QString& market);
     // "%02d:%02d" of the packed time's hour and minute.
     static QString getHHmmDateFromQVTime(std::int64_t packedTime);
 
 private:
     QDateTime marketDateTime(double secondsSince1970) const;
+    static QDateTime marketDateTime(double secondsSince1970, const QString& market);
     void setTimeArray(const QStringList& minutes);
     std::int64_t positionOf(const QString& minute) const;
     std::int64_t positionOfRecord(std::size_t index) const;

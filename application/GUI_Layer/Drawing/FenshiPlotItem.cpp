@@ -1,6 +1,7 @@
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
 
 #include "GUI_Layer/AppKit/QVThemeManager.h"
+#include "GUI_Layer/Drawing/QVPlotAxisLabel.h"
 #include "Platform/ChartAnnotation.h"
 #include "Platform/ChartAxis.h"
 #include "Platform/ChartBarPlot.h"
@@ -10,6 +11,8 @@
 #include "Platform/ChartLinePlot.h"
 #include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartPlotSpace.h"
+#include "Platform/ChartTextLayer.h"
+#include "Platform/ChartTextStyle.h"
 #include "Public/QVTools.h"
 
 #include <QLocale>
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -1053,7 +1057,12 @@ void FenshiPlotItem::setCurrentEvent(const QMouseEvent* event)
     m_currentEvent.reset(event ? static_cast<QMouseEvent*>(event->clone()) : nullptr);
 }
 
-// ---- Hooks of the crosshair layer and the axis labels ----------------------------
+// ---- Hooks of the crosshair layer -------------------------------------------------
+
+void FenshiPlotItem::resetFenShiCrossLinePositionToLeft(std::uint64_t fenShiType)
+{
+    m_currentFenShiTypeItem = fenShiType;
+}
 
 void FenshiPlotItem::resetFenShiCrossLinePositionToRight(std::uint64_t fenShiType)
 {
@@ -1064,11 +1073,148 @@ void FenshiPlotItem::mouseMovedEvent(const QMouseEvent*)
 {
 }
 
+void FenshiPlotItem::mouseEnteredEvent(const QEvent*)
+{
+}
+
+void FenshiPlotItem::mouseExitedEvent(const QEvent*)
+{
+}
+
+bool FenshiPlotItem::escToCancelCross()
+{
+    return false;
+}
+
 void FenshiPlotItem::resetIndexIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
                                                           const std::optional<QVariantMap>&)
 {
 }
 
-void FenshiPlotItem::axisWillRelabelMinorTicks(ChartAxis&, const std::set<double>&)
+void FenshiPlotItem::hideAllGraphs()
 {
+    for (const std::unique_ptr<ChartGraph>& graph : graphs())
+        graph->setHidden(true);
+}
+
+void FenshiPlotItem::showAllGraphs()
+{
+    for (const std::unique_ptr<ChartGraph>& graph : graphs())
+        graph->setHidden(false);
+}
+
+// ---- Axis labels -------------------------------------------------------------------
+
+namespace {
+
+QString textAt(const FenshiPlotItem::LabelTable& table, double location)
+{
+    const auto text = table.find(location);
+    return text == table.end() ? QString() : text->second;
+}
+
+std::shared_ptr<ChartTextLayer> labelLayer(const QString& text, const QColor& colour)
+{
+    ChartTextStyle style;
+    style.color = colour;
+    return std::make_shared<ChartTextLayer>(text, style);
+}
+
+std::shared_ptr<QVPlotAxisLabel> plotAxisLabel(const QString& text, const QColor& colour, double offsetX,
+                                               double offsetY)
+{
+    auto label = std::make_shared<QVPlotAxisLabel>(labelLayer(text, colour));
+    label->setOffset_x(offsetX);
+    label->setOffset_y(offsetY);
+    return label;
+}
+
+} // namespace
+
+void FenshiPlotItem::axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& minorTickLocations)
+{
+    const QString& id = axis.identifier();
+    std::function<std::shared_ptr<ChartAxisLabel>(double)> make;
+    if (id == QLatin1String("quota_xxias") || id == QLatin1String("index_xxias"))
+        make = [this](double l) { return timeLabel(l); };
+    else if (id == QLatin1String("plot_yxias") || id == QLatin1String("plot_yxias_right"))
+        make = [this, &axis, right = id.endsWith(QLatin1String("right"))](double l) {
+            return priceLabel(axis, l, right);
+        };
+    else if (id == QLatin1String("quota_yxias") || id == QLatin1String("quota_yxias_right"))
+        make = [this, &axis](double l) { return volumeLabel(axis, l); };
+    else if (id == QLatin1String("index_yxias") || id == QLatin1String("index_yxias_right"))
+        make = [this, &axis](double l) { return indexLabel(axis, l); };
+    else
+        return;
+    std::vector<std::shared_ptr<ChartAxisLabel>> labels;
+    for (const double location : minorTickLocations) {
+        labels.push_back(make(location));
+        labels.back()->setTickLocation(location);
+    }
+    axis.setAxisLabels(std::move(labels));
+}
+
+QColor FenshiPlotItem::colourAgainst(double location, double base) const
+{
+    if (std::fabs(location - base) < Epsilon)
+        return m_floatLayerTextColor;
+    return location > base ? RiseColor : FallColor;
+}
+
+std::shared_ptr<ChartAxisLabel> FenshiPlotItem::timeLabel(double location) const
+{
+    auto label = std::make_shared<ChartAxisLabel>(labelLayer(textAt(m_xlabelTexts, location), FlatColor));
+    label->setOffset(0);
+    return label;
+}
+
+std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis, double location,
+                                                           bool percentage) const
+{
+    // Compared at the six decimals the tick positions are printed with.
+    const double base = decimalOf("%f", m_yxias_center);
+    const QString price = textAt(m_ylabelTexts_realLine, location);
+    QString text = price;
+    if (percentage) {
+        const double c = m_yxias_center;
+        if (c == 0)
+            text = QStringLiteral("--");
+        else if (std::fabs(location - base) < Epsilon)
+            text = QStringLiteral("0.00%");
+        else
+            text = QString::asprintf("%.2f%%", std::fabs(location - c) / c * 100);
+    }
+    const double offsetY = !price.isEmpty() && price.toDouble() == m_ymin_text ? 5 : 0;
+    return plotAxisLabel(text, colourAgainst(location, base), axis.labelOffset(), offsetY);
+}
+
+std::shared_ptr<ChartAxisLabel> FenshiPlotItem::volumeLabel(const ChartAxis& axis, double location) const
+{
+    const double top = m_quota_yxias_max / 1.001;
+    const double step = m_quotaSapLineCount > 0 ? top / m_quotaSapLineCount : 0;
+    const QString text = textAt(m_ylabelTexts_quota, location);
+    // The unit label stands at the foot of the axis: lifted clear of the time labels.
+    auto label = plotAxisLabel(text, FlatColor, 0, text == getUnit(top - step) ? 7 : 0);
+    label->setOffset(axis.labelOffset());
+    return label;
+}
+
+std::shared_ptr<ChartAxisLabel> FenshiPlotItem::indexLabel(const ChartAxis& axis, double location) const
+{
+    const double step = m_indexSapLineCount > 0
+                            ? (m_index_yxias_max - m_index_yxias_min) / static_cast<double>(m_indexSapLineCount)
+                            : 0;
+    const char* format = m_indexSapLineCount > 0 && step < 0.01 ? "%.3f" : "%.2f";
+    const QString text = textAt(m_ylabelTexts_index, location);
+    const double value = text.toDouble();
+    // The range ends move inwards so their labels stay inside the graph.
+    double offsetY = 0;
+    if (value == decimalOf(format, m_index_liangbi_yxias_max) || value == decimalOf(format, m_index_macd_yxias_max))
+        offsetY = -7;
+    else if (value == decimalOf(format, m_index_liangbi_yxias_min) || value == decimalOf(format, -m_index_macd_yxias_max))
+        offsetY = 5;
+    auto label = plotAxisLabel(text, colourAgainst(location, 0), 0, offsetY);
+    label->setOffset(axis.labelOffset());
+    return label;
 }

@@ -20,7 +20,9 @@
 
 class ChartAnnotation;
 class ChartAxis;
+class ChartAxisLabel;
 class ChartPlotSpace;
+class QEvent;
 class QMouseEvent;
 
 // The drawing item of the intraday chart: three graphs stacked in the chart view (price
@@ -118,12 +120,21 @@ public:
     void resetThemeToBlack();
 
     // Crosshair layer.
+    void resetFenShiCrossLinePositionToLeft(std::uint64_t fenShiType);
     void resetFenShiCrossLinePositionToRight(std::uint64_t fenShiType);
     void mouseMovedEvent(const QMouseEvent* event);
+    void mouseEnteredEvent(const QEvent* event);
+    void mouseExitedEvent(const QEvent* event);
+    // True when it switched a shown crosshair off.
+    bool escToCancelCross();
+    // Every graph; a past day without data shows an empty chart.
+    void hideAllGraphs();
+    void showAllGraphs();
     void resetIndexIndicatorAnnotationInGraph(ChartGraph* graph, const std::optional<QPointF>& anchor,
                                               const std::optional<QVariantMap>& data);
 
-    // Axis labels.
+    // Axis labels: one per location on the time, price, volume and indicator axes, the
+    // price graph's time axis none; see the source for colours and offsets.
     void axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& minorTickLocations) override;
 
     // Hosting views, axes and flags.
@@ -264,6 +275,11 @@ private:
     const CurvePoint* pointOfCurve(const QString& identifier, std::int32_t index) const;
     static std::optional<double> lastOrAt(const Series& series, std::int32_t index);
     QColor volumeBarColor(qsizetype index) const;
+    std::shared_ptr<ChartAxisLabel> timeLabel(double location) const;
+    std::shared_ptr<ChartAxisLabel> priceLabel(const ChartAxis& axis, double location, bool percentage) const;
+    std::shared_ptr<ChartAxisLabel> volumeLabel(const ChartAxis& axis, double location) const;
+    std::shared_ptr<ChartAxisLabel> indexLabel(const ChartAxis& axis, double location) const;
+    QColor colourAgainst(double location, double base) const;
 
     QPointer<ChartHostView> m_plotView;
     QPointer<ChartHostView> m_quotaView;
