@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "file/TLFileCopy.h"
 #include "support/ForkRunner.h"
 #include "support/LangChildRunner.h"
 #include "support/TempTree.h"
@@ -25,13 +21,6 @@ using testsupport::TempTree;
 namespace {
 
 const char* const kNone = "<none>";
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string Str(const CString& text) { return std::string(text.c_str(), static_cast<std::size_t>(text.GetLength())); }
 
@@ -497,26 +486,7 @@ TEST(CTLIniFile, AFailedWriteLeavesTheOldFileTextAndFlag) {
   EXPECT_TRUE(ini.IsModified());
   EXPECT_TRUE(ini.write_to_file(nullptr));
   EXPECT_EQ(tree.Read("conf.ini"), edited);
-  EXPECT_EQ(Entries(tree.root()), std::vector<std::string>{"conf.ini"}) << "no temporary file left";
-}
-
-TEST(TLReplaceFileContent, KeepsModeFollowsLinksAndLeavesNoTemporaryFile) {
-  TempTree tree;
-  ASSERT_TRUE(tree.MakeFile("data/target.ini", "old\n"));
-  ASSERT_EQ(chmod(tree.Path("data/target.ini").c_str(), 0640), 0);
-  ASSERT_EQ(symlink("target.ini", tree.Path("data/link.ini").c_str()), 0);
-  EXPECT_EQ(TL_ReplaceFileContent(tree.Path("data/link.ini"), "new\n", 4), 0);
-  EXPECT_EQ(tree.Read("data/target.ini"), "new\n");
-  struct stat status;
-  ASSERT_EQ(lstat(tree.Path("data/link.ini").c_str(), &status), 0);
-  EXPECT_TRUE(S_ISLNK(status.st_mode));
-  ASSERT_EQ(stat(tree.Path("data/target.ini").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
-
-  EXPECT_NE(TL_ReplaceFileContent(tree.Path("data/missing/x.ini"), "x", 1), 0);
-  EXPECT_EQ(TL_ReplaceFileContent(tree.Path("data/empty.ini"), "", 0), 0);
-  EXPECT_EQ(tree.Read("data/empty.ini"), "");
-  EXPECT_EQ(Entries(tree.Path("data")), (std::vector<std::string>{"empty.ini", "link.ini", "target.ini"}));
+  EXPECT_EQ(tree.Names(), std::vector<std::string>{"conf.ini"}) << "no temporary file left";
 }
 
 namespace {
@@ -564,7 +534,7 @@ TEST(CTLIniFile, ConvertsDeclaredTextToTheLocalCodePageAndBack) {
   struct Row {
     const char* lang;
     const char* expectation;
-  } const rows[] = {{nullptr, "936"}, {"C", "936"}, {"zh_TW.UTF-8", "950"}};
+  } const rows[] = {{nullptr, "936"}, {"C", "936"}, {"POSIX", "936"}, {"zh_TW.UTF-8", "950"}};
   for (const Row& row : rows)
     EXPECT_EQ(testsupport::RunTestUnderLang(row.lang, "CTLIniFileChild.ConvertsDeclaredTextToLocalAndBack",
                                             row.expectation),

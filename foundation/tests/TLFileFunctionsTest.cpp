@@ -4,10 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,16 +28,6 @@ std::string CurrentDir() {
 mode_t ModeOf(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
-
-// Names in the folder, so a test can see that no temporary file stayed behind.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // As many ".." as needed to climb past the root from the current directory, then x.
@@ -194,7 +182,7 @@ TEST(CopyFile, CopiesAndHonoursFailIfExists) {
   // An existing folder as target receives the file under its own name.
   EXPECT_NE(CopyFile(src.c_str(), tree.Path("out").c_str(), 0), 0);
   EXPECT_EQ(tree.Read("out/src"), "new content");
-  EXPECT_EQ(Names(tree.Path("out")), (std::vector<std::string>{"fresh", "old", "src"}));
+  EXPECT_EQ(tree.Names("out"), (std::vector<std::string>{"fresh", "old", "src"}));
 }
 
 TEST(CopyFile, ReplacesTheTargetByRenameSoReadersNeverSeeHalfAFile) {
@@ -230,8 +218,8 @@ TEST(CopyFile, FailuresReportTheReasonAndLeaveNothingBehind) {
     EXPECT_EQ(GetLastError(), c.error) << c.source << " " << c.target;
   }
   EXPECT_EQ(CopyFile(nullptr, tree.Path("out/x").c_str(), 0), 0);
-  EXPECT_TRUE(Names(tree.Path("out")).empty());
-  EXPECT_EQ(Names(tree.root()), (std::vector<std::string>{"dir", "file", "out"}));
+  EXPECT_TRUE(tree.Names("out").empty());
+  EXPECT_EQ(tree.Names(), (std::vector<std::string>{"dir", "file", "out"}));
 }
 
 TEST(_tl_system, QuotedStretchesKeepBlanksAndParentheses) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,16 @@ TempTree::~TempTree() {
 }
 
 std::string TempTree::Path(const std::string& relative) const { return root_ + "/" + relative; }
+
+std::vector<std::string> TempTree::Names(const std::string& relative) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(relative.empty() ? root_ : Path(relative), ec), end; !ec && it != end;
+       it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 bool TempTree::Make(std::initializer_list<std::string> paths) const {
   for (const std::string& relative : paths) {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,6 +29,9 @@ class TempTree {
   // The file's content, empty when it cannot be read.
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // The sorted names directly in a folder of the tree (the root for ""), so a test can see that
+  // no temporary file stayed behind; empty when it cannot be read.
+  std::vector<std::string> Names(const std::string& relative = std::string()) const;
 
  private:
   std::string root_;
