@@ -27,6 +27,7 @@ constexpr Entry Entries[] = {
     {"QuoteHost", Form::HostName},
     {"QuotePort", Form::Port},
     {"QuoteAddresses", Form::Ipv4List},
+    {"ReachabilityHost", Form::HostName},
     {"PassportHost", Form::BaseAddress},
     {"AccountHost", Form::BaseAddress},
     {"RegistrationHost", Form::BaseAddress},
@@ -152,6 +153,7 @@ QString Endpoints::text(const char* key) const
 QString Endpoints::quoteHost() const { return text("QuoteHost"); }
 quint16 Endpoints::quotePort() const { return quint16(m_values.value(QStringLiteral("QuotePort")).toUInt()); }
 QStringList Endpoints::quoteAddresses() const { return m_values.value(QStringLiteral("QuoteAddresses")).toStringList(); }
+QString Endpoints::reachabilityHost() const { return text("ReachabilityHost"); }
 QString Endpoints::passportHost() const { return text("PassportHost"); }
 QString Endpoints::accountHost() const { return text("AccountHost"); }
 QString Endpoints::registrationHost() const { return text("RegistrationHost"); }

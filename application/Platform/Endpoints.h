@@ -13,6 +13,7 @@
 // value always has a usable form:
 // - quoteHost(): a host name or address, with quotePort();
 // - quoteAddresses(): IPv4 addresses in dotted text, in trial order;
+// - reachabilityHost(): the host name whose reachability the quote login watches;
 // - the ...Host() values: base addresses "http[s]://host[:port]" without a trailing
 //   slash, to which the callers append their paths;
 // - updateAddress(): a full http or https address;
@@ -33,6 +34,7 @@ public:
     QString quoteHost() const;
     quint16 quotePort() const;
     QStringList quoteAddresses() const;
+    QString reachabilityHost() const;
 
     QString passportHost() const;
     QString accountHost() const;

@@ -37,6 +37,9 @@ TEST(Endpoints, BundledDefaultsAreComplete)
     EXPECT_FALSE(endpoints.quoteHost().isEmpty());
     EXPECT_EQ(endpoints.quotePort(), 9601);
     EXPECT_EQ(endpoints.quoteAddresses().size(), 4);
+    EXPECT_FALSE(endpoints.reachabilityHost().isEmpty());
+    // The passport request carries the password.
+    EXPECT_EQ(QUrl(endpoints.passportHost()).scheme(), QStringLiteral("https"));
     for (const QString& host : hostsOf(endpoints)) {
         EXPECT_TRUE(WebUrl::isWeb(QUrl(host))) << host.toStdString();
         EXPECT_FALSE(host.endsWith(QLatin1Char('/'))) << host.toStdString();

@@ -159,6 +159,25 @@ QByteArray FakeQuoteServer::defaultLoginReply() const
     return loginReply('A', "VerifyCode=0\r\nS-Time=" + QByteArray::number(m_now()));
 }
 
+QByteArray FakeQuoteServer::verifyText(const QByteArray& code, std::optional<qint64> serverTime)
+{
+    QByteArrayList lines;
+    if (!code.isNull())
+        lines.append("VerifyCode=" + code);
+    if (serverTime)
+        lines.append("S-Time=" + QByteArray::number(*serverTime));
+    return lines.join("\r\n");
+}
+
+quint16 FakeQuoteServer::refusingPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
 QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) const
 {
     QList<quint32> fields;
@@ -435,6 +454,13 @@ void FakeQuoteServer::read(Connection& connection)
 void FakeQuoteServer::take(Connection& connection, const QByteArray& payload)
 {
     connection.frames.append(payload);
+    if (connection.frames.size() == 1 && !m_loginScripts.isEmpty()) {
+        const LoginScript& script = m_loginScripts.at(qMin(connection.index, int(m_loginScripts.size()) - 1));
+        connection.socket->write(QuoteFrameBuilder::frame(loginReply('A', script.authInfo)));
+        if (script.dropAfterReply)
+            connection.socket->disconnectFromHost();
+        return;
+    }
     if (connection.frames.size() == 1) {
         const QByteArray reply = m_loginHandler ? m_loginHandler(payload) : QByteArray();
         if (!reply.isEmpty())

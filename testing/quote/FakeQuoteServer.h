@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTcpServer;
@@ -49,6 +50,14 @@ public:
     // The login reply payload for a login packet; an empty one sends nothing.
     using LoginHandler = std::function<QByteArray(const QByteArray& loginPacket)>;
 
+    // The verify reply to one connection's login packet, and whether the server then drops the
+    // connection.
+    struct LoginScript
+    {
+        QByteArray authInfo;
+        bool dropAfterReply = false;
+    };
+
     static constexpr quint32 PushPacketType = 10001;
     static constexpr quint32 IntradayPushPacketType = 10101;
     static constexpr int DefaultIntradayPushPeriodMs = 3000;
@@ -68,6 +77,11 @@ public:
     // Replaces the script of a request id; a null handler leaves such requests unanswered.
     void setHandler(int requestId, Handler handler);
     void setLoginHandler(LoginHandler handler);
+    // Connection n (in accepting order) gets script n, later connections the last one; the
+    // login handler answers only while there are no scripts.
+    void setLoginScripts(const QList<LoginScript>& scripts) { m_loginScripts = scripts; }
+    // A loopback port on which nothing listens, so that connecting to it is refused.
+    static quint16 refusingPort();
     void setRows(const QList<Row>& rows);
     void setIntradayPushPeriod(int milliseconds);
     // Stock keys with pushed minutes, in subscribing order.
@@ -92,6 +106,9 @@ public:
     // The answer of the "id=32" script.
     QByteArray staticTableReply(const FakeQuoteRequest& request) const;
     static QByteArray loginReply(char type, const QByteArray& authInfo);
+    // "VerifyCode=<code>" and "S-Time=<seconds>" lines; a null code or an absent time leaves
+    // its line out.
+    static QByteArray verifyText(const QByteArray& code, std::optional<qint64> serverTime);
     // A text reply under the instance, compressed as the server sends it so that the reply
     // keeps its instance id.
     static QByteArray textReply(quint32 instance, const QByteArray& text);
@@ -134,6 +151,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     QHash<int, Handler> m_handlers;
     LoginHandler m_loginHandler;
+    QList<LoginScript> m_loginScripts;
     QHash<QString, Row> m_rows;
     QStringList m_rowKeys;  // in setRows order
     QHash<QString, QByteArray> m_staticTables;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// Tells the application when the network's reachability changes, in either direction.
+//
+// Contract: once started, each change is posted as ChangedNotification (no object) on the
+// monitor's NotificationCenter, on the GUI thread. startNotifier() reports whether a source of
+// reachability answers; without one the monitor never posts. Code takes a ReachabilityMonitor*
+// that defaults to sharedInstance(); tests hand it testing/FakeReachabilityMonitor.
+class ReachabilityMonitor
+{
+public:
+    static constexpr QLatin1StringView ChangedNotification{"ReachabilityChangedNotification"};
+
+    virtual ~ReachabilityMonitor();
+
+    // Starting again changes nothing.
+    virtual bool startNotifier() = 0;
+
+    // The system's network information for the reachability host of Endpoints, posting on the
+    // shared centre; never destroyed.
+    static ReachabilityMonitor& sharedInstance();
+};

@@ -1,0 +1,10 @@
+#include "Public/QuoteLoginService.h"
+
+#include "Public/QVLoginManager.h"
+
+QuoteLoginService::~QuoteLoginService() = default;
+
+QuoteLoginService& QuoteLoginService::sharedInstance()
+{
+    return QVLoginManager::shareInstance();
+}
