@@ -323,12 +323,12 @@ TEST(QVLoginManager, ReachabilityChangesReopenTheConnectionAfterTheFirstVerify)
 {
     LoginFixture f(LoginFixture::Link::FakeService);
     ASSERT_TRUE(f.reachability.isStarted());
-    f.reachability.change();
+    f.reachability.fire();
     EXPECT_TRUE(f.fake().connects().isEmpty());
 
     logInVerified(f);
     for (int change = 1; change <= 2; ++change) {
-        f.reachability.change();
+        f.reachability.fire();
         ASSERT_TRUE(f.waitForConnects(1 + change));
         f.fake().simulateConnected();
     }
@@ -341,7 +341,7 @@ TEST(QVLoginManager, WakeDisconnectsAndMarksTradeAccountsThreeSecondsLater)
     logInVerified(f);
     ASSERT_FALSE(f.service->isDisconnected());
 
-    f.wake.wake();
+    f.wake.fire();
     f.timers.advance(QVLoginManager::WakeDelay - 1ms);
     EXPECT_FALSE(f.service->isDisconnected());
     EXPECT_TRUE(f.tradeRecorder.networkStates().isEmpty());
@@ -433,7 +433,7 @@ TEST(QVLoginManager, SuccessfulChangePostsTheReloadAndKeepsTheFailureBlock)
     f.login(QuoteLoginService::ChangeAccount, LoginFixture::user("bob", "b-pw"));
     ASSERT_TRUE(f.waitForConnects(2));
     // While the change runs, neither the pulse nor reachability reconnects.
-    f.reachability.change();
+    f.reachability.fire();
     f.timers.advance(QVLoginManager::PulsePeriod);
     EXPECT_EQ(f.fake().connects().size(), 2);
 
