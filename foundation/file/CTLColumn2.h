@@ -33,12 +33,10 @@ class CTLColumn2 {
 
   // The property under name, or CTLTable2::m_nullValue.
   const CTLValue& GetProperty(const char* name) const;
-  // Stores a value made by assigning value (any type CTLValue takes), replacing an earlier one.
+  // Stores value (any type CTLValue takes) under name, replacing an earlier one.
   template <class T>
   void SetProperty(const char* name, const T& value) {
-    CTLValue property;
-    property = value;
-    m_properties.SetAt(name, property);
+    TL_SetProperty(m_properties, name, value);
   }
 
   void SetOutputFormat(unsigned short format, unsigned short mask);

@@ -96,6 +96,7 @@ class CTLTable2 {
   int DeleteColumn(int position);
   // Moves a display entry like MoveRow; from equal to to changes nothing and answers 0.
   int MoveColumn(int from, int to);
+  // Column records move when a column is created: use the pointer at once.
   CTLColumn2* _find_col_by_index(int position) const;
   CTLColumn2* _find_col_by_cap(const char* caption) const;
   CTLColumn2* _find_col_by_id(unsigned int id) const;

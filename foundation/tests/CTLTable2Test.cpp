@@ -57,6 +57,17 @@ std::vector<std::string> Cells(const CTLTable2& table, int column) {
   return cells;
 }
 
+// A second row or column offered after a first one: what it answers, and what its caption and
+// id then find (positions or creation indexes, or the missing codes).
+struct UniquenessCase {
+  int flags;
+  const char* caption;
+  unsigned long long id;
+  int result;
+  int captionFinds;
+  int idFinds;
+};
+
 bool IsSharedNull(const CTLValue& value) { return &value == &CTLTable2::m_nullValue; }
 
 }  // namespace
@@ -87,14 +98,8 @@ TEST(CTLTable2, InsertRowAppendsOrRenumbers) {
 }
 
 TEST(CTLTable2, RowCaptionsAndIdsFollowTheUniquenessFlags) {
-  struct Case {
-    int flags;
-    const char* caption;
-    unsigned long long id;
-    int result;        // of the second insert, after ("A", 5)
-    int captionFinds;  // what the second caption finds afterwards
-    int idFinds;       // what the second id finds afterwards
-  } const cases[] = {
+  // The second insert comes after the row ("A", 5).
+  const UniquenessCase cases[] = {
       {TL_TABLE_UNIQUE_ROW_CAPTION, "A", 6, TL_TABLE_DUPLICATE_ROW, 0, TL_TABLE_NO_ROW},
       {0, "A", 6, 1, 1, 1},
       {TL_TABLE_UNIQUE_ROW_ID, "B", 5, TL_TABLE_DUPLICATE_ROW, TL_TABLE_NO_ROW, 0},
@@ -103,7 +108,7 @@ TEST(CTLTable2, RowCaptionsAndIdsFollowTheUniquenessFlags) {
       {TL_TABLE_UNIQUE_ROW_CAPTION | TL_TABLE_UNIQUE_ROW_ID, "", 6, 1, TL_TABLE_NO_ROW, 1},
       {TL_TABLE_UNIQUE_ROW_ID, "B", 0xFFFFFFFFFFFFFFFFULL, 1, 1, 1},
   };
-  for (const Case& c : cases) {
+  for (const UniquenessCase& c : cases) {
     CTLTable2 table;
     table.SetFlags(c.flags);
     table.AppendColumn("P", 1);
@@ -162,14 +167,8 @@ TEST(CTLTable2, InsertColumnKeepsCreationAndDisplayOrderApart) {
 }
 
 TEST(CTLTable2, ColumnCaptionsAndIdsFollowTheUniquenessFlags) {
-  struct Case {
-    int flags;
-    const char* caption;
-    unsigned int id;
-    int result;
-    int captionFinds;  // creation index found by the second caption
-    int idFinds;       // creation index found by the second id
-  } const cases[] = {
+  // The second column comes after the column ("P", 1).
+  const UniquenessCase cases[] = {
       {TL_TABLE_UNIQUE_COLUMN_CAPTION, "P", 2, TL_TABLE_DUPLICATE_COLUMN, 0, TL_TABLE_NO_COLUMN},
       {0, "P", 2, 1, 1, 1},
       {TL_TABLE_UNIQUE_COLUMN_ID, "Q", 1, TL_TABLE_DUPLICATE_COLUMN, TL_TABLE_NO_COLUMN, 0},
@@ -177,16 +176,17 @@ TEST(CTLTable2, ColumnCaptionsAndIdsFollowTheUniquenessFlags) {
       {TL_TABLE_UNIQUE_COLUMN_ID, "Q", TL_NO_COLUMN_ID, 1, 1, TL_TABLE_NO_COLUMN},
       {TL_TABLE_UNIQUE_COLUMN_CAPTION, "", 2, 1, TL_TABLE_NO_COLUMN, 1},
   };
-  for (const Case& c : cases) {
+  for (const UniquenessCase& c : cases) {
     CTLTable2 table;
     table.SetFlags(c.flags);
     ASSERT_EQ(table.AppendColumn("P", 1), 0);
     AddRows(table, {"A"});
-    EXPECT_EQ(table.AppendColumn(c.caption, c.id), c.result) << c.caption << " " << c.id;
+    const auto id = static_cast<unsigned int>(c.id);
+    EXPECT_EQ(table.AppendColumn(c.caption, id), c.result) << c.caption << " " << id;
     EXPECT_EQ(table.GetColumnCount(), c.result < 0 ? 1 : 2);
     EXPECT_EQ(table.GetRow(0)->GetCount(), c.result < 0 ? 1 : 2);
     EXPECT_EQ(table.GetColumnIndexByCaption(c.caption), c.captionFinds) << c.caption;
-    EXPECT_EQ(table.GetColumnIndexById(c.id), c.idFinds) << c.id;
+    EXPECT_EQ(table.GetColumnIndexById(id), c.idFinds) << id;
   }
 }
 
