@@ -519,3 +519,25 @@ TEST(CTLTable2, ReleaseEmptiesAllButTheFlags) {
   EXPECT_EQ(table->GetRow(0)->GetCount(), 1);
   delete table;
 }
+
+// A visitor that empties the table ends the visit instead of reading freed rows.
+TEST(CTLTable2, VisitsStopWhenTheVisitorRemovesRows) {
+  struct Remover {
+    CTLTable2* table;
+    int calls = 0;
+    int Visit(CTLValue&) {
+      ++calls;
+      table->DeleteAllRows();
+      return 1;
+    }
+  };
+  for (const bool byColumn : {true, false}) {
+    CTLTable2 table;
+    AddColumns(table, {"P", "Q"});
+    AddRows(table, {"A", "B", "C"});
+    Remover remover{&table};
+    const TLValueVisitor visit(&remover, &Remover::Visit);
+    EXPECT_EQ(byColumn ? table.VisitColumn(0, visit) : table.VisitRow(0, visit), 1);
+    EXPECT_EQ(remover.calls, 1) << byColumn;
+  }
+}
