@@ -8,10 +8,13 @@
 #include "RecordingRequester.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/IntradayReplyBuilder.h"
 #include "quote/QuoteFrameBuilder.h"
 #include "quote/ReplyBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <QTcpSocket>
 
 namespace {
@@ -126,4 +129,63 @@ TEST(FakeQuoteServer, ClosesAConnectionThatBreaksTheFraming)
     ASSERT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(server.protocolErrors().size(), 1);
     EXPECT_EQ(server.framesOf(0), QList<QByteArray>({"login"}));
+}
+
+TEST(FakeQuoteServer, AnswersIntradayCurvesOfTodayAPastDayAndPreSettlements)
+{
+    Client client;
+    const QString curve = QStringLiteral("id=3&instance=1000000&zipversion=3&code=600000&market=USHA&datatype=1,10,13,19,40");
+    client.request(curve, 1000000);
+    client.request(QStringLiteral("id=3&instance=1000000&zipversion=3&code=600000&market=USHA&date=20240301&datatype=1,10,13,19,40"),
+                   1000000);
+    client.request(QStringLiteral("id=3&instance=1000000&zipversion=3&code=IF2403&market=UIFF&datatype=5,66&datetime=0"),
+                   1000000);
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 3; }));
+
+    const auto today = client.table(0);
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->arrBody().size(), client.server.intradayDay().minutesSoFar());
+    EXPECT_EQ(today->dicExt().get(5)->toText(), "USHA600000");
+    EXPECT_DOUBLE_EQ(today->dicExt().get(6)->toDouble(), 7.08);
+    EXPECT_EQ(today->dicExt().get(32770)->toIntegerList().size(), 4);
+    const QList<QuoteValue> volumes = today->dataArrayFromBodyWithId(13);
+    EXPECT_TRUE(std::is_sorted(volumes.begin(), volumes.end(),
+                               [](const QuoteValue& a, const QuoteValue& b) { return a.toDouble() < b.toDouble(); }));
+    EXPECT_DOUBLE_EQ(today->arrBody()[0].get(40)->toDouble(), -1);
+
+    const auto pastDay = client.table(1);
+    ASSERT_TRUE(pastDay);
+    EXPECT_EQ(pastDay->arrBody().size(), 242);
+    EXPECT_EQ(pastDay->arrBody()[0].get(1)->toDouble(), double(IntradayReplyBuilder::packedTime(2024, 3, 1, 9, 30)));
+
+    const auto settlements = client.table(2);
+    ASSERT_TRUE(settlements);
+    ASSERT_FALSE(settlements->arrBody().isEmpty());
+    EXPECT_DOUBLE_EQ(settlements->arrBody().last().get(1)->toDouble(), 20240303);
+    EXPECT_TRUE(settlements->arrBody().last().contains(66));
+}
+
+TEST(FakeQuoteServer, PushesIntradayMinutesOfSubscribedCodesUntilDeleted)
+{
+    Client client;
+    client.server.setIntradayPushPeriod(10);
+    RecordingRequester pushes;
+    const int first = client.server.intradayDay().minutesSoFar();
+    client.service.writeTextData(
+        QStringLiteral("id=10101&instance=20010&zipversion=3&action=add&codelist=1A0001&market=USHI&datatype=1,10,13,19,40"),
+        10.0, &pushes, 10101);
+    ASSERT_TRUE(waitFor([&] { return pushes.models.size() >= 2; }));
+    const auto push = std::dynamic_pointer_cast<const PCDBFileDataModel>(pushes.models[0]);
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->instanceId(), 0);
+    EXPECT_EQ(push->head()->packetType(), 10101u);
+    EXPECT_EQ(push->dicExt().get(5)->toText(), "USHI1A0001");
+    ASSERT_EQ(push->arrBody().size(), 1);
+    EXPECT_EQ(qint64(push->arrBody()[0].get(1)->toDouble()), FakeIntradayDay::secondsOfSlot(first));
+    EXPECT_GT(push->arrBody()[0].get(40)->toDouble(), 0);
+
+    client.service.writeTextData(
+        QStringLiteral("id=10101&instance=20011&zipversion=3&action=delete&codelist=1A0001&market=USHI&"), 10.0, nullptr,
+        20011);
+    EXPECT_TRUE(waitFor([&] { return client.server.intradaySubscriptions().isEmpty(); }));
 }

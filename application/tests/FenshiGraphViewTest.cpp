@@ -567,3 +567,17 @@ TEST(FenshiGraphView, IntradayIdsAreNeverHandedOut)
     for (long id : {10101L, 20010L, 20011L, 100044L, 200088L})
         EXPECT_TRUE(std::binary_search(QuoteInstanceIds::Fixed.begin(), QuoteInstanceIds::Fixed.end(), id)) << id;
 }
+
+TEST(FenshiGraphView, CrosshairStepsCarryTheChartType)
+{
+    Chart chart;
+    EXPECT_FALSE(chart.view.escToCancelCross());
+    chart.view.show();
+    chart.view.setCurrentFenShiType(FenshiGraphView::PastDay);
+    chart.view.swipeCrossToLeft();
+    EXPECT_EQ(chart.view.plotItem()->currentFenShiTypeItem(), FenshiGraphView::PastDay);
+    chart.view.setCurrentFenShiType(FenshiGraphView::Today);
+    chart.view.swipeCrossToRight();
+    EXPECT_EQ(chart.view.plotItem()->currentFenShiTypeItem(), FenshiGraphView::Today);
+    EXPECT_FALSE(chart.view.escToCancelCross());
+}
