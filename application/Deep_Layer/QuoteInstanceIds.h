@@ -8,6 +8,11 @@
 // fixed id of its own adds it here and to Fixed.
 namespace QuoteInstanceIds
 {
+// Sector look-ups: by code (sector-stocks list), by name (both sector lists), by code
+// (sector-constituents lists).
+inline constexpr long SectorLookupByCode = 9090;
+inline constexpr long SectorLookupByName = 9091;
+inline constexpr long ConstituentsLookupByCode = 90901;
 inline constexpr long SubscribeDataPool = 10001;
 inline constexpr long KeyboardSearch = 10070;
 inline constexpr long SelfStockMarketLookup = 10087;
@@ -27,10 +32,11 @@ inline constexpr long StatusBarGrowthIndex = 4000003;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    SubscribeDataPool,      KeyboardSearch,         SelfStockMarketLookup, ServerInit,
-    IntradayPush,           ChartPushAdd,           ChartPushDelete,       IntradayDefault,
-    StaticCodeTables,       IntradaySnapshotDefault, HistoryIntraday,
-    StatusBarShanghaiIndex, StatusBarShenzhenIndex, StatusBarGrowthIndex,
+    SectorLookupByCode,     SectorLookupByName,     SubscribeDataPool,        KeyboardSearch,
+    SelfStockMarketLookup,  ServerInit,             IntradayPush,             ChartPushAdd,
+    ChartPushDelete,        ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
+    IntradaySnapshotDefault, HistoryIntraday,       StatusBarShanghaiIndex,   StatusBarShenzhenIndex,
+    StatusBarGrowthIndex,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
 }

@@ -35,6 +35,8 @@ inline constexpr QLatin1StringView TextFieldCommandNotification{"TextFieldComman
 inline constexpr QLatin1StringView FocusDidChangedBetweenViews{"FocusDidChangedBetweenViews"};
 // The list selection record of an index list: code, market, list tag, row list.
 inline constexpr QLatin1StringView theSelectRowDidChangedNotification{"theSelectRowDidChangedNotification"};
+// The list selection record of the first row of a newly loaded sector.
+inline constexpr QLatin1StringView BanKuaiSwitchInQBHYTableNotification{"BanKuaiSwitchInQBHYTableNotification"};
 inline constexpr QLatin1StringView ShouldCloseWindowWhenESCKeyDownNotification{
     "ShouldCloseWindowWhenESCKeyDownNotification"};
 // A map with "dateStr", "market", "stockCode" and "titleData".

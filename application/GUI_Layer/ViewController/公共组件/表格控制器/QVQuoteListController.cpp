@@ -147,6 +147,7 @@ void QVQuoteListController::setRequestParamsInfo()
         const QVBaseTableView* table = baseTable();
         range.length = table ? rowsInHeight(table->viewport()->height(), table->rowHeight()) : 0;
     }
+    adjustPageWindow(range);
     preload(range);
     m_begin = range.location;
     m_count = range.length;
@@ -220,6 +221,41 @@ QString QVQuoteListController::stockKeyOf(const QuoteRecord& record)
     const QString code = QVTools::getCodeString(key);
     const QString market = QVTools::getMarketString(key);
     return code.isEmpty() || market.isEmpty() ? QString() : market + code;
+}
+
+QVariantList QVQuoteListController::selectionRecord(const QuoteRecord& row) const
+{
+    const QString key = stockKeyOf(row);
+    if (key.isEmpty())
+        return {};
+    const QString code = QVTools::getCodeString(key);
+    const QString market = QVTools::getMarketString(key);
+    const auto number = [&row](quint32 id) { return row.contains(id) ? QVariant(row.get(id)->toDouble()) : QVariant(); };
+    const QVariant fields[] = {
+        row.contains(Ids::StockName) ? QVariant(row.get(Ids::StockName)->toText()) : QVariant(),
+        code,
+        number(Ids::LatestPrice),
+        number(quint32(ChangePercentId)),
+        number(quint32(ChangeId)),
+        market,
+    };
+    QVariantList rowList;
+    for (const QVariant& field : fields) {
+        if (!field.isValid())
+            break;
+        rowList.append(field);
+    }
+    return {code, market, tableInfo(), rowList};
+}
+
+void QVQuoteListController::rememberSelectedStock(const QuoteRecord& row)
+{
+    const QString key = stockKeyOf(row);
+    if (key.isEmpty())
+        return;
+    setSelectedCode(row.get(Ids::StockKey)->toText());
+    if (QVBaseTableView* table = baseTable())
+        table->setParamsDic({{u"StockCode"_s, QVTools::getCodeString(key)}, {u"Market"_s, QVTools::getMarketString(key)}});
 }
 
 void QVQuoteListController::getOrderCodeList()

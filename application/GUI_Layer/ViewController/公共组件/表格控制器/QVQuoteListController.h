@@ -32,7 +32,8 @@ class SelfStockStore;
 // - rowOrder(): the comparator variant of the local re-sort;
 // - acceptsSortKey(): which clicked columns sort the list;
 // - listContext(): the list context posted when a stock is opened;
-// - initObjects(): the defaults (setSortInfoByCode() sets a sort without a request).
+// - initObjects(): the defaults (setSortInfoByCode() sets a sort without a request);
+// - adjustPageWindow(): a family's own step on the page window before the preload rows.
 //
 // Pushed records are matched to page rows by the whole stock key; keyless records are
 // ignored. The view is the layout registered under the concrete class name, whose table is a
@@ -110,6 +111,15 @@ public:
     virtual QVListRowOrder rowOrder() const;
     virtual bool acceptsSortKey(qint64 sortID) const { Q_UNUSED(sortID); return true; }
     virtual ListContext listContext(qint64 pagePosition) const;
+    virtual void adjustPageWindow(QVRowRange& range) const { Q_UNUSED(range); }
+
+    // The list selection record of a page row: code, market, tableInfo and [name, code,
+    // latest, change %, change, market], each list ending before its first missing value;
+    // empty for a row without a stock key.
+    QVariantList selectionRecord(const QuoteRecord& row) const;
+    // Keeps the row's stock as the selected code and as the table's menu stock; a row without
+    // a stock key changes nothing.
+    void rememberSelectedStock(const QuoteRecord& row);
 
     QVBaseTableView* baseTable() const;
     QVListTableModel* listModel() const;
@@ -135,6 +145,7 @@ public:
     quint64 count() const { return m_count; }
     void setCount(quint64 count) { m_count = count; }
     quint64 allCodesNum() const { return m_allCodesNum; }
+    void setAllCodesNum(quint64 count) { m_allCodesNum = count; }
     double visibleY() const { return m_visibleY; }
     bool selectedRowDidChange() const { return m_selectedRowDidChange; }
     void setSelectedRowDidChange(bool value) { m_selectedRowDidChange = value; }

@@ -78,30 +78,6 @@ void HuShenBaseTableViewController::computePushedFields(QuoteRecord& row) const
     applyChangeRule(row);
 }
 
-QVariantList HuShenBaseTableViewController::selectionRecord(const QuoteRecord& row) const
-{
-    const QString key = stockKeyOf(row);
-    if (key.isEmpty())
-        return {};
-    const QString code = QVTools::getCodeString(key);
-    const QString market = QVTools::getMarketString(key);
-    const QVariant fields[] = {
-        row.contains(Ids::StockName) ? QVariant(row.get(Ids::StockName)->toText()) : QVariant(),
-        code,
-        row.contains(Ids::LatestPrice) ? QVariant(row.get(Ids::LatestPrice)->toDouble()) : QVariant(),
-        row.contains(quint32(ChangePercentId)) ? QVariant(row.get(quint32(ChangePercentId))->toDouble()) : QVariant(),
-        row.contains(quint32(ChangeId)) ? QVariant(row.get(quint32(ChangeId))->toDouble()) : QVariant(),
-        market,
-    };
-    QVariantList rowList;
-    for (const QVariant& field : fields) {
-        if (!field.isValid())
-            break;
-        rowList.append(field);
-    }
-    return {code, market, tableInfo(), rowList};
-}
-
 void HuShenBaseTableViewController::actionForTalbeViewSeclectionDidChange(qint64 row)
 {
     const QuoteRecord* record = pageRow(row);
@@ -110,11 +86,7 @@ void HuShenBaseTableViewController::actionForTalbeViewSeclectionDidChange(qint64
     const QVariantList selection = selectionRecord(*record);
     if (m_refreshRightViewBlock)
         m_refreshRightViewBlock(selection);
-    if (selection.isEmpty())
-        return;
-    setSelectedCode(record->get(Ids::StockKey)->toText());
-    if (QVBaseTableView* table = baseTable())
-        table->setParamsDic({{u"StockCode"_s, selection[0]}, {u"Market"_s, selection[1]}});
+    rememberSelectedStock(*record);
 }
 
 void HuShenBaseTableViewController::setRefreshRightViewBlock(const RefreshRightViewBlock& block)

@@ -42,8 +42,6 @@ public:
     // Change (264648) = latest − previous close and change percentage (199112) = change /
     // previous close × 100, when both prices are present and neither is 0 or no value.
     static bool applyChangeRule(QuoteRecord& row);
-    // The list selection record of a page row.
-    QVariantList selectionRecord(const QuoteRecord& row) const;
 
     QList<QuoteRecord> calculateItemsWithRequestData(const QList<QuoteRecord>& records) const override;
     void computePushedFields(QuoteRecord& row) const override;
