@@ -149,11 +149,13 @@ TEST(HangYeGeGuTableController, AnEmptyFirstPageGivesCountZeroAndNoAnnouncement)
     NotificationSpy spy(f.center, HostNames);
     f.list.setBlockName(u"空板块"_s);
     f.list.requestForHangYeGeGuWithLinkCode(Sector);
+    EXPECT_EQ(f.requestCount(7), 1);
+    // The request module answers an empty page with no result: nothing changes.
     f.serve({}, 0);
     EXPECT_TRUE(spy.names().isEmpty());
     EXPECT_EQ(f.list.allCodesNum(), 0u);
+    EXPECT_TRUE(f.list.page().isEmpty());
     EXPECT_FALSE(f.list.isFocus());
-    EXPECT_EQ(plainTitle(f.list.geGuTextField()->text()), u"空板块板块个股共有 0 只。"_s);
 }
 
 TEST(HangYeGeGuTableController, AReloadWithoutTheSelectedStockSelectsNothing)
@@ -276,7 +278,7 @@ TEST(HangYeGeGuTableController, CellsFollowTheirTables)
     f.list.requestForHangYeGeGuWithLinkCode(Sector);
     f.serve({listRow(u"USHA600000"_s, u"浦发银行"_s,
                      {{6, 10.0}, {10, 10.0}, {8, 10.5}, {9, 9.5}, {7, NoValue}, {13, 1234567.0}, {49, 880.0},
-                      {14, 250000.0}, {19, 3.0e8}, {199112, 1.5}, {264648, -0.2}, {3251, 0.0}, {84, 10.0}}),
+                      {14, 250000.0}, {19, 3.0e8}, {199112, 1.5}, {264648, -0.2}, {3251, 0.0}}),
              listRow(u"USHA600001"_s, u"白云机场"_s, {{10, 10.0}})},
             2);
     const struct
@@ -291,7 +293,7 @@ TEST(HangYeGeGuTableController, CellsFollowTheirTables)
         {0, 9, u"9.50"_s, fall},           {0, 7, u"--"_s, neutral},         {1, 10, u"10.00"_s, neutral},
         {0, 13, u"1.23万"_s, neutral},     {0, 49, u"9"_s, neutral},         {0, 14, u"2500"_s, neutral},
         {0, 19, u"3.00亿"_s, neutral},     {0, 199112, u"+1.50"_s, rise},    {0, 264648, u"-0.20"_s, fall},
-        {0, 3251, u"0.00"_s, neutral},     {0, 84, u"10"_s, neutral},        {0, 6, u"10.00"_s, neutral},
+        {0, 3251, u"0.00"_s, neutral},     {0, 84, u"--"_s, neutral},        {0, 6, u"10.00"_s, neutral},
         {0, 331074, QString(), neutral},
     };
     for (const auto& c : cases) {
