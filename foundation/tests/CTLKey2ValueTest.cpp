@@ -10,6 +10,7 @@
 #include "util/CFunctorHandle.h"
 #include "util/CTLSmartBuffer.h"
 #include "util/TLParseParamString.h"
+#include "support/TempTree.h"
 
 using namespace pendrel;
 
@@ -217,4 +218,21 @@ TEST(CTLKey2Value, IsCreatableByNameAndClonesKeepTheOrder) {
   copy.SetValue("stale", "x");
   copy.Clone(source);
   EXPECT_EQ(Entries(copy), before);
+}
+
+TEST(CTLKey2Value, ParsesWholeFilesInTheirDeclaredCodePage) {
+  testsupport::TempTree tree;
+  ASSERT_TRUE(tree.MakeFile("utf8.txt", "#@language=zh_CN.utf-8\nName=\xE4\xB8\xAD\xE6\x96\x87\nB = 2\n"));
+  ASSERT_TRUE(tree.MakeFile("empty.txt", ""));
+  CTLKey2Value map;
+  EXPECT_EQ(map.ParseFromFile(tree.Path("utf8.txt").c_str()), 0);
+  EXPECT_STREQ(map.GetValueRef("name"), "\xD6\xD0\xCE\xC4");
+  EXPECT_STREQ(map.GetValueRef("b"), "2");
+  EXPECT_EQ(map.ParseFromFile(tree.Path("empty.txt").c_str()), 0);
+  EXPECT_EQ(map.GetCount(), 3);
+  for (const std::string& path : {tree.Path("missing.txt"), tree.root(), std::string()}) {
+    EXPECT_EQ(map.ParseFromFile(path.c_str()), -1) << path;
+  }
+  EXPECT_EQ(map.ParseFromFile(nullptr), -1);
+  EXPECT_EQ(map.GetCount(), 3);
 }

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "util/CTLStaticBuffer.h"
+#include "util/CTLStaticBufferStruct.h"
+#include "file/CTLFileObj.h"
+#include "support/FaultyFileBase.h"
+#include "support/FileObjWithBackend.h"
+#include "support/TempTree.h"
 
 using namespace pendrel;
 
@@ -103,4 +108,32 @@ TEST(CTLStaticBufferStruct, ClonesAttachesAndDetaches) {
   a.Get().Release();
   EXPECT_FALSE(a.Get().Assign(0, 'q'));
   EXPECT_EQ(a.Get().AppendBuffer("x", 0), nullptr);
+}
+
+TEST(CTLStaticBufferStruct, FromFileReplacesTheContentOnlyWithAWholeFile) {
+  testsupport::TempTree tree;
+  ASSERT_TRUE(tree.MakeFile("a.bin", std::string("ab\0cd", 5)));
+  ASSERT_TRUE(tree.MakeFile("empty.bin", ""));
+  CTLStaticBufferStruct buffer;
+  ASSERT_NE(buffer.AppendString("before"), nullptr);
+  for (const std::string& path : {tree.Path("missing.bin"), tree.Path("empty.bin"), tree.root(), std::string()}) {
+    EXPECT_FALSE(buffer.FromFile(path.c_str())) << path;
+    EXPECT_EQ(std::string(buffer.GetString(), buffer.GetLength()), "before");
+  }
+  EXPECT_TRUE(buffer.FromFile(tree.Path("a.bin").c_str()));
+  EXPECT_EQ(std::string(buffer.GetBuffer(), buffer.GetLength()), std::string("ab\0cd", 5));
+  EXPECT_EQ(buffer.GetBuffer()[5], '\0');
+
+  // A failed read keeps what the buffer had.
+  auto* backend = new testsupport::FaultyFileBase;
+  backend->OpenMemFile(const_cast<char*>("0123456789"), 10, 0);
+  backend->FailRead(1, static_cast<int>(0x8002000Au));
+  testsupport::FileObjWithBackend file;
+  file.AttachBackend(backend, 0x3000);
+  EXPECT_FALSE(buffer.ReadWhole(file));
+  EXPECT_EQ(std::string(buffer.GetBuffer(), buffer.GetLength()), std::string("ab\0cd", 5));
+  file.SeekToEnd();
+  EXPECT_TRUE(buffer.ReadWhole(file));
+  EXPECT_EQ(std::string(buffer.GetBuffer(), buffer.GetLength()), "0123456789");
+  buffer.Release();
 }

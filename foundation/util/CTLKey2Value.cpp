@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "file/CTLFileObj.h"
 #include "util/CFunctorHandle.h"
 #include "util/CKeyValueCombineString.h"
 #include "util/CTLLangEncode.h"
 #include "util/CTLSmartBuffer.h"
+#include "util/CTLStaticBufferStruct.h"
 #include "util/FastDelegate.h"
 #include "util/TLCodePage.h"
 #include "util/TLLocalization.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int kParseMode = 5;  // lower-case keys, trim white space
 constexpr int kHeaderWindow = 32;
+constexpr unsigned int kDiskReadOnly = 0x2004;
 
 bool IsUsableKey(const char* key) { return key != nullptr && *key != 0; }
 
@@ -132,6 +135,17 @@ int CTLKey2Value::ParseFromBuffer(char* buffer, int len) {
   const char* text = TL_L10N_InputString(buffer, length, converted, descriptor, 1);
   ParseText(text, "=\n", length);
   return 0;
+}
+
+int CTLKey2Value::ParseFromFile(const char* path) {
+  CTLFileObj file;
+  if (file.Open(path, kDiskReadOnly) != 0) return -1;
+  if (file.GetLength64() == 0) return 0;
+  CTLStaticBufferStruct content;
+  if (!content.ReadWhole(file)) return -1;
+  const int rc = ParseFromBuffer(content.m_pData, static_cast<int>(content.m_nLength));
+  content.Release();
+  return rc;
 }
 
 }  // namespace pendrel

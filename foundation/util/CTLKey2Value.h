@@ -54,6 +54,9 @@ class CTLKey2Value : public CTLObject {
   // Converts the text (its "#@language" header, else GBK) to the local code page and parses it
   // as lines; -1 for a null buffer or a length <= 0.
   int ParseFromBuffer(char* buffer, int len);
+  // ParseFromBuffer over the whole disk file at path: -1 when it cannot be opened or read, else
+  // 0 (an empty file parses as nothing).
+  int ParseFromFile(const char* path);
 
   int GetCount() const { return m_map.GetCount(); }
 

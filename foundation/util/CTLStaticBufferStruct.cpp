@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "file/CTLFileObj.h"
 #include "mem/TLAllocator.h"
 
 namespace pendrel {
@@ -11,6 +12,8 @@ namespace {
 
 constexpr unsigned long kHead = sizeof(std::uint64_t);
 constexpr unsigned long kLargest = 0x7FFFFFFFul - kHead - 1;
+constexpr unsigned int kDiskReadOnly = 0x2004;
+constexpr long kReadStep = 1L << 30;
 
 char* BlockOf(char* data) { return data - kHead; }
 
@@ -92,6 +95,31 @@ void CTLStaticBufferStruct::Detach() {
 void CTLStaticBufferStruct::Release() {
   if (m_pData != nullptr) TL_Deallocate(BlockOf(m_pData), BlockSize(GetCapacity()));
   Detach();
+}
+
+bool CTLStaticBufferStruct::FromFile(const char* path) {
+  CTLFileObj file;
+  if (file.Open(path, kDiskReadOnly) != 0) return false;
+  return ReadWhole(file);
+}
+
+bool CTLStaticBufferStruct::ReadWhole(CTLFileObj& file) {
+  const long length = file.GetLength64();
+  if (length <= 0 || file.Seek64(0, 0) != 0) return false;
+  CTLStaticBufferStruct loaded;
+  if (loaded.SetLength(static_cast<unsigned long>(length)) == nullptr) return false;
+  for (long done = 0; done < length;) {
+    const long step = length - done < kReadStep ? length - done : kReadStep;
+    const int got = file.Read(loaded.m_pData + done, static_cast<int>(step));
+    if (got <= 0) {
+      loaded.Release();
+      return false;
+    }
+    done += got;
+  }
+  Release();
+  *this = loaded;
+  return true;
 }
 
 }  // namespace pendrel

@@ -6,6 +6,8 @@
 
 namespace pendrel {
 
+class CTLFileObj;
+
 struct CTLStaticBufferStruct {
   char* m_pData = nullptr;
   unsigned long m_nLength = 0;
@@ -27,6 +29,12 @@ struct CTLStaticBufferStruct {
   void Attach(void* data, unsigned long n);
   void Detach();
   void Release();
+
+  // The whole disk file at path (opened read-only) as the content; false, with the buffer
+  // unchanged, when it cannot be opened or read in full or is empty.
+  bool FromFile(const char* path);
+  // The reading step of FromFile: the whole of an open file object from its start.
+  bool ReadWhole(CTLFileObj& file);
 };
 
 }  // namespace pendrel
