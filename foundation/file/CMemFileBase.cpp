@@ -179,7 +179,7 @@ int CMemFileBase::SetLength(int length, char fill) {
 
 int CMemFileBase::Read(void* buffer, int count) {
   if (count <= 0) return 0;
-  char* at = GetCurDataBuffer(count);
+  char* at = static_cast<char*>(GetCurDataBuffer(count));
   if (at == nullptr) return 0;
   std::memcpy(buffer, at, static_cast<std::size_t>(count));
   _SetDataHead(1, GetPosition() + count);

@@ -73,7 +73,7 @@ int CShareMemFileBase::GetLength() const { return m_pData != nullptr ? UsableLen
 
 int CShareMemFileBase::Read(void* buffer, int count) {
   if (count <= 0) return 0;
-  char* at = GetCurDataBuffer(count);
+  char* at = static_cast<char*>(GetCurDataBuffer(count));
   if (at == nullptr) return 0;
   std::memcpy(buffer, at, static_cast<std::size_t>(count));
   m_nPosition += count;

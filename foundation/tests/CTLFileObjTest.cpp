@@ -76,7 +76,7 @@ TEST(CTLFileObj, OpenRefusesUnknownSelectorsAndOpenObjects) {
   ASSERT_EQ(file.Open(tree.Path("a.txt").c_str(), 0x2000), 0);
   EXPECT_EQ(file.Open(tree.Path("b.txt").c_str(), 0x3000), TL_FILE_ALREADY_OPEN);
   EXPECT_TRUE(file.IsOpen());
-  EXPECT_EQ(file.GetFilePath(), tree.Path("a.txt"));
+  EXPECT_EQ(std::string(file.GetFilePath()), tree.Path("a.txt"));
   EXPECT_EQ(Content(file), "abc");
 }
 
@@ -84,7 +84,7 @@ TEST(CTLFileObj, OpenResolvesPathsBeforeMakingABackend) {
   CTLFileObj memory;
   EXPECT_EQ(memory.Open(nullptr, 0x3000), 0);
   EXPECT_TRUE(memory.IsOpen());
-  EXPECT_EQ(memory.GetFilePath(), "");
+  EXPECT_EQ(std::string(memory.GetFilePath()), "");
   EXPECT_EQ(memory.GetLength(), 0);
   CTLFileObj disk;
   EXPECT_EQ(disk.Open(nullptr, 0x2000), TL_FILE_BAD_PATH);
@@ -276,13 +276,15 @@ TEST(CTLFileObj, OpenMemFileModes) {
     }
     EXPECT_EQ(file.IsOpen() != 0, c.open) << c.mode;
     EXPECT_EQ(file.GetOpenFlags(), c.flags) << c.mode;
-    if (c.open) EXPECT_EQ(Content(file), c.content) << c.mode;
+    if (c.open) {
+      EXPECT_EQ(Content(file), c.content) << c.mode;
+    }
     EXPECT_EQ(file.GetDataBuffer() == block, c.attached) << c.mode;
     EXPECT_EQ(file.OpenMemFile(block, 4, 0), c.open ? TL_FILE_ALREADY_OPEN : 0);
   }
-  CTLFileObj fromBlock(block, 6);
+  CTLFileObj fromBlock(static_cast<void*>(block), 6);
   EXPECT_EQ(Content(fromBlock), "abcdef");
-  EXPECT_EQ(fromBlock.GetFilePath(), "");
+  EXPECT_EQ(std::string(fromBlock.GetFilePath()), "");
 }
 
 TEST(CTLFileObj, DuplicatesAndReopens) {
@@ -292,7 +294,7 @@ TEST(CTLFileObj, DuplicatesAndReopens) {
   std::unique_ptr<CTLFileObj> copy(disk.Duplicate());
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->IsOpen());
-  EXPECT_EQ(copy->GetFilePath(), disk.GetFilePath());
+  EXPECT_EQ(std::string(copy->GetFilePath()), std::string(disk.GetFilePath()));
   EXPECT_EQ(copy->GetOpenFlags(), 0x2001u);
   EXPECT_EQ(copy->ReOpen(), 0);
   EXPECT_EQ(Content(*copy), kTen);
@@ -327,7 +329,7 @@ TEST(CTLFileObj, LanguageDescriptorLivesUntilClose) {
   file.GetLangEncode(descriptor);
   EXPECT_EQ(descriptor.m_nCodePage, 936);
   EXPECT_EQ(file.GetPosition64(), TL_FILE_NOT_OPEN);
-  EXPECT_EQ(file.GetFilePath(), tree.Path("file.bin"));
+  EXPECT_EQ(std::string(file.GetFilePath()), tree.Path("file.bin"));
 }
 
 TEST(CTLFileObj, CopyFromFileCopiesEverythingOrNothing) {
@@ -429,9 +431,9 @@ TEST(CTLFileObj, StatusNamePartsAndStaticOperations) {
   CTLFileObj file;
   ASSERT_TRUE(tree.MakeFile("dir/name.ext", kTen));
   ASSERT_EQ(file.Open(tree.Path("dir/name.ext").c_str(), 0x3000), 0);
-  EXPECT_EQ(file.GetFileDirPath(), tree.Path("dir/"));
-  EXPECT_EQ(file.GetFileName(), "name.ext");
-  EXPECT_EQ(file.GetFileTitle(), "name");
+  EXPECT_EQ(std::string(file.GetFileDirPath()), tree.Path("dir/"));
+  EXPECT_EQ(std::string(file.GetFileName()), "name.ext");
+  EXPECT_EQ(std::string(file.GetFileTitle()), "name");
   TLFileStatus status{};
   status.m_wantSize64 = 1;
   EXPECT_EQ(file.GetStatus(status), 0);
