@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "debug/TLDebug.h"
+#include "util/CStringSource.h"
 #include "util/mfcport/TLCharOps.h"
 #include "util/strutil/strutil.h"
 
@@ -277,6 +278,42 @@ void CString::FormatV(const char* format, va_list args) {
   const int written = std::vsnprintf(text, static_cast<size_type>(length) + 1, format, args);
   if (written < length) result.resize(written < 0 ? 0 : static_cast<size_type>(written));
   swap(result);
+}
+
+namespace {
+
+int AssignResource(CString& string, const char* text) {
+  if (text == nullptr) return 0;
+  string = text;
+  return 1;
+}
+
+}  // namespace
+
+int CString::LoadString(const char* id, const char* source) {
+  return AssignResource(*this, TL_LoadString(id, source));
+}
+
+int CString::LoadString(int id, const char* source) {
+  return AssignResource(*this, TL_LoadString(id, source));
+}
+
+void CString::FormatS(const char* source, const char* id, ...) {
+  const char* format = TL_LoadString(id, source);
+  if (format == nullptr) return;
+  va_list args;
+  va_start(args, id);
+  FormatV(format, args);
+  va_end(args);
+}
+
+void CString::FormatS(const char* source, int id, ...) {
+  const char* format = TL_LoadString(id, source);
+  if (format == nullptr) return;
+  va_list args;
+  va_start(args, id);
+  FormatV(format, args);
+  va_end(args);
 }
 
 }  // namespace pendrel

@@ -142,6 +142,14 @@ class CString : public TLBasicString<char> {
   // library cannot format (an encoding error) leaves the string empty.
   void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void FormatV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+
+  // From the string resources (util/CStringSource.h): (id, source) assigns the text and returns
+  // 1; 0 and the string unchanged when there is none.
+  int LoadString(const char* id, const char* source);
+  int LoadString(int id, const char* source);
+  // (source, id, ...): formats with the resource text as the format; unchanged without one.
+  void FormatS(const char* source, const char* id, ...);
+  void FormatS(const char* source, int id, ...);
 };
 
 // Hash of a C text for hash maps: h = 5 * h + c over its bytes c taken as signed 8-bit values,
