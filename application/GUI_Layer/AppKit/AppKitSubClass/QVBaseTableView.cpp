@@ -2,7 +2,6 @@
 
 #include "GUI_Layer/AppKit/AppKitSubClass/QVListTableModel.h"
 #include "GUI_Layer/AppKit/QVScroller.h"
-#include "Platform/TableColumnIdentifier.h"
 #include "Public/SelfStock.h"
 
 #include <QAction>
@@ -129,15 +128,10 @@ void QVBaseTableView::showSortIndicator()
         horizontalHeader()->setSortIndicator(section, m_sortDescriptor->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-QString QVBaseTableView::columnIdentifier(int section) const
-{
-    return model() ? model()->headerData(section, Qt::Horizontal, TableColumnIdentifier::Role).toString() : QString();
-}
-
 void QVBaseTableView::onHeaderClicked(int section)
 {
     const auto* listModel = qobject_cast<const QVListTableModel*>(model());
-    const QString key = columnIdentifier(section);
+    const QString key = listModel ? listModel->sortKeyOf(section) : QString();
     if (!listModel || section >= listModel->columns().size() || !listModel->columns()[section].sortable || key.isEmpty()) {
         showSortIndicator();
         return;

@@ -116,7 +116,6 @@ private:
     void onHeaderClicked(int section);
     void selectVisibleEdgeRow(bool last);
     void showSortIndicator();
-    QString columnIdentifier(int section) const;
     QString stockKey() const;
 
     bool m_disallowMenu = false;

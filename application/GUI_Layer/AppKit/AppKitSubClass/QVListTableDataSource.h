@@ -21,4 +21,10 @@ public:
 
     virtual qint64 numberOfRowsInTableView() const = 0;
     virtual QVListCell tableViewCell(qint64 row, int columnIdentifier) const = 0;
+    // Cells are right-aligned unless a list says otherwise for a column.
+    virtual Qt::Alignment columnAlignment(int columnIdentifier) const
+    {
+        Q_UNUSED(columnIdentifier);
+        return Qt::AlignRight | Qt::AlignVCenter;
+    }
 };

@@ -20,6 +20,14 @@ int QVListTableModel::columnOf(const QString& identifier) const
     return -1;
 }
 
+QString QVListTableModel::sortKeyOf(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const Column& shown = m_columns[column];
+    return shown.sortKey.isEmpty() ? shown.identifier : shown.sortKey;
+}
+
 void QVListTableModel::setDataSource(const QVListTableDataSource* source)
 {
     m_source = source;
@@ -63,11 +71,12 @@ QVariant QVListTableModel::data(const QModelIndex& index, int role) const
 {
     if (!m_source || !index.isValid() || index.column() >= m_columns.size())
         return {};
+    const int identifier = m_columns[index.column()].identifier.toInt();
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant::fromValue(m_source->columnAlignment(identifier));
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole)
         return {};
-    const QVListCell cell = m_source->tableViewCell(index.row(), m_columns[index.column()].identifier.toInt());
+    const QVListCell cell = m_source->tableViewCell(index.row(), identifier);
     if (role == Qt::DisplayRole)
         return cell.text;
     return cell.color.isValid() ? QVariant(cell.color) : QVariant();
@@ -81,5 +90,19 @@ QVariant QVListTableModel::headerData(int section, Qt::Orientation orientation, 
         return m_columns[section].title;
     if (role == TableColumnIdentifier::Role)
         return m_columns[section].identifier;
-    return {};
+    return m_headerRoles.value({section, role});
+}
+
+bool QVListTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return false;
+    if (role == Qt::DisplayRole)
+        m_columns[section].title = value.toString();
+    else if (role == Qt::ToolTipRole || role == Qt::ForegroundRole)
+        m_headerRoles.insert({section, role}, value);
+    else
+        return false;
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 class QVListTableDataSource;
@@ -23,8 +24,10 @@ public:
         QString identifier;
         QString title;
         int width = 80;
-        // A click on the header of a sortable column sorts the list by its identifier.
+        // A click on the header of a sortable column sorts the list by its sort key.
         bool sortable = true;
+        // The identifier when empty.
+        QString sortKey = {};
     };
 
     explicit QVListTableModel(const QList<Column>& columns, QObject* parent = nullptr);
@@ -32,6 +35,8 @@ public:
     const QList<Column>& columns() const { return m_columns; }
     // The column of an identifier; -1 for none.
     int columnOf(const QString& identifier) const;
+    // The sort key of a column; empty for none.
+    QString sortKeyOf(int column) const;
 
     // Takes effect with the next reloadData().
     void setDataSource(const QVListTableDataSource* source);
@@ -41,11 +46,15 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A list may change a column's title, tool tip and title colour (display, tool tip and
+    // foreground roles).
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
     int sourceRowCount() const;
 
     QList<Column> m_columns;
+    QHash<QPair<int, int>, QVariant> m_headerRoles;
     const QVListTableDataSource* m_source = nullptr;
     int m_rowCount = 0;
 };

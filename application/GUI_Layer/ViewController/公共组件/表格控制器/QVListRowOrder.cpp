@@ -54,7 +54,7 @@ int QVListRowOrder::compare(const QuoteRecord& a, const QuoteRecord& b) const
     if (x.rank == Key::Number)
         order = x.number < y.number ? -1 : (y.number < x.number ? 1 : 0);
     else if (x.rank == Key::Text)
-        order = m_sortID == Ids::StockName ? QVTools::compareString(x.text, y.text) : x.text.compare(y.text);
+        order = m_sortID == Ids::StockName && !m_namesInPlainTextOrder ? QVTools::compareString(x.text, y.text) : x.text.compare(y.text);
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return m_descending ? -order : order;
 }

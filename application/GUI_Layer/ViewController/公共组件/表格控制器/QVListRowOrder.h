@@ -24,6 +24,9 @@ public:
 
     QVListRowOrder(quint32 sortID, bool descending, ValueOf valueOf = {});
 
+    // Names compared as plain texts instead of the list order of names.
+    void setNamesInPlainTextOrder(bool value) { m_namesInPlainTextOrder = value; }
+
     // -1 when a comes first, 1 when b does, 0 when the order keeps them as they are.
     int compare(const QuoteRecord& a, const QuoteRecord& b) const;
     // A stable sort of the rows.
@@ -36,4 +39,5 @@ private:
     quint32 m_sortID;
     bool m_descending;
     ValueOf m_valueOf;
+    bool m_namesInPlainTextOrder = false;
 };

@@ -204,8 +204,7 @@ void QVQuoteListController::applyRequestData(const QList<QuoteRecord>& rows, con
     reloadTable();
     setTableHasData(true);
     const qint64 position = getIndexForSelectedCode();
-    if (position != NotFound)
-        setSelectedRowIndexs(RowIndexes{qint64(m_begin) + position});
+    setSelectedRowIndexs(position != NotFound ? std::optional(RowIndexes{qint64(m_begin) + position}) : selectionOffThePage());
     codingToSelectedRowIndexes(selectedRowIndexs(), m_selectedRowDidChange);
     m_selectedRowDidChange = false;
     m_requestFromZero = false;

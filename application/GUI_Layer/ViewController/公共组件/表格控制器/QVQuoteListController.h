@@ -32,6 +32,7 @@ class SelfStockStore;
 // - rowOrder(): the comparator variant of the local re-sort;
 // - acceptsSortKey(): which clicked columns sort the list;
 // - listContext(): the list context posted when a stock is opened;
+// - selectionOffThePage(): the selection a reply without the selected stock leaves;
 // - initObjects(): the defaults (setSortInfoByCode() sets a sort without a request);
 // - adjustPageWindow(): a family's own step on the page window before the preload rows.
 //
@@ -120,6 +121,8 @@ public:
     // Keeps the row's stock as the selected code and as the table's menu stock; a row without
     // a stock key changes nothing.
     void rememberSelectedStock(const QuoteRecord& row);
+    // The remembered selection after a reply that lacks the selected stock: kept by default.
+    virtual std::optional<RowIndexes> selectionOffThePage() const { return selectedRowIndexs(); }
 
     QVBaseTableView* baseTable() const;
     QVListTableModel* listModel() const;
@@ -152,6 +155,7 @@ public:
     bool requestFromZero() const { return m_requestFromZero; }
     void setRequestFromZero(bool value) { m_requestFromZero = value; }
     bool isSetSortInfoByCode() const { return m_isSetSortInfoByCode; }
+    void setIsSetSortInfoByCode(bool value) { m_isSetSortInfoByCode = value; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
