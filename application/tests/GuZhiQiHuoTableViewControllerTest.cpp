@@ -278,7 +278,7 @@ TEST(GuZhiQiHuoTableViewController, SortedByBasisEveryReplyIsReSortedWithRowsWit
         const QStringList withBasis = ascending ? QStringList{u"IC1506"_s, u"IH1506"_s, u"IF1506"_s}
                                                 : QStringList{u"IF1506"_s, u"IH1506"_s, u"IC1506"_s};
         // Rows without a basis keep the order they came in, after the others.
-        EXPECT_EQ(codesOnPage(f), withBasis + QStringList{u"T1506"_s, u"TF1506"_s});
+        EXPECT_EQ(codesOnPage(f), withBasis + QStringList({u"T1506"_s, u"TF1506"_s}));
 
         // After a push too.
         f.list.dealWithPushData({futures(u"IC1506"_s, {{10, 5100.0}})});

@@ -9,6 +9,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
+#include "Public/SelfStock.h"
 
 using namespace Qt::StringLiterals;
 
