@@ -7,5 +7,6 @@
 //   two loopback servers in HQSERVER, a silent-login USER and PASSWORD, menu retitling and
 //   a few flags that differ from their defaults);
 // - dingzhi-maker.plist: a customisation file that is not a broker build (QSCUSTOMIZED false,
-//   QSID "7000", VERSION "1.0.0").
+//   QSID "7000", VERSION "1.0.0");
+// - Credits-broker.html: a broker's service agreement text.
 QString fixturePath(const QString& name);

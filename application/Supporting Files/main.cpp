@@ -1,13 +1,25 @@
+#include "Supporting Files/AppDelegate.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QEventLoop>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QovanStock"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QovanStock"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    AppDelegate delegate;
+    QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    delegate.applicationDidFinishLaunching();
+    const int status = QApplication::exec();
+
+    // The final self-stock push gets its bounded wait after the last window has gone.
+    QEventLoop termination;
+    bool finished = false;
+    delegate.applicationWillTerminate([&] {
+        finished = true;
+        termination.quit();
+    });
+    if (!finished)
+        termination.exec();
+    return status;
 }

@@ -1,5 +1,11 @@
-// The fake HTTP services for the run command, on 127.0.0.1. Unknown paths answer 404.
+// The fake HTTP services for the run command, on 127.0.0.1: the passport service (account
+// verification and tourist registration) and the self-stock service with the endpoints' codec
+// table. Unknown paths answer 404.
 #include "FakeHttpServer.h"
+#include "FakePassportServer.h"
+#include "FakeSelfStockServer.h"
+
+#include "Platform/Endpoints.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,6 +24,8 @@ int main(int argc, char* argv[])
     bool ok = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
     FakeHttpServer server;
+    FakePassportServer passport(server);
+    FakeSelfStockServer selfStocks(server, Endpoints::sharedInstance().selfStockCodecTable());
     QTextStream err(stderr);
     if (!ok || port == 0 || port > 65535 || !server.listen(quint16(port))) {
         err << "fake HTTP server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;

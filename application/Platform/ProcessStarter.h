@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starts a program that outlives this one, from a program path and an argument list; no
+// shell ever parses data handed in here. Code takes a ProcessStarter* that defaults to
+// sharedInstance(); tests hand in testing/RecordingProcessStarter.
+class ProcessStarter
+{
+public:
+    virtual ~ProcessStarter() = default;
+
+    // True when the program started.
+    virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+
+    // Starts through QProcess; never destroyed.
+    static ProcessStarter& sharedInstance();
+};

@@ -1,0 +1,300 @@
+#include "LoginWindowFixture.h"
+
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/WindowController/SetServerAndPortWindowController.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString Reload = QString(AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification);
+
+UserEntity someone()
+{
+    UserEntity user;
+    user.setUserName(QStringLiteral("alice"));
+    return user;
+}
+
+} // namespace
+
+TEST(QVLoginWindowController, AutoLoginWithoutARememberedPasswordOnlyDisablesTheLoginButton)
+{
+    LoginWindowFixture f;
+    f.defaults.setObject(qint64(1), QStringLiteral("AutoLoginFlag"));
+    f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
+    QVLoginWindowController& window = f.open();
+    EXPECT_TRUE(window.autoLoginBtn()->isChecked());
+    EXPECT_EQ(f.account()->text(), QStringLiteral("alice"));
+    EXPECT_TRUE(f.password()->text().isEmpty());
+
+    // Typing a password re-enables the button; the delayed click still finds it empty
+    // once the password is gone again.
+    LoginWindowFixture::type(f.password(), QStringLiteral("x"));
+    EXPECT_TRUE(window.loginBtn()->isEnabled());
+    LoginWindowFixture::type(f.password(), QString());
+    f.timers.advance(1499ms);
+    EXPECT_TRUE(f.login.requests().isEmpty());
+    f.timers.advance(1ms);
+    EXPECT_FALSE(window.loginBtn()->isEnabled());
+    EXPECT_TRUE(f.login.requests().isEmpty());
+    EXPECT_TRUE(f.account()->isEnabled());
+}
+
+TEST(QVLoginWindowController, AutoLoginWithARememberedPasswordLogsInAfterOneAndAHalfSeconds)
+{
+    LoginWindowFixture f;
+    f.defaults.setObject(qint64(1), QStringLiteral("AutoLoginFlag"));
+    f.defaults.setObject(qint64(1), QStringLiteral("RememberPswFlag"));
+    f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
+    f.open();
+    f.timers.advance(1500ms);
+    ASSERT_EQ(f.login.requests().size(), 1);
+    EXPECT_EQ(f.login.requests().first().kind, QuoteLoginService::AccountLogin);
+    EXPECT_EQ(f.login.requests().first().user->password(), QStringLiteral("a-pw"));
+}
+
+TEST(QVLoginWindowController, OnlyARegisteredCurrentUserIsPrefilled)
+{
+    struct Case
+    {
+        const char* type;
+        qint64 rememberFlag;
+        const char* account;
+        const char* password;
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"register", 1, "alice", "a-pw", true},
+        {"register", 0, "alice", "", false},
+        {"tourist", 1, "", "", true},
+    };
+    for (const Case& c : cases) {
+        LoginWindowFixture f;
+        f.defaults.setObject(c.rememberFlag, QStringLiteral("RememberPswFlag"));
+        f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QString::fromLatin1(c.type));
+        QVLoginWindowController& window = f.open();
+        EXPECT_EQ(f.account()->text(), QString::fromLatin1(c.account)) << c.type << c.rememberFlag;
+        EXPECT_EQ(f.password()->text(), QString::fromLatin1(c.password)) << c.type << c.rememberFlag;
+        EXPECT_EQ(window.rememberPswBtn()->isChecked(), c.ticked) << c.type << c.rememberFlag;
+        EXPECT_EQ(window.loginBtn()->isEnabled(), *c.password != '\0') << c.type << c.rememberFlag;
+        EXPECT_EQ(f.password()->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(f.account()->placeholderText(), QStringLiteral("账号"));
+    }
+}
+
+TEST(QVLoginWindowController, EditingTheAccountClearsThePasswordAndRefillsItOnlyWhileRemembered)
+{
+    for (const bool remember : {true, false}) {
+        LoginWindowFixture f;
+        f.defaults.setObject(qint64(1), QStringLiteral("RememberPswFlag"));
+        f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
+        QVLoginWindowController& window = f.open();
+        window.rememberPswBtn()->setChecked(remember);
+
+        LoginWindowFixture::type(f.account(), QStringLiteral("bob"));
+        EXPECT_TRUE(f.password()->text().isEmpty()) << remember;
+        EXPECT_FALSE(window.loginBtn()->isEnabled()) << remember;
+        LoginWindowFixture::type(f.account(), QStringLiteral("alice"));
+        EXPECT_EQ(f.password()->text(), remember ? QStringLiteral("a-pw") : QString()) << remember;
+        EXPECT_EQ(window.loginBtn()->isEnabled(), remember) << remember;
+    }
+}
+
+TEST(QVLoginWindowController, AccountLoginSendsTheTypedValuesAndEmptyFieldsSendNothing)
+{
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+    window.loginBtnClicked();
+    EXPECT_TRUE(f.login.requests().isEmpty());
+
+    LoginWindowFixture::type(f.account(), QStringLiteral(" alice "));
+    LoginWindowFixture::type(f.password(), QStringLiteral("p w&"));
+    window.rememberPswBtn()->click();
+    EXPECT_EQ(f.defaults.integerForKey(QStringLiteral("RememberPswFlag")), 1);
+    QTest::mouseClick(window.loginBtn(), Qt::LeftButton);
+    ASSERT_EQ(f.login.requests().size(), 1);
+    EXPECT_EQ(f.login.requests().first().kind, QuoteLoginService::AccountLogin);
+    EXPECT_EQ(f.login.requests().first().user->userName(), QStringLiteral(" alice "));
+    EXPECT_EQ(f.login.requests().first().user->password(), QStringLiteral("p w&"));
+    EXPECT_EQ(f.defaults.integerForKey(QStringLiteral("rememberPsw")), 1);
+    EXPECT_DOUBLE_EQ(window.loginProgress(), 0.4);
+    EXPECT_TRUE(window.hoverViewForLoginBtn()->isVisibleTo(window.window()));
+    EXPECT_EQ(window.hoverViewForLoginBtn()->width(), int(window.loginBtn()->width() * 0.4));
+    EXPECT_FALSE(f.account()->isEnabled());
+    EXPECT_FALSE(window.touristEntranceBtn()->isEnabled());
+}
+
+TEST(QVLoginWindowController, TouristLoginPassesTheArchivedTouristOrAnEmptyOne)
+{
+    for (const bool archived : {true, false}) {
+        LoginWindowFixture f;
+        f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
+        if (archived)
+            f.archive(QStringLiteral("guest1"), QStringLiteral("g-pw"), QStringLiteral("tourist"));
+        // The register account was saved last, so it is the current one.
+        f.users.saveUserEntityWithArchiver(*f.users.getUserEntityWithUnachiverWithKey(QStringLiteral("register")));
+        QVLoginWindowController& window = f.open();
+        window.touristEntranceBtnClicked();
+        ASSERT_EQ(f.login.requests().size(), 1);
+        EXPECT_EQ(f.login.requests().first().kind, QuoteLoginService::TouristLogin);
+        EXPECT_EQ(f.login.requests().first().user->userName(), archived ? QStringLiteral("guest1") : QString());
+        EXPECT_EQ(f.login.requests().first().user->password(), archived ? QStringLiteral("g-pw") : QString());
+        EXPECT_EQ(f.users.currentEntityKey(), archived ? QStringLiteral("tourist") : QStringLiteral("register"));
+        EXPECT_TRUE(f.defaults.contains(QStringLiteral("RememberPswFlag")));
+    }
+}
+
+TEST(QVLoginWindowController, TwoFailuresWhileTheSheetIsUpGiveOneSheet)
+{
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+    LoginWindowFixture::type(f.account(), QStringLiteral("alice"));
+    LoginWindowFixture::type(f.password(), QStringLiteral("pw"));
+    window.loginBtnClicked();
+
+    f.login.fail(QStringLiteral("密码错误"));
+    EXPECT_DOUBLE_EQ(window.loginProgress(), 0);
+    EXPECT_FALSE(window.hoverViewForLoginBtn()->isVisibleTo(window.window()));
+    window.updateLoginProgress(0.6);
+    f.login.fail(QStringLiteral("服务器超时"));
+    EXPECT_DOUBLE_EQ(window.loginProgress(), 0);
+    ASSERT_EQ(f.alerts.shown().size(), 1);
+    EXPECT_EQ(f.alerts.shown().first().kind, FakeAlertPresenter::Kind::Sheet);
+    EXPECT_EQ(f.alerts.shown().first().window, window.window());
+    EXPECT_EQ(f.alerts.shown().first().request.messageText, QStringLiteral("密码错误"));
+    EXPECT_EQ(f.alerts.shown().first().request.buttons, (QStringList{"确认", "取消"}));
+    EXPECT_FALSE(f.account()->isEnabled());
+
+    ASSERT_TRUE(f.alerts.answer(1));
+    EXPECT_TRUE(f.account()->isEnabled());
+    EXPECT_TRUE(window.loginBtn()->isEnabled());
+    EXPECT_FALSE(window.shouldShowAlert());
+    EXPECT_TRUE(f.exits.isEmpty());
+    f.login.fail(QStringLiteral("again"));
+    EXPECT_EQ(f.alerts.shown().size(), 2);
+}
+
+TEST(QVLoginWindowController, FirstSuccessOpensTheMainWindowOnceAndLaterOnesPostTheReload)
+{
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+    window.touristEntranceBtnClicked();
+
+    ASSERT_TRUE(f.login.succeed(someone()));
+    EXPECT_TRUE(window.isProgramLaunched());
+    EXPECT_DOUBLE_EQ(window.loginProgress(), 1.0);
+    EXPECT_EQ(f.mainWindows.createdCount(), 1);
+    EXPECT_FALSE(f.mainWindows.last()->isWindowLoaded());
+    f.timers.advance(299ms);
+    EXPECT_TRUE(window.window()->isVisible());
+    f.timers.advance(1ms);
+    ASSERT_TRUE(f.mainWindows.last()->isWindowLoaded());
+    QWidget* mainWindow = f.mainWindows.last()->window();
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_EQ(mainWindow->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(mainWindow->size(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_FALSE(window.window()->isVisible());
+    EXPECT_TRUE(f.account()->isEnabled());
+    EXPECT_EQ(f.spy.count(Reload), 0);
+
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(f.login.succeed(someone()));
+        f.timers.advance(1s);
+        EXPECT_EQ(f.spy.count(Reload), i);
+    }
+    EXPECT_EQ(f.mainWindows.createdCount(), 1);
+    EXPECT_EQ(window.mainWindowController(), f.mainWindows.last());
+}
+
+TEST(QVLoginWindowController, BrokerBuildLogsInSilentlyAndEndsWhenTheFailureIsDismissed)
+{
+    LoginWindowFixture f(QStringLiteral("dingzhi-broker.plist"));
+    f.defaults.setObject(qint64(1), QStringLiteral("AutoLoginFlag"));
+    QVLoginWindowController& window = f.open();
+    EXPECT_TRUE(window.isSilent());
+    EXPECT_EQ(window.window()->windowOpacity(), 0.0);
+    EXPECT_TRUE(f.login.requests().isEmpty());
+
+    f.timers.advance(0ms);
+    ASSERT_EQ(f.login.requests().size(), 1);
+    EXPECT_EQ(f.login.requests().first().kind, QuoteLoginService::AccountLogin);
+    EXPECT_EQ(f.login.requests().first().user->userName(), QStringLiteral("lmzq_quote"));
+    EXPECT_EQ(f.login.requests().first().user->password(), QStringLiteral("lmzq-test-only"));
+    f.timers.advance(2s);
+    EXPECT_EQ(f.login.requests().size(), 1);
+
+    f.login.fail(QStringLiteral("连接失败"));
+    ASSERT_EQ(f.alerts.shown().size(), 1);
+    EXPECT_TRUE(f.exits.isEmpty());
+    f.alerts.answer(0);
+    EXPECT_EQ(f.exits, QList<int>{0});
+}
+
+TEST(QVLoginWindowController, LinksServerSettingsAndTheirToggle)
+{
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+    window.registerBtnClicked();
+    window.forgetPswBtnClicked();
+    EXPECT_EQ(f.opened, (QList<QUrl>{QUrl(f.endpoints.registrationHost() + "/register?act=enter_client"),
+                                     QUrl(f.endpoints.accountHost() + "/lostpass/index/")}));
+
+    EXPECT_FALSE(window.resetServerIPBtn()->isVisibleTo(window.window()));
+    window.setPositionForDeveloperAndTester();
+    EXPECT_TRUE(window.resetServerIPBtn()->isVisibleTo(window.window()));
+    window.setPositionForDeveloperAndTester();
+    EXPECT_FALSE(window.resetServerIPBtn()->isVisibleTo(window.window()));
+
+    window.setServerInfoBtnClicked();
+    SetServerAndPortWindowController* settings = window.setServerWC();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->window()->isVisible());
+    EXPECT_EQ(settings->serverIPTF()->text(), f.endpoints.quoteHost());
+    EXPECT_EQ(settings->serverPortTF()->text(), QStringLiteral("9601"));
+
+    settings->serverIPTF()->setText(QStringLiteral("10.0.0.8"));
+    settings->serverPortTF()->setText(QStringLiteral("9700"));
+    settings->confirmBtnClicked();
+    window.setServerInfoBtnClicked();
+    EXPECT_EQ(window.setServerWC(), settings);
+    EXPECT_EQ(settings->serverIPTF()->text(), QStringLiteral("10.0.0.8"));
+    EXPECT_EQ(settings->serverPortTF()->text(), QStringLiteral("9700"));
+
+    settings->resetToDefaultBtnClicked();
+    window.setServerInfoBtnClicked();
+    EXPECT_EQ(settings->serverIPTF()->text(), f.endpoints.quoteHost());
+    EXPECT_EQ(settings->serverPortTF()->text(), QStringLiteral("9601"));
+}
+
+TEST(QVLoginWindowController, DarkLookAndRedLoginButton)
+{
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+    EXPECT_EQ(window.loginBtn()->backgroundColor(), QColor(233, 51, 51));
+    EXPECT_EQ(window.loginBtn()->backgroundColorMouseEntered(), QColor(247, 33, 33));
+    EXPECT_EQ(window.loginBtn()->backgroundColorMouseDown(), QColor(202, 28, 28));
+    EXPECT_EQ(window.registerBtn()->textColorDefault(), QColor(214, 221, 227));
+    EXPECT_EQ(window.forgetPswBtn()->textColorMouseEntered(), QColor(0, 150, 255));
+    EXPECT_TRUE(window.window()->windowTitle().isEmpty());
+    EXPECT_EQ(f.defaults.integerForKey(QStringLiteral("NSInitialToolTipDelay")), 300);
+    const QImage image = window.window()->grab().toImage();
+    EXPECT_LT(QColor(image.pixel(5, 5)).lightness(), 60);
+}
+
+TEST(QVLoginWindowController, AgreementWindowOfTheUnwiredPathLogsInSilently)
+{
+    for (const qint64 agreed : {0, 1}) {
+        LoginWindowFixture f(QStringLiteral("dingzhi-broker.plist"));
+        f.defaults.setObject(agreed, QStringLiteral("ServiceAgreed"));
+        QVLoginWindowController::Collaborators with = f.collaborators();
+        with.agreementPath = fixturePath(QStringLiteral("Credits-broker.html"));
+        QVLoginWindowController window(with);
+        window.showAgreementWindow();
+        EXPECT_EQ(f.login.requests().size(), 1) << agreed;
+        EXPECT_FALSE(window.isLogin());
+    }
+}
