@@ -1,6 +1,7 @@
 #include "Supporting Files/AppDelegate.h"
 
 #include "QVLoginManagerFixture.h"
+#include "FakeQuoteLoginService.h"
 #include "RecordingMainWindowFactory.h"
 
 #include "Deep_Layer/DataService.h"

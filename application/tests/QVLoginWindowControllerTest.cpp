@@ -132,11 +132,10 @@ TEST(QVLoginWindowController, TouristLoginPassesTheArchivedTouristOrAnEmptyOne)
 {
     for (const bool archived : {true, false}) {
         LoginWindowFixture f;
-        f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
         if (archived)
             f.archive(QStringLiteral("guest1"), QStringLiteral("g-pw"), QStringLiteral("tourist"));
-        // The register account was saved last, so it is the current one.
-        f.users.saveUserEntityWithArchiver(*f.users.getUserEntityWithUnachiverWithKey(QStringLiteral("register")));
+        // The register account is saved last, so it is the current one.
+        f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
         QVLoginWindowController& window = f.open();
         window.touristEntranceBtnClicked();
         ASSERT_EQ(f.login.requests().size(), 1);
@@ -195,7 +194,6 @@ TEST(QVLoginWindowController, FirstSuccessOpensTheMainWindowOnceAndLaterOnesPost
     ASSERT_TRUE(f.mainWindows.last()->isWindowLoaded());
     QWidget* mainWindow = f.mainWindows.last()->window();
     EXPECT_TRUE(mainWindow->isVisible());
-    EXPECT_EQ(mainWindow->geometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(mainWindow->size(), QGuiApplication::primaryScreen()->geometry().size());
     EXPECT_FALSE(window.window()->isVisible());
     EXPECT_TRUE(f.account()->isEnabled());

@@ -68,8 +68,9 @@ TEST(SetServerAndPortWindowController, ConfirmStoresOnlyAWholePortInRange)
         EXPECT_EQ(f.defaults.stringForKey(QStringLiteral("ServerIP")), QString::fromUtf8(c.storedIp)) << label.toStdString();
         EXPECT_EQ(f.defaults.integerForKey(QStringLiteral("ServerPort")), c.storedPort) << label.toStdString();
         EXPECT_EQ(f.alerts.shown().size(), c.told ? 1 : 0) << label.toStdString();
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(f.alerts.shown().first().request.messageText, SetServerAndPortWindowController::BadPortMessage);
+        }
         EXPECT_EQ(f.controller.window()->isVisible(), !c.closes) << label.toStdString();
         EXPECT_EQ(f.controller.isServerInfoChanged(), c.storedPort != 8000) << label.toStdString();
     }

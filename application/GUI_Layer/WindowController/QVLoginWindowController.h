@@ -1,5 +1,8 @@
 #pragma once
 
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVCustomTextField.h"
 #include "GUI_Layer/AppKit/QVCustomWindowController.h"
 
 #include <QCheckBox>
@@ -19,9 +22,6 @@ class NotificationCenter;
 class QAbstractButton;
 class QLineEdit;
 class QuoteLoginService;
-class QVBaseView;
-class QVButton;
-class QVCustomTextField;
 class ServiceAgreementWndController;
 class SetServerAndPortWindowController;
 class TimerFactory;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "GUI_Layer/AppKit/QVButton.h"
 #include "Platform/WindowController.h"
 
 #include <QPointer>
 #include <QTextBrowser>
 #include <QString>
 
-class QVButton;
 
 // Told how the agreement window closed: true when the user agreed.
 class SAWndControllerDelegate

@@ -2,14 +2,14 @@
 
 #include "Platform/WindowController.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 #include <optional>
 
 class AlertPresenter;
-class QLineEdit;
-class QPushButton;
 class UserDefaults;
 
 // The developers' window that replaces the quote server address and port ("ServerIP",
