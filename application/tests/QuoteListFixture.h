@@ -5,6 +5,7 @@
 #include "Deep_Layer/InstanceIdAllocator.h"
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "Platform/NotificationCenter.h"
+#include "Public/QVStaticTextManager.h"
 
 #include "FakeDataService.h"
 #include "FakeTimerFactory.h"
@@ -13,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QThreadPool>
 
 // A quote record of a list row: stock key, name and the numbers given.
 inline QuoteRecord listRow(const QString& key, const QString& name, const QList<QPair<quint32, double>>& numbers = {})
@@ -38,8 +40,9 @@ inline QList<QuoteRecord> listRows(int count, const QString& market = QStringLit
     return rows;
 }
 
-// A list of class List on fakes: data service, push pool, timers, notification centre and
-// self stocks. Its table shows `visibleRows` whole rows; the horizontal scroll bar is off so
+// A list of class List on fakes: data service, push pool, timers, notification centre, self
+// stocks and static code tables (answered through the data service under 123456; a test that
+// lets them store their tables points AppPaths at a temporary caches folder). Its table shows `visibleRows` whole rows; the horizontal scroll bar is off so
 // the row area keeps its height.
 template <class List>
 struct QuoteListFixture
@@ -47,6 +50,7 @@ struct QuoteListFixture
     explicit QuoteListFixture(int visibleRows = 10)
     {
         InstanceIdAllocator::sharedInstance().setNextBase(400000);
+        archive.setMaxThreadCount(1);
         list.view();
         QVBaseTableView* table = list.baseTable();
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -123,5 +127,7 @@ struct QuoteListFixture
     FakeTimerFactory timers;
     NotificationCenter center;
     RecordingSelfStock selfStocks;
-    List list{{&service, &pool, &timers, &center, &selfStocks}};
+    QThreadPool archive;
+    QVStaticTextManager staticTexts{&service, &archive};
+    List list{{&service, &pool, &timers, &center, &selfStocks, &staticTexts}};
 };

@@ -2,6 +2,7 @@
 
 class MacDataService;
 class NotificationCenter;
+class QVStaticTextManager;
 class SelfStockStore;
 class SubscribeDataPool;
 class TimerFactory;
@@ -14,4 +15,5 @@ struct QVTableServices
     TimerFactory* timers = nullptr;
     NotificationCenter* notifications = nullptr;
     SelfStockStore* selfStocks = nullptr;
+    QVStaticTextManager* staticTexts = nullptr;
 };

@@ -159,17 +159,22 @@ void QVQuoteListController::requestForMyTable()
     setRequestParamsInfo();
     if (!canRequest() || !tableRequestModule())
         return;
-    QVariantMap params{{u"sortbegin"_s, m_begin},
-                       {u"sortcount"_s, m_count},
-                       {u"sortorder"_s, *sortOrder()},
-                       {u"sortid"_s, sortID()},
-                       {u"datatype"_s, QVariant::fromValue(m_dataTypes)}};
-    addListKey(params);
     QPointer<QVQuoteListController> self(this);
-    tableRequestModule()->request(requestType(), params, [self](const QList<QuoteRecord>& records, const QuoteRecord& extension) {
+    tableRequestModule()->request(requestType(), pageRequestParams(m_dataTypes), [self](const QList<QuoteRecord>& records, const QuoteRecord& extension) {
         if (self)
             self->dealWithRequestData(records, extension);
     });
+}
+
+QVariantMap QVQuoteListController::pageRequestParams(const QList<int>& dataTypes) const
+{
+    QVariantMap params{{u"sortbegin"_s, m_begin},
+                       {u"sortcount"_s, m_count},
+                       {u"sortorder"_s, sortOrder().value_or(u"D"_s)},
+                       {u"sortid"_s, sortID()},
+                       {u"datatype"_s, QVariant::fromValue(dataTypes)}};
+    addListKey(params);
+    return params;
 }
 
 quint64 QVQuoteListController::requestType() const
@@ -203,12 +208,18 @@ void QVQuoteListController::applyRequestData(const QList<QuoteRecord>& rows, con
     m_allCodesNum = totalRows(extension);
     reloadTable();
     setTableHasData(true);
-    const qint64 position = getIndexForSelectedCode();
-    setSelectedRowIndexs(position != NotFound ? std::optional(RowIndexes{qint64(m_begin) + position}) : selectionOffThePage());
+    setSelectedRowIndexs(reselection(getIndexForSelectedCode()));
     codingToSelectedRowIndexes(selectedRowIndexs(), m_selectedRowDidChange);
     m_selectedRowDidChange = false;
     m_requestFromZero = false;
     order();
+}
+
+std::optional<QVBaseTableViewController::RowIndexes> QVQuoteListController::reselection(qint64 position) const
+{
+    if (position == NotFound)
+        return selectionOffThePage();
+    return RowIndexes{qint64(m_begin) + position};
 }
 
 QString QVQuoteListController::stockKeyOf(const QuoteRecord& record)

@@ -25,7 +25,9 @@ class SelfStockStore;
 // - requestType(), canRequest(), addListKey(): the request type, its guard and its key
 //   ("blockid", or "linkcode");
 // - dealWithRequestData(), calculateItemsWithRequestData(): the reply pipeline and the
-//   fields computed for reply rows; applyRequestData() is the fixed reply order;
+//   fields computed for reply rows; applyRequestData() is the fixed reply order, with
+//   reselection() the remembered selection after a reply; pageRequestParams() the page's
+//   request parameters for a family sending further requests of the same window;
 // - mergeDataTypes(), updateData(), computePushedFields(): the merge of a pushed record;
 // - actionForTalbeViewSeclectionDidChange(): the selection action;
 // - cellText(), cellColor(): the text and colour tables;
@@ -102,6 +104,11 @@ public:
     virtual bool canRequest() const;
     virtual void addListKey(QVariantMap& params) const;
     virtual void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension);
+    // The remembered selection after a reply whose page holds the selected code at `position`
+    // (NotFound when it does not): that row, else the selection as it was.
+    virtual std::optional<RowIndexes> reselection(qint64 position) const;
+    // The request parameters of the current window, sort and list key with the data types.
+    QVariantMap pageRequestParams(const QList<int>& dataTypes) const;
     virtual QList<QuoteRecord> calculateItemsWithRequestData(const QList<QuoteRecord>& records) const;
     virtual QList<quint32> mergeDataTypes() const;
     virtual QuoteRecord updateData(const QuoteRecord& row, const QuoteRecord& pushed) const;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "GUI_Layer/ViewController/公共组件/表格控制器/基金/HuShenFundBaseTableViewController.h"
+
+// The list of closed-end funds of Shanghai.
+class ShangHaiClosedEndFundTableViewController : public HuShenFundBaseTableViewController
+{
+    Q_OBJECT
+
+public:
+    using HuShenFundBaseTableViewController::HuShenFundBaseTableViewController;
+
+    void viewDidLoad() override;
+};
