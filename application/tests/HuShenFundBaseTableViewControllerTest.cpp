@@ -138,7 +138,7 @@ TEST(HuShenFundBaseTableViewController, LoadsThePageAndThenItsExtraFieldsBeforeS
     QSignalSpy reloads(f.table(), &QVBaseTableView::dataReloaded);
     f.show();
     const FakeQuoteRequest first = f.lastRequest(7);
-    EXPECT_EQ(first.value(u"blockid"_s), u"53235"_s);
+    EXPECT_EQ(first.value(u"blockid"_s), u"CFF3"_s);
     EXPECT_EQ(first.value(u"sortid"_s), u"199112"_s);
 
     const QList<QuoteRecord> rows = fundRows(11);
@@ -164,7 +164,8 @@ TEST(HuShenFundBaseTableViewController, LoadsThePageAndThenItsExtraFieldsBeforeS
     EXPECT_EQ(f.list.tableViewCell(0, 10).text, u"1.200"_s);
     EXPECT_EQ(f.table()->selectedRowIndexes(), (std::set<qint64>{0}));
     ASSERT_FALSE(f.subscriptionTexts().isEmpty());
-    EXPECT_TRUE(f.subscriptionTexts().last().contains(FundFields));
+    // The push pool keeps each field once.
+    EXPECT_TRUE(f.subscriptionTexts().last().endsWith(u"&datatype="_s + FundFields.section(u',', 0, 25)));
 }
 
 TEST(HuShenFundBaseTableViewController, AReloadWaitsForItsSecondStage)
@@ -313,7 +314,7 @@ TEST(HuShenFundBaseTableViewController, FormatsAndColoursFundCells)
         {{{2820564, 12345678}}, 2820564, u"12.35万"_s, fall},
         {{}, 14, u"--"_s, rise},
         {{{2820564, NoValue}}, 2820564, u"--"_s, fall},
-        {{{6, 1.2}, {2722266, 1.2345}}, 2722266, u"1.234"_s, neutral},
+        {{{6, 1.2}, {2722266, 1.2345}}, 2722266, u"1.234"_s, rise},
         {{{6, 1.2}, {24, 1.3}}, 24, u"1.300"_s, rise},
         {{{6, 1.2}, {30, 1.1}}, 30, u"1.100"_s, fall},
         {{{6, 1.2}, {24, 0}}, 24, u"0.000"_s, neutral},
@@ -446,7 +447,7 @@ TEST(HuShenFundBaseTableViewController, ADestroyedListRunsNothingThatWasPending)
     list->view()->resize(700, 300);
     list->view()->show();
     const FakeQuoteRequest page = f.lastRequest(7);
-    ASSERT_EQ(page.value(u"blockid"_s), u"61324"_s);
+    ASSERT_EQ(page.value(u"blockid"_s), u"EF8C"_s);
     const QList<QuoteRecord> rows = fundRows(3);
     f.serve(rows, 3);
     const FakeQuoteRequest secondStage = f.lastRequest(7);

@@ -268,6 +268,14 @@ void QVQuoteListController::rememberSelectedStock(const QuoteRecord& row)
         table->setParamsDic({{u"StockCode"_s, QVTools::getCodeString(key)}, {u"Market"_s, QVTools::getMarketString(key)}});
 }
 
+QStringList QVQuoteListController::stockKeysOf(const QList<QuoteRecord>& rows)
+{
+    QStringList keys;
+    for (const QuoteRecord& row : rows)
+        keys.append(stockKeyOf(row));
+    return keys;
+}
+
 void QVQuoteListController::getOrderCodeList()
 {
     QVariantList& codes = orderCodeMArray();
@@ -320,9 +328,7 @@ void QVQuoteListController::dealWithPushData(const QList<QuoteRecord>& records)
     QList<QuoteRecord> rows = page();
     if (rows.isEmpty())
         return;
-    QStringList keys;
-    for (const QuoteRecord& row : rows)
-        keys.append(stockKeyOf(row));
+    const QStringList keys = stockKeysOf(rows);
     for (const QuoteRecord& record : records) {
         const QString key = stockKeyOf(record);
         const qsizetype position = key.isEmpty() ? -1 : keys.indexOf(key);

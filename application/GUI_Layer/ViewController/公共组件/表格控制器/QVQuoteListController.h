@@ -141,6 +141,8 @@ public:
     NotificationCenter* notificationCenter() const { return services().notifications; }
     // The stock key of a record as market and code; empty when it has none.
     static QString stockKeyOf(const QuoteRecord& record);
+    // The stock keys of the rows, in order; empty for a keyless row.
+    static QStringList stockKeysOf(const QList<QuoteRecord>& rows);
 
     const QList<int>& dataTypes() const { return m_dataTypes; }
     void setDataTypes(const QList<int>& dataTypes) { m_dataTypes = dataTypes; }

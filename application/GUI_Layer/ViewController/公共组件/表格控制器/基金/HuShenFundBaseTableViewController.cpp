@@ -145,9 +145,7 @@ void HuShenFundBaseTableViewController::dealWithExtraData(const QList<QuoteRecor
 void HuShenFundBaseTableViewController::mergeExtraToSource(QList<QuoteRecord>& page, const QList<QuoteRecord>& extra,
                                                           const QList<int>& dataTypes)
 {
-    QStringList keys;
-    for (const QuoteRecord& row : page)
-        keys.append(stockKeyOf(row));
+    const QStringList keys = stockKeysOf(page);
     for (const QuoteRecord& record : extra) {
         const QString key = stockKeyOf(record);
         const qsizetype position = key.isEmpty() ? -1 : keys.indexOf(key);
