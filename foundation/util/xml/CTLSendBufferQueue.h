@@ -52,6 +52,7 @@ class CTLSendBufferQueue : public CCriticalSection {
   // Moves up to the wait budget from the wait queue to the send queue; returns the bytes moved.
   int CopyWaitQueue();
   // Drops the expired records of both queues (only while m_lMaxLivingTime is positive).
+  // Takes the lock like the rest, though callers may already hold it.
   void ExamSendBuffer();
   // Removes and frees every record of both queues; returns 0.
   int EmptySendBuffer();
@@ -61,7 +62,8 @@ class CTLSendBufferQueue : public CCriticalSection {
   // Records in both queues.
   int GetSendBufferCount();
 
-  // Bytes moved per CopyWaitQueue pass; 0 or less means no wait queue (the default).
+  // Bytes moved per CopyWaitQueue pass; 0 or less means no wait queue (the default). Records
+  // already waiting stay there until the budget is positive again.
   void SetWaitBudget(int budget) { m_lWaitBudget.store(budget); }
   int GetWaitBudget() const { return m_lWaitBudget.load(); }
 
