@@ -315,4 +315,34 @@ TEST(HuShenBaseTableViewController, AShareListFillsFromTheQuoteServerAndSubscrib
         image.save(QString::fromLocal8Bit(path));
 }
 
+TEST(HuShenBaseTableViewController, TheMarketValueNeedsAPushedPriceAndNumericTotalShares)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QuoteValue> pushedLatest;
+        std::optional<QuoteValue> shares;
+        double marketValue;
+    } cases[] = {
+        {"price and shares", QuoteValue(12.34), QuoteValue(1000000.0), 12340000.0},
+        {"no total shares yet", QuoteValue(12.34), std::nullopt, 5.0},
+        {"empty total shares", QuoteValue(12.34), QuoteValue(QString()), 5.0},
+        {"no-value total shares", QuoteValue(12.34), QuoteValue(NoValue), 5.0},
+        {"no pushed price", std::nullopt, QuoteValue(1000000.0), 5.0},
+        {"no-value price", QuoteValue(NoValue), QuoteValue(1000000.0), 5.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuoteRecord row = listRow(u"UHKM00005"_s, u"汇丰控股"_s, {{10, 11.0}, {3541450, 5.0}});
+        if (c.shares)
+            row.set(402, *c.shares);
+        QuoteRecord pushed = listRow(u"UHKM00005"_s, {});
+        if (c.pushedLatest)
+            pushed.set(10, *c.pushedLatest);
+        HuShenBaseTableViewController::applyMarketValueRule(row, pushed);
+        EXPECT_DOUBLE_EQ(row.get(3541450)->toDouble(), c.marketValue);
+        EXPECT_EQ(row.get(10)->toDouble(), 11.0);
+    }
+}
+
 #include "HuShenBaseTableViewControllerTest.moc"

@@ -226,24 +226,6 @@ TEST(HuShenFundBaseTableViewController, ASecondStageValueGoesToTheRowOfItsOwnMar
     EXPECT_EQ(f.list.tableViewCell(1, 461256).text, u"10.00"_s);
 }
 
-TEST(HuShenFundBaseTableViewController, MergesExtraFieldsByTheWholeStockKey)
-{
-    QList<QuoteRecord> page{listRow(u"USHJ500001"_s, u"甲"_s), listRow({}, u"无代码"_s), listRow(u"USZJ500001"_s, u"乙"_s)};
-    const QList<QuoteRecord> extra{listRow(u"USZJ500001"_s, {}, {{1771976, 2.0}, {55, 0.0}}), listRow({}, {}, {{1771976, 7.0}}),
-                                   listRow(u"USHJ500001"_s, {}, {{526792, 4.0}})};
-    HuShenFundBaseTableViewController::mergeExtraToSource(page, extra, HuShenFundBaseTableViewController::extraDataTypes());
-    EXPECT_FALSE(page[0].contains(1771976));
-    EXPECT_EQ(page[0].get(526792)->toDouble(), 4.0);
-    EXPECT_FALSE(page[1].contains(1771976));
-    EXPECT_EQ(page[2].get(1771976)->toDouble(), 2.0);
-    // Only the listed fields are taken.
-    EXPECT_EQ(page[2].get(55)->toText(), u"乙"_s);
-    const QList<QuoteRecord> unchanged = page;
-    HuShenFundBaseTableViewController::mergeExtraToSource(page, extra, {});
-    HuShenFundBaseTableViewController::mergeExtraToSource(page, {}, HuShenFundBaseTableViewController::extraDataTypes());
-    EXPECT_EQ(page, unchanged);
-}
-
 TEST(HuShenFundBaseTableViewController, TheSelectionFollowsTheFundAndIsDroppedWhenItLeavesThePage)
 {
     FundFixture<ETFTableViewController> f;

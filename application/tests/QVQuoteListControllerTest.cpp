@@ -510,4 +510,23 @@ TEST(QVQuoteListController, AFamilySuppliesItsDifferencesThroughTheHooks)
     EXPECT_FALSE(context.contains(u"blockid"_s));
 }
 
+TEST(QVQuoteListController, MergesListedFieldsByTheWholeStockKey)
+{
+    const QList<int> ExtraFields{1771976, 461256, 526792};
+    QList<QuoteRecord> page{listRow(u"USHJ500001"_s, u"甲"_s), listRow({}, u"无代码"_s), listRow(u"USZJ500001"_s, u"乙"_s)};
+    const QList<QuoteRecord> extra{listRow(u"USZJ500001"_s, {}, {{1771976, 2.0}, {55, 0.0}}), listRow({}, {}, {{1771976, 7.0}}),
+                                   listRow(u"USHJ500001"_s, {}, {{526792, 4.0}})};
+    QVQuoteListController::mergeFieldsByStockKey(page, extra, ExtraFields);
+    EXPECT_FALSE(page[0].contains(1771976));
+    EXPECT_EQ(page[0].get(526792)->toDouble(), 4.0);
+    EXPECT_FALSE(page[1].contains(1771976));
+    EXPECT_EQ(page[2].get(1771976)->toDouble(), 2.0);
+    // Only the listed fields are taken.
+    EXPECT_EQ(page[2].get(55)->toText(), u"乙"_s);
+    const QList<QuoteRecord> unchanged = page;
+    QVQuoteListController::mergeFieldsByStockKey(page, extra, {});
+    QVQuoteListController::mergeFieldsByStockKey(page, {}, ExtraFields);
+    EXPECT_EQ(page, unchanged);
+}
+
 #include "QVQuoteListControllerTest.moc"

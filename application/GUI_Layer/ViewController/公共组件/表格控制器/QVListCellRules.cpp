@@ -52,6 +52,13 @@ QString QVListCellRules::signedPercent(std::optional<double> value)
     return format(value, value && *value > 0 ? "+%.2f" : "%.2f");
 }
 
+QString QVListCellRules::twoDecimalsZeroBand(std::optional<double> value)
+{
+    if (value && *value > -0.005 && *value < 0.005)
+        return QStringLiteral("0.00");
+    return format(value, "%.2f");
+}
+
 QString QVListCellRules::withUnit(std::optional<double> value)
 {
     return value ? QVTools::withUnit(QString::asprintf("%.17g", *value)) : NoValueText;

@@ -22,6 +22,8 @@ public:
     static QString format(std::optional<double> value, const char* printfFormat);
     // Two decimals with "+" before a positive value ("+1.23", "-0.50", "0.00").
     static QString signedPercent(std::optional<double> value);
+    // Two decimals, "0.00" for any value strictly between -0.005 and 0.005 (no "-0.00").
+    static QString twoDecimalsZeroBand(std::optional<double> value);
     // Through the shared tools' units (万, 亿, 万亿).
     static QString withUnit(std::optional<double> value);
     // A text field (name, stock key); "--" when absent or empty.

@@ -32,15 +32,15 @@ constexpr quint16 EnterKeyCode = 76;
 constexpr double MaximumRows = std::numeric_limits<int>::max();
 
 const QList<QuoteRecord> NoRows;
+}
 
-quint64 totalRows(const QuoteRecord& extension)
+quint64 QVQuoteListController::totalRows(const QuoteRecord& extension)
 {
-    const QuoteValue* value = extension.get(QVQuoteListController::TotalRowsId);
+    const QuoteValue* value = extension.get(TotalRowsId);
     if (!value || !value->isNumber())
         return 0;
     const double rows = value->toDouble();
     return std::isfinite(rows) && rows > 0 ? quint64(std::min(rows, MaximumRows)) : 0;
-}
 }
 
 QVQuoteListController::QVQuoteListController(const QVTableServices& services, QObject* parent)
@@ -222,6 +222,13 @@ std::optional<QVBaseTableViewController::RowIndexes> QVQuoteListController::rese
     return RowIndexes{qint64(m_begin) + position};
 }
 
+std::optional<QVBaseTableViewController::RowIndexes> QVQuoteListController::firstRowUnlessRemembered() const
+{
+    if (selectedCode().isEmpty())
+        return RowIndexes{qint64(m_begin)};
+    return std::nullopt;
+}
+
 QString QVQuoteListController::stockKeyOf(const QuoteRecord& record)
 {
     const QuoteValue* value = record.get(Ids::StockKey);
@@ -274,6 +281,22 @@ QStringList QVQuoteListController::stockKeysOf(const QList<QuoteRecord>& rows)
     for (const QuoteRecord& row : rows)
         keys.append(stockKeyOf(row));
     return keys;
+}
+
+void QVQuoteListController::mergeFieldsByStockKey(QList<QuoteRecord>& rows, const QList<QuoteRecord>& records,
+                                                  const QList<int>& dataTypes)
+{
+    const QStringList keys = stockKeysOf(rows);
+    for (const QuoteRecord& record : records) {
+        const QString key = stockKeyOf(record);
+        const qsizetype position = key.isEmpty() ? -1 : keys.indexOf(key);
+        if (position < 0)
+            continue;
+        for (int id : dataTypes) {
+            if (const QuoteValue* value = record.get(quint32(id)))
+                rows[position].set(quint32(id), *value);
+        }
+    }
 }
 
 void QVQuoteListController::getOrderCodeList()

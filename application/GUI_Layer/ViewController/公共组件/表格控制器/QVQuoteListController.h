@@ -130,6 +130,9 @@ public:
     void rememberSelectedStock(const QuoteRecord& row);
     // The remembered selection after a reply that lacks the selected stock: kept by default.
     virtual std::optional<RowIndexes> selectionOffThePage() const { return selectedRowIndexs(); }
+    // For families that select something on every page: the page's first row when no stock is
+    // remembered, none when the remembered one has left the page.
+    std::optional<RowIndexes> firstRowUnlessRemembered() const;
 
     QVBaseTableView* baseTable() const;
     QVListTableModel* listModel() const;
@@ -143,6 +146,11 @@ public:
     static QString stockKeyOf(const QuoteRecord& record);
     // The stock keys of the rows, in order; empty for a keyless row.
     static QStringList stockKeysOf(const QList<QuoteRecord>& rows);
+    // Each listed field a record has goes to the first row with the record's stock key; fields
+    // a record lacks leave the row as it was, records of no row are dropped.
+    static void mergeFieldsByStockKey(QList<QuoteRecord>& rows, const QList<QuoteRecord>& records, const QList<int>& dataTypes);
+    // The list's row count from a page's extension map (34056); 0 when absent or not a count.
+    static quint64 totalRows(const QuoteRecord& extension);
 
     const QList<int>& dataTypes() const { return m_dataTypes; }
     void setDataTypes(const QList<int>& dataTypes) { m_dataTypes = dataTypes; }

@@ -6,6 +6,11 @@
 
 #include <QVBoxLayout>
 
+QVListTableModel::Column QVQuoteListLayout::column(int id, const QString& title, int width)
+{
+    return {QString::number(id), title, width, id != 1};
+}
+
 QWidget* QVQuoteListLayout::build(QVBaseTableViewController& controller, const Columns& columns)
 {
     auto* root = new QWidget;

@@ -13,14 +13,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+using Layout = QVQuoteListLayout;
 // The Shanghai fund market's unit serves every row, the Shenzhen funds' rows included.
 const QString UnitMarket = u"USHJ"_s;
 const QStringList StaticTextMarkets = {UnitMarket, u"USZJ"_s};
-
-QVListTableModel::Column column(int id, const QString& title, int width = 72)
-{
-    return {QString::number(id), title, width, id != 1};
-}
 
 enum class Kind { Reference, Price, SignedPercent, TwoDecimals, Lots, LotsThreeDecimals, Amount, None };
 
@@ -62,15 +58,15 @@ QList<int> HuShenFundBaseTableViewController::extraDataTypes()
 
 QVQuoteListLayout::Columns HuShenFundBaseTableViewController::fundColumns()
 {
-    return {column(1, u"序号"_s, 48),      column(5, u"代码"_s),          column(55, u"名称"_s, 84),
-            column(10, u"最新"_s),         column(199112, u"涨幅%"_s),    column(264648, u"涨跌"_s),
-            column(2722266, u"净值"_s),    column(48, u"涨速%"_s),        column(13, u"总量"_s, 84),
-            column(49, u"现手"_s),         column(1968584, u"换手%"_s),   column(1771976, u"量比"_s),
-            column(526792, u"振幅%"_s),    column(461256, u"委比%"_s),    column(24, u"买入"_s),
-            column(30, u"卖出"_s),         column(25, u"买量"_s),         column(31, u"卖量"_s),
-            column(14, u"外盘"_s, 84),     column(2820564, u"内盘"_s, 84), column(7, u"今开"_s),
-            column(6, u"昨收"_s),          column(8, u"最高"_s),          column(9, u"最低"_s),
-            column(19, u"金额"_s, 84),     column(18, u"笔数"_s),         column(2427336, u"每笔均额"_s, 84)};
+    return {Layout::column(1, u"序号"_s, 48),      Layout::column(5, u"代码"_s),          Layout::column(55, u"名称"_s, 84),
+            Layout::column(10, u"最新"_s),         Layout::column(199112, u"涨幅%"_s),    Layout::column(264648, u"涨跌"_s),
+            Layout::column(2722266, u"净值"_s),    Layout::column(48, u"涨速%"_s),        Layout::column(13, u"总量"_s, 84),
+            Layout::column(49, u"现手"_s),         Layout::column(1968584, u"换手%"_s),   Layout::column(1771976, u"量比"_s),
+            Layout::column(526792, u"振幅%"_s),    Layout::column(461256, u"委比%"_s),    Layout::column(24, u"买入"_s),
+            Layout::column(30, u"卖出"_s),         Layout::column(25, u"买量"_s),         Layout::column(31, u"卖量"_s),
+            Layout::column(14, u"外盘"_s, 84),     Layout::column(2820564, u"内盘"_s, 84), Layout::column(7, u"今开"_s),
+            Layout::column(6, u"昨收"_s),          Layout::column(8, u"最高"_s),          Layout::column(9, u"最低"_s),
+            Layout::column(19, u"金额"_s, 84),     Layout::column(18, u"笔数"_s),         Layout::column(2427336, u"每笔均额"_s, 84)};
 }
 
 void HuShenFundBaseTableViewController::initObjects()
@@ -138,35 +134,8 @@ void HuShenFundBaseTableViewController::dealWithRequestData(const QList<QuoteRec
 void HuShenFundBaseTableViewController::dealWithExtraData(const QList<QuoteRecord>& records)
 {
     QList<QuoteRecord> rows = page();
-    mergeExtraToSource(rows, records, extraDataTypes());
+    mergeFieldsByStockKey(rows, records, extraDataTypes());
     applyRequestData(rows, m_pageExtension);
-}
-
-void HuShenFundBaseTableViewController::mergeExtraToSource(QList<QuoteRecord>& page, const QList<QuoteRecord>& extra,
-                                                          const QList<int>& dataTypes)
-{
-    const QStringList keys = stockKeysOf(page);
-    for (const QuoteRecord& record : extra) {
-        const QString key = stockKeyOf(record);
-        const qsizetype position = key.isEmpty() ? -1 : keys.indexOf(key);
-        if (position < 0)
-            continue;
-        for (int id : dataTypes) {
-            if (const QuoteValue* value = record.get(quint32(id)))
-                page[position].set(quint32(id), *value);
-        }
-    }
-}
-
-// The selected fund's new row; the first row when nothing was selected; none when the
-// selected fund has left the page.
-std::optional<QVBaseTableViewController::RowIndexes> HuShenFundBaseTableViewController::reselection(qint64 position) const
-{
-    if (position != NotFound)
-        return RowIndexes{qint64(begin()) + position};
-    if (selectedCode().isEmpty())
-        return RowIndexes{qint64(begin())};
-    return std::nullopt;
 }
 
 QList<quint32> HuShenFundBaseTableViewController::mergeDataTypes() const

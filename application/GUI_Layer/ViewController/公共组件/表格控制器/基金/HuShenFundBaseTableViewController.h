@@ -21,8 +21,6 @@ public:
     static QList<int> fundDataTypes();
     static QList<int> extraDataTypes();
     static QVQuoteListLayout::Columns fundColumns();
-    // Each extra field of each reply record goes to the page row with the same stock key.
-    static void mergeExtraToSource(QList<QuoteRecord>& page, const QList<QuoteRecord>& extra, const QList<int>& dataTypes);
 
     void viewDidAppear() override;
     void initObjects() override;
@@ -30,7 +28,7 @@ public:
     bool canRequest() const override;
     quint64 requestType() const override;
     void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension) override;
-    std::optional<RowIndexes> reselection(qint64 position) const override;
+    std::optional<RowIndexes> selectionOffThePage() const override { return firstRowUnlessRemembered(); }
     QList<quint32> mergeDataTypes() const override;
     QString cellText(const QuoteRecord& record, int column, qint64 row) const override;
     QColor cellColor(const QuoteRecord& record, int column) const override;

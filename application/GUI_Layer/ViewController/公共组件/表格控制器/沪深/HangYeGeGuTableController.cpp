@@ -19,17 +19,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+using Layout = QVQuoteListLayout;
 namespace Ids = QuoteDataTypeIds;
 using Cells = QVListCellRules;
 
 const QString TitleBarName = u"geGuTitleView"_s;
 const QString TitleTextName = u"geGuTextField"_s;
 const QColor CountColor(0, 150, 255);
-
-QVListTableModel::Column column(int id, const QString& title, int width = 72)
-{
-    return {QString::number(id), title, width, id != 1};
-}
 
 QWidget* buildLayout(QVBaseTableViewController& controller)
 {
@@ -87,13 +83,13 @@ QList<int> HangYeGeGuTableController::hangYeGeGuDataTypes()
 
 QVQuoteListLayout::Columns HangYeGeGuTableController::columns()
 {
-    return {column(1, u"序号"_s, 48),    column(5, u"代码"_s),          column(55, u"名称"_s, 84),
-            column(10, u"最新"_s),       column(199112, u"涨幅%"_s),    column(264648, u"涨跌"_s),
-            column(48, u"涨速%"_s),      column(13, u"总手"_s, 84),     column(49, u"现手"_s),
-            column(1968584, u"换手%"_s), column(1771976, u"量比"_s),    column(1247689, u"振幅%"_s),
-            column(7, u"今开"_s),        column(8, u"最高"_s),          column(9, u"最低"_s),
-            column(6, u"昨收"_s),        column(2034120, u"市盈(动)"_s), column(19, u"金额"_s, 84),
-            column(3541450, u"总市值"_s, 90), column(3475914, u"流通市值"_s, 90)};
+    return {Layout::column(1, u"序号"_s, 48),    Layout::column(5, u"代码"_s),          Layout::column(55, u"名称"_s, 84),
+            Layout::column(10, u"最新"_s),       Layout::column(199112, u"涨幅%"_s),    Layout::column(264648, u"涨跌"_s),
+            Layout::column(48, u"涨速%"_s),      Layout::column(13, u"总手"_s, 84),     Layout::column(49, u"现手"_s),
+            Layout::column(1968584, u"换手%"_s), Layout::column(1771976, u"量比"_s),    Layout::column(1247689, u"振幅%"_s),
+            Layout::column(7, u"今开"_s),        Layout::column(8, u"最高"_s),          Layout::column(9, u"最低"_s),
+            Layout::column(6, u"昨收"_s),        Layout::column(2034120, u"市盈(动)"_s), Layout::column(19, u"金额"_s, 84),
+            Layout::column(3541450, u"总市值"_s, 90), Layout::column(3475914, u"流通市值"_s, 90)};
 }
 
 HangYeGeGuTableController::TitleLine HangYeGeGuTableController::titleLine(const QString& blockName, quint64 count)

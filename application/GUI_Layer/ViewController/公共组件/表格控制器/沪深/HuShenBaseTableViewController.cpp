@@ -9,12 +9,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+using Layout = QVQuoteListLayout;
 namespace Ids = QuoteDataTypeIds;
-
-QVListTableModel::Column column(int id, const QString& title, int width = 72)
-{
-    return {QString::number(id), title, width, id != 1};
-}
 }
 
 QList<int> HuShenBaseTableViewController::aShareDataTypes()
@@ -29,21 +25,21 @@ QList<int> HuShenBaseTableViewController::indexDataTypes()
 
 QVQuoteListLayout::Columns HuShenBaseTableViewController::aShareColumns()
 {
-    return {column(1, u"序号"_s, 48),   column(5, u"代码"_s),          column(55, u"名称"_s, 84),
-            column(10, u"最新"_s),      column(199112, u"涨幅%"_s),    column(264648, u"涨跌"_s),
-            column(4065737, u"买入"_s), column(4131273, u"卖出"_s),    column(49, u"现手"_s),
-            column(48, u"涨速%"_s),     column(1968584, u"换手%"_s),   column(1771976, u"量比"_s),
-            column(1247689, u"振幅%"_s), column(8, u"最高"_s),         column(9, u"最低"_s),
-            column(2034120, u"市盈(动)"_s), column(19, u"金额"_s, 84), column(3541450, u"总市值"_s, 90)};
+    return {Layout::column(1, u"序号"_s, 48),   Layout::column(5, u"代码"_s),          Layout::column(55, u"名称"_s, 84),
+            Layout::column(10, u"最新"_s),      Layout::column(199112, u"涨幅%"_s),    Layout::column(264648, u"涨跌"_s),
+            Layout::column(4065737, u"买入"_s), Layout::column(4131273, u"卖出"_s),    Layout::column(49, u"现手"_s),
+            Layout::column(48, u"涨速%"_s),     Layout::column(1968584, u"换手%"_s),   Layout::column(1771976, u"量比"_s),
+            Layout::column(1247689, u"振幅%"_s), Layout::column(8, u"最高"_s),         Layout::column(9, u"最低"_s),
+            Layout::column(2034120, u"市盈(动)"_s), Layout::column(19, u"金额"_s, 84), Layout::column(3541450, u"总市值"_s, 90)};
 }
 
 QVQuoteListLayout::Columns HuShenBaseTableViewController::indexColumns()
 {
-    return {column(1, u"序号"_s, 48),  column(5, u"代码"_s),       column(55, u"名称"_s, 84),
-            column(10, u"最新"_s),     column(199112, u"涨幅%"_s), column(264648, u"涨跌"_s),
-            column(13, u"总量"_s, 84), column(19, u"金额"_s, 84),  column(7, u"今开"_s),
-            column(8, u"最高"_s),      column(9, u"最低"_s),       column(1771976, u"量比"_s),
-            column(1247689, u"振幅%"_s)};
+    return {Layout::column(1, u"序号"_s, 48),  Layout::column(5, u"代码"_s),       Layout::column(55, u"名称"_s, 84),
+            Layout::column(10, u"最新"_s),     Layout::column(199112, u"涨幅%"_s), Layout::column(264648, u"涨跌"_s),
+            Layout::column(13, u"总量"_s, 84), Layout::column(19, u"金额"_s, 84),  Layout::column(7, u"今开"_s),
+            Layout::column(8, u"最高"_s),      Layout::column(9, u"最低"_s),       Layout::column(1771976, u"量比"_s),
+            Layout::column(1247689, u"振幅%"_s)};
 }
 
 bool HuShenBaseTableViewController::applyChangeRule(QuoteRecord& row)
@@ -59,6 +55,14 @@ bool HuShenBaseTableViewController::applyChangeRule(QuoteRecord& row)
     if (percent != Ids::NoValue)
         row.set(quint32(ChangePercentId), QuoteValue(percent));
     return true;
+}
+
+void HuShenBaseTableViewController::applyMarketValueRule(QuoteRecord& row, const QuoteRecord& pushed)
+{
+    const std::optional<double> latest = QVListCellRules::number(pushed, Ids::LatestPrice);
+    const std::optional<double> shares = QVListCellRules::number(row, Ids::TotalShares);
+    if (latest && shares)
+        row.set(Ids::ListTotalMarketValue, QuoteValue(*latest * *shares));
 }
 
 QList<QuoteRecord> HuShenBaseTableViewController::calculateItemsWithRequestData(const QList<QuoteRecord>& records) const
