@@ -4,7 +4,6 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/行情列表数据请求模块/QVTableRequestModule.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Public/QVTools.h"
 
 #include "QuoteListFixture.h"
@@ -526,16 +525,12 @@ TEST(GangGuBaseTableViewController, AListFillsFromTheQuoteServerWithItsFollowUps
     }
     server.setRows(rows);
     ASSERT_TRUE(server.listen());
-    FakeTimerFactory timers;
-    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
-    SubscribeDataPool pool(&service);
-    NotificationCenter center;
-    RecordingSelfStock selfStocks;
-    selfStocks.setSelfStocks({u"UHKM00700"_s});
-    AllGangGuTableViewController list({&service, &pool, &timers, &center, &selfStocks});
+    LoopbackListServices fakes;
+    fakes.selfStocks.setSelfStocks({u"UHKM00700"_s});
+    AllGangGuTableViewController list(fakes.services());
     QList<QVariantList> records;
     list.setSeletedRowDidChangedBlock([&](const QVariantList& record) { records.append(record); });
-    service.connect(u"127.0.0.1"_s, server.port(), 5.0, nullptr, "login");
+    fakes.connect(server.port());
     list.view()->resize(1100, 320);
     list.view()->show();
 

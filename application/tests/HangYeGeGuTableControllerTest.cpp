@@ -1,7 +1,6 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HangYeGeGuTableController.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Platform/Gb18030Codec.h"
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
@@ -340,15 +339,11 @@ TEST(HangYeGeGuTableController, FillsFromTheQuoteServerByLinkCode)
     }
     server.setRows(rows);
     ASSERT_TRUE(server.listen());
-    FakeTimerFactory timers;
-    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
-    SubscribeDataPool pool(&service);
-    NotificationCenter center;
-    RecordingSelfStock selfStocks;
-    selfStocks.setSelfStocks({u"USHA601003"_s});
-    HangYeGeGuTableController list({&service, &pool, &timers, &center, &selfStocks});
-    NotificationSpy spy(center, HostNames);
-    service.connect(u"127.0.0.1"_s, server.port(), 5.0, nullptr, "login");
+    LoopbackListServices fakes;
+    fakes.selfStocks.setSelfStocks({u"USHA601003"_s});
+    HangYeGeGuTableController list(fakes.services());
+    NotificationSpy spy(fakes.center, HostNames);
+    fakes.connect(server.port());
     list.view()->resize(1000, 300);
     list.view()->show();
     list.setBlockName(u"银行"_s);

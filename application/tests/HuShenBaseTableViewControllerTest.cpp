@@ -7,7 +7,6 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ZhongXiaoBanTableViewController.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
 
@@ -279,14 +278,10 @@ TEST(HuShenBaseTableViewController, AShareListFillsFromTheQuoteServerAndSubscrib
     }
     server.setRows(rows);
     ASSERT_TRUE(server.listen());
-    FakeTimerFactory timers;
-    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
-    SubscribeDataPool pool(&service);
-    NotificationCenter center;
-    RecordingSelfStock selfStocks;
-    selfStocks.setSelfStocks({u"USHA600004"_s});
-    HuShiAGuTableViewController list({&service, &pool, &timers, &center, &selfStocks});
-    service.connect(u"127.0.0.1"_s, server.port(), 5.0, nullptr, "login");
+    LoopbackListServices fakes;
+    fakes.selfStocks.setSelfStocks({u"USHA600004"_s});
+    HuShiAGuTableViewController list(fakes.services());
+    fakes.connect(server.port());
     list.view()->resize(1000, 320);
     list.view()->show();
 

@@ -3,6 +3,7 @@
 #include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableView.h"
 #include "GUI_Layer/AppKit/AppKitSubClass/QVListTableModel.h"
 #include "Deep_Layer/InstanceIdAllocator.h"
+#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/QVStaticTextManager.h"
@@ -130,4 +131,18 @@ struct QuoteListFixture
     QThreadPool archive;
     QVStaticTextManager staticTexts{&service, &archive};
     List list{{&service, &pool, &timers, &center, &selfStocks, &staticTexts}};
+};
+
+// The fakes of a list that talks to a FakeQuoteServer over loopback: a socket data service,
+// push pool, timers, notification centre and self stocks. Connect once the server listens.
+struct LoopbackListServices
+{
+    QVTableServices services() { return {&service, &pool, &timers, &center, &selfStocks}; }
+    void connect(quint16 port) { service.connect(QStringLiteral("127.0.0.1"), port, 5.0, nullptr, "login"); }
+
+    FakeTimerFactory timers;
+    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
+    SubscribeDataPool pool{&service};
+    NotificationCenter center;
+    RecordingSelfStock selfStocks;
 };
