@@ -7,18 +7,7 @@
 #include "Deep_Layer/SocketConnectNotify.h"
 #include "Platform/MainQueue.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <algorithm>
-
-namespace {
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
-}
-}
 
 MacDataService::MacDataService(std::unique_ptr<MacDataServiceTransport> transport)
     : m_transport(transport ? std::move(transport) : std::make_unique<MacDataServiceSocketTransport>())
@@ -129,11 +118,7 @@ void MacDataService::socketDidDisconnect(QVAsyncSocket*, const QString& error)
 
 void MacDataService::runOnGuiThread(std::function<void()> work)
 {
-    if (onGuiThread()) {
-        work();
-        return;
-    }
-    MainQueue::post([life = std::weak_ptr<const int>(m_life), work = std::move(work)] {
+    MainQueue::runOrPost([life = std::weak_ptr<const int>(m_life), work = std::move(work)] {
         if (life.lock())
             work();
     });

@@ -96,6 +96,13 @@ void QVAsyncSocket::writeTextData(const QString& text, double timeoutSeconds, qi
     runOnOwnThread([this, text, timeoutSeconds, tag] { enqueue(m_sender->createDataWithText(text), timeoutSeconds, tag); });
 }
 
+void QVAsyncSocket::writeTextData(const QString& text, quint32 type, quint32 frameId, double timeoutSeconds, qint64 tag)
+{
+    runOnOwnThread([this, text, type, frameId, timeoutSeconds, tag] {
+        enqueue(m_sender->createDataWithText(text, frameId, type), timeoutSeconds, tag);
+    });
+}
+
 void QVAsyncSocket::runOnOwnThread(std::function<void()> task)
 {
     if (QThread::currentThread() == thread())

@@ -42,6 +42,8 @@ public:
     void writeData(const QByteArray& data, double timeoutSeconds, qint64 tag);
     void writeInitData(const QByteArray& data, double timeoutSeconds, qint64 tag);
     void writeTextData(const QString& text, double timeoutSeconds, qint64 tag);
+    // A mobile-protocol request; one the sender gives no bytes for sends nothing.
+    void writeTextData(const QString& text, quint32 type, quint32 frameId, double timeoutSeconds, qint64 tag);
 
     bool isFirst() const { return m_isFirst; }
     QVAsyncSocketDelegate* socketDelegate() const { return m_delegate; }

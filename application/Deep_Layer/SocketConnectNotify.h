@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class DataService;
 class MacDataService;
 
 // The connect delegate of a data service, told on the GUI thread when the connection stands and
@@ -21,7 +22,9 @@ public:
     virtual void socketDidDisconnect(const QString& error) = 0;
 
 private:
+    friend class DataService;
     friend class MacDataService;
 
     std::vector<MacDataService*> m_dataServices;
+    std::vector<DataService*> m_mobileServices;
 };

@@ -13,4 +13,7 @@ class MainQueue
 {
 public:
     static void post(std::function<void()> work);
+    // Runs the work at once on the GUI thread (or before any application object exists), else
+    // posts it.
+    static void runOrPost(std::function<void()> work);
 };

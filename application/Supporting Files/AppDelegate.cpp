@@ -55,7 +55,7 @@ QString AppDelegate::agreementKey() const
 void AppDelegate::applicationDidFinishLaunching()
 {
     DataService& mobile = m_with.dataService ? *m_with.dataService : DataService::sharedInstance();
-    mobile.registerAuthProcessor(std::make_unique<QVAuthProcessor>());
+    mobile.registerAuthProcessor(std::make_unique<QVAuthProcessor>(m_with.center));
     MacDataService& quote = m_with.macDataService ? *m_with.macDataService : MacDataService::sharedInstance();
     quote.registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(m_with.center));
 

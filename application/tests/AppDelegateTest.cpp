@@ -5,6 +5,7 @@
 #include "RecordingMainWindowFactory.h"
 
 #include "Deep_Layer/DataService.h"
+#include "Middle_Layer/QVAuthProcessor.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Platform/ControlTextNotifier.h"
 
@@ -69,7 +70,7 @@ TEST(AppDelegate, LaunchRegistersBothProcessorsAndOpensTheLoginWindow)
     DelegateFixture f;
     f.defaults.setObject(qint64(0), QStringLiteral("_ServiceAgreed"));
     f.delegate().applicationDidFinishLaunching();
-    EXPECT_EQ(f.mobile.authProcessorCount(), 1);
+    EXPECT_NE(dynamic_cast<QVAuthProcessor*>(f.mobile.authProcessor()), nullptr);
     // The quote client's processor announces verify replies on the delegate's centre.
     EXPECT_NE(dynamic_cast<QVPCAuthProcessor*>(f.quotes.authProcessor()), nullptr);
     ASSERT_NE(f.delegate().windowController(), nullptr);

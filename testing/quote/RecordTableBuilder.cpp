@@ -1,18 +1,9 @@
 #include "quote/RecordTableBuilder.h"
 
+#include "quote/LittleEndianBytes.h"
 #include "quote/Unzip3LCEncoder.h"
 
 #include <QtEndian>
-
-namespace {
-template <typename T>
-QByteArray little(T value)
-{
-    QByteArray bytes(sizeof(T), '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-}
 
 RecordTableBuilder& RecordTableBuilder::field(quint32 id, quint8 type, quint16 width, quint8 encoding)
 {
@@ -33,7 +24,7 @@ RecordTableBuilder& RecordTableBuilder::record(const QList<QByteArray>& cells)
 
 RecordTableBuilder& RecordTableBuilder::extension(qint32 id, quint8 type, const QByteArray& value, quint8 encoding)
 {
-    m_extension += little(id) + char(type) + char(encoding) + little(quint16(value.size())) + value;
+    m_extension += littleEndianBytes(id) + char(type) + char(encoding) + littleEndianBytes(quint16(value.size())) + value;
     return *this;
 }
 
@@ -48,22 +39,22 @@ QByteArray RecordTableBuilder::build() const { return head(m_tag) + records() + 
 QByteArray RecordTableBuilder::buildRecordCompressed(const QByteArray& tag) const
 {
     const QByteArray stream = Unzip3LCEncoder::encode(planes());
-    return head(tag) + little(quint32(stream.size())) + stream + extensionArea();
+    return head(tag) + littleEndianBytes(quint32(stream.size())) + stream + extensionArea();
 }
 
 QByteArray RecordTableBuilder::tag(const char* text) { return QByteArray(text, 6); }
 
-QByteArray RecordTableBuilder::packed(quint32 word) { return little(word); }
+QByteArray RecordTableBuilder::packed(quint32 word) { return littleEndianBytes(word); }
 
-QByteArray RecordTableBuilder::real(double value) { return little(value); }
+QByteArray RecordTableBuilder::real(double value) { return littleEndianBytes(value); }
 
-QByteArray RecordTableBuilder::integer(qint32 value) { return little(value); }
+QByteArray RecordTableBuilder::integer(qint32 value) { return littleEndianBytes(value); }
 
 QByteArray RecordTableBuilder::integers(const QList<qint32>& values)
 {
     QByteArray bytes;
     for (qint32 value : values)
-        bytes += little(value);
+        bytes += littleEndianBytes(value);
     return bytes;
 }
 
@@ -71,13 +62,13 @@ QByteArray RecordTableBuilder::head(const QByteArray& tag) const
 {
     const quint32 descriptorsEnd = 22 + 8 * quint32(m_fields.size());
     QByteArray bytes = tag.leftJustified(6, '\0', true);
-    bytes += little(m_recordCount.value_or(quint32(m_records.size())));
-    bytes += little(m_dataOffset.value_or(descriptorsEnd));
-    bytes += little(m_recordLength.value_or(quint16(recordWidth())));
-    bytes += little(m_fieldCount.value_or(quint16(m_fields.size())));
-    bytes += little(quint32(m_extension.size()));
+    bytes += littleEndianBytes(m_recordCount.value_or(quint32(m_records.size())));
+    bytes += littleEndianBytes(m_dataOffset.value_or(descriptorsEnd));
+    bytes += littleEndianBytes(m_recordLength.value_or(quint16(recordWidth())));
+    bytes += littleEndianBytes(m_fieldCount.value_or(quint16(m_fields.size())));
+    bytes += littleEndianBytes(quint32(m_extension.size()));
     for (const Field& field : m_fields)
-        bytes += little(field.id) + char(field.type) + char(field.encoding) + little(field.width);
+        bytes += littleEndianBytes(field.id) + char(field.type) + char(field.encoding) + littleEndianBytes(field.width);
     return bytes;
 }
 

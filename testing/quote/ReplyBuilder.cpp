@@ -1,5 +1,6 @@
 #include "quote/ReplyBuilder.h"
 
+#include "quote/LittleEndianBytes.h"
 #include "quote/QuoteFrameBuilder.h"
 
 #include <QtEndian>
@@ -8,14 +9,6 @@
 
 namespace {
 constexpr quint16 kHeadLength = 13;
-
-template <typename T>
-QByteArray little(T value)
-{
-    QByteArray bytes(sizeof(T), '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
 }
 
 ReplyBuilder& ReplyBuilder::setInstanceId(quint32 value) { m_instanceId = value; return *this; }
@@ -28,8 +21,8 @@ ReplyBuilder& ReplyBuilder::setDataLength(quint32 value) { m_dataLength = value;
 QByteArray ReplyBuilder::payload() const
 {
     const quint16 headLength = m_headLength.value_or(kHeadLength);
-    QByteArray bytes = little(headLength) + little(m_instanceId) + little(m_packetType) + little(m_dataFormat)
-                     + little(m_dataLength.value_or(quint32(m_body.size() + 4))) + char(1);
+    QByteArray bytes = littleEndianBytes(headLength) + littleEndianBytes(m_instanceId) + littleEndianBytes(m_packetType) + littleEndianBytes(m_dataFormat)
+                     + littleEndianBytes(m_dataLength.value_or(quint32(m_body.size() + 4))) + char(1);
     // A longer head puts padding between the 17 bytes and the body.
     bytes = bytes.leftJustified(headLength + 4, '\0');
     return bytes + m_body;
@@ -59,6 +52,6 @@ QByteArray ReplyBuilder::items(const QList<QByteArray>& items)
 {
     QByteArray bytes;
     for (const QByteArray& item : items)
-        bytes += little(qint32(item.size())) + item;
+        bytes += littleEndianBytes(qint32(item.size())) + item;
     return bytes;
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtEndian>
+
+// The bytes of a number, little-endian, for the builders of wire data.
+template <typename T>
+QByteArray littleEndianBytes(T value)
+{
+    QByteArray bytes(sizeof(T), '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
