@@ -155,8 +155,9 @@ TEST(MobileDbFileProcessor, EveryTruncationKeepsWhatWasReadBefore)
         const auto model = parseTable(whole.left(size));
         ASSERT_NE(model, nullptr) << size;
         EXPECT_EQ(model->bodyTextArray().size(), size < recordAt + recordSize ? 0 : 1) << size;
-        if (size >= recordAt)
+        if (size >= recordAt) {
             EXPECT_EQ(model->extStringDict().value(0x8008).toList().size(), 3) << size;
+        }
     }
     EXPECT_EQ(parseTable(whole.left(27)), nullptr);
     EXPECT_EQ(parseTable(whole)->bodyTextArray().size(), 2);
