@@ -110,17 +110,49 @@ struct QuoteListFixture
         service.injectRecords(page.instance(), keys, extension);
         const QList<FakeDataServiceWrite> writes = service.writes().mid(before);
         for (const FakeDataServiceWrite& write : writes) {
-            const FakeQuoteRequest data = FakeQuoteRequest::parse(0, write.text);
-            if (data.id() != 1)
-                continue;
-            QList<QuoteRecord> answer;
-            for (const QuoteRecord& row : rows) {
-                const QString key = row.get(5) ? row.get(5)->toText() : QString();
-                if (key.startsWith(data.value(QStringLiteral("market"))) && data.list(QStringLiteral("codelist")).contains(key.mid(4)))
-                    answer.append(row);
-            }
-            service.injectRecords(write.instance, answer);
+            if (FakeQuoteRequest::parse(0, write.text).id() == 1)
+                answerData(write, rows);
         }
+    }
+
+    // Answers one data request (id=1) with the rows of its market and codes.
+    void answerData(const FakeDataServiceWrite& write, const QList<QuoteRecord>& rows)
+    {
+        const FakeQuoteRequest data = FakeQuoteRequest::parse(0, write.text);
+        QList<QuoteRecord> answer;
+        for (const QuoteRecord& row : rows) {
+            const QString key = row.get(5) ? row.get(5)->toText() : QString();
+            if (key.startsWith(data.value(QStringLiteral("market"))) && data.list(QStringLiteral("codelist")).contains(key.mid(4)))
+                answer.append(row);
+        }
+        service.injectRecords(write.instance, answer);
+    }
+
+    // The data requests (id=1) for exactly the one data type written since the last page
+    // request: the follow-ups of the current page, one per market.
+    QList<FakeDataServiceWrite> followUps(int dataType) const
+    {
+        QList<FakeDataServiceWrite> found;
+        for (const FakeDataServiceWrite& write : service.writes()) {
+            const FakeQuoteRequest request = FakeQuoteRequest::parse(0, write.text);
+            if (request.id() == 7)
+                found.clear();
+            else if (request.id() == 1 && request.list(QStringLiteral("datatype")) == QStringList{QString::number(dataType)})
+                found.append(write);
+        }
+        return found;
+    }
+    // Answers the current page's follow-ups of the data type with the rows of their markets
+    // and codes.
+    void answerFollowUp(int dataType, const QList<QuoteRecord>& rows)
+    {
+        for (const FakeDataServiceWrite& write : followUps(dataType))
+            answerData(write, rows);
+    }
+    void failFollowUp(int dataType)
+    {
+        for (const FakeDataServiceWrite& write : followUps(dataType))
+            service.injectFailure(write.instance);
     }
 
     FakeDataService service;
