@@ -43,6 +43,11 @@ Kind kindOf(int column)
 }
 }
 
+MeiGuBaseTableViewController::MeiGuBaseTableViewController(const QVTableServices& services, QObject* parent)
+    : HuShenBaseTableViewController(services, parent)
+{
+}
+
 MeiGuBaseTableViewController::~MeiGuBaseTableViewController() = default;
 
 QList<int> MeiGuBaseTableViewController::allStocksDataTypes()

@@ -28,7 +28,8 @@ class MeiGuBaseTableViewController : public HuShenBaseTableViewController
 
 public:
     using SeletedRowDidChangedBlock = RefreshRightViewBlock;
-    using HuShenBaseTableViewController::HuShenBaseTableViewController;
+    // Out of line: the financial modules are complete only there.
+    explicit MeiGuBaseTableViewController(const QVTableServices& services = {}, QObject* parent = nullptr);
     ~MeiGuBaseTableViewController() override;
 
     static constexpr int FinancialItemCount = 3;
