@@ -67,46 +67,14 @@ struct GangGuFixture : QuoteListFixture<List>
         }
         return types;
     }
-    // The writes of the last follow-up request for the field.
-    QList<FakeDataServiceWrite> followUpWrites(int id) const
-    {
-        QList<FakeDataServiceWrite> writes;
-        long instance = -1;
-        for (const FakeDataServiceWrite& write : this->service.writes()) {
-            const FakeQuoteRequest request = FakeQuoteRequest::parse(0, write.text);
-            if (request.id() != 1 || request.value(u"datatype"_s) != QString::number(id))
-                continue;
-            if (write.instance != instance)
-                writes.clear();
-            instance = write.instance;
-            writes.append(write);
-        }
-        return writes;
-    }
-    // Answers the last follow-up for the field with the items of each written market's codes.
-    void answer(int id, const QList<QuoteRecord>& items)
-    {
-        const QList<FakeDataServiceWrite> writes = followUpWrites(id);
-        ASSERT_FALSE(writes.isEmpty()) << id;
-        for (const FakeDataServiceWrite& write : writes) {
-            const FakeQuoteRequest request = FakeQuoteRequest::parse(0, write.text);
-            QList<QuoteRecord> answer;
-            for (const QuoteRecord& item : items) {
-                const QString key = item.get(5)->toText();
-                if (key.startsWith(request.value(u"market"_s)) && request.list(u"codelist"_s).contains(key.mid(4)))
-                    answer.append(item);
-            }
-            this->service.injectRecords(write.instance, answer);
-        }
-    }
     // The page, then its three follow-ups.
     void serveChain(const QList<QuoteRecord>& rows, int total, double netProfit = 1.0e9, double netAssets = 5.5,
                     double shares = 1.0e6)
     {
         this->serve(rows, total);
-        answer(619, itemRows(rows, 619, netProfit));
-        answer(1005, itemRows(rows, 1005, netAssets));
-        answer(402, itemRows(rows, 402, shares));
+        this->answerFollowUp(619, itemRows(rows, 619, netProfit));
+        this->answerFollowUp(1005, itemRows(rows, 1005, netAssets));
+        this->answerFollowUp(402, itemRows(rows, 402, shares));
     }
     const QuoteRecord* rowOf(const QString& key) const
     {
@@ -174,14 +142,14 @@ TEST(GangGuBaseTableViewController, FollowUpsGoOutOneAfterAnotherAndTheTableIsRe
     EXPECT_EQ(f.list.page().size(), 11);
     EXPECT_EQ(f.list.allCodesNum(), 60u);
 
-    f.answer(619, itemRows(rows, 619, 2.5e8));
+    f.answerFollowUp(619, itemRows(rows, 619, 2.5e8));
     EXPECT_EQ(f.followUps(), QStringList({u"619"_s, u"1005"_s}));
     EXPECT_EQ(reloads.count(), atStart);
     EXPECT_TRUE(f.subscriptionTexts().isEmpty());
     EXPECT_TRUE(f.records.isEmpty());
     EXPECT_TRUE(f.table()->selectedRowIndexes().empty());
 
-    f.answer(1005, itemRows(rows, 1005, 3.25));
+    f.answerFollowUp(1005, itemRows(rows, 1005, 3.25));
     EXPECT_EQ(f.followUps(), QStringList({u"619"_s, u"1005"_s, u"402"_s}));
     EXPECT_EQ(reloads.count(), atStart + 1);
     EXPECT_EQ(f.model()->rowCount(), 60);
@@ -193,7 +161,7 @@ TEST(GangGuBaseTableViewController, FollowUpsGoOutOneAfterAnotherAndTheTableIsRe
     ASSERT_EQ(f.subscriptionTexts().size(), 1);
     EXPECT_TRUE(f.subscriptionTexts().first().contains(u"market=UHKM"_s));
 
-    f.answer(402, itemRows(rows, 402, 1.0e6));
+    f.answerFollowUp(402, itemRows(rows, 402, 1.0e6));
     EXPECT_EQ(reloads.count(), atStart + 1);
     EXPECT_EQ(f.followUps().size(), 3);
     EXPECT_EQ(f.list.page().first().get(402)->toDouble(), 1.0e6);
@@ -207,7 +175,7 @@ TEST(GangGuBaseTableViewController, AChainThatStopsShowsNothingNewUntilALaterRel
     f.show();
     const QList<QuoteRecord> rows = hkRows(11);
     f.serve(rows, 11);
-    f.answer(619, itemRows(rows, 619, 1.0));
+    f.answerFollowUp(619, itemRows(rows, 619, 1.0));
     const int before = int(reloads.count());
     f.timers.advance(8s);
     // The reload restarts from the page; the unanswered 1005 never redraws.
@@ -226,7 +194,7 @@ TEST(GangGuBaseTableViewController, AReloadStartedMidChainDropsTheOldChainsLateR
     f.show();
     const QList<QuoteRecord> oldRows = hkRows(11);
     f.serve(oldRows, 11);
-    f.answer(619, itemRows(oldRows, 619, 1.0));
+    f.answerFollowUp(619, itemRows(oldRows, 619, 1.0));
     const QList<FakeDataServiceWrite> lateNetAssets = f.followUpWrites(1005);
     ASSERT_EQ(lateNetAssets.size(), 1);
 
@@ -241,8 +209,8 @@ TEST(GangGuBaseTableViewController, AReloadStartedMidChainDropsTheOldChainsLateR
     EXPECT_EQ(f.list.stockKeyOf(f.list.page().first()), u"UHKM00101"_s);
     EXPECT_FALSE(f.list.page().first().contains(1005));
 
-    f.answer(619, itemRows(newRows, 619, 2.0));
-    f.answer(1005, itemRows(newRows, 1005, 4.0));
+    f.answerFollowUp(619, itemRows(newRows, 619, 2.0));
+    f.answerFollowUp(1005, itemRows(newRows, 1005, 4.0));
     EXPECT_EQ(reloads.count(), before + 1);
     EXPECT_EQ(f.list.tableViewCell(0, 1005).text, u"4.00"_s);
     EXPECT_EQ(f.list.tableViewCell(0, 5).text, u"00101"_s);
@@ -256,9 +224,9 @@ TEST(GangGuBaseTableViewController, AFollowUpRecordLackingItsItemLeavesTheRowAsI
     // The page itself brought a net assets value for the second stock.
     rows[1].set(1005, QuoteValue(2.5));
     f.serve(rows, 3);
-    f.answer(619, {listRow(u"UHKM00001"_s, {}, {{619, 1.0e9}}), listRow(u"UHKM00002"_s, {}), listRow(u"UHKM00003"_s, {})});
-    f.answer(1005, {listRow(u"UHKM00001"_s, {}, {{1005, 0.004}}), listRow(u"UHKM00002"_s, {}), listRow(u"UHKM00003"_s, {})});
-    f.answer(402, {listRow(u"UHKM00001"_s, {}, {{402, 100.0}}), listRow(u"UHKM00002"_s, {})});
+    f.answerFollowUp(619, {listRow(u"UHKM00001"_s, {}, {{619, 1.0e9}}), listRow(u"UHKM00002"_s, {}), listRow(u"UHKM00003"_s, {})});
+    f.answerFollowUp(1005, {listRow(u"UHKM00001"_s, {}, {{1005, 0.004}}), listRow(u"UHKM00002"_s, {}), listRow(u"UHKM00003"_s, {})});
+    f.answerFollowUp(402, {listRow(u"UHKM00001"_s, {}, {{402, 100.0}}), listRow(u"UHKM00002"_s, {})});
 
     EXPECT_EQ(f.list.tableViewCell(f.tableRowOf(u"UHKM00001"_s), 619).text, u"10.00亿"_s);
     EXPECT_EQ(f.list.tableViewCell(f.tableRowOf(u"UHKM00001"_s), 1005).text, u"0.00"_s);
@@ -286,7 +254,7 @@ TEST(GangGuBaseTableViewController, AFailedMarketLeavesItsRowsWithoutTheItemAndT
     f.serve(rows, 3);
     f.service.injectFailure(f.followUpWrites(619).first().instance);
     EXPECT_EQ(f.followUps(), QStringList({u"619"_s, u"1005"_s}));
-    f.answer(1005, itemRows(rows, 1005, 1.5));
+    f.answerFollowUp(1005, itemRows(rows, 1005, 1.5));
     EXPECT_EQ(f.list.tableViewCell(0, 619).text, u"--"_s);
     EXPECT_EQ(f.list.tableViewCell(0, 1005).text, u"1.50"_s);
     EXPECT_EQ(f.table()->selectedRowIndexes(), (std::set<qint64>{0}));
@@ -360,13 +328,13 @@ TEST(GangGuBaseTableViewController, APushedPriceGivesTheMarketValueOnlyAfterTheT
     const QList<QuoteRecord> rows{listRow(u"UHKM00005"_s, u"汇丰控股"_s, {{6, 10.0}, {10, 12.0}, {3541450, 5.0e9}}),
                                   listRow(u"UHKM00011"_s, u"恒生银行"_s, {{6, 0.0}, {10, 100.0}, {264648, 1.0}, {199112, 2.0}})};
     f.serve(rows, 2);
-    f.answer(619, itemRows(rows, 619, 1.0));
-    f.answer(1005, itemRows(rows, 1005, 1.0));
+    f.answerFollowUp(619, itemRows(rows, 619, 1.0));
+    f.answerFollowUp(1005, itemRows(rows, 1005, 1.0));
     // The push comes before the 402 result: the market value stays.
     f.list.dealWithPushData({listRow(u"UHKM00005"_s, {}, {{10, 12.34}})});
     EXPECT_EQ(f.list.tableViewCell(f.tableRowOf(u"UHKM00005"_s), 3541450).text, u"50.00亿"_s);
 
-    f.answer(402, itemRows(rows, 402, 1.0e6));
+    f.answerFollowUp(402, itemRows(rows, 402, 1.0e6));
     f.list.dealWithPushData({listRow(u"UHKM00005"_s, u"改名"_s, {{10, 12.34}, {3541450, 1.0}, {199112, 99.0}}),
                              listRow(u"UHKM00011"_s, {}, {{10, 105.0}, {13, NoValue}, {19, 7.5e7}})});
     const qint64 hsbc = f.tableRowOf(u"UHKM00005"_s);

@@ -147,8 +147,8 @@ TEST(MeiGuBaseTableViewController, ThePageIsShownOnceAtTheThirdFinancialResultIn
     // The page stands, unshown, and its four follow-ups are out.
     EXPECT_EQ(f.list.page().size(), 11);
     for (int item : FollowUpItems) {
-        ASSERT_EQ(f.followUps(item).size(), 1) << item;
-        EXPECT_EQ(FakeQuoteRequest::parse(0, f.followUps(item)[0].text).list(u"codelist"_s).size(), 11) << item;
+        ASSERT_EQ(f.followUpWrites(item).size(), 1) << item;
+        EXPECT_EQ(FakeQuoteRequest::parse(0, f.followUpWrites(item)[0].text).list(u"codelist"_s).size(), 11) << item;
     }
     const qsizetype before = reloads.count();
     const QList<QuoteRecord> answers = followUpRows(rows);
@@ -188,15 +188,15 @@ TEST(MeiGuBaseTableViewController, EachFollowUpHasItsOwnInstanceAndReachesOnlyIt
     std::set<long> instances;
     for (int item : FollowUpItems) {
         // One request per item, written once per market.
-        ASSERT_EQ(f.followUps(item).size(), 2) << item;
-        instances.insert(f.followUps(item)[0].instance);
+        ASSERT_EQ(f.followUpWrites(item).size(), 2) << item;
+        instances.insert(f.followUpWrites(item)[0].instance);
     }
     EXPECT_EQ(instances.size(), 4u);
 
     // Each answer carries every item; only the asked one is taken, and only when both markets
     // have answered does the result count.
     const QList<QuoteRecord> answers = followUpRows(rows);
-    const QList<FakeDataServiceWrite> netProfit = f.followUps(1566);
+    const QList<FakeDataServiceWrite> netProfit = f.followUpWrites(1566);
     f.answerData(netProfit[0], answers);
     EXPECT_EQ(f.list.requestCount(), 0);
     f.answerData(netProfit[1], answers);
@@ -276,7 +276,7 @@ TEST(MeiGuBaseTableViewController, AReloadDropsTheLateTotalSharesOfThePreviousPa
     const QList<QuoteRecord> rows = usRows(4);
     f.serve(rows, 4);
     f.answerFollowUps(rows, {1566, 1005, 1002});
-    const QList<FakeDataServiceWrite> lateShares = f.followUps(402);
+    const QList<FakeDataServiceWrite> lateShares = f.followUpWrites(402);
     ASSERT_EQ(lateShares.size(), 1);
     f.timers.advance(8s);
     f.answerData(lateShares[0], followUpRows(rows));

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QThreadPool>
 
+#include <gtest/gtest.h>
+
 // A quote record of a list row: stock key, name and the numbers given.
 inline QuoteRecord listRow(const QString& key, const QString& name, const QList<QPair<quint32, double>>& numbers = {})
 {
@@ -130,7 +132,7 @@ struct QuoteListFixture
 
     // The data requests (id=1) for exactly the one data type written since the last page
     // request: the follow-ups of the current page, one per market.
-    QList<FakeDataServiceWrite> followUps(int dataType) const
+    QList<FakeDataServiceWrite> followUpWrites(int dataType) const
     {
         QList<FakeDataServiceWrite> found;
         for (const FakeDataServiceWrite& write : service.writes()) {
@@ -143,15 +145,17 @@ struct QuoteListFixture
         return found;
     }
     // Answers the current page's follow-ups of the data type with the rows of their markets
-    // and codes.
+    // and codes; fails the test when there is none.
     void answerFollowUp(int dataType, const QList<QuoteRecord>& rows)
     {
-        for (const FakeDataServiceWrite& write : followUps(dataType))
+        const QList<FakeDataServiceWrite> writes = followUpWrites(dataType);
+        EXPECT_FALSE(writes.isEmpty()) << "no follow-up for " << dataType;
+        for (const FakeDataServiceWrite& write : writes)
             answerData(write, rows);
     }
     void failFollowUp(int dataType)
     {
-        for (const FakeDataServiceWrite& write : followUps(dataType))
+        for (const FakeDataServiceWrite& write : followUpWrites(dataType))
             service.injectFailure(write.instance);
     }
 

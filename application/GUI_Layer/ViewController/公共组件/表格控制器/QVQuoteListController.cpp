@@ -299,6 +299,15 @@ void QVQuoteListController::mergeFieldsByStockKey(QList<QuoteRecord>& rows, cons
     }
 }
 
+void QVQuoteListController::mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID)
+{
+    QList<QuoteRecord> rows = page();
+    if (records.isEmpty() || rows.isEmpty())
+        return;
+    mergeFieldsByStockKey(rows, records, {dataItemID});
+    stockModel()->setMainStockTableViewDataArray(rows);
+}
+
 void QVQuoteListController::getOrderCodeList()
 {
     QVariantList& codes = orderCodeMArray();

@@ -149,6 +149,9 @@ public:
     // Each listed field a record has goes to the first row with the record's stock key; fields
     // a record lacks leave the row as it was, records of no row are dropped.
     static void mergeFieldsByStockKey(QList<QuoteRecord>& rows, const QList<QuoteRecord>& records, const QList<int>& dataTypes);
+    // A follow-up's one field into the page rows of the same stock keys, as above; nothing for
+    // no records or an empty page.
+    void mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID);
     // The list's row count from a page's extension map (34056); 0 when absent or not a count.
     static quint64 totalRows(const QuoteRecord& extension);
 

@@ -92,15 +92,6 @@ void GangGuBaseTableViewController::dealWithFollowUp(quint64 reload, int dataTyp
     }
 }
 
-void GangGuBaseTableViewController::mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID)
-{
-    QList<QuoteRecord> rows = page();
-    if (records.isEmpty() || rows.isEmpty())
-        return;
-    mergeFieldsByStockKey(rows, records, {dataItemID});
-    stockModel()->setMainStockTableViewDataArray(rows);
-}
-
 QList<quint32> GangGuBaseTableViewController::mergeDataTypes() const
 {
     return {10, 13, 19, 6, 7, 8, 9, 2034120, 1149395};

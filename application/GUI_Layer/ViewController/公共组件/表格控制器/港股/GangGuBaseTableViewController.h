@@ -40,9 +40,6 @@ public:
     QString cellText(const QuoteRecord& record, int column, qint64 row) const override;
     QColor cellColor(const QuoteRecord& record, int column) const override;
 
-    // The field of the records goes to the page rows of the same stock key; a record lacking it
-    // leaves its row as it was.
-    void mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID);
 
 private:
     void requestFollowUp(int dataType);

@@ -167,15 +167,6 @@ void MeiGuBaseTableViewController::dealWithFinancialData(int dataItemID, const Q
     applyRequestData(rows, m_pageExtension);
 }
 
-void MeiGuBaseTableViewController::mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID)
-{
-    if (records.isEmpty() || page().isEmpty())
-        return;
-    QList<QuoteRecord> rows = page();
-    mergeFieldsByStockKey(rows, records, {dataItemID});
-    stockModel()->setMainStockTableViewDataArray(rows);
-}
-
 QList<quint32> MeiGuBaseTableViewController::mergeDataTypes() const
 {
     return {10, 7, 6, 8, 9, 13, 2034120, 1149395, 25, 24, 49, 30, 31, 95, 96};

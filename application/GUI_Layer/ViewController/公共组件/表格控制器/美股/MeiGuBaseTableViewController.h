@@ -45,8 +45,6 @@ public:
     bool canRequest() const override { return true; }
     void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension) override;
     void requestForFinancialDataItems();
-    // The item of each record into the page row of its stock; a record lacking it changes nothing.
-    void mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID);
     std::optional<RowIndexes> selectionOffThePage() const override { return firstRowUnlessRemembered(); }
     QList<quint32> mergeDataTypes() const override;
     QuoteRecord updateData(const QuoteRecord& row, const QuoteRecord& pushed) const override;
