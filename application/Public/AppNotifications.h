@@ -37,6 +37,8 @@ inline constexpr QLatin1StringView FocusDidChangedBetweenViews{"FocusDidChangedB
 inline constexpr QLatin1StringView theSelectRowDidChangedNotification{"theSelectRowDidChangedNotification"};
 // The list selection record of the first row of a newly loaded sector.
 inline constexpr QLatin1StringView BanKuaiSwitchInQBHYTableNotification{"BanKuaiSwitchInQBHYTableNotification"};
+// A map {"linkCode", "name"} of the sector chosen in a stock's belonging-sectors list.
+inline constexpr QLatin1StringView SuoShuBanKuaiDidChangedNotification{"SuoShuBanKuaiDidChangedNotification"};
 inline constexpr QLatin1StringView ShouldCloseWindowWhenESCKeyDownNotification{
     "ShouldCloseWindowWhenESCKeyDownNotification"};
 // A map with "dateStr", "market", "stockCode" and "titleData".

@@ -110,7 +110,14 @@ struct QuoteListFixture
         }
         const qsizetype before = service.writes().size();
         service.injectRecords(page.instance(), keys, extension);
-        const QList<FakeDataServiceWrite> writes = service.writes().mid(before);
+        answerDataRequests(rows, before);
+    }
+
+    // Answers each data request written from write `from` on (those written meanwhile left
+    // out) with the rows of its market and codes.
+    void answerDataRequests(const QList<QuoteRecord>& rows, qsizetype from)
+    {
+        const QList<FakeDataServiceWrite> writes = service.writes().mid(from);
         for (const FakeDataServiceWrite& write : writes) {
             if (FakeQuoteRequest::parse(0, write.text).id() == 1)
                 answerData(write, rows);

@@ -325,7 +325,7 @@ void QVQuoteListController::order()
     if (!tableRequestModule())
         return;
     QPointer<QVQuoteListController> self(this);
-    tableRequestModule()->subscribe(orderCodeMArray(), m_dataTypes, [self](const QList<QuoteRecord>& records) {
+    tableRequestModule()->subscribe(orderCodeMArray(), subscriptionDataTypes(), [self](const QList<QuoteRecord>& records) {
         if (self)
             self->dealWithPushData(records);
     });
@@ -547,6 +547,12 @@ QColor QVQuoteListController::cellColor(const QuoteRecord& record, int column) c
 QVBaseTableView* QVQuoteListController::baseTable() const
 {
     return dynamic_cast<QVBaseTableView*>(myTable());
+}
+
+bool QVQuoteListController::isFocus() const
+{
+    const QVBaseTableView* table = baseTable();
+    return table && table->selectedRow() != -1;
 }
 
 QVListTableModel* QVQuoteListController::listModel() const

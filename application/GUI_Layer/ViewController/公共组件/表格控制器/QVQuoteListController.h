@@ -29,6 +29,7 @@ class SelfStockStore;
 //   reselection() the remembered selection after a reply; pageRequestParams() the page's
 //   request parameters for a family sending further requests of the same window;
 // - mergeDataTypes(), updateData(), computePushedFields(): the merge of a pushed record;
+//   subscriptionDataTypes(): the fields subscribed;
 // - actionForTalbeViewSeclectionDidChange(): the selection action;
 // - cellText(), cellColor(): the text and colour tables;
 // - rowOrder(): the comparator variant of the local re-sort;
@@ -70,6 +71,8 @@ public:
     void requestForMyTable() override;
     void order() override;
     void deleteOrder() override;
+    // The data types of the push subscription: dataTypes unless a family subscribes more.
+    virtual QList<int> subscriptionDataTypes() const { return m_dataTypes; }
     void myTableIsSelected(QVListTable* sender) override;
     void myTableIsDoubleClicked(QVListTable* sender) override;
 
@@ -135,6 +138,8 @@ public:
     std::optional<RowIndexes> firstRowUnlessRemembered() const;
 
     QVBaseTableView* baseTable() const;
+    // The table has a selected row (hosts pass their keys to a list that has).
+    bool isFocus() const;
     QVListTableModel* listModel() const;
     const QList<QuoteRecord>& page() const;
     // The page row shown at a table row; none outside the page (a row before begin included).

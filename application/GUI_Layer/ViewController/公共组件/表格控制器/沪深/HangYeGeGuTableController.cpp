@@ -138,12 +138,6 @@ void HangYeGeGuTableController::requestForHangYeGeGuWithLinkCode(const QString& 
     reloadFromTop();
 }
 
-bool HangYeGeGuTableController::isFocus() const
-{
-    const QVBaseTableView* table = baseTable();
-    return table && table->selectedRow() != -1;
-}
-
 void HangYeGeGuTableController::dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension)
 {
     // Without the selected stock on the page: the first row when none was chosen, else none.

@@ -44,8 +44,6 @@ public:
     void setIsDPFX(bool value) { m_isDPFX = value; }
     // Shows the sector of the link code; the shown one or an empty one changes nothing.
     void requestForHangYeGeGuWithLinkCode(const QString& linkCode);
-    // The table has a selected row.
-    bool isFocus() const;
 
     void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension) override;
     void actionForTalbeViewSeclectionDidChange(qint64 row) override;

@@ -1,7 +1,5 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/LinkedSectorListController.h"
 
-#include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableView.h"
-#include "GUI_Layer/ViewController/公共组件/表格控制器/行情列表数据请求模块/QVTableRequestModule.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
 #include "Deep_Layer/MacDataService.h"
@@ -21,63 +19,8 @@ constexpr double LookUpTimeoutSeconds = 10.0;
 
 void LinkedSectorListController::initObjects()
 {
-    QVQuoteListController::initObjects();
-    m_linkCode.clear();
+    LinkedPageListController::initObjects();
     setBeFirstResponderWhenAppear(false);
-}
-
-void LinkedSectorListController::resetObjectsToOriginalState()
-{
-    setSelectedRowIndexs(std::nullopt);
-    setRequestFromZero(true);
-    setSelectedRowDidChange(true);
-    stockModel()->setMainStockTableViewDataArray({});
-}
-
-quint64 LinkedSectorListController::requestType() const
-{
-    return QVTableRequestModule::LinkedPage;
-}
-
-bool LinkedSectorListController::canRequest() const
-{
-    return !m_linkCode.isEmpty();
-}
-
-void LinkedSectorListController::addListKey(QVariantMap& params) const
-{
-    params.insert(u"linkcode"_s, m_linkCode);
-}
-
-bool LinkedSectorListController::acceptsSortKey(qint64 sortID) const
-{
-    return sortID >= std::numeric_limits<int>::min() && sortID <= std::numeric_limits<int>::max()
-        && dataTypes().contains(int(sortID));
-}
-
-void LinkedSectorListController::adjustPageWindow(QVRowRange& range) const
-{
-    // The first page of a sector fills the table, whatever rows happen to be visible.
-    if (!requestFromZero())
-        return;
-    const QVBaseTableView* table = baseTable();
-    range.length = table ? rowsInHeight(table->viewport()->height(), table->rowHeight()) : 0;
-}
-
-bool LinkedSectorListController::takeLinkCode(const QString& code)
-{
-    if (code.isEmpty() || code == m_linkCode)
-        return false;
-    m_linkCode = code;
-    return true;
-}
-
-void LinkedSectorListController::reloadFromTop()
-{
-    resetObjectsToOriginalState();
-    requestForMyTable();
-    if (QVBaseTableView* table = baseTable())
-        table->scrollToTop();
 }
 
 MacDataService* LinkedSectorListController::dataService() const
@@ -87,8 +30,8 @@ MacDataService* LinkedSectorListController::dataService() const
 
 void LinkedSectorListController::requestForBlockId(ReceiveDispatchData* receiver)
 {
-    const QString code = QVTools::getCodeString(m_linkCode);
-    const QString market = QVTools::getMarketString(m_linkCode);
+    const QString code = QVTools::getCodeString(linkCode());
+    const QString market = QVTools::getMarketString(linkCode());
     if (!QVTools::isSafeRequestValue(code) || !QVTools::isSafeRequestValue(market))
         return;
     const long instance = lookUpByCodeInstance();

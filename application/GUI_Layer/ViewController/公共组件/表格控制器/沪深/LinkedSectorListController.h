@@ -1,14 +1,13 @@
 #pragma once
 
-#include "GUI_Layer/ViewController/公共组件/表格控制器/QVQuoteListController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/LinkedPageListController.h"
 #include "Deep_Layer/ReceiveDispatchData.h"
 
 class MacDataService;
 
-// The lists of one sector's stocks, paged by the sector's link code (its stock key): the
-// linked page with its window (the first page of a sector fills the table's height), a header
-// sort only on requested columns, and the sector look-up by code or by name that answers with
-// the sector's block id.
+// The lists of one sector's stocks, paged by the sector's link code (its stock key), beside
+// other views (they never take the keyboard focus), with the sector look-up by code or by name
+// that answers with the sector's block id.
 //
 // Look-up replies come as GB18030 text; the block id read from one requests the page, a
 // block id of 0 or a failure of the last look-up's instance empties the list. Values pasted
@@ -16,22 +15,14 @@ class MacDataService;
 // under the look-up instances leave the data service with the list.
 //
 // Contract: GUI thread only.
-class LinkedSectorListController : public QVQuoteListController, public ReceiveDispatchData
+class LinkedSectorListController : public LinkedPageListController, public ReceiveDispatchData
 {
     Q_OBJECT
 
 public:
-    using QVQuoteListController::QVQuoteListController;
+    using LinkedPageListController::LinkedPageListController;
 
     void initObjects() override;
-    // No remembered selection, first page, empty page.
-    void resetObjectsToOriginalState() override;
-
-    quint64 requestType() const override;
-    bool canRequest() const override;
-    void addListKey(QVariantMap& params) const override;
-    bool acceptsSortKey(qint64 sortID) const override;
-    void adjustPageWindow(QVRowRange& range) const override;
 
     // The look-ups send nothing without a receiver.
     void requestForBlockId(ReceiveDispatchData* receiver);
@@ -45,8 +36,6 @@ public:
     // An optionally signed decimal integer after leading blanks, clamped; 0 without a digit.
     static qint32 readDecimal(QStringView text);
 
-    const QString& linkCode() const { return m_linkCode; }
-    void setLinkCode(const QString& code) { m_linkCode = code; }
     const QString& blockName() const { return m_blockName; }
     void setBlockName(const QString& name) { m_blockName = name; }
     qint64 instanceId() const { return m_instanceId; }
@@ -57,16 +46,11 @@ protected:
     // The block id of a look-up reply split at ",".
     virtual qint32 blockIdFromReply(const QStringList& parts) const = 0;
     virtual void showEmptyList();
-    // Takes a new, non-empty link code; false for the shown one or an empty one.
-    bool takeLinkCode(const QString& code);
-    // Reset, the first page, row 0 scrolled into view.
-    void reloadFromTop();
     MacDataService* dataService() const;
 
 private:
     void sendLookUp(const QString& text, long instance, ReceiveDispatchData* receiver);
 
-    QString m_linkCode;
     QString m_blockName;
     qint64 m_instanceId = 0;
 };

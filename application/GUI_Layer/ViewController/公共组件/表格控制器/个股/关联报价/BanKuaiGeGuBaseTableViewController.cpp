@@ -9,15 +9,12 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
-#include "Public/SelfStockStore.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 namespace Ids = QuoteDataTypeIds;
 using Cells = QVListCellRules;
-
-constexpr qint64 ConstituentsTableId = 12;
 
 bool isTwoDecimalColumn(int column)
 {
@@ -33,7 +30,7 @@ bool isTwoDecimalColumn(int column)
 void BanKuaiGeGuBaseTableViewController::initObjects()
 {
     LinkedSectorListController::initObjects();
-    setTableID(ConstituentsTableId);
+    setTableID(RecentlyViewedTableId);
 }
 
 void BanKuaiGeGuBaseTableViewController::requestForBanKuaiGeGuWithLinkCode(const QString& linkCode,
@@ -91,15 +88,10 @@ void BanKuaiGeGuBaseTableViewController::myTableIsSelected(QVListTable* sender)
 void BanKuaiGeGuBaseTableViewController::myTableIsDoubleClicked(QVListTable* sender)
 {
     Q_UNUSED(sender);
-    const QVBaseTableView* table = baseTable();
-    const qint64 row = table ? table->selectedRow() : -1;
-    const QuoteRecord* record = pageRow(row);
-    const QString key = record ? stockKeyOf(*record) : QString();
-    if (key.isEmpty())
-        return;
-    selfStocks()->addRecentlyScanStock(QVTools::getCodeString(key), QVTools::getMarketString(key), true);
-    notificationCenter()->post(AppNotification::DeliverQuotationTableDataNotification,
-                               listContext(row - qint64(begin())).dictionary());
+    // The single-stock page is on screen already: only the context goes out.
+    if (const std::optional<qint64> position = addSelectedToRecentlyViewed())
+        notificationCenter()->post(AppNotification::DeliverQuotationTableDataNotification,
+                                   listContext(*position).dictionary());
 }
 
 QList<quint32> BanKuaiGeGuBaseTableViewController::mergeDataTypes() const
@@ -145,14 +137,7 @@ QColor BanKuaiGeGuBaseTableViewController::cellColor(const QuoteRecord& record, 
 
 ListContext BanKuaiGeGuBaseTableViewController::listContext(qint64 pagePosition) const
 {
-    // One stock: the single-stock page's small list reads it as the recently-viewed list.
-    ListContext context;
-    context.requestType = ListContext::CodeList;
-    context.tableId = qint32(ConstituentsTableId);
-    context.sortOrder = sortOrder().value_or(u"D"_s);
-    const QString key = stockKeyOf(page().value(pagePosition));
-    context.selectStock(QVTools::getMarketString(key), QVTools::getCodeString(key));
-    return context;
+    return recentlyViewedContext(pagePosition);
 }
 
 long BanKuaiGeGuBaseTableViewController::lookUpByCodeInstance() const
