@@ -93,6 +93,16 @@ TEST(SuoShuBanKuaiTableController, AStockKeySendsALinkedPageFromRowZeroThenAnnou
     EXPECT_TRUE(spy.names().isEmpty());
 }
 
+TEST(SuoShuBanKuaiTableController, AFirstPageWithoutARowHeightAsksForThePreloadRowOnly)
+{
+    Fixture f;
+    f.show();
+    f.table()->setRowHeight(0);
+    f.list.requestForSuoShuBanKuaiWithLinkCode(Stock);
+    EXPECT_EQ(f.list.count(), quint64(f.list.downPreloadCount()));
+    EXPECT_EQ(f.lastRequest(7).value(u"sortcount"_s), u"1"_s);
+}
+
 TEST(SuoShuBanKuaiTableController, TheShownEmptyOrNoStockKeySendsNothing)
 {
     Fixture f;
