@@ -1,7 +1,6 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/QuanBuHangYeTableContoller.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
 
@@ -412,16 +411,12 @@ TEST(QuanBuHangYeTableContoller, FillsFromTheQuoteServerWithRiseSpeeds)
                      {10, 1000.0 + i}, {6, 990.0}, {264648, 10.0 + i}});
     server.setRows(rows);
     ASSERT_TRUE(server.listen());
-    FakeTimerFactory timers;
-    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
-    SubscribeDataPool pool(&service);
-    NotificationCenter center;
-    RecordingSelfStock selfStocks;
-    selfStocks.setSelfStocks({u"USHI880303"_s});
+    LoopbackListServices fakes;
+    fakes.selfStocks.setSelfStocks({u"USHI880303"_s});
     RecordingHangYeBanKuaiDelegate delegate;
-    QuanBuHangYeTableContoller list({&service, &pool, &timers, &center, &selfStocks});
+    QuanBuHangYeTableContoller list(fakes.services());
     list.setDelegate(&delegate);
-    service.connect(u"127.0.0.1"_s, server.port(), 5.0, nullptr, "login");
+    fakes.connect(server.port());
     list.view()->resize(1100, 300);
     list.setBlockID(61478);
     list.setTableID(331);

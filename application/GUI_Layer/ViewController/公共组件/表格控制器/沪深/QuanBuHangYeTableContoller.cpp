@@ -1,7 +1,6 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/QuanBuHangYeTableContoller.h"
 
 #include "GUI_Layer/ViewController/公共组件/表格控制器/QVListCellRules.h"
-#include "GUI_Layer/ViewController/公共组件/表格控制器/基金/HuShenFundBaseTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HangYeBanKuaiDidChangedDelegate.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/行情列表数据请求模块/QVTableRequestModule.h"
@@ -22,11 +21,6 @@ using Cells = QVListCellRules;
 
 // Member counts beyond this are the server's filler, not counts.
 constexpr double MaximumMemberCount = 100000000;
-
-QVListTableModel::Column column(int id, const QString& title, int width = 72)
-{
-    return {QString::number(id), title, width, id != 1};
-}
 
 [[maybe_unused]] const bool registeredLayout =
     QVQuoteListLayout::registerFor(u"QuanBuHangYeTableContoller"_s, QuanBuHangYeTableContoller::columns());
@@ -60,12 +54,13 @@ QList<int> QuanBuHangYeTableContoller::subscriptionIds()
 
 QVQuoteListLayout::Columns QuanBuHangYeTableContoller::columns()
 {
-    return {column(1, u"序号"_s, 48),          column(55, u"名称"_s, 84),          column(199112, u"涨幅%"_s),
-            column(3934664, u"涨速%"_s),       column(68285, u"主力净量"_s),      column(592890, u"主力金额"_s, 84),
-            column(38, u"涨家数"_s, 60),       column(39, u"跌家数"_s, 60),       column(1771976, u"量比"_s),
-            column(13, u"总手"_s, 84),         column(19, u"金额"_s, 84),         column(3250, u"5日涨幅%"_s),
-            column(3251, u"10日涨幅%"_s, 80),  column(3252, u"20日涨幅%"_s, 80),  column(92, u"总市值"_s, 90),
-            column(90, u"流通市值"_s, 90)};
+    using L = QVQuoteListLayout;
+    return {L::column(1, u"序号"_s, 48),          L::column(55, u"名称"_s, 84),          L::column(199112, u"涨幅%"_s),
+            L::column(3934664, u"涨速%"_s),       L::column(68285, u"主力净量"_s),      L::column(592890, u"主力金额"_s, 84),
+            L::column(38, u"涨家数"_s, 60),       L::column(39, u"跌家数"_s, 60),       L::column(1771976, u"量比"_s),
+            L::column(13, u"总手"_s, 84),         L::column(19, u"金额"_s, 84),         L::column(3250, u"5日涨幅%"_s),
+            L::column(3251, u"10日涨幅%"_s, 80),  L::column(3252, u"20日涨幅%"_s, 80),  L::column(92, u"总市值"_s, 90),
+            L::column(90, u"流通市值"_s, 90)};
 }
 
 void QuanBuHangYeTableContoller::initObjects()
@@ -106,16 +101,8 @@ void QuanBuHangYeTableContoller::dealWithRiseSpeed(const QList<QuoteRecord>& rec
 void QuanBuHangYeTableContoller::mergeExtraToSource(const QList<QuoteRecord>& records, quint32 dataItem)
 {
     QList<QuoteRecord> rows = page();
-    HuShenFundBaseTableViewController::mergeExtraToSource(rows, records, {int(dataItem)});
+    mergeFieldsByStockKey(rows, records, {int(dataItem)});
     stockModel()->setMainStockTableViewDataArray(rows);
-}
-
-// The first sector while none was chosen; none once the chosen one has left the page.
-std::optional<QVBaseTableViewController::RowIndexes> QuanBuHangYeTableContoller::selectionOffThePage() const
-{
-    if (selectedCode().isEmpty())
-        return RowIndexes{qint64(begin())};
-    return std::nullopt;
 }
 
 QList<quint32> QuanBuHangYeTableContoller::mergeDataTypes() const

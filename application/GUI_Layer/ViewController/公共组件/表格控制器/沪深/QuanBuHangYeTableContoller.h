@@ -40,7 +40,8 @@ public:
     void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension) override;
     // Copies the data type from each record that has it into the page row of the same stock key.
     void mergeExtraToSource(const QList<QuoteRecord>& records, quint32 dataItem);
-    std::optional<RowIndexes> selectionOffThePage() const override;
+    // The first sector while none was chosen; none once the chosen one has left the page.
+    std::optional<RowIndexes> selectionOffThePage() const override { return firstRowUnlessRemembered(); }
     QList<int> subscriptionDataTypes() const override { return subscriptionIds(); }
     QList<quint32> mergeDataTypes() const override;
     void computePushedFields(QuoteRecord& row) const override;

@@ -15,11 +15,6 @@ using Cells = QVListCellRules;
 
 constexpr quint32 RiseSpeedId = 3934664;
 
-QVListTableModel::Column column(int id, const QString& title, int width)
-{
-    return {QString::number(id), title, width, true};
-}
-
 [[maybe_unused]] const bool registeredLayout =
     QVQuoteListLayout::registerFor(u"SuoShuBanKuaiTableController"_s, SuoShuBanKuaiTableController::columns());
 }
@@ -31,8 +26,9 @@ QList<int> SuoShuBanKuaiTableController::suoShuBanKuaiDataTypes()
 
 QVQuoteListLayout::Columns SuoShuBanKuaiTableController::columns()
 {
-    return {column(55, u"所属板块"_s, 96), column(199112, u"涨幅%"_s, 64), column(int(RiseSpeedId), u"涨速%"_s, 64),
-            column(5, u"代码"_s, 64)};
+    using L = QVQuoteListLayout;
+    return {L::column(55, u"所属板块"_s, 96), L::column(199112, u"涨幅%"_s, 64), L::column(int(RiseSpeedId), u"涨速%"_s, 64),
+            L::column(5, u"代码"_s, 64)};
 }
 
 void SuoShuBanKuaiTableController::initObjects()
