@@ -252,9 +252,9 @@ TEST(QuanBuHangYeTableContoller, ARiseSpeedGoesToTheRowOfItsOwnMarket)
     EXPECT_EQ(f.list.tableViewCell(1, 3934664).text, u"-0.75"_s);
 
     // The merge itself: records without a key or the data type change nothing.
-    f.list.mergeExtraToSource({listRow(u"USHI880301"_s, {}, {{RiseSpeed, 1.5}}), listRow({}, {}, {{RiseSpeed, 9.0}}),
-                               listRow(u"USZI880301"_s, {}, {{10, 9.0}})},
-                              RiseSpeed);
+    f.list.mergeMainStockArrayWithArray({listRow(u"USHI880301"_s, {}, {{RiseSpeed, 1.5}}), listRow({}, {}, {{RiseSpeed, 9.0}}),
+                                         listRow(u"USZI880301"_s, {}, {{10, 9.0}})},
+                                        int(RiseSpeed));
     EXPECT_DOUBLE_EQ(f.list.page()[0].get(RiseSpeed)->toDouble(), 1.5);
     EXPECT_DOUBLE_EQ(f.list.page()[1].get(RiseSpeed)->toDouble(), -0.75);
     EXPECT_FALSE(f.list.page()[1].contains(10));

@@ -94,15 +94,8 @@ void QuanBuHangYeTableContoller::dealWithRequestData(const QList<QuoteRecord>& r
 
 void QuanBuHangYeTableContoller::dealWithRiseSpeed(const QList<QuoteRecord>& records, const QuoteRecord& pageExtension)
 {
-    mergeExtraToSource(records, RiseSpeedId);
+    mergeMainStockArrayWithArray(records, int(RiseSpeedId));
     applyRequestData(page(), pageExtension);
-}
-
-void QuanBuHangYeTableContoller::mergeExtraToSource(const QList<QuoteRecord>& records, quint32 dataItem)
-{
-    QList<QuoteRecord> rows = page();
-    mergeFieldsByStockKey(rows, records, {int(dataItem)});
-    stockModel()->setMainStockTableViewDataArray(rows);
 }
 
 QList<quint32> QuanBuHangYeTableContoller::mergeDataTypes() const

@@ -38,8 +38,6 @@ public:
     quint64 requestType() const override;
     bool canRequest() const override { return true; }
     void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension) override;
-    // Copies the data type from each record that has it into the page row of the same stock key.
-    void mergeExtraToSource(const QList<QuoteRecord>& records, quint32 dataItem);
     // The first sector while none was chosen; none once the chosen one has left the page.
     std::optional<RowIndexes> selectionOffThePage() const override { return firstRowUnlessRemembered(); }
     QList<int> subscriptionDataTypes() const override { return subscriptionIds(); }
