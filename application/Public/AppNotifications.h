@@ -47,6 +47,8 @@ inline constexpr QLatin1StringView closeHistoryFSNotification{"closeHistoryFSNot
 inline constexpr QLatin1StringView closeHistoryFSNotificationAndChangeFlag{"closeHistoryFSNotificationAndChangeFlag"};
 inline constexpr QLatin1StringView QVThemeTypeWhiteNotification{"QVThemeTypeWhiteNotification"};
 inline constexpr QLatin1StringView QVThemeTypeBlackNotification{"QVThemeTypeBlackNotification"};
+// Posted by the trade bridge when the application ends; no object.
+inline constexpr QLatin1StringView app_will_close{"app_will_close"};
 
 } // namespace AppNotification
 

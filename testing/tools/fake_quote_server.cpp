@@ -1,11 +1,14 @@
 // The fake quote server for the run command: logs every client in, answers "id=7" list pages,
 // "id=1" data requests and "id=9" market lookups from the canned rows and "id=32" static code
-// tables, and records the rest, on 127.0.0.1.
+// tables, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three
+// status-bar indices, so that a running program shows live tickers.
 #include "quote/FakeQuoteServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -26,5 +29,17 @@ int main(int argc, char* argv[])
         return 1;
     }
     err << "fake quote server: listening on 127.0.0.1:" << server.port() << Qt::endl;
+
+    QList<FakeQuoteServer::Row> indices = FakeQuoteServer::cannedRows().mid(0, 3);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        for (FakeQuoteServer::Row& row : indices) {
+            const double step = (QRandomGenerator::global()->bounded(2001) - 1000) / 1e6;
+            row[10] = row.value(10).toDouble() * (1 + step);
+            row[19] = row.value(19).toDouble() + QRandomGenerator::global()->bounded(50000000);
+        }
+        server.push(indices, {5, 10, 6, 19});
+    });
+    ticker.start(3000);
     return application.exec();
 }

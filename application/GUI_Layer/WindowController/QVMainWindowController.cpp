@@ -1,0 +1,536 @@
+#include "GUI_Layer/WindowController/QVMainWindowController.h"
+
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVRoundImageView.h"
+#include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/AppKit/QVThemeManager.h"
+#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/HuShenViewController.h"
+#include "GUI_Layer/ViewController/JiaoYiViewController.h"
+#include "GUI_Layer/ViewController/NavigationBarViewController.h"
+#include "GUI_Layer/ViewController/QuanZiViewController.h"
+#include "GUI_Layer/ViewController/StateBarLeftViewController.h"
+#include "GUI_Layer/ViewController/StateBarRightViewController.h"
+#include "GUI_Layer/ViewController/UserCenterViewController.h"
+#include "GUI_Layer/ViewController/XuanGuViewController.h"
+#include "GUI_Layer/ViewController/YingYongViewController.h"
+#include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
+#include "GUI_Layer/ViewController/ZiXunViewController.h"
+#include "Platform/BundleImage.h"
+#include "Platform/Endpoints.h"
+#include "Platform/FrameConversion.h"
+#include "Platform/HttpClient.h"
+#include "Platform/MainQueue.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Popover.h"
+#include "Platform/UrlOpener.h"
+#include "Public/AppNotifications.h"
+#include "Public/CustomInfo.h"
+#include "Public/ListContext.h"
+#include "Public/SelfStockStore.h"
+#include "Public/UserInfoManager.h"
+#include "Supporting Files/ApplicationRelaunch.h"
+#include "Trade/TradeAndQuotaMutual.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor TitleBarColor(30, 50, 65);
+const QColor TitleStripColor(214, 221, 227);
+const QColor EdgeColor(204, 211, 217);
+const QColor TitleTextBackground(212, 221, 226);
+const QColor TitleTextColor(30, 50, 65);
+const QColor TouristTextColor(188, 191, 196);
+const QColor ContentColor(255, 255, 255);
+const QColor StatusBarColor(248, 249, 251);
+constexpr int WindowButtonsWidth = 65;
+constexpr int StatusBarHeight = 28;
+constexpr int StatusBarRightWidth = 220;
+constexpr int HeadSize = 24;
+
+QVBaseView* makeArea(QWidget* parent, const QColor& color)
+{
+    auto* area = new QVBaseView(parent);
+    area->setBackgroundColor(color);
+    return area;
+}
+
+// The controller's view fills the host and follows its size.
+void embed(QWidget* view, QWidget* host)
+{
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+}
+
+QFont systemFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+} // namespace
+
+QString QVMainWindowController::pageTitle(qint64 page)
+{
+    static const std::array<QString, PageCount> titles{
+        QStringLiteral("自选"),   QStringLiteral("个股"), QStringLiteral("行情"), QStringLiteral("交易"),
+        QStringLiteral("Lorvex"), QStringLiteral("资讯"), QString(),              QStringLiteral("应用"),
+    };
+    return page >= 0 && page < PageCount ? titles[std::size_t(page)] : QString();
+}
+
+QVMainWindowController::QVMainWindowController()
+    : QVMainWindowController(Collaborators{})
+{
+}
+
+QVMainWindowController::QVMainWindowController(const Collaborators& collaborators, QObject* parent)
+    : QVCustomWindowController(parent)
+    , m_with(collaborators)
+    , m_center(collaborators.center ? *collaborators.center : NotificationCenter::sharedInstance())
+    , m_selfStocks(collaborators.selfStocks ? *collaborators.selfStocks : SelfStockStore::sharedInstance())
+    , m_users(collaborators.users ? *collaborators.users : UserInfoManager::shareInstance())
+    , m_customInfo(collaborators.customInfo ? *collaborators.customInfo : CustomInfo::sharedInstance())
+    , m_endpoints(collaborators.endpoints ? *collaborators.endpoints : Endpoints::sharedInstance())
+    , m_http(collaborators.http ? *collaborators.http : HttpClient::sharedInstance())
+    , m_urls(collaborators.urls ? *collaborators.urls : UrlOpener::sharedInstance())
+    , m_bridge(collaborators.bridge ? *collaborators.bridge : TradeAndQuotaMutual::shareInstance())
+{
+}
+
+QVMainWindowController::~QVMainWindowController()
+{
+    m_center.removeObserver(this);
+}
+
+QWidget* QVMainWindowController::loadWindow()
+{
+    auto* window = new QMainWindow;
+    window->setWindowTitle(QCoreApplication::applicationName());
+    window->resize(1280, 800);
+    auto* central = makeArea(window, ContentColor);
+    window->setCentralWidget(central);
+
+    m_titleBar = makeArea(central, TitleBarColor);
+    m_titleBar->setFixedHeight(TitleBarHeight);
+    m_titleBar->installEventFilter(this);
+    m_navigationBar = makeArea(central, NavigationBarViewController::BarColor);
+    m_navigationBar->setFixedWidth(NavigationBarViewController::Width);
+    m_contentView = makeArea(central, ContentColor);
+    m_stateBar = makeArea(central, StatusBarColor);
+    m_stateBar->setFixedHeight(StatusBarHeight);
+    m_stateBarLeftView = makeArea(m_stateBar, StatusBarColor);
+    m_stateBarRightView = makeArea(m_stateBar, StatusBarColor);
+    m_stateBarRightView->setFixedWidth(StatusBarRightWidth);
+
+    auto* halves = new QHBoxLayout(m_stateBar);
+    // Leaves the status bar's top border in sight.
+    halves->setContentsMargins(0, 2, 0, 0);
+    halves->setSpacing(0);
+    halves->addWidget(m_stateBarLeftView, 1);
+    halves->addWidget(m_stateBarRightView);
+    auto* pageColumn = new QVBoxLayout;
+    pageColumn->setSpacing(0);
+    pageColumn->addWidget(m_contentView, 1);
+    pageColumn->addWidget(m_stateBar);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(m_navigationBar);
+    body->addLayout(pageColumn, 1);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_titleBar);
+    column->addLayout(body, 1);
+    return window;
+}
+
+void QVMainWindowController::windowDidLoad()
+{
+    replaceSystemCloseBtnAction();
+    setWindowState();
+    registUserNotifications();
+    initObjects();
+    initViewController();
+    showDefaultTabbarItem();
+    setBottomView();
+    setUserCenter();
+    addNSNotification();
+    if (QVThemeManager::currentThemeType() == 1)
+        setMainWindowThemeToBlack();
+    else
+        setMainWindowThemeToWhite();
+}
+
+// Filled when the closing sequence lands.
+void QVMainWindowController::replaceSystemCloseBtnAction() {}
+
+// Filled when the notices land.
+void QVMainWindowController::registUserNotifications() {}
+
+// Filled when the connection events, jumps and quick keys land.
+void QVMainWindowController::addNSNotification() {}
+
+// Filled when the window's theme operations land.
+void QVMainWindowController::setMainWindowThemeToWhite() {}
+void QVMainWindowController::setMainWindowThemeToBlack() {}
+
+// Filled when the keyboard spirit lands.
+void QVMainWindowController::showKeyBoardSpriritWindow() {}
+
+// Filled when the main window's jumps land.
+void QVMainWindowController::shangZhengOverBtnClicked() {}
+void QVMainWindowController::shenZhengOverBtnClicked() {}
+void QVMainWindowController::chuangYeBanOverBtnClicked() {}
+
+void QVMainWindowController::setWindowState()
+{
+    if (!m_myWindowTitleBarView) {
+        m_myWindowTitleBarView = makeArea(m_titleBar, TitleStripColor);
+        m_myWindowTitleBarView->setBottomBorder(true);
+        m_myWindowTitleBarView->setBorderWidth(2);
+        m_myWindowTitleBarView->setBorderColor(EdgeColor);
+    }
+    if (!m_myWindowTitleTF) {
+        m_myWindowTitleTF = new QLabel(m_myWindowTitleBarView);
+        m_myWindowTitleTF->setAlignment(Qt::AlignCenter);
+        m_myWindowTitleTF->setFont(systemFont(16));
+        m_myWindowTitleTF->setAutoFillBackground(true);
+        QPalette colors = m_myWindowTitleTF->palette();
+        colors.setColor(QPalette::Window, TitleTextBackground);
+        colors.setColor(QPalette::WindowText, TitleTextColor);
+        m_myWindowTitleTF->setPalette(colors);
+    }
+    if (!m_customInfo.isQSCustomizedVersion()) {
+        if (!m_userCenterBtn) {
+            m_userCenterBtn = new QVButton(m_myWindowTitleBarView);
+            m_userCenterBtn->setBackgroundColor(TitleTextBackground);
+            m_userCenterBtn->setTextColorDefault(TitleTextColor);
+            connect(m_userCenterBtn, &QVButton::clicked, this, &QVMainWindowController::insideLoginClick);
+        }
+        if (!m_feedBackBtn) {
+            m_feedBackBtn = new QVButton(m_myWindowTitleBarView);
+            m_feedBackBtn->setText(QStringLiteral("反馈"));
+            m_feedBackBtn->setFont(systemFont(13));
+            m_feedBackBtn->setBackgroundColor(TitleTextBackground);
+            m_feedBackBtn->setTextColorDefault(TitleTextColor);
+            connect(m_feedBackBtn, &QVButton::clicked, this, &QVMainWindowController::fanKuiClick);
+        }
+    }
+    layoutTitleStrip();
+}
+
+// The strip leaves the first 65 points to the window buttons and follows the title bar's
+// width; the title stays near the middle, the two buttons at the right edge.
+void QVMainWindowController::layoutTitleStrip()
+{
+    if (!m_myWindowTitleBarView)
+        return;
+    const double height = m_titleBar->height();
+    FrameConversion::place(m_myWindowTitleBarView,
+                           QRectF(WindowButtonsWidth, 0, m_titleBar->width() - WindowButtonsWidth, height));
+    const double w = m_myWindowTitleBarView->width();
+    const double h = m_myWindowTitleBarView->height();
+    if (m_myWindowTitleTF)
+        FrameConversion::place(m_myWindowTitleTF, QRectF((w - 100) / 2 - 30, (h - 25) / 2 - 2, 100, 25));
+    if (m_userCenterBtn)
+        FrameConversion::place(m_userCenterBtn, QRectF(w - 38, (h - 30) / 2, 30, 30));
+    if (m_feedBackBtn)
+        FrameConversion::place(m_feedBackBtn, QRectF(w - 82, (h - 30) / 2, 33, 30));
+}
+
+bool QVMainWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_titleBar && event->type() == QEvent::Resize)
+        layoutTitleStrip();
+    return QVCustomWindowController::eventFilter(watched, event);
+}
+
+void QVMainWindowController::initObjects()
+{
+    m_lastPage = -1;
+}
+
+void QVMainWindowController::initViewController()
+{
+    if (!m_navigationBarVC) {
+        m_navigationBarVC = new NavigationBarViewController(&m_customInfo, this);
+        embed(m_navigationBarVC->view(), m_navigationBar);
+        for (QVButton* button : m_navigationBarVC->navigationBarItems())
+            connect(button, &QVButton::clicked, this, [this, button] { navigationBarItemSelected(button); });
+    }
+    NotificationCenter* center = &m_center;
+    const auto page = [this, center]<typename T>(T*& field, Page index) {
+        if (field)
+            return;
+        field = new T(this, center);
+        if (index != JiaoYi)
+            field->setupControllerID(controllerIdOf(index));
+    };
+    page(m_ziXuanGuViewController, ZiXuanGu);
+    page(m_geGuViewController, GeGu);
+    page(m_huShenViewController, HuShen);
+    page(m_xuanGuViewController, XuanGu);
+    if (!m_jiaoYiViewController) {
+        page(m_jiaoYiViewController, JiaoYi);
+        m_bridge.setDelegate(this);
+    }
+    page(m_ziXunViewController, ZiXun);
+    page(m_quanZiViewController, QuanZi);
+    page(m_yingYongViewController, YingYong);
+    if (!m_topLevelTabbarController) {
+        m_topLevelTabbarController = new QVTabbarController(this, center);
+        m_topLevelTabbarController->setView(m_contentView);
+        m_topLevelTabbarController->setViewControllers(
+            {m_ziXuanGuViewController, m_geGuViewController, m_huShenViewController, m_jiaoYiViewController,
+             m_xuanGuViewController, m_ziXunViewController, m_quanZiViewController, m_yingYongViewController});
+    }
+}
+
+// A page whose button the build does not show gets id 0.
+qint64 QVMainWindowController::controllerIdOf(Page page) const
+{
+    return m_navigationBarVC->buttonWithTag(page) ? page : 0;
+}
+
+void QVMainWindowController::showDefaultTabbarItem()
+{
+    if (!m_selfStocks.getSelfStockWithMarket().isEmpty())
+        showPage(ZiXuanGu, m_navigationBarVC->SelfStockBtn());
+    else
+        showPage(HuShen, m_navigationBarVC->QuotaBtn());
+}
+
+void QVMainWindowController::showPage(Page page, QVButton* button)
+{
+    m_topLevelTabbarController->setSelectedIndex(quint64(page));
+    setSelectedNavigationItem(button);
+}
+
+void QVMainWindowController::setBottomView()
+{
+    m_stateBar->setTopBorder(true);
+    m_stateBar->setBorderWidth(2);
+    m_stateBar->setBorderColor(EdgeColor);
+    if (!m_indexStateVC) {
+        m_indexStateVC = new StateBarLeftViewController(
+            {m_with.dataService, m_with.pool, m_with.login, m_with.timers, &m_center}, this);
+        embed(m_indexStateVC->view(), m_stateBarLeftView);
+        connect(m_indexStateVC->shangZhengOverBtn(), &QVButton::clicked, this,
+                &QVMainWindowController::shangZhengOverBtnClicked);
+        connect(m_indexStateVC->shenZhengOverBtn(), &QVButton::clicked, this,
+                &QVMainWindowController::shenZhengOverBtnClicked);
+        connect(m_indexStateVC->chuangYeBanOverBtn(), &QVButton::clicked, this,
+                &QVMainWindowController::chuangYeBanOverBtnClicked);
+    }
+    if (!m_connectStateVC) {
+        m_connectStateVC = new StateBarRightViewController({m_with.login, m_with.timers, &m_center}, this);
+        embed(m_connectStateVC->view(), m_stateBarRightView);
+        connect(m_connectStateVC->searchBtn(), &QVButton::clicked, this,
+                &QVMainWindowController::showKeyBoardSpriritWindow);
+    }
+    m_connectStateVC->initState();
+    m_indexStateVC->requestForIndexState();
+}
+
+void QVMainWindowController::navigationBarItemSelected(QVButton* button)
+{
+    const int tag = m_navigationBarVC->tagOf(button);
+    if (tag == JiaoYi) {
+        // The trade page shows when the bridge calls back.
+        m_bridge.onClickTrade();
+        return;
+    }
+    if (tag < 0 || tag >= PageCount)
+        return;
+    showPage(Page(tag), button);
+    if (tag == GeGu)
+        postInfoForThumbnailTable();
+}
+
+void QVMainWindowController::setSelectedNavigationItem(QVButton* button)
+{
+    QWidget* connectState = m_connectStateVC ? m_connectStateVC->view() : nullptr;
+    if (connectState)
+        connectState->setHidden(button && button == m_navigationBarVC->TradeBtn());
+    resetWindowTitle(button);
+    m_navigationBarVC->resetSelectedItem(button);
+    changeLastPage();
+}
+
+void QVMainWindowController::resetWindowTitle(QVButton* button)
+{
+    m_myWindowTitleTF->setText(pageTitle(m_navigationBarVC->tagOf(button)));
+}
+
+void QVMainWindowController::changeLastPage()
+{
+    if (m_duringESCing) {
+        m_duringESCing = false;
+        m_lastPage = -1;
+        return;
+    }
+    m_lastPage = m_topLevelTabbarController->lastIndex();
+}
+
+void QVMainWindowController::backToLastPage()
+{
+    m_duringESCing = true;
+    if (m_lastPage < 1) {
+        jumpToZiXuanGu();
+        return;
+    }
+    for (QVButton* button : m_navigationBarVC->navigationBarItems()) {
+        if (m_navigationBarVC->tagOf(button) != m_lastPage)
+            continue;
+        if (button == m_navigationBarVC->TradeBtn())
+            navigationBarItemSelected(button);
+        else
+            showPage(Page(m_lastPage), button);
+        return;
+    }
+}
+
+void QVMainWindowController::jumpToZiXuanGu()
+{
+    showPage(ZiXuanGu, m_navigationBarVC->SelfStockBtn());
+    m_ziXuanGuViewController->ziXuanTabbarController()->setSelectedIndex(0);
+    m_ziXuanGuViewController->setSelectedItem(m_ziXuanGuViewController->ziXuanStock());
+}
+
+void QVMainWindowController::postInfoForThumbnailTable()
+{
+    const bool hasSelfStocks = !m_selfStocks.getSelfStockWithMarket().isEmpty();
+    m_center.post(QString(AppNotification::JumpToGeGuController));
+    ListContext context;
+    if (hasSelfStocks) {
+        context.requestType = ListContext::CodeList;
+        context.tableId = 11;
+    } else {
+        // The A-share list by change %, falling.
+        context.requestType = ListContext::BlockList;
+        context.tableId = 321;
+        context.blockId = 14;
+        context.sortId = 199112;
+    }
+    m_center.post(QString(AppNotification::DeliverQuotationTableDataNotification), context.dictionary());
+}
+
+void QVMainWindowController::loginSuccessCallback()
+{
+    const QPointer<QVMainWindowController> self(this);
+    MainQueue::post([self] {
+        if (!self || !self->m_topLevelTabbarController)
+            return;
+        self->showPage(JiaoYi, self->m_navigationBarVC->TradeBtn());
+        self->window()->raise();
+        self->window()->activateWindow();
+    });
+}
+
+void QVMainWindowController::jiaoyiExitCallback()
+{
+    const QPointer<QVMainWindowController> self(this);
+    MainQueue::post([self] {
+        if (!self || !self->m_topLevelTabbarController)
+            return;
+        self->showPage(ZiXuanGu, self->m_navigationBarVC->SelfStockBtn());
+        if (self->window()->isVisible()) {
+            self->window()->raise();
+            self->window()->activateWindow();
+        }
+    });
+}
+
+bool QVMainWindowController::isRegisteredUser() const
+{
+    const std::optional<UserEntity> user = m_users.getCurrentUserEntityWithUnachiver();
+    return user && user->accountType() == QLatin1String(UserEntity::RegisterType);
+}
+
+void QVMainWindowController::setUserCenter()
+{
+    if (!m_userCenterBtn)
+        return;
+    const std::optional<UserEntity> user = m_users.getCurrentUserEntityWithUnachiver();
+    if (!isRegisteredUser()) {
+        if (m_userHeadImageView)
+            m_userHeadImageView->hide();
+        m_userCenterBtn->setText(QStringLiteral("登录"));
+        m_userCenterBtn->setAllBorder(false);
+        m_userCenterBtn->setTextColorDefault(TouristTextColor);
+        m_userCenterBtn->setFont(systemFont(14));
+        return;
+    }
+    if (!m_userHeadImageView) {
+        m_userHeadImageView = new QVRoundImageView(m_userCenterBtn);
+        m_userHeadImageView->setGeometry((m_userCenterBtn->width() - HeadSize) / 2,
+                                         (m_userCenterBtn->height() - HeadSize) / 2, HeadSize, HeadSize);
+        m_userHeadImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_userHeadImageView->show();
+    m_userHeadImageView->setImage(BundleImage::named(QStringLiteral("avatar")));
+    m_userHeadImageView->setToolTip(user->userInfoDict().value(QStringLiteral("account")));
+    m_userCenterBtn->setText(QString());
+    loadAvatar(user->userInfoDict().value(QStringLiteral("userid")));
+}
+
+QString QVMainWindowController::avatarAddress(const QString& userId) const
+{
+    if (userId.isEmpty())
+        return QString();
+    // The id comes from the passport reply: it stays one path segment whatever it holds.
+    const QString whole = QString::fromLatin1(QUrl::toPercentEncoding(userId));
+    const QString lastFour = QString::fromLatin1(QUrl::toPercentEncoding(userId.right(4)));
+    return m_endpoints.avatarHost() + QStringLiteral("/avatar/%1/%2.gif").arg(lastFour, whole);
+}
+
+// In the background: the placeholder stays until the image has come, and for good when it
+// cannot be had.
+void QVMainWindowController::loadAvatar(const QString& userId)
+{
+    const quint64 request = ++m_avatarRequest;
+    const QString address = avatarAddress(userId);
+    if (address.isEmpty())
+        return;
+    m_http.get(
+        QUrl(address), this,
+        [this, request](const QByteArray& body) {
+            QPixmap image;
+            if (request == m_avatarRequest && m_userHeadImageView && image.loadFromData(body))
+                m_userHeadImageView->setImage(image);
+        },
+        [](const HttpFailure&) {});
+}
+
+void QVMainWindowController::insideLoginClick()
+{
+    if (!isRegisteredUser()) {
+        ApplicationRelaunch::relaunch(RelaunchDelay, m_with.starter, QString(), m_with.exit);
+        return;
+    }
+    m_userCenterVC.reset();
+    m_userCenterVC = std::make_unique<UserCenterViewController>(
+        UserCenterViewController::Collaborators{&m_users, m_with.starter, m_with.exit});
+    if (!m_userCenterPanelPopover)
+        m_userCenterPanelPopover = new Popover(this);
+    m_userCenterPanelPopover->setContentViewController(m_userCenterVC.get());
+    m_userCenterPanelPopover->showRelativeTo(m_userCenterBtn);
+    if (m_userHeadImageView)
+        m_userCenterVC->userHeadImageView()->setImage(m_userHeadImageView->image());
+}
+
+void QVMainWindowController::fanKuiClick()
+{
+    m_urls.open(m_endpoints.feedbackHost() + QStringLiteral("/liuyan/new/wen"));
+}

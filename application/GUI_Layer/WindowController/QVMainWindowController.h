@@ -1,0 +1,212 @@
+#pragma once
+
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVCustomWindowController.h"
+#include "GUI_Layer/AppKit/QVRoundImageView.h"
+#include "Trade/TradeAndQuotaMutualDelegate.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CustomInfo;
+class Endpoints;
+class GeGuViewController;
+class HttpClient;
+class HuShenViewController;
+class JiaoYiViewController;
+class MacDataService;
+class NavigationBarViewController;
+class NotificationCenter;
+class Popover;
+class ProcessStarter;
+class QuanZiViewController;
+class QuoteLoginService;
+class QVTabbarController;
+class SelfStockStore;
+class StateBarLeftViewController;
+class StateBarRightViewController;
+class SubscribeDataPool;
+class TimerFactory;
+class TradeAndQuotaMutual;
+class UrlOpener;
+class UserCenterViewController;
+class UserInfoManager;
+class XuanGuViewController;
+class YingYongViewController;
+class ZiXuanGuViewController;
+class ZiXunViewController;
+
+// The application's one main window: a native-framed QMainWindow with a 32-px title strip
+// (page title; user-centre and feedback buttons outside broker builds), the navigation bar on
+// the left, the page container with the eight top-level pages, and the status bar's two
+// halves. It switches pages from the navigation bar and remembers the page shown before for
+// "back"; the trade page is shown only through the trade bridge's callback. The avatar loads
+// in the background and never holds the window up. GUI thread only; the bridge's callbacks
+// hop to the GUI thread.
+//
+// Later capabilities fill the named hooks that are empty here (keys and jumps, connection
+// events, notices, themes and closing).
+class QVMainWindowController : public QVCustomWindowController, public TradeAndQuotaMutualDelegate
+{
+    Q_OBJECT
+
+public:
+    // Page indices of the page container; each equals its navigation button's tag.
+    enum Page { ZiXuanGu = 0, GeGu = 1, HuShen = 2, JiaoYi = 3, XuanGu = 4, ZiXun = 5, QuanZi = 6, YingYong = 7 };
+    static constexpr int PageCount = 8;
+    static constexpr int TitleBarHeight = 32;
+    static constexpr double RelaunchDelay = 0.5;
+
+    // Null members take the shared ones; an empty exit ends through QCoreApplication::exit.
+    struct Collaborators
+    {
+        NotificationCenter* center = nullptr;
+        QuoteLoginService* login = nullptr;
+        MacDataService* dataService = nullptr;
+        SubscribeDataPool* pool = nullptr;
+        SelfStockStore* selfStocks = nullptr;
+        UserInfoManager* users = nullptr;
+        const CustomInfo* customInfo = nullptr;
+        const Endpoints* endpoints = nullptr;
+        HttpClient* http = nullptr;
+        UrlOpener* urls = nullptr;
+        TimerFactory* timers = nullptr;
+        TradeAndQuotaMutual* bridge = nullptr;
+        ProcessStarter* starter = nullptr;
+        std::function<void(int)> exit;
+    };
+
+    // The window title of a page (empty for the community page and any other index).
+    static QString pageTitle(qint64 page);
+
+    QVMainWindowController();
+    explicit QVMainWindowController(const Collaborators& collaborators, QObject* parent = nullptr);
+    ~QVMainWindowController() override;
+
+    void windowDidLoad() override;
+
+    // Construction steps, in the order windowDidLoad runs them.
+    void replaceSystemCloseBtnAction();
+    void setWindowState();
+    void registUserNotifications();
+    void initObjects();
+    void initViewController();
+    void showDefaultTabbarItem();
+    void setBottomView();
+    void setUserCenter();
+    void addNSNotification();
+    void setMainWindowThemeToWhite();
+    void setMainWindowThemeToBlack();
+
+    // Pages.
+    void navigationBarItemSelected(QVButton* button);
+    void setSelectedNavigationItem(QVButton* button);
+    void resetWindowTitle(QVButton* button);
+    void changeLastPage();
+    void backToLastPage();
+    void jumpToZiXuanGu();
+    void postInfoForThumbnailTable();
+
+    // Trade bridge.
+    void loginSuccessCallback() override;
+    void jiaoyiExitCallback() override;
+
+    // User centre and feedback.
+    void insideLoginClick();
+    void fanKuiClick();
+    // The avatar address of a user id; empty for an empty id.
+    QString avatarAddress(const QString& userId) const;
+
+    // Status bar.
+    void showKeyBoardSpriritWindow();
+    void shangZhengOverBtnClicked();
+    void shenZhengOverBtnClicked();
+    void chuangYeBanOverBtnClicked();
+
+    QVBaseView* navigationBar() const { return m_navigationBar; }
+    QVBaseView* contentView() const { return m_contentView; }
+    QVBaseView* stateBar() const { return m_stateBar; }
+    QVBaseView* stateBarLeftView() const { return m_stateBarLeftView; }
+    QVBaseView* stateBarRightView() const { return m_stateBarRightView; }
+    QVBaseView* myWindowTitleBarView() const { return m_myWindowTitleBarView; }
+    QLabel* myWindowTitleTF() const { return m_myWindowTitleTF; }
+    QVButton* userCenterBtn() const { return m_userCenterBtn; }
+    QVButton* feedBackBtn() const { return m_feedBackBtn; }
+    QVRoundImageView* userHeadImageView() const { return m_userHeadImageView; }
+    NavigationBarViewController* navigationBarVC() const { return m_navigationBarVC; }
+    QVTabbarController* topLevelTabbarController() const { return m_topLevelTabbarController; }
+    ZiXuanGuViewController* ziXuanGuViewController() const { return m_ziXuanGuViewController; }
+    GeGuViewController* geGuViewController() const { return m_geGuViewController; }
+    HuShenViewController* huShenViewController() const { return m_huShenViewController; }
+    JiaoYiViewController* jiaoYiViewController() const { return m_jiaoYiViewController; }
+    XuanGuViewController* xuanGuViewController() const { return m_xuanGuViewController; }
+    ZiXunViewController* ziXunViewController() const { return m_ziXunViewController; }
+    QuanZiViewController* quanZiViewController() const { return m_quanZiViewController; }
+    YingYongViewController* yingYongViewController() const { return m_yingYongViewController; }
+    StateBarLeftViewController* indexStateVC() const { return m_indexStateVC; }
+    StateBarRightViewController* connectStateVC() const { return m_connectStateVC; }
+    UserCenterViewController* userCenterVC() const { return m_userCenterVC.get(); }
+    Popover* userCenterPanelPopover() const { return m_userCenterPanelPopover; }
+    qint64 lastPage() const { return m_lastPage; }
+    void setLastPage(qint64 page) { m_lastPage = page; }
+    bool duringESCing() const { return m_duringESCing; }
+
+protected:
+    QWidget* loadWindow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutTitleStrip();
+    void showPage(Page page, QVButton* button);
+    qint64 controllerIdOf(Page page) const;
+    bool isRegisteredUser() const;
+    void loadAvatar(const QString& userId);
+
+    Collaborators m_with;
+    NotificationCenter& m_center;
+    SelfStockStore& m_selfStocks;
+    UserInfoManager& m_users;
+    const CustomInfo& m_customInfo;
+    const Endpoints& m_endpoints;
+    HttpClient& m_http;
+    UrlOpener& m_urls;
+    TradeAndQuotaMutual& m_bridge;
+
+    QPointer<QVBaseView> m_titleBar;
+    QPointer<QVBaseView> m_navigationBar;
+    QPointer<QVBaseView> m_contentView;
+    QPointer<QVBaseView> m_stateBar;
+    QPointer<QVBaseView> m_stateBarLeftView;
+    QPointer<QVBaseView> m_stateBarRightView;
+    QPointer<QVBaseView> m_myWindowTitleBarView;
+    QPointer<QLabel> m_myWindowTitleTF;
+    QPointer<QVButton> m_userCenterBtn;
+    QPointer<QVButton> m_feedBackBtn;
+    QPointer<QVRoundImageView> m_userHeadImageView;
+
+    NavigationBarViewController* m_navigationBarVC = nullptr;
+    QVTabbarController* m_topLevelTabbarController = nullptr;
+    ZiXuanGuViewController* m_ziXuanGuViewController = nullptr;
+    GeGuViewController* m_geGuViewController = nullptr;
+    HuShenViewController* m_huShenViewController = nullptr;
+    JiaoYiViewController* m_jiaoYiViewController = nullptr;
+    XuanGuViewController* m_xuanGuViewController = nullptr;
+    ZiXunViewController* m_ziXunViewController = nullptr;
+    QuanZiViewController* m_quanZiViewController = nullptr;
+    YingYongViewController* m_yingYongViewController = nullptr;
+    StateBarLeftViewController* m_indexStateVC = nullptr;
+    StateBarRightViewController* m_connectStateVC = nullptr;
+    std::unique_ptr<UserCenterViewController> m_userCenterVC;
+    Popover* m_userCenterPanelPopover = nullptr;
+
+    qint64 m_lastPage = -1;
+    bool m_duringESCing = false;
+    // Only the latest avatar request may set the image.
+    quint64 m_avatarRequest = 0;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "FakeDataService.h"
+#include "FakeHttpServer.h"
+#include "FakeQuoteLoginService.h"
+#include "FakeTimerFactory.h"
+#include "Fixtures.h"
+#include "MemorySecretStore.h"
+#include "NotificationSpy.h"
+#include "RecordingProcessStarter.h"
+#include "RecordingSelfStock.h"
+#include "StandInCallRecorder.h"
+#include "TemporaryDocuments.h"
+
+#include "Deep_Layer/SubscribeDataPool.h"
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/ViewController/NavigationBarViewController.h"
+#include "GUI_Layer/WindowController/QVMainWindowController.h"
+#include "Platform/Endpoints.h"
+#include "Platform/NetworkHttpClient.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/PropertyList.h"
+#include "Platform/UrlOpener.h"
+#include "Public/AppNotifications.h"
+#include "Public/CustomInfo.h"
+#include "Public/UserInfoManager.h"
+#include "Trade/TradeAndQuotaMutual.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+// A main window over fakes: the fake login service, data service with its own push pool,
+// self-stock store (seeded or empty), timers, trade bridge and process starter, its own
+// notification centre and user store, a URL capture, and endpoints whose avatar and feedback
+// hosts are a loopback HTTP server.
+struct MainWindowFixture
+{
+    explicit MainWindowFixture(const QString& customisation = QStringLiteral("dingzhi-maker.plist"))
+        : customInfo(fixturePath(customisation))
+    {
+        avatars.listen();
+        const QString path = dir.filePath(QStringLiteral("endpoints.plist"));
+        PropertyList::write(QVariantMap{{QStringLiteral("AvatarHost"), avatars.baseAddress()},
+                                        {QStringLiteral("FeedbackHost"), avatars.baseAddress()}},
+                            path);
+        endpoints = Endpoints::load(path);
+    }
+
+    QVMainWindowController::Collaborators collaborators()
+    {
+        return {&center,     &login,      &service, &pool,  &selfStocks, &users,    &customInfo,
+                &endpoints,  &http,       &urls,    &timers, &bridge,    &starter,
+                [this](int status) { exits.append(status); }};
+    }
+
+    QVMainWindowController& open()
+    {
+        controller = std::make_unique<QVMainWindowController>(collaborators());
+        controller->window();
+        return *controller;
+    }
+
+    void logIn(const QString& accountType, const QString& userId = QStringLiteral("10023456"))
+    {
+        UserEntity user;
+        user.setUserName(QStringLiteral("abc"));
+        user.setUserInfoDict({{QStringLiteral("accountType"), accountType},
+                              {QStringLiteral("userid"), userId},
+                              {QStringLiteral("account"), QStringLiteral("abc")}});
+        users.setCurrentUser(user);
+    }
+
+    NavigationBarViewController& bar() const { return *controller->navigationBarVC(); }
+    QVTabbarController& pages() const { return *controller->topLevelTabbarController(); }
+    qint64 shownPage() const { return qint64(pages().selectedIndex()); }
+    QString title() const { return controller->myWindowTitleTF()->text(); }
+    void click(int tag) const { controller->navigationBarItemSelected(bar().buttonWithTag(tag)); }
+    // Runs the work queued for the GUI thread (the bridge's callbacks hop there).
+    static void runMainQueue() { QCoreApplication::processEvents(); }
+
+    TemporaryDocuments documents;
+    QTemporaryDir dir;
+    MemorySecretStore secrets;
+    UserInfoManager users{&secrets};
+    CustomInfo customInfo;
+    FakeQuoteLoginService login;
+    FakeDataService service;
+    SubscribeDataPool pool{&service};
+    RecordingSelfStock selfStocks;
+    FakeTimerFactory timers;
+    NotificationCenter center;
+    NotificationSpy spy{center,
+                        {QString(AppNotification::JumpToGeGuController),
+                         QString(AppNotification::DeliverQuotationTableDataNotification)}};
+    FakeHttpServer avatars;
+    Endpoints endpoints = Endpoints::load(QString());
+    NetworkHttpClient http{&timers, std::chrono::milliseconds(3000)};
+    QList<QUrl> opened;
+    UrlOpener urls{[this](const QUrl& url) {
+        opened.append(url);
+        return true;
+    }};
+    TradeAndQuotaMutual bridge{&center};
+    StandInCallRecorder bridgeCalls{bridge.calls};
+    RecordingProcessStarter starter;
+    QList<int> exits;
+    std::unique_ptr<QVMainWindowController> controller;
+};
