@@ -1,0 +1,70 @@
+#pragma once
+// A fake TCP peer on 127.0.0.1 for library tests: plain POSIX sockets and one thread, Qt-free.
+// It listens on an ephemeral port, accepts any number of connections and, per connection:
+//   Echo   sends back what it receives;
+//   Script sends the reply bytes right after accepting, one chunk per write;
+//   Silent sends nothing.
+// Every mode records the bytes received per connection and notices the peer's close. A
+// connection can be closed after N received bytes or on command, and reading can be paused so a
+// sender fills its socket buffer. Every wait is bounded.
+// Thread safety: any thread may call the accessors and commands while the server runs.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class LoopbackServer {
+ public:
+  enum class Mode { Echo, Script, Silent };
+
+  LoopbackServer();
+  // Stops the thread and closes every socket.
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  // Before Start: the bytes Script mode sends, cut into chunks of the given sizes (the rest, or
+  // everything when chunks is empty, in one last write).
+  void SetReply(const std::string& bytes, const std::vector<std::size_t>& chunks = {});
+  // Before Start: a connection is closed once it has received at least this many bytes (0: never).
+  void SetCloseAfter(std::size_t bytes);
+
+  // Before Start: the receive buffer of accepted sockets (0: the system's), so a paused reader
+  // makes a sender meet a full socket sooner.
+  void SetReceiveBuffer(int bytes);
+
+  // Listens on 127.0.0.1:0 and starts the thread; false when it cannot.
+  bool Start(Mode mode);
+  unsigned short port() const;
+
+  // Commands, applied by the server's thread.
+  void Send(const std::string& bytes);   // to every open connection
+  void CloseConnections();               // closes every open connection
+  void SetReading(bool reading);         // false: received bytes wait in the kernel
+
+  int Accepted() const;
+  // Bytes received on one connection (index in accepting order), empty when there is none.
+  std::string Received(int connection = 0) const;
+  std::size_t ReceivedSize(int connection = 0) const;
+  // True once the peer of that connection has closed its end (end of file seen).
+  bool PeerClosed(int connection = 0) const;
+
+  // Polls until the condition holds or the limit passes.
+  bool WaitForAccepted(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitForReceived(std::size_t bytes, int connection = 0,
+                       std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitForPeerClosed(int connection = 0, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+
+  // A port on 127.0.0.1 that was free a moment ago and is closed now: connections are refused.
+  static unsigned short RefusedPort();
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace testsupport
