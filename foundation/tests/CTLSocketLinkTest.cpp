@@ -158,6 +158,7 @@ TEST_F(CTLSocketLinkTest, ConnectRefusesWhileALinkExistsByItsStatus) {
   EXPECT_EQ(connecting.Connect("127.0.0.1", server.port(), nullptr), 0);
   EXPECT_EQ(connecting.GetNetStatus(), TL_LINK_CONNECTING);
   EXPECT_EQ(connecting.Connect("127.0.0.1", server.port(), nullptr), TL_NET_CONNECTING);
+  EXPECT_EQ(connecting.Send("early", 5, 0), TL_NET_NOT_CONNECTED);
   EXPECT_EQ(connecting.Close(TL_CLOSE_DETACH), TL_NET_CLOSE_DEFERRED);
 }
 
