@@ -21,13 +21,11 @@
 
 #include "mem/TLAllocator.h"
 #include "thread/CCriticalSection.h"
+#include "util/xml/TLNetCodes.h"
 
 namespace pendrel {
 
 class CTLSendBuffer;
-
-// The queue a new record goes to already holds m_lMaxPacket records, or no block could be had.
-constexpr int TL_NET_SEND_QUEUE_FULL = static_cast<int>(0x80070002u);
 
 class CTLSendBufferQueue : public CCriticalSection {
  public:

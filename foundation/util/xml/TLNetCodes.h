@@ -5,8 +5,10 @@
 
 namespace pendrel {
 
-// Result codes (0x80070002, send queue full, is util/xml/CTLSendBufferQueue.h's).
+// Result codes.
 constexpr int TL_NET_CONNECT_FAILED = static_cast<int>(0x80070001);
+// The queue a new record goes to already holds m_lMaxPacket records, or no block could be had.
+constexpr int TL_NET_SEND_QUEUE_FULL = static_cast<int>(0x80070002u);
 constexpr int TL_NET_START_FAILED = static_cast<int>(0x80070006);
 constexpr int TL_NET_ACCEPT_FAILED = static_cast<int>(0x80070008);
 constexpr int TL_NET_HOST_NOT_RESOLVED = static_cast<int>(0x80070009);
