@@ -503,8 +503,6 @@ TEST(GangGuBaseTableViewController, AListFillsFromTheQuoteServerWithItsFollowUps
     list.view()->resize(1100, 320);
     list.view()->show();
 
-    // The fake server answers a data request with the asked fields only: single-type replies
-    // carry no stock key, so the module drops their records. The chain still runs its steps.
     ASSERT_TRUE(waitFor([&] { return server.requestTexts().join(u' ').contains(u"datatype=402"_s); }));
     EXPECT_EQ(list.allCodesNum(), 12u);
     EXPECT_EQ(list.stockKeyOf(list.page().first()), u"UHKM00001"_s);
@@ -528,6 +526,8 @@ TEST(GangGuBaseTableViewController, AListFillsFromTheQuoteServerWithItsFollowUps
     const QString last = list.stockKeyOf(list.page().last());
     server.push({{{5, last}, {10, 99.0}}}, {5, 10});
     ASSERT_TRUE(waitFor([&] { return list.stockKeyOf(list.page().first()) == last; }));
+    // Its market value comes from the total shares the 402 follow-up merged.
+    EXPECT_EQ(list.tableViewCell(0, 3541450).text, u"990.00亿"_s);
 
     const QImage image = list.view()->grab().toImage();
     EXPECT_EQ(image.size(), QSize(1100, 320));

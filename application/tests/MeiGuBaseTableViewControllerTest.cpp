@@ -570,8 +570,6 @@ TEST(MeiGuBaseTableViewController, AllStocksListFillsFromTheQuoteServer)
     list.view()->resize(1400, 320);
     list.view()->show();
 
-    // The fake server answers a data request with the asked fields only, so the single-type
-    // replies carry no stock key and merge nothing: the rows keep what the page brought.
     ASSERT_TRUE(waitFor([&] { return list.requestCount() == 3 && !records.isEmpty(); }));
     EXPECT_EQ(list.allCodesNum(), 12u);
     EXPECT_EQ(list.stockKeyOf(list.page().first()), u"UNQSAAA"_s);
@@ -590,10 +588,10 @@ TEST(MeiGuBaseTableViewController, AllStocksListFillsFromTheQuoteServer)
     EXPECT_EQ(followUps, QStringList({u"1566@UNQS"_s, u"1566@UNYN"_s, u"1005@UNQS"_s, u"1005@UNYN"_s, u"1002@UNQS"_s,
                                       u"1002@UNYN"_s, u"402@UNQS"_s, u"402@UNYN"_s}));
 
-    // A pushed price without total shares leaves the page's market value.
+    // The total shares merged from the 402 follow-up price the pushed market value.
     server.push({{{5, u"UNQSAAA"_s}, {10, 150.5}}}, {5, 10});
     ASSERT_TRUE(waitFor([&] { return list.tableViewCell(0, 10).text == u"150.500"_s; }));
-    EXPECT_EQ(list.tableViewCell(0, 3541450).text, u"1000.00亿"_s);
+    EXPECT_EQ(list.tableViewCell(0, 3541450).text, u"1505.00亿"_s);
     EXPECT_EQ(list.tableViewCell(0, 264648).text, u"50.500"_s);
 
     const QImage image = list.view()->grab().toImage();

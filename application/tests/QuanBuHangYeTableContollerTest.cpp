@@ -36,7 +36,7 @@ struct SectorFixture : QuoteListFixture<QuanBuHangYeTableContoller>
         qsizetype first = -1;
         for (qsizetype i = service.writes().size() - 1; i >= 0; --i) {
             const FakeQuoteRequest request = FakeQuoteRequest::parse(0, service.writes()[i].text);
-            if (request.id() == 1 && request.value(u"datatype"_s) == u"5,3934664"_s)
+            if (request.id() == 1 && request.value(u"datatype"_s) == u"3934664"_s)
                 first = i;
             else if (first >= 0)
                 break;
@@ -429,7 +429,7 @@ TEST(QuanBuHangYeTableContoller, FillsFromTheQuoteServerWithRiseSpeeds)
         EXPECT_TRUE(row.contains(3934664)) << list.stockKeyOf(row).toStdString();
     bool queried = false;
     for (const QString& text : server.requestTexts())
-        queried = queried || (text.startsWith(u"id=1&"_s) && text.contains(u"datatype=5,3934664"_s));
+        queried = queried || (text.startsWith(u"id=1&"_s) && text.endsWith(u"datatype=3934664"_s));
     EXPECT_TRUE(queried);
 
     const QImage image = list.view()->grab().toImage();

@@ -187,8 +187,9 @@ QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) co
         if (ok)
             fields.append(field);
     }
-    if (fields.isEmpty())
-        fields.append(StockKeyField);
+    // Every record carries its stock key, asked for or not: clients match replies by it.
+    if (!fields.contains(StockKeyField))
+        fields.prepend(StockKeyField);
     const QString market = request.value(QStringLiteral("market"));
     QList<Row> rows;
     for (const QString& code : request.list(QStringLiteral("codelist"))) {

@@ -81,8 +81,7 @@ void QuanBuHangYeTableContoller::dealWithRequestData(const QList<QuoteRecord>& r
     stockModel()->setMainStockTableViewDataArray(records);
     if (!tableRequestModule())
         return;
-    // Replies are matched to the page by stock key, so the key is asked for with the speed.
-    const QVariantMap params{{u"datatype"_s, QVariant::fromValue(QList<int>{int(Ids::StockKey), int(RiseSpeedId)})},
+    const QVariantMap params{{u"datatype"_s, QVariant::fromValue(QList<int>{int(RiseSpeedId)})},
                              {u"StockCodesAndMarket"_s, QVariant::fromValue(QVTools::getCodesAndMarketArray(records))}};
     QPointer<QuanBuHangYeTableContoller> self(this);
     tableRequestModule()->request(QVTableRequestModule::CodesData, params,
