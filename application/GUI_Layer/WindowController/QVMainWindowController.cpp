@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QUrl>
@@ -152,11 +153,13 @@ QWidget* QVMainWindowController::loadWindow()
     column->setSpacing(0);
     column->addWidget(m_titleBar);
     column->addLayout(body, 1);
+    window->installEventFilter(this);
     return window;
 }
 
 void QVMainWindowController::windowDidLoad()
 {
+    setMainMenu();
     replaceSystemCloseBtnAction();
     setWindowState();
     registUserNotifications();
@@ -178,20 +181,20 @@ void QVMainWindowController::replaceSystemCloseBtnAction() {}
 // Filled when the notices land.
 void QVMainWindowController::registUserNotifications() {}
 
-// Filled when the connection events, jumps and quick keys land.
-void QVMainWindowController::addNSNotification() {}
+// Filled further when the connection events land.
+void QVMainWindowController::addNSNotification()
+{
+    m_center.addObserver(this, AppNotification::jumpToQuotationTableNotification,
+                         [this](const Notification& n) { jumpToQuotationTable(n.object); });
+    m_center.addObserver(this, AppNotification::AQuickKeySelectedInKBSpirite,
+                         [this](const Notification& n) { jumpWhenAQuickKeySelectedInKBSpirite(n.object); });
+    m_center.addObserver(this, AppNotification::JumpToGeGuController,
+                         [this](const Notification&) { jumpToGeguViewController(); });
+}
 
 // Filled when the window's theme operations land.
 void QVMainWindowController::setMainWindowThemeToWhite() {}
 void QVMainWindowController::setMainWindowThemeToBlack() {}
-
-// Filled when the keyboard spirit lands.
-void QVMainWindowController::showKeyBoardSpriritWindow() {}
-
-// Filled when the main window's jumps land.
-void QVMainWindowController::shangZhengOverBtnClicked() {}
-void QVMainWindowController::shenZhengOverBtnClicked() {}
-void QVMainWindowController::chuangYeBanOverBtnClicked() {}
 
 void QVMainWindowController::setWindowState()
 {
@@ -251,8 +254,15 @@ void QVMainWindowController::layoutTitleStrip()
 
 bool QVMainWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_titleBar && event->type() == QEvent::Resize)
+    if (watched == m_titleBar && event->type() == QEvent::Resize) {
         layoutTitleStrip();
+    } else if (watched == window() && event->type() == QEvent::KeyPress) {
+        // Keys reach the window only when no view of it took them.
+        keyDown(static_cast<QKeyEvent*>(event));
+        return true;
+    } else if (watched == window() && event->type() == QEvent::MouseButtonPress) {
+        mouseDown();
+    }
     return QVCustomWindowController::eventFilter(watched, event);
 }
 

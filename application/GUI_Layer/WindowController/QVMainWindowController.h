@@ -26,7 +26,10 @@ class NotificationCenter;
 class Popover;
 class ProcessStarter;
 class QuanZiViewController;
+class QKeyEvent;
+class QMenuBar;
 class QuoteLoginService;
+class QVKeyboardSpiritWindowController;
 class QVTabbarController;
 class SelfStockStore;
 class StateBarLeftViewController;
@@ -129,6 +132,73 @@ public:
     void shenZhengOverBtnClicked();
     void chuangYeBanOverBtnClicked();
 
+    // Keys that no view took, and clicks on the window itself.
+    void keyDown(QKeyEvent* event);
+    void mouseDown();
+    void ESCKeyDown();
+    void showViewForF3();
+    void showViewForF4();
+    void showViewForF5();
+    void showViewForF6();
+    void showViewForF8();
+    void showViewForF10();
+    void actionForUpArrowKeyDown();
+    void actionForDownArrowKeyDown();
+    void actionForLeftArrowKeyDown();
+    void actionForRightArrowKeyDown();
+
+    // The application menu and its actions.
+    void setMainMenu();
+    QMenuBar* mainMenu();
+    void fanhuiEntrance();
+    void shangHaiAGuEntrance();
+    void shenZhenAGuEntrance();
+    void shangZhengZhiShuEntrance();
+    void shenZhengChengZhiEntrance();
+    void fenShiKLineSwitch();
+    void ziXuanGuEntrance();
+    void geGuZiLiaoEntrance();
+    void KLineCycleSwitch();
+    void qianFuQuanEntrance();
+    void houFuQuanEntrance();
+
+    // Keyboard spirit: made on first use, kept for the window's lifetime.
+    void showKeyBoardSpiritWindow(QKeyEvent* event);
+    QVKeyboardSpiritWindowController* qvKBSpriritWC() const { return m_qvKBSpriritWC; }
+    // Where the spirit's window goes, in Qt screen coordinates.
+    QPoint keyboardSpiritOrigin(const QSize& spiritSize) const;
+
+    // Lists by quotation-table id; ids outside the table do nothing.
+    void quotationTableEntrance(qint32 tableId);
+    // The object of "jumpToQuotationTableNotification": none, or one no integer can be read
+    // from, opens the recently-viewed list.
+    void jumpToQuotationTable(const QVariant& object);
+    void jumpToZuiJinLiuLan();
+    void jumpToHuShenZhiShu();
+    void jumpToZhongYaoZhiShu();
+    void jumpToGuZhiQiHuo();
+    void jumpToHuShenAGu();
+    void jumpToShangHaiAGu();
+    void jumpToShenZhenAGu();
+    void jumpToZhongXiaoBan();
+    void jumpToChuangYeBan();
+    void jumpToFengXianJingShiGu();
+    void jumpToBanKuaiReDian();
+    void jumpToHongKongQuotaTable();
+    void jumpToMeiGuQuatoTable();
+    void jumpToHuShenClosedEndFund();
+    void jumpToShangHaiClosedEndFund();
+    void jumpToShenZhenClosedEndFund();
+    void jumpToETF();
+    void jumpToLOF();
+    void jumpToT0Fund();
+    void jumpToStructuredFund();
+
+    // Stocks.
+    void jumpToGeGuControllerWithStockCode(const QString& code, const QString& market);
+    void jumpToGeguViewController();
+    void jumpWhenAQuickKeySelectedInKBSpirite(const QVariant& code);
+
     QVBaseView* navigationBar() const { return m_navigationBar; }
     QVBaseView* contentView() const { return m_contentView; }
     QVBaseView* stateBar() const { return m_stateBar; }
@@ -167,6 +237,13 @@ private:
     qint64 controllerIdOf(Page page) const;
     bool isRegisteredUser() const;
     void loadAvatar(const QString& userId);
+    void returnKeyDown(QKeyEvent* event);
+    bool isGeGuButtonSelected() const;
+    bool isGeGuPageShown() const;
+    bool isGeGuViewVisible() const;
+    void renewIndexTickers();
+    void showHuShenSubPage(int subPage, QVButton* button);
+    void jumpToHuShenAGuList(int listId);
 
     Collaborators m_with;
     NotificationCenter& m_center;
@@ -204,6 +281,7 @@ private:
     StateBarRightViewController* m_connectStateVC = nullptr;
     std::unique_ptr<UserCenterViewController> m_userCenterVC;
     Popover* m_userCenterPanelPopover = nullptr;
+    QVKeyboardSpiritWindowController* m_qvKBSpriritWC = nullptr;
 
     qint64 m_lastPage = -1;
     bool m_duringESCing = false;
