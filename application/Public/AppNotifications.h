@@ -23,7 +23,7 @@ inline constexpr QLatin1StringView SelfStockBeyond600Notification{"SelfStockBeyo
 inline constexpr QLatin1StringView JumpToGeGuController{"JumpToGeGuController"};
 // The list context (ListContext::dictionary()).
 inline constexpr QLatin1StringView DeliverQuotationTableDataNotification{"DeliverQuotationTableDataNotification"};
-// A 64-bit number: the quotation-table id to open.
+// An integer (read with toInt): the quotation-table id to open.
 inline constexpr QLatin1StringView jumpToQuotationTableNotification{"jumpToQuotationTableNotification"};
 // A list id in decimal text.
 inline constexpr QLatin1StringView SwitchHuSheAGuSubTableNotification{"SwitchHuSheAGuSubTableNotification"};
