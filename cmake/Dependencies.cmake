@@ -12,7 +12,7 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(SNAPPY REQUIRED IMPORTED_TARGET snappy)
 pkg_check_modules(LIBEVENT REQUIRED IMPORTED_TARGET libevent libevent_pthreads)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport DBus Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport DBus Test WebEngineWidgets WebChannel)
 find_package(QCustomPlotQt6 REQUIRED)
 find_package(Qt6Keychain REQUIRED)
 

@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The web windows share GL contexts with the rest of the interface.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QovanStock"));
     AppDelegate delegate;

@@ -1,0 +1,205 @@
+#include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
+#include "GUI_Layer/ViewController/ExRightSwitchDelegate.h"
+#include "GUI_Layer/ViewController/GeGuSubMenuDelegate.h"
+#include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
+#include "GUI_Layer/ViewController/HuShenAStockSubMenuViewController.h"
+#include "GUI_Layer/ViewController/ShowInfoSubMenuController.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
+
+#include "NotificationSpy.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+std::vector<int> checkedRows(const QVSubMenuViewController& menu)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < menu.subMenuTable()->count(); ++row) {
+        if (menu.hasCheckMark(row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+void choose(QVSubMenuViewController& menu, int row)
+{
+    menu.subMenuTable()->item(row)->setSelected(true);
+}
+
+void click(QVSubMenuViewController& menu, int row)
+{
+    QListWidget* table = menu.subMenuTable();
+    table->show();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row)).center());
+}
+
+// Records each choice with whether the menu's spinner showed at that moment.
+class CycleHost : public QObject, public GeGuSubMenuDelegate
+{
+public:
+    void callBackWhenItemSelected(qint64 row) override
+    {
+        rows.push_back(row);
+        spinnerShown.push_back(menu && menu->isProgressIndicatorShown());
+    }
+    GeguSubMenuViewController* menu = nullptr;
+    std::vector<qint64> rows;
+    std::vector<bool> spinnerShown;
+};
+
+class ExRightHost : public QObject, public ExRightSwitchDelegate
+{
+public:
+    explicit ExRightHost(bool handles)
+        : handles(handles)
+    {
+    }
+    bool handlesExRightSubMenuItemSelected() const override { return handles; }
+    void exRightSubMenuItemSelected(qint64 row) override { rows.push_back(row); }
+    bool handles;
+    std::vector<qint64> rows;
+};
+
+} // namespace
+
+TEST(GeguSubMenuViewController, ChecksTheRowOfTheButtonTitle)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"1分钟", {0}}, {"5分钟", {1}}, {"15分钟", {2}}, {"周K", {3}}, {"月K", {4}},
+        {"季K", {5}},   {"年K", {6}},   {"日K", {}},     {"", {}},     {" 季K", {}},
+    };
+    for (const auto& [title, rows] : cases) {
+        GeguSubMenuViewController menu;
+        menu.setBtnTitle(QString::fromUtf8(title));
+        menu.view();
+        EXPECT_EQ(menu.subMenuTable()->count(), 7);
+        EXPECT_EQ(checkedRows(menu), rows) << title;
+    }
+}
+
+TEST(GeguSubMenuViewController, RowsMapToCycleIdsBothWays)
+{
+    const qint64 ids[] = {15, 16, 17, 11, 12, 13, 14};
+    for (qint64 row = 0; row < 7; ++row) {
+        EXPECT_EQ(GeguSubMenuViewController::cycleIdOfRow(row), ids[row]);
+        EXPECT_EQ(GeguSubMenuViewController::rowOfCycleId(ids[row]), row);
+    }
+    EXPECT_EQ(GeguSubMenuViewController::cycleIdOfRow(-1), 0);
+    EXPECT_EQ(GeguSubMenuViewController::cycleIdOfRow(7), 0);
+    EXPECT_EQ(GeguSubMenuViewController::rowOfCycleId(5), QVSubMenuViewController::NoRow);
+    EXPECT_EQ(GeguSubMenuViewController::titles().at(3), QStringLiteral("周K"));
+}
+
+TEST(GeguSubMenuViewController, ChoosingACycleCallsTheDelegateWhileTheSpinnerShowsThenRemovesIt)
+{
+    CycleHost host;
+    GeguSubMenuViewController menu;
+    host.menu = &menu;
+    menu.setBtnTitle(QStringLiteral("季K"));
+    menu.setSubMenudelegate(&host);
+    menu.view()->show();
+
+    choose(menu, 3);
+
+    EXPECT_EQ(host.rows, std::vector<qint64>{3});
+    EXPECT_EQ(host.spinnerShown, std::vector<bool>{true});
+    EXPECT_EQ(GeguSubMenuViewController::cycleIdOfRow(host.rows.front()), 11);
+    EXPECT_EQ(menu.subSelectedIndex(), 3);
+    EXPECT_EQ(checkedRows(menu), std::vector<int>{3});
+    ASSERT_TRUE(menu.isProgressIndicatorShown());
+    const QPoint centre(menu.view()->width() / 2 - 8, menu.view()->height() / 2 - 8);
+    EXPECT_EQ(menu.progressIndicator()->pos(), centre);
+
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(menu.isProgressIndicatorShown());
+    EXPECT_EQ(host.rows.size(), 1u);
+}
+
+TEST(GeguSubMenuViewController, AGoneDelegateIsNotCalled)
+{
+    GeguSubMenuViewController menu;
+    {
+        CycleHost host;
+        menu.setSubMenudelegate(&host);
+    }
+    menu.view();
+    choose(menu, 0);
+
+    EXPECT_EQ(menu.subSelectedIndex(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu.isProgressIndicatorShown());
+}
+
+TEST(ExRightSubMenuViewController, ChecksOnlyTheExactTitle)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"  除权", {0}}, {"  前复权", {1}}, {"  后复权", {2}},
+        {"前复权", {}},  {"除权", {}},      {" 前复权", {}},  {"", {}},
+    };
+    for (const auto& [title, rows] : cases) {
+        ExRightSubMenuViewController menu;
+        menu.setBtnTitle(QString::fromUtf8(title));
+        menu.view();
+        EXPECT_EQ(menu.subMenuItemsArray(), ExRightSubMenuViewController::titles());
+        EXPECT_EQ(checkedRows(menu), rows) << title;
+    }
+}
+
+TEST(ExRightSubMenuViewController, ACheckMarkMovesWhetherOrNotTheDelegateHandlesTheChoice)
+{
+    for (const bool handles : {true, false}) {
+        ExRightHost host(handles);
+        ExRightSubMenuViewController menu;
+        menu.setBtnTitle(QStringLiteral("  除权"));
+        menu.setSwitchDelegate(&host);
+        menu.view();
+
+        choose(menu, 2);
+
+        EXPECT_EQ(checkedRows(menu), std::vector<int>{2}) << handles;
+        EXPECT_EQ(menu.subSelectedIndex(), 2);
+        EXPECT_EQ(host.rows, handles ? std::vector<qint64>{2} : std::vector<qint64>{}) << handles;
+    }
+}
+
+TEST(HuShenAStockSubMenuViewController, AClickPostsTheRowNumberAsText)
+{
+    NotificationCenter center;
+    NotificationSpy spy(center, {QString(AppNotification::SwitchHuSheAGuSubTableNotification)});
+    HuShenAStockSubMenuViewController menu(&center);
+    menu.view();
+    EXPECT_EQ(menu.subMenuItemsArray().size(), 6);
+    EXPECT_EQ(menu.subMenuItemsArray().last(), QStringLiteral("风险警示股"));
+
+    click(menu, 4);
+
+    EXPECT_EQ(spy.count(QString(AppNotification::SwitchHuSheAGuSubTableNotification)), 1);
+    EXPECT_EQ(spy.lastObject(QString(AppNotification::SwitchHuSheAGuSubTableNotification)), QVariant(QStringLiteral("4")));
+    EXPECT_TRUE(checkedRows(menu).empty());
+    EXPECT_TRUE(menu.isProgressIndicatorShown());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu.isProgressIndicatorShown());
+}
+
+TEST(ShowInfoSubMenuController, AClickDoesNothing)
+{
+    NotificationCenter& center = NotificationCenter::sharedInstance();
+    NotificationSpy spy(center, {QString(AppNotification::SwitchHuSheAGuSubTableNotification)});
+    ShowInfoSubMenuController menu;
+    menu.view();
+
+    click(menu, 0);
+
+    EXPECT_EQ(menu.subMenuItemsArray(), QStringList{QStringLiteral("信息地雷")});
+    EXPECT_TRUE(spy.posts().empty());
+    EXPECT_TRUE(checkedRows(menu).empty());
+    EXPECT_FALSE(menu.isProgressIndicatorShown());
+    EXPECT_EQ(menu.subSelectedIndex(), QVSubMenuViewController::NoRow);
+}
