@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTest>
 
 namespace {
