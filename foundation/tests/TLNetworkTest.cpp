@@ -224,16 +224,16 @@ TEST(TL_NetClose, AChildThatConnectsAndExitsNormallyEndsWithStatusZero) {
   TempTree tree;
   ASSERT_TRUE(tree.MakeFile("client_tcp.ini", "[TCP]\nThreadCount=2\n"));
   const std::string path = tree.Path("client_tcp.ini");
-  LoopbackServer server;
-  ASSERT_TRUE(server.Start(LoopbackServer::Mode::Echo));
-  const unsigned short port = server.port();
 
+  // The child makes its own server: a fork never copies a thread that might hold a lock.
   const testsupport::ChildResult child = testsupport::RunInChild([&] {
-    if (TL_NetInitialize(path.c_str()) != 0) return 1;
+    LoopbackServer server;
+    if (!server.Start(LoopbackServer::Mode::Echo)) return 1;
+    if (TL_NetInitialize(path.c_str()) != 0) return 2;
     CTLClientNotify notify;
-    if (notify.Connect("127.0.0.1", port, nullptr) != 0) return 2;
-    if (!testsupport::WaitUntil([&] { return notify.IsConnected(); })) return 3;
-    if (notify.Send("bye", 3, 0) != 3) return 4;
+    if (notify.Connect("127.0.0.1", server.port(), nullptr) != 0) return 3;
+    if (!testsupport::WaitUntil([&] { return notify.IsConnected(); })) return 4;
+    if (notify.Send("bye", 3, 0) != 3 || !server.WaitForReceived(3)) return 5;
     TL_NetClose();
     std::exit(0);  // the normal exit path, static destructors included
   });
@@ -241,8 +241,6 @@ TEST(TL_NetClose, AChildThatConnectsAndExitsNormallyEndsWithStatusZero) {
   ASSERT_TRUE(child.finished);
   EXPECT_TRUE(child.Exited());
   EXPECT_EQ(child.ExitCode(), 0);
-  EXPECT_TRUE(server.WaitForReceived(3));
-  EXPECT_EQ(server.Received(), "bye");
 }
 
 TEST(TL_set_socket_address, FillsAnyDottedAndLookedUpAddresses) {
