@@ -158,25 +158,14 @@ TEST(BanKuaiGeGuBaseTableViewController, CellsFollowTheirTables)
                       {14, 25000.0}, {199112, 0.0}}),
              listRow(u"USHA600001"_s, u"白云机场"_s, {{6, 10.0}})},
             2);
-    const struct
-    {
-        qint64 row;
-        int column;
-        QString text;
-        QColor color;
-    } cases[] = {
+    const QList<ExpectedCell> cases = {
         {0, 1, QString(), neutral},     {0, 5, u"600000"_s, neutral},   {0, 55, u"浦发银行"_s, neutral},
         {1, 55, u"白云机场"_s, QColor(0, 150, 255)}, {0, 10, u"10.00"_s, neutral}, {0, 8, u"10.01"_s, rise},
         {0, 9, u"9.99"_s, fall},        {1, 10, u"--"_s, neutral},      {0, 331074, u"-1.50"_s, fall},
         {0, 592888, u"--"_s, neutral},  {0, 3541450, u"300.00亿"_s, neutral}, {0, 14, u"2.50万"_s, neutral},
         {0, 199112, u"0.00"_s, neutral}, {0, 6, QString(), neutral},   {0, 13, QString(), neutral},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.row << " / " << c.column);
-        const QVListCell cell = f.list.tableViewCell(c.row, c.column);
-        EXPECT_EQ(cell.text, c.text);
-        EXPECT_EQ(cell.color, c.color);
-    }
+    expectCells(f.list, cases);
 }
 
 TEST(BanKuaiGeGuBaseTableViewController, APushMergesItsFieldsAndTheChange)

@@ -280,13 +280,7 @@ TEST(HangYeGeGuTableController, CellsFollowTheirTables)
                       {14, 250000.0}, {19, 3.0e8}, {199112, 1.5}, {264648, -0.2}, {3251, 0.0}}),
              listRow(u"USHA600001"_s, u"白云机场"_s, {{10, 10.0}})},
             2);
-    const struct
-    {
-        qint64 row;
-        int column;
-        QString text;
-        QColor color;
-    } cases[] = {
+    const QList<ExpectedCell> cases = {
         {0, 1, u"1"_s, neutral},           {0, 5, u"600000"_s, neutral},     {0, 55, u"浦发银行"_s, QColor(0, 150, 255)},
         {1, 55, u"白云机场"_s, neutral},   {0, 10, u"10.00"_s, neutral},     {0, 8, u"10.50"_s, rise},
         {0, 9, u"9.50"_s, fall},           {0, 7, u"--"_s, neutral},         {1, 10, u"10.00"_s, neutral},
@@ -295,12 +289,7 @@ TEST(HangYeGeGuTableController, CellsFollowTheirTables)
         {0, 3251, u"0.00"_s, neutral},     {0, 84, u"--"_s, neutral},        {0, 6, u"10.00"_s, neutral},
         {0, 331074, QString(), neutral},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.row << " / " << c.column);
-        const QVListCell cell = f.list.tableViewCell(c.row, c.column);
-        EXPECT_EQ(cell.text, c.text);
-        EXPECT_EQ(cell.color, c.color);
-    }
+    expectCells(f.list, cases);
 }
 
 TEST(HangYeGeGuTableController, OpeningARowJumpsWithTheLinkedListContext)

@@ -355,13 +355,7 @@ TEST(QuanBuHangYeTableContoller, CellsFollowTheirTable)
     const QuoteRecord second = listRow(u"USHI880302"_s, u"券商"_s, {{199112, -0.5}, {38, NoValue}, {39, 7.0}, {275, 12.5}});
     const QuoteRecord third = listRow(u"USHI880303"_s, u"保险"_s, {{199112, 0.0}});
     f.serveWithRiseSpeeds({first, second, third}, 3);
-    const struct
-    {
-        qint64 row;
-        int column;
-        QString text;
-        QColor color;
-    } cases[] = {
+    const QList<ExpectedCell> cases = {
         {0, 1, u"1"_s, neutral},          {0, 55, u"银行"_s, neutral},       {1, 55, u"券商"_s, QColor(0, 150, 255)},
         {0, 199112, u"+0.50"_s, rise},    {1, 199112, u"-0.50"_s, fall},     {2, 199112, u"0.00"_s, neutral},
         {2, 3934664, u"--"_s, neutral},   {0, 3934664, u"1.23"_s, rise},     {0, 68285, u"-2.50"_s, fall},
@@ -373,12 +367,7 @@ TEST(QuanBuHangYeTableContoller, CellsFollowTheirTable)
         {0, 5, QString(), neutral},       {0, 10, QString(), neutral},       {0, 264648, QString(), neutral},
         {0, 6, QString(), neutral},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.row << " / " << c.column);
-        const QVListCell cell = f.list.tableViewCell(c.row, c.column);
-        EXPECT_EQ(cell.text, c.text);
-        EXPECT_EQ(cell.color, c.color);
-    }
+    expectCells(f.list, cases);
 }
 
 TEST(QuanBuHangYeTableContoller, OpeningASectorJumpsWithTheBlockListContext)

@@ -13,11 +13,32 @@
 #include "RecordingSelfStock.h"
 #include "quote/FakeQuoteRequest.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+// One cell a list must show: its text and its colour.
+struct ExpectedCell
+{
+    qint64 row;
+    int column;
+    QString text;
+    QColor color;
+};
+
+template <class List>
+void expectCells(const List& list, const QList<ExpectedCell>& cells)
+{
+    for (const ExpectedCell& c : cells) {
+        SCOPED_TRACE(testing::Message() << c.row << " / " << c.column);
+        const QVListCell cell = list.tableViewCell(c.row, c.column);
+        EXPECT_EQ(cell.text, c.text);
+        EXPECT_EQ(cell.color, c.color);
+    }
+}
 
 // A quote record of a list row: stock key, name and the numbers given.
 inline QuoteRecord listRow(const QString& key, const QString& name, const QList<QPair<quint32, double>>& numbers = {})

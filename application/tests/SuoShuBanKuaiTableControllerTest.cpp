@@ -249,25 +249,14 @@ TEST(SuoShuBanKuaiTableController, CellsFollowTheirTable)
              listRow(u"USHI880302"_s, u"券商"_s, {{199112, -0.5}, {RiseSpeed, -0.004}}),
              listRow(u"USHI880303"_s, u"保险"_s, {{199112, 0.0}, {RiseSpeed, NoValue}})},
             3);
-    const struct
-    {
-        qint64 row;
-        int column;
-        QString text;
-        QColor color;
-    } cases[] = {
+    const QList<ExpectedCell> cases = {
         {0, 5, u"880301"_s, neutral},     {0, 55, u"银行"_s, neutral},
         {1, 55, u"券商"_s, QColor(0, 150, 255)}, {0, 199112, u"+0.50"_s, rise}, {1, 199112, u"-0.50"_s, fall},
         {2, 199112, u"0.00"_s, neutral},  {0, 3934664, u"1.23"_s, rise},
         {1, 3934664, u"-0.00"_s, fall},   {2, 3934664, u"--"_s, neutral},    {0, 1, QString(), neutral},
         {0, 10, QString(), neutral},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.row << " / " << c.column);
-        const QVListCell cell = f.list.tableViewCell(c.row, c.column);
-        EXPECT_EQ(cell.text, c.text);
-        EXPECT_EQ(cell.color, c.color);
-    }
+    expectCells(f.list, cases);
 }
 
 // The related-quotes pane: the sector chosen above loads its constituents below.
