@@ -30,13 +30,11 @@ const QVKeyboardSpiritWindowController::QuickKey QVKeyboardSpiritWindowControlle
     {"30", "年K线"},
 };
 
+using namespace MacKeyCode;
+
 namespace {
 
 constexpr double WriteTimeoutSeconds = 10.0;
-constexpr quint16 ReturnKey = 36;
-constexpr quint16 EnterKey = 76;
-constexpr quint16 DeleteKey = 51;
-constexpr quint16 DownArrowKey = 125;
 constexpr int WindowWidth = 260;
 constexpr int WindowHeight = 330;
 constexpr int ToolBarHeight = 36;

@@ -27,23 +27,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum KeyCode : quint16 {
-    ReturnKey = 36,
-    EnterKey = 76,
-    SpaceKey = 49,
-    F3Key = 99,
-    F4Key = 118,
-    F6Key = 97,
-    F10Key = 109,
-    F12Key = 111,
-    LeftArrowKey = 123,
-    RightArrowKey = 124,
-    DownArrowKey = 125,
-    UpArrowKey = 126,
-};
+using namespace MacKeyCode;
 
 // Keys the main window routes itself, or drops; every other key opens the keyboard spirit.
-constexpr quint16 RoutedKeys[] = {ReturnKey, EnterKey, SpaceKey, 51, 122, 120, F3Key, F4Key, 96, F6Key,
+constexpr quint16 RoutedKeys[] = {ReturnKey, EnterKey, SpaceKey, DeleteKey, 122, 120, F3Key, F4Key, 96, F6Key,
                                   98,        100,      101,      F10Key, F12Key, LeftArrowKey, RightArrowKey,
                                   DownArrowKey, UpArrowKey};
 
