@@ -56,7 +56,7 @@ QVQuoteListLayout::Columns QuanBuHangYeTableContoller::columns()
 {
     using L = QVQuoteListLayout;
     return {L::column(1, u"序号"_s, 48),          L::column(55, u"名称"_s, 84),          L::column(199112, u"涨幅%"_s),
-            L::column(3934664, u"涨速%"_s),       L::column(68285, u"主力净量"_s),      L::column(592890, u"主力金额"_s, 84),
+            L::column(int(RiseSpeedId), u"涨速%"_s),       L::column(68285, u"主力净量"_s),      L::column(592890, u"主力金额"_s, 84),
             L::column(38, u"涨家数"_s, 60),       L::column(39, u"跌家数"_s, 60),       L::column(1771976, u"量比"_s),
             L::column(13, u"总手"_s, 84),         L::column(19, u"金额"_s, 84),         L::column(3250, u"5日涨幅%"_s),
             L::column(3251, u"10日涨幅%"_s, 80),  L::column(3252, u"20日涨幅%"_s, 80),  L::column(92, u"总市值"_s, 90),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Deep_Layer/QuoteDataTypeIds.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/QVQuoteListController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/QVQuoteListLayout.h"
 
@@ -18,7 +19,7 @@ class QuanBuHangYeTableContoller : public QVQuoteListController
     Q_OBJECT
 
 public:
-    static constexpr quint32 RiseSpeedId = 3934664;
+    static constexpr quint32 RiseSpeedId = QuoteDataTypeIds::SectorRiseSpeed;
     // The market-trend sectors: their delegate call carries isDPFX.
     static constexpr qint64 MarketTrendBlockId = 54152;
 

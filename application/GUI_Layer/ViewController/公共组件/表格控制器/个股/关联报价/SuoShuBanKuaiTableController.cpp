@@ -13,7 +13,7 @@ namespace {
 namespace Ids = QuoteDataTypeIds;
 using Cells = QVListCellRules;
 
-constexpr quint32 RiseSpeedId = 3934664;
+constexpr quint32 RiseSpeedId = Ids::SectorRiseSpeed;
 
 [[maybe_unused]] const bool registeredLayout =
     QVQuoteListLayout::registerFor(u"SuoShuBanKuaiTableController"_s, SuoShuBanKuaiTableController::columns());
