@@ -43,6 +43,14 @@ void WindowController::close()
         m_window->close();
 }
 
+void WindowController::releaseWindow()
+{
+    QWidget* released = m_window;
+    m_window = nullptr;
+    if (released)
+        released->deleteLater();
+}
+
 QWidget* WindowController::loadWindow()
 {
     return new QWidget(nullptr, Qt::Window);

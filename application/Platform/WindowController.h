@@ -29,6 +29,9 @@ public:
 
 protected:
     virtual QWidget* loadWindow();
+    // Lets go of the window: window() answers null from now on, and the window is
+    // deleted once control returns to the event loop (safe inside its own events).
+    void releaseWindow();
 
 private:
     QPointer<QWidget> m_window;
