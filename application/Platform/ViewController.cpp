@@ -37,6 +37,12 @@ bool ViewController::isViewLoaded() const
     return !m_view.isNull();
 }
 
+void ViewController::closeWindow()
+{
+    if (m_view && m_view->parentWidget())
+        m_view->window()->close();
+}
+
 QWidget* ViewController::loadView()
 {
     return new QWidget;

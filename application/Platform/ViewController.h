@@ -31,6 +31,9 @@ public:
     QWidget* view();
     void setView(QWidget* view, ViewOwnership ownership = ViewOwnership::Lent);
     bool isViewLoaded() const;
+    // Closes the window that holds the view; nothing when the view is not inside a window
+    // (not loaded, or a window of its own).
+    void closeWindow();
 
     virtual void viewDidLoad() {}
     virtual void viewDidAppear() {}

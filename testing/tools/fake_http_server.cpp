@@ -1,7 +1,8 @@
 // The fake HTTP services for the run command, on 127.0.0.1: the passport service (account
-// verification and tourist registration) and the self-stock service with the endpoints' codec
-// table. Unknown paths answer 404.
+// verification and tourist registration), the self-stock service with the endpoints' codec
+// table and the notice service. Unknown paths answer 404.
 #include "FakeHttpServer.h"
+#include "FakeNoticeServer.h"
 #include "FakePassportServer.h"
 #include "FakeSelfStockServer.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     FakeHttpServer server;
     FakePassportServer passport(server);
     FakeSelfStockServer selfStocks(server, Endpoints::sharedInstance().selfStockCodecTable());
+    FakeNoticeServer notices(server);
     QTextStream err(stderr);
     if (!ok || port == 0 || port > 65535 || !server.listen(quint16(port))) {
         err << "fake HTTP server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
