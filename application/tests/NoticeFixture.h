@@ -5,6 +5,7 @@
 #include "FakeNoticeServer.h"
 #include "FakeTimerFactory.h"
 #include "Fixtures.h"
+#include "TemporaryDocuments.h"
 #include "WaitFor.h"
 
 #include "Platform/Endpoints.h"
@@ -60,6 +61,8 @@ struct NoticeFixture
 
     QString address(const QString& path) const { return server.baseAddress() + path; }
 
+    // A broker customisation keeps a copy in the documents folder.
+    TemporaryDocuments documents;
     QTemporaryDir dir;
     FakeHttpServer server;
     FakeNoticeServer notices{server};

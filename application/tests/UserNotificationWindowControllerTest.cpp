@@ -173,6 +173,8 @@ TEST(VersionUpdateViewController, BrokerBuildOpensOnlyAUsableWebUpdateAddress)
     for (const Case& c : cases) {
         NoticeFixture f;
         QVariantMap values = *PropertyList::readDictionary(fixturePath(QStringLiteral("dingzhi-broker.plist")));
+    // A version of its own, so that no saved copy of the fixture stands in for it.
+    values.insert(QStringLiteral("VERSION"), QStringLiteral("9.0.0"));
         values.remove(QStringLiteral("UPDATE_URL"));
         if (c.updateUrl)
             values.insert(QStringLiteral("UPDATE_URL"), *c.updateUrl);
@@ -186,7 +188,7 @@ TEST(VersionUpdateViewController, BrokerBuildOpensOnlyAUsableWebUpdateAddress)
         qobject_cast<VersionUpdateViewController*>(controller.contentViewController())->updateAPPNowClick();
         EXPECT_EQ(f.opened.size(), c.opens ? 1 : 0) << c.name;
         if (c.opens) {
-            EXPECT_EQ(f.opened.first(), QUrl(*c.updateUrl)) << c.name;
+            EXPECT_EQ(f.opened.value(0), QUrl(*c.updateUrl)) << c.name;
         }
         EXPECT_EQ(controller.window()->isVisible(), !c.opens) << c.name;
     }
@@ -253,9 +255,11 @@ TEST(UserSurveyViewController, StoresItsTimeStampAsTheSurveyDone)
     f.manager->setUserSurveyEntity(entityWithTexts({}, QStringLiteral("m1")));
     EXPECT_FALSE(f.manager->shouldPopNewSurvey());
 
-    // Outside a window the buttons close nothing.
+    // A view that is not inside a window closes nothing, not even itself.
+    survey.view()->show();
     survey.laterClick();
-    EXPECT_FALSE(survey.view()->isVisible());
+    EXPECT_TRUE(survey.view()->isVisible());
+    survey.view()->close();
 }
 
 TEST(VersionNewFeaturesViewController, DotsSitCentredAtTheFootOfThePicture)

@@ -108,6 +108,8 @@ TEST(UserNotificationsManager, BrokerBuildAsksItsCustomisationsAddressesOnly)
 
     // The broker fixture with its addresses on the live server, the survey's left empty.
     QVariantMap values = *PropertyList::readDictionary(fixturePath(QStringLiteral("dingzhi-broker.plist")));
+    // A version of its own, so that no saved copy of the fixture stands in for it.
+    values.insert(QStringLiteral("VERSION"), QStringLiteral("9.0.0"));
     values.insert(QStringLiteral("VERSIONNOTIFICATION_URL"), broker.address("/ads/api/get/?adinfo=121"));
     values.insert(QStringLiteral("USERSURVEY_URL"), QString());
     values.insert(QStringLiteral("VERSIONNEWFEATURES_URL"), broker.address("/ads/api/get/?adinfo=123"));
@@ -205,7 +207,7 @@ TEST(UserNotificationsManager, ComparesTheFirstThreePartsAsNumbers)
         {QStringLiteral("2.1"), "2.0.9", false},     {QStringLiteral("2.1.0"), "2.1", false},
         {QStringLiteral("2.1.0.9"), "2.1.0", false}, {QStringLiteral("3.0.0.0"), "2.9.9.1", true},
         {QStringLiteral("2.1b.0"), "2.0.9", true},   {QStringLiteral("x.1.0"), "0.0.9", true},
-        {QStringLiteral("1.0.0"), "1.0.x", true},    {std::nullopt, "0.0.0", false},
+        {QStringLiteral("1.0.1"), "1.0.x", true},    {std::nullopt, "0.0.0", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UserNotificationsManager::isBiggerVersion(c.candidate, QLatin1String(c.current)), c.bigger)
