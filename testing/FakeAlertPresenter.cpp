@@ -1,5 +1,6 @@
 #include "FakeAlertPresenter.h"
 
+#include <algorithm>
 #include <utility>
 
 void FakeAlertPresenter::queueModalAnswer(int buttonIndex)
@@ -13,6 +14,7 @@ bool FakeAlertPresenter::answer(int buttonIndex)
     m_abandon = nullptr;
     if (!finish)
         return false;
+    m_answers.append(buttonIndex);
     finish(buttonIndex);
     return true;
 }
@@ -36,6 +38,7 @@ void FakeAlertPresenter::presentModal(const AlertRequest& request, std::function
     }
     const int buttonIndex = m_modalAnswers.front();
     m_modalAnswers.pop_front();
+    m_answers.append(buttonIndex);
     finish(buttonIndex);
 }
 
@@ -45,4 +48,10 @@ void FakeAlertPresenter::presentSheet(QWidget* window, const AlertRequest& reque
     m_shown.append({Kind::Sheet, window, request});
     m_finish = std::move(finish);
     m_abandon = std::move(abandon);
+}
+
+bool FakeAlertPresenter::pressButton(int buttonIndex)
+{
+    const qsizetype buttons = std::max<qsizetype>(m_shown.constLast().request.buttons.size(), 1);
+    return buttonIndex >= 0 && buttonIndex < buttons && answer(buttonIndex);
 }

@@ -20,6 +20,11 @@ bool AlertPresenter::beginSheet(QWidget* window, const AlertRequest& request, An
     return true;
 }
 
+bool AlertPresenter::clickButton(int buttonIndex)
+{
+    return m_presenting && pressButton(buttonIndex);
+}
+
 std::function<void(int)> AlertPresenter::finisher(Answer answer)
 {
     return [this, answer = std::move(answer)](int buttonIndex) {

@@ -13,10 +13,11 @@ class QWidget;
 // - beginSheet() shows a sheet modal to one window and returns at once.
 // While an alert or a sheet is up, a further request shows nothing and returns false,
 // and its callback never runs. Otherwise the callback gets the index of the chosen
-// button (0 = the first) once the user answers; the presenter is free again before
-// the callback runs, so the callback may show the next one. A sheet whose window is
-// destroyed before it is answered frees the presenter without a callback. Destroy a
-// presenter only while nothing is up.
+// button (0 = the first) once the user answers, or once clickButton() answers for
+// the user; the presenter is free again before the callback runs, so the callback
+// may show the next one. A sheet whose window is destroyed before it is answered
+// frees the presenter without a callback. Destroy a presenter only while nothing is
+// up.
 // Code takes an AlertPresenter* that defaults to sharedInstance(); tests hand it a
 // FakeAlertPresenter.
 class AlertPresenter
@@ -29,6 +30,9 @@ public:
     bool runModal(const AlertRequest& request, Answer answer);
     bool beginSheet(QWidget* window, const AlertRequest& request, Answer answer);
     bool isPresenting() const { return m_presenting; }
+    // Clicks a button of what is up as the user would, which answers it; false when
+    // nothing is up or it has no such button.
+    bool clickButton(int buttonIndex);
 
     // Message boxes; never destroyed.
     static AlertPresenter& sharedInstance();
@@ -39,6 +43,8 @@ protected:
     virtual void presentModal(const AlertRequest& request, std::function<void(int)> finish) = 0;
     virtual void presentSheet(QWidget* window, const AlertRequest& request, std::function<void(int)> finish,
                               std::function<void()> abandon) = 0;
+    // Click the button of what is up; false when it has none of that index.
+    virtual bool pressButton(int buttonIndex) = 0;
 
 private:
     std::function<void(int)> finisher(Answer answer);

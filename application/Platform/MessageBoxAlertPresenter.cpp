@@ -52,6 +52,7 @@ int MessageBoxAlertPresenter::chosenIndex(const QMessageBox& box)
 void MessageBoxAlertPresenter::presentModal(const AlertRequest& request, std::function<void(int)> finish)
 {
     std::unique_ptr<QMessageBox> box(build(nullptr, request));
+    m_shown = box.get();
     box->exec();
     finish(chosenIndex(*box));
 }
@@ -61,6 +62,7 @@ void MessageBoxAlertPresenter::presentSheet(QWidget* window, const AlertRequest&
 {
     QMessageBox* box = build(window, request);
     box->setWindowModality(Qt::WindowModal);
+    m_shown = box;
     auto answered = std::make_shared<bool>(false);
     QObject::connect(box, &QMessageBox::finished, box, [box, answered, finish] {
         *answered = true;
@@ -72,4 +74,17 @@ void MessageBoxAlertPresenter::presentSheet(QWidget* window, const AlertRequest&
             abandon();
     });
     box->open();
+}
+
+bool MessageBoxAlertPresenter::pressButton(int buttonIndex)
+{
+    if (!m_shown)
+        return false;
+    for (QAbstractButton* button : m_shown->buttons()) {
+        if (button->property(IndexProperty).toInt() == buttonIndex) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }

@@ -2,6 +2,8 @@
 
 #include "Platform/AlertPresenter.h"
 
+#include <QPointer>
+
 class QMessageBox;
 
 // AlertPresenter over QMessageBox: exec() for alerts, open() on the window for sheets.
@@ -11,8 +13,11 @@ protected:
     void presentModal(const AlertRequest& request, std::function<void(int)> finish) override;
     void presentSheet(QWidget* window, const AlertRequest& request, std::function<void(int)> finish,
                       std::function<void()> abandon) override;
+    bool pressButton(int buttonIndex) override;
 
 private:
     static QMessageBox* build(QWidget* parent, const AlertRequest& request);
     static int chosenIndex(const QMessageBox& box);
+
+    QPointer<QMessageBox> m_shown;
 };

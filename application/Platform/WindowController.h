@@ -23,7 +23,7 @@ public:
     bool isWindowLoaded() const;
     // Loads the window if needed, shows it and brings it to the front.
     void showWindow();
-    void close();
+    virtual void close();
 
     virtual void windowDidLoad() {}
 

@@ -110,6 +110,47 @@ TEST(MessageBoxAlertPresenter, SheetOfADestroyedWindowFreesThePresenter)
     EXPECT_FALSE(answered);
 }
 
+TEST(MessageBoxAlertPresenter, ClickButtonAnswersWhatIsUpLikeTheUser)
+{
+    MessageBoxAlertPresenter presenter;
+    EXPECT_FALSE(presenter.clickButton(0));
+    QWidget window;
+    window.show();
+    QList<int> answers;
+    ASSERT_TRUE(presenter.beginSheet(&window, ChoiceRequest, [&](int index) { answers.append(index); }));
+    EXPECT_FALSE(presenter.clickButton(2));
+    EXPECT_TRUE(presenter.isPresenting());
+    EXPECT_TRUE(presenter.clickButton(0));
+    EXPECT_EQ(answers, QList<int>{0});
+    EXPECT_FALSE(presenter.isPresenting());
+    EXPECT_FALSE(presenter.clickButton(0));
+
+    // A modal alert answered from inside its own loop.
+    QTimer::singleShot(0, [&] { presenter.clickButton(1); });
+    ASSERT_TRUE(presenter.runModal(ChoiceRequest, [&](int index) { answers.append(index); }));
+    EXPECT_EQ(answers, QList<int>({0, 1}));
+    EXPECT_FALSE(presenter.isPresenting());
+}
+
+TEST(FakeAlertPresenter, ClickButtonTakesOnlyTheRequestsButtons)
+{
+    struct Case
+    {
+        QStringList buttons;
+        int index;
+        bool taken;
+    };
+    const Case cases[] = {{{"a", "b"}, 1, true}, {{"a", "b"}, 2, false}, {{"a"}, -1, false}, {{}, 0, true}, {{}, 1, false}};
+    for (const Case& c : cases) {
+        FakeAlertPresenter presenter;
+        QWidget window;
+        ASSERT_TRUE(presenter.beginSheet(&window, AlertRequest{QStringLiteral("m"), QString(), c.buttons}, {}));
+        EXPECT_EQ(presenter.clickButton(c.index), c.taken);
+        EXPECT_EQ(presenter.isPresenting(), !c.taken);
+        EXPECT_EQ(presenter.answers(), c.taken ? QList<int>{c.index} : QList<int>());
+    }
+}
+
 TEST(FakeAlertPresenter, RecordsEachRequestAndAnswersByHand)
 {
     FakeAlertPresenter presenter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeAlertPresenter.h"
 #include "FakeDataService.h"
 #include "FakeHttpServer.h"
 #include "FakeQuoteLoginService.h"
@@ -35,9 +36,10 @@
 #include <memory>
 
 // A main window over fakes: the fake login service, data service with its own push pool,
-// self-stock store (seeded or empty), timers, trade bridge and process starter, its own
-// notification centre and user store, a URL capture, and endpoints whose avatar and feedback
-// hosts are a loopback HTTP server.
+// self-stock store (seeded or empty), timers, trade bridge, process starter and alert
+// presenter, its own notification centre and user store, a URL capture, and endpoints whose
+// avatar and feedback hosts are a loopback HTTP server. A test that closes the window sets
+// selfStock to a store of its own before open().
 struct MainWindowFixture
 {
     explicit MainWindowFixture(const QString& customisation = QStringLiteral("dingzhi-maker.plist"))
@@ -53,8 +55,8 @@ struct MainWindowFixture
 
     QVMainWindowController::Collaborators collaborators()
     {
-        return {&center,     &login,      &service, &pool,  &selfStocks, &users,    &customInfo,
-                &endpoints,  &http,       &urls,    &timers, &bridge,    &starter,
+        return {&center,    &login, &service, &pool,   &selfStocks, &users,   &customInfo, &endpoints,
+                &http,      &urls,  &timers,  &bridge, &starter,    &alerts,  selfStock,
                 [this](int status) { exits.append(status); }};
     }
 
@@ -108,6 +110,8 @@ struct MainWindowFixture
     TradeAndQuotaMutual bridge{&center};
     StandInCallRecorder bridgeCalls{bridge.calls};
     RecordingProcessStarter starter;
+    FakeAlertPresenter alerts;
+    SelfStock* selfStock = nullptr;
     QList<int> exits;
     std::unique_ptr<QVMainWindowController> controller;
 };

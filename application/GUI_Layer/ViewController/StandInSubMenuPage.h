@@ -12,7 +12,8 @@ class QVTabbarController;
 
 // Stand-in support for the self-stock and market pages until their subsystem lands: a strip of
 // sub-menu buttons over a page container holding one empty sub-page per button. A button's click
-// shows its sub-page. keyDownFromSuper is recorded in `calls` and passed to the sub-page shown.
+// shows its sub-page. keyDownFromSuper is recorded in `calls` and passed to the sub-page shown;
+// refreshAllModules is recorded ("refreshAllModules").
 // The view, the buttons and the container are made on first use of any of them.
 class StandInSubMenuPage : public QVBaseViewController
 {
@@ -26,6 +27,7 @@ public:
     // Marks the button selected and every other button of the strip not.
     void setSelectedItem(QVButton* button);
     void keyDownFromSuper(QKeyEvent* event) override;
+    void refreshAllModules() override { calls.record(QStringLiteral("refreshAllModules")); }
 
     StandInCalls calls;
 

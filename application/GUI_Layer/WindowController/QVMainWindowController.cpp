@@ -1,5 +1,6 @@
 #include "GUI_Layer/WindowController/QVMainWindowController.h"
 
+#include "Deep_Layer/SubscribeDataPool.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
@@ -12,11 +13,13 @@
 #include "GUI_Layer/ViewController/QuanZiViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
+#include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
 #include "GUI_Layer/ViewController/UserCenterViewController.h"
 #include "GUI_Layer/ViewController/XuanGuViewController.h"
 #include "GUI_Layer/ViewController/YingYongViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "GUI_Layer/ViewController/ZiXunViewController.h"
+#include "Platform/AlertPresenter.h"
 #include "Platform/BundleImage.h"
 #include "Platform/Endpoints.h"
 #include "Platform/FrameConversion.h"
@@ -24,15 +27,19 @@
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Popover.h"
+#include "Platform/TimerFactory.h"
 #include "Platform/UrlOpener.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 #include "Public/ListContext.h"
+#include "Public/QuoteLoginService.h"
+#include "Public/SelfStock.h"
 #include "Public/SelfStockStore.h"
 #include "Public/UserInfoManager.h"
 #include "Supporting Files/ApplicationRelaunch.h"
 #include "Trade/TradeAndQuotaMutual.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -45,6 +52,8 @@
 namespace {
 
 const QColor TitleBarColor(30, 50, 65);
+const QColor WindowColor(255, 255, 255);
+const QColor NavigationColor(30, 50, 65);
 const QColor TitleStripColor(214, 221, 227);
 const QColor EdgeColor(204, 211, 217);
 const QColor TitleTextBackground(212, 221, 226);
@@ -81,6 +90,10 @@ QFont systemFont(int pixelSize)
 
 } // namespace
 
+const QString QVMainWindowController::LostConnectionMessage = QStringLiteral("网络连接已断开");
+const QString QVMainWindowController::SelfStockFullMessage =
+    QStringLiteral("您的自选股股票个数已超过600个上限,请先删除一些后再添加!");
+
 QString QVMainWindowController::pageTitle(qint64 page)
 {
     static const std::array<QString, PageCount> titles{
@@ -106,6 +119,10 @@ QVMainWindowController::QVMainWindowController(const Collaborators& collaborator
     , m_http(collaborators.http ? *collaborators.http : HttpClient::sharedInstance())
     , m_urls(collaborators.urls ? *collaborators.urls : UrlOpener::sharedInstance())
     , m_bridge(collaborators.bridge ? *collaborators.bridge : TradeAndQuotaMutual::shareInstance())
+    , m_login(collaborators.login ? *collaborators.login : QuoteLoginService::sharedInstance())
+    , m_pool(collaborators.pool ? *collaborators.pool : SubscribeDataPool::sharedInstance())
+    , m_timers(collaborators.timers ? *collaborators.timers : TimerFactory::sharedInstance())
+    , m_alerts(collaborators.alerts ? *collaborators.alerts : AlertPresenter::sharedInstance())
 {
 }
 
@@ -119,8 +136,9 @@ QWidget* QVMainWindowController::loadWindow()
     auto* window = new QMainWindow;
     window->setWindowTitle(QCoreApplication::applicationName());
     window->resize(1280, 800);
-    auto* central = makeArea(window, ContentColor);
+    auto* central = makeArea(window, WindowColor);
     window->setCentralWidget(central);
+    m_windowView = central;
 
     m_titleBar = makeArea(central, TitleBarColor);
     m_titleBar->setFixedHeight(TitleBarHeight);
@@ -175,26 +193,63 @@ void QVMainWindowController::windowDidLoad()
         setMainWindowThemeToWhite();
 }
 
-// Filled when the closing sequence lands.
-void QVMainWindowController::replaceSystemCloseBtnAction() {}
+void QVMainWindowController::replaceSystemCloseBtnAction()
+{
+    m_closeButtonReplaced = true;
+}
 
 // Filled when the notices land.
 void QVMainWindowController::registUserNotifications() {}
 
-// Filled further when the connection events land.
+// The window's own closing is seen in eventFilter, not through the centre.
 void QVMainWindowController::addNSNotification()
 {
+    const auto observe = [this](QLatin1StringView name, void (QVMainWindowController::*handler)()) {
+        m_center.addObserver(this, name, [this, handler](const Notification&) { (this->*handler)(); });
+    };
+    m_center.addObserver(this, AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification,
+                         [this](const Notification& n) { initAllModulesWhenMarketOpen(n.object); });
     m_center.addObserver(this, AppNotification::jumpToQuotationTableNotification,
                          [this](const Notification& n) { jumpToQuotationTable(n.object); });
     m_center.addObserver(this, AppNotification::AQuickKeySelectedInKBSpirite,
                          [this](const Notification& n) { jumpWhenAQuickKeySelectedInKBSpirite(n.object); });
-    m_center.addObserver(this, AppNotification::JumpToGeGuController,
-                         [this](const Notification&) { jumpToGeguViewController(); });
+    observe(AppNotification::QVThemeTypeWhiteNotification, &QVMainWindowController::setMainWindowThemeToWhite);
+    observe(AppNotification::QVThemeTypeBlackNotification, &QVMainWindowController::setMainWindowThemeToBlack);
+    observe(AppNotification::JumpToGeGuController, &QVMainWindowController::jumpToGeguViewController);
+    observe(AppNotification::lostSocketConnection, &QVMainWindowController::showAlertWithMessage);
+    observe(AppNotification::socketDidConnectToHost, &QVMainWindowController::reDidConnectedToServerMain);
+    observe(AppNotification::SelfStockBeyond600Notification,
+            &QVMainWindowController::showAlertWhenSelfStockBeyond600);
 }
 
-// Filled when the window's theme operations land.
-void QVMainWindowController::setMainWindowThemeToWhite() {}
-void QVMainWindowController::setMainWindowThemeToBlack() {}
+void QVMainWindowController::setMainWindowThemeToWhite()
+{
+    m_windowView->setBackgroundColor(WindowColor);
+    setViewsThemeToWhite();
+}
+
+void QVMainWindowController::setMainWindowThemeToBlack()
+{
+    m_windowView->setBackgroundColor(WindowColor);
+    setViewsThemeToBlack();
+}
+
+// Both themes keep the frame's colours; only the status bar draws them its own way.
+void QVMainWindowController::setViewsThemeToWhite()
+{
+    m_navigationBar->setBackgroundColor(NavigationColor);
+    m_stateBar->setBackgroundColor(StatusBarColor);
+    m_indexStateVC->resetThemeToWhite();
+    m_connectStateVC->resetThemeToWhite();
+}
+
+void QVMainWindowController::setViewsThemeToBlack()
+{
+    m_navigationBar->setBackgroundColor(NavigationColor);
+    m_stateBar->setBackgroundColor(StatusBarColor);
+    m_indexStateVC->resetThemeToBlack();
+    m_connectStateVC->resetThemeToBlack();
+}
 
 void QVMainWindowController::setWindowState()
 {
@@ -256,6 +311,19 @@ bool QVMainWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_titleBar && event->type() == QEvent::Resize) {
         layoutTitleStrip();
+    } else if (watched == window() && event->type() == QEvent::Close) {
+        // Every close request but the controller's own is the close button's. The sequence
+        // runs once this request is refused: it may close the window at once.
+        if (m_closeButtonReplaced && !m_closing) {
+            event->ignore();
+            const QPointer<QVMainWindowController> self(this);
+            MainQueue::post([self] {
+                if (self)
+                    self->windowCloseBtnClicked();
+            });
+            return true;
+        }
+        windowWillClose();
     } else if (watched == window() && event->type() == QEvent::KeyPress) {
         // Keys reach the window only when no view of it took them.
         keyDown(static_cast<QKeyEvent*>(event));
@@ -543,4 +611,96 @@ void QVMainWindowController::insideLoginClick()
 void QVMainWindowController::fanKuiClick()
 {
     m_urls.open(m_endpoints.feedbackHost() + QStringLiteral("/liuyan/new/wen"));
+}
+
+void QVMainWindowController::showAlertWithMessage()
+{
+    if (m_login.isChangingAccount() || m_shouldShowAlert)
+        return;
+    if (m_topLevelTabbarController->selectedIndex() == JiaoYi)
+        return;
+    beginAlert(AlertRequest{LostConnectionMessage, QString(), {QStringLiteral("确认"), QStringLiteral("取消")},
+                            AlertRequest::Style::Warning});
+}
+
+void QVMainWindowController::showAlertWhenSelfStockBeyond600()
+{
+    if (m_shouldShowAlert)
+        return;
+    beginAlert(AlertRequest{SelfStockFullMessage, QString(), {QStringLiteral("知道了")}, AlertRequest::Style::Warning});
+}
+
+// The buttons only end the sheet. Another part's alert being up shows nothing, and leaves the
+// window free to show its next one.
+void QVMainWindowController::beginAlert(const AlertRequest& request)
+{
+    m_alert = request;
+    const QPointer<QVMainWindowController> self(this);
+    m_shouldShowAlert = m_alerts.beginSheet(window(), request, [self](int) {
+        if (self)
+            self->m_shouldShowAlert = false;
+    });
+}
+
+// Only this window's sheet is answered: once it ended the presenter may show another part's.
+void QVMainWindowController::reDidConnectedToServerMain()
+{
+    if (!m_alert || m_alert->buttons.isEmpty())
+        return;
+    const bool up = m_shouldShowAlert;
+    m_shouldShowAlert = false;
+    if (up)
+        m_alerts.clickButton(0);
+}
+
+void QVMainWindowController::initAllModulesWhenMarketOpen(const QVariant& object)
+{
+    m_pool.clearDataPool();
+    if (m_indexStateVC) {
+        m_indexStateVC->deleteOrder();
+        m_indexStateVC->requestForIndexState();
+    }
+    if (object.typeId() == QMetaType::QString && object.toString() == AppNotification::isChangeAccount)
+        setUserCenter();
+    m_topLevelTabbarController->refreshViewControllers();
+    if (m_topLevelTabbarController->selectedIndex() == GeGu)
+        m_geGuViewController->thumbnailTableViewController()->refreshAllModules();
+}
+
+SelfStock& QVMainWindowController::lastPushStore() const
+{
+    return m_with.selfStock ? *m_with.selfStock : SelfStock::sharedInstance();
+}
+
+void QVMainWindowController::windowCloseBtnClicked()
+{
+    SelfStock& store = lastPushStore();
+    const QPointer<QVMainWindowController> self(this);
+    store.setLastPushCallBackBlock([self] {
+        if (self)
+            self->closeIfVisible();
+    });
+    store.pushSelfStockToServerBeforeApplicationDied();
+    m_timers.singleShot(CloseFallback, this, [this] { closeIfVisible(); });
+}
+
+void QVMainWindowController::closeIfVisible()
+{
+    if (window() && window()->isVisible())
+        close();
+}
+
+void QVMainWindowController::windowWillClose()
+{
+    m_center.post(QString(AppNotification::ShouldCloseWindowWhenESCKeyDownNotification));
+    m_bridge.onAppWillExit();
+}
+
+void QVMainWindowController::close()
+{
+    m_closing = true;
+    QVCustomWindowController::close();
+    m_closing = false;
+    if (m_indexStateVC)
+        m_indexStateVC->deleteOrder();
 }

@@ -4,6 +4,7 @@
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVCustomWindowController.h"
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
+#include "Platform/AlertRequest.h"
 #include "Trade/TradeAndQuotaMutualDelegate.h"
 
 #include <QLabel>
@@ -11,9 +12,12 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class AlertPresenter;
 class CustomInfo;
 class Endpoints;
 class GeGuViewController;
@@ -31,6 +35,7 @@ class QMenuBar;
 class QuoteLoginService;
 class QVKeyboardSpiritWindowController;
 class QVTabbarController;
+class SelfStock;
 class SelfStockStore;
 class StateBarLeftViewController;
 class StateBarRightViewController;
@@ -53,8 +58,12 @@ class ZiXunViewController;
 // in the background and never holds the window up. GUI thread only; the bridge's callbacks
 // hop to the GUI thread.
 //
-// Later capabilities fill the named hooks that are empty here (keys and jumps, connection
-// events, notices, themes and closing).
+// Around the pages it answers the application's notifications: a lost quote connection or a
+// full self-stock list shows a sheet (one at a time; the connection coming back answers the
+// lost-connection sheet), a reload empties the push pool and refreshes the page shown, and the
+// theme names recolour the frame. The close button first pushes the self-stock list, closing
+// once the push is done or after CloseFallback at the latest; the window's closing tells the
+// other windows and the trade side.
 class QVMainWindowController : public QVCustomWindowController, public TradeAndQuotaMutualDelegate
 {
     Q_OBJECT
@@ -65,6 +74,9 @@ public:
     static constexpr int PageCount = 8;
     static constexpr int TitleBarHeight = 32;
     static constexpr double RelaunchDelay = 0.5;
+    static constexpr std::chrono::seconds CloseFallback{1};
+    static const QString LostConnectionMessage;
+    static const QString SelfStockFullMessage;
 
     // Null members take the shared ones; an empty exit ends through QCoreApplication::exit.
     struct Collaborators
@@ -82,6 +94,9 @@ public:
         TimerFactory* timers = nullptr;
         TradeAndQuotaMutual* bridge = nullptr;
         ProcessStarter* starter = nullptr;
+        AlertPresenter* alerts = nullptr;
+        // The store whose last push the close button waits for.
+        SelfStock* selfStock = nullptr;
         std::function<void(int)> exit;
     };
 
@@ -106,6 +121,26 @@ public:
     void addNSNotification();
     void setMainWindowThemeToWhite();
     void setMainWindowThemeToBlack();
+    void setViewsThemeToWhite();
+    void setViewsThemeToBlack();
+
+    // Connection events and reload.
+    void showAlertWithMessage();
+    void reDidConnectedToServerMain();
+    void showAlertWhenSelfStockBeyond600();
+    // The object "isChangeAccount" (a change of quote account) also shows the new user.
+    void initAllModulesWhenMarketOpen(const QVariant& object);
+    // True while one of this window's sheets is up.
+    bool shouldShowAlert() const { return m_shouldShowAlert; }
+    // The last alert shown, kept after its sheet ended.
+    const std::optional<AlertRequest>& alert() const { return m_alert; }
+
+    // Closing. Any request to close the window but close() (the window system's close
+    // button among them) runs windowCloseBtnClicked instead, from the main queue.
+    void windowCloseBtnClicked();
+    void windowWillClose();
+    // Closes the window, then the index tickers cancel their pushes.
+    void close() override;
 
     // Pages.
     void navigationBarItemSelected(QVButton* button);
@@ -244,6 +279,9 @@ private:
     void renewIndexTickers();
     void showHuShenSubPage(int subPage, QVButton* button);
     void jumpToHuShenAGuList(int listId);
+    void beginAlert(const AlertRequest& request);
+    SelfStock& lastPushStore() const;
+    void closeIfVisible();
 
     Collaborators m_with;
     NotificationCenter& m_center;
@@ -254,6 +292,12 @@ private:
     HttpClient& m_http;
     UrlOpener& m_urls;
     TradeAndQuotaMutual& m_bridge;
+    QuoteLoginService& m_login;
+    SubscribeDataPool& m_pool;
+    TimerFactory& m_timers;
+    AlertPresenter& m_alerts;
+
+    QPointer<QVBaseView> m_windowView;
 
     QPointer<QVBaseView> m_titleBar;
     QPointer<QVBaseView> m_navigationBar;
@@ -285,6 +329,10 @@ private:
 
     qint64 m_lastPage = -1;
     bool m_duringESCing = false;
+    bool m_closeButtonReplaced = false;
+    bool m_closing = false;
+    std::optional<AlertRequest> m_alert;
+    bool m_shouldShowAlert = false;
     // Only the latest avatar request may set the image.
     quint64 m_avatarRequest = 0;
 };

@@ -1,0 +1,354 @@
+#include "MainWindowFixture.h"
+#include "SelfStockFixture.h"
+#include "WaitFor.h"
+
+#include "GUI_Layer/AppKit/QVRoundImageView.h"
+#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/HuShenViewController.h"
+#include "GUI_Layer/ViewController/StateBarLeftViewController.h"
+#include "GUI_Layer/ViewController/StateBarRightViewController.h"
+#include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
+#include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
+
+#include <QMainWindow>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString Lost = QString(AppNotification::lostSocketConnection);
+const QString Reconnected = QString(AppNotification::socketDidConnectToHost);
+const QString Full = QString(AppNotification::SelfStockBeyond600Notification);
+const QString Reload = QString(AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification);
+const QString Escape = QString(AppNotification::ShouldCloseWindowWhenESCKeyDownNotification);
+const QString WillClose = QString(AppNotification::app_will_close);
+
+const AlertRequest OtherAlert{QStringLiteral("other"), QString(), {QStringLiteral("OK")}};
+
+QColor labelColor(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// Three snapshots with rows: the tickers subscribe to their pushes.
+void answerTickers(MainWindowFixture& f)
+{
+    for (const StateBarLeftViewController::Index& index : StateBarLeftViewController::indices()) {
+        QuoteRecord row;
+        row.set(QuoteDataTypeIds::StockKey, index.stockKey);
+        row.set(QuoteDataTypeIds::LatestPrice, 100.0);
+        f.service.injectRecords(index.instance, {row});
+    }
+}
+
+// A main window whose close button waits for a real self-stock store on the fake self-stock
+// server; the window is on screen.
+struct Closing
+{
+    explicit Closing(const QString& customisation = QStringLiteral("dingzhi-maker.plist"))
+        : window(customisation)
+        , stocks(customisation)
+    {
+        window.selfStock = stocks.store.get();
+        window.open().window()->show();
+    }
+
+    bool isOpen() { return window.controller->window()->isVisible(); }
+    int exits() const { return window.bridgeCalls.count(QStringLiteral("onAppWillExit")); }
+
+    // The store's documents folder (its account) is the one in force.
+    MainWindowFixture window;
+    SelfStockFixture stocks;
+    NotificationSpy spy{window.center, {Escape, WillClose}};
+};
+
+} // namespace
+
+TEST(QVMainWindowController, ALostConnectionShowsOneSheetThatTheReconnectionAnswers)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    ASSERT_EQ(f.shownPage(), 2);
+    f.center.post(Lost);
+    ASSERT_EQ(f.alerts.shown().size(), 1);
+    const FakeAlertPresenter::Shown& shown = f.alerts.shown().first();
+    EXPECT_EQ(shown.kind, FakeAlertPresenter::Kind::Sheet);
+    EXPECT_EQ(shown.window, window.window());
+    EXPECT_EQ(shown.request.messageText, QStringLiteral("网络连接已断开"));
+    EXPECT_EQ(shown.request.buttons, QStringList({QStringLiteral("确认"), QStringLiteral("取消")}));
+    EXPECT_EQ(shown.request.style, AlertRequest::Style::Warning);
+    EXPECT_TRUE(window.shouldShowAlert());
+
+    // A second loss while it is up shows nothing more.
+    f.center.post(Lost);
+    EXPECT_EQ(f.alerts.shown().size(), 1);
+
+    f.center.post(Reconnected);
+    EXPECT_FALSE(f.alerts.isPresenting());
+    EXPECT_FALSE(window.shouldShowAlert());
+    EXPECT_EQ(f.alerts.answers(), QList<int>{0});
+    // Nothing left to answer, and a later reconnection clicks nothing.
+    f.center.post(Reconnected);
+    EXPECT_EQ(f.alerts.answers(), QList<int>{0});
+
+    f.center.post(Lost);
+    EXPECT_EQ(f.alerts.shown().size(), 2);
+    // Either button just ends the sheet.
+    f.alerts.answer(1);
+    EXPECT_FALSE(window.shouldShowAlert());
+    EXPECT_EQ(f.shownPage(), 2);
+}
+
+TEST(QVMainWindowController, ALostConnectionShowsNothingOnTheTradePageDuringAChangeOfAccountOrOverAnotherAlert)
+{
+    enum Setting { TradePage, ChangingAccount, OtherAlertUp };
+    for (const Setting setting : {TradePage, ChangingAccount, OtherAlertUp}) {
+        SCOPED_TRACE(int(setting));
+        MainWindowFixture f;
+        QVMainWindowController& window = f.open();
+        if (setting == TradePage) {
+            window.loginSuccessCallback();
+            f.runMainQueue();
+            ASSERT_EQ(f.shownPage(), 3);
+        } else if (setting == ChangingAccount) {
+            f.login.setChangingAccount(true);
+        } else {
+            ASSERT_TRUE(f.alerts.runModal(OtherAlert, {}));
+        }
+        const qsizetype before = f.alerts.shown().size();
+        f.center.post(Lost);
+        EXPECT_EQ(f.alerts.shown().size(), before);
+        EXPECT_FALSE(window.shouldShowAlert());
+
+        // Once the reason is gone the next loss shows its sheet.
+        if (setting == TradePage)
+            f.click(2);
+        f.login.setChangingAccount(false);
+        f.alerts.answer(0);
+        f.center.post(Lost);
+        ASSERT_EQ(f.alerts.shown().size(), before + 1);
+        EXPECT_EQ(f.alerts.shown().last().request.messageText, QVMainWindowController::LostConnectionMessage);
+    }
+}
+
+TEST(QVMainWindowController, TheFullSelfStockAlertHoldsOffTheLostConnectionAlertUntilDismissed)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    f.center.post(Full);
+    ASSERT_EQ(f.alerts.shown().size(), 1);
+    EXPECT_EQ(f.alerts.shown().first().kind, FakeAlertPresenter::Kind::Sheet);
+    EXPECT_EQ(f.alerts.shown().first().request.messageText,
+              QStringLiteral("您的自选股股票个数已超过600个上限,请先删除一些后再添加!"));
+    EXPECT_EQ(f.alerts.shown().first().request.buttons, QStringList{QStringLiteral("知道了")});
+    EXPECT_EQ(f.alerts.shown().first().request.style, AlertRequest::Style::Warning);
+    f.center.post(Lost);
+    f.center.post(Full);
+    EXPECT_EQ(f.alerts.shown().size(), 1);
+
+    f.alerts.answer(0);
+    EXPECT_FALSE(window.shouldShowAlert());
+    ASSERT_TRUE(window.alert().has_value());
+    EXPECT_EQ(window.alert()->messageText, QVMainWindowController::SelfStockFullMessage);
+    // The window's alert is gone: a reconnection leaves another part's alert alone.
+    ASSERT_TRUE(f.alerts.runModal(OtherAlert, {}));
+    f.center.post(Reconnected);
+    EXPECT_TRUE(f.alerts.isPresenting());
+    f.alerts.answer(0);
+
+    f.center.post(Lost);
+    ASSERT_EQ(f.alerts.shown().size(), 3);
+    EXPECT_EQ(f.alerts.shown().last().request.messageText, QVMainWindowController::LostConnectionMessage);
+    EXPECT_TRUE(window.shouldShowAlert());
+}
+
+TEST(QVMainWindowController, AReloadEmptiesThePushPoolAndAsksTheTickersAgain)
+{
+    MainWindowFixture f;
+    f.open();
+    answerTickers(f);
+    ASSERT_EQ(f.pool.entryCount(), 3);
+    const qsizetype writes = f.service.writes().size();
+    f.center.post(Reload);
+    EXPECT_EQ(f.pool.entryCount(), 0);
+    ASSERT_EQ(f.service.writes().size(), writes + 3);
+    for (int ticker = 0; ticker < StateBarLeftViewController::TickerCount; ++ticker) {
+        const FakeDataServiceWrite& write = f.service.writes().at(writes + ticker);
+        EXPECT_EQ(write.instance, StateBarLeftViewController::indices()[std::size_t(ticker)].instance);
+        EXPECT_EQ(write.text, StateBarLeftViewController::requestText(StateBarLeftViewController::Ticker(ticker)));
+    }
+    // The answers subscribe the tickers again.
+    answerTickers(f);
+    EXPECT_EQ(f.pool.entryCount(), 3);
+}
+
+TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWithTheSingleStockPage)
+{
+    struct Case
+    {
+        int page;
+        QStringList market;
+        QStringList singleStock;
+        QStringList smallList;
+    };
+    const QStringList refreshed{"refreshAllModules"};
+    const Case cases[] = {{2, refreshed, {}, {}}, {1, {}, refreshed, refreshed}, {0, {}, {}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        MainWindowFixture f;
+        QVMainWindowController& window = f.open();
+        f.click(c.page);
+        StandInCallRecorder market(window.huShenViewController()->calls);
+        StandInCallRecorder selfStocks(window.ziXuanGuViewController()->calls);
+        StandInCallRecorder singleStock(window.geGuViewController()->calls);
+        StandInCallRecorder smallList(window.geGuViewController()->thumbnailTableViewController()->calls);
+        f.center.post(Reload);
+        EXPECT_EQ(market.calls(), c.market);
+        EXPECT_EQ(singleStock.calls(), c.singleStock);
+        EXPECT_EQ(smallList.calls(), c.smallList);
+        EXPECT_EQ(selfStocks.calls(), c.page == 0 ? refreshed : QStringList());
+    }
+}
+
+TEST(QVMainWindowController, OnlyAReloadAfterAChangeOfAccountShowsTheNewUser)
+{
+    MainWindowFixture f;
+    f.logIn(QStringLiteral("tourist"));
+    QVMainWindowController& window = f.open();
+    ASSERT_EQ(window.userCenterBtn()->text(), QStringLiteral("登录"));
+    f.logIn(QStringLiteral("register"));
+    for (const QVariant& object : {QVariant(), QVariant(QStringLiteral("other")), QVariant(42)}) {
+        f.center.post(Reload, object);
+        EXPECT_EQ(window.userCenterBtn()->text(), QStringLiteral("登录"));
+        EXPECT_EQ(window.userHeadImageView(), nullptr);
+    }
+    f.center.post(Reload, QStringLiteral("isChangeAccount"));
+    EXPECT_TRUE(window.userCenterBtn()->text().isEmpty());
+    ASSERT_NE(window.userHeadImageView(), nullptr);
+    EXPECT_EQ(window.userHeadImageView()->toolTip(), QStringLiteral("abc"));
+}
+
+TEST(QVMainWindowController, BothThemesKeepTheFrameColoursAndHandTheThemeToTheStatusBar)
+{
+    for (const QString& theme : {QString(AppNotification::QVThemeTypeBlackNotification),
+                                 QString(AppNotification::QVThemeTypeWhiteNotification)}) {
+        SCOPED_TRACE(theme.toStdString());
+        MainWindowFixture f;
+        QVMainWindowController& window = f.open();
+        auto* frame = qobject_cast<QVBaseView*>(qobject_cast<QMainWindow*>(window.window())->centralWidget());
+        ASSERT_NE(frame, nullptr);
+        QLabel* tickerName = window.indexStateVC()->labels(StateBarLeftViewController::ShangZheng).name;
+        QLabel* clock = window.connectStateVC()->timeLbl();
+        // Marks that only the status bar's theme hooks put back.
+        for (QLabel* label : {tickerName, clock}) {
+            QPalette colors = label->palette();
+            colors.setColor(QPalette::WindowText, Qt::magenta);
+            label->setPalette(colors);
+        }
+        f.center.post(theme);
+        EXPECT_EQ(frame->backgroundColor(), QColor(255, 255, 255));
+        EXPECT_EQ(window.navigationBar()->backgroundColor(), QColor(30, 50, 65));
+        EXPECT_EQ(window.stateBar()->backgroundColor(), QColor(248, 249, 251));
+        EXPECT_EQ(labelColor(tickerName), QColor(30, 50, 65));
+        EXPECT_EQ(labelColor(clock), QColor(30, 50, 65));
+    }
+}
+
+TEST(QVMainWindowController, TheTradeExitCallbackLeavesAHiddenWindowHidden)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    window.loginSuccessCallback();
+    f.runMainQueue();
+    ASSERT_EQ(f.shownPage(), 3);
+    window.jiaoyiExitCallback();
+    EXPECT_EQ(f.shownPage(), 3);
+    f.runMainQueue();
+    EXPECT_EQ(f.shownPage(), 0);
+    EXPECT_TRUE(f.bar().SelfStockBtn()->isSelected());
+    EXPECT_FALSE(window.window()->isVisible());
+    EXPECT_FALSE(window.connectStateVC()->view()->isHidden());
+}
+
+TEST(QVMainWindowController, TheCloseButtonClosesAtOnceWhenTheSelfStocksAreUnchanged)
+{
+    Closing c;
+    QVMainWindowController& window = *c.window.controller;
+    // The window system's close request is the close button's.
+    window.window()->windowHandle()->close();
+    EXPECT_TRUE(c.spy.names().isEmpty());
+    c.window.runMainQueue();
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(c.spy.names(), QStringList({Escape, WillClose}));
+    EXPECT_EQ(c.exits(), 1);
+    EXPECT_TRUE(c.stocks.server.requests().isEmpty());
+    c.window.timers.advance(1s);
+    EXPECT_EQ(c.exits(), 1);
+    EXPECT_EQ(c.spy.count(Escape), 1);
+}
+
+TEST(QVMainWindowController, APendingChangeClosesOnceItsPushSucceeds)
+{
+    Closing c;
+    // The store knows its account once the first download came.
+    c.stocks.store->requestSelfStockFromServer();
+    ASSERT_TRUE(waitFor([&] {
+        return c.stocks.lookupTexts().size() + c.stocks.spy.count(QString(AppNotification::MySelfStocksUpdatedNotification)) > 0;
+    }));
+    c.stocks.store->addSelfStockToServer(QStringLiteral("USHA600000"));
+    c.window.controller->windowCloseBtnClicked();
+    EXPECT_TRUE(c.isOpen());
+    ASSERT_TRUE(waitFor([&] { return !c.isOpen(); }));
+    ASSERT_EQ(c.stocks.server.requestsOf("put").size(), 1);
+    EXPECT_EQ(c.stocks.server.requestsOf("put").first().account, QStringLiteral("alice"));
+    EXPECT_EQ(c.stocks.server.serverList(), QStringList{QStringLiteral("USHA600000")});
+    EXPECT_EQ(c.exits(), 1);
+    c.window.timers.advance(1s);
+    EXPECT_EQ(c.exits(), 1);
+    EXPECT_EQ(c.spy.names(), QStringList({Escape, WillClose}));
+}
+
+TEST(QVMainWindowController, AStalledPushOrABrokerBuildClosesAfterOneSecond)
+{
+    for (const char* customisation : {"dingzhi-maker.plist", "dingzhi-broker.plist"}) {
+        SCOPED_TRACE(customisation);
+        Closing c(QString::fromLatin1(customisation));
+        c.stocks.http.setMode(FakeHttpServer::Mode::Stall);
+        c.stocks.store->addSelfStockToServer(QStringLiteral("USHA600000"));
+        c.window.controller->window()->close();
+        c.window.runMainQueue();
+        EXPECT_TRUE(c.isOpen());
+        c.window.timers.advance(999ms);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.isOpen());
+        EXPECT_EQ(c.exits(), 0);
+        c.window.timers.advance(1ms);
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_EQ(c.exits(), 1);
+        EXPECT_EQ(c.spy.count(Escape), 1);
+    }
+}
+
+TEST(QVMainWindowController, ClosingCancelsTheTickerPushesAndTheDestructorStopsObserving)
+{
+    MainWindowFixture f;
+    NotificationSpy spy{f.center, {Escape, WillClose}};
+    f.open().window()->show();
+    answerTickers(f);
+    ASSERT_EQ(f.pool.entryCount(), 3);
+    f.controller->close();
+    EXPECT_EQ(f.pool.entryCount(), 0);
+    EXPECT_EQ(spy.names(), QStringList({Escape, WillClose}));
+    EXPECT_EQ(f.bridgeCalls.count("onAppWillExit"), 1);
+
+    const QStringList names{Reload, Lost, Reconnected, Full, QString(AppNotification::QVThemeTypeWhiteNotification),
+                            QString(AppNotification::QVThemeTypeBlackNotification)};
+    for (const QString& name : names)
+        EXPECT_GE(f.center.observerCount(name), 1) << name.toStdString();
+    f.controller.reset();
+    for (const QString& name : names)
+        EXPECT_EQ(f.center.observerCount(name), 0) << name.toStdString();
+}
