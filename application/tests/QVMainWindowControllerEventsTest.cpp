@@ -9,6 +9,7 @@
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
+#include "Platform/WindowCloseNotifier.h"
 
 #include <QMainWindow>
 #include <QWindow>
@@ -339,7 +340,13 @@ TEST(QVMainWindowController, ClosingCancelsTheTickerPushesAndTheDestructorStopsO
     f.open().window()->show();
     answerTickers(f);
     ASSERT_EQ(f.pool.entryCount(), 3);
+    // Another window's closing is not this one's.
+    QWidget other;
+    f.center.post(QString(WindowCloseNotifier::WillCloseNotification), QVariant::fromValue<QObject*>(&other));
+    EXPECT_TRUE(spy.names().isEmpty());
+    EXPECT_TRUE(f.bridgeCalls.calls().isEmpty());
     f.controller->close();
+    EXPECT_FALSE(f.controller->window()->isVisible());
     EXPECT_EQ(f.pool.entryCount(), 0);
     EXPECT_EQ(spy.names(), QStringList({Escape, WillClose}));
     EXPECT_EQ(f.bridgeCalls.count("onAppWillExit"), 1);

@@ -29,6 +29,7 @@
 #include "Platform/Popover.h"
 #include "Platform/TimerFactory.h"
 #include "Platform/UrlOpener.h"
+#include "Platform/WindowCloseNotifier.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 #include "Public/ListContext.h"
@@ -172,6 +173,7 @@ QWidget* QVMainWindowController::loadWindow()
     column->addWidget(m_titleBar);
     column->addLayout(body, 1);
     window->installEventFilter(this);
+    WindowCloseNotifier::watch(window, &m_center);
     return window;
 }
 
@@ -201,7 +203,6 @@ void QVMainWindowController::replaceSystemCloseBtnAction()
 // Filled when the notices land.
 void QVMainWindowController::registUserNotifications() {}
 
-// The window's own closing is seen in eventFilter, not through the centre.
 void QVMainWindowController::addNSNotification()
 {
     const auto observe = [this](QLatin1StringView name, void (QVMainWindowController::*handler)()) {
@@ -211,6 +212,8 @@ void QVMainWindowController::addNSNotification()
                          [this](const Notification& n) { initAllModulesWhenMarketOpen(n.object); });
     m_center.addObserver(this, AppNotification::jumpToQuotationTableNotification,
                          [this](const Notification& n) { jumpToQuotationTable(n.object); });
+    m_center.addObserver(this, WindowCloseNotifier::WillCloseNotification,
+                         [this](const Notification& n) { windowWillClose(n); });
     m_center.addObserver(this, AppNotification::AQuickKeySelectedInKBSpirite,
                          [this](const Notification& n) { jumpWhenAQuickKeySelectedInKBSpirite(n.object); });
     observe(AppNotification::QVThemeTypeWhiteNotification, &QVMainWindowController::setMainWindowThemeToWhite);
@@ -311,19 +314,16 @@ bool QVMainWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_titleBar && event->type() == QEvent::Resize) {
         layoutTitleStrip();
-    } else if (watched == window() && event->type() == QEvent::Close) {
+    } else if (watched == window() && event->type() == QEvent::Close && m_closeButtonReplaced && !m_closing) {
         // Every close request but the controller's own is the close button's. The sequence
         // runs once this request is refused: it may close the window at once.
-        if (m_closeButtonReplaced && !m_closing) {
-            event->ignore();
-            const QPointer<QVMainWindowController> self(this);
-            MainQueue::post([self] {
-                if (self)
-                    self->windowCloseBtnClicked();
-            });
-            return true;
-        }
-        windowWillClose();
+        event->ignore();
+        const QPointer<QVMainWindowController> self(this);
+        MainQueue::post([self] {
+            if (self)
+                self->windowCloseBtnClicked();
+        });
+        return true;
     } else if (watched == window() && event->type() == QEvent::KeyPress) {
         // Keys reach the window only when no view of it took them.
         keyDown(static_cast<QKeyEvent*>(event));
@@ -690,8 +690,10 @@ void QVMainWindowController::closeIfVisible()
         close();
 }
 
-void QVMainWindowController::windowWillClose()
+void QVMainWindowController::windowWillClose(const Notification& notification)
 {
+    if (!window() || WindowCloseNotifier::window(notification) != window())
+        return;
     m_center.post(QString(AppNotification::ShouldCloseWindowWhenESCKeyDownNotification));
     m_bridge.onAppWillExit();
 }

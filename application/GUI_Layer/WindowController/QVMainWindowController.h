@@ -19,6 +19,7 @@
 
 class AlertPresenter;
 class CustomInfo;
+struct Notification;
 class Endpoints;
 class GeGuViewController;
 class HttpClient;
@@ -138,7 +139,8 @@ public:
     // Closing. Any request to close the window but close() (the window system's close
     // button among them) runs windowCloseBtnClicked instead, from the main queue.
     void windowCloseBtnClicked();
-    void windowWillClose();
+    // Acts only when the closing window is this controller's.
+    void windowWillClose(const Notification& notification);
     // Closes the window, then the index tickers cancel their pushes.
     void close() override;
 
