@@ -3,6 +3,7 @@
 #include "FakeAlertPresenter.h"
 #include "FakeDataService.h"
 #include "FakeHttpServer.h"
+#include "FakeNoticeServer.h"
 #include "FakeQuoteLoginService.h"
 #include "FakeTimerFactory.h"
 #include "Fixtures.h"
@@ -23,9 +24,11 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
 #include "Platform/UrlOpener.h"
+#include "Platform/UserDefaults.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 #include "Public/UserInfoManager.h"
+#include "Public/UserNotificationsManager.h"
 #include "Trade/TradeAndQuotaMutual.h"
 
 #include <QCoreApplication>
@@ -38,7 +41,9 @@
 // A main window over fakes: the fake login service, data service with its own push pool,
 // self-stock store (seeded or empty), timers, trade bridge, process starter and alert
 // presenter, its own notification centre and user store, a URL capture, and endpoints whose
-// avatar and feedback hosts are a loopback HTTP server. A test that closes the window sets
+// avatar and feedback hosts are a loopback HTTP server. The notices come from a fake notice
+// service on a second loopback server, to a manager with its own defaults and the current
+// version 2.0.9 (the canned version notice offers 9.9.9). A test that closes the window sets
 // selfStock to a store of its own before open().
 struct MainWindowFixture
 {
@@ -46,9 +51,11 @@ struct MainWindowFixture
         : customInfo(fixturePath(customisation))
     {
         avatars.listen();
+        noticeHost.listen();
         const QString path = dir.filePath(QStringLiteral("endpoints.plist"));
         PropertyList::write(QVariantMap{{QStringLiteral("AvatarHost"), avatars.baseAddress()},
-                                        {QStringLiteral("FeedbackHost"), avatars.baseAddress()}},
+                                        {QStringLiteral("FeedbackHost"), avatars.baseAddress()},
+                                        {QStringLiteral("NoticeHost"), noticeHost.baseAddress()}},
                             path);
         endpoints = Endpoints::load(path);
     }
@@ -56,7 +63,7 @@ struct MainWindowFixture
     QVMainWindowController::Collaborators collaborators()
     {
         return {&center,    &login, &service, &pool,   &selfStocks, &users,   &customInfo, &endpoints,
-                &http,      &urls,  &timers,  &bridge, &starter,    &alerts,  selfStock,
+                &http,      &urls,  &timers,  &bridge, &starter,    &alerts,  selfStock,   &noticeManager,
                 [this](int status) { exits.append(status); }};
     }
 
@@ -100,8 +107,12 @@ struct MainWindowFixture
                         {QString(AppNotification::JumpToGeGuController),
                          QString(AppNotification::DeliverQuotationTableDataNotification)}};
     FakeHttpServer avatars;
+    FakeHttpServer noticeHost;
+    FakeNoticeServer notices{noticeHost};
     Endpoints endpoints = Endpoints::load(QString());
     NetworkHttpClient http{&timers, std::chrono::milliseconds(3000)};
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.ini"))};
+    UserNotificationsManager noticeManager{{&http, &defaults, &endpoints, &customInfo, QStringLiteral("2.0.9")}};
     QList<QUrl> opened;
     UrlOpener urls{[this](const QUrl& url) {
         opened.append(url);

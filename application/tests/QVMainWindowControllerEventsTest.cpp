@@ -9,6 +9,7 @@
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
+#include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/WindowCloseNotifier.h"
 
 #include <QMainWindow>
@@ -358,4 +359,101 @@ TEST(QVMainWindowController, ClosingCancelsTheTickerPushesAndTheDestructorStopsO
     f.controller.reset();
     for (const QString& name : names)
         EXPECT_EQ(f.center.observerCount(name), 0) << name.toStdString();
+}
+
+TEST(QVMainWindowController, FetchesTheNoticesAtOnceAndOffersThemOnce300sLater)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    window.window()->setGeometry(100, 50, 1000, 700);
+    window.window()->show();
+    ASSERT_TRUE(waitFor([&] {
+        return f.noticeManager.versionUpEntity().name() && f.noticeManager.userSurveyEntity().textArray();
+    }));
+    for (const char* adInfo : {FakeNoticeServer::VersionAdInfo, FakeNoticeServer::SurveyAdInfo,
+                               FakeNoticeServer::FeatureAdInfo})
+        EXPECT_EQ(f.notices.requestCount(QString::fromLatin1(adInfo)), 1);
+    f.timers.advance(299s);
+    EXPECT_EQ(window.userNotifyWC(0), nullptr);
+    EXPECT_EQ(window.userNotifyWC(1), nullptr);
+
+    f.timers.advance(1s);
+    // The new-feature show is never due.
+    EXPECT_EQ(window.userNotifyWC(2), nullptr);
+    for (const unsigned identifier : {0u, 1u}) {
+        SCOPED_TRACE(identifier);
+        UserNotificationWindowController* notice = window.userNotifyWC(identifier);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->window()->isVisible());
+        EXPECT_EQ(notice->window()->windowTitle(), UserNotificationWindowController::titleOf(identifier));
+        EXPECT_NE(notice->contentViewController(), nullptr);
+    }
+    EXPECT_EQ(f.noticeManager.newVersionPopTime(), 1);
+    EXPECT_EQ(f.noticeManager.userSurveyRepeatCount(), 1);
+
+    // Once only.
+    window.userNotifyWC(0)->close();
+    f.timers.advance(900s);
+    EXPECT_FALSE(window.userNotifyWC(0)->window()->isVisible());
+    EXPECT_EQ(f.noticeManager.newVersionPopTime(), 1);
+}
+
+TEST(QVMainWindowController, NoticesWithoutTheirContentAreNotOffered)
+{
+    MainWindowFixture f;
+    for (const char* adInfo : {FakeNoticeServer::VersionAdInfo, FakeNoticeServer::SurveyAdInfo})
+        f.notices.setVariant(QString::fromLatin1(adInfo), FakeNoticeServer::Variant::NoData);
+    QVMainWindowController& window = f.open();
+    ASSERT_TRUE(waitFor([&] { return f.notices.requestCount(QString::fromLatin1(FakeNoticeServer::FeatureAdInfo)) == 1; }));
+    waitFor([] { return false; }, 100ms);
+    f.timers.advance(300s);
+    for (unsigned identifier = 0; identifier < QVMainWindowController::NoticeKinds; ++identifier)
+        EXPECT_EQ(window.userNotifyWC(identifier), nullptr) << identifier;
+}
+
+TEST(QVMainWindowController, ANoticeWindowIsCentredOnTheMainWindowAndReused)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    window.window()->setGeometry(100, 50, 1000, 700);
+    window.window()->show();
+    UserNotifyEntity entity;
+    entity.setName(QStringLiteral("3.0.0"));
+    entity.setTextArray(QStringList{QStringLiteral("a")});
+    window.userNotifyPop(entity, 0);
+    UserNotificationWindowController* notice = window.userNotifyWC(0);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->window()->geometry(), QRect(100 + 500 - 240, 50 + 350 - 160, 480, 320));
+    const QRect main = window.window()->frameGeometry();
+    const QRect shown = notice->window()->frameGeometry();
+    EXPECT_LE(std::abs(shown.center().x() - main.center().x()), 1);
+    EXPECT_LE(std::abs(shown.center().y() - main.center().y()), 1);
+
+    notice->close();
+    window.window()->move(300, 200);
+    window.userNotifyPop(entity, 0);
+    EXPECT_EQ(window.userNotifyWC(0), notice);
+    EXPECT_TRUE(notice->window()->isVisible());
+    EXPECT_LE(std::abs(notice->window()->frameGeometry().center().x() - window.window()->frameGeometry().center().x()), 1);
+
+    window.userNotifyPop(entity, 3);
+    EXPECT_EQ(window.userNotifyWC(3), nullptr);
+    EXPECT_EQ(window.userNotifyWC(1), nullptr);
+    EXPECT_EQ(window.userNotifyWC(2), nullptr);
+}
+
+TEST(QVMainWindowController, ClosingTheMainWindowClosesTheNoticeWindows)
+{
+    MainWindowFixture f;
+    NotificationSpy spy{f.center, {Escape, WillClose}};
+    QVMainWindowController& window = f.open();
+    window.window()->show();
+    UserNotifyEntity entity;
+    entity.setTextArray(QStringList{QStringLiteral("a"), QStringLiteral("https://example.test/")});
+    window.userNotifyPop(entity, 1);
+    ASSERT_TRUE(window.userNotifyWC(1)->window()->isVisible());
+    window.close();
+    EXPECT_FALSE(window.userNotifyWC(1)->window()->isVisible());
+    EXPECT_EQ(spy.names(), QStringList({Escape, WillClose}));
+    EXPECT_EQ(f.bridgeCalls.count("onAppWillExit"), 1);
 }

@@ -19,6 +19,7 @@
 #include "GUI_Layer/ViewController/YingYongViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "GUI_Layer/ViewController/ZiXunViewController.h"
+#include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/BundleImage.h"
 #include "Platform/Endpoints.h"
@@ -37,6 +38,7 @@
 #include "Public/SelfStock.h"
 #include "Public/SelfStockStore.h"
 #include "Public/UserInfoManager.h"
+#include "Public/UserNotificationsManager.h"
 #include "Supporting Files/ApplicationRelaunch.h"
 #include "Trade/TradeAndQuotaMutual.h"
 
@@ -124,6 +126,7 @@ QVMainWindowController::QVMainWindowController(const Collaborators& collaborator
     , m_pool(collaborators.pool ? *collaborators.pool : SubscribeDataPool::sharedInstance())
     , m_timers(collaborators.timers ? *collaborators.timers : TimerFactory::sharedInstance())
     , m_alerts(collaborators.alerts ? *collaborators.alerts : AlertPresenter::sharedInstance())
+    , m_notices(collaborators.notices ? *collaborators.notices : UserNotificationsManager::shareInstance())
 {
 }
 
@@ -200,8 +203,45 @@ void QVMainWindowController::replaceSystemCloseBtnAction()
     m_closeButtonReplaced = true;
 }
 
-// Filled when the notices land.
-void QVMainWindowController::registUserNotifications() {}
+void QVMainWindowController::registUserNotifications()
+{
+    m_notices.requestFromServerForNotifications();
+    m_timers.singleShot(NoticeCheckDelay, this, [this] { popDueNotices(); });
+}
+
+// The rules go first: asking them counts the pop.
+void QVMainWindowController::popDueNotices()
+{
+    if (m_notices.shouldPopNewVersion() && m_notices.versionUpEntity().name())
+        userNotifyPop(m_notices.versionUpEntity(), UserNotificationsManager::VersionNotice);
+    if (m_notices.shouldPopNewSurvey() && m_notices.userSurveyEntity().textArray())
+        userNotifyPop(m_notices.userSurveyEntity(), UserNotificationsManager::SurveyNotice);
+    if (m_notices.needPopNewFeaturesWindow() && m_notices.featureEntity().imageArray())
+        userNotifyPop(m_notices.featureEntity(), UserNotificationsManager::FeatureNotice);
+}
+
+void QVMainWindowController::userNotifyPop(const UserNotifyEntity& entity, unsigned identifier)
+{
+    if (identifier >= NoticeKinds)
+        return;
+    UserNotificationWindowController*& notice = m_userNotifyWCs[identifier];
+    if (!notice)
+        notice = new UserNotificationWindowController({&m_notices, &m_urls, &m_endpoints, &m_customInfo, &m_http}, this);
+    // Client areas: a window not shown yet has no frame to measure.
+    QWidget* shown = notice->window();
+    const QRect main = window()->geometry();
+    const QSize size = shown->size();
+    shown->setGeometry(QRect(QPoint(main.x() + main.width() / 2 - size.width() / 2,
+                                    main.y() + main.height() / 2 - size.height() / 2),
+                             size));
+    notice->showWindowViewWithData(entity, identifier);
+    notice->showWindow();
+}
+
+UserNotificationWindowController* QVMainWindowController::userNotifyWC(unsigned identifier) const
+{
+    return identifier < NoticeKinds ? m_userNotifyWCs[identifier] : nullptr;
+}
 
 void QVMainWindowController::addNSNotification()
 {
@@ -695,6 +735,10 @@ void QVMainWindowController::windowWillClose(const Notification& notification)
     if (!window() || WindowCloseNotifier::window(notification) != window())
         return;
     m_center.post(QString(AppNotification::ShouldCloseWindowWhenESCKeyDownNotification));
+    for (UserNotificationWindowController* notice : m_userNotifyWCs) {
+        if (notice)
+            notice->close();
+    }
     m_bridge.onAppWillExit();
 }
 

@@ -46,6 +46,9 @@ class TradeAndQuotaMutual;
 class UrlOpener;
 class UserCenterViewController;
 class UserInfoManager;
+class UserNotificationWindowController;
+class UserNotificationsManager;
+class UserNotifyEntity;
 class XuanGuViewController;
 class YingYongViewController;
 class ZiXuanGuViewController;
@@ -64,7 +67,8 @@ class ZiXunViewController;
 // lost-connection sheet), a reload empties the push pool and refreshes the page shown, and the
 // theme names recolour the frame. The close button first pushes the self-stock list, closing
 // once the push is done or after CloseFallback at the latest; the window's closing tells the
-// other windows and the trade side.
+// other windows, the notice windows and the trade side. The notices are fetched with the
+// window and offered once, NoticeCheckDelay later, each in its own window centred on this one.
 class QVMainWindowController : public QVCustomWindowController, public TradeAndQuotaMutualDelegate
 {
     Q_OBJECT
@@ -76,6 +80,8 @@ public:
     static constexpr int TitleBarHeight = 32;
     static constexpr double RelaunchDelay = 0.5;
     static constexpr std::chrono::seconds CloseFallback{1};
+    static constexpr std::chrono::seconds NoticeCheckDelay{300};
+    static constexpr unsigned NoticeKinds = 3;
     static const QString LostConnectionMessage;
     static const QString SelfStockFullMessage;
 
@@ -98,6 +104,7 @@ public:
         AlertPresenter* alerts = nullptr;
         // The store whose last push the close button waits for.
         SelfStock* selfStock = nullptr;
+        UserNotificationsManager* notices = nullptr;
         std::function<void(int)> exit;
     };
 
@@ -135,6 +142,11 @@ public:
     bool shouldShowAlert() const { return m_shouldShowAlert; }
     // The last alert shown, kept after its sheet ended.
     const std::optional<AlertRequest>& alert() const { return m_alert; }
+
+    // Notices: identifiers 0 (new version), 1 (survey) and 2 (new features); any other one
+    // does nothing. Each kind's window is made on first use and kept.
+    void userNotifyPop(const UserNotifyEntity& entity, unsigned identifier);
+    UserNotificationWindowController* userNotifyWC(unsigned identifier) const;
 
     // Closing. Any request to close the window but close() (the window system's close
     // button among them) runs windowCloseBtnClicked instead, from the main queue.
@@ -284,6 +296,7 @@ private:
     void beginAlert(const AlertRequest& request);
     SelfStock& lastPushStore() const;
     void closeIfVisible();
+    void popDueNotices();
 
     Collaborators m_with;
     NotificationCenter& m_center;
@@ -298,6 +311,7 @@ private:
     SubscribeDataPool& m_pool;
     TimerFactory& m_timers;
     AlertPresenter& m_alerts;
+    UserNotificationsManager& m_notices;
 
     QPointer<QVBaseView> m_windowView;
 
@@ -328,6 +342,7 @@ private:
     std::unique_ptr<UserCenterViewController> m_userCenterVC;
     Popover* m_userCenterPanelPopover = nullptr;
     QVKeyboardSpiritWindowController* m_qvKBSpriritWC = nullptr;
+    std::array<UserNotificationWindowController*, NoticeKinds> m_userNotifyWCs{};
 
     qint64 m_lastPage = -1;
     bool m_duringESCing = false;
