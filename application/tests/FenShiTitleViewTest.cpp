@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QWidget>
+
 using namespace Qt::StringLiterals;
 
 TEST(FenShiTitleView, ShowsNameCodeAndLineLabelsOfASingleStock)
@@ -54,4 +57,19 @@ TEST(FenShiTitleView, LinesTypeShowsNameAndCodeAndHidesThePrice)
     header.showLinesType();
     EXPECT_TRUE(header.isNameAndCodeShown());
     EXPECT_FALSE(header.isPriceShown());
+}
+
+TEST(FenShiTitleView, AShownHeaderMakesRoomForNewTextAtOnce)
+{
+    FenShiTitleView header;
+    header.view()->resize(560, FenShiTitleView::PreferredHeight);
+    header.view()->show();
+    header.showLinesType();
+    header.reloadStockNameAndTypeData({u"浦发银行"_s, u"600000"_s, u"SingleStock"_s});
+    const QList<QLabel*> labels = header.view()->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->isVisible()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
 }

@@ -42,7 +42,7 @@ void FenShiTitleView::showLinesType()
     view();
     m_nameAndCode->show();
     m_price->hide();
-    view()->layout()->activate();
+    relayout();
 }
 
 void FenShiTitleView::reloadStockNameAndTypeData(const QVariantList& data)
@@ -56,6 +56,17 @@ void FenShiTitleView::reloadStockNameAndTypeData(const QVariantList& data)
     const bool singleStock = data.at(2).toString() == "SingleStock"_L1;
     m_firstLine->setText(singleStock ? u"-- 最新"_s : QString());
     m_secondLine->setText(singleStock ? u"-- 均价"_s : QString());
+    relayout();
+}
+
+// Inner parts first, so the row sees their new sizes at once.
+void FenShiTitleView::relayout()
+{
+    for (QWidget* part : {m_nameAndCode.data(), m_price.data()}) {
+        part->layout()->invalidate();
+        part->layout()->activate();
+    }
+    view()->layout()->invalidate();
     view()->layout()->activate();
 }
 

@@ -40,6 +40,7 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void relayout();
     QString textOf(const QPointer<QLabel>& label) const;
 
     QPointer<QWidget> m_nameAndCode;

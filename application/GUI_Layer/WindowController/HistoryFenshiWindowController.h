@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVCustomWindowController.h"
 
 #include <QPointer>
@@ -15,7 +16,6 @@ class FenshiGraphView;
 class MacDataService;
 class NotificationCenter;
 class QKeyEvent;
-class QVBaseView;
 class SelfStockStore;
 struct Notification;
 
