@@ -42,9 +42,11 @@ struct World
     RecordingSelfStock selfStocks;
     FakeQuoteLoginService quoteLogin;
     FakeTimerFactory timers;
+    // Before the main window, which keeps it to its end.
+    std::unique_ptr<FakeApplicationStateSource> applicationState;
     std::unique_ptr<LoginFixture> login;
     std::unique_ptr<MainWindowFixture> main;
-    std::unique_ptr<FakeApplicationStateSource> applicationState;
+    std::unique_ptr<FakeApplicationStateSource> historyState;
     std::unique_ptr<StateBarRightViewController> bar;
     std::unique_ptr<QVKeyboardSpiritWindowController> spirit;
     std::unique_ptr<HistoryFenshiWindowController> history;
@@ -76,9 +78,9 @@ struct World
     }
     void historyWindow()
     {
-        applicationState = std::make_unique<FakeApplicationStateSource>(center());
+        historyState = std::make_unique<FakeApplicationStateSource>(center());
         history = std::make_unique<HistoryFenshiWindowController>(
-            HistoryFenshiWindowController::Collaborators{&center(), &service, &selfStocks, applicationState.get()});
+            HistoryFenshiWindowController::Collaborators{&center(), &service, &selfStocks, historyState.get()});
         history->window();
         watch({N::closeHistoryFSNotificationAndChangeFlag});
     }
@@ -92,12 +94,19 @@ struct World
         box->setTextField(new QLineEdit);
         box->addNotifications();
     }
-    void mainWindow()
+    void mainWindow(const std::function<void(MainWindowFixture&)>& beforeOpen = {})
     {
         main = std::make_unique<MainWindowFixture>();
-        main->open();
+        if (beforeOpen)
+            beforeOpen(*main);
+        applicationState = std::make_unique<FakeApplicationStateSource>(main->center);
+        QVMainWindowController::Collaborators with = main->collaborators();
+        with.applicationState = applicationState.get();
+        main->controller = std::make_unique<QVMainWindowController>(with);
+        main->controller->window();
         watch({N::SwitchHuSheAGuSubTableNotification, N::DeliverQuotationTableDataNotification});
     }
+    QVMainWindowController& mainController() const { return *main->controller; }
     void loginManager()
     {
         login = std::make_unique<LoginFixture>(LoginFixture::Link::FakeService);
@@ -217,6 +226,59 @@ std::vector<Row> rows()
          [](World& w) { return w.spy->lastObject(N::SwitchHuSheAGuSubTableNotification) == u"321"_s; }},
         {N::JumpToGeGuController, "main window: jumpToGeguViewController", [](World& w) { w.mainWindow(); }, none,
          {}, [](World& w) { return w.main->shownPage() == QVMainWindowController::GeGu; }},
+        {N::PopHistoryFenshiGraphNotification, "main window: popHistoryFenshiGraphWindow",
+         [](World& w) { w.mainWindow(); },
+         [](World&) {
+             return QVariant(QVariantMap{{u"dateStr"_s, u"20160318"_s},
+                                         {u"market"_s, u"USHA"_s},
+                                         {u"stockCode"_s, u"600000"_s},
+                                         {u"titleData"_s, QVariantList{u"浦发银行"_s, u"600000"_s, u"SingleStock"_s}}});
+         },
+         [](World&) { return QVariant(u"20160318"_s); },
+         [](World& w) {
+             HistoryFenshiWindowController* history = w.mainController().historyFenshiWC();
+             return history && history->isWindowLoaded() && history->stockCode() == u"600000"_s;
+         }},
+        {N::lostSocketConnection, "main window: showAlertWithMessage", [](World& w) { w.mainWindow(); }, none, {},
+         [](World& w) {
+             return w.main->alerts.shown().size() == 1
+                    && w.main->alerts.shown().first().request.messageText == QVMainWindowController::LostConnectionMessage;
+         }},
+        {N::socketDidConnectToHost, "main window: reDidConnectedToServerMain",
+         [](World& w) {
+             w.mainWindow();
+             w.center().post(N::lostSocketConnection);
+         },
+         none, {}, [](World& w) { return !w.main->alerts.isPresenting() && !w.mainController().shouldShowAlert(); }},
+        {N::SelfStockBeyond600Notification, "main window: showAlertWhenSelfStockBeyond600",
+         [](World& w) { w.mainWindow(); }, none, {},
+         [](World& w) {
+             return w.main->alerts.shown().size() == 1
+                    && w.main->alerts.shown().first().request.messageText == QVMainWindowController::SelfStockFullMessage;
+         }},
+        {N::AppReloadDataWhenReConnectedOrServerDidInitNotification, "main window: initAllModulesWhenMarketOpen",
+         [](World& w) {
+             w.mainWindow([](MainWindowFixture& f) { f.logIn(u"tourist"_s); });
+             w.main->logIn(u"register"_s);
+         },
+         [](World&) { return QVariant(QString(N::isChangeAccount)); }, none,
+         [](World& w) { return w.mainController().userCenterBtn()->text().isEmpty(); }},
+        {N::QVThemeTypeWhiteNotification, "main window: setMainWindowThemeToWhite",
+         [](World& w) {
+             w.mainWindow();
+             w.mainController().navigationBar()->setBackgroundColor(Qt::magenta);
+         },
+         none, {}, [](World& w) { return w.mainController().navigationBar()->backgroundColor() == QColor(30, 50, 65); }},
+        {N::QVThemeTypeBlackNotification, "main window: setMainWindowThemeToBlack",
+         [](World& w) {
+             w.mainWindow();
+             w.mainController().navigationBar()->setBackgroundColor(Qt::magenta);
+         },
+         none, {}, [](World& w) { return w.mainController().navigationBar()->backgroundColor() == QColor(30, 50, 65); }},
+        {WindowCloseNotifier::WillCloseNotification, "main window: windowWillClose", [](World& w) { w.mainWindow(); },
+         [](World& w) { return objectOf(w.mainController().window()); },
+         [](World& w) { return objectOf(w.anotherWindow()); },
+         [](World& w) { return w.main->bridgeCalls.count(u"onAppWillExit"_s) == 1; }},
     };
 }
 
@@ -315,6 +377,9 @@ TEST(AppNotification, ObserversAreRegisteredForAnySenderUnderTheExactNames)
     NotificationCenter& center = world.center();
     const QStringList observed = {N::jumpToQuotationTableNotification, N::AQuickKeySelectedInKBSpirite,
                                   N::JumpToGeGuController,             N::closeHistoryFSNotification,
+                                  N::PopHistoryFenshiGraphNotification, N::lostSocketConnection,
+                                  N::SelfStockBeyond600Notification,
+                                  N::AppReloadDataWhenReConnectedOrServerDidInitNotification,
                                   N::ShouldCloseWindowWhenESCKeyDownNotification,
                                   N::TextFieldCommandNotification,     N::qvlogin,
                                   N::socketDidConnectToHost,           N::socketDidDisconnect,

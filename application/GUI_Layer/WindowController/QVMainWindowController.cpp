@@ -19,6 +19,7 @@
 #include "GUI_Layer/ViewController/YingYongViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "GUI_Layer/ViewController/ZiXunViewController.h"
+#include "GUI_Layer/WindowController/HistoryFenshiWindowController.h"
 #include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/BundleImage.h"
@@ -261,6 +262,8 @@ void QVMainWindowController::addNSNotification()
     observe(AppNotification::JumpToGeGuController, &QVMainWindowController::jumpToGeguViewController);
     observe(AppNotification::lostSocketConnection, &QVMainWindowController::showAlertWithMessage);
     observe(AppNotification::socketDidConnectToHost, &QVMainWindowController::reDidConnectedToServerMain);
+    m_center.addObserver(this, AppNotification::PopHistoryFenshiGraphNotification,
+                         [this](const Notification& n) { popHistoryFenshiGraphWindow(n.object); });
     observe(AppNotification::SelfStockBeyond600Notification,
             &QVMainWindowController::showAlertWhenSelfStockBeyond600);
 }

@@ -18,10 +18,12 @@
 #include <optional>
 
 class AlertPresenter;
+class ApplicationStateSource;
 class CustomInfo;
 struct Notification;
 class Endpoints;
 class GeGuViewController;
+class HistoryFenshiWindowController;
 class HttpClient;
 class HuShenViewController;
 class JiaoYiViewController;
@@ -106,6 +108,8 @@ public:
         SelfStock* selfStock = nullptr;
         UserNotificationsManager* notices = nullptr;
         std::function<void(int)> exit;
+        // Whose leaving the active state closes the history intraday window.
+        ApplicationStateSource* applicationState = nullptr;
     };
 
     // The window title of a page (empty for the community page and any other index).
@@ -248,6 +252,14 @@ public:
     void jumpToGeguViewController();
     void jumpWhenAQuickKeySelectedInKBSpirite(const QVariant& code);
 
+    // History intraday window: made when there is none or it let go of its window, then
+    // handed the stock and day of the request (a map with "dateStr", "market", "stockCode"
+    // and "titleData"; any other object opens nothing).
+    void popHistoryFenshiGraphWindow(const QVariant& object);
+    HistoryFenshiWindowController* historyFenshiWC() const { return m_historyFenshiWC.get(); }
+    // Where a new history window goes, in Qt screen coordinates.
+    QPoint historyFenshiOrigin(const QSize& historySize) const;
+
     QVBaseView* navigationBar() const { return m_navigationBar; }
     QVBaseView* contentView() const { return m_contentView; }
     QVBaseView* stateBar() const { return m_stateBar; }
@@ -291,6 +303,9 @@ private:
     bool isGeGuPageShown() const;
     bool isGeGuViewVisible() const;
     void renewIndexTickers();
+    // The origin of a window placed inset from the main window's right edge and raised
+    // above its bottom edge, in Qt screen coordinates.
+    QPoint cornerOrigin(const QSize& size, qreal rightInset, qreal bottomRaise) const;
     void showHuShenSubPage(int subPage, QVButton* button);
     void jumpToHuShenAGuList(int listId);
     void beginAlert(const AlertRequest& request);
@@ -342,6 +357,7 @@ private:
     std::unique_ptr<UserCenterViewController> m_userCenterVC;
     Popover* m_userCenterPanelPopover = nullptr;
     QVKeyboardSpiritWindowController* m_qvKBSpriritWC = nullptr;
+    std::unique_ptr<HistoryFenshiWindowController> m_historyFenshiWC;
     std::array<UserNotificationWindowController*, NoticeKinds> m_userNotifyWCs{};
 
     qint64 m_lastPage = -1;

@@ -7,6 +7,7 @@
 #include "GUI_Layer/ViewController/NavigationBarViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
+#include "GUI_Layer/WindowController/HistoryFenshiWindowController.h"
 #include "GUI_Layer/WindowController/QVCustomTextFieldForKBSpirit.h"
 #include "GUI_Layer/WindowController/QVKeyboardSpiritWindowController.h"
 #include "Platform/FrameConversion.h"
@@ -171,6 +172,10 @@ void QVMainWindowController::mouseDown()
 
 void QVMainWindowController::ESCKeyDown()
 {
+    if (m_historyFenshiWC && m_historyFenshiWC->isWindowLoaded()) {
+        m_historyFenshiWC->closeWindow();
+        return;
+    }
     if (m_geGuViewController->ESCKeyDown())
         return;
     m_center.post(AppNotification::ShouldCloseWindowWhenESCKeyDownNotification);
@@ -355,12 +360,23 @@ void QVMainWindowController::showKeyBoardSpriritWindow()
 // 5 points in from the main window's right edge and 30 above its bottom, over the status bar.
 QPoint QVMainWindowController::keyboardSpiritOrigin(const QSize& spiritSize) const
 {
+    return cornerOrigin(spiritSize, 5, 30);
+}
+
+// In the main window's bottom-right corner, on top of the ticker bar.
+QPoint QVMainWindowController::historyFenshiOrigin(const QSize& historySize) const
+{
+    return cornerOrigin(historySize, 0, m_indexStateVC->view()->height());
+}
+
+QPoint QVMainWindowController::cornerOrigin(const QSize& size, qreal rightInset, qreal bottomRaise) const
+{
     QWidget* main = const_cast<QVMainWindowController*>(this)->window();
     const qreal screenHeight = main->screen() ? main->screen()->virtualGeometry().bottom() + 1 : main->frameGeometry().bottom() + 1;
     const QRectF mainFrame = FrameConversion::fromQt(QRectF(main->frameGeometry()), screenHeight);
-    const QRectF spiritFrame(mainFrame.x() + mainFrame.width() - spiritSize.width() - 5, mainFrame.y() + 30,
-                             spiritSize.width(), spiritSize.height());
-    return FrameConversion::toQt(spiritFrame, screenHeight).topLeft().toPoint();
+    const QRectF frame(mainFrame.x() + mainFrame.width() - size.width() - rightInset, mainFrame.y() + bottomRaise,
+                       size.width(), size.height());
+    return FrameConversion::toQt(frame, screenHeight).topLeft().toPoint();
 }
 
 void QVMainWindowController::showKeyBoardSpiritWindow(QKeyEvent* event)
@@ -501,4 +517,33 @@ void QVMainWindowController::jumpWhenAQuickKeySelectedInKBSpirite(const QVariant
         if (match.hasMatch() && match.captured(0) == code)
             m_geGuViewController->quickKeyFromSuper(code);
     }
+}
+
+// ---- History intraday window
+
+void QVMainWindowController::popHistoryFenshiGraphWindow(const QVariant& object)
+{
+    if (object.typeId() != QMetaType::QVariantMap) {
+        qWarning("history intraday request without its map: ignored");
+        return;
+    }
+    const QVariantMap request = object.toMap();
+    if (!m_historyFenshiWC || !m_historyFenshiWC->isWindowLoaded()) {
+        m_historyFenshiWC = std::make_unique<HistoryFenshiWindowController>(HistoryFenshiWindowController::Collaborators{
+            &m_center, m_with.dataService, &m_selfStocks, m_with.applicationState});
+        QWidget* history = m_historyFenshiWC->window();
+        history->move(historyFenshiOrigin(history->frameGeometry().size()));
+        m_historyFenshiWC->showWindow();
+        window()->activateWindow();
+    }
+    HistoryFenshiWindowController& history = *m_historyFenshiWC;
+    history.setDateStr(request.value(u"dateStr"_s).toString());
+    history.setMarket(request.value(u"market"_s).toString());
+    history.setStockCode(request.value(u"stockCode"_s).toString());
+    history.setTitleDataArray(request.value(u"titleData"_s).toList());
+    history.requestData(history.dateStr());
+    history.setKeyDownEventBlock([self = QPointer<QVMainWindowController>(this)](QKeyEvent* event) {
+        if (self)
+            self->keyDown(event);
+    });
 }
