@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,19 @@ TEST(QVMainWindowController, HistoryRequestWithoutItsMapOpensNothing)
         h.center.post(AppNotification::PopHistoryFenshiGraphNotification, object);
     EXPECT_EQ(h.history(), nullptr);
     EXPECT_TRUE(h.historyRequests().isEmpty());
+}
+
+TEST(QVMainWindowController, EscapeTypedInTheHistoryWindowClosesItAndOpensNoSpirit)
+{
+    History h;
+    h.pop(payload(u"20160318"_s));
+    QWidget* history = h.historyWindow();
+    history->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == history; }));
+
+    QTest::keyClick(history, Qt::Key_Escape);
+    EXPECT_EQ(h.historyWindow(), nullptr);
+    EXPECT_EQ(h.closes.names(), QStringList{Flag});
+    EXPECT_EQ(h.controller->qvKBSpriritWC(), nullptr);
+    EXPECT_TRUE(h.geGu->calls().isEmpty());
 }

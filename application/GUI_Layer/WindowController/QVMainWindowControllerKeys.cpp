@@ -72,7 +72,11 @@ void QVMainWindowController::setMainMenu()
         return item;
     };
     QMenu* quotes = menu->addMenu(u"行情"_s);
-    add(quotes, u"返回"_s, &QVMainWindowController::fanhuiEntrance)->setShortcut(Qt::Key_Escape);
+    // Escape belongs to the menu in every window of the application, as menu keys do, so
+    // that it never reaches a window's own key handling (the history window's included).
+    QAction* back = add(quotes, u"返回"_s, &QVMainWindowController::fanhuiEntrance);
+    back->setShortcut(Qt::Key_Escape);
+    back->setShortcutContext(Qt::ApplicationShortcut);
     quotes->addSeparator();
     add(quotes, u"上海A股"_s, &QVMainWindowController::shangHaiAGuEntrance);
     add(quotes, u"深圳A股"_s, &QVMainWindowController::shenZhenAGuEntrance);
