@@ -1,5 +1,6 @@
 #include "NoticeFixture.h"
 
+#include "Public/ProjectAndDeviceInfoManager.h"
 #include "Public/UserNotificationsManager.h"
 #include "Public/UserNotifyEntity.h"
 
@@ -231,6 +232,15 @@ TEST(UserNotificationsManager, AnOfferedVersionPopsThreeTimesAndANewerOneAgain)
     EXPECT_FALSE(next->shouldPopNewVersion());
     next->setVersionUpEntity(entityWithName(QStringLiteral("2.1.1")));
     EXPECT_EQ(checks([&] { return next->shouldPopNewVersion(); }, 4), (QList<bool>{true, true, true, false}));
+}
+
+// Without an injected version the program's own counts; a version of fewer than three parts
+// would never see a newer one offered.
+TEST(UserNotificationsManager, TheProgramsOwnVersionCanBeOfferedANewerOne)
+{
+    NoticeFixture f{QString()};
+    f.manager->setVersionUpEntity(entityWithName(QStringLiteral("999.0.0")));
+    EXPECT_TRUE(f.manager->shouldPopNewVersion()) << ProjectAndDeviceInfoManager::applicationVersion().toStdString();
 }
 
 TEST(UserNotificationsManager, VersionsThatAreNotBiggerNeverPop)
