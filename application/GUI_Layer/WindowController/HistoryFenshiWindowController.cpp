@@ -5,6 +5,7 @@
 #include "GUI_Layer/Drawing/FenShiTitleView.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "Platform/ApplicationStateSource.h"
+#include "Platform/FloatingWindow.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/WindowCloseNotifier.h"
@@ -60,12 +61,7 @@ HistoryFenshiWindowController::~HistoryFenshiWindowController()
 // The window: the title strip over the content area.
 QWidget* HistoryFenshiWindowController::loadWindow()
 {
-    // Above normal and floating windows, as submenus are.
-    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-    window->resize(WindowWidth, WindowHeight);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto [window, layout] = FloatingWindow::create(QSize(WindowWidth, WindowHeight));
     m_historyFenshiTitleView = new QVBaseView(window);
     m_historyFenshiTitleView->setFixedHeight(TitleStripHeight);
     layout->addWidget(m_historyFenshiTitleView);

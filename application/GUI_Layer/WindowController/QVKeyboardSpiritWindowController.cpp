@@ -7,6 +7,7 @@
 #include "GUI_Layer/AppKit/QVTableView.h"
 #include "GUI_Layer/WindowController/QVCustomTextFieldForKBSpirit.h"
 #include "Platform/ControlTextNotifier.h"
+#include "Platform/FloatingWindow.h"
 #include "Platform/Gb18030Codec.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/NotificationCenter.h"
@@ -111,11 +112,7 @@ QVKeyboardSpiritWindowController::~QVKeyboardSpiritWindowController()
 
 QWidget* QVKeyboardSpiritWindowController::loadWindow()
 {
-    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-    window->resize(WindowWidth, WindowHeight);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto [window, layout] = FloatingWindow::create(QSize(WindowWidth, WindowHeight));
 
     m_toolBar = new QVBaseView(window);
     m_toolBar->setFixedHeight(ToolBarHeight);

@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "GUI_Layer/WindowController/WebPage.h"
+#include "Platform/FloatingWindow.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 
@@ -38,11 +39,7 @@ WebViewWindowController::~WebViewWindowController()
 
 QWidget* WebViewWindowController::loadWindow()
 {
-    auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-    window->resize(DefaultSize);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto [window, layout] = FloatingWindow::create(DefaultSize);
 
     m_titleBar = new QWidget(window);
     m_titleBar->setFixedHeight(TitleBarHeight);
