@@ -23,6 +23,9 @@ NetTestSetup::NetTestSetup(const std::string& tcpLines) {
 }
 
 NetTestSetup::~NetTestSetup() {
+  // Dead links are freed some passes after they die: free them here, so the next test in the
+  // same process starts without links of this one.
+  for (int pass = 0; pass < 64 && pendrel::CTLSocketLink::GetLinkCount() > 0; ++pass) pendrel::TL_NetCheckPass();
   pendrel::TL_NetClose();
   pendrel::TL_NetSetSystemCalls(nullptr);
   pendrel::TL_NetSetCheckTiming(10, 100);
