@@ -112,6 +112,7 @@ void HistoryFenshiWindowController::initFenshiViewAndRequest()
         m_fenshiView->setShowFloatBox(true);
         m_fenshiView->setShowCrossLine(true);
         m_fenshiView->setInstanceId(QuoteInstanceIds::HistoryIntraday);
+        m_fenshiView->setCurrentFenShiType(FenshiGraphView::PastDay);
     }
     if (!m_stockCode.isEmpty() || !m_market.isEmpty()) {
         m_fenshiView->setStockCode(m_stockCode);
@@ -140,6 +141,7 @@ void HistoryFenshiWindowController::setTitleDataArray(const QVariantList& titleD
     m_fenShiTitleView->reloadStockNameAndTypeData(m_titleDataArray);
 }
 
+// Without a chart yet, the window that setWindowTitle loads makes one, which asks for the day itself.
 void HistoryFenshiWindowController::requestData(const QString& date)
 {
     if (m_fenshiView) {
@@ -148,10 +150,7 @@ void HistoryFenshiWindowController::requestData(const QString& date)
         m_fenshiView->setCurrentFenShiType(FenshiGraphView::PastDay);
         m_fenshiView->requestHistoryFenShiData(date);
     }
-    // Loading the window here makes the chart, which then asks for dateStr itself.
     setWindowTitle();
-    if (m_fenshiView)
-        m_fenshiView->setCurrentFenShiType(FenshiGraphView::PastDay);
 }
 
 void HistoryFenshiWindowController::setWindowTitle()
