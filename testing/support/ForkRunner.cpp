@@ -55,9 +55,13 @@ int ChildResult::ExitCode() const { return Exited() ? WEXITSTATUS(status) : -1; 
 int ChildResult::Signal() const { return finished && WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
 
 ChildResult RunInChild(const std::function<int()>& body, std::chrono::milliseconds limit) {
+  return WaitForChild(StartInChild(body), limit);
+}
+
+int StartInChild(const std::function<int()>& body) {
   fflush(nullptr);
   const pid_t pid = fork();
-  if (pid < 0) return {};
+  if (pid < 0) return -1;
   if (pid == 0) {
     int code = 126;
     try {
@@ -66,6 +70,11 @@ ChildResult RunInChild(const std::function<int()>& body, std::chrono::millisecon
     }
     _exit(code);
   }
+  return pid;
+}
+
+ChildResult WaitForChild(int pid, std::chrono::milliseconds limit) {
+  if (pid <= 0) return {};
   ChildResult result;
   result.finished = WaitWithin(pid, limit, result.status);
   if (!result.finished) {

@@ -22,6 +22,12 @@ struct ChildResult {
 ChildResult RunInChild(const std::function<int()>& body,
                        std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// The two halves of RunInChild, for a parent that works beside its child: StartInChild forks and
+// runs body in the child (-1 when the fork failed); WaitForChild waits up to limit, killing and
+// reaping a child that is still running (a pid of -1 gives an unfinished result).
+int StartInChild(const std::function<int()>& body);
+ChildResult WaitForChild(int pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
 // Installs a system-call filter in the calling process (meant for a forked child) that kills the
 // process with SIGSYS as soon as it tries to start a process or a thread (fork, vfork, clone,
 // clone3, execve, execveat). False when the filter cannot be installed.

@@ -1,0 +1,79 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "IPCTestEnvironment.h"
+#include "clientinterface/IPCRecv_UDP.h"
+#include "clientinterface/IPCSend_UDP.h"
+#include "clientinterface/IPCUdpLimits.h"
+
+namespace {
+
+// The address of this process's socket bound to port, read with getsockname; empty when none.
+std::string BoundAddressOfPort(int port) {
+  for (int fd = 3; fd < 1024; ++fd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sin_family != AF_INET || ntohs(address.sin_port) != port)
+      continue;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
+    return text;
+  }
+  return std::string();
+}
+
+class IPCRecv_UDP : public ::testing::Test {
+ protected:
+  IPCTestEnvironment env_;
+};
+
+TEST_F(IPCRecv_UDP, TwoReceiversTakeTheFirstFreePortsOnLoopbackOnly) {
+  ::IPCRecv_UDP first, second;
+  ASSERT_EQ(first.Start(), 0);
+  ASSERT_EQ(second.Start(), 0);
+  EXPECT_GE(first.GetEndpointID(), static_cast<int>(env_.FirstPort()));
+  EXPECT_GT(second.GetEndpointID(), first.GetEndpointID());
+  EXPECT_EQ(BoundAddressOfPort(first.GetEndpointID()), "127.0.0.1");
+  EXPECT_EQ(BoundAddressOfPort(second.GetEndpointID()), "127.0.0.1");
+  EXPECT_GT(first.GetMaxDataSize(), 0);
+  EXPECT_LE(first.GetMaxDataSize(), IPC_UDP_MAX_DATAGRAM);
+  EXPECT_EQ(first.Start(), -2);
+}
+
+TEST_F(IPCRecv_UDP, AReceiveWithNothingSentGivesZero) {
+  ::IPCRecv_UDP receiver;
+  ASSERT_EQ(receiver.Start(), 0);
+  char buffer[64];
+  EXPECT_EQ(receiver.IPC_Recv(buffer, sizeof(buffer), 2000), 0);
+}
+
+TEST_F(IPCRecv_UDP, ADatagramFromASenderArrivesWhole) {
+  ::IPCRecv_UDP receiver;
+  ASSERT_EQ(receiver.Start(), 0);
+  IPCSend_UDP sender;
+  ASSERT_EQ(sender.Create(static_cast<unsigned int>(receiver.GetEndpointID()) | 0xABCD0000u), 0);
+  EXPECT_EQ(sender.Create(1), -2);
+  EXPECT_GT(sender.GetMaxDataSize(), 0);
+  EXPECT_LE(sender.GetMaxDataSize(), IPC_UDP_MAX_DATAGRAM);
+  EXPECT_EQ(sender.IPC_Send("hello", 5, 0), 5);
+  char buffer[64];
+  ASSERT_EQ(receiver.IPC_Recv(buffer, sizeof(buffer), 5000000), 5);
+  EXPECT_EQ(std::string(buffer, 5), "hello");
+}
+
+TEST_F(IPCRecv_UDP, AReceiverNotStartedOrStoppedAnswersMinusOne) {
+  ::IPCRecv_UDP receiver;
+  char buffer[8];
+  EXPECT_EQ(receiver.IPC_Recv(buffer, sizeof(buffer), 0), -1);
+  ASSERT_EQ(receiver.Start(), 0);
+  receiver.Stop();
+  EXPECT_EQ(receiver.IPC_Recv(buffer, sizeof(buffer), 0), -1);
+}
+
+}  // namespace
