@@ -126,6 +126,7 @@ class CModuleInterfaceManager : public pendrel::CTLObject {
   bool IsIPCModule(const char* name);
   void BindIPCTransport();
   int SendIPCRequest(CQLBaseRequest& request, unsigned int contextId);
+  void BindIPCReceiveData(unsigned int senderKey, const char* data, unsigned int length);
 
   void* m_hThread = nullptr;
   volatile long m_bRunning = 1;

@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -10,23 +6,11 @@
 #include "clientinterface/IPCRecv_UDP.h"
 #include "clientinterface/IPCSend_UDP.h"
 #include "clientinterface/IPCUdpLimits.h"
+#include "support/BoundSocketAddress.h"
 
 namespace {
 
-// The address of this process's socket bound to port, read with getsockname; empty when none.
-std::string BoundAddressOfPort(int port) {
-  for (int fd = 3; fd < 1024; ++fd) {
-    sockaddr_in address{};
-    socklen_t length = sizeof(address);
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        address.sin_family != AF_INET || ntohs(address.sin_port) != port)
-      continue;
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    return text;
-  }
-  return std::string();
-}
+using testsupport::BoundAddressOfPort;
 
 class IPCRecv_UDP : public ::testing::Test {
  protected:
