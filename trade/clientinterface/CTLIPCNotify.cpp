@@ -383,6 +383,11 @@ void CTLIPCNotify::SendWorkList(std::list<CIPCPacket*>& work) {
   bool looked = false;
   uint32_t contextKey = 0;
   for (CIPCPacket* packet : work) {
+    // A closing channel sends nothing more: a full mailbox would hold every packet 2000 ms.
+    if (!IsRegistered()) {
+      CIPCPacket::DeletePacket(packet);
+      continue;
+    }
     if (!looked || packet->dwReceiverKey != contextKey) {
       context = FindSendConext(packet->dwReceiverKey, 0);
       contextKey = packet->dwReceiverKey;

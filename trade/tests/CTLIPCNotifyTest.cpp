@@ -38,7 +38,7 @@ class PacketLog {
   // Decides which packets are lost on the way; set before the notify registers.
   std::function<bool(const SentPacket&)> drop;
 
-  CTLIPCNotify::TestHooks Hooks(int maxPacketBytes = 0, unsigned int resendMs = 10) {
+  CTLIPCNotify::TestHooks Hooks(int maxPacketBytes = 0, unsigned int resendMs = ::CTLIPCNotify::RESEND_INTERVAL_MS) {
     CTLIPCNotify::TestHooks hooks;
     hooks.sendFilter = [this](const CIPCPacket& packet) { return Keep(packet); };
     hooks.maxPacketBytes = maxPacketBytes;
@@ -104,8 +104,8 @@ class CTLIPCNotify : public ::testing::Test {
 TEST_F(CTLIPCNotify, ASmallMessageGoesAsOnePacketAndArrivesWhole) {
   for (unsigned int kind : {1u, 2u}) {
     PacketLog log;
-    ::CTLIPCNotify sender, receiver;
     IPCMessageRecorder recorder;
+    ::CTLIPCNotify receiver, sender;
     sender.SetTestHooks(log.Hooks());
     ASSERT_EQ(sender.Register("alpha", kind), 0);
     receiver.SetRecvCallback(recorder.Callback());
@@ -129,7 +129,7 @@ TEST_F(CTLIPCNotify, ALongMessageGoesInSlicesAndCompletesWhenTheLastSliceComesFi
   // The first transmissions of slices 0 and 1 are lost: the last slice arrives first.
   log.drop = [](const SentPacket& packet) { return !packet.IsAck() && packet.index < 2 && packet.Lives() == 14; };
   ::CTLIPCNotify sender, receiver;
-  sender.SetTestHooks(log.Hooks(1024));
+  sender.SetTestHooks(log.Hooks(1024, 10));
   ASSERT_EQ(sender.Register("alpha", 0), 0);
   RegisterReceiver(receiver, "beta");
   const std::string message = Pattern(2001);
@@ -183,7 +183,7 @@ TEST_F(CTLIPCNotify, ALostPacketIsSentAgainAndDeliveredOnce) {
   PacketLog log;
   log.drop = [](const SentPacket& packet) { return packet.messageLength == 9 && packet.Lives() == 14; };
   ::CTLIPCNotify sender, receiver;
-  sender.SetTestHooks(log.Hooks());
+  sender.SetTestHooks(log.Hooks(0, 10));
   ASSERT_EQ(sender.Register("alpha", 2), 0);
   RegisterReceiver(receiver, "beta", 2);
   ASSERT_EQ(sender.Send(receiver.GetProcessKey(), "lost once", 9), 0);
@@ -286,6 +286,17 @@ TEST_F(CTLIPCNotify, AnswersWhatItCannotDo) {
   EXPECT_EQ(notify.QueryProductMark(notify.GetProcessKey(), mark, 8), 16);
   EXPECT_EQ(notify.QueryProductMark(notify.GetProcessKey(), nullptr, 32), 16);
   EXPECT_EQ(notify.QueryProductMark(notify.GetProcessKey() + 100, mark, sizeof(mark)), -1);
+}
+
+TEST_F(CTLIPCNotify, AnEndpointWithoutRoomForDataBeyondTheHeadIsRefused) {
+  for (int room : {1, 24, 25}) {
+    PacketLog log;
+    ::CTLIPCNotify sender, receiver;
+    sender.SetTestHooks(log.Hooks(room));
+    ASSERT_EQ(sender.Register("alpha", 0), 0);
+    ASSERT_EQ(receiver.Register("beta", 0), 0);
+    EXPECT_EQ(sender.Send(receiver.GetProcessKey(), "data", 4), room > 24 ? 0 : -1) << room;
+  }
 }
 
 TEST_F(CTLIPCNotify, MarksOfSixteenCharactersOrMoreMatchOnTheirFirstSixteen) {
