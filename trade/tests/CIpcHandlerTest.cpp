@@ -48,10 +48,10 @@ class DatagramRecorder {
 // A plain UDP socket on 127.0.0.1 at port (0: any free one).
 class PlainSocket {
  public:
-  explicit PlainSocket(int port = 0) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
+  explicit PlainSocket(int port = 0, uint32_t host = INADDR_LOOPBACK) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(host);
     address.sin_port = htons(static_cast<uint16_t>(port));
     bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
   }
@@ -71,11 +71,20 @@ class PlainSocket {
   bool bound_ = false;
 };
 
+// The first port from start that is free, with the one after it, for UDP on every address.
+int FreePortPair(int start) {
+  for (int port = start; port < start + 1000; port += 2) {
+    PlainSocket first(port, INADDR_ANY), second(port + 1, INADDR_ANY);
+    if (first.Bound() && second.Bound()) return port;
+  }
+  return start;
+}
+
 class CIpcHandler : public ::testing::Test {
  protected:
   void SetUp() override {
     g_funcInterMessage = InterMessageFunc(&recorder_, &DatagramRecorder::Record);
-    first_ = static_cast<int>(env_.FirstPort()) + 16;
+    first_ = FreePortPair(static_cast<int>(env_.FirstPort()) + 16);
   }
   void TearDown() override {
     IPC_Shutdown();
