@@ -16,8 +16,10 @@ namespace {
 template <class To, class From>
 To FloatToInteger(From value) {
   if (std::isnan(value)) return 0;
-  if (value <= static_cast<From>(std::numeric_limits<To>::min())) return std::numeric_limits<To>::min();
-  if (value >= static_cast<From>(std::numeric_limits<To>::max())) return std::numeric_limits<To>::max();
+  if (value <= static_cast<From>(std::numeric_limits<To>::min()))
+    return std::numeric_limits<To>::min();
+  if (value >= static_cast<From>(std::numeric_limits<To>::max()))
+    return std::numeric_limits<To>::max();
   return static_cast<To>(value);
 }
 
@@ -55,13 +57,20 @@ constexpr std::array<TLArcConverter, 6> RowFrom() {
 // The row or column of a numeric type code in g_ConvertTable; -1 for any other code.
 int NumericIndex(unsigned char type) {
   switch (type) {
-    case TLARC_CHAR: return 0;
-    case TLARC_INT16: return 1;
-    case TLARC_INT32: return 2;
-    case TLARC_FLOAT: return 3;
-    case TLARC_INT64: return 4;
-    case TLARC_DOUBLE: return 5;
-    default: return -1;
+    case TLARC_CHAR:
+      return 0;
+    case TLARC_INT16:
+      return 1;
+    case TLARC_INT32:
+      return 2;
+    case TLARC_FLOAT:
+      return 3;
+    case TLARC_INT64:
+      return 4;
+    case TLARC_DOUBLE:
+      return 5;
+    default:
+      return -1;
   }
 }
 

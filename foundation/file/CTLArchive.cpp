@@ -91,7 +91,8 @@ void CTLArchive::_init_lang_encode(CTLLangEncode* descriptor) {
     head[kDescriptorAt - 1] = '=';
     char key[kHeadSize] = {};
     m_lang.toString(key, kHeadSize);
-    std::memcpy(head + kDescriptorAt, key, std::min<std::size_t>(std::strlen(key), kDescriptorRoom));
+    std::memcpy(head + kDescriptorAt, key,
+                std::min<std::size_t>(std::strlen(key), kDescriptorRoom));
     return;
   }
   if (!Fill(kHeadSize)) return;

@@ -83,21 +83,49 @@ int CTLArchive::_write_basedata(unsigned char type, const void* array, int count
   return _write_data(item);
 }
 
-int CTLArchive::ReadData(char* array, int count) { return _read_basedata(TLARC_CHAR, array, count); }
-int CTLArchive::ReadData(short* array, int count) { return _read_basedata(TLARC_INT16, array, count); }
-int CTLArchive::ReadData(int* array, int count) { return _read_basedata(TLARC_INT32, array, count); }
-int CTLArchive::ReadData(long long* array, int count) { return _read_basedata(TLARC_INT64, array, count); }
-int CTLArchive::ReadData(long* array, int count) { return _read_basedata(TLARC_INT64, array, count); }
-int CTLArchive::ReadData(float* array, int count) { return _read_basedata(TLARC_FLOAT, array, count); }
-int CTLArchive::ReadData(double* array, int count) { return _read_basedata(TLARC_DOUBLE, array, count); }
+int CTLArchive::ReadData(char* array, int count) {
+  return _read_basedata(TLARC_CHAR, array, count);
+}
+int CTLArchive::ReadData(short* array, int count) {
+  return _read_basedata(TLARC_INT16, array, count);
+}
+int CTLArchive::ReadData(int* array, int count) {
+  return _read_basedata(TLARC_INT32, array, count);
+}
+int CTLArchive::ReadData(long long* array, int count) {
+  return _read_basedata(TLARC_INT64, array, count);
+}
+int CTLArchive::ReadData(long* array, int count) {
+  return _read_basedata(TLARC_INT64, array, count);
+}
+int CTLArchive::ReadData(float* array, int count) {
+  return _read_basedata(TLARC_FLOAT, array, count);
+}
+int CTLArchive::ReadData(double* array, int count) {
+  return _read_basedata(TLARC_DOUBLE, array, count);
+}
 
-int CTLArchive::WriteData(const char* array, int count) { return _write_basedata(TLARC_CHAR, array, count); }
-int CTLArchive::WriteData(const short* array, int count) { return _write_basedata(TLARC_INT16, array, count); }
-int CTLArchive::WriteData(const int* array, int count) { return _write_basedata(TLARC_INT32, array, count); }
-int CTLArchive::WriteData(const long long* array, int count) { return _write_basedata(TLARC_INT64, array, count); }
-int CTLArchive::WriteData(const long* array, int count) { return _write_basedata(TLARC_INT64, array, count); }
-int CTLArchive::WriteData(const float* array, int count) { return _write_basedata(TLARC_FLOAT, array, count); }
-int CTLArchive::WriteData(const double* array, int count) { return _write_basedata(TLARC_DOUBLE, array, count); }
+int CTLArchive::WriteData(const char* array, int count) {
+  return _write_basedata(TLARC_CHAR, array, count);
+}
+int CTLArchive::WriteData(const short* array, int count) {
+  return _write_basedata(TLARC_INT16, array, count);
+}
+int CTLArchive::WriteData(const int* array, int count) {
+  return _write_basedata(TLARC_INT32, array, count);
+}
+int CTLArchive::WriteData(const long long* array, int count) {
+  return _write_basedata(TLARC_INT64, array, count);
+}
+int CTLArchive::WriteData(const long* array, int count) {
+  return _write_basedata(TLARC_INT64, array, count);
+}
+int CTLArchive::WriteData(const float* array, int count) {
+  return _write_basedata(TLARC_FLOAT, array, count);
+}
+int CTLArchive::WriteData(const double* array, int count) {
+  return _write_basedata(TLARC_DOUBLE, array, count);
+}
 
 int CTLArchive::ReadString(tlstring& text) {
   CArcBaseData item;

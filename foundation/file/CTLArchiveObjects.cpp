@@ -36,7 +36,8 @@ int CTLArchive::WriteObject(CTLObject* object, const TLRuntimeClass* runtimeClas
 }
 
 int CTLArchive::WriteObject(CTLObject* object) {
-  return WriteObject(object, object != nullptr ? object->GetRuntimeClass() : CTLObject::GetThisClass());
+  return WriteObject(object,
+                     object != nullptr ? object->GetRuntimeClass() : CTLObject::GetThisClass());
 }
 
 int CTLArchive::ReadObject(CTLObject*& object, const TLRuntimeClass* expected) {

@@ -30,7 +30,8 @@ void CTLValue::StoreTo(CTLArchive& archive) const {
     archive.WriteString(GetString().c_str());
   } else if (kind == TLVT_MEMO) {
     const CTLStaticBufferStruct memo = Memo();
-    const int length = static_cast<int>(std::min<unsigned long>(memo.GetLength(), kMaxArchivedMemo));
+    const int length =
+        static_cast<int>(std::min<unsigned long>(memo.GetLength(), kMaxArchivedMemo));
     archive.WriteData(&length, 1);
     if (length > 0) archive.WriteData(memo.GetBuffer(), length);
   } else {

@@ -1,5 +1,3 @@
-#include "file/CHugeData.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "file/CArcBaseData.h"
 #include "file/CArcObjectBegin.h"
+#include "file/CHugeData.h"
 #include "file/TLRuntimeClass.h"
 #include "util/CTLSmartBuffer.h"
 
@@ -25,7 +24,8 @@ class RawRecorder {
  public:
   void Receive(unsigned char type, const void* data, int length) {
     calls.push_back({type, data != nullptr, length});
-    if (data != nullptr) bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(length));
+    if (data != nullptr)
+      bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(length));
   }
   TLRawDataReader Reader() { return TLRawDataReader(this, &RawRecorder::Receive); }
 
@@ -35,7 +35,8 @@ class RawRecorder {
 
 std::string Block(int size) {
   std::string block(static_cast<std::size_t>(size), '\0');
-  for (int i = 0; i < size; ++i) block[static_cast<std::size_t>(i)] = static_cast<char>((i * 31 + 7) % 256);
+  for (int i = 0; i < size; ++i)
+    block[static_cast<std::size_t>(i)] = static_cast<char>((i * 31 + 7) % 256);
   return block;
 }
 
@@ -88,13 +89,15 @@ TEST(CHugeData, ReadRawDataAnnouncesTheItemThenDeliversPiecesOfAtMost4096Bytes) 
   CTLSmartBuffer buffer;
   {
     CTLArchive archive(&buffer, CTLArchive::store);
-    ASSERT_EQ(archive.WriteRawData(0x34, block.data(), 10003), 0) << "rounded down to whole elements";
+    ASSERT_EQ(archive.WriteRawData(0x34, block.data(), 10003), 0)
+        << "rounded down to whole elements";
   }
   CTLArchive archive(&buffer, CTLArchive::load);
   RawRecorder recorder;
   ASSERT_EQ(archive.ReadRawData(recorder.Reader()), 0);
   std::vector<int> lengths;
-  for (const Call& call : recorder.calls) lengths.push_back(call.hasData ? call.length : -call.length);
+  for (const Call& call : recorder.calls)
+    lengths.push_back(call.hasData ? call.length : -call.length);
   EXPECT_EQ(lengths, (std::vector<int>{-10000, 4096, 4096, 1808}));
   EXPECT_EQ(recorder.bytes, block);
 }

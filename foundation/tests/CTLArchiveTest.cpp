@@ -1,5 +1,3 @@
-#include "file/CTLArchive.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "file/CArcBaseData.h"
+#include "file/CTLArchive.h"
 #include "file/CTLFileObj.h"
 #include "file/TLArchiveCodes.h"
 #include "file/TLFileError.h"
@@ -86,7 +85,8 @@ std::string Le16(unsigned int value) {
 }
 
 std::string Item(unsigned char type, const std::string& data) {
-  return std::string{'[', static_cast<char>(type)} + Le16(static_cast<unsigned int>(data.size())) + data;
+  return std::string{'[', static_cast<char>(type)} + Le16(static_cast<unsigned int>(data.size())) +
+         data;
 }
 
 template <class T>
@@ -99,7 +99,8 @@ unsigned int ReferenceCrc(const std::string& bytes) {
   unsigned int crc = 0;
   for (unsigned char byte : bytes) {
     crc ^= static_cast<unsigned int>(byte) << 8;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) != 0 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x8000) != 0 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
   }
   return crc;
 }
@@ -122,7 +123,12 @@ std::string EndFrame(const std::string& name, bool nullObject = false) {
 
 // A record with the layout of ArcPoint's that no registry knows.
 TLRuntimeClass UnregisteredRecord(const char* name) {
-  return {name, static_cast<int>(sizeof(ArcPoint)), nullptr, &Serialize_Object, &ArcPoint::GetThisClass, nullptr};
+  return {name,
+          static_cast<int>(sizeof(ArcPoint)),
+          nullptr,
+          &Serialize_Object,
+          &ArcPoint::GetThisClass,
+          nullptr};
 }
 
 const std::string kDefaultHead = Head("zh_CN.GBK");
@@ -138,9 +144,10 @@ TEST(CTLArchive, WritesHeadItemsAndObjectFramesByteForByteOverABuffer) {
     ASSERT_EQ(archive.WriteData(values, 3), 0);
     ASSERT_EQ(archive.WriteObject(nullptr), 0);
   }
-  const std::string expected = "kept" + kDefaultHead +
-                               std::string("\x5B\x44\x0C\x00\x01\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00", 16) +
-                               BeginFrame("CTLObject", true) + EndFrame("CTLObject", true);
+  const std::string expected =
+      "kept" + kDefaultHead +
+      std::string("\x5B\x44\x0C\x00\x01\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00", 16) +
+      BeginFrame("CTLObject", true) + EndFrame("CTLObject", true);
   EXPECT_EQ(Bytes(buffer), expected);
 }
 
@@ -195,7 +202,8 @@ TEST(CTLArchive, ConvertsStoredNumbersToTheTypeAskedFor) {
   CTLArchive archive(&buffer, CTLArchive::load);
   double asDoubles[4] = {0, 0, 0, 42.0};
   ASSERT_EQ(archive.ReadData(asDoubles, 4), 0);
-  EXPECT_EQ(std::vector<double>(asDoubles, asDoubles + 4), (std::vector<double>{1.0, 2.0, 3.0, 42.0}));
+  EXPECT_EQ(std::vector<double>(asDoubles, asDoubles + 4),
+            (std::vector<double>{1.0, 2.0, 3.0, 42.0}));
   short asShorts[2] = {};
   ASSERT_EQ(archive.ReadData(asShorts, 2), 0);
   EXPECT_EQ(asShorts[0], 1);
@@ -214,7 +222,8 @@ TEST(CTLArchive, ConvertsStoredNumbersToTheTypeAskedFor) {
 
 TEST(CTLArchive, EveryNumericPairHasAConverterAndOnlyThose) {
   for (int from = 0; from < 6; ++from)
-    for (int to = 0; to < 6; ++to) EXPECT_EQ(g_ConvertTable[from][to] == nullptr, from == to) << from << to;
+    for (int to = 0; to < 6; ++to)
+      EXPECT_EQ(g_ConvertTable[from][to] == nullptr, from == to) << from << to;
 }
 
 TEST(CTLArchive, RefusesMismatchedItemsAndBadRequests) {
@@ -411,7 +420,8 @@ TEST(CTLArchive, TheClassLoadedFollowsTheDerivationRules) {
     CTLArchive archive(&buffer, CTLArchive::load);
     CTLObject* loaded = nullptr;
     EXPECT_EQ(archive.ReadObject(loaded, c.expected), 0);
-    EXPECT_EQ(loaded != nullptr ? loaded->GetRuntimeClass() : nullptr, c.created) << c.stored->m_lpszClassName;
+    EXPECT_EQ(loaded != nullptr ? loaded->GetRuntimeClass() : nullptr, c.created)
+        << c.stored->m_lpszClassName;
     delete loaded;
   }
 }
@@ -508,7 +518,8 @@ TEST(CTLArchive, ClassNamesHoldOneToThirtyCharacters) {
   struct Case {
     const char* name;
     int result;
-  } const cases[] = {{thirty.c_str(), 0}, {thirtyOne.c_str(), TLARC_BAD_CLASS_NAME}, {"", TLARC_BAD_CLASS_NAME}};
+  } const cases[] = {
+      {thirty.c_str(), 0}, {thirtyOne.c_str(), TLARC_BAD_CLASS_NAME}, {"", TLARC_BAD_CLASS_NAME}};
   for (const Case& c : cases) {
     TLRuntimeClass record = UnregisteredRecord(c.name);
     CTLSmartBuffer buffer;

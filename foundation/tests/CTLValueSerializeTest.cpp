@@ -28,8 +28,9 @@ CTLValue RoundTrip(CTLValue& value) {
 std::string Bytes(const CTLValue& value) {
   int length = 0;
   const void* data = value.GetDataBuffer(length);
-  return data != nullptr && length >= 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(length))
-                                        : std::string();
+  return data != nullptr && length >= 0
+             ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(length))
+             : std::string();
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ TEST(CTLValue, EveryKindRoundTripsThroughAnArchive) {
   for (int kind = 0; kind < RandomValueGenerator::kKindCount; ++kind) {
     for (int round = 0; round < 50; ++round) {
       CTLValue value = generator.NextValue(static_cast<RandomValueGenerator::Kind>(kind));
-      value.SetOutputFormat(value.IsString() || value.GetKind() == TLVT_MEMO ? 0 : 3, TLVF_DECIMALS);
+      value.SetOutputFormat(value.IsString() || value.GetKind() == TLVT_MEMO ? 0 : 3,
+                            TLVF_DECIMALS);
       const CTLValue loaded = RoundTrip(value);
       ASSERT_EQ(loaded.GetType(), value.GetType()) << kind << " " << value.GetString().c_str();
       EXPECT_STREQ(loaded.GetString().c_str(), value.GetString().c_str());

@@ -1,5 +1,3 @@
-#include "util/QVQuickSort.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "file/CTLValue.h"
 #include "file/TLLong.h"
+#include "util/QVQuickSort.h"
 
 using namespace pendrel;
 
@@ -32,14 +31,19 @@ constexpr short kTLLongKey = -4;
 
 short OffsetFor(short keyType) {
   switch (keyType) {
-    case kIntKey: return offsetof(Record, intKey);
-    case kDoubleKey: return offsetof(Record, doubleKey);
-    case kTLLongKey: return offsetof(Record, tlLongKey);
-    default: return offsetof(Record, textKey);
+    case kIntKey:
+      return offsetof(Record, intKey);
+    case kDoubleKey:
+      return offsetof(Record, doubleKey);
+    case kTLLongKey:
+      return offsetof(Record, tlLongKey);
+    default:
+      return offsetof(Record, textKey);
   }
 }
 
-QVQuickSort Descriptor(std::vector<Record>& records, short keyType, int low, int high, bool ascending) {
+QVQuickSort Descriptor(std::vector<Record>& records, short keyType, int low, int high,
+                       bool ascending) {
   QVQuickSort descriptor{};
   descriptor.m_pData = reinterpret_cast<char*>(records.data());
   descriptor.m_nRecordSize = sizeof(Record);
@@ -61,7 +65,8 @@ std::vector<Record> RandomRecords(unsigned int seed, int count) {
     r.sequence = i;
     r.intKey = small(engine);
     r.doubleKey = small(engine) / 4.0;
-    const char text[] = {'k', static_cast<char>('a' + small(engine) + 5), static_cast<char>('0' + small(engine) + 5), 0};
+    const char text[] = {'k', static_cast<char>('a' + small(engine) + 5),
+                         static_cast<char>('0' + small(engine) + 5), 0};
     std::memcpy(r.textKey, text, sizeof text);
     TLLong value;
     value.SetData(small(engine) / 2.0, 1);
@@ -72,14 +77,17 @@ std::vector<Record> RandomRecords(unsigned int seed, int count) {
 
 double KeyOf(const Record& r, short keyType) {
   switch (keyType) {
-    case kIntKey: return r.intKey;
-    case kDoubleKey: return r.doubleKey;
+    case kIntKey:
+      return r.intKey;
+    case kDoubleKey:
+      return r.doubleKey;
     case kTLLongKey: {
       TLLong value;
       value.m_nValue = r.tlLongKey;
       return value.toDouble();
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -87,8 +95,10 @@ bool InOrder(const std::vector<Record>& records, short keyType, bool ascending) 
   for (std::size_t i = 1; i < records.size(); ++i) {
     const Record& a = records[i - 1];
     const Record& b = records[i];
-    const int order = keyType > 0 ? std::strncmp(a.textKey, b.textKey, static_cast<std::size_t>(keyType))
-                                  : (KeyOf(a, keyType) < KeyOf(b, keyType) ? -1 : KeyOf(a, keyType) > KeyOf(b, keyType));
+    const int order =
+        keyType > 0
+            ? std::strncmp(a.textKey, b.textKey, static_cast<std::size_t>(keyType))
+            : (KeyOf(a, keyType) < KeyOf(b, keyType) ? -1 : KeyOf(a, keyType) > KeyOf(b, keyType));
     if (ascending ? order > 0 : order < 0) return false;
   }
   return true;
@@ -115,7 +125,8 @@ TEST(QVQuickSort, BothSortsOrderEveryKeyKindInBothDirections) {
         std::vector<int> sequences = Sequences(records);
         std::sort(sequences.begin(), sequences.end());
         EXPECT_EQ(sequences.front(), 0);
-        EXPECT_EQ(std::adjacent_find(sequences.begin(), sequences.end()), sequences.end()) << "a permutation";
+        EXPECT_EQ(std::adjacent_find(sequences.begin(), sequences.end()), sequences.end())
+            << "a permutation";
         EXPECT_TRUE(InOrder(records, keyType, ascending)) << keyType << ascending << merge;
       }
     }
@@ -123,7 +134,8 @@ TEST(QVQuickSort, BothSortsOrderEveryKeyKindInBothDirections) {
 }
 
 TEST(QVQuickSort, SortsTypedValueKeys) {
-  std::vector<CTLValue> values = {CTLValue(5), CTLValue(), CTLValue(-3), CTLValue(2.5), CTLValue(0)};
+  std::vector<CTLValue> values = {CTLValue(5), CTLValue(), CTLValue(-3), CTLValue(2.5),
+                                  CTLValue(0)};
   QVQuickSort descriptor{};
   descriptor.m_pData = reinterpret_cast<char*>(values.data());
   descriptor.m_nRecordSize = sizeof(CTLValue);
@@ -152,7 +164,8 @@ TEST(QVQuickSort, RangesAndKeyTypesThatSortNothingChangeNothing) {
         QovanMergeSort(&descriptor);
       else
         QovanQuickSort(&descriptor);
-      EXPECT_EQ(Sequences(records), Sequences(RandomRecords(7, 10))) << c.keyType << " " << c.low << merge;
+      EXPECT_EQ(Sequences(records), Sequences(RandomRecords(7, 10)))
+          << c.keyType << " " << c.low << merge;
     }
   }
 }
@@ -177,8 +190,12 @@ TEST(QVQuickSort, KeyComparisons) {
   EXPECT_LT(CompareDouble(a, reinterpret_cast<const char*>(&two), 0), 0);
   const int lowest = INT_MIN;
   const int highest = INT_MAX;
-  EXPECT_LT(CompareLong(reinterpret_cast<const char*>(&lowest), reinterpret_cast<const char*>(&highest), 0), 0);
-  EXPECT_GT(CompareLong(reinterpret_cast<const char*>(&highest), reinterpret_cast<const char*>(&lowest), 0), 0);
+  EXPECT_LT(CompareLong(reinterpret_cast<const char*>(&lowest),
+                        reinterpret_cast<const char*>(&highest), 0),
+            0);
+  EXPECT_GT(CompareLong(reinterpret_cast<const char*>(&highest),
+                        reinterpret_cast<const char*>(&lowest), 0),
+            0);
   EXPECT_GT(CompareString("\x80", "\x7F", 1), 0);
   EXPECT_EQ(CompareString("abcX", "abcY", 3), 0);
   EXPECT_LT(CompareString("abcX", "abcY", 4), 0);
@@ -187,7 +204,9 @@ TEST(QVQuickSort, KeyComparisons) {
   half.SetData(0.5, 1);
   TLLong alsoHalf;
   alsoHalf.SetData(0.50, 2);
-  EXPECT_EQ(CompareTLLong(reinterpret_cast<const char*>(&half), reinterpret_cast<const char*>(&alsoHalf), 0), 0);
+  EXPECT_EQ(CompareTLLong(reinterpret_cast<const char*>(&half),
+                          reinterpret_cast<const char*>(&alsoHalf), 0),
+            0);
 }
 
 TEST(QVQuickSort, PairwisePredicatesReadTheKeyAtTheOffset) {
@@ -206,8 +225,12 @@ TEST(QVQuickSort, PairwisePredicatesReadTheKeyAtTheOffset) {
   char* second = reinterpret_cast<char*>(&records[1]);
   EXPECT_TRUE(__private::long_less_than(sort_object{first, &ints}, sort_object{second, &ints}));
   EXPECT_TRUE(__private::long_bigger_than(sort_object{second, &ints}, sort_object{first, &ints}));
-  EXPECT_TRUE(__private::double_bigger_than(sort_object{first, &doubles}, sort_object{second, &doubles}));
-  EXPECT_FALSE(__private::double_less_than(sort_object{first, &doubles}, sort_object{second, &doubles}));
-  EXPECT_FALSE(__private::string_less_than(sort_object{first, &texts}, sort_object{second, &texts})) << "2 bytes";
-  EXPECT_FALSE(__private::string_bigger_than(sort_object{first, &texts}, sort_object{second, &texts}));
+  EXPECT_TRUE(
+      __private::double_bigger_than(sort_object{first, &doubles}, sort_object{second, &doubles}));
+  EXPECT_FALSE(
+      __private::double_less_than(sort_object{first, &doubles}, sort_object{second, &doubles}));
+  EXPECT_FALSE(__private::string_less_than(sort_object{first, &texts}, sort_object{second, &texts}))
+      << "2 bytes";
+  EXPECT_FALSE(
+      __private::string_bigger_than(sort_object{first, &texts}, sort_object{second, &texts}));
 }

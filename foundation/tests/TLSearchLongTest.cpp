@@ -1,9 +1,9 @@
-#include "util/TLSearchLong.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+#include "util/TLSearchLong.h"
 
 using namespace pendrel;
 
@@ -17,7 +17,8 @@ TEST(BinarySearchLong, FindsTheFirstKeyNotBelowTheOneSought) {
     int key;
     int result;
     int position;
-  } const cases[] = {{3, 3, 1, 1}, {3, 4, 0, 3}, {3, 9, 0, 4}, {3, 0, 0, 0}, {3, 7, 1, 3}, {-1, 3, -1, 0}};
+  } const cases[] = {{3, 3, 1, 1}, {3, 4, 0, 3}, {3, 9, 0, 4},
+                     {3, 0, 0, 0}, {3, 7, 1, 3}, {-1, 3, -1, 0}};
   for (const Case& c : cases) {
     int position = -99;
     EXPECT_EQ(BinarySearchLong(0, c.high, keys, c.key, position), c.result) << c.key;

@@ -74,8 +74,7 @@ void SwapRecords(const QVQuickSort& descriptor, int a, int b) {
 
 // Partitions low..high around the middle record's key and sorts both parts, recursing into the
 // smaller one so the depth stays logarithmic. sign 1 ascends, -1 descends.
-void QuickSortRange(QVQuickSort* descriptor, QVCompareFunction compare, int sign,
-                    short keyLength) {
+void QuickSortRange(QVQuickSort* descriptor, QVCompareFunction compare, int sign, short keyLength) {
   const short third = descriptor->m_nKeyType;
   while (descriptor->m_nLow < descriptor->m_nHigh) {
     const int low = descriptor->m_nLow;
@@ -163,8 +162,8 @@ void QovanMergeSort(QVQuickSort* descriptor) {
   const KeyKind kind = KindOf(*descriptor);
   if (kind.compare == nullptr || descriptor->m_nLow >= descriptor->m_nHigh) return;
   descriptor->m_nKeyLength = kind.length;
-  std::vector<char, tlallocator<char>> work(
-      (static_cast<std::size_t>(descriptor->m_nHigh) + 1) * descriptor->m_nRecordSize);
+  std::vector<char, tlallocator<char>> work((static_cast<std::size_t>(descriptor->m_nHigh) + 1) *
+                                            descriptor->m_nRecordSize);
   QvMergeSort(descriptor, work.data(), kind.compare);
 }
 
@@ -174,11 +173,10 @@ void QvMergeSort(QVQuickSort* descriptor, char* work, QVCompareFunction compare)
   if (kind.compare == nullptr) return;
   const short offset = descriptor->m_nKeyOffset;
   const short length = kind.length;
-  TL_MergeSortRecords(descriptor->m_pData, descriptor->m_nLow, descriptor->m_nHigh,
-                      descriptor->m_nRecordSize, work, (descriptor->m_nFlags & 1) != 0,
-                      [=](const char* a, const char* b) {
-                        return compare(a + offset, b + offset, length);
-                      });
+  TL_MergeSortRecords(
+      descriptor->m_pData, descriptor->m_nLow, descriptor->m_nHigh, descriptor->m_nRecordSize, work,
+      (descriptor->m_nFlags & 1) != 0,
+      [=](const char* a, const char* b) { return compare(a + offset, b + offset, length); });
 }
 
 namespace __private {
@@ -212,9 +210,7 @@ bool double_bigger_than(const sort_object& a, const sort_object& b) {
   return CompareDouble(KeyOf(a), KeyOf(b), 8) > 0;
 }
 
-bool string_less_than(const sort_object& a, const sort_object& b) {
-  return CompareText(a, b) < 0;
-}
+bool string_less_than(const sort_object& a, const sort_object& b) { return CompareText(a, b) < 0; }
 
 bool string_bigger_than(const sort_object& a, const sort_object& b) {
   return CompareText(a, b) > 0;

@@ -10,14 +10,14 @@
 namespace pendrel {
 
 struct QVQuickSort {
-  char* m_pData;            // the first record
-  short m_nRecordSize;      // bytes per record, at most 1024
-  short m_nKeyOffset;       // where the key lies in a record
-  short m_nKeyType;         // above
-  int m_nLow;               // first record of the range
-  int m_nHigh;              // last record of the range (inclusive)
-  short m_nFlags;           // bit 0 set: ascending
-  short m_nKeyLength;       // set by the sort entry points from the key type
+  char* m_pData;        // the first record
+  short m_nRecordSize;  // bytes per record, at most 1024
+  short m_nKeyOffset;   // where the key lies in a record
+  short m_nKeyType;     // above
+  int m_nLow;           // first record of the range
+  int m_nHigh;          // last record of the range (inclusive)
+  short m_nFlags;       // bit 0 set: ascending
+  short m_nKeyLength;   // set by the sort entry points from the key type
 };
 
 // (a, b, n) -> negative when a's key sorts before b's, 0 when equal, positive after.
