@@ -236,7 +236,9 @@ TEST(CTLExceptionLinux, APidFileOfARunningCopyEndsTheStartOnTheThirdTest) {
 }
 
 TEST(CTLExceptionLinux, AFaultRestartsTheProgramOnceWithItsArgumentsAndLeavesItsModeAlone) {
-  TempTree tree;
+  // Beside the built probe: a temporary folder may not allow running programs.
+  const std::string built = PENDREL_FAULT_PROBE;
+  TempTree tree(built.substr(0, built.rfind('/')));
   const std::string program = tree.Path("probe");
   ASSERT_TRUE(tree.MakeFile("probe", ReadWhole(PENDREL_FAULT_PROBE)));
   ASSERT_EQ(chmod(program.c_str(), 0700), 0);
