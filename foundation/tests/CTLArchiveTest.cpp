@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,28 @@ TEST(CTLArchive, AHeadThatIsReadReplacesAGivenDescriptor) {
   CTLArchive archive(&buffer, CTLArchive::load, &gbk);
   EXPECT_EQ(archive.GetLangEncode().m_nLanguage, 950);
   EXPECT_EQ(archive.GetLangEncode().m_nCodePage, 950);
+}
+
+TEST(CTLArchive, ADescriptorWithoutLanguageOrCodePageWritesTheDefaultHead) {
+  CTLLangEncode empty;
+  CTLSmartBuffer buffer;
+  { CTLArchive archive(&buffer, CTLArchive::store, &empty); }
+  EXPECT_EQ(Bytes(buffer), kDefaultHead);
+}
+
+TEST(CTLArchive, OutOfRangeAndNanDoublesSaturateWhenReadAsIntegers) {
+  CTLSmartBuffer buffer;
+  {
+    CTLArchive archive(&buffer, CTLArchive::store);
+    const double doubles[] = {1e20, -1e20, std::nan("")};
+    archive.WriteData(doubles, 3);
+  }
+  CTLArchive archive(&buffer, CTLArchive::load);
+  int values[3] = {};
+  ASSERT_EQ(archive.ReadData(values, 3), 0);
+  EXPECT_EQ(values[0], INT_MAX);
+  EXPECT_EQ(values[1], INT_MIN);
+  EXPECT_EQ(values[2], 0);
 }
 
 TEST(CTLArchive, TextsRoundTripAndAnEmptyTextEmptiesTheString) {
