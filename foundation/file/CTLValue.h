@@ -24,6 +24,7 @@
 
 namespace pendrel {
 
+class CTLArchive;
 class CTLObject;
 class TLSharedHolder;
 struct CTLStaticBufferStruct;
@@ -164,6 +165,11 @@ class CTLValue {
   // Appends to a text; other kinds are unchanged.
   void AddString(const char* text);
 
+  // Stores or loads the value by the archive's mode. A memo is stored cut at its first 4,096
+  // bytes (a limit of the format). Pointer and object values are stored as their 8 data bytes
+  // but load as null values: a stored address means nothing in another process.
+  void Serialize(CTLArchive& archive);
+
  private:
   static constexpr unsigned long kShortTextMax = 7;
   static constexpr unsigned long kWholeText = static_cast<unsigned long>(-1);
@@ -196,6 +202,8 @@ class CTLValue {
   bool StoreText(const char* text, unsigned long length);
   void CopyFrom(const CTLValue& other);
   void ShareHolder(unsigned short type, TLSharedHolder* holder);
+  void StoreTo(CTLArchive& archive) const;
+  void LoadFrom(CTLArchive& archive);
 
   CTLValue& Apply(Operation op, const CTLValue& other);
   CTLValue& Apply(Operation op, int value);

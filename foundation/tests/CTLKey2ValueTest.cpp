@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "file/CTLArchive.h"
 #include "file/TLRuntimeClass.h"
 #include "util/CFunctorHandle.h"
 #include "util/CTLSmartBuffer.h"
@@ -235,4 +237,41 @@ TEST(CTLKey2Value, ParsesWholeFilesInTheirDeclaredCodePage) {
   }
   EXPECT_EQ(map.ParseFromFile(nullptr), -1);
   EXPECT_EQ(map.GetCount(), 3);
+}
+
+TEST(CTLKey2Value, StoresInAnArchiveAndLoadsTheSameEntries) {
+  CTLKey2Value map;
+  map.ParseTextLine("Account=1001\nname=Li Lei\nempty=\n", -1);
+  CTLSmartBuffer buffer;
+  {
+    CTLArchive archive(&buffer, CTLArchive::store);
+    ASSERT_EQ(archive.WriteObject(&map), 0);
+  }
+  CTLArchive archive(&buffer, CTLArchive::load);
+  CTLKey2Value* loaded = nullptr;
+  archive >> loaded;
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(Entries(*loaded), Entries(map));
+  delete loaded;
+}
+
+TEST(CTLKey2Value, LoadingStopsAtTheFirstFailedReadWhateverTheCountSays) {
+  CTLKey2Value map;
+  map.SetValue("a", "1");
+  map.SetValue("b", "2");
+  CTLSmartBuffer buffer;
+  {
+    CTLArchive archive(&buffer, CTLArchive::store);
+    ASSERT_EQ(archive.WriteObject(&map), 0);
+  }
+  int length = 0;
+  char* data = buffer.GetDataBuffer(length);
+  const int huge = 1000000;
+  std::memcpy(data + 32 + 36 + 4, &huge, sizeof huge);  // the count item's value
+  CTLArchive archive(&buffer, CTLArchive::load);
+  CTLKey2Value loaded;
+  loaded.SetValue("stale", "x");
+  CTLObject* object = &loaded;
+  EXPECT_EQ(archive.ReadObject(object), 0);
+  EXPECT_EQ(Entries(loaded), Entries(map));
 }

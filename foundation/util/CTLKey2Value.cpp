@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "file/CTLArchive.h"
 #include "file/CTLFileObj.h"
 #include "util/CFunctorHandle.h"
 #include "util/CKeyValueCombineString.h"
@@ -32,7 +33,7 @@ CString LowerKey(const char* key) {
 
 }  // namespace
 
-TL_IMPLEMENT_DYNCREATE(CTLKey2Value, CTLObject)
+TL_IMPLEMENT_SERIAL(CTLKey2Value, CTLObject)
 
 CTLKey2Value::CTLKey2Value(int) {}
 
@@ -146,6 +147,34 @@ int CTLKey2Value::ParseFromFile(const char* path) {
   const int rc = ParseFromBuffer(content.m_pData, static_cast<int>(content.m_nLength));
   content.Release();
   return rc;
+}
+
+void CTLKey2Value::Serialize(CTLArchive& archive) {
+  if (archive.IsStoring()) {
+    const int count = m_map.GetCount();
+    archive.WriteData(&count, 1);
+    m_map.ForEach([&](const CString& key, const CString& value) {
+      archive.WriteString(key.c_str());
+      archive.WriteString(value.c_str());
+    });
+    return;
+  }
+  m_map.RemoveAll();
+  int count = 0;
+  if (archive.ReadData(&count, 1) != 0) return;
+  tlstring key;
+  tlstring value;
+  for (int i = 0; i < count; ++i) {
+    if (archive.ReadString(key) != 0 || archive.ReadString(value) != 0) return;
+    SetValue(key.c_str(), value.c_str());
+  }
+}
+
+CTLArchive& operator>>(CTLArchive& archive, CTLKey2Value*& map) {
+  CTLObject* object = map;
+  archive.ReadObject(object, CTLKey2Value::GetThisClass());
+  map = static_cast<CTLKey2Value*>(object);
+  return archive;
 }
 
 }  // namespace pendrel

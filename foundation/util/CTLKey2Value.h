@@ -9,6 +9,7 @@
 
 namespace pendrel {
 
+class CTLArchive;
 class CTLSmartBuffer;
 
 class CTLKey2Value : public CTLObject {
@@ -60,10 +61,17 @@ class CTLKey2Value : public CTLObject {
 
   int GetCount() const { return m_map.GetCount(); }
 
+  // Storing: the entry count, then each key and value as texts. Loading empties the map and
+  // reads the pairs back through SetValue, stopping at the first read that fails.
+  void Serialize(CTLArchive& archive) override;
+
  private:
   bool CanRender(char keyValue, char pair) const;
 
   CMap<CString, const char*, CString, const char*> m_map;
 };
+
+// Reads one CTLKey2Value object (created when map is null).
+CTLArchive& operator>>(CTLArchive& archive, CTLKey2Value*& map);
 
 }  // namespace pendrel

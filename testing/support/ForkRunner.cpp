@@ -17,10 +17,7 @@
 
 namespace testsupport {
 
-namespace {
-
-// True when the child ended within limit (then reaped into status).
-bool WaitWithin(pid_t pid, std::chrono::milliseconds limit, int& status) {
+bool WaitForProcess(int pid, std::chrono::milliseconds limit, int& status) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd >= 0) {
     pollfd watch{pidfd, POLLIN, 0};
@@ -39,6 +36,8 @@ bool WaitWithin(pid_t pid, std::chrono::milliseconds limit, int& status) {
   }
   return false;
 }
+
+namespace {
 
 #if defined(__x86_64__)
 constexpr unsigned int kArch = AUDIT_ARCH_X86_64;
@@ -76,7 +75,7 @@ int StartInChild(const std::function<int()>& body) {
 ChildResult WaitForChild(int pid, std::chrono::milliseconds limit) {
   if (pid <= 0) return {};
   ChildResult result;
-  result.finished = WaitWithin(pid, limit, result.status);
+  result.finished = WaitForProcess(pid, limit, result.status);
   if (!result.finished) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

@@ -28,6 +28,10 @@ ChildResult RunInChild(const std::function<int()>& body,
 int StartInChild(const std::function<int()>& body);
 ChildResult WaitForChild(int pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// Waits up to limit for the caller's child pid to end; true, with its wait status, when it did.
+// The child is left running otherwise.
+bool WaitForProcess(int pid, std::chrono::milliseconds limit, int& status);
+
 // Installs a system-call filter in the calling process (meant for a forked child) that kills the
 // process with SIGSYS as soon as it tries to start a process or a thread (fork, vfork, clone,
 // clone3, execve, execveat). False when the filter cannot be installed.
