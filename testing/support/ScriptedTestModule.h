@@ -3,10 +3,12 @@
 // functions answer as scripted, data requests are accepted or refused, and Inject hands the
 // engine responses through the receive callback with chosen event codes, context ids and
 // session ids. It records what it was sent, its timer ticks, its close and its destruction.
+// MergingTestRequest merges requests of equal non-empty "merge" keys, for the request bus.
 // Header only: the support library does not link the trade library.
 // Thread safety: the counters are atomic; the recorded requests are guarded by a mutex.
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +38,18 @@ struct ScriptedModuleLog {
   std::vector<Sent> SentRequests() {
     std::lock_guard<std::mutex> lock(mutex);
     return sent;
+  }
+};
+
+class MergingTestRequest : public CQLBaseRequest {
+ public:
+  MergingTestRequest() = default;
+  explicit MergingTestRequest(const MergingTestRequest* other) : CQLBaseRequest(other) {}
+  CQLBaseRequest* CloneObject() const override { return new MergingTestRequest(this); }
+  int MergerRequest(CQLBaseRequest* other) override {
+    const char* mine = GetValueRef("merge");
+    const char* theirs = other != nullptr ? other->GetValueRef("merge") : nullptr;
+    return mine != nullptr && *mine != 0 && theirs != nullptr && std::strcmp(mine, theirs) == 0 ? 1 : 0;
   }
 };
 
