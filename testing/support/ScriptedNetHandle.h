@@ -29,7 +29,7 @@ struct ScriptedLinkLog {
   std::vector<std::string> sent;
   std::vector<unsigned int> sendFlags;
   std::vector<unsigned int> closes;
-  bool deleted = false;
+  std::atomic<bool> deleted{false};
   bool busy = false;  // Close answers 0x8007001D while set
   int closeAnswer = 0;
   int status = 2;
