@@ -246,7 +246,7 @@ TEST_F(CClientSession, AFastSessionLetGoAfterItsFirstAnswerEndsWithoutAnyWait) {
   held->Close(2);
   held = nullptr;
   // The fast-connect thread held the last reference; it ends on its own without deciding.
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return links_.Log(1).deleted; }));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return links_.Log(1).deleted.load(); }));
   EXPECT_EQ(links_.Count(), 2) << "no winner was connected";
 }
 
