@@ -6,6 +6,7 @@
 // deletes itself. Stop ends a pool worker after the blocks it holds.
 // Thread safety: the queue and the claim are guarded by the owning module's receive lock.
 
+#include <atomic>
 #include <deque>
 #include <string>
 
@@ -48,6 +49,6 @@ class CClientReceiveThread : public pendrel::CTL_Thread {
 
   CClientModule& m_module;
   CClientHandle* m_pHandle;
-  volatile int m_nRun;
+  std::atomic<int> m_nRun;
   pendrel::CEvent m_evWake;
 };
