@@ -3,16 +3,23 @@
 // functions answer as scripted, data requests are accepted or refused, and Inject hands the
 // engine responses through the receive callback with chosen event codes, context ids and
 // session ids. It records what it was sent, its timer ticks, its close and its destruction.
+// Its client objects are a CQovanModule and the handle its factory makes (a plain CQovanHandle by
+// default), so the module functions of the base work on it.
+// MergingTestRequest merges requests of equal non-empty "merge" keys, for the request bus.
 // Header only: the support library does not link the trade library.
 // Thread safety: the counters are atomic; the recorded requests are guarded by a mutex.
 
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "clientinterface/CH_COMM_EVENT.h"
+#include "clientinterface/CQovanHandle.h"
+#include "clientinterface/CQovanModule.h"
 #include "clientinterface/CModuleInterfaceBase.h"
 #include "clientinterface/CModuleInterfaceManager.h"
 #include "clientinterface/CQLBaseRequest.h"
@@ -39,11 +46,46 @@ struct ScriptedModuleLog {
   }
 };
 
+class MergingTestRequest : public CQLBaseRequest {
+ public:
+  MergingTestRequest() = default;
+  explicit MergingTestRequest(const MergingTestRequest* other) : CQLBaseRequest(other) {}
+  CQLBaseRequest* CloneObject() const override { return new MergingTestRequest(this); }
+  int MergerRequest(CQLBaseRequest* other) override {
+    const char* mine = GetValueRef("merge");
+    const char* theirs = other != nullptr ? other->GetValueRef("merge") : nullptr;
+    return mine != nullptr && *mine != 0 && theirs != nullptr && std::strcmp(mine, theirs) == 0 ? 1 : 0;
+  }
+};
+
 class ScriptedTestModule : public CModuleInterfaceBase {
  public:
-  explicit ScriptedTestModule(std::shared_ptr<ScriptedModuleLog> log = std::make_shared<ScriptedModuleLog>())
-      : log_(std::move(log)) {}
-  ~ScriptedTestModule() override { ++log_->destroyed; }
+  using HandleFactory = std::function<CQovanHandle*()>;
+
+  explicit ScriptedTestModule(std::shared_ptr<ScriptedModuleLog> log = std::make_shared<ScriptedModuleLog>(),
+                              HandleFactory makeHandle = HandleFactory())
+      : log_(std::move(log)), makeHandle_(std::move(makeHandle)) {}
+  ~ScriptedTestModule() override {
+    CloseModule();
+    _DeleteClientModule();
+    ++log_->destroyed;
+  }
+
+  // Module functions and sends go to the base unless scripted.
+  std::atomic<bool> scriptFunctions{true};
+  std::atomic<bool> scriptSends{true};
+
+  int _CreateClientModule(unsigned int, unsigned int&, unsigned int&) override {
+    m_pClientHandle = makeHandle_ ? makeHandle_() : new CQovanHandle;
+    m_pClientModule = new CQovanModule;
+    return 0;
+  }
+  void _DeleteClientModule() override {
+    delete m_pClientModule;
+    m_pClientModule = nullptr;
+    delete m_pClientHandle;
+    m_pClientHandle = nullptr;
+  }
 
   // What CallModuleFunction answers (1 handled, 0 unknown, -1 failed).
   std::atomic<int> functionAnswer{1};
@@ -53,17 +95,19 @@ class ScriptedTestModule : public CModuleInterfaceBase {
   int OnTimer(int tick) override {
     ++log_->timerCalls;
     log_->lastTick = tick;
-    return tick;
+    return CModuleInterfaceBase::OnTimer(tick);
   }
   void CloseModuleInterface() override {
     ++log_->closes;
     CModuleInterfaceBase::CloseModuleInterface();
   }
   int CallModuleFunction(CQLBaseRequest& request) override {
+    if (!scriptFunctions) return CModuleInterfaceBase::CallModuleFunction(request);
     request.SetValue("retcode", functionAnswer.load());
     return functionAnswer;
   }
   int SendModuleRequest(CQLBaseRequest& request, unsigned int contextId) override {
+    if (!scriptSends) return CModuleInterfaceBase::SendModuleRequest(request, contextId);
     std::lock_guard<std::mutex> lock(log_->mutex);
     log_->sent.push_back({request.GetValue("key").c_str(), contextId});
     return acceptSends ? 1 : 0;
@@ -85,6 +129,7 @@ class ScriptedTestModule : public CModuleInterfaceBase {
 
  private:
   std::shared_ptr<ScriptedModuleLog> log_;
+  HandleFactory makeHandle_;
 };
 
 // Makes scripted modules for an engine's registry; each new module shares the factory's log
@@ -95,11 +140,12 @@ class ScriptedModuleFactory {
   ScriptedTestModule* last = nullptr;
   std::atomic<int> made{0};
   bool failCreate = false;
+  ScriptedTestModule::HandleFactory makeHandle;
 
   CModuleInterfaceBase* Create() {
     if (failCreate) return nullptr;
     ++made;
-    last = new ScriptedTestModule(log);
+    last = new ScriptedTestModule(log, makeHandle);
     return last;
   }
   QLModuleFactory Factory() { return QLModuleFactory(this, &ScriptedModuleFactory::Create); }

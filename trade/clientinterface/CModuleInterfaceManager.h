@@ -97,6 +97,8 @@ class CModuleInterfaceManager : public pendrel::CTLObject {
   void ClearModule();
 
   pendrel::CTLRefPtr<CRequestContextData> FindContextData(unsigned int contextId, unsigned int eventCode);
+  // The loaded or released module of the handle, held; empty for any other handle.
+  pendrel::CTLRefPtr<CModuleInterfaceBase> AcquireModule(void* handle);
   int GetContextCount();
 
   static pendrel::CString MergeModuleDomain(const char* name, const char* instance);
@@ -112,7 +114,6 @@ class CModuleInterfaceManager : public pendrel::CTLObject {
   static void* GlobalMainThreadProc(void* engine);
   static void CloseAtExit();
 
-  pendrel::CTLRefPtr<CModuleInterfaceBase> AcquireModule(void* handle);
   std::vector<pendrel::CTLRefPtr<CModuleInterfaceBase>> LoadedModules();
   const CRegisterModuleData* FindRegistered(const char* name) const;
   void* FindLoaded(const char* name, const char* instance);

@@ -338,6 +338,98 @@ TEST_F(CModuleInterfaceManager, AContextWithoutRepliesExpiresWithOneBareStatisti
   EXPECT_EQ(events.seen[0].statNormal, "");
 }
 
+TEST_F(CModuleInterfaceManager, BusRequestsWaitForTheFlushOrASendNow) {
+  ScriptedTestModule* module = Load();
+  const unsigned int parked = CQLBaseRequest::OPTION_CONTEXT | CQLBaseRequest::OPTION_BUS_ADD;
+  CQLBaseRequest first;
+  DataRequest(first, "first", parked | 0x10);
+  CQLBaseRequest second;
+  DataRequest(second, "second", parked | 0x10 | CQLBaseRequest::OPTION_BUS_SEND_NOW);
+  const int contextId = engine_.SendRequestToEngine(module, first, 2);
+  EXPECT_GT(contextId, 0);
+  EXPECT_TRUE(module->log().SentRequests().empty());
+  EXPECT_EQ(engine_.SendRequestToEngine(module, second, 2), -1);
+  const auto sent = module->log().SentRequests();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].key, "first");
+  EXPECT_EQ(sent[0].contextId, static_cast<unsigned int>(contextId));
+  EXPECT_EQ(sent[1].key, "second");
+  // Without a context a request cannot wait on a bus: it is sent at once.
+  CQLBaseRequest unbound;
+  DataRequest(unbound, "unbound", parked | 0x10);
+  EXPECT_EQ(engine_.SendRequestToEngine(module, unbound, 0), 0);
+  EXPECT_EQ(module->log().SentRequests().size(), 3u);
+}
+
+TEST_F(CModuleInterfaceManager, ABusClearEmptiesOnlyTheBusOfItsSelector) {
+  ScriptedTestModule* module = Load();
+  const unsigned int parked = CQLBaseRequest::OPTION_CONTEXT | CQLBaseRequest::OPTION_BUS_ADD;
+  CQLBaseRequest onBus2;
+  DataRequest(onBus2, "bus 0x20", parked | 0x20);
+  CQLBaseRequest onBus1;
+  DataRequest(onBus1, "bus 0x10", parked | 0x10);
+  CQLBaseRequest clear;
+  DataRequest(clear, "clear", CQLBaseRequest::OPTION_BUS_CLEAR | 0x20);
+  engine_.SendRequestToEngine(module, onBus2, 2);
+  engine_.SendRequestToEngine(module, onBus1, 2);
+  EXPECT_EQ(engine_.SendRequestToEngine(module, clear, 2), -1);
+  clock_.Advance(11);
+  engine_._MainThreadProc(1);
+  const auto sent = module->log().SentRequests();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].key, "bus 0x10");
+}
+
+TEST_F(CModuleInterfaceManager, ARefusedBusRequestGetsNoReplyAndExpiresWithItsStatistics) {
+  ScriptedTestModule* module = Load();
+  Recorder events;
+  engine_.RegisterResponse(module, events.callback(), 0x40000);
+  module->acceptSends = false;
+  CQLBaseRequest request;
+  DataRequest(request, "refused", CQLBaseRequest::OPTION_CONTEXT | CQLBaseRequest::OPTION_BUS_ADD);
+  const int contextId = engine_.SendRequestToEngine(module, request, 4);
+  clock_.Advance(11);
+  engine_._MainThreadProc(1);
+  EXPECT_EQ(module->log().SentRequests().size(), 1u);
+  EXPECT_TRUE(events.seen.empty());
+  clock_.Advance(60000);
+  engine_._MainThreadProc(100);
+  ASSERT_EQ(events.seen.size(), 1u);
+  EXPECT_EQ(events.seen[0].eventKey, 0x4001Bu);
+  EXPECT_EQ(events.seen[0].contextId, static_cast<unsigned int>(contextId));
+}
+
+TEST_F(CModuleInterfaceManager, RepliesToBusRequestsArriveThroughTheBus) {
+  ScriptedTestModule* module = Load();
+  Recorder requester;
+  const unsigned int registration = engine_.RegisterResponse(module, requester.callback(), 0);
+  CQLBaseRequest request;
+  DataRequest(request, "bus", CQLBaseRequest::OPTION_CONTEXT | CQLBaseRequest::OPTION_BUS_ADD | 0x40);
+  const int contextId = engine_.SendRequestToEngine(module, request, registration);
+  EXPECT_EQ(engine_.SendRequestBus(0x40), 0);
+  module->Inject(0x10000, 0, contextId, 0x110001);
+  ASSERT_EQ(requester.seen.size(), 1u);
+  EXPECT_EQ(requester.seen[0].contextId, static_cast<unsigned int>(contextId));
+  EXPECT_EQ(requester.seen[0].requestKey, "bus");
+  EXPECT_EQ(engine_.ClearRequestBus(0x40), 0);
+  module->Inject(0x10000, 0, contextId, 0x110001);
+  EXPECT_EQ(requester.seen.size(), 1u) << "a cleared bus forgets its sent requests";
+}
+
+TEST_F(CModuleInterfaceManager, AParkedRequestOfADeletedModuleGoesWithTheModule) {
+  ScriptedTestModule* module = Load();
+  ASSERT_EQ(engine_.ReleaseModuleInterface(module), 0);
+  clock_.Advance(300001);
+  CQLBaseRequest request;
+  DataRequest(request, "parked", CQLBaseRequest::OPTION_CONTEXT | CQLBaseRequest::OPTION_BUS_ADD);
+  EXPECT_GT(engine_.SendRequestToEngine(module, request, 2), 0);
+  engine_._MainThreadProc(100);  // too soon to send the bus, time to delete the module
+  EXPECT_EQ(factory_.log->destroyed, 1);
+  clock_.Advance(11);
+  engine_._MainThreadProc(101);
+  EXPECT_TRUE(factory_.log->SentRequests().empty());
+}
+
 TEST_F(CModuleInterfaceManager, TimersRunEveryCycleForLoadedModulesOnly) {
   ScriptedTestModule* kept = Load("kept");
   ScriptedTestModule* released = Load("released");

@@ -12,6 +12,7 @@
 #include "clientinterface/module_interface.h"
 #include "support/ForkRunner.h"
 #include "support/LoopbackServer.h"
+#include "support/QovanTestHandle.h"
 #include "support/ScriptedTestModule.h"
 #include "support/TempTree.h"
 #include "support/ThreadStartBarrier.h"
@@ -71,6 +72,44 @@ TEST(module_interface, AProcessRunningTheEngineWithALinkExitsWithStatusZero) {
   ASSERT_TRUE(child.finished);
   EXPECT_TRUE(child.Exited()) << "signal " << child.Signal();
   EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST(module_interface, ModuleForwardersReachTheModuleAndItsConfiguration) {
+  testsupport::TempTree tree;
+  ASSERT_TRUE(tree.MakeFile("client_tcp.ini", "[TCP]\nThreadCount=1\n"));
+  ASSERT_TRUE(tree.MakeFile("config/trade/communal/server.ini",
+                            "[server_list]\ntrade=,1,Trade\n[trade]\nmain=127.0.0.1:9,0\nspare=127.0.0.1:10,0\n"));
+  ASSERT_TRUE(tree.MakeFile("bin/trade/resource/string/string.ini", "[string]\n7=seven\n[error_string]\n2=failed\n"));
+  ASSERT_TRUE(tree.MakeFile("config/trade/communal/qovan.ini", "[trade]\nversion=1\n"));
+  EXPECT_EQ(ExitCodeOf(testsupport::RunInChild([&] {
+              if (module_interface::InitModuleInterface(tree.root().c_str()) != 0) return 1;
+              ScriptedModuleFactory factory;
+              factory.makeHandle = [] { return new testsupport::QovanTestHandle("", ""); };
+              module_interface::RegisterModuleInterface("trade", factory.Factory(), 0);
+              void* handle = nullptr;
+              if (module_interface::LoadModuleInterface("trade", "ruvoriri", 0, handle) != 0) return 2;
+              if (module_interface::RunModuleInterface(handle) != 0) return 3;
+              if (module_interface::GetModuleDomain(handle) != pendrel::CString("trade.ruvoriri")) return 4;
+              if (module_interface::LoadString(handle, 7u) != pendrel::CString("seven")) return 5;
+              if (module_interface::LoadErrorString(handle, "2") != pendrel::CString("failed")) return 6;
+              if (module_interface::SetConfigValue(handle, "trade", "version", 12u, 1) != 0) return 7;
+              if (module_interface::GetConfigValue(handle, "trade", "version", 0u) != 12u) return 8;
+              struct Names {
+                std::string seen;
+                int Visit(const char* name, const CAddressInfo&, unsigned int) {
+                  seen += std::string(name) + ";";
+                  return 0;
+                }
+              } names;
+              if (module_interface::ForeachServerList(handle, "trade", QLServerVisitor(&names, &Names::Visit)) != 0) return 9;
+              if (names.seen != "main;spare;") return 10;
+              int unknown = 0;
+              if (module_interface::RunModuleInterface(&unknown) != -1) return 11;
+              if (!module_interface::GetModuleDomain(&unknown).IsEmpty()) return 12;
+              if (module_interface::WriteConfigToFile(handle, 0) < 0) return 13;
+              return tree.Read("config/trade/communal/qovan.ini").find("version=12") != std::string::npos ? 0 : 14;
+            })),
+            0);
 }
 
 // Responses a binding received, as text.

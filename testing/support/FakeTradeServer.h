@@ -1,0 +1,54 @@
+#pragma once
+// A fake trade server on 127.0.0.1 for library tests, on top of LoopbackServer: it speaks V1
+// link frames (four 0xFD bytes, the body length as 8 hexadecimal digits, a kind byte, the body)
+// with its own few lines of framing, so that a fault of the library's framing cannot cancel out.
+// Modes: Echo sends every received frame back unchanged; Reply sends one frame of kind 0x09 with
+// the given text as soon as a client connects; Silent accepts and says nothing; Refuse listens
+// nowhere (connections are refused). It records the bytes each connection sent and cuts them
+// into packets, 4-byte idle packets left out when asked.
+// Thread safety: as LoopbackServer.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/LoopbackServer.h"
+
+namespace testsupport {
+
+class FakeTradeServer {
+ public:
+  enum class Mode { Echo, Reply, Silent, Refuse };
+
+  explicit FakeTradeServer(Mode mode, std::string replyText = std::string());
+  FakeTradeServer(const FakeTradeServer&) = delete;
+  FakeTradeServer& operator=(const FakeTradeServer&) = delete;
+
+  bool Start();
+  unsigned short port() const;
+
+  // One frame of the kind to every open connection.
+  void SendPacket(const std::string& body, unsigned char kind = 0x09);
+  void CloseConnections() { server_.CloseConnections(); }
+
+  int Accepted() const { return server_.Accepted(); }
+  bool WaitForAccepted(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {
+    return server_.WaitForAccepted(count, limit);
+  }
+  // The bodies of the whole frames a connection sent, in order.
+  std::vector<std::string> ReceivedPackets(int connection = 0, bool skipIdle = false) const;
+  bool WaitForPackets(std::size_t count, int connection = 0, bool skipIdle = false,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+
+  static std::string Frame(const std::string& body, unsigned char kind = 0x09);
+  // The bodies of the whole frames at the start of bytes; a partial frame at the end is left out.
+  static std::vector<std::string> Packets(const std::string& bytes, bool skipIdle);
+
+ private:
+  Mode mode_;
+  std::string replyText_;
+  LoopbackServer server_;
+  unsigned short refusedPort_ = 0;
+};
+
+}  // namespace testsupport

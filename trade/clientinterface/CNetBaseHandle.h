@@ -1,0 +1,40 @@
+#pragma once
+// One link of a client session (CClientSession): the owning session, the address it connects to,
+// and the link operations a concrete link supplies. Events and received packets go back to the
+// session through SendSessionEvent and SendReceiveDataEvent.
+// Thread safety: the session serialises its calls; events come from the link's threads.
+
+#include "clientinterface/CAddressInfo.h"
+#include "file/CTLObject.h"
+
+namespace pendrel {
+class CTLPackFilter;
+}
+class CClientSession;
+
+class CNetBaseHandle : public pendrel::CTLObject {
+ public:
+  CNetBaseHandle() = default;
+  ~CNetBaseHandle() override = default;
+  CNetBaseHandle(const CNetBaseHandle&) = delete;
+  CNetBaseHandle& operator=(const CNetBaseHandle&) = delete;
+
+  // Queues bytes on the link; negative on failure.
+  virtual int Send(const char* data, int length, unsigned int flags) = 0;
+  // Starts connecting; negative when it cannot start.
+  virtual int Connect(const char* host, unsigned short port, const char* proxy, pendrel::CTLPackFilter* filter) = 0;
+  // 0x8007001D: busy inside one of its own callbacks, close again later.
+  virtual int Close(unsigned int mode) = 0;
+  virtual int GetNetStatus() = 0;
+
+  int SendReceiveDataEvent(const char* data, int length, int flag);
+  int SendSessionEvent(unsigned int event, unsigned int value, void* data);
+  // Copies the address, applies the balance map's replacement and connects.
+  int BeginConnect(const CAddressInfo& address, const char* proxy, pendrel::CTLPackFilter* filter);
+
+  // Replaces host and port by an alternative of the balance map, when it has one.
+  static void ApplyBalance(CAddressInfo& address);
+
+  CClientSession* m_pSession = nullptr;
+  CAddressInfo m_addrInfo;
+};
