@@ -1,6 +1,4 @@
-# ccache, set so that clones in different folders share their hits: paths under the source root
-# are hashed relative to it, the build folder's own path is left out, and precompiled headers
-# stay cacheable and cheap to check (see compiler-launcher.sh).
+# ccache, set so that clones in different folders share their hits (see compiler-launcher.sh).
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(launcher sh ${CMAKE_CURRENT_LIST_DIR}/compiler-launcher.sh ${PROJECT_SOURCE_DIR} ${CCACHE_PROGRAM})
