@@ -1,9 +1,11 @@
 #include "util/TLLogEvent.h"
 
 #include <syslog.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
 
@@ -30,29 +32,53 @@ long volatile g_nCurrentChannel = 0;
 
 std::mutex g_writerLock;
 CWriteLogThread* g_LogThread = nullptr;
+pid_t g_writerProcess = 0;  // the process that started g_LogThread
 
 std::atomic<TLLogClock> g_logClock{nullptr};
 
+// A forked child inherits the writer object but not its thread: it must neither join nor delete
+// it. Called under g_writerLock.
+void ForgetWriterOfOtherProcess() {
+  if (g_LogThread != nullptr && g_writerProcess != getpid()) g_LogThread = nullptr;
+}
+
+void StartWriter() {
+  std::lock_guard<std::mutex> lock(g_writerLock);
+  ForgetWriterOfOtherProcess();
+  if (g_LogThread == nullptr) g_LogThread = new CWriteLogThread;
+  if (!g_LogThread->IsRunning()) {
+    g_LogThread->Start();
+    g_writerProcess = getpid();
+  }
+}
+
+void StopWriter() {
+  std::lock_guard<std::mutex> lock(g_writerLock);
+  ForgetWriterOfOtherProcess();
+  if (g_LogThread != nullptr) g_LogThread->Stop(kWriterStopMs);
+  delete g_LogThread;
+  g_LogThread = nullptr;
+}
+
+// Lines still queued when the process ends reach their files. The channels stay, for whatever
+// logs later in the exit.
+void WriteOutAtExit() {
+  StopWriter();
+  std::shared_lock<std::shared_mutex> lock(g_tableLock);
+  for (CTLLogChannel* channel : g_pLogChannel) {
+    if (channel != nullptr) channel->WriteLogBuffer();
+  }
+}
+
 CTLLogChannel* NewChannel(unsigned int flags, const char* path) {
+  static std::once_flag exitHook;
+  std::call_once(exitHook, [] { std::atexit(WriteOutAtExit); });
   char full[CTLLogChannel::kPathSize];
   if (TL_GetFileFullPath(full, path) == 0) path = full;
   auto* channel = new CTLLogChannel;
   if (channel->InitLogChannel(flags, path) == 0) return channel;
   delete channel;
   return nullptr;
-}
-
-void StartWriter() {
-  std::lock_guard<std::mutex> lock(g_writerLock);
-  if (g_LogThread == nullptr) g_LogThread = new CWriteLogThread;
-  if (!g_LogThread->IsRunning()) g_LogThread->Start();
-}
-
-void StopWriter() {
-  std::lock_guard<std::mutex> lock(g_writerLock);
-  if (g_LogThread != nullptr) g_LogThread->Stop(kWriterStopMs);
-  delete g_LogThread;
-  g_LogThread = nullptr;
 }
 
 CTLLogChannel* TakeSlot(int channel) {
