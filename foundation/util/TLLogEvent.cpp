@@ -155,7 +155,7 @@ int TL_SetLogEventMode(unsigned int flags, const char* path) {
   if (path == nullptr || *path == '\0') return -1;
   long index = 0;
   do {
-    index = g_nCurrentChannel;
+    index = TL_InterlockedRead(&g_nCurrentChannel);
     if (index >= TL_LOG_CHANNELS - 1) return -3;
   } while (TL_InterlockedCompareExchange(&g_nCurrentChannel, index + 1, index) != index);
   ++index;
@@ -182,7 +182,7 @@ int TL_CloseLogEvent(int channel) {
       taken[i] = g_pLogChannel[i];
       g_pLogChannel[i] = nullptr;
     }
-    g_nCurrentChannel = 0;
+    TL_InterlockedExchange(&g_nCurrentChannel, 0);
   }
   for (CTLLogChannel* c : taken) delete c;
   return 0;
@@ -278,7 +278,8 @@ void TL_CheckLogChannels() {
   char today[13];
   TL_GetLogDateText(today);
   std::shared_lock<std::shared_mutex> lock(g_tableLock);
-  const long last = g_nCurrentChannel < TL_LOG_CHANNELS ? g_nCurrentChannel : TL_LOG_CHANNELS - 1;
+  const long handedOut = TL_InterlockedRead(&g_nCurrentChannel);
+  const long last = handedOut < TL_LOG_CHANNELS ? handedOut : TL_LOG_CHANNELS - 1;
   for (long i = 0; i <= last; ++i) {
     if (g_pLogChannel[i] != nullptr) g_pLogChannel[i]->CheckChannel(today);
   }

@@ -323,7 +323,7 @@ void CTLSocketLink::SOCKET_OnSendData() {
     break;
   }
   if (total > 0) OnSendData(total);
-  if (m_lSendBusy == 0 && (Status() & TL_LINK_CLOSE_AFTER_SEND) != 0) SOCKET_CloseDelay();
+  if (TL_InterlockedRead(&m_lSendBusy) == 0 && (Status() & TL_LINK_CLOSE_AFTER_SEND) != 0) SOCKET_CloseDelay();
 }
 
 void CTLSocketLink::OnSendError() {
@@ -353,7 +353,7 @@ void CTLSocketLink::ForceSendData() {
   if (!m_sendQueue.IsEmpty()) RunSendLoopIfIdle();
 }
 
-bool CTLSocketLink::CheckSendBusy() { return m_lSendBusy != 0; }
+bool CTLSocketLink::CheckSendBusy() { return IsSendBusy(); }
 
 void CTLSocketLink::FlushFromCheckThread() {
   if (!m_sendQueue.IsEmpty()) RunSendLoopIfIdle();
