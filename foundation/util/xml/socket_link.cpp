@@ -27,6 +27,8 @@ bool TL_SetNonBlocking(int socket) {
 CTLSocketLink::CTLSocketLink(CTLNetNotify* notify) : m_pNotify(notify) {}
 
 CTLSocketLink::~CTLSocketLink() {
+  // A worker that left the link dead may still be on its way out of the link's lock.
+  { CSingleLock last(&m_lock, 1); }
   FreeEvents();
   const int socket = m_socket.exchange(-1);
   if (socket >= 0) close(socket);
