@@ -263,7 +263,7 @@ void* CTLFileNotify::HandleDirectoryChange(void* self) {
   {
     std::lock_guard<std::mutex> guard(notify->m_sleepMutex);
     notify->m_nStop = 1;
-    notify->m_bFinished = true;
+    TL_SetThreadFlag(notify->m_bFinished, true);  // TL_WaitThread reads it without the lock
   }
   notify->m_wake.notify_all();
   return nullptr;

@@ -94,6 +94,8 @@ unsigned int ChangeFileAttributes(struct stat& status) {
   if ((status.st_mode & 0x4000) != 0) attributes |= FILE_ATTRIBUTE_DIRECTORY;
   if ((status.st_mode & 0x2000) != 0) attributes |= FILE_ATTRIBUTE_DEVICE;
   if ((status.st_mode & 0x8000) != 0) attributes |= FILE_ATTRIBUTE_NORMAL;
+  // The same judgement SetFileAttributes makes, so setting what was read changes nothing.
+  if ((status.st_mode & 0222) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
 }
 

@@ -7,9 +7,10 @@ struct stat;
 
 namespace pendrel {
 
-// Attribute bits. From a file's mode only DIRECTORY (type bit 0x4000), DEVICE (0x2000) and
-// NORMAL (0x8000) are produced: a directory reads 0x10, a character device 0x40, a block device
-// 0x50 and a regular file 0x80.
+// Attribute bits. From a file's mode only DIRECTORY (type bit 0x4000), DEVICE (0x2000), NORMAL
+// (0x8000) and READONLY (no write bit, 0222, set) are produced: a directory reads 0x10, a
+// character device 0x40, a block device 0x50 and a regular file 0x80, each with 0x01 when
+// nobody may write it.
 inline constexpr unsigned int FILE_ATTRIBUTE_READONLY = 0x01;
 inline constexpr unsigned int FILE_ATTRIBUTE_HIDDEN = 0x02;
 inline constexpr unsigned int FILE_ATTRIBUTE_SYSTEM = 0x04;

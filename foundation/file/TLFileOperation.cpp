@@ -140,6 +140,8 @@ int TL_FileOperation(unsigned int operation, const char* source, const char* des
   }
   std::vector<std::string> names;
   if (const int rc = Matches(selection, names)) return rc;
+  // Several entries put onto one name would each replace the one before.
+  if (names.size() > 1 && operation != TL_FILEOP_DELETE && !IsDirectory(target)) return TL_FILE_BAD_PATH;
   return ApplyToAll(operation, selection, target, names);
 }
 

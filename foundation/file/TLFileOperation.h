@@ -25,7 +25,8 @@ int TL_CopyFile(const char* source, const char* target, long failIfExists);
 // a file copied replaces its target only by a rename from a temporary file beside it.
 // Results: TL_FILE_NOT_SUPPORTED for an operation other than 1 to 4; TL_FILE_ACCESS_DENIED for
 // a source that is the root or a pattern directly in the root (nothing is touched);
-// TL_FILE_BAD_PATH for a missing destination of a move or copy, or a path too long;
+// TL_FILE_BAD_PATH for a missing destination of a move or copy, for several matches onto a
+// destination that is not a folder (nothing is touched), or a path too long;
 // TL_FILE_NOT_FOUND when no entry matches; else the code of the first entry that failed (the
 // others are still done).
 int TL_FileOperation(unsigned int operation, const char* source, const char* destination);

@@ -21,9 +21,7 @@ int TL_GetFileStatus(const char* path, TLFileStatus& status) {
   }
   struct stat info;
   if (stat(status.m_szFullName, &info) != 0) return TL_FILE_NOT_FOUND;
-  status.m_attribute = static_cast<unsigned char>(
-      ((info.st_mode & 0x4000) != 0 ? FILE_ATTRIBUTE_DIRECTORY : 0) |
-      ((info.st_mode & 0x2000) != 0 ? FILE_ATTRIBUTE_DEVICE : 0));
+  status.m_attribute = static_cast<unsigned char>(ChangeFileAttributes(info) & ~FILE_ATTRIBUTE_NORMAL);
   status.m_size = static_cast<int>(static_cast<unsigned int>(info.st_size));
   if (status.m_wantSize64 != 0) status.m_size64 = info.st_size;
   status.m_ctime = info.st_ctime;

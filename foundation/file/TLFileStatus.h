@@ -10,7 +10,7 @@ struct TLFileStatus {
   long m_mtime;               // last modification
   long m_atime;               // last access
   int m_size;                 // low 32 bits of the size
-  unsigned char m_attribute;  // 0x10 directory, 0x40 device (no 0x80 for a regular file)
+  unsigned char m_attribute;  // 0x01 read-only, 0x10 directory, 0x40 device (no 0x80 for a file)
   unsigned char m_wantSize64;
   char m_szFullName[260];     // the full path, NUL-terminated
   long m_size64;              // filled only when m_wantSize64 is set

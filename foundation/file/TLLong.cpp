@@ -55,12 +55,10 @@ void TLLong::SetData(const char* text, unsigned long) {
     m_nValue = Pack(negative, m, e, false);
     return;
   }
-  for (++p; IsDigit(*p); ++p) {
-    const int digit = *p - '0';
-    if (e < kMaxExponent && FitsMantissa(m, digit)) {
-      m = m * 10 + static_cast<unsigned int>(digit);
-      ++e;
-    }
+  // The first digit that does not fit ends the fraction: a later one would land a place too high.
+  for (++p; IsDigit(*p) && e < kMaxExponent && FitsMantissa(m, *p - '0'); ++p) {
+    m = m * 10 + static_cast<unsigned int>(*p - '0');
+    ++e;
   }
   m_nValue = Pack(negative, m, e, e != 0);
 }

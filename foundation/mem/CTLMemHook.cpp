@@ -23,15 +23,15 @@ constexpr int kStackWords = 40;
 constexpr int kStackFrames = 20;
 constexpr int kSkippedFrames = 3;
 
-// GBK text: "内存分配信息: \n分配次数=%d\n释放次数=%d\n总分配内存数=%d\n总释放内存数=%d\n
-// 未释放的内存=%d\n"
+// GBK text: "内存分配信息: \n分配次数=%lu\n释放次数=%lu\n总分配内存数=%lu\n总释放内存数=%lu\n
+// 未释放的内存=%lu\n". The counters are written whole: a long-running process passes 2^31 bytes.
 constexpr char kCountersFormat[] =
     "\xc4\xda\xb4\xe6\xb7\xd6\xc5\xe4\xd0\xc5\xcf\xa2: \n"
-    "\xb7\xd6\xc5\xe4\xb4\xce\xca\xfd=%d\n"
-    "\xca\xcd\xb7\xc5\xb4\xce\xca\xfd=%d\n"
-    "\xd7\xdc\xb7\xd6\xc5\xe4\xc4\xda\xb4\xe6\xca\xfd=%d\n"
-    "\xd7\xdc\xca\xcd\xb7\xc5\xc4\xda\xb4\xe6\xca\xfd=%d\n"
-    "\xce\xb4\xca\xcd\xb7\xc5\xb5\xc4\xc4\xda\xb4\xe6=%d\n";
+    "\xb7\xd6\xc5\xe4\xb4\xce\xca\xfd=%lu\n"
+    "\xca\xcd\xb7\xc5\xb4\xce\xca\xfd=%lu\n"
+    "\xd7\xdc\xb7\xd6\xc5\xe4\xc4\xda\xb4\xe6\xca\xfd=%lu\n"
+    "\xd7\xdc\xca\xcd\xb7\xc5\xc4\xda\xb4\xe6\xca\xfd=%lu\n"
+    "\xce\xb4\xca\xcd\xb7\xc5\xb5\xc4\xc4\xda\xb4\xe6=%lu\n";
 // GBK text: "\n内存泄漏检查信息\n泄漏的内存句柄数: %d\n"
 constexpr char kLeakCountFormat[] =
     "\n\xc4\xda\xb4\xe6\xd0\xb9\xc2\xa9\xbc\xec\xb2\xe9\xd0\xc5\xcf\xa2\n"
@@ -55,9 +55,8 @@ void AppendFormatted(std::string& report, const char* format, ...) {
 void AppendCounters(std::string& report) {
   unsigned long allocations = 0, releases = 0, requested = 0, released = 0;
   TL_GetOperationInfo(allocations, releases, requested, released);
-  AppendFormatted(report, kCountersFormat, static_cast<int>(allocations),
-                  static_cast<int>(releases), static_cast<int>(requested),
-                  static_cast<int>(released), static_cast<int>(requested - released));
+  AppendFormatted(report, kCountersFormat, allocations, releases, requested, released,
+                  requested - released);
 }
 
 void AppendRecord(std::string& report, int index, const MEM_INFO_RECORD& record) {

@@ -59,6 +59,9 @@ bool AttachOwned(int id, Segment& segment) {
     return false;
   }
   segment = {static_cast<char*>(start), id, static_cast<unsigned long>(status.shm_segsz)};
+  // The address may be one another thread of the process just let go (TL_DeleteShareMem lets go
+  // under g_mtMem): passing through that lock orders our use after its last one.
+  CSingleLock passThrough(&g_mtMem, 1);
   return true;
 }
 

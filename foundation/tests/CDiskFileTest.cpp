@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "mem/CTLMemoryPool.h"
 #include "support/FileFixtures.h"
 #include "support/ForkRunner.h"
+#include "support/FreshProcessRunner.h"
 #include "support/PoolHookRecorder.h"
 #include "support/TempTree.h"
 
@@ -62,6 +64,36 @@ bool CapAddressSpace(long headroom) {
     return setrlimit(RLIMIT_AS, &cap) == 0;
   }
   return false;
+}
+
+// Runs the current test again, alone, in a fresh copy of the test binary with argument: an
+// address-space cap there is not undone by memory that earlier tests of this process freed.
+int RunThisTestInFreshProcess(const std::string& argument) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
+  return testsupport::RunTestInFreshProcess(filter.c_str(), argument.c_str());
+}
+
+// Fresh-process parts: 0 when the file at path behaved, else the number of the failed step.
+int FillWithoutMemory(const char* path) {
+  CDiskFile file;
+  if (file.Open(path, 0x2002) != 0 || file.Write("ab", 2, 1, 0) != 2) return 10;
+  if (!CapAddressSpace(2 * kMiB)) return 11;
+  return file.Write(nullptr, 11 * kMiB, 1, 0x41) == TL_FILE_NO_MEMORY ? 0 : 12;
+}
+
+constexpr int kMovedFileBytes = 6 * kMiB;
+
+int MoveWithShortMemory(const char* path) {
+  testsupport::PoolHookRecorder recorder(TL_HOOK_FAILED);
+  CDiskFile file;
+  if (file.Open(path, 0x2000) != 0) return 10;
+  if (!CapAddressSpace(3 * kMiB)) return 11;
+  if (file.MoveData(0, 100, kMovedFileBytes - 100, 0x2E) != 0) return 12;
+  for (const auto& record : recorder.Records()) {
+    if (record.size == 4 * kMiB) return 0;
+  }
+  return 13;
 }
 
 }  // namespace
@@ -209,16 +241,9 @@ TEST(CDiskFile, TotalsBeyondAnIntAreRefusedWithNothingWritten) {
 
 TEST(CDiskFile, AFillBufferThatCannotBeHadWritesNothing) {
   if (UnderSanitizer()) GTEST_SKIP() << "address-space caps do not mix with sanitizer shadows";
+  if (const char* path = testsupport::FreshProcessArgument()) _exit(FillWithoutMemory(path));
   TempTree tree;
-  const std::string path = tree.Path("f");
-  const auto child = testsupport::RunInChild([&] {
-    CDiskFile file;
-    if (file.Open(path.c_str(), 0x2002) != 0 || file.Write("ab", 2, 1, 0) != 2) return 10;
-    if (!CapAddressSpace(2 * kMiB)) return 11;
-    return file.Write(nullptr, 11 * kMiB, 1, 0x41) == TL_FILE_NO_MEMORY ? 0 : 12;
-  });
-  ASSERT_TRUE(child.finished);
-  EXPECT_EQ(child.ExitCode(), 0);
+  EXPECT_EQ(RunThisTestInFreshProcess(tree.Path("f")), 0);
   EXPECT_EQ(tree.Read("f"), "ab");
 }
 
@@ -293,25 +318,12 @@ TEST(CDiskFile, MoveDataAcrossManyChunksMatchesAMemoryMove) {
 
 TEST(CDiskFile, MoveDataHalvesItsBufferWhenMemoryIsShort) {
   if (UnderSanitizer()) GTEST_SKIP() << "address-space caps do not mix with sanitizer shadows";
-  const int size = 6 * kMiB;
-  const std::string original = Pattern(size);
+  if (const char* path = testsupport::FreshProcessArgument()) _exit(MoveWithShortMemory(path));
+  const std::string original = Pattern(kMovedFileBytes);
   TempTree tree;
   ASSERT_TRUE(tree.MakeFile("f", original));
-  const std::string path = tree.Path("f");
-  const auto child = testsupport::RunInChild([&] {
-    testsupport::PoolHookRecorder recorder(TL_HOOK_FAILED);
-    CDiskFile file;
-    if (file.Open(path.c_str(), 0x2000) != 0) return 10;
-    if (!CapAddressSpace(3 * kMiB)) return 11;
-    if (file.MoveData(0, 100, size - 100, 0x2E) != 0) return 12;
-    for (const auto& record : recorder.Records()) {
-      if (record.size == 4 * kMiB) return 0;
-    }
-    return 13;
-  });
-  ASSERT_TRUE(child.finished);
-  EXPECT_EQ(child.ExitCode(), 0);
-  const std::string expected = std::string(100, '.') + original.substr(0, size - 100);
+  EXPECT_EQ(RunThisTestInFreshProcess(tree.Path("f")), 0);
+  const std::string expected = std::string(100, '.') + original.substr(0, kMovedFileBytes - 100);
   EXPECT_TRUE(tree.Read("f") == expected);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
+#include <memory>
 
 #include "support/LockHolder.h"
 #include "support/ThreadStartBarrier.h"
@@ -148,6 +150,50 @@ TEST(CReadWriteMutex, KeepsWritersApartUnderLoad) {
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(shared, 2 * 2 * 2000);
   EXPECT_EQ(lock.GetState().mode, 0);
+}
+
+TEST(CReadWriteMutex, AnUpgradingReaderAlwaysWakesBesideAReaderAndAWriter) {
+  constexpr int kRounds = 10000;
+  // Shared with the threads, so a hung one outlives the test without touching freed memory.
+  struct Shared {
+    CReadWriteMutex lock;
+    std::barrier<> round{3};  // the three start each round together, so their waits cross
+    std::atomic<int> readers{0};
+    std::atomic<int> writers{0};
+    std::atomic<int> overlaps{0};
+  };
+  auto shared = std::make_shared<Shared>();
+  ThreadStartBarrier gang(3);
+  gang.Run([shared](int index) {
+    auto write = [&] {
+      if (shared->writers++ != 0 || shared->readers.load() != 0) ++shared->overlaps;
+      --shared->writers;
+    };
+    for (int round = 0; round < kRounds; ++round) {
+      shared->round.arrive_and_wait();
+      CReadWriteMutex& lock = shared->lock;
+      if (index == 0) {
+        lock.ReadLock();
+        lock.WriteLock();
+        write();
+        lock.Unlock();
+        lock.Unlock();
+      } else if (index == 1) {
+        lock.ReadLock();
+        ++shared->readers;
+        if (shared->writers.load() != 0) ++shared->overlaps;
+        --shared->readers;
+        lock.Unlock();
+      } else {
+        lock.WriteLock();
+        write();
+        lock.Unlock();
+      }
+    }
+  });
+  ASSERT_TRUE(gang.JoinFor(std::chrono::seconds(60))) << "a waiter slept through its wake-up";
+  EXPECT_EQ(shared->overlaps.load(), 0);
+  EXPECT_EQ(shared->lock.GetState().mode, 0);
 }
 
 using CReadWriteMutexDeathTest = testing::Test;

@@ -165,6 +165,23 @@ TEST(CTLMemHook, ModesWithoutBitZeroInstallNothing) {
   EXPECT_EQ(ReadFile(tree.Path("mem.log")), Expected(facts, {}, {}));
 }
 
+TEST(CTLMemHook, CountersPastTwoGibibytesAreWrittenWhole) {
+  testsupport::TempTree tree;
+  const auto child = testsupport::RunInChild([&] {
+    testsupport::CurrentDirGuard dir(tree.root());
+    // A refused request is counted too, and costs no memory.
+    if (pendrel::TL_Allocate(0xFFFFFFFFu) != nullptr) return 1;
+    WriteFacts("facts", Counters());
+    pendrel::TL_ShowCurrentMemInfo();
+    return 0;
+  });
+  ASSERT_EQ(child.ExitCode(), 0);
+  const std::vector<unsigned long> facts = ReadFacts(tree.Path("facts"));
+  ASSERT_EQ(facts.size(), 4u);
+  ASSERT_GT(facts[2], 0xFFFFFFFFul);
+  EXPECT_EQ(ReadFile(tree.Path("mem.log")), Expected(facts, {}, {}));
+}
+
 TEST(CTLMemHook, ReportIsWrittenAtExit) {
   testsupport::TempTree tree;
   const auto child = testsupport::RunInChild([&] {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace pendrel;
@@ -50,6 +51,25 @@ TEST(CTLSmartBuffer, GrowsToStepsAndDoublesWhereAsked) {
   doubling.AppendDataEx(hundred.data(), 100);
   EXPECT_EQ(doubling.GetCapacity(), 6144);
   EXPECT_EQ(Contents(doubling).substr(3010), hundred);
+}
+
+TEST(CTLSmartBuffer, ExactAllocationGivesThePromisedRoomAfterTheData) {
+  struct Case {
+    int held;
+    int more;
+  } const cases[] = {{0, 3072}, {1000, 2000}, {1000, 100}};
+  for (const Case& c : cases) {
+    CTLSmartBuffer buffer;
+    const std::string held(static_cast<std::size_t>(c.held), 'h');
+    if (c.held > 0) buffer.AppendData(held.data(), c.held, 0);
+    char* room = buffer.AllocBuffer(c.more, 1);
+    ASSERT_NE(room, nullptr) << c.held << " + " << c.more;
+    EXPECT_EQ(buffer.GetCapacity(), c.held + c.more) << c.held << " + " << c.more;
+    std::memset(room, 'm', static_cast<std::size_t>(c.more));
+    buffer.SetDataLength(c.held + c.more);
+    EXPECT_TRUE(Contents(buffer) == held + std::string(static_cast<std::size_t>(c.more), 'm'))
+        << c.held << " + " << c.more;
+  }
 }
 
 TEST(CTLSmartBuffer, LengthChangesKeepTheBlockWhenShrinking) {

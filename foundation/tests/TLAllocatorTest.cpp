@@ -110,17 +110,17 @@ TEST(TLAllocator, RefusesWhatIsNotALiveBlock) {
 // A released block's first byte takes the free-list index; index 251 (0xFB) restores the head
 // guard, so only the cleared size word tells that the block is no longer live.
 TEST(TLAllocator, RefusesASecondReleaseWhoseHeadGuardLooksIntact) {
+  // Blocks until the last 255 came one after the other, 32 bytes apart: a whole chunk of the
+  // test's own, whatever blocks earlier tests left free in the class.
   std::vector<unsigned char*> blocks;
-  for (int i = 0; i < 600; ++i) blocks.push_back(static_cast<unsigned char*>(TL_Allocate(20)));
-  // A chunk handed out in order: 255 blocks of 32 bytes one after the other.
-  std::size_t first = 0;
-  while (first + 255 <= blocks.size()) {
-    std::size_t k = 1;
-    while (k < 255 && blocks[first + k] == blocks[first] + 32 * k) ++k;
-    if (k == 255) break;
-    first += k;
+  std::size_t run = 0;
+  while (run < 255 && blocks.size() < 100000) {
+    auto* block = static_cast<unsigned char*>(TL_Allocate(20));
+    run = !blocks.empty() && block == blocks.back() + 32 ? run + 1 : 1;
+    blocks.push_back(block);
   }
-  ASSERT_LE(first + 255, blocks.size());
+  ASSERT_EQ(run, 255u);
+  const std::size_t first = blocks.size() - 255;
   // Releasing blocks 0..252 in order writes index 251 into block 252; 253 and 254 stay live.
   for (std::size_t k = 0; k <= 252; ++k) TL_Deallocate(blocks[first + k], 0);
   unsigned char* lookalike = blocks[first + 252];
@@ -135,7 +135,7 @@ TEST(TLAllocator, RefusesASecondReleaseWhoseHeadGuardLooksIntact) {
     if (i < first || i > first + 252) TL_Deallocate(blocks[i], 0);
   // Had the block entered the free list twice, two live blocks would now share an address.
   std::set<void*> live;
-  for (int i = 0; i < 600; ++i) EXPECT_TRUE(live.insert(TL_Allocate(20)).second);
+  for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_TRUE(live.insert(TL_Allocate(20)).second);
   for (void* p : live) TL_Deallocate(p, 0);
   SmallObjAllocator& pool = SmallObjAllocator::Instance(8192, 1016, 4);
   std::lock_guard<std::mutex> lock(pool.GetMutex());
@@ -221,8 +221,16 @@ TEST(TLAllocator, HookMaskSelectsEvents) {
 // Other tests of this process may hold chunks of the class, so only the change is compared:
 // whatever chunk the run added is retained whole and wholly free.
 TEST(TLAllocator, RetainsOneWhollyFreeChunkPerClass) {
-  TL_Deallocate(TL_Allocate(1), 0);  // the pool exists
+  // Blocks until the class makes a new chunk: then its only free blocks are the 254 left in it,
+  // whatever blocks earlier tests left free.
   unsigned long heldBefore = 0, freeBefore = 0;
+  TL_GetAllocatorInfo(heldBefore, freeBefore);
+  std::vector<void*> fillers;
+  for (unsigned long held = heldBefore; held == heldBefore && fillers.size() < 100000;) {
+    fillers.push_back(TL_Allocate(20));
+    unsigned long unused = 0;
+    TL_GetAllocatorInfo(held, unused);
+  }
   TL_GetAllocatorInfo(heldBefore, freeBefore);
   std::vector<void*> blocks;
   for (int i = 0; i < 256; ++i) blocks.push_back(TL_Allocate(20));
@@ -235,6 +243,7 @@ TEST(TLAllocator, RetainsOneWhollyFreeChunkPerClass) {
   EXPECT_EQ(heldAfter - heldBefore, freeAfter - freeBefore);
   EXPECT_TRUE(heldAfter - heldBefore == 0 || heldAfter - heldBefore == 8160u)
       << heldAfter - heldBefore;
+  for (void* p : fillers) TL_Deallocate(p, 0);
 }
 
 TEST(TLAllocator, StressKeepsThePoolConsistentAndCountersBalanced) {

@@ -120,6 +120,28 @@ TEST(SetFileAttributes, TogglesWriteRightsWithoutOpeningTheFileToOthers) {
   EXPECT_EQ(SetFileAttributes(tree.Path("missing").c_str(), 0), 0xFFFFFFFFu);
 }
 
+TEST(SetFileAttributes, SettingWhatWasReadKeepsTheMode) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Make({"f", "dir/"}));
+  const struct {
+    const char* name;
+    mode_t mode;
+    unsigned int attributes;
+  } cases[] = {
+      {"f", 0444, 0x81}, {"f", 0400, 0x81}, {"f", 0644, 0x80}, {"f", 0200, 0x80},
+      {"dir", 0555, 0x11}, {"dir", 0755, 0x10},
+  };
+  for (const auto& c : cases) {
+    const std::string path = tree.Path(c.name);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    const unsigned int attributes = GetFileAttributes(path.c_str());
+    EXPECT_EQ(attributes, c.attributes) << c.name << " " << std::oct << c.mode;
+    EXPECT_NE(SetFileAttributes(path.c_str(), attributes), 0u);
+    EXPECT_EQ(ModeOf(path), c.mode) << c.name << " " << std::oct << c.mode;
+  }
+  ASSERT_EQ(chmod(tree.Path("dir").c_str(), 0755), 0);
+}
+
 TEST(SetFileTime, SetsAccessAndWriteTimes) {
   TempTree tree;
   ASSERT_TRUE(tree.MakeFile("f", "x"));

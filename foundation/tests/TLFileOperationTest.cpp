@@ -127,6 +127,27 @@ TEST(TL_FileOperation, CopyWithAPatternOntoANewName) {
   EXPECT_EQ(tree.Read("out/two.ini"), "src/one.ini");
 }
 
+TEST(TL_FileOperation, SeveralMatchesGoIntoAFolderButNeverOntoOneName) {
+  const Paths sources{"a.txt", "b.txt", "c.txt"};
+  for (unsigned int operation : {TL_FILEOP_MOVE, TL_FILEOP_COPY}) {
+    TempTree tree;
+    ASSERT_TRUE(tree.Make({"src/a.txt", "src/b.txt", "src/c.txt", "out/one.txt", "folder/"}));
+    for (const char* name : {"out/one.txt", "out/none.txt"}) {
+      EXPECT_EQ(TL_FileOperation(operation, tree.Path("src/*.txt").c_str(), tree.Path(name).c_str()),
+                TL_FILE_BAD_PATH)
+          << operation << " onto " << name;
+    }
+    EXPECT_EQ(Listing(tree.Path("src")), sources) << operation;
+    EXPECT_EQ(Listing(tree.Path("out")), Paths{"one.txt"}) << operation;
+    EXPECT_EQ(tree.Read("out/one.txt"), "out/one.txt") << operation;
+
+    EXPECT_EQ(TL_FileOperation(operation, tree.Path("src/*.txt").c_str(), tree.Path("folder").c_str()), 0)
+        << operation;
+    EXPECT_EQ(Listing(tree.Path("folder")), sources) << operation;
+    for (const std::string& name : sources) EXPECT_EQ(tree.Read("folder/" + name), "src/" + name);
+  }
+}
+
 TEST(TL_FileOperation, UnknownOperationsAreNotSupportedAndTouchNothing) {
   TempTree tree;
   ASSERT_TRUE(tree.Make({"src/a"}));

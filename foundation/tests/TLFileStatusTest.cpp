@@ -81,6 +81,22 @@ TEST(TL_SetFileStatus, AppliesTimesAndTheReadOnlyBit) {
   EXPECT_EQ(TL_SetFileStatus(tree.Path("missing").c_str(), status), TL_FILE_NOT_FOUND);
 }
 
+TEST(TL_SetFileStatus, SettingWhatWasReadKeepsTheMode) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Make({"file"}));
+  const std::string path = tree.Path("file");
+  for (mode_t mode : {0444, 0400, 0644}) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    TLFileStatus status{};
+    ASSERT_EQ(TL_GetFileStatus(path.c_str(), status), 0);
+    EXPECT_EQ(status.m_attribute, (mode & 0222) == 0 ? 0x01u : 0u) << std::oct << mode;
+    EXPECT_EQ(TL_SetFileStatus(path.c_str(), status), 0);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+  }
+}
+
 TEST(TL_GetFileAttributes, GivesZeroForUnreadablePaths) {
   TempTree tree;
   ASSERT_TRUE(tree.Make({"file"}));

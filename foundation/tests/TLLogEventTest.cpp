@@ -3,14 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/ForkRunner.h"
 #include "support/LogTestSetup.h"
 #include "support/TempTree.h"
+#include "support/ThreadStartBarrier.h"
 #include "thread/TLThread.h"
 #include "util/CStringSource.h"
 #include "util/CTLLogChannel.h"
@@ -31,6 +35,15 @@ int Count(const std::string& text, const std::string& piece) {
   int count = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
   return count;
+}
+
+// A log clock that notes when a thread other than the main one reads it: the writer's check.
+std::atomic<unsigned int> g_mainThread{0};
+std::atomic<bool> g_writerChecked{false};
+
+time_t NoteWriterCheck() {
+  if (TL_GetCurrentThreadId() != g_mainThread.load()) g_writerChecked = true;
+  return time(nullptr);
 }
 
 }  // namespace
@@ -200,6 +213,21 @@ TEST(TLLogEvent, ChannelZeroAloneIsCheckedAndWrittenOut) {
   TL_LogEvent("at close");
   TL_CloseLogEvent(-1);
   EXPECT_EQ(setup.tree().Read("buffered.log"), "queued\r\nat close\r\n");
+}
+
+TEST(TLLogEvent, QueuedLinesReachTheFileWhenTheProcessExits) {
+  LogTestSetup setup;
+  const auto child = testsupport::RunInChild([]() -> int {
+    g_mainThread = TL_GetCurrentThreadId();
+    TL_SetLogClock(&NoteWriterCheck);
+    TL_SetDefaultLogEventMode(TL_LOG_BUFFERED, "exit.log");
+    // The writer's first check is behind us and its next one seconds away.
+    if (!testsupport::WaitUntil([] { return g_writerChecked.load(); })) return 1;
+    TL_LogEvent("last words");
+    std::exit(0);
+  });
+  EXPECT_EQ(child.ExitCode(), 0);
+  EXPECT_EQ(setup.tree().Read("exit.log"), "last words\r\n");
 }
 
 TEST(TLLogEvent, WithNoRolloverNumberLeftTheChannelKeepsItsFile) {

@@ -48,6 +48,24 @@ TEST(TLLong, ReadsDecimalTexts) {
   EXPECT_EQ(number.m_nValue, TLLong::kNullWord);
 }
 
+TEST(TLLong, StopsTheFractionAtTheFirstDigitThatDoesNotFit) {
+  struct Case {
+    const char* text;
+    unsigned int word;
+    double value;
+  } const cases[] = {
+      {"1342177.285", 0x90CCCCCC, 1342177.2},     // 8 does not fit, so 5 is not taken either
+      {"13421772.79", 0x97FFFFFF, 13421772.7},    // 7 is the last digit that fits
+      {"-1342177.285", 0x98CCCCCC, -1342177.2},
+      {"1342177280.5", 0x20CCCCCC, 1342177200.0}, // too many integer digits: no fraction at all
+  };
+  for (const Case& c : cases) {
+    const TLLong number = FromText(c.text);
+    EXPECT_EQ(number.m_nValue, c.word) << c.text;
+    EXPECT_DOUBLE_EQ(number.toDouble(), c.value) << c.text;
+  }
+}
+
 TEST(TLLong, ConvertsToDouble) {
   EXPECT_DOUBLE_EQ(FromText("12.34").toDouble(), 12.34);
   EXPECT_DOUBLE_EQ(FromText("-0.5").toDouble(), -0.5);

@@ -67,6 +67,19 @@ TEST(TLMutex, GetsTheMutexOnceTheOwnerReleases) {
   ReleaseMutex(mutex.handle);
 }
 
+TEST(TLMutex, ReleasesOnlyWhatTheCallerHolds) {
+  MutexHandle mutex;
+  LockHolder other([&] { LockMutex(mutex.handle, 0xFFFFFFFFu); }, [&] { ReleaseMutex(mutex.handle); });
+  EXPECT_EQ(ReleaseMutex(mutex.handle), 1);
+  EXPECT_EQ(LockMutex(mutex.handle, 0), 0) << "still the other thread's";
+  ASSERT_TRUE(other.Release());
+  // Destroyed while held twice: both holds are let go first.
+  void* held = CreateMutex(nullptr, 0, nullptr);
+  ASSERT_EQ(LockMutex(held, 0xFFFFFFFFu), 1);
+  ASSERT_EQ(LockMutex(held, 0), 1);
+  EXPECT_EQ(DestoryMutex(held), 1);
+}
+
 TEST(TLMutex, ToleratesNullHandles) {
   EXPECT_EQ(LockMutex(nullptr, 0), 0);
   EXPECT_EQ(ReleaseMutex(nullptr), 0);

@@ -100,7 +100,7 @@ struct FlagThread {
 
 void* SetFlagThenFinish(void* raw) {
   FlagThread* state = static_cast<FlagThread*>(raw);
-  state->done = true;
+  TL_SetThreadFlag(state->done, true);
   TL_WaitForSingleObject(state->proceed, 0xFFFFFFFFu);  // a cancellation point
   state->finishedNormally = true;
   return nullptr;
@@ -116,7 +116,7 @@ void* NeverSetsTheFlag(void*) {
 TEST(TLThread, WaitThreadJoinsAThreadThatSetItsFlag) {
   FlagThread state;
   void* thread = TL_CreateThread(&SetFlagThenFinish, &state, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return state.done; }));
+  ASSERT_TRUE(WaitUntil([&] { return TL_ReadThreadFlag(state.done); }));
   // The thread is still inside its wait when TL_WaitThread starts; it proceeds a little later.
   testsupport::ThreadStartBarrier releaser(1);
   releaser.Run([&](int) {

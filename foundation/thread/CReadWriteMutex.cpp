@@ -1,5 +1,7 @@
 #include "thread/CReadWriteMutex.h"
 
+#include <chrono>
+
 #include "debug/TLDebug.h"
 #include "thread/CSingleLock.h"
 #include "thread/TLEvent.h"
@@ -10,11 +12,22 @@ namespace {
 
 constexpr unsigned short kUpgrading = 1;
 
+// Lets the condition leave and re-enter the critical section around its sleep.
+class SectionLockable {
+ public:
+  explicit SectionLockable(CCriticalSection& section) : section_(section) {}
+  void lock() { section_.Lock(); }
+  void unlock() { section_.Unlock(); }
+
+ private:
+  CCriticalSection& section_;
+};
+
 }  // namespace
 
-CReadWriteMutex::CReadWriteMutex() : m_hEvent(TL_CreateEvent(1, 0, nullptr)) {}
+CReadWriteMutex::CReadWriteMutex() = default;
 
-CReadWriteMutex::~CReadWriteMutex() { TL_DestoryEvent(m_hEvent); }
+CReadWriteMutex::~CReadWriteMutex() = default;
 
 int CReadWriteMutex::ReadLock(unsigned int ms) {
   const unsigned int self = TL_GetCurrentThreadId();
@@ -80,11 +93,11 @@ int CReadWriteMutex::Unlock() {
   if (--entry->second.count == 0) m_mapThread.erase(entry);
   if (m_state.readHolds > 0 && --m_state.readHolds > 0) {
     // Readers remain: wake only a waiting upgrader that every remaining holder lets through.
-    if (AnyWaiting() && AllUpgrading(0)) TL_SetEvent(m_hEvent);
+    if (AnyWaiting() && AllUpgrading(0)) WakeWaiters();
     return 1;
   }
   if (m_mapThread.empty()) m_state.mode = 0;
-  if (AnyWaiting()) TL_SetEvent(m_hEvent);
+  if (AnyWaiting()) WakeWaiters();
   return 1;
 }
 
@@ -95,12 +108,21 @@ CReadWriteMutex::State CReadWriteMutex::GetState() {
 
 bool CReadWriteMutex::WaitTurn(unsigned short& waiting, unsigned int ms) {
   ++waiting;
-  TL_ResetEvent(m_hEvent);
-  m_cs.Unlock();
-  const unsigned int result = TL_WaitForSingleObject(m_hEvent, ms);
-  m_cs.Lock();
+  const unsigned long wakeupsBefore = m_wakeups;
+  const auto woken = [&] { return m_wakeups != wakeupsBefore; };
+  SectionLockable section(m_cs);
+  bool result = true;
+  if (ms == TL_INFINITE)
+    m_wake.wait(section, woken);
+  else
+    result = m_wake.wait_for(section, std::chrono::milliseconds(ms), woken);
   --waiting;
-  return result == TL_WAIT_OBJECT_0;
+  return result;
+}
+
+void CReadWriteMutex::WakeWaiters() {
+  ++m_wakeups;
+  m_wake.notify_all();
 }
 
 bool CReadWriteMutex::AllUpgrading(unsigned int except) const {

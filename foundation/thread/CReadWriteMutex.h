@@ -8,6 +8,7 @@
 // time-out again, so the total time can exceed it.
 // Thread safety: any thread. Unlock by a thread that holds nothing stops the process.
 
+#include <condition_variable>
 #include <map>
 
 #include "mem/TLAllocator.h"
@@ -48,12 +49,16 @@ class CReadWriteMutex {
                tlallocator<std::pair<const unsigned int, _thread_data>>>;
 
   bool WaitTurn(unsigned short& waiting, unsigned int ms);
+  void WakeWaiters();
   bool AllUpgrading(unsigned int except) const;
   bool AnyWaiting() const;
   void Grant(unsigned int self, bool read);
 
   State m_state;
-  void* m_hEvent;
+  // Waiters sleep until m_wakeups moves; both are touched only under m_cs, so no wake-up is lost
+  // between a waiter leaving m_cs and going to sleep.
+  std::condition_variable_any m_wake;
+  unsigned long m_wakeups = 0;
   CCriticalSection m_cs;
   ThreadMap m_mapThread;
 };

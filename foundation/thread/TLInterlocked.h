@@ -5,6 +5,11 @@
 
 namespace pendrel {
 
+// An atomic read of a word the other operations change, for readers outside any lock.
+inline long TL_InterlockedRead(const long volatile* target) {
+  return __atomic_load_n(target, __ATOMIC_SEQ_CST);
+}
+
 // Returns the new value.
 inline long TL_InterlockedIncrement(long volatile* target) {
   return __atomic_add_fetch(target, 1, __ATOMIC_SEQ_CST);

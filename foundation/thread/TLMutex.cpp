@@ -3,8 +3,10 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 
 #include "thread/TLCriticalSection.h"
 #include "thread/TLThread.h"
@@ -12,7 +14,25 @@
 namespace pendrel {
 namespace {
 
-pthread_mutex_t* MutexOf(void* handle) { return static_cast<pthread_mutex_t*>(handle); }
+// The owner and its depth let a destroyer release exactly the holds it has, and never unlock a
+// mutex that it does not hold.
+struct MutexBlock {
+  pthread_mutex_t mutex;
+  std::atomic<pthread_t> owner;  // set while held; only the owner sets it to itself
+  unsigned int depth;            // the owner's holds; touched only by the owner
+};
+
+MutexBlock* BlockOf(void* handle) { return static_cast<MutexBlock*>(handle); }
+
+bool HeldByCaller(const MutexBlock* block) {
+  return pthread_equal(block->owner.load(), pthread_self()) != 0;
+}
+
+int Taken(MutexBlock* block) {
+  if (!HeldByCaller(block)) block->owner = pthread_self();
+  ++block->depth;
+  return 1;
+}
 
 int LockWithRetries(pthread_mutex_t* mutex, unsigned int ms) {
   unsigned int step = 0;
@@ -31,31 +51,41 @@ int LockWithRetries(pthread_mutex_t* mutex, unsigned int ms) {
 }  // namespace
 
 void* CreateMutex(void*, long, const char*) {
-  void* mutex = std::malloc(sizeof(pthread_mutex_t));
-  if (mutex != nullptr && pthread_mutex_init_np(mutex) != 0) {
-    std::free(mutex);
+  void* memory = std::malloc(sizeof(MutexBlock));
+  if (memory == nullptr) return nullptr;
+  MutexBlock* block = new (memory) MutexBlock{{}, {pthread_t{}}, 0};
+  if (pthread_mutex_init_np(&block->mutex) != 0) {
+    block->~MutexBlock();
+    std::free(memory);
     return nullptr;
   }
-  return mutex;
+  return block;
 }
 
 int LockMutex(void* mutex, unsigned int ms) {
   if (mutex == nullptr) return 0;
-  if (ms == 0xFFFFFFFFu) return pthread_mutex_lock(MutexOf(mutex)) == 0 ? 1 : 0;
-  return LockWithRetries(MutexOf(mutex), ms);
+  MutexBlock* block = BlockOf(mutex);
+  if (ms == 0xFFFFFFFFu) return pthread_mutex_lock(&block->mutex) == 0 ? Taken(block) : 0;
+  return LockWithRetries(&block->mutex, ms) != 0 ? Taken(block) : 0;
 }
 
 int ReleaseMutex(void* mutex) {
   if (mutex == nullptr) return 0;
-  pthread_mutex_unlock(MutexOf(mutex));
+  MutexBlock* block = BlockOf(mutex);
+  // Another thread's mutex is not the caller's to unlock.
+  if (!HeldByCaller(block)) return 1;
+  if (--block->depth == 0) block->owner = pthread_t{};
+  pthread_mutex_unlock(&block->mutex);
   return 1;
 }
 
 int DestoryMutex(void* mutex) {
   if (mutex == nullptr) return 0;
-  pthread_mutex_unlock(MutexOf(mutex));
-  pthread_mutex_destroy(MutexOf(mutex));
-  std::free(mutex);
+  MutexBlock* block = BlockOf(mutex);
+  while (HeldByCaller(block)) ReleaseMutex(block);
+  pthread_mutex_destroy(&block->mutex);
+  block->~MutexBlock();
+  std::free(block);
   return 1;
 }
 

@@ -12,10 +12,11 @@ void* CreateMutex(void* attributes, long initialOwner, const char* name);
 // ms = 0 tries once. 1 when locked, else 0.
 int LockMutex(void* mutex, unsigned int ms);
 
-// Unlocks; returns 1.
+// Unlocks one hold of the caller; a caller that holds nothing changes nothing. Returns 1.
 int ReleaseMutex(void* mutex);
 
-// Unlocks, destroys and frees the mutex; returns 1.
+// Releases every hold of the caller (none when it holds nothing), destroys and frees the mutex;
+// returns 1.
 int DestoryMutex(void* mutex);
 
 }  // namespace pendrel

@@ -89,8 +89,8 @@ bool TL_WaitThread(void* thread, bool volatile& done, unsigned int ms) {
   if (thread == nullptr) return true;
   const pthread_t posix = ToPosix(thread);
   if (pthread_tryjoin_np(posix, nullptr) == 0) return true;
-  for (unsigned int slept = 0; !done && slept < ms; slept += 20) TL_RetrySleep(20);
-  if (done) {
+  for (unsigned int slept = 0; !TL_ReadThreadFlag(done) && slept < ms; slept += 20) TL_RetrySleep(20);
+  if (TL_ReadThreadFlag(done)) {
     pthread_join(posix, nullptr);
     return true;
   }

@@ -35,6 +35,13 @@ int TL_WaitThread(void* thread, unsigned int ms);
 // for a null handle or a thread that has already ended (which is then joined). Returns done.
 bool TL_WaitThread(void* thread, bool volatile& done, unsigned int ms);
 
+// The flags a thread and its stopper share (done above, stop requests): read and set
+// atomically, so neither side races the other.
+inline bool TL_ReadThreadFlag(const bool volatile& flag) { return __atomic_load_n(&flag, __ATOMIC_ACQUIRE); }
+inline void TL_SetThreadFlag(bool volatile& flag, bool value) {
+  __atomic_store_n(&flag, value, __ATOMIC_RELEASE);
+}
+
 // Requests cancellation of the thread; returns the POSIX result.
 int TL_TerminateThread(void* thread);
 

@@ -71,7 +71,7 @@ char* CTLSmartBuffer::AllocBuffer(int n, int mode) {
   if (m_pData == nullptr || m_nCapacity < needed) {
     const bool grown = mode == -1  ? GrowDoubling(static_cast<int>(needed))
                        : mode == 0 ? GrowTo(Step(needed))
-                                   : GrowTo(n);
+                                   : GrowTo(static_cast<int>(needed));
     if (!grown) return nullptr;
   }
   return m_pData + m_nLength;

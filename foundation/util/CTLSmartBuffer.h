@@ -21,8 +21,8 @@ class CTLSmartBuffer : public CTLObject {
   char* GetDataBuffer(int& length) const;
   // n < 0: nothing; above the length the block grows (doubling); below it only the length drops.
   void SetDataLength(int n);
-  // Room for n more bytes; mode -1 doubles, 0 grows to the step, others take exactly n bytes
-  // (only for an empty buffer). Returns data + length.
+  // Room for n more bytes; mode -1 doubles, 0 grows to the step, others to exactly length + n.
+  // Returns data + length.
   char* AllocBuffer(int n, int mode);
   // Copies n bytes (src null: only makes room) and a zero after them when terminate is set.
   char* AppendData(const char* src, int n, long terminate);

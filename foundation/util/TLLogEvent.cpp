@@ -1,9 +1,11 @@
 #include "util/TLLogEvent.h"
 
 #include <syslog.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
 
@@ -30,29 +32,53 @@ long volatile g_nCurrentChannel = 0;
 
 std::mutex g_writerLock;
 CWriteLogThread* g_LogThread = nullptr;
+pid_t g_writerProcess = 0;  // the process that started g_LogThread
 
 std::atomic<TLLogClock> g_logClock{nullptr};
 
+// A forked child inherits the writer object but not its thread: it must neither join nor delete
+// it. Called under g_writerLock.
+void ForgetWriterOfOtherProcess() {
+  if (g_LogThread != nullptr && g_writerProcess != getpid()) g_LogThread = nullptr;
+}
+
+void StartWriter() {
+  std::lock_guard<std::mutex> lock(g_writerLock);
+  ForgetWriterOfOtherProcess();
+  if (g_LogThread == nullptr) g_LogThread = new CWriteLogThread;
+  if (!g_LogThread->IsRunning()) {
+    g_LogThread->Start();
+    g_writerProcess = getpid();
+  }
+}
+
+void StopWriter() {
+  std::lock_guard<std::mutex> lock(g_writerLock);
+  ForgetWriterOfOtherProcess();
+  if (g_LogThread != nullptr) g_LogThread->Stop(kWriterStopMs);
+  delete g_LogThread;
+  g_LogThread = nullptr;
+}
+
+// Lines still queued when the process ends reach their files. The channels stay, for whatever
+// logs later in the exit.
+void WriteOutAtExit() {
+  StopWriter();
+  std::shared_lock<std::shared_mutex> lock(g_tableLock);
+  for (CTLLogChannel* channel : g_pLogChannel) {
+    if (channel != nullptr) channel->WriteLogBuffer();
+  }
+}
+
 CTLLogChannel* NewChannel(unsigned int flags, const char* path) {
+  static std::once_flag exitHook;
+  std::call_once(exitHook, [] { std::atexit(WriteOutAtExit); });
   char full[CTLLogChannel::kPathSize];
   if (TL_GetFileFullPath(full, path) == 0) path = full;
   auto* channel = new CTLLogChannel;
   if (channel->InitLogChannel(flags, path) == 0) return channel;
   delete channel;
   return nullptr;
-}
-
-void StartWriter() {
-  std::lock_guard<std::mutex> lock(g_writerLock);
-  if (g_LogThread == nullptr) g_LogThread = new CWriteLogThread;
-  if (!g_LogThread->IsRunning()) g_LogThread->Start();
-}
-
-void StopWriter() {
-  std::lock_guard<std::mutex> lock(g_writerLock);
-  if (g_LogThread != nullptr) g_LogThread->Stop(kWriterStopMs);
-  delete g_LogThread;
-  g_LogThread = nullptr;
 }
 
 CTLLogChannel* TakeSlot(int channel) {
@@ -129,7 +155,7 @@ int TL_SetLogEventMode(unsigned int flags, const char* path) {
   if (path == nullptr || *path == '\0') return -1;
   long index = 0;
   do {
-    index = g_nCurrentChannel;
+    index = TL_InterlockedRead(&g_nCurrentChannel);
     if (index >= TL_LOG_CHANNELS - 1) return -3;
   } while (TL_InterlockedCompareExchange(&g_nCurrentChannel, index + 1, index) != index);
   ++index;
@@ -156,7 +182,7 @@ int TL_CloseLogEvent(int channel) {
       taken[i] = g_pLogChannel[i];
       g_pLogChannel[i] = nullptr;
     }
-    g_nCurrentChannel = 0;
+    TL_InterlockedExchange(&g_nCurrentChannel, 0);
   }
   for (CTLLogChannel* c : taken) delete c;
   return 0;
@@ -252,7 +278,8 @@ void TL_CheckLogChannels() {
   char today[13];
   TL_GetLogDateText(today);
   std::shared_lock<std::shared_mutex> lock(g_tableLock);
-  const long last = g_nCurrentChannel < TL_LOG_CHANNELS ? g_nCurrentChannel : TL_LOG_CHANNELS - 1;
+  const long handedOut = TL_InterlockedRead(&g_nCurrentChannel);
+  const long last = handedOut < TL_LOG_CHANNELS ? handedOut : TL_LOG_CHANNELS - 1;
   for (long i = 0; i <= last; ++i) {
     if (g_pLogChannel[i] != nullptr) g_pLogChannel[i]->CheckChannel(today);
   }

@@ -15,7 +15,8 @@
 //
 // Channel 0 is made by its first write when nobody set it: flags 0x330000 and "pendrel.log" in
 // the current directory (pendrelYYYYMMDD_000.log). Writes to a channel that does not exist do
-// nothing.
+// nothing. At a normal process exit (exit or a return from main) the writer is stopped and every
+// queued line written out.
 //
 // Test seams: TL_SetLogClock replaces the wall clock the channels take their dates and line
 // times from; TL_CheckLogChannels runs the writer's check at once.

@@ -1,12 +1,10 @@
 #pragma once
-// Runs one test of the running test binary again in a child process under a chosen LANG, so the
-// library's load-time reading of LANG happens anew. The child is the binary itself, started with
-// a filter for that one test and with kLangChildVariable set to the given expectation text; the
-// test body checks in the child and skips itself when that variable is absent.
+// Runs one test of the running test binary again in a fresh process (support/FreshProcessRunner.h)
+// under a chosen LANG, so the library's load-time reading of LANG happens anew. The test body
+// checks in the child, where the given expectation text is its argument, and skips itself when
+// there is none.
 
 namespace testsupport {
-
-inline constexpr const char* kLangChildVariable = "PENDREL_LANG_CHILD_EXPECT";
 
 // The child's exit code (0: the test passed), -1 when it did not end within the time limit or
 // was ended by a signal. lang null: LANG unset.

@@ -74,7 +74,7 @@ void TL_NetSetCheckTiming(unsigned int cycleMs, unsigned int passCycles) {
 void* CTLSocketLink::ThreadCheckFunc(void* argument) {
   TLCheckThread* check = static_cast<TLCheckThread*>(argument);
   unsigned int cycle = 0;
-  while (!check->timeToKill) {
+  while (!TL_ReadThreadFlag(check->timeToKill)) {
     const unsigned int passCycles = g_netCheckTiming.passCycles.load();
     TL_NetFlushLinks();
     if (passCycles != 0 && cycle % passCycles == 0) TL_NetPassLinks();
@@ -83,7 +83,7 @@ void* CTLSocketLink::ThreadCheckFunc(void* argument) {
     if (passCycles != 0 && cycle % passCycles == 0) WriteSendDelay();
   }
   TLTrace("CTLSocketLink::ThreadCheckFunc exit.\n");
-  check->exited = true;
+  TL_SetThreadFlag(check->exited, true);
   return nullptr;
 }
 

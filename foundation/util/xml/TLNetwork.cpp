@@ -124,18 +124,18 @@ int TL_NetInitialize(const char* path) {
 
 int TL_NetStartCheckThread() {
   if (g_checkThread.handle != nullptr) return 0;
-  g_checkThread.timeToKill = false;
-  g_checkThread.exited = false;
+  TL_SetThreadFlag(g_checkThread.timeToKill, false);
+  TL_SetThreadFlag(g_checkThread.exited, false);
   g_checkThread.handle = TL_CreateThread(&CTLSocketLink::ThreadCheckFunc, &g_checkThread, nullptr);
   return g_checkThread.handle != nullptr ? 0 : TL_NET_START_FAILED;
 }
 
 void TL_NetStopCheckThread() {
   if (g_checkThread.handle == nullptr) return;
-  g_checkThread.timeToKill = true;
+  TL_SetThreadFlag(g_checkThread.timeToKill, true);
   TL_WaitThread(g_checkThread.handle, g_checkThread.exited, 2000);
   g_checkThread.handle = nullptr;
-  g_checkThread.timeToKill = false;
+  TL_SetThreadFlag(g_checkThread.timeToKill, false);
 }
 
 int TL_NetClose() {

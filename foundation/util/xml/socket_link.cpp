@@ -27,6 +27,8 @@ bool TL_SetNonBlocking(int socket) {
 CTLSocketLink::CTLSocketLink(CTLNetNotify* notify) : m_pNotify(notify) {}
 
 CTLSocketLink::~CTLSocketLink() {
+  // A worker that left the link dead may still be on its way out of the link's lock.
+  { CSingleLock last(&m_lock, 1); }
   FreeEvents();
   const int socket = m_socket.exchange(-1);
   if (socket >= 0) close(socket);
@@ -323,7 +325,7 @@ void CTLSocketLink::SOCKET_OnSendData() {
     break;
   }
   if (total > 0) OnSendData(total);
-  if (m_lSendBusy == 0 && (Status() & TL_LINK_CLOSE_AFTER_SEND) != 0) SOCKET_CloseDelay();
+  if (TL_InterlockedRead(&m_lSendBusy) == 0 && (Status() & TL_LINK_CLOSE_AFTER_SEND) != 0) SOCKET_CloseDelay();
 }
 
 void CTLSocketLink::OnSendError() {
@@ -353,7 +355,7 @@ void CTLSocketLink::ForceSendData() {
   if (!m_sendQueue.IsEmpty()) RunSendLoopIfIdle();
 }
 
-bool CTLSocketLink::CheckSendBusy() { return m_lSendBusy != 0; }
+bool CTLSocketLink::CheckSendBusy() { return IsSendBusy(); }
 
 void CTLSocketLink::FlushFromCheckThread() {
   if (!m_sendQueue.IsEmpty()) RunSendLoopIfIdle();

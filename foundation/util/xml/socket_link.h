@@ -20,6 +20,7 @@
 
 #include "file/CTLObject.h"
 #include "thread/CMutex.h"
+#include "thread/TLInterlocked.h"
 #include "util/xml/CTLSendBufferQueue.h"
 
 struct event;
@@ -83,7 +84,7 @@ class CTLSocketLink : public CTLObject {
   bool IsConnected() const { return (Status() & TL_LINK_STATE_MASK) == 2; }
   bool IsListen() const { return (Status() & TL_LINK_LISTENING) != 0; }
   bool IsSocket() const { return m_socket.load() >= 0; }
-  bool IsSendBusy() const { return m_lSendBusy != 0; }
+  bool IsSendBusy() const { return TL_InterlockedRead(&m_lSendBusy) != 0; }
   bool IsToClose() const { return (Status() & 0xFF) >= 16; }
   CTLNetNotify* GetNotify();
   void SetNotify(CTLNetNotify* notify);

@@ -26,7 +26,7 @@ int CTLSocketLink::Disconnect(unsigned int flags, unsigned int reason) {
   }
   if ((flags & TL_CLOSE_DETACH) != 0) m_pNotify = nullptr;
   const bool connecting = (Status() & TL_LINK_STATE_MASK) == TL_LINK_CONNECTING;
-  const bool waitForSends = (Status() & TL_LINK_CLOSE_AFTER_SEND) != 0 && m_lSendBusy == 1;
+  const bool waitForSends = (Status() & TL_LINK_CLOSE_AFTER_SEND) != 0 && TL_InterlockedRead(&m_lSendBusy) == 1;
   const bool otherThread = m_nWorker.load() >= 0 && !IsEventThread();
   const bool inCallback = (Status() & TL_LINK_IN_CALLBACK) != 0;
   const bool senderInside = m_nSendersInside.load() > 0;
@@ -50,7 +50,7 @@ void CTLSocketLink::SOCKET_CloseDelay() {
 bool CTLSocketLink::CanClose() {
   if ((Status() & TL_LINK_STATE_MASK) == TL_LINK_CONNECTING) return false;
   if (m_nSendersInside.load() > 0) return false;
-  if ((Status() & TL_LINK_CLOSE_AFTER_SEND) != 0 && m_lSendBusy == 1) return false;
+  if ((Status() & TL_LINK_CLOSE_AFTER_SEND) != 0 && TL_InterlockedRead(&m_lSendBusy) == 1) return false;
   return m_nWorker.load() < 0 || IsEventThread();
 }
 
@@ -104,7 +104,7 @@ void CTLSocketLink::OnTimer() {
     return;
   }
   if ((status & TL_LINK_CLOSE_MASK) != 0 || (status & TL_LINK_STATE_MASK) != TL_LINK_CONNECTED) return;
-  if (m_lSendBusy != 1 && m_sendQueue.IsEmpty()) {
+  if (TL_InterlockedRead(&m_lSendBusy) != 1 && m_sendQueue.IsEmpty()) {
     const int idle = ++m_nIdleCount;
     if (m_lock.Lock(10) != 0) {
       if ((Status() & TL_LINK_IN_CALLBACK) == 0)
