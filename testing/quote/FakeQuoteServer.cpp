@@ -123,6 +123,7 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     });
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { accept(); });
     setHandler(1, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
+    setHandler(2, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{followUpReply(request)}; });
     setHandler(30, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
     setHandler(7, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{listPageReply(request)}; });
     setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
@@ -233,6 +234,28 @@ QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) co
         if (row != m_rows.cend())
             rows.append(*row);
     }
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(recordTable(rows, fields))
+        .payload();
+}
+
+QByteArray FakeQuoteServer::followUpReply(const FakeQuoteRequest& request) const
+{
+    QList<quint32> fields;
+    for (const QString& id : request.list(QStringLiteral("datatype"))) {
+        bool ok = false;
+        const quint32 field = id.toUInt(&ok);
+        if (ok && !fields.contains(field))
+            fields.append(field);
+    }
+    if (!fields.contains(StockKeyField))
+        fields.prepend(StockKeyField);
+    const QString market = request.value(QStringLiteral("market"));
+    QList<Row> rows;
+    for (const QString& code : request.list(QStringLiteral("codelist")))
+        rows.append(m_rows.value(market + code, Row{{StockKeyField, market + code}}));
     return ReplyBuilder()
         .setInstanceId(quint32(request.instance()))
         .setDataFormat(ReplyBuilder::RecordTable)

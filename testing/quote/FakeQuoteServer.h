@@ -30,7 +30,9 @@ class QTimer;
 // code was asked, asked codes in order, keys in row-table order; "id=32" gets the static code
 // table of its market as GB18030 text (setStaticTable; a default for any market); "id=7" (a list
 // page of a block or a linked code) gets the stock keys of the row table sorted by "sortid" and
-// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=3" gets an
+// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=2" (the top
+// panels' follow-ups) gets one record per asked code with field 5 and exactly the asked fields
+// (no value where the row table has none). "id=3" gets an
 // intraday curve of FakeIntradayDay under its extension 5 = key, 6 = previous close (the row's
 // field 6) and 32770 = the A-share periods: today's minutes so far, a past day's whole day
 // ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the
@@ -107,6 +109,8 @@ public:
     // The answer of the "id=1" script: the rows of "codelist" on "market", with the fields of
     // "datatype" (field 5 alone when none is given); codes without a row are left out.
     QByteArray recordTableReply(const FakeQuoteRequest& request) const;
+    // The answer of the "id=2" script.
+    QByteArray followUpReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=9" script.
     QByteArray marketLookupReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=7" script: the whole row table is every block's and every code's list.

@@ -189,3 +189,21 @@ TEST(FakeQuoteServer, PushesIntradayMinutesOfSubscribedCodesUntilDeleted)
         20011);
     EXPECT_TRUE(waitFor([&] { return client.server.intradaySubscriptions().isEmpty(); }));
 }
+
+TEST(FakeQuoteServer, AnswersFollowUpsWithOneRecordPerAskedCode)
+{
+    Client client;
+    client.request(QStringLiteral("id=2&instance=10011000&zipversion=3&codelist=600000,999999&market=USHA&datatype=5,10"),
+                   10011000);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
+    const auto table = client.table(0);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->instanceId(), 10011000);
+    EXPECT_EQ(table->fieldSum(), 2);
+    ASSERT_EQ(table->arrBody().size(), 2);
+    EXPECT_EQ(table->arrBody()[0].get(5)->toText(), QStringLiteral("USHA600000"));
+    EXPECT_DOUBLE_EQ(table->arrBody()[0].get(10)->toDouble(), 7.12);
+    EXPECT_EQ(table->arrBody()[1].get(5)->toText(), QStringLiteral("USHA999999"));
+    EXPECT_DOUBLE_EQ(table->arrBody()[1].get(10)->toDouble(), 4294967295.0);
+}
