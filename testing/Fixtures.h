@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class CustomInfo;
 
 // Sample files in testing/fixtures/, shared by the tests:
 // - dingzhi-broker.plist: a broker customisation (QSNAME "LMZQ", QSID "7012", VERSION "2.3.1",
@@ -10,3 +15,9 @@
 //   QSID "7000", VERSION "1.0.0");
 // - Credits-broker.html: a broker's service agreement text.
 QString fixturePath(const QString& name);
+
+// A customisation written into the folder as "dingzhi.plist": a broker build or not, named
+// "TESTQS", with the given flags (e.g. "HIDETVK" true, false, or left out). Make it under a
+// TemporaryDocuments: loading leaves a saved copy in the documents folder, which a later
+// customisation of the same name and version would read instead.
+std::unique_ptr<CustomInfo> writtenCustomisation(const QString& folder, bool broker, const QVariantMap& flags = {});

@@ -35,15 +35,34 @@ inline constexpr long HistoryIntraday = 316543;
 inline constexpr long StatusBarShanghaiIndex = 4000001;
 inline constexpr long StatusBarShenzhenIndex = 4000002;
 inline constexpr long StatusBarGrowthIndex = 4000003;
+// Snapshots of the single-stock page's top panels: the A-share panel's snapshot, share counts
+// and net assets; the fund panel; the US and HK stock panels; the index-futures panel's index
+// (its contract goes under ChartPushAdd, as do the index-family panels').
+inline constexpr long AShareTopSnapshot = 10010000;
+inline constexpr long AShareTopShares = 10011000;
+inline constexpr long AShareTopNetAssets = 10012000;
+inline constexpr long FundTopSnapshot = 20010000;
+inline constexpr long MeiGuTop1 = 2016072901;
+inline constexpr long MeiGuTop2 = 2016072902;
+inline constexpr long MeiGuTop3 = 2016072903;
+inline constexpr long GangGuTop1 = 2016071101;
+inline constexpr long GangGuTop2 = 2016071102;
+inline constexpr long GangGuTop3 = 2016071103;
+inline constexpr long GangGuTop4 = 2016071104;
+inline constexpr long GangGuTop5 = 2016071105;
+inline constexpr long FuturesTopIndex = 20009;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    SectorLookupByCode,      SectorLookupByName,       SubscribeDataPool,      KeyboardSearch,
-    SelfStockMarketLookup,   ServerInit,               IntradayPush,           CapitalFlowPush,
-    ChartPushAdd,            ChartPushDelete,          ConstituentsLookupByCode, IntradayDefault,
-    StaticCodeTables,        IntradaySnapshotDefault,  CapitalFlowPushAdd,     CapitalFlowPushDelete,
-    HistoryIntraday,         StatusBarShanghaiIndex,   StatusBarShenzhenIndex, StatusBarGrowthIndex,
-    CapitalFlowSnapshot,
+    SectorLookupByCode,    SectorLookupByName,      SubscribeDataPool,      KeyboardSearch,
+    SelfStockMarketLookup, ServerInit,              IntradayPush,           CapitalFlowPush,
+    FuturesTopIndex,       ChartPushAdd,            ChartPushDelete,        ConstituentsLookupByCode,
+    IntradayDefault,       StaticCodeTables,        IntradaySnapshotDefault, CapitalFlowPushAdd,
+    CapitalFlowPushDelete, HistoryIntraday,         StatusBarShanghaiIndex, StatusBarShenzhenIndex,
+    StatusBarGrowthIndex,  AShareTopSnapshot,       AShareTopShares,        AShareTopNetAssets,
+    FundTopSnapshot,       CapitalFlowSnapshot,     GangGuTop1,             GangGuTop2,
+    GangGuTop3,            GangGuTop4,              GangGuTop5,             MeiGuTop1,
+    MeiGuTop2,             MeiGuTop3,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
 }

@@ -4,7 +4,6 @@
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/NavigationBarViewController.h"
 #include "Platform/BundleImage.h"
-#include "Platform/PropertyList.h"
 #include "Public/CustomInfo.h"
 
 #include <QLabel>
@@ -16,18 +15,6 @@
 #include <memory>
 
 namespace {
-
-// A customisation written for the test: broker or not, with the given flags.
-std::unique_ptr<CustomInfo> customisation(const QTemporaryDir& dir, bool broker, const QVariantMap& flags)
-{
-    QVariantMap values = flags;
-    values.insert(QStringLiteral("QSCUSTOMIZED"), broker);
-    values.insert(QStringLiteral("QSNAME"), QStringLiteral("TESTQS"));
-    values.insert(QStringLiteral("VERSION"), QStringLiteral("1.0"));
-    const QString path = dir.filePath(QStringLiteral("dingzhi.plist"));
-    EXPECT_TRUE(PropertyList::write(values, path));
-    return std::make_unique<CustomInfo>(path);
-}
 
 QList<int> tagsOf(const NavigationBarViewController& bar)
 {
@@ -67,7 +54,7 @@ TEST(NavigationBarViewController, ShownButtonsFollowTheBuildAndItsFlags)
         SCOPED_TRACE(c.name);
         TemporaryDocuments documents;
         QTemporaryDir dir;
-        const auto info = customisation(dir, c.broker, c.flags);
+        const auto info = writtenCustomisation(dir.path(), c.broker, c.flags);
         NavigationBarViewController bar(info.get());
         bar.view()->resize(NavigationBarViewController::Width, 700);
         EXPECT_EQ(tagsOf(bar), c.tags);
@@ -101,7 +88,7 @@ TEST(NavigationBarViewController, SelectingSwapsImagesAndTitleColours)
 {
     TemporaryDocuments documents;
     QTemporaryDir dir;
-    const auto info = customisation(dir, false, {});
+    const auto info = writtenCustomisation(dir.path(), false);
     NavigationBarViewController bar(info.get());
     bar.view();
     const auto shows = [&](int tag, bool selected) {

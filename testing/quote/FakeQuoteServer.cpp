@@ -60,6 +60,39 @@ QByteArray cell(const FakeQuoteServer::Row& row, quint32 field)
 const QList<std::pair<quint32, double>> CapitalFlowShares = {{223, 0.12}, {225, 0.06}, {259, 0.15}, {237, 0.11},
                                                              {224, 0.09}, {226, 0.05}, {260, 0.16}, {238, 0.14}};
 
+// A share's order book and statistics around its latest price: five bid and ask levels one
+// cent apart, limits at 10%, share counts and the ratios of the quote panel.
+void addOrderBook(FakeQuoteServer::Row& row)
+{
+    const double latest = row.value(10).toDouble();
+    const double previousClose = row.value(6).toDouble();
+    const double volume = row.value(13).toDouble();
+    const double amount = row.value(19).toDouble();
+    static constexpr quint32 BidPrices[] = {24, 26, 28, 150, 154};
+    static constexpr quint32 AskPrices[] = {30, 32, 34, 152, 156};
+    for (int level = 0; level < 5; ++level) {
+        row.insert(BidPrices[level], std::round((latest - 0.01 * (level + 1)) * 100) / 100);
+        row.insert(BidPrices[level] + 1, 10000.0 * (level + 2));
+        row.insert(AskPrices[level], std::round((latest + 0.01 * (level + 1)) * 100) / 100);
+        row.insert(AskPrices[level] + 1, 8000.0 * (level + 1));
+    }
+    const double shares = std::round(amount / latest * 40);
+    row.insert(69, std::round(previousClose * 110) / 100);
+    row.insert(70, std::round(previousClose * 90) / 100);
+    row.insert(14, std::floor(volume * 0.52));
+    row.insert(15, volume - std::floor(volume * 0.52));
+    row.insert(330184, amount / volume);
+    row.insert(402, shares);
+    row.insert(407, std::round(shares * 0.8));
+    row.insert(1005, std::round(latest * 60) / 100);
+    row.insert(3541450, shares * latest);
+    row.insert(1968584, volume / (shares * 0.8) * 100);
+    row.insert(1771976, 1.12);
+    row.insert(2034120, 8.4);
+    row.insert(461256, 12.5);
+    row.insert(395720, 20000.0);
+}
+
 FakeQuoteServer::Row stock(const QString& key, const QString& name, double latest, double previousClose,
                            double volume, double amount)
 {
@@ -71,6 +104,8 @@ FakeQuoteServer::Row stock(const QString& key, const QString& name, double lates
                                 {264648, change},         {199112, change / previousClose * 100.0}};
     for (const auto& [field, share] : CapitalFlowShares)
         row.insert(field, std::floor(amount * share));
+    if (key.startsWith(QLatin1String("USHA")) || key.startsWith(QLatin1String("USZA")))
+        addOrderBook(row);
     return row;
 }
 
@@ -106,7 +141,8 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     : m_now(now ? std::move(now) : [] { return QDateTime::currentSecsSinceEpoch(); }),
       m_server(std::make_unique<QTcpServer>()),
       m_intradayPushTimer(std::make_unique<QTimer>()),
-      m_capitalFlowPushTimer(std::make_unique<QTimer>())
+      m_capitalFlowPushTimer(std::make_unique<QTimer>()),
+      m_quotePushTimer(std::make_unique<QTimer>())
 {
     m_intradayPushTimer->setInterval(DefaultIntradayPushPeriodMs);
     QObject::connect(m_intradayPushTimer.get(), &QTimer::timeout, m_server.get(), [this] { pushIntradayMinute(); });
@@ -123,6 +159,13 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     });
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { accept(); });
     setHandler(1, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
+    setHandler(2, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{followUpReply(request)}; });
+    m_quotePushTimer->setInterval(DefaultQuotePushPeriodMs);
+    QObject::connect(m_quotePushTimer.get(), &QTimer::timeout, m_server.get(), [this] { pushQuotes(); });
+    setHandler(int(PushPacketType), [this](const FakeQuoteRequest& request) {
+        subscribeQuotes(request);
+        return QList<QByteArray>();
+    });
     setHandler(30, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{recordTableReply(request)}; });
     setHandler(7, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{listPageReply(request)}; });
     setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
@@ -238,6 +281,83 @@ QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) co
         .setDataFormat(ReplyBuilder::RecordTable)
         .setBody(recordTable(rows, fields))
         .payload();
+}
+
+QByteArray FakeQuoteServer::followUpReply(const FakeQuoteRequest& request) const
+{
+    QList<quint32> fields;
+    for (const QString& id : request.list(QStringLiteral("datatype"))) {
+        bool ok = false;
+        const quint32 field = id.toUInt(&ok);
+        if (ok && !fields.contains(field))
+            fields.append(field);
+    }
+    if (!fields.contains(StockKeyField))
+        fields.prepend(StockKeyField);
+    const QString market = request.value(QStringLiteral("market"));
+    QList<Row> rows;
+    for (const QString& code : request.list(QStringLiteral("codelist")))
+        rows.append(m_rows.value(market + code, Row{{StockKeyField, market + code}}));
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(recordTable(rows, fields))
+        .payload();
+}
+
+void FakeQuoteServer::subscribeQuotes(const FakeQuoteRequest& request)
+{
+    const QString market = request.value(QStringLiteral("market"));
+    const bool add = request.value(QStringLiteral("action")) == QLatin1String("add");
+    QList<quint32> fields;
+    for (const QString& id : request.list(QStringLiteral("datatype")))
+        fields.append(id.toUInt());
+    for (const QString& code : request.list(QStringLiteral("codelist"))) {
+        if (add)
+            m_quoteSubscriptions.insert(market + code, fields);
+        else
+            m_quoteSubscriptions.remove(market + code);
+    }
+    if (m_quoteSubscriptions.isEmpty())
+        m_quotePushTimer->stop();
+    else if (!m_quotePushTimer->isActive())
+        m_quotePushTimer->start();
+}
+
+void FakeQuoteServer::setQuotePushPeriod(int milliseconds)
+{
+    m_quotePushTimer->setInterval(milliseconds);
+}
+
+QStringList FakeQuoteServer::quoteSubscriptions() const
+{
+    QStringList keys = m_quoteSubscriptions.keys();
+    keys.sort();
+    return keys;
+}
+
+void FakeQuoteServer::pushQuotes()
+{
+    for (auto subscription = m_quoteSubscriptions.cbegin(); subscription != m_quoteSubscriptions.cend();
+         ++subscription) {
+        const auto row = m_rows.find(subscription.key());
+        if (row == m_rows.end())
+            continue;
+        // A trade one cent up: the book moves with the price, the volume and amount grow.
+        const double latest = std::round((row->value(10).toDouble() + 0.01) * 100) / 100;
+        row->insert(10, latest);
+        row->insert(8, qMax(row->value(8).toDouble(), latest));
+        row->insert(13, row->value(13).toDouble() + 500);
+        row->insert(19, row->value(19).toDouble() + 500 * latest);
+        row->insert(264648, latest - row->value(6).toDouble());
+        row->insert(199112, (latest - row->value(6).toDouble()) / row->value(6).toDouble() * 100.0);
+        if (row->contains(24))
+            addOrderBook(*row);
+        QList<quint32> fields = subscription.value();
+        if (!fields.contains(StockKeyField))
+            fields.prepend(StockKeyField);
+        push({*row}, fields, PushPacketType);
+    }
 }
 
 // Keys whose code part (after the four market letters) is an asked code.

@@ -30,7 +30,12 @@ class QTimer;
 // code was asked, asked codes in order, keys in row-table order; "id=32" gets the static code
 // table of its market as GB18030 text (setStaticTable; a default for any market); "id=7" (a list
 // page of a block or a linked code) gets the stock keys of the row table sorted by "sortid" and
-// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=3" gets an
+// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=2" (the top
+// panels' follow-ups) gets one record per asked code with field 5 and exactly the asked fields
+// (no value where the row table has none). After "id=10001...action=add" each code gets its row
+// pushed per push period, one cent higher each time with its book, volume and amount moved,
+// under instance 0 and packet type 10001 with the fields asked, until "action=delete". The
+// canned A shares carry an order book and the statistics of the quote panel. "id=3" gets an
 // intraday curve of FakeIntradayDay under its extension 5 = key, 6 = previous close (the row's
 // field 6) and 32770 = the A-share periods: today's minutes so far, a past day's whole day
 // ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the
@@ -64,6 +69,7 @@ public:
     static constexpr quint32 PushPacketType = 10001;
     static constexpr quint32 IntradayPushPacketType = 10101;
     static constexpr int DefaultIntradayPushPeriodMs = 3000;
+    static constexpr int DefaultQuotePushPeriodMs = 3000;
     static constexpr quint32 CapitalFlowPushPacketType = 10200;
     static constexpr int DefaultCapitalFlowPushPeriodMs = 3000;
     static constexpr quint32 ServerInitInstance = 10100;
@@ -97,6 +103,11 @@ public:
     const QStringList& capitalFlowSubscriptions() const { return m_capitalFlowSubscriptions; }
     // Grows the amounts of every subscribed row and pushes them now.
     void pushCapitalFlow();
+    void setQuotePushPeriod(int milliseconds);
+    // Stock keys with pushed quotes, sorted.
+    QStringList quoteSubscriptions() const;
+    // Moves every subscribed row one trade on and pushes it now.
+    void pushQuotes();
     // The three status-bar indices and a few stocks.
     static QList<Row> cannedRows();
     // The "id=32" answer for a market: "pricedecimal=..&codedecimal=..&volumeunit=..&market=..&".
@@ -107,6 +118,8 @@ public:
     // The answer of the "id=1" script: the rows of "codelist" on "market", with the fields of
     // "datatype" (field 5 alone when none is given); codes without a row are left out.
     QByteArray recordTableReply(const FakeQuoteRequest& request) const;
+    // The answer of the "id=2" script.
+    QByteArray followUpReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=9" script.
     QByteArray marketLookupReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=7" script: the whole row table is every block's and every code's list.
@@ -154,6 +167,7 @@ private:
     void answer(Connection& connection, const QByteArray& payload);
     void fail(Connection& connection, const QString& error);
     void pushIntradayMinute();
+    void subscribeQuotes(const FakeQuoteRequest& request);
     double previousCloseOf(const QString& stockKey) const;
 
     std::function<qint64()> m_now;
@@ -172,4 +186,6 @@ private:
     std::unique_ptr<QTimer> m_intradayPushTimer;
     QStringList m_capitalFlowSubscriptions;
     std::unique_ptr<QTimer> m_capitalFlowPushTimer;
+    QHash<QString, QList<quint32>> m_quoteSubscriptions;
+    std::unique_ptr<QTimer> m_quotePushTimer;
 };

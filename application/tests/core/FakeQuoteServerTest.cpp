@@ -189,3 +189,47 @@ TEST(FakeQuoteServer, PushesIntradayMinutesOfSubscribedCodesUntilDeleted)
         20011);
     EXPECT_TRUE(waitFor([&] { return client.server.intradaySubscriptions().isEmpty(); }));
 }
+
+TEST(FakeQuoteServer, AnswersFollowUpsWithOneRecordPerAskedCode)
+{
+    Client client;
+    client.request(QStringLiteral("id=2&instance=10011000&zipversion=3&codelist=600000,999999&market=USHA&datatype=5,10"),
+                   10011000);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
+    const auto table = client.table(0);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->instanceId(), 10011000);
+    EXPECT_EQ(table->fieldSum(), 2);
+    ASSERT_EQ(table->arrBody().size(), 2);
+    EXPECT_EQ(table->arrBody()[0].get(5)->toText(), QStringLiteral("USHA600000"));
+    EXPECT_DOUBLE_EQ(table->arrBody()[0].get(10)->toDouble(), 7.12);
+    EXPECT_EQ(table->arrBody()[1].get(5)->toText(), QStringLiteral("USHA999999"));
+    EXPECT_DOUBLE_EQ(table->arrBody()[1].get(10)->toDouble(), 4294967295.0);
+}
+
+TEST(FakeQuoteServer, PushesSubscribedQuotesATradeHigherUntilDeleted)
+{
+    Client client;
+    RecordingRequester pushes;
+    client.service.writeTextData(
+        QStringLiteral("id=10001&instance=10001&zipversion=3&action=add&codelist=600000&market=USHA&datatype=5,10,30"),
+        10.0, &pushes, 10001);
+    ASSERT_TRUE(waitFor([&] { return client.server.quoteSubscriptions() == QStringList{"USHA600000"}; }));
+
+    client.server.pushQuotes();
+    ASSERT_TRUE(waitFor([&] { return pushes.models.size() == 1; }));
+    const auto push = std::dynamic_pointer_cast<const PCDBFileDataModel>(pushes.models[0]);
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->instanceId(), 0);
+    EXPECT_EQ(push->head()->packetType(), 10001u);
+    ASSERT_EQ(push->arrBody().size(), 1);
+    EXPECT_EQ(push->arrBody()[0].get(5)->toText(), QStringLiteral("USHA600000"));
+    EXPECT_DOUBLE_EQ(push->arrBody()[0].get(10)->toDouble(), 7.13);
+    EXPECT_DOUBLE_EQ(push->arrBody()[0].get(30)->toDouble(), 7.14);
+
+    client.service.writeTextData(
+        QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=600000&market=USHA"), 10.0, &pushes,
+        10001);
+    EXPECT_TRUE(waitFor([&] { return client.server.quoteSubscriptions().isEmpty(); }));
+}

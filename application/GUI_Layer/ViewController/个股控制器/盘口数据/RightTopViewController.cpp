@@ -1,0 +1,209 @@
+#include "RightTopViewController.h"
+
+#include "RightTopPanelModel.h"
+
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "Platform/BundleImage.h"
+#include "Platform/KeyCodeTable.h"
+#include "Public/CustomInfo.h"
+#include "Public/QVTools.h"
+#include "Public/SelfStockStore.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPalette>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QHash<QString, RightTopViewController::Layout>& layouts()
+{
+    static QHash<QString, RightTopViewController::Layout> table;
+    return table;
+}
+
+QKeySequence commandKey(Qt::Key key)
+{
+    return QKeySequence(QKeyCombination(KeyCodeTable::qtModifiers(KeyCodeTable::CommandFlag), key));
+}
+
+void showField(QLabel* label, const RightTopPanelModel::TitleField& field)
+{
+    if (!label)
+        return;
+    label->setText(field.text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, field.color);
+    label->setPalette(palette);
+}
+
+QVButton* plainButton(QWidget* parent, const QSize& size)
+{
+    auto* button = new QVButton(parent);
+    button->setFixedSize(size);
+    button->setTextColorDefault(QVTools::neutralColor());
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+}
+
+RightTopViewController::RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule,
+                                               const Services& services, QObject* parent)
+    : ViewController(parent),
+      m_model(std::move(model)),
+      m_forumRule(forumRule),
+      m_selfStock(services.selfStock ? services.selfStock : &SelfStockStore::sharedInstance()),
+      m_customInfo(services.customInfo ? services.customInfo : &CustomInfo::sharedInstance())
+{
+    m_model->setChangedCallback([this] {
+        if (isViewLoaded())
+            modelChanged();
+    });
+}
+
+RightTopViewController::~RightTopViewController() = default;
+
+ReceiveDispatchData* RightTopViewController::requester() const
+{
+    return m_model.get();
+}
+
+void RightTopViewController::requestForStateData(const QString& code, const QString& market)
+{
+    m_model->requestForStateData(code, market);
+}
+
+void RightTopViewController::order()
+{
+    m_model->order();
+}
+
+void RightTopViewController::deleteOrder()
+{
+    m_model->deleteOrder();
+}
+
+void RightTopViewController::changeUpdateSelfStockButtonState()
+{
+    view();
+    m_selfStockButton->setEnabled(true);
+    showSelfStockFace(m_selfStock->getSelfStock().contains(m_model->stockKey()));
+}
+
+void RightTopViewController::showSelfStockFace(bool inList)
+{
+    m_selfStockImage = inList ? QString() : QString::fromLatin1(AddSelfStockImage);
+    m_selfStockButton->setBgImage(inList ? QPixmap() : BundleImage::named(m_selfStockImage));
+    m_selfStockButton->setText(inList ? u"－自选"_s : QString());
+    m_selfStockButton->setToolTip(inList ? u"从自选股删除"_s : u"加入自选股"_s);
+    m_selfStockButton->setShortcut(commandKey(inList ? Qt::Key_Minus : Qt::Key_Equal));
+    m_selfStockButton->update();
+}
+
+void RightTopViewController::updateSelfStock()
+{
+    view();
+    m_selfStockButton->setEnabled(false);
+    if (!m_model->hasStock())
+        return;
+    const QString key = m_model->stockKey();
+    if (m_selfStock->getSelfStock().contains(key))
+        m_selfStock->deleteSelfStockToServer(key);
+    else
+        m_selfStock->addSelfStockToServer(key);
+}
+
+void RightTopViewController::showTorvickWebWindow()
+{
+    if (m_openUrlBlock)
+        m_openUrlBlock(QString());
+}
+
+void RightTopViewController::setMyOpenURLBlock(OpenUrlBlock block)
+{
+    if (block)
+        m_openUrlBlock = std::move(block);
+}
+
+bool RightTopViewController::isForumButtonHidden(ForumRule rule, const CustomInfo& customInfo)
+{
+    switch (rule) {
+    case ForumRule::HiddenByHideTvk:
+        return customInfo.isQSCustomizedVersion() && customInfo.getBooleanValueOfKey(u"HIDETVK"_s, true);
+    case ForumRule::HiddenWhenCustomized:
+        return customInfo.isQSCustomizedVersion();
+    case ForumRule::None:
+    case ForumRule::NeverHidden:
+        break;
+    }
+    return false;
+}
+
+void RightTopViewController::registerLayout(const QString& className, Layout layout)
+{
+    layouts().insert(className, std::move(layout));
+}
+
+RightTopViewController::Layout RightTopViewController::layoutFor(const QString& className)
+{
+    return layouts().value(className);
+}
+
+QStringList RightTopViewController::registeredLayouts()
+{
+    QStringList names = layouts().keys();
+    names.sort();
+    return names;
+}
+
+QVButton* RightTopViewController::makeSelfStockButton(QWidget* parent)
+{
+    m_selfStockButton = plainButton(parent, QSize(52, 20));
+    connect(m_selfStockButton, &QAbstractButton::clicked, this, [this] { updateSelfStock(); });
+    showSelfStockFace(false);
+    return m_selfStockButton;
+}
+
+QVButton* RightTopViewController::makeForumButton(QWidget* parent)
+{
+    m_forumButton = plainButton(parent, QSize(40, 20));
+    m_forumButton->setText(u"讨论"_s);
+    m_forumButton->setToolTip(u"个股讨论"_s);
+    connect(m_forumButton, &QAbstractButton::clicked, this, [this] { showTorvickWebWindow(); });
+    return m_forumButton;
+}
+
+void RightTopViewController::setTitleFields(QLabel* price, QLabel* change, QLabel* changePercent)
+{
+    m_priceField = price;
+    m_changeField = change;
+    m_changePercentField = changePercent;
+}
+
+QWidget* RightTopViewController::loadView()
+{
+    const Layout layout = layoutFor(QString::fromLatin1(metaObject()->className()));
+    return layout ? layout(*this) : ViewController::loadView();
+}
+
+void RightTopViewController::viewDidLoad()
+{
+    if (m_forumButton)
+        m_forumButton->setHidden(isForumButtonHidden(m_forumRule, *m_customInfo));
+    if (!m_selfStockButton)
+        makeSelfStockButton(view());
+}
+
+void RightTopViewController::modelChanged()
+{
+    showTitle();
+}
+
+void RightTopViewController::showTitle()
+{
+    const RightTopPanelModel::Title title = m_model->title();
+    showField(m_priceField, title.price);
+    showField(m_changeField, title.change);
+    showField(m_changePercentField, title.changePercent);
+}

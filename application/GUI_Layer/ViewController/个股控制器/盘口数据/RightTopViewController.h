@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Platform/ViewController.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CustomInfo;
+class QLabel;
+class QVButton;
+class ReceiveDispatchData;
+class RightTopPanelModel;
+class SelfStockStore;
+
+// The base of the eight top panels of the single-stock page: the contract their page containers
+// drive (request, reset, order, cancel, self-stock button, forum button, theme hooks), over
+// the panel's model, which does the request and reply work. The view comes from the layout
+// registered under the panel's class name; the layout makes the self-stock and forum buttons
+// through this base and hands it the three title fields.
+//
+// Contract: GUI thread only. The self-stock button is disabled from its click until
+// changeUpdateSelfStockButtonState runs again (the container calls it on a page switch and on
+// the store's "selfStockChangeNotification"); a refused addition therefore leaves it disabled
+// until then. Before any stock is set, a click asks nothing of the store.
+class RightTopViewController : public ViewController
+{
+    Q_OBJECT
+
+public:
+    // Whether and when the panel hides its forum button.
+    enum class ForumRule { None, HiddenByHideTvk, HiddenWhenCustomized, NeverHidden };
+
+    // Null members take the shared instances.
+    struct Services
+    {
+        SelfStockStore* selfStock = nullptr;
+        const CustomInfo* customInfo = nullptr;
+    };
+
+    using OpenUrlBlock = std::function<void(const QString& url)>;
+    using Layout = std::function<QWidget*(RightTopViewController& panel)>;
+
+    static constexpr const char* AddSelfStockImage = "addSelfStock.png";
+
+    ~RightTopViewController() override;
+
+    RightTopPanelModel& model() const { return *m_model; }
+    // What the container takes off the data service (removeObjectFromMapTable).
+    ReceiveDispatchData* requester() const;
+
+    void requestForStateData(const QString& code, const QString& market);
+    void order();
+    void deleteOrder();
+
+    QVButton* updateSelfStockBtn() const { return m_selfStockButton; }
+    QVButton* torvickBtn() const { return m_forumButton; }
+    // The image name of the self-stock button's face; empty for the delete face.
+    const QString& selfStockButtonImage() const { return m_selfStockImage; }
+    void changeUpdateSelfStockButtonState();
+    void updateSelfStock();
+    void showTorvickWebWindow();
+    // A null block keeps the held one.
+    void setMyOpenURLBlock(OpenUrlBlock block);
+    const OpenUrlBlock& myOpenURLBlock() const { return m_openUrlBlock; }
+
+    virtual void resetThemeToWhite() {}
+    virtual void resetThemeToBlack() {}
+
+    static bool isForumButtonHidden(ForumRule rule, const CustomInfo& customInfo);
+
+    static void registerLayout(const QString& className, Layout layout);
+    static Layout layoutFor(const QString& className);
+    static QStringList registeredLayouts();
+
+    // For the layouts.
+    QVButton* makeSelfStockButton(QWidget* parent);
+    QVButton* makeForumButton(QWidget* parent);
+    void setTitleFields(QLabel* price, QLabel* change, QLabel* changePercent);
+
+protected:
+    RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule, const Services& services,
+                           QObject* parent);
+
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    // The model took a reply or a push; the view is loaded.
+    virtual void modelChanged();
+    void showTitle();
+    const CustomInfo& customInfo() const { return *m_customInfo; }
+
+private:
+    void showSelfStockFace(bool inList);
+
+    std::unique_ptr<RightTopPanelModel> m_model;
+    ForumRule m_forumRule;
+    SelfStockStore* m_selfStock;
+    const CustomInfo* m_customInfo;
+    QVButton* m_selfStockButton = nullptr;
+    QVButton* m_forumButton = nullptr;
+    QLabel* m_priceField = nullptr;
+    QLabel* m_changeField = nullptr;
+    QLabel* m_changePercentField = nullptr;
+    QString m_selfStockImage;
+    OpenUrlBlock m_openUrlBlock;
+};
