@@ -10,6 +10,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 #include <utility>
 
@@ -207,9 +208,9 @@ void QVAsyncSocket::onReadyRead()
     const QByteArray bytes = m_socket->readAll();
     if (m_delegate)
         m_delegate->socketDidRead(this, bytes, m_readTag);
-    if (m_processor)
-        m_processor->process(bytes, m_isFirst);
-    m_isFirst = false;
+    const bool first = std::exchange(m_isFirst, false);
+    if (m_processor && !m_processor->process(bytes, first))
+        failWith(QStringLiteral("Refused a frame larger than any reply"));
 }
 
 void QVAsyncSocket::onStateChanged(QAbstractSocket::SocketState state)

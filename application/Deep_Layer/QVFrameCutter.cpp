@@ -23,11 +23,18 @@ bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 QList<QByteArray> QVFrameCutter::feed(QByteArrayView bytes)
 {
-    m_buffer.append(bytes);
     QList<QByteArray> payloads;
+    if (m_refused)
+        return payloads;
+    m_buffer.append(bytes);
     while (takeFrame(&payloads)) {
     }
-    compact();
+    if (m_refused) {
+        m_buffer.clear();
+        m_cursor = 0;
+    } else {
+        compact();
+    }
     return payloads;
 }
 
@@ -35,6 +42,7 @@ void QVFrameCutter::clear()
 {
     m_buffer.clear();
     m_cursor = 0;
+    m_refused = false;
 }
 
 bool QVFrameCutter::takeFrame(QList<QByteArray>* payloads)
@@ -46,6 +54,10 @@ bool QVFrameCutter::takeFrame(QList<QByteArray>* payloads)
     if (size - head < kLengthSize + 1)
         return false;
     const qint64 length = readLength(m_buffer.constData() + head);
+    if (length > kMaxPayload) {
+        m_refused = true;
+        return false;
+    }
     const qsizetype payload = head + kLengthSize + 1;
     if (size - payload < length)
         return false;

@@ -25,7 +25,7 @@ int kindOf(const ReplyPacketHead& head) { return head.dataFormat() & 0xFF; }
 
 QVMacSocketProcessor::QVMacSocketProcessor(QuoteReplySink* sink) : m_sink(sink) {}
 
-void QVMacSocketProcessor::process(const QByteArray& bytes, bool isFirst)
+bool QVMacSocketProcessor::process(const QByteArray& bytes, bool isFirst)
 {
     // A new connection starts a new stream: bytes left from the old one would swallow its login reply.
     if (isFirst) {
@@ -34,6 +34,7 @@ void QVMacSocketProcessor::process(const QByteArray& bytes, bool isFirst)
     }
     for (const QByteArray& payload : dealWithPacketAndRemoveFDHead(bytes))
         doProcess(payload, std::exchange(m_loginPending, false));
+    return !m_cutter.refused();
 }
 
 QList<QByteArray> QVMacSocketProcessor::dealWithPacketAndRemoveFDHead(QByteArrayView bytes)

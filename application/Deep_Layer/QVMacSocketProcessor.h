@@ -21,7 +21,7 @@ class QVMacSocketProcessor : public QVSocketDataProcessor
 public:
     explicit QVMacSocketProcessor(QuoteReplySink* sink);
 
-    void process(const QByteArray& bytes, bool isFirst) override;
+    bool process(const QByteArray& bytes, bool isFirst) override;
     QList<QByteArray> dealWithPacketAndRemoveFDHead(QByteArrayView bytes);
     void removeCacheData();
 

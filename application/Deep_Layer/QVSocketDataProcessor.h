@@ -7,5 +7,6 @@ class QVSocketDataProcessor
 {
 public:
     virtual ~QVSocketDataProcessor() = default;
-    virtual void process(const QByteArray& bytes, bool isFirst) = 0;
+    // False when the stream can no longer be trusted (a refused frame): the connection must close.
+    virtual bool process(const QByteArray& bytes, bool isFirst) = 0;
 };

@@ -32,10 +32,14 @@ QVSocketProcessor::QVSocketProcessor(DataService* service)
 {
 }
 
-void QVSocketProcessor::process(const QByteArray& bytes, bool)
+bool QVSocketProcessor::process(const QByteArray& bytes, bool isFirst)
 {
+    // A new connection starts a new stream; a frame left from the old one can't complete.
+    if (isFirst)
+        m_cutter.clear();
     for (const QByteArray& payload : m_cutter.feed(bytes))
         doProcess(payload);
+    return !m_cutter.refused();
 }
 
 void QVSocketProcessor::doProcess(QByteArrayView payload)

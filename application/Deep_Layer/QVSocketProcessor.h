@@ -19,7 +19,7 @@ public:
     // Without a service: the shared one.
     explicit QVSocketProcessor(DataService* service = nullptr);
 
-    void process(const QByteArray& bytes, bool isFirst) override;
+    bool process(const QByteArray& bytes, bool isFirst) override;
     void doProcess(QByteArrayView payload);
     // Kind 0 DB file (table or curve), 1 text, 3 control, 4 enciphered data, 6 login, 9 XML,
     // 14 list; nothing for another kind or a DB file that gives no model.

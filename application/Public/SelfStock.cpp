@@ -207,6 +207,8 @@ void SelfStock::clearLocalCache()
     // A change not pushed yet is kept aside; the next download decides whether it still
     // belongs to the account then signed in.
     if (m_localDidChange) {
+        if (!m_pendingList)
+            m_pendingSeenOnServer = m_promoteSelfStocks;
         m_pendingList = toUnion(m_pendingList.value_or(QStringList()), m_localSelfStocks);
         m_pendingOwner = m_currentUser.userName();
     }

@@ -109,6 +109,8 @@ private:
     void pushToServer();
     void putList(const QStringList& list, quint64 serialAtStart);
     void askLookupOfWatchList();
+    // Equal as the server compares them: joined by commas.
+    static bool sameList(const QStringList& a, const QStringList& b);
     void fetch(const QString& parameter, std::function<void(const QByteArray&)> onSuccess,
                std::function<void()> onFailure);
 
@@ -130,9 +132,11 @@ private:
     std::function<void()> m_lastPushCallBackBlock;
     UserEntity m_currentUser;
     quint64 m_generation = 0;
-    // A change not yet pushed when the lists were reloaded, with the account it belongs to.
+    // A change not yet pushed when the lists were reloaded, with the account it belongs to and
+    // the server list last seen then.
     std::optional<QStringList> m_pendingList;
     QString m_pendingOwner;
+    QStringList m_pendingSeenOnServer;
     quint64 m_serialAtClear = 0;
     std::unique_ptr<Timer> m_downloadTimer;
     std::unique_ptr<Timer> m_pushTimer;

@@ -58,20 +58,30 @@ void SelfStock::downloadFinished(const QByteArray& body)
     m_downloadTimer.reset();
     const QStringList server = parseServerList(body);
     m_promoteSelfStocks = server;
+    bool localWins = false;
     if (m_pendingList) {
         if (m_pendingOwner == m_currentUser.userName() && !m_pendingOwner.isEmpty()) {
             m_localSelfStocks = toUnion(*m_pendingList, m_localSelfStocks);
             m_localDidChange = true;
+            // As for a push: a server that has not changed since it was last seen takes the
+            // local list, removals included.
+            localWins = sameList(server, m_pendingSeenOnServer);
         } else if (m_changeSerial == m_serialAtClear) {
             // The pending change belonged to another account; it never reaches this one.
             m_localDidChange = false;
         }
         m_pendingList.reset();
     }
-    m_localSelfStocks = toUnion(m_localSelfStocks, server);
+    if (!localWins)
+        m_localSelfStocks = toUnion(m_localSelfStocks, server);
     if (m_localDidChange)
         putList(m_localSelfStocks, m_changeSerial);
     askLookupOfWatchList();
+}
+
+bool SelfStock::sameList(const QStringList& a, const QStringList& b)
+{
+    return a.join(QLatin1Char(',')) == b.join(QLatin1Char(','));
 }
 
 void SelfStock::selfStockUpdateTimerStart()
@@ -98,7 +108,7 @@ void SelfStock::pushToServer()
         if (generation != m_generation)
             return;
         const QStringList server = parseServerList(body);
-        if (server.join(QLatin1Char(',')) != m_promoteSelfStocks.join(QLatin1Char(','))) {
+        if (!sameList(server, m_promoteSelfStocks)) {
             m_promoteSelfStocks = server;
             m_localSelfStocks = toUnion(m_localSelfStocks, server);
         }

@@ -109,6 +109,8 @@ TEST(QVBaseTableView, NoMenuBelowTheLastRowOrWhenDisallowed)
     // The right button never changes the selection through the plain table.
     QTest::mousePress(f.table.viewport(), Qt::RightButton, {}, f.rowPoint(6));
     EXPECT_EQ(f.table.selectedRowIndexes(), Rows{1});
+    // A button left down would turn every later test's mouse moves into drags.
+    QTest::mouseRelease(f.table.viewport(), Qt::RightButton, {}, f.rowPoint(6));
 }
 
 TEST(QVBaseTableView, TheSelfStockItemFollowsTheListAndDecidesAgainWhenChosen)

@@ -514,12 +514,13 @@ QByteArray FakeQuoteServer::recordTable(const QList<Row>& rows, const QList<quin
     return table.build();
 }
 
-void FakeQuoteServer::send(const QByteArray& payload)
+void FakeQuoteServer::send(const QByteArray& payload) { sendRaw(QuoteFrameBuilder::frame(payload)); }
+
+void FakeQuoteServer::sendRaw(const QByteArray& bytes)
 {
-    const QByteArray frame = QuoteFrameBuilder::frame(payload);
     for (const auto& connection : m_connections) {
         if (connection->socket && connection->socket->state() == QAbstractSocket::ConnectedState)
-            connection->socket->write(frame);
+            connection->socket->write(bytes);
     }
 }
 

@@ -142,6 +142,8 @@ public:
 
     // To every open connection.
     void send(const QByteArray& payload);
+    // Bytes as they stand, unframed, to every open connection (a hostile server).
+    void sendRaw(const QByteArray& bytes);
     // A record table under instance 0 and the packet type.
     void push(const QList<Row>& rows, const QList<quint32>& fields, quint32 packetType = PushPacketType);
     // A text reply under instance 10100, the server's initialisation.

@@ -62,12 +62,9 @@ double STD(std::span<const double> values, double mean)
 double FormulaFunction::getZhenFuValueWithZuiGao(double high, double low, double previousClose)
 {
     using QuoteDataTypeIds::NoValue;
-    // A 0 would show as a true 0.00%; the callers show "--" for the mark.
-    if (low > high)
-        return NoValue;
-    if (previousClose == 0)
-        return NoValue;
+    if (low > high || previousClose == 0)
+        return 0;
     if (high == NoValue || low == NoValue || previousClose == NoValue)
-        return NoValue;
+        return 0;
     return (high - low) / previousClose * 100;
 }

@@ -26,7 +26,7 @@ double STD(std::span<const double> values, double mean);
 class FormulaFunction
 {
 public:
-    // The day's amplitude in percent: (high - low) / previous close * 100. The no-value mark
-    // 4294967295 when low is above high, the previous close is 0, or an argument is the mark.
+    // The day's amplitude in percent: (high - low) / previous close * 100; 0 when low is above
+    // high, the previous close is 0, or an argument is the no-value mark 4294967295.
     static double getZhenFuValueWithZuiGao(double high, double low, double previousClose);
 };

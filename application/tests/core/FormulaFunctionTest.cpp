@@ -1,6 +1,7 @@
 #include "GUI_Layer/Drawing/FormulaFunction.h"
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
+#include "Public/QVTools.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(FormulaFunction, StandardDeviationDividesByCountPlusOne)
     EXPECT_DOUBLE_EQ(STD(window, 10.0), std::sqrt(21.0 * 21.0 / 21.0));
 }
 
-TEST(FormulaFunction, AmplitudeOrNoValue)
+TEST(FormulaFunction, AmplitudeIsZeroWhenItCannotBeComputed)
 {
     struct Case
     {
@@ -77,13 +78,17 @@ TEST(FormulaFunction, AmplitudeOrNoValue)
     const Case cases[] = {
         {"plain", 11, 10, 10, 10},
         {"flat day", 10, 10, 10, 0},
-        {"previous close 0", 11, 10, 0, kNoValue},
-        {"low above high", 11, 12, 10, kNoValue},
-        {"high missing", kNoValue, 10, 10, kNoValue},
-        {"low missing", 11, kNoValue, 10, kNoValue},
-        {"previous close missing", 11, 10, kNoValue, kNoValue},
-        {"all missing", kNoValue, kNoValue, kNoValue, kNoValue},
+        {"previous close 0", 11, 10, 0, 0},
+        {"low above high", 11, 12, 10, 0},
+        {"high missing", kNoValue, 10, 10, 0},
+        {"low missing", 11, kNoValue, 10, 0},
+        {"previous close missing", 11, 10, kNoValue, 0},
+        {"all missing", kNoValue, kNoValue, kNoValue, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(FormulaFunction::getZhenFuValueWithZuiGao(c.high, c.low, c.previousClose), c.expected) << c.name;
+    for (const Case& c : cases) {
+        const double amplitude = FormulaFunction::getZhenFuValueWithZuiGao(c.high, c.low, c.previousClose);
+        EXPECT_DOUBLE_EQ(amplitude, c.expected) << c.name;
+        // As a panel shows it: never the mark printed as a number.
+        EXPECT_EQ(QVTools::stringNumber(amplitude, 2), QString::asprintf("%.2f", c.expected)) << c.name;
+    }
 }

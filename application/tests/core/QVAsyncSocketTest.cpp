@@ -26,7 +26,11 @@ class RecordingProcessor : public QVSocketDataProcessor
 {
 public:
     explicit RecordingProcessor(QList<Read>* reads) : m_reads(reads) {}
-    void process(const QByteArray& bytes, bool isFirst) override { m_reads->append({bytes, isFirst}); }
+    bool process(const QByteArray& bytes, bool isFirst) override
+    {
+        m_reads->append({bytes, isFirst});
+        return true;
+    }
 
 private:
     QList<Read>* m_reads;

@@ -100,3 +100,35 @@ TEST(QVFrameCutter, ClearDropsAPartialFrame)
     EXPECT_EQ(cutter.pendingBytes(), 0);
     EXPECT_EQ(cutter.feed(framed(kFirst)), QList<QByteArray>{kFirst});
 }
+
+namespace {
+QByteArray headDeclaring(qint64 length)
+{
+    return QByteArray(4, char(0xFD)) + QByteArray::number(length, 16).rightJustified(8, '0') + QByteArray(1, '\0');
+}
+}
+
+TEST(QVFrameCutter, RefusesAHeadDeclaringMoreThanTheCapAndHoldsNothing)
+{
+    QVFrameCutter cutter;
+    const QByteArray stream = framed(kFirst) + headDeclaring(0xFFFFFFF0) + QByteArray(1000, 'x') + framed(kSecond);
+    EXPECT_EQ(cutter.feed(stream), QList<QByteArray>{kFirst});
+    EXPECT_TRUE(cutter.refused());
+    EXPECT_EQ(cutter.pendingBytes(), 0);
+    EXPECT_TRUE(cutter.feed(framed(kSecond)).isEmpty());
+    EXPECT_EQ(cutter.pendingBytes(), 0);
+
+    cutter.clear();
+    EXPECT_FALSE(cutter.refused());
+    EXPECT_EQ(cutter.feed(framed(kSecond)), QList<QByteArray>{kSecond});
+}
+
+TEST(QVFrameCutter, AcceptsAHeadDeclaringExactlyTheCap)
+{
+    QVFrameCutter cutter;
+    EXPECT_TRUE(cutter.feed(headDeclaring(QVFrameCutter::kMaxPayload) + "abc").isEmpty());
+    EXPECT_FALSE(cutter.refused());
+    EXPECT_EQ(cutter.pendingBytes(), 13 + 3);
+    cutter.feed(headDeclaring(QVFrameCutter::kMaxPayload + 1));
+    EXPECT_FALSE(cutter.refused()) << "still inside the first frame's payload";
+}

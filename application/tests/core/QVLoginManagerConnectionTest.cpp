@@ -1,7 +1,9 @@
 // The connect step, connection events, the verify reply, the server clock and reconnects.
 #include "QVLoginManagerFixture.h"
 
+#include "Deep_Layer/QVPCBaseDataModel.h"
 #include "Middle_Layer/QVServerInitProcessor.h"
+#include "RecordingRequester.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +319,25 @@ TEST(QVLoginManager, ServerDropIsReconnectedByThePulseOverTheSocket)
     ASSERT_TRUE(waitFor([&] { return f.quote.connectionCount() == 2 && f.quote.loginPackets().size() == 2; }));
     EXPECT_EQ(f.quote.loginPackets().at(1), f.quote.loginPackets().at(0));
     ASSERT_TRUE(waitFor([&] { return f.spy.count(Connected) == 2; }));
+}
+
+TEST(QVLoginManager, OversizedFrameDropsTheLinkWhichLogsInAgainAndAnswers)
+{
+    LoginFixture f;
+    f.login(QuoteLoginService::AccountLogin, LoginFixture::user("alice", "a-pw"));
+    ASSERT_TRUE(waitFor([&] { return f.manager.getServerTime().has_value(); }));
+    f.timers.advance(QVLoginManager::SuccessDelay);
+
+    f.quote.sendRaw(QByteArray(4, char(0xFD)) + "FFFFFFF0" + QByteArray(1, '\0') + QByteArray(4096, 'x'));
+    ASSERT_TRUE(waitFor([&] { return f.service->isDisconnected(); }));
+    f.timers.advance(QVLoginManager::PulsePeriod);
+    ASSERT_TRUE(waitFor([&] { return f.quote.loginPackets().size() == 2 && f.spy.count(Connected) == 2; }));
+
+    RecordingRequester requester;
+    f.service->writeTextData(QStringLiteral("id=1&instance=4000001&codelist=1A0001&market=USHI&datatype=5,10"), 10.0,
+                             &requester, 4000001);
+    ASSERT_TRUE(waitFor([&] { return requester.models.size() == 1; }));
+    EXPECT_EQ(requester.models[0]->instanceId(), 4000001);
 }
 
 TEST(QVLoginManager, ReachabilityChangesReopenTheConnectionAfterTheFirstVerify)

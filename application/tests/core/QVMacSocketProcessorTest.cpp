@@ -49,7 +49,7 @@ QByteArray loginPayload() { return QByteArray("A\x00\x00\x00\x0C\x00VerifyCode=0
 // A processor whose deliveries are recorded.
 struct Decoding
 {
-    void feed(const QByteArray& bytes, bool isFirst = false) { processor.process(bytes, isFirst); }
+    bool feed(const QByteArray& bytes, bool isFirst = false) { return processor.process(bytes, isFirst); }
     void feedReply(const Reply& reply) { feed(reply.frame()); }
 
     Delivery only() const
@@ -281,6 +281,7 @@ QList<FailureCase> failureCases()
         {"TaggedBodyOfUnknownKind", Reply().setInstanceId(0).setPacketType(10001).setDataFormat(7).setBody(table).payload(), 10001},
         {"DataLengthOne", Reply().setInstanceId(26).setBody(table).setDataLength(1).payload(), 26},
         {"DataLengthThree", Reply().setInstanceId(0).setPacketType(10001).setBody(table).setDataLength(3).payload(), 10001},
+        {"DataLengthZeroOfAPush", Reply().setInstanceId(0).setPacketType(10001).setBody(table).setDataLength(0).payload(), 10001},
         {"BodyPastThePayload", Reply().setInstanceId(27).setBody(table).setDataLength(quint32(table.size() + 5)).payload(), 27},
         {"HeadLengthPastThePayload", headPastPayload, 28},
         {"EmptyZlibBody", zlibReply(29, {}), 29},
@@ -310,4 +311,19 @@ TEST(QVMacSocketProcessor, ItemOfUnknownKindIsAFailureForTheDeliveryId)
         EXPECT_EQ(delivery.id, 10001);
         EXPECT_FALSE(delivery.model);
     }
+}
+
+TEST(QVMacSocketProcessor, OversizedHeadEndsTheStreamUntilTheNextConnect)
+{
+    Decoding d;
+    const QByteArray reply = Reply().setInstanceId(57).setBody(priceTable().build()).frame();
+    QByteArray oversized = QByteArray(4, char(0xFD)) + "FFFFFFF0" + QByteArray(1, '\0');
+    EXPECT_FALSE(d.feed(QuoteFrameBuilder::frame(loginPayload()) + oversized + reply, true));
+    ASSERT_EQ(d.sink.deliveries.size(), 1) << "the login reply before the bad head still counts";
+    EXPECT_FALSE(d.feed(reply));
+    EXPECT_EQ(d.sink.deliveries.size(), 1);
+
+    EXPECT_TRUE(d.feed(QuoteFrameBuilder::frame(loginPayload()) + reply, true));
+    ASSERT_EQ(d.sink.deliveries.size(), 3);
+    EXPECT_EQ(d.sink.deliveries[2].id, 57);
 }

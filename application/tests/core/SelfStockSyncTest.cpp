@@ -216,6 +216,20 @@ TEST(SelfStockSync, ReverificationOfTheSameAccountKeepsThePendingList)
     EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B, C}));
 }
 
+TEST(SelfStockSync, RemovalNotYetPushedSurvivesAReverificationOfAnUnchangedServer)
+{
+    Sync f;
+    f.server.setServerList({A, B, C});
+    f.verify();
+    f.store->deleteSelfStockToServer(C);
+    f.verify();
+    EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B}));
+    f.timers.advance(30s);
+    f.waitForPuts(1);
+    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{A, B}));
+    EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B}));
+}
+
 TEST(SelfStockSync, AnotherAccountNeverGetsTheOldAccountsList)
 {
     Sync f;
