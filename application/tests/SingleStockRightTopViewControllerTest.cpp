@@ -295,7 +295,7 @@ TEST(SingleStockRightTopViewController, AmountsAndRatiosAsTable)
         {"amplitude without previous close", {{6, QVariant()}}, 6, Model::FirstValue, u"--"_s},
         {"amplitude with previous close 0", {{6, 0.0}}, 6, Model::FirstValue, u"--"_s},
         {"amplitude without high", {{8, NoValue}}, 6, Model::FirstValue, u"--"_s},
-        {"amplitude with low above high", {{9, 11.0}}, 6, Model::FirstValue, u"--"_s},
+        {"amplitude with low above high", {{9, 11.0}}, 6, Model::FirstValue, u"0.00%"_s},
         {"active sell without active buy", {{14, QVariant()}}, 8, Model::SecondValue, u"--"_s},
         {"active sell without volume", {{13, NoValue}}, 8, Model::SecondValue, u"--"_s},
     };

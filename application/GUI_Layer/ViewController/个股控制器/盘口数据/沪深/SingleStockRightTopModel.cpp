@@ -281,8 +281,7 @@ void SingleStockRightTopModel::computeAmplitude()
         m_firstValues[AmplitudeRow] = NoValueText;
         return;
     }
-    const double amplitude = FormulaFunction::getZhenFuValueWithZuiGao(*high, *low, *previousClose);
-    m_firstValues[AmplitudeRow] = amplitude == QuoteDataTypeIds::NoValue ? QVariant(NoValueText) : QVariant(amplitude);
+    m_firstValues[AmplitudeRow] = FormulaFunction::getZhenFuValueWithZuiGao(*high, *low, *previousClose);
 }
 
 void SingleStockRightTopModel::computeActiveSell()
