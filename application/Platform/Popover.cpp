@@ -60,8 +60,10 @@ void Popover::showRelativeTo(QWidget* anchor)
     m_panel->adjustSize();
     const QRect anchorArea(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     QScreen* screen = anchor->screen();
-    m_panel->move(screen ? placeInside(screen->availableGeometry(), m_panel->frameSize(), anchorArea)
-                         : QPoint(anchorArea.center().x() - m_panel->width() / 2, anchorArea.bottom() + 1));
+    const QPoint place = screen ? placeInside(screen->availableGeometry(), m_panel->size(), anchorArea)
+                                : QPoint(anchorArea.center().x() - m_panel->width() / 2, anchorArea.bottom() + 1);
+    // A popup has no frame: its geometry is all of it.
+    m_panel->setGeometry(QRect(place, m_panel->size()));
     m_panel->show();
 }
 

@@ -50,10 +50,10 @@ TEST(Popover, LiesInsideTheAvailableAreaWhereverItsAnchorIs)
         popover.setContentViewController(&content);
         popover.showRelativeTo(&host.window);
         ASSERT_TRUE(popover.isShown());
-        const QRect shown = popover.panel()->frameGeometry();
+        const QRect shown = popover.panel()->geometry();
         EXPECT_TRUE(area.contains(shown)) << "shown at " << shown.x() << "," << shown.y() << " size "
                                           << shown.width() << "x" << shown.height();
-        EXPECT_FALSE(shown.intersects(host.window.frameGeometry())) << "covers its anchor";
+        EXPECT_FALSE(shown.intersects(host.window.geometry())) << "covers its anchor";
     }
 }
 
@@ -66,7 +66,7 @@ TEST(Popover, SitsCentredBelowAnAnchorWithRoomAround)
     Popover popover;
     popover.setContentViewController(&content);
     popover.showRelativeTo(&host.window);
-    const QRect shown = popover.panel()->frameGeometry();
+    const QRect shown = popover.panel()->geometry();
     EXPECT_EQ(shown.top(), host.window.geometry().bottom() + 1);
     EXPECT_NEAR(shown.center().x(), host.window.geometry().center().x(), 1);
 }
