@@ -106,7 +106,7 @@ TEST(FakeQuoteServer, AnswersStaticCodeTablesPerMarketInGb18030)
 TEST(FakeQuoteServer, AnswersSearchesByCodeOrPinyinInitialsAsGb18030LinesEndedByANul)
 {
     Client client;
-    const QString patterns[] = {QStringLiteral("PAYH"), QStringLiteral("payh"), QStringLiteral("00070"), QStringLiteral("QQQQ"),
+    const QString patterns[] = {QStringLiteral("PAYH"), QStringLiteral("payh"), QStringLiteral("TXKG"), QStringLiteral("QQQQ"),
                                 QString()};
     for (const QString& pattern : patterns)
         client.request(QStringLiteral("id=8&instance=10070&pattern=") + pattern, 10070);
