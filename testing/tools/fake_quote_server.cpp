@@ -1,7 +1,8 @@
 // The fake quote server for the run command: logs every client in, answers "id=7" list pages,
-// "id=1" data requests, "id=30" capital-flow requests and "id=9" market lookups from the canned
-// rows, "id=3" intraday curves and "id=32" static code tables, pushes subscribed minutes and
-// capital flow, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three
+// "id=1" data requests, "id=30" capital-flow requests, "id=9" market lookups and "id=8" searches
+// from the code table (a few hundred A shares, indices, sectors, funds, Hong Kong and US codes),
+// "id=3" intraday curves and "id=32" static code tables, pushes subscribed minutes and capital
+// flow, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three
 // status-bar indices, so that a running program shows live tickers.
 #include "quote/FakeQuoteServer.h"
 
@@ -17,21 +18,27 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake quote server on 127.0.0.1"));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
                       QStringLiteral("19601")});
     parser.process(application);
 
     bool ok = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
     FakeQuoteServer server;
+    server.setCodeTable(FakeCodeTable::entries());
     QTextStream err(stderr);
-    if (!ok || port == 0 || port > 65535 || !server.listen(quint16(port))) {
+    if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake quote server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
         return 1;
     }
     err << "fake quote server: listening on 127.0.0.1:" << server.port() << Qt::endl;
 
-    QList<FakeQuoteServer::Row> indices = FakeQuoteServer::cannedRows().mid(0, 3);
+    const QStringList tickerKeys = {QStringLiteral("USHI1A0001"), QStringLiteral("USZI399001"), QStringLiteral("USZI399006")};
+    QList<FakeQuoteServer::Row> indices;
+    for (const FakeQuoteServer::Row& row : FakeQuoteServer::rowsOf(FakeCodeTable::entries())) {
+        if (tickerKeys.contains(row.value(5).toString()))
+            indices.append(row);
+    }
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         for (FakeQuoteServer::Row& row : indices) {
