@@ -563,13 +563,7 @@ void FenshiPlotItem::addPlotForCurve(const CurveObject& curve, ChartGraph* targe
 {
     if (curve.curveType() == CurveObject::CurveType::Line) {
         ChartLinePlot* plot = target->addLinePlot(curve.curveIdentifier());
-        ChartLineStyle style = plot->lineStyle();
-        if (curve.curveProperty()) {
-            style.width = curve.curveProperty()->lineWidth;
-            style.color = curve.curveProperty()->lineColor;
-        }
-        style.join = Qt::RoundJoin;
-        plot->setLineStyle(style);
+        plot->setLineStyle(curve.lineStyle());
         plot->setDataSource(this);
         if (curve.curveIdentifier() == PriceCurve)
             plot->setAreaFill(ChartGradient{QColor(180, 229, 250, qRound(0.2 * 255)),

@@ -3,12 +3,14 @@
 #include "GUI_Layer/Drawing/CurveObject.h"
 #include "GUI_Layer/Drawing/PlotItem.h"
 #include "Platform/ChartAxisDelegate.h"
+#include "Platform/ChartPlotDataSource.h"
 #include "Platform/ChartRange.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -22,7 +24,10 @@
 #include <vector>
 
 class ChartAxis;
+class ChartBarPlot;
+class ChartLinePlot;
 class ChartPlotSpace;
+class ChartTradingRangePlot;
 class EnvironmentVariablesManager;
 class QMouseEvent;
 class QPushButton;
@@ -33,14 +38,15 @@ class QPushButton;
 //
 // The class is spread over several sources: this one's (data model, curve binding),
 // KLinePlotItemValues.cpp (value lookups and units), KLinePlotItemBarRules.cpp (bar
-// colours and visibility rules) and KLinePlotItemLayout.cpp (graphs, window, extremes,
-// axes and the reload sequence). Members of the plots, labels, title rows, crosshair and
-// markers are virtual hooks that do nothing yet.
+// colours and visibility rules), KLinePlotItemLayout.cpp (graphs, window, extremes,
+// axes and the reload sequence), KLinePlotItemPlots.cpp (plots and their data source) and
+// KLinePlotItemTicks.cpp (tick and label tables). Members of the title rows, crosshair
+// and markers are virtual hooks that do nothing yet.
 //
 // Value texts: "" when the series has no value for the bar, "--" when a per-bar lookup's
 // index lies outside the price records. Numbers print in their shortest round-trip form.
 // Main thread only.
-class KLinePlotItem : public PlotItem, public ChartAxisDelegate
+class KLinePlotItem : public PlotItem, public ChartPlotDataSource, public ChartAxisDelegate
 {
 public:
     using Series = std::vector<CurvePoint>;
@@ -197,13 +203,42 @@ public:
     void initIndexTitle(ChartGraph* graph);
     void killGraph() override;
 
-    // ---- Hooks of the plots, labels, title rows, markers and crosshair (nothing yet) ----
-    virtual void addPlotToGraph() {}
-    virtual void resetCurvesWidths() {}
-    virtual void selectXaxisType() {}
-    virtual void calculateOHLCY() {}
-    virtual void calculateVolumeY() {}
-    virtual void calculateIndexY() {}
+    // ---- Plots and their data source ----
+    // The plots of the curve list, made once into the graphs of the curves' positions;
+    // later calls restyle the price lines. Virtual so that tests can watch the reloads.
+    virtual void addPlotToGraph();
+    // Width, colour and visibility of the price lines from their descriptions.
+    void resetCurvesProperty();
+    // Candle bodies, bar ticks, volume and MACD bars follow the zoom state.
+    void resetCurvesWidths();
+    bool curvesExist() const { return m_curvesExist; }
+    ChartTradingRangePlot* ohlcPlot() const { return m_ohlcPlot; }
+    ChartTradingRangePlot* bollOHLCPlot() const { return m_bollOHLCPlot; }
+    ChartBarPlot* volumePlot() const { return m_volumePlot; }
+    ChartBarPlot* macd_macdPlot() const { return m_macd_macdPlot; }
+    // Identifiers of the indicator graph's curves, in curve-list order.
+    const QStringList& allCurvesInIndexGraphIdentifierMArr() const { return m_allCurvesInIndexGraphIdentifierMArr; }
+    // A plot shows the window's records: candles at start + 1 ... start + existBarCount
+    // (0 ... existBarCount - 1 from start 0), lines that start later from their first
+    // point, every plot up to the newest candle shown.
+    qsizetype numberOfRecords(const ChartPlot& plot) override;
+    std::optional<double> numberForPlot(const ChartPlot& plot, int field, qsizetype recordIndex) override;
+    std::optional<QColor> barFillForBarPlot(const ChartBarPlot& plot, qsizetype recordIndex) override;
+    // The position of the first candle shown.
+    std::int64_t firstShownPosition() const;
+
+    // ---- Ticks and labels ----
+    // The largest 1, 2 or 5 times a power of ten not above v; 0 for a v that is not positive.
+    static double selectYWithOriginY(double v);
+    void calculateOHLCY();
+    void calculateVolumeY();
+    void calculateIndexY();
+    // Month labels on the cycles of a day and longer, day changes on the minute cycles.
+    void selectXaxisType();
+    void calculateXaxis();
+    void calculateXaxisMinute();
+
+    // ---- Hooks of the title rows, markers and crosshair (nothing yet) ----
     virtual std::optional<QVariantMap> getOHLCIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
     virtual std::optional<QVariantMap> getVolumeIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
     virtual std::optional<QVariantMap> getIndexIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
@@ -230,14 +265,21 @@ public:
     double index_yxias_min() const { return m_index_yxias_min; }
     void setIndex_yxias_min(double value) { m_index_yxias_min = value; }
     double index_macd_yxias_max() const { return m_index_macd_yxias_max; }
+    void setIndex_macd_yxias_max(double value) { m_index_macd_yxias_max = value; }
     double index_macd_yxias_min() const { return m_index_macd_yxias_min; }
+    void setIndex_macd_yxias_min(double value) { m_index_macd_yxias_min = value; }
     double index_boll_yxias_max() const { return m_index_boll_yxias_max; }
+    void setIndex_boll_yxias_max(double value) { m_index_boll_yxias_max = value; }
     double index_boll_yxias_min() const { return m_index_boll_yxias_min; }
+    void setIndex_boll_yxias_min(double value) { m_index_boll_yxias_min = value; }
     double index_cci_yxias_max() const { return m_index_cci_yxias_max; }
+    void setIndex_cci_yxias_max(double value) { m_index_cci_yxias_max = value; }
     double index_cci_yxias_min() const { return m_index_cci_yxias_min; }
+    void setIndex_cci_yxias_min(double value) { m_index_cci_yxias_min = value; }
     const std::set<double>& xminorTickLocations() const { return m_xminorTickLocations; }
     void setXminorTickLocations(const std::set<double>& locations) { m_xminorTickLocations = locations; }
     const LabelTable& xlabelTexts() const { return m_xlabelTexts; }
+    const std::set<double>& xmajorTickLocations() const { return m_xmajorTickLocations; }
     const std::set<double>& yminorTickLocations() const { return m_yminorTickLocations; }
     const std::set<double>& ymajorTickLocations() const { return m_ymajorTickLocations; }
     const LabelTable& ylabelTexts() const { return m_ylabelTexts; }
@@ -329,7 +371,22 @@ public:
     static double fieldOfBar(const CurveBar& bar, int field);
 
 private:
+    struct ShownElements
+    {
+        std::int64_t first = 0;
+        std::int64_t count = 0;
+        std::int64_t last = -1;
+    };
     double quotaViewHeight() const;
+    const CurveObject* curveWithIdentifier(const QString& identifier) const;
+    ShownElements shownElementsOf(const CurveObject& curve) const;
+    std::optional<std::size_t> elementOf(const CurveObject& curve, qsizetype recordIndex) const;
+    std::optional<double> tradingRangeField(const CurveObject& curve, std::size_t element, int field) const;
+    void addPlotForCurve(const CurveObject& curve, ChartGraph* target);
+    void addTradingRangePlot(const CurveObject& curve, ChartGraph* target);
+    void addBarPlot(const CurveObject& curve, ChartGraph* target);
+    double pointsPerBar() const;
+    void thinDateLabels(std::set<double>& ticks);
     const CurveBar* barAt(std::int64_t index) const;
     void buildGraph(ChartHostView* hostingView, std::optional<ChartTheme> theme, const QString& identifier,
                     double bottomPadding, double plotAreaTopPadding);
@@ -390,6 +447,13 @@ private:
     std::shared_ptr<ChartAxis> m_yRightAxis;
     std::shared_ptr<ChartAxis> m_yRightAxis_quota;
     std::shared_ptr<ChartAxis> m_yRightAxis_index;
+
+    bool m_curvesExist = false;
+    ChartTradingRangePlot* m_ohlcPlot = nullptr;
+    ChartTradingRangePlot* m_bollOHLCPlot = nullptr;
+    ChartBarPlot* m_volumePlot = nullptr;
+    ChartBarPlot* m_macd_macdPlot = nullptr;
+    QStringList m_allCurvesInIndexGraphIdentifierMArr;
 
     bool m_isWindowEmpty = false;
     double m_ohlc_yrange_origin = 0;

@@ -575,7 +575,14 @@ QPushButton* KLinePlotItem::kLineVOLMASettingBtn() const
 
 void KLinePlotItem::killGraph()
 {
-    // The buttons and right axes go with the views and graphs.
+    // The buttons, right axes and plots go with the views and graphs; a new render makes
+    // the plots again.
+    m_curvesExist = false;
+    m_ohlcPlot = nullptr;
+    m_bollOHLCPlot = nullptr;
+    m_volumePlot = nullptr;
+    m_macd_macdPlot = nullptr;
+    m_allCurvesInIndexGraphIdentifierMArr.clear();
     m_kLineMASettingBtn = nullptr;
     m_kLineVOLMASettingBtn = nullptr;
     m_yRightAxis.reset();
