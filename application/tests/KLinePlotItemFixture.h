@@ -83,8 +83,8 @@ template <typename Item = KLinePlotItem>
 struct Chart
 {
     explicit Chart(int width = 800, int height = 600, bool disableTitles = false, bool disableButtons = false,
-                   EnvironmentVariablesManager* environment = nullptr)
-        : item(environment)
+                   EnvironmentVariablesManager* environment = nullptr, NotificationCenter* notifications = nullptr)
+        : item(environment, notifications)
     {
         view.resize(width, height);
         view.show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI_Layer/Drawing/CrosshairPalette.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
 #include "GUI_Layer/Drawing/PlotItem.h"
 #include "Platform/ChartAxisDelegate.h"
@@ -29,6 +30,10 @@ class ChartLinePlot;
 class ChartPlotSpace;
 class ChartTradingRangePlot;
 class EnvironmentVariablesManager;
+class NotificationCenter;
+class PointerService;
+class QObject;
+struct KLineMASettings;
 class QMouseEvent;
 class QPushButton;
 
@@ -40,8 +45,11 @@ class QPushButton;
 // KLinePlotItemValues.cpp (value lookups and units), KLinePlotItemBarRules.cpp (bar
 // colours and visibility rules), KLinePlotItemLayout.cpp (graphs, window, extremes,
 // axes and the reload sequence), KLinePlotItemPlots.cpp (plots and their data source) and
-// KLinePlotItemTicks.cpp (tick and label tables). Members of the title rows, crosshair
-// and markers are virtual hooks that do nothing yet.
+// KLinePlotItemTicks.cpp (tick and label tables), KLinePlotItemIndicators.cpp (indicator
+// panel, plot visibility, title data), KLinePlotItemPopUp.cpp (history pop-up, Escape,
+// themes, notifications) and KLinePlotItemMASettings.cpp (moving-average setting
+// reactions). Members of the title rows, crosshair and markers are virtual hooks that do
+// nothing yet.
 //
 // Value texts: "" when the series has no value for the bar, "--" when a per-bar lookup's
 // index lies outside the price records. Numbers print in their shortest round-trip form.
@@ -68,12 +76,17 @@ public:
         LineCount
     };
 
-    // The environment (fallback of the cycle) defaults to the shared instance.
-    explicit KLinePlotItem(EnvironmentVariablesManager* environment = nullptr);
+    // The environment (fallback of the cycle) and the notification centre default to the
+    // shared instances.
+    explicit KLinePlotItem(EnvironmentVariablesManager* environment = nullptr,
+                           NotificationCenter* notifications = nullptr);
     ~KLinePlotItem() override;
 
-    // Hooks of the history-window notification; registers nothing yet.
+    // Observes "closeHistoryFSNotificationAndChangeFlag" from any sender, as long as the
+    // item lives.
     void addNotifications();
+    // The system pointer by default.
+    void setPointerService(PointerService* service);
 
     // Market and stock. A null market is ignored; a new one sets the price decimals.
     QString market() const { return m_market; }
@@ -160,11 +173,11 @@ public:
     void setIndexView(ChartHostView* view);
 
     // Colours of the crosshair labels, floating box, title rows and crosshair lines.
-    QColor labelColor() const { return m_labelColor; }
-    QColor floatLayerColor() const { return m_floatLayerColor; }
-    QColor floatLayerTextColor() const { return m_floatLayerTextColor; }
+    QColor labelColor() const { return m_palette.label; }
+    QColor floatLayerColor() const { return m_palette.floatLayer; }
+    QColor floatLayerTextColor() const { return m_palette.floatLayerText; }
     QColor indicatorTitleColor() const { return m_indicatorTitleColor; }
-    QColor crossLineColor() const { return m_crossLineColor; }
+    QColor crossLineColor() const { return m_palette.crossLine; }
 
     // ---- Layout ----
     // The zoom state: bar width and gap in points, bar slots. Three bars fewer than slots
@@ -238,10 +251,69 @@ public:
     void calculateXaxis();
     void calculateXaxisMinute();
 
+    // ---- Indicator panel and plot visibility ----
+    void showIndex_MACD();
+    void showIndex_KDJ();
+    void showIndex_RSI();
+    void showIndex_BOLL();
+    void showIndex_CCI();
+    void resetAllObjectsForGraph(ChartGraph* graph);
+    // Of the indicator graph's curves, the listed ones are shown and the others hidden.
+    void showIndexPlotsWithIdentifiers(const QStringList& identifiers);
+    // Position 2 hides or shows the indicator panel; other positions do nothing.
+    void setCurvePosition(std::int64_t position, bool hidden);
+    // Only the indicator view, and only on a change: the panes are stacked again and the
+    // volume graph makes room for the time labels.
+    void setHostingView(ChartHostView* hostingView, bool hidden);
+    void setVolumeAreaBottomPadding(double padding);
+
+    // ---- Title data (x: a record index); virtual so that tests can watch the title rows ----
+    // "Title" and "MA1" ... "MA8" in the market's decimals; "--" for an average without a
+    // value at the record.
+    virtual std::optional<QVariantMap> getOHLCIndicatorDataWithXPoint(std::int32_t x) const;
+    // "Title", "Volume", "Color" (the bar's) and "VOLMA1" ... "VOLMA5" as they read.
+    virtual std::optional<QVariantMap> getVolumeIndicatorDataWithXPoint(std::int32_t x) const;
+    // The shown indicator's title and values; nothing for an indicator type without one.
+    virtual std::optional<QVariantMap> getIndexIndicatorDataWithXPoint(std::int32_t x) const;
+
+    // ---- History pop-up, Escape, themes ----
+    // With a crosshair drawn: asks for the window and answers true, or, when one was asked
+    // for already, clears that flag and answers false. Without a crosshair, false.
+    bool popHistoryFenshiWindow();
+    // Posts "PopHistoryFenshiGraphNotification" for the bar under the keyboard crosshair or
+    // the pointer; nothing when no bar is there.
+    void methodToPopHistoryFenshiWindow();
+    void closeWindowThenChangeIsHistoryFenShiPoped() { m_isHistoryFenShiPoped = false; }
+    bool isHistoryFenShiPoped() const { return m_isHistoryFenShiPoped; }
+    void setIsHistoryFenShiPoped(bool poped) { m_isHistoryFenShiPoped = poped; }
+    bool isFocusOnKLine() const { return m_isFocusOnKLine; }
+    void setIsFocusOnKLine(bool focus) { m_isFocusOnKLine = focus; }
+    std::int32_t focusPointXIndex() const { return m_focusPointXIndex; }
+    void setFocusPointXIndex(std::int32_t index) { m_focusPointXIndex = index; }
+    double cursor_position_x() const { return m_cursor_position_x; }
+    // True when a crosshair was removed.
+    bool escToCancelCross();
+    // Both themes: white graphs and the standard crosshair colours, used when next built.
+    void resetThemeToWhite();
+    void resetThemeToBlack();
+
+    // ---- Moving-average setting reactions ----
+    // Type 0 the price averages, 1 the volume averages; others are ignored.
+    void kLineSettingFinishedWithKey(const QString& key, std::uint64_t index, const QVariant& value,
+                                     std::uint64_t indexSettingType);
+    void OHLCMASettingFinishedWithKey(const QString& key, std::uint64_t index, const QVariant& value);
+    void VOLMASettingFinishedWithKey(const QString& key, std::uint64_t index, const QVariant& value);
+    // Flags, widths and colours onto the lines, each walk stopping at its array's end or
+    // the first missing line; nothing reloads.
+    void factoryResetOHLCMASetting(const KLineMASettings& settings);
+    void factoryResetVOLMASetting(const KLineMASettings& settings);
+    void factoryResetScatterLineHidden(const QList<int>& flags, const QStringList& identifiers);
+    void factoryResetScatterLineBorder(const QList<int>& widths, const QStringList& identifiers);
+    void factoryResetScatterLineColor(const QList<QColor>& colours, const QStringList& identifiers);
+
     // ---- Hooks of the title rows, markers and crosshair (nothing yet) ----
-    virtual std::optional<QVariantMap> getOHLCIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
-    virtual std::optional<QVariantMap> getVolumeIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
-    virtual std::optional<QVariantMap> getIndexIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
+    virtual void cancelCrossLine() {}
+    virtual void cancelDisplayPriceAndData() {}
     virtual void resetOHLCIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
                                                      const std::optional<QVariantMap>&) {}
     virtual void resetVolumeIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
@@ -387,6 +459,15 @@ private:
     void addBarPlot(const CurveObject& curve, ChartGraph* target);
     double pointsPerBar() const;
     void thinDateLabels(std::set<double>& ticks);
+    // The graph's first horizontal and vertical axes label themselves again.
+    void relabelAxes(ChartGraph* graph);
+    struct MALines;
+    void showIndex(IndexType type);
+    void applyMASetting(const MALines& lines, const QString& key, std::uint64_t index, const QVariant& value);
+    void factoryReset(const MALines& lines, const KLineMASettings& settings);
+    ChartLinePlot* linePlotWithIdentifier(const QString& identifier) const;
+    // The pointer's x in records over the price graph.
+    double pointerPosition(const QPointF& global) const;
     const CurveBar* barAt(std::int64_t index) const;
     void buildGraph(ChartHostView* hostingView, std::optional<ChartTheme> theme, const QString& identifier,
                     double bottomPadding, double plotAreaTopPadding);
@@ -485,9 +566,15 @@ private:
     bool m_isCrossLineShouldMoveWhenDataReload = false;
     std::unique_ptr<QMouseEvent> m_currentEvent;
 
-    QColor m_labelColor;
-    QColor m_floatLayerColor;
-    QColor m_floatLayerTextColor;
+    CrosshairPalette m_palette;
     QColor m_indicatorTitleColor;
-    QColor m_crossLineColor;
+
+    NotificationCenter* m_notifications;
+    // Bears the item's registrations, which end with it.
+    std::unique_ptr<QObject> m_notificationOwner;
+    PointerService* m_pointer;
+    bool m_isHistoryFenShiPoped = false;
+    bool m_isFocusOnKLine = false;
+    std::int32_t m_focusPointXIndex = 0;
+    double m_cursor_position_x = 0;
 };

@@ -526,6 +526,11 @@ void KLinePlotItem::resetaxis(ChartGraph* graph)
     resetYRightaxis(graph);
     resetQuotaYaxis(graph);
     resetCrossRange(graph);
+    relabelAxes(graph);
+}
+
+void KLinePlotItem::relabelAxes(ChartGraph* graph)
+{
     for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y}) {
         if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
             axis->setNeedsRelabel();
