@@ -37,6 +37,17 @@ void RecordingSelfStock::batchDeleteSelfStocksToServer(const QStringList& stockK
         m_selfStocks.removeAll(key);
 }
 
+void RecordingSelfStock::changeSelfStockOrderToServer(const QStringList& stockKeys)
+{
+    m_calls.append(QStringLiteral("order ") + stockKeys.join(QLatin1Char(',')));
+    QStringList ordered = stockKeys;
+    for (const QString& key : std::as_const(m_selfStocks)) {
+        if (!stockKeys.contains(key))
+            ordered.append(key);
+    }
+    m_selfStocks = ordered;
+}
+
 void RecordingSelfStock::addRecentlyScanStock(const QString& code, const QString& market, bool toBegin)
 {
     m_calls.append(QStringLiteral("recent %1 %2%3").arg(code, market, toBegin ? QStringLiteral(" toBegin") : QString()));

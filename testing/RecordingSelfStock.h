@@ -5,7 +5,7 @@
 // An in-memory SelfStockStore for the lists, charts and windows under test: keeps both
 // lists as plain lists (no limits, no notifications, no server) and records every call
 // as text, e.g. "add USHA600000", "delete USHA600000", "batchDelete A,B",
-// "recent 600000 USHA toBegin".
+// "recent 600000 USHA toBegin", "order A,B".
 class RecordingSelfStock final : public SelfStockStore
 {
 public:
@@ -19,6 +19,7 @@ public:
     void addSelfStockToServer(const QString& stockKey) override;
     void deleteSelfStockToServer(const QString& stockKey) override;
     void batchDeleteSelfStocksToServer(const QStringList& stockKeys) override;
+    void changeSelfStockOrderToServer(const QStringList& stockKeys) override;
     void addRecentlyScanStock(const QString& code, const QString& market, bool toBegin) override;
     QList<QVariantMap> getRecentlyScanStockWithMarket() const override { return m_recent; }
 

@@ -10,6 +10,7 @@
 #include "Platform/ChartPiePlot.h"
 #include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartPlotSpace.h"
+#include "Platform/ChartTradingRangePlot.h"
 #include "Platform/FrameConversion.h"
 
 #include <algorithm>
@@ -179,6 +180,11 @@ ChartBarPlot* ChartGraph::addBarPlot(const QString& identifier)
 ChartPiePlot* ChartGraph::addPiePlot(const QString& identifier)
 {
     return addPlotOfKind<ChartPiePlot>(identifier);
+}
+
+ChartTradingRangePlot* ChartGraph::addTradingRangePlot(const QString& identifier)
+{
+    return addPlotOfKind<ChartTradingRangePlot>(identifier);
 }
 
 std::vector<ChartPlot*> ChartGraph::plots() const

@@ -23,6 +23,7 @@ class ChartPlot;
 class ChartPlotAreaFrame;
 class ChartPiePlot;
 class ChartPlotSpace;
+class ChartTradingRangePlot;
 class QPixmap;
 class QWidget;
 
@@ -77,6 +78,7 @@ public:
     ChartLinePlot* addLinePlot(const QString& identifier);
     ChartBarPlot* addBarPlot(const QString& identifier);
     ChartPiePlot* addPiePlot(const QString& identifier);
+    ChartTradingRangePlot* addTradingRangePlot(const QString& identifier);
     std::vector<ChartPlot*> plots() const;
     ChartPlot* plotWithIdentifier(const QString& identifier) const;
     // Every plot reads its records again from its data source.

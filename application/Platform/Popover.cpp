@@ -2,8 +2,25 @@
 
 #include "Platform/ViewController.h"
 
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+
+namespace {
+
+// Below the anchor and centred on it, or above it when there is no room below, then moved
+// sideways and up as far as needed to lie inside the screen's available area.
+QPoint placeInside(const QRect& available, const QSize& size, const QRect& anchor)
+{
+    QPoint place(anchor.center().x() - size.width() / 2, anchor.bottom() + 1);
+    if (place.y() + size.height() - 1 > available.bottom() && anchor.top() - size.height() >= available.top())
+        place.setY(anchor.top() - size.height());
+    place.setX(qMax(available.left(), qMin(place.x(), available.right() - size.width() + 1)));
+    place.setY(qMax(available.top(), qMin(place.y(), available.bottom() - size.height() + 1)));
+    return place;
+}
+
+} // namespace
 
 Popover::Popover(QObject* parent)
     : QObject(parent)
@@ -41,8 +58,12 @@ void Popover::showRelativeTo(QWidget* anchor)
         view->show();
     }
     m_panel->adjustSize();
-    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-    m_panel->move(below.x() - m_panel->width() / 2, below.y());
+    const QRect anchorArea(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QScreen* screen = anchor->screen();
+    const QPoint place = screen ? placeInside(screen->availableGeometry(), m_panel->size(), anchorArea)
+                                : QPoint(anchorArea.center().x() - m_panel->width() / 2, anchorArea.bottom() + 1);
+    // A popup has no frame: its geometry is all of it.
+    m_panel->setGeometry(QRect(place, m_panel->size()));
     m_panel->show();
 }
 

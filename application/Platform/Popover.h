@@ -7,7 +7,8 @@ class QWidget;
 class ViewController;
 
 // A transient panel: shows a view controller's view in a Qt::Popup window under an anchor
-// widget, centred on it, and closes when the user clicks elsewhere. The content controller
+// widget, centred on it (above it when there is no room below), always inside the screen's
+// available area, and closes when the user clicks elsewhere. The content controller
 // stays its owner's; the panel only lends its view a place. GUI thread only.
 class Popover : public QObject
 {
@@ -20,7 +21,7 @@ public:
     // Replaces the content; the view of the one before leaves the panel.
     void setContentViewController(ViewController* content);
     ViewController* contentViewController() const { return m_content; }
-    // Loads the content's view when needed and shows the panel below the anchor.
+    // Loads the content's view when needed and shows the panel by the anchor.
     void showRelativeTo(QWidget* anchor);
     bool isShown() const;
     void close();

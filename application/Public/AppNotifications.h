@@ -35,6 +35,11 @@ inline constexpr QLatin1StringView TextFieldCommandNotification{"TextFieldComman
 inline constexpr QLatin1StringView FocusDidChangedBetweenViews{"FocusDidChangedBetweenViews"};
 // The list selection record of an index list: code, market, list tag, row list.
 inline constexpr QLatin1StringView theSelectRowDidChangedNotification{"theSelectRowDidChangedNotification"};
+// The list selection record of a row of the self-stock and the recently-viewed tables.
+inline constexpr QLatin1StringView theSelectRowDidChangedNotificationInZixuanTable{
+    "theSelectRowDidChangedNotificationInZixuanTable"};
+inline constexpr QLatin1StringView theSelectRowDidChangedNotificationInRecentlyTable{
+    "theSelectRowDidChangedNotificationInRecentlyTable"};
 // The list selection record of the first row of a newly loaded sector.
 inline constexpr QLatin1StringView BanKuaiSwitchInQBHYTableNotification{"BanKuaiSwitchInQBHYTableNotification"};
 // A map {"linkCode", "name"} of the sector chosen in a stock's belonging-sectors list.

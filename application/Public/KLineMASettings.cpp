@@ -93,3 +93,13 @@ std::optional<KLineMASettings> KLineMASettings::unarchived(const QVariantMap& di
         return std::nullopt;
     return KLineMASettings{*params, *shown, *widths, *colors};
 }
+
+std::optional<QColor> KLineMASettings::plotColourOf(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QColor)
+        return std::nullopt;
+    const QColor colour = value.value<QColor>();
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour.toRgb();
+}

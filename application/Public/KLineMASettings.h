@@ -28,4 +28,7 @@ struct KLineMASettings
     // index the lists by line without checking.
     static std::optional<KLineMASettings> unarchived(const QVariantMap& dictionary, const QString& keyPrefix,
                                                      int lineCount);
+    // A settings colour as the plots draw it (its RGB form); nothing for a value that is no
+    // valid colour.
+    static std::optional<QColor> plotColourOf(const QVariant& value);
 };

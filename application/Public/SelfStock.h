@@ -61,7 +61,7 @@ public:
     void addSelfStockToServer(const QString& stockKey) override;
     void deleteSelfStockToServer(const QString& stockKey) override;
     void batchDeleteSelfStocksToServer(const QStringList& stockKeys) override;
-    void changeSelfStockOrderToServer(const QStringList& stockKeys);
+    void changeSelfStockOrderToServer(const QStringList& stockKeys) override;
     void addRecentlyScanStock(const QString& code, const QString& market, bool toBegin) override;
 
     bool didLocalSelfStocksChanged() const { return m_localDidChange; }

@@ -20,6 +20,8 @@ public:
     virtual void addSelfStockToServer(const QString& stockKey) = 0;
     virtual void deleteSelfStockToServer(const QString& stockKey) = 0;
     virtual void batchDeleteSelfStocksToServer(const QStringList& stockKeys) = 0;
+    // The given keys first, the other self stocks after them in their old order; posts nothing.
+    virtual void changeSelfStockOrderToServer(const QStringList& stockKeys) = 0;
     virtual void addRecentlyScanStock(const QString& code, const QString& market, bool toBegin) = 0;
     virtual QList<QVariantMap> getRecentlyScanStockWithMarket() const = 0;
 

@@ -8,6 +8,7 @@
 
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVCustomTextField.h"
+#include "GUI_Layer/Drawing/KLinePlotItem.h"
 #include "GUI_Layer/ViewController/GeGuViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
 #include "GUI_Layer/WindowController/HistoryFenshiWindowController.h"
@@ -53,6 +54,7 @@ struct World
     std::unique_ptr<QVCustomTextField> box;
     std::unique_ptr<QWidget> otherWindow;
     std::unique_ptr<QLineEdit> otherField;
+    std::unique_ptr<KLinePlotItem> kline;
     std::unique_ptr<NotificationSpy> spy;
 
     NotificationCenter& center()
@@ -87,6 +89,22 @@ struct World
     bool historyClosed() const
     {
         return !history->isWindowLoaded() && spy->count(N::closeHistoryFSNotificationAndChangeFlag) == 1;
+    }
+    // A candlestick item of two day bars whose keyboard crosshair stands on the second.
+    void candlestickItem()
+    {
+        kline = std::make_unique<KLinePlotItem>(nullptr, &center());
+        CurveObject candles;
+        candles.setCurveIdentifier(u"ohlc_data_plot"_s);
+        candles.setCurveType(CurveObject::CurveType::TradingRange);
+        candles.setCurveData(std::vector<CurveBar>{{20160317, 10, 11, 9, 10}, {20160318, 10, 11, 9, 10.5}});
+        kline->setCurvesMArray({candles});
+        kline->setProperties();
+        kline->setMarket(u"USHA"_s);
+        kline->setStockCode(u"600000"_s);
+        kline->setTitleDataArray({u"浦发银行"_s});
+        kline->setIsFocusOnKLine(true);
+        kline->setFocusPointXIndex(1);
     }
     void inputBox()
     {
@@ -239,6 +257,9 @@ std::vector<Row> rows()
              HistoryFenshiWindowController* history = w.mainController().historyFenshiWC();
              return history && history->isWindowLoaded() && history->stockCode() == u"600000"_s;
          }},
+        {N::closeHistoryFSNotificationAndChangeFlag, "candlestick item: closeWindowThenChangeIsHistoryFenShiPoped",
+         [](World& w) { w.candlestickItem(); w.kline->setIsHistoryFenShiPoped(true); }, none, {},
+         [](World& w) { return !w.kline->isHistoryFenShiPoped(); }},
         {N::lostSocketConnection, "main window: showAlertWithMessage", [](World& w) { w.mainWindow(); }, none, {},
          [](World& w) {
              return w.main->alerts.shown().size() == 1
@@ -302,6 +323,14 @@ std::vector<PosterRow> posterRows()
          [](World& w) { w.statusBar(); w.bar->lostConnectToServer(); }, isNone},
         {N::closeHistoryFSNotificationAndChangeFlag, "history window: windowWillCloser",
          [](World& w) { w.historyWindow(); w.history->closeWindow(); }, isNone},
+        {N::PopHistoryFenshiGraphNotification, "candlestick item: methodToPopHistoryFenshiWindow",
+         [](World& w) { w.candlestickItem(); w.kline->methodToPopHistoryFenshiWindow(); },
+         [](const QVariant& object) {
+             const QVariantMap request = object.toMap();
+             return object.typeId() == QMetaType::QVariantMap && request.value(u"dateStr"_s) == u"20160318"_s
+                    && request.value(u"market"_s) == u"USHA"_s && request.value(u"stockCode"_s) == u"600000"_s
+                    && request.value(u"titleData"_s).toList() == QVariantList{u"浦发银行"_s};
+         }},
         {N::TextFieldCommandNotification, "keyboard spirit input: key-up of Return",
          [](World& w) {
              w.keyboardSpirit();
@@ -374,11 +403,12 @@ TEST(AppNotification, ObserversAreRegisteredForAnySenderUnderTheExactNames)
     world.historyWindow();
     world.keyboardSpirit();
     world.statusBar();
+    world.candlestickItem();
     NotificationCenter& center = world.center();
     const QStringList observed = {N::jumpToQuotationTableNotification, N::AQuickKeySelectedInKBSpirite,
                                   N::JumpToGeGuController,             N::closeHistoryFSNotification,
                                   N::PopHistoryFenshiGraphNotification, N::lostSocketConnection,
-                                  N::SelfStockBeyond600Notification,
+                                  N::SelfStockBeyond600Notification,  N::closeHistoryFSNotificationAndChangeFlag,
                                   N::AppReloadDataWhenReConnectedOrServerDidInitNotification,
                                   N::ShouldCloseWindowWhenESCKeyDownNotification,
                                   N::TextFieldCommandNotification,     N::qvlogin,

@@ -1,62 +1,22 @@
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 
-#include "GUI_Layer/Drawing/KLineViewModel.h"
+#include "KLinePlotItemFixture.h"
 #include "Platform/ChartAxis.h"
 #include "Platform/ChartGraph.h"
 #include "Platform/ChartHostView.h"
 #include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartPlotSpace.h"
 #include "Platform/FrameConversion.h"
-#include "Public/EnvironmentVariablesManager.h"
-#include "Public/KLineSettingManager.h"
-
-#include "KLineCurves.h"
-#include "TemporaryDocuments.h"
-#include "quote/IntradayReplyBuilder.h"
-#include "quote/RecordTableBuilder.h"
 
 #include <gtest/gtest.h>
-#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 using Item = KLinePlotItem;
-using Bar = RecordTableBuilder::Bar;
-
-qint32 dateNumber(const QDate& date)
-{
-    return date.year() * 10000 + date.month() * 100 + date.day();
-}
-
-// Bars through the real view model with its default settings.
-struct Bars
-{
-    // Day bars from 1 March 2021, one a day; closes rise by 0.01.
-    std::vector<CurveObject> days(int count)
-    {
-        QList<Bar> bars;
-        for (int i = 0; i < count; ++i) {
-            const double close = 10 + 0.01 * i;
-            bars.append({dateNumber(QDate(2021, 3, 1).addDays(i)), close, close + 0.5, close - 0.5, close, 1000, 1e4, 1});
-        }
-        return curvesOf(bars);
-    }
-
-    std::vector<CurveObject> curvesOf(const QList<Bar>& bars, bool indicators = true)
-    {
-        KLineViewModel model(&settings, &environment);
-        model.setMACDDataIsRequired(indicators);
-        model.setBOLLDataIsRequired(indicators);
-        model.setCCIDataIsRequired(indicators);
-        model.initDataModel(PCDBFileDataModel(RecordTableBuilder::bars(bars).build()));
-        return kLineCurvesOf(model);
-    }
-
-    TemporaryDocuments documents;
-    KLineSettingManager settings{KLineSettingManager::defaultFileName()};
-    EnvironmentVariablesManager environment;
-};
+using kline_fixture::Bar;
+using kline_fixture::Bars;
+using kline_fixture::dateNumber;
 
 // The named hooks of later members, recorded in call order.
 class RecordingItem : public KLinePlotItem
@@ -110,35 +70,7 @@ public:
     mutable QStringList calls;
 };
 
-// An item rendered into a view of the size given, as the chart view renders it.
-struct Chart
-{
-    explicit Chart(int width = 800, int height = 600, bool disableTitles = false, bool disableButtons = false)
-    {
-        view.resize(width, height);
-        view.show();
-        item.setDisableAllIndexTitle(disableTitles);
-        item.setDisableAllSettingBtn(disableButtons);
-        item.setYstepCount(7);
-        item.setQuotaSapLineCount(4);
-        item.renderInView(&view, std::nullopt, true);
-    }
-
-    // The curves of `count` day bars, bound as the view hands them over, then reloaded.
-    void load(const std::vector<CurveObject>& curves, std::int64_t count)
-    {
-        item.setCurvesMArray(curves);
-        item.setXxias_length(double(count - 1));
-        item.setIndexSapLineCount(3);
-        item.setKLinePlotItemStateWithBarWidth(5, 2, 80);
-        item.reloadData();
-    }
-
-    ChartGraph* graph(const char* identifier) const { return item.graphWithIdentifier(identifier); }
-
-    QWidget view;
-    RecordingItem item;
-};
+using Chart = kline_fixture::Chart<RecordingItem>;
 
 ChartRange xRangeOf(const ChartGraph* graph, const char* space = nullptr)
 {

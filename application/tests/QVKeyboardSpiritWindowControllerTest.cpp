@@ -7,14 +7,23 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 
+#include "Deep_Layer/MacDataService.h"
+#include "Deep_Layer/MacDataServiceSocketTransport.h"
+
 #include "FakeDataService.h"
+#include "FakeTimerFactory.h"
 #include "NotificationSpy.h"
 #include "RecordingSelfStock.h"
+#include "WaitFor.h"
+#include "quote/FakeCodeTable.h"
+#include "quote/FakeQuoteServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -290,4 +299,115 @@ TEST(QVKeyboardSpiritWindowController, ThemeNotificationsColourTheTitleStrip)
     EXPECT_EQ(s.spirit.toolBarColor(), QColor::fromRgbF(0.12f, 0.13f, 0.15f, 0.8f));
     s.center.post(AppNotification::QVThemeTypeWhiteNotification);
     EXPECT_EQ(s.spirit.toolBarColor(), QColor(255, 255, 255));
+}
+
+namespace {
+
+// The spirit on a real quote connection to the fake quote server and its code table.
+struct SpiritOnFakeServer
+{
+    FakeTimerFactory timers;
+    FakeQuoteServer server;
+    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
+    RecordingSelfStock selfStocks;
+    NotificationCenter center;
+    QVKeyboardSpiritWindowController spirit{{&service, &selfStocks, &center}};
+
+    SpiritOnFakeServer()
+    {
+        EXPECT_TRUE(server.listen());
+        service.connect(u"127.0.0.1"_s, server.port(), 5.0, nullptr, "login");
+        spirit.showWindow();
+    }
+
+    // One key event carrying the whole text: one search.
+    void type(const QString& text)
+    {
+        const QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        spirit.keyDownThenRequest(&key);
+    }
+    int searches() const
+    {
+        return int(std::count_if(server.requests().cbegin(), server.requests().cend(),
+                                 [](const FakeQuoteRequest& request) { return request.id() == 8; }));
+    }
+    QStringList shownRows() const
+    {
+        QStringList rows;
+        const QAbstractItemModel* model = spirit.keyboardTable()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.append(model->index(row, 0).data().toString());
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST(QVKeyboardSpiritWindowController, FindsCodesOfTheFakeServerByCodeAndByPinyinInitials)
+{
+    struct Case
+    {
+        QString typed;
+        QString firstRow;
+    };
+    const Case cases[] = {
+        {u"600"_s, u"600000|浦发银行|USHA|PFYH"_s},
+        {u"payh"_s, u"000001|平安银行|USZA|PAYH"_s},
+        {u"ZGPA"_s, u"601318|中国平安|USHA|ZGPA"_s},
+        {u"007"_s, u"00700|腾讯控股|UHKM|TXKG"_s},
+        {u"AAP"_s, u"AAPL|苹果|UNQS|PG"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        SpiritOnFakeServer s;
+        s.type(c.typed);
+        ASSERT_TRUE(waitFor([&] { return !s.shownRows().isEmpty(); }));
+        const QStringList rows = s.shownRows();
+        EXPECT_EQ(rows.first(), c.firstRow);
+        for (const QString& row : rows) {
+            const QStringList fields = row.split(u'|');
+            ASSERT_EQ(fields.size(), 4) << row.toStdString();
+            EXPECT_TRUE(fields[0].startsWith(c.typed.toUpper()) || fields[3].startsWith(c.typed.toUpper()))
+                << row.toStdString();
+        }
+    }
+}
+
+TEST(QVKeyboardSpiritWindowController, ListsEveryCodeOfTheFakeServerStartingWith600)
+{
+    SpiritOnFakeServer s;
+    s.type(u"600"_s);
+    ASSERT_TRUE(waitFor([&] { return !s.shownRows().isEmpty(); }));
+    QStringList expected;
+    for (const FakeCodeTable::Entry& entry : FakeCodeTable::entries()) {
+        if (entry.code.startsWith(u"600"_s) && expected.size() < 50)
+            expected.append(QStringList{entry.code, entry.name, entry.market, entry.initials}.join(u'|'));
+    }
+    EXPECT_GT(expected.size(), 20);
+    EXPECT_EQ(s.shownRows(), expected);
+}
+
+TEST(QVKeyboardSpiritWindowController, AnUnknownPatternOnTheFakeServerShowsNothing)
+{
+    SpiritOnFakeServer s;
+    s.type(u"600"_s);
+    ASSERT_TRUE(waitFor([&] { return !s.shownRows().isEmpty(); }));
+    s.type(u"Q"_s);
+    ASSERT_TRUE(waitFor([&] { return s.shownRows().isEmpty(); }));
+    EXPECT_EQ(s.searches(), 2);
+    EXPECT_TRUE(s.server.protocolErrors().isEmpty());
+    // Return with nothing found closes the window and opens nothing.
+    QTest::keyClick(s.spirit.keyboardTextField(), Qt::Key_Return);
+    EXPECT_TRUE(s.selfStocks.calls().isEmpty());
+}
+
+TEST(QVKeyboardSpiritWindowController, ReturnOpensTheStockTheFakeServerFound)
+{
+    SpiritOnFakeServer s;
+    NotificationSpy spy(s.center, {AppNotification::JumpToGeGuController});
+    s.type(u"PAYH"_s);
+    ASSERT_TRUE(waitFor([&] { return !s.shownRows().isEmpty(); }));
+    QTest::keyClick(s.spirit.keyboardTextField(), Qt::Key_Return);
+    EXPECT_EQ(s.selfStocks.calls(), QStringList({u"recent 000001 USZA toBegin"_s}));
+    EXPECT_EQ(spy.count(AppNotification::JumpToGeGuController), 1);
 }

@@ -206,11 +206,13 @@ TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWith
         StandInCallRecorder market(window.huShenViewController()->calls);
         StandInCallRecorder selfStocks(window.ziXuanGuViewController()->calls);
         StandInCallRecorder singleStock(window.geGuViewController()->calls);
-        StandInCallRecorder smallList(window.geGuViewController()->thumbnailTableViewController()->calls);
+        const ThumbnailTableViewController* smallList = window.geGuViewController()->thumbnailTableViewController();
+        ASSERT_EQ(smallList->requestTimer(), nullptr);
         f.center.post(Reload);
         EXPECT_EQ(market.calls(), c.market);
         EXPECT_EQ(singleStock.calls(), c.singleStock);
-        EXPECT_EQ(smallList.calls(), c.smallList);
+        // A refreshed list has started its reload timer.
+        EXPECT_EQ(smallList->requestTimer() != nullptr, !c.smallList.isEmpty());
         EXPECT_EQ(selfStocks.calls(), c.page == 0 ? refreshed : QStringList());
     }
 }

@@ -41,14 +41,11 @@ TEST(StandInSubMenuPage, SelectsOneButtonAndPassesKeysOnWhileRecordingThem)
     EXPECT_FALSE(selfStocks.ziXuanStock()->isSelected());
 }
 
-TEST(StandInSubMenuPage, SingleStockPageRecordsRefreshesOfItselfAndItsSmallList)
+TEST(StandInSubMenuPage, SingleStockPageRecordsRefreshesAndOwnsItsSmallList)
 {
     GeGuViewController page;
     StandInCallRecorder pageCalls(page.calls);
-    StandInCallRecorder listCalls(page.thumbnailTableViewController()->calls);
     page.refreshAllModules();
-    page.thumbnailTableViewController()->refreshAllModules();
-    page.thumbnailTableViewController()->refreshAllModules();
     EXPECT_EQ(pageCalls.count(QStringLiteral("refreshAllModules")), 1);
-    EXPECT_EQ(listCalls.count(QStringLiteral("refreshAllModules")), 2);
+    EXPECT_EQ(page.thumbnailTableViewController()->parent(), &page);
 }

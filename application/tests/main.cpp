@@ -1,14 +1,20 @@
+#include "RealHomeWatch.h"
+#include "TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 
 // Widgets need one QApplication per test process; ctest sets QT_QPA_PLATFORM=offscreen.
 int main(int argc, char* argv[])
 {
+    // Before the application: no test reaches the user's own files.
+    TemporaryHome home;
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // The web engine refuses to start as root with its sandbox on.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    RealHomeWatch::install(home);
     return RUN_ALL_TESTS();
 }

@@ -237,8 +237,10 @@ TEST(TLLogEvent, WithNoRolloverNumberLeftTheChannelKeepsItsFile) {
   TL_LogEvent(channel, "first");
   TL_CheckLogChannels();
   ASSERT_EQ(setup.tree().Read(file), "first\r\n");
-  ASSERT_TRUE(Grow(setup.Path(file), 1048577));
+  // Numbers run out before the file grows: the writer thread checks the channels on its own
+  // tick, and a check in between would roll over to number 1.
   CTLLogChannel::m_lLastFileNo = 999;
+  ASSERT_TRUE(Grow(setup.Path(file), 1048577));
   TL_LogEvent(channel, "after");
   TL_CheckLogChannels();
   TL_CheckLogChannels();

@@ -27,6 +27,7 @@ constexpr int DefaultPriceDecimal = 2;
 constexpr int FundPriceDecimal = 3;
 constexpr int CodeDecimal = 6;
 constexpr int VolumeUnit = 100;
+constexpr qsizetype SearchLimit = 50;
 
 // The text of a static code table, in GB18030 as the server sends it.
 QByteArray staticTableText(const QString& market, int priceDecimal, int codeDecimal, int volumeUnit)
@@ -109,6 +110,15 @@ FakeQuoteServer::Row stock(const QString& key, const QString& name, double lates
     return row;
 }
 
+// A fixed move of the day between -5 % and +5 % for a code, the same in every run.
+double dayMoveOf(const QString& code)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : code)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return (int(hash % 1001) - 500) / 10000.0;
+}
+
 // Keeps the keys of the request's codes on its market: "action=add" adds them once,
 // "action=delete" removes them. The timer runs while keys are left.
 void subscribe(const FakeQuoteRequest& request, QStringList& keys, QTimer& pushTimer)
@@ -170,10 +180,12 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     setHandler(7, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{listPageReply(request)}; });
     setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
     setHandler(32, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{staticTableReply(request)}; });
+    setHandler(8, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{searchReply(request)}; });
     setStaticTable(QStringLiteral("USHJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setStaticTable(QStringLiteral("USZJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setLoginHandler([this](const QByteArray&) { return defaultLoginReply(); });
     setRows(cannedRows());
+    m_searchCodes = FakeCodeTable::entries();
 }
 
 FakeQuoteServer::~FakeQuoteServer()
@@ -231,6 +243,25 @@ QList<FakeQuoteServer::Row> FakeQuoteServer::cannedRows()
         stock(QStringLiteral("USHA600519"), QStringLiteral("示例酒业"), 1688.00, 1702.50, 2134500, 3604012000),
         stock(QStringLiteral("USZA000001"), QStringLiteral("示例科技"), 10.45, 10.45, 63452100, 663081000),
     };
+}
+
+void FakeQuoteServer::setCodeTable(const QList<FakeCodeTable::Entry>& codes)
+{
+    m_searchCodes = codes;
+    setRows(rowsOf(codes));
+}
+
+QList<FakeQuoteServer::Row> FakeQuoteServer::rowsOf(const QList<FakeCodeTable::Entry>& codes)
+{
+    QList<Row> rows;
+    for (const FakeCodeTable::Entry& entry : codes) {
+        const double move = dayMoveOf(entry.code);
+        const double latest = std::round(entry.previousClose * (1 + move) * 1000) / 1000;
+        // Busier the cheaper: a few million shares for a ten-yuan stock.
+        const double volume = std::floor(3e7 / std::sqrt(qMax(entry.previousClose, 0.01)) * (1 + 4 * std::abs(move)));
+        rows.append(stock(entry.stockKey(), entry.name, latest, entry.previousClose, volume, volume * latest));
+    }
+    return rows;
 }
 
 QByteArray FakeQuoteServer::defaultLoginReply() const
@@ -411,6 +442,15 @@ QByteArray FakeQuoteServer::staticTableReply(const FakeQuoteRequest& request) co
         ? *table
         : staticTableText(market, DefaultPriceDecimal, CodeDecimal, VolumeUnit);
     return textReply(quint32(request.instance()), text);
+}
+
+QByteArray FakeQuoteServer::searchReply(const FakeQuoteRequest& request) const
+{
+    QStringList lines;
+    const QString pattern = request.value(QStringLiteral("pattern")).toUpper();
+    for (const FakeCodeTable::Entry& entry : FakeCodeTable::search(m_searchCodes, pattern, SearchLimit))
+        lines.append(QStringList{entry.code, entry.name, entry.market, entry.initials}.join(u'|'));
+    return textReply(quint32(request.instance()), QStringEncoder("GB18030").encode(lines.join(u'\n')) + '\0');
 }
 
 double FakeQuoteServer::previousCloseOf(const QString& stockKey) const

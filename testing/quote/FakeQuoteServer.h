@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quote/FakeCodeTable.h"
 #include "quote/FakeIntradayDay.h"
 #include "quote/FakeQuoteRequest.h"
 
@@ -43,7 +44,9 @@ class QTimer;
 // "action=delete". "id=30" (capital flow) is answered like "id=1"; every row carries today's
 // amounts by order size (223 to 226, 237, 238, 259, 260, in yuan). After
 // "id=10200...action=add" the code gets its grown amounts per push period under instance 0 and
-// packet type 10200, until "action=delete". Tests also
+// packet type 10200, until "action=delete". "id=8" (the keyboard spirit's search) gets the codes
+// of the code table (setCodeTable; FakeCodeTable's by default) whose code or pinyin initials start
+// with "pattern", as GB18030 text lines "code|name|market|initials" ended by a NUL. Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // Capabilities add their scripts with setHandler; none writes a second server. Runs on the event
 // loop of the thread that made it.
@@ -110,6 +113,9 @@ public:
     void pushQuotes();
     // The three status-bar indices and a few stocks.
     static QList<Row> cannedRows();
+    // The codes searches find, and their rows: each moved by a fixed share of its previous close.
+    void setCodeTable(const QList<FakeCodeTable::Entry>& codes);
+    static QList<Row> rowsOf(const QList<FakeCodeTable::Entry>& codes);
     // The "id=32" answer for a market: "pricedecimal=..&codedecimal=..&volumeunit=..&market=..&".
     void setStaticTable(const QString& market, int priceDecimal, int codeDecimal, int volumeUnit);
 
@@ -128,6 +134,8 @@ public:
     QByteArray intradayReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=32" script.
     QByteArray staticTableReply(const FakeQuoteRequest& request) const;
+    // The answer of the "id=8" script.
+    QByteArray searchReply(const FakeQuoteRequest& request) const;
     static QByteArray loginReply(char type, const QByteArray& authInfo);
     // "VerifyCode=<code>" and "S-Time=<seconds>" lines; a null code or an absent time leaves
     // its line out.
@@ -180,6 +188,7 @@ private:
     QHash<QString, Row> m_rows;
     QStringList m_rowKeys;  // in setRows order
     QHash<QString, QByteArray> m_staticTables;
+    QList<FakeCodeTable::Entry> m_searchCodes;
     std::vector<std::unique_ptr<Connection>> m_connections;
     QList<FakeQuoteRequest> m_requests;
     QStringList m_protocolErrors;

@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake HTTP services on 127.0.0.1"));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
                       QStringLiteral("18601")});
     parser.process(application);
 
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     FakeSelfStockServer selfStocks(server, Endpoints::sharedInstance().selfStockCodecTable());
     FakeNoticeServer notices(server);
     QTextStream err(stderr);
-    if (!ok || port == 0 || port > 65535 || !server.listen(quint16(port))) {
+    if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake HTTP server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
         return 1;
     }

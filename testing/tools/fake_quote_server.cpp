@@ -1,7 +1,8 @@
 // The fake quote server for the run command: logs every client in, answers "id=7" list pages,
-// "id=1" data requests, "id=30" capital-flow requests and "id=9" market lookups from the canned
-// rows, "id=3" intraday curves and "id=32" static code tables, pushes subscribed minutes and
-// capital flow, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three
+// "id=1" data requests, "id=30" capital-flow requests, "id=9" market lookups and "id=8" searches
+// from the code table (a few hundred A shares, indices, sectors, funds, Hong Kong and US codes,
+// with an index-futures contract and the reference indices of its basis), "id=3" intraday curves and "id=32" static code tables, pushes subscribed minutes and capital
+// flow, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three
 // status-bar indices, so that a running program shows live tickers.
 #include "quote/FakeQuoteServer.h"
 
@@ -11,27 +12,71 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The code table's rows with the fields the self lists and the small list sort and compute by,
+// an index-futures contract and the reference indices of its basis.
+QList<FakeQuoteServer::Row> runRows()
+{
+    QList<FakeQuoteServer::Row> rows = FakeQuoteServer::rowsOf(FakeCodeTable::entries());
+    double shares = 1.0e9;
+    for (FakeQuoteServer::Row& row : rows) {
+        const double volume = row.value(13).toDouble();
+        row.insert(14, std::floor(volume * 0.55));
+        row.insert(402, shares);
+        row.insert(619, shares * 0.31);
+        row.insert(1005, 4.2);
+        row.insert(3541450, shares * row.value(10).toDouble());
+        shares = shares < 1.0e11 ? shares * 1.7 : 1.0e9;
+    }
+    const auto has = [&rows](const QString& key) {
+        return std::any_of(rows.begin(), rows.end(), [&](const FakeQuoteServer::Row& row) { return row.value(5) == key; });
+    };
+    rows.append({{5, QStringLiteral("UIFFIF2412")}, {55, QStringLiteral("示例期指")}, {6, 3498.2}, {66, 3502.6},
+                 {8, 3530.0}, {9, 3488.4}, {10, 3519.8}, {13, 86421.0}, {14, 45112.0}});
+    const QList<FakeQuoteServer::Row> basis = {
+        {{5, QStringLiteral("USHI1B0905")}, {55, QStringLiteral("示例中证500")}, {6, 5480.1}, {10, 5502.3}},
+        {{5, QStringLiteral("USHI1B0016")}, {55, QStringLiteral("示例上证50")}, {6, 2495.7}, {10, 2501.9}},
+        {{5, QStringLiteral("USZI399300")}, {55, QStringLiteral("示例沪深300")}, {6, 3487.5}, {10, 3499.6}},
+    };
+    for (const FakeQuoteServer::Row& row : basis) {
+        if (!has(row.value(5).toString()))
+            rows.append(row);
+    }
+    return rows;
+}
+}
+
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake quote server on 127.0.0.1"));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
                       QStringLiteral("19601")});
     parser.process(application);
 
     bool ok = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
     FakeQuoteServer server;
+    server.setCodeTable(FakeCodeTable::entries());
+    server.setRows(runRows());
     QTextStream err(stderr);
-    if (!ok || port == 0 || port > 65535 || !server.listen(quint16(port))) {
+    if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake quote server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
         return 1;
     }
     err << "fake quote server: listening on 127.0.0.1:" << server.port() << Qt::endl;
 
-    QList<FakeQuoteServer::Row> indices = FakeQuoteServer::cannedRows().mid(0, 3);
+    const QStringList tickerKeys = {QStringLiteral("USHI1A0001"), QStringLiteral("USZI399001"), QStringLiteral("USZI399006")};
+    QList<FakeQuoteServer::Row> indices;
+    for (const FakeQuoteServer::Row& row : FakeQuoteServer::rowsOf(FakeCodeTable::entries())) {
+        if (tickerKeys.contains(row.value(5).toString()))
+            indices.append(row);
+    }
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         for (FakeQuoteServer::Row& row : indices) {

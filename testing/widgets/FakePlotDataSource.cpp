@@ -10,15 +10,28 @@ void FakePlotDataSource::setRecords(const QString& plotIdentifier, const QList<Q
     m_fills.insert(plotIdentifier, fills);
 }
 
+void FakePlotDataSource::setTradingRanges(const QString& plotIdentifier, const QList<TradingRange>& records)
+{
+    m_tradingRanges.insert(plotIdentifier, records);
+}
+
 qsizetype FakePlotDataSource::numberOfRecords(const ChartPlot& plot)
 {
     ++m_recordCountCalls[plot.identifier()];
+    if (m_tradingRanges.contains(plot.identifier()))
+        return m_tradingRanges.value(plot.identifier()).size();
     return m_records.value(plot.identifier()).size();
 }
 
 std::optional<double> FakePlotDataSource::numberForPlot(const ChartPlot& plot, int field, qsizetype recordIndex)
 {
     ++m_fieldCalls[{plot.identifier(), field, recordIndex}];
+    if (m_tradingRanges.contains(plot.identifier())) {
+        const QList<TradingRange> ranges = m_tradingRanges.value(plot.identifier());
+        if (recordIndex < 0 || recordIndex >= ranges.size() || field < 0 || field > 4)
+            return std::nullopt;
+        return ranges.at(recordIndex)[std::size_t(field)];
+    }
     const QList<QPointF> records = m_records.value(plot.identifier());
     if (recordIndex < 0 || recordIndex >= records.size())
         return std::nullopt;

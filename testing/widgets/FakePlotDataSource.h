@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <tuple>
 
@@ -17,6 +18,9 @@ public:
     // Records of the plots of that identifier: (x, y) of a line point, (location, tip)
     // of a bar, (slice width, unused) of a slice; fills, when given, one per bar or slice.
     void setRecords(const QString& plotIdentifier, const QList<QPointF>& records, const QList<QColor>& fills = {});
+    // Records of trading-range plots: location, open, high, low and close.
+    using TradingRange = std::array<double, 5>;
+    void setTradingRanges(const QString& plotIdentifier, const QList<TradingRange>& records);
 
     qsizetype numberOfRecords(const ChartPlot& plot) override;
     std::optional<double> numberForPlot(const ChartPlot& plot, int field, qsizetype recordIndex) override;
@@ -32,6 +36,7 @@ private:
 
     QHash<QString, QList<QPointF>> m_records;
     QHash<QString, QList<QColor>> m_fills;
+    QHash<QString, QList<TradingRange>> m_tradingRanges;
     QHash<QString, int> m_recordCountCalls;
     std::map<std::tuple<QString, int, qsizetype>, int> m_fieldCalls;
 };

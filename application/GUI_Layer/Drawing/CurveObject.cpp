@@ -31,3 +31,14 @@ std::size_t CurveObject::count() const
 {
     return std::visit([](const auto& series) { return series.size(); }, m_curveData);
 }
+
+ChartLineStyle CurveObject::lineStyle() const
+{
+    ChartLineStyle style;
+    if (m_curveProperty) {
+        style.width = m_curveProperty->lineWidth;
+        style.color = m_curveProperty->lineColor;
+    }
+    style.join = Qt::RoundJoin;
+    return style;
+}

@@ -3,6 +3,7 @@
 #include "GUI_Layer/Drawing/CurveBar.h"
 #include "GUI_Layer/Drawing/CurvePoint.h"
 #include "GUI_Layer/Drawing/CurveProperty.h"
+#include "Platform/ChartLineStyle.h"
 
 #include <QString>
 
@@ -41,6 +42,9 @@ public:
     const std::vector<double>& numbers() const;
     // Elements of the series, whatever its shape.
     std::size_t count() const;
+    // How a line curve is stroked: its width and colour with round joins (the kit's
+    // default line without a style).
+    ChartLineStyle lineStyle() const;
 
 private:
     CurveType m_curveType = CurveType::Line;

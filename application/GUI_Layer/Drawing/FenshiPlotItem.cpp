@@ -1,6 +1,7 @@
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
 
 #include "GUI_Layer/AppKit/QVThemeManager.h"
+#include "GUI_Layer/Drawing/CrosshairPalette.h"
 #include "GUI_Layer/Drawing/FenShiFloatBoxModel.h"
 #include "GUI_Layer/Drawing/IndexIndicatorTitleModel.h"
 #include "GUI_Layer/Drawing/IndicatorTitleLayer.h"
@@ -134,23 +135,10 @@ void FenshiPlotItem::renderInGraphHostingView(ChartHostView* hostingView, std::o
     m_plotView = new ChartHostView(hostingView);
     m_quotaView = new ChartHostView(hostingView);
     m_indexView = new ChartHostView(hostingView);
-    divideChart(0.25);
+    stackChartPanes(m_plotView, m_quotaView, m_indexView, true);
     renderPlotViewPlotInHostingView(m_plotView, theme);
     renderQuotaViewInHostingView(m_quotaView, theme);
     renderIndexViewInHostingView(m_indexView, theme);
-}
-
-void FenshiPlotItem::divideChart(double indexShare)
-{
-    // Price, volume and indicator shares, stacked from the top.
-    const double volumeShare = indexShare > 0 ? 0.25 : 0.3;
-    const double priceShare = 1 - volumeShare - indexShare;
-    if (m_plotView)
-        m_plotView->setFractionalFrame(QRectF(0, volumeShare + indexShare, 1, priceShare));
-    if (m_quotaView)
-        m_quotaView->setFractionalFrame(QRectF(0, indexShare, 1, volumeShare));
-    if (m_indexView)
-        m_indexView->setFractionalFrame(QRectF(0, 0, 1, indexShare));
 }
 
 void FenshiPlotItem::renderPlotViewPlotInHostingView(ChartHostView* hostingView, std::optional<ChartTheme> theme)
@@ -563,13 +551,7 @@ void FenshiPlotItem::addPlotForCurve(const CurveObject& curve, ChartGraph* targe
 {
     if (curve.curveType() == CurveObject::CurveType::Line) {
         ChartLinePlot* plot = target->addLinePlot(curve.curveIdentifier());
-        ChartLineStyle style = plot->lineStyle();
-        if (curve.curveProperty()) {
-            style.width = curve.curveProperty()->lineWidth;
-            style.color = curve.curveProperty()->lineColor;
-        }
-        style.join = Qt::RoundJoin;
-        plot->setLineStyle(style);
+        plot->setLineStyle(curve.lineStyle());
         plot->setDataSource(this);
         if (curve.curveIdentifier() == PriceCurve)
             plot->setAreaFill(ChartGradient{QColor(180, 229, 250, qRound(0.2 * 255)),
@@ -665,7 +647,7 @@ void FenshiPlotItem::setHostingView(ChartHostView* hostingView, bool hidden)
 {
     if (!hostingView || hostingView != m_indexView || hostingView->isHidden() == hidden)
         return;
-    divideChart(hidden ? 0 : 0.25);
+    stackChartPanes(m_plotView, m_quotaView, m_indexView, !hidden);
     hostingView->setHidden(hidden);
     // Without the indicator graph the time labels stand under the volume graph.
     setVolumeAreaBottomPadding(hidden ? IndexPaddingBottom : 0);
@@ -673,12 +655,7 @@ void FenshiPlotItem::setHostingView(ChartHostView* hostingView, bool hidden)
 
 void FenshiPlotItem::setVolumeAreaBottomPadding(double padding)
 {
-    ChartGraph* volume = graphWithIdentifier(VolumeGraph);
-    if (!volume)
-        return;
-    QMarginsF paddings = volume->paddings();
-    paddings.setBottom(padding);
-    volume->setPaddings(paddings);
+    setGraphBottomPadding(VolumeGraph, padding);
 }
 
 // ---- Indicator switch and visibility ---------------------------------------------
@@ -717,36 +694,7 @@ void FenshiPlotItem::resetAllObjectsForGraph(ChartGraph* graph)
 
 void FenshiPlotItem::showIndexPlotsWithIdentifiers(const QStringList& identifiers)
 {
-    for (const QString& identifier : std::as_const(m_allCurvesInIndexGraphIdentifierMArr)) {
-        if (identifiers.contains(identifier))
-            showCurveWithIdentifier(identifier);
-        else
-            hideCurveWithIdentifier(identifier);
-    }
-}
-
-void FenshiPlotItem::hideCurveWithIdentifier(const QString& identifier)
-{
-    for (const std::unique_ptr<ChartGraph>& graph : graphs())
-        if (ChartPlot* plot = graph->plotWithIdentifier(identifier))
-            plot->setHidden(true);
-}
-
-void FenshiPlotItem::showCurveWithIdentifier(const QString& identifier)
-{
-    for (const std::unique_ptr<ChartGraph>& graph : graphs())
-        if (ChartPlot* plot = graph->plotWithIdentifier(identifier)) {
-            plot->setHidden(false);
-            return;
-        }
-}
-
-bool FenshiPlotItem::isCurveHidden(const QString& identifier) const
-{
-    for (const std::unique_ptr<ChartGraph>& graph : graphs())
-        if (const ChartPlot* plot = graph->plotWithIdentifier(identifier))
-            return plot->isHidden();
-    return true;
+    showOnlyPlots(m_allCurvesInIndexGraphIdentifierMArr, identifiers);
 }
 
 // ---- Data source -----------------------------------------------------------------
@@ -968,10 +916,11 @@ QString FenshiPlotItem::getUnit(double maxValue)
 
 void FenshiPlotItem::applyThemeColours()
 {
-    m_labelColor = QColor(212, 229, 250);
-    m_floatLayerColor = QColor(248, 249, 251, qRound(0.8 * 255));
-    m_floatLayerTextColor = QColor(30, 50, 65);
-    m_crossLineColor = QColor(178, 201, 230);
+    const CrosshairPalette palette = CrosshairPalette::standard();
+    m_labelColor = palette.label;
+    m_floatLayerColor = palette.floatLayer;
+    m_floatLayerTextColor = palette.floatLayerText;
+    m_crossLineColor = palette.crossLine;
 }
 
 void FenshiPlotItem::resetThemeToWhite()
@@ -983,10 +932,7 @@ void FenshiPlotItem::resetThemeToWhite()
 void FenshiPlotItem::resetThemeToBlack()
 {
     applyThemeColours();
-    for (const std::unique_ptr<ChartGraph>& graph : graphs()) {
-        graph->setFill(Qt::white);
-        graph->plotAreaFrame().setFill(QColor(Qt::white));
-    }
+    fillGraphsWhite();
 }
 
 // ---- Plain fields ----------------------------------------------------------------

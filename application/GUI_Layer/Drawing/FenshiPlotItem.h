@@ -96,10 +96,6 @@ public:
     void showIndex_MACD();
     void resetAllObjectsForGraph(ChartGraph* graph);
     void showIndexPlotsWithIdentifiers(const QStringList& identifiers);
-    void hideCurveWithIdentifier(const QString& identifier);
-    void showCurveWithIdentifier(const QString& identifier);
-    // True also when no plot bears the identifier.
-    bool isCurveHidden(const QString& identifier) const;
 
     // Data source of every plot.
     qsizetype numberOfRecords(const ChartPlot& plot) override;
@@ -331,7 +327,6 @@ private:
     };
 
     ChartGraph* buildGraph(ChartHostView* hostingView, std::optional<ChartTheme> theme, const GraphLayout& layout);
-    void divideChart(double indexShare);
     PriceRange priceRangeFromKeptValues() const;
     void fillPriceLabels(double labelMargin);
     double priceLabelStep() const;

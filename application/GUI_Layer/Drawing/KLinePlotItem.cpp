@@ -2,6 +2,8 @@
 
 #include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "Platform/ChartHostView.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/PointerService.h"
 #include "Public/EnvironmentVariablesManager.h"
 #include "Public/QVTools.h"
 
@@ -30,18 +32,18 @@ const QString VolumeCurve = QStringLiteral("volume_data_plot");
 
 } // namespace
 
-KLinePlotItem::KLinePlotItem(EnvironmentVariablesManager* environment)
+KLinePlotItem::KLinePlotItem(EnvironmentVariablesManager* environment, NotificationCenter* notifications)
     : m_environment(environment ? environment : &EnvironmentVariablesManager::shareInstance())
+    , m_notifications(notifications ? notifications : &NotificationCenter::sharedInstance())
+    , m_notificationOwner(std::make_unique<QObject>())
+    , m_pointer(&PointerService::sharedInstance())
 {
     setTitle(QStringLiteral("Gradient Scatter Plot"));
     setSection(QStringLiteral("Line Plots"));
     addNotifications();
     const quint64 theme = QVThemeManager::currentThemeType();
     if (theme == QVThemeManager::White || theme == QVThemeManager::Black) {
-        m_labelColor = QColor(212, 229, 250);
-        m_floatLayerColor = QColor(248, 249, 251, qRound(0.8 * 255));
-        m_floatLayerTextColor = QColor(30, 50, 65);
-        m_crossLineColor = QColor(178, 201, 230);
+        m_palette = CrosshairPalette::standard();
         m_indicatorTitleColor = QColor(248, 249, 251);
     }
 }
@@ -51,8 +53,9 @@ KLinePlotItem::~KLinePlotItem()
     KLinePlotItem::killGraph();
 }
 
-void KLinePlotItem::addNotifications()
+void KLinePlotItem::setPointerService(PointerService* service)
 {
+    m_pointer = service ? service : &PointerService::sharedInstance();
 }
 
 void KLinePlotItem::setMarket(const QString& market)

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "GUI_Layer/Drawing/CrosshairPalette.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
 #include "GUI_Layer/Drawing/PlotItem.h"
 #include "Platform/ChartAxisDelegate.h"
+#include "Platform/ChartPlotDataSource.h"
 #include "Platform/ChartRange.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -22,8 +25,15 @@
 #include <vector>
 
 class ChartAxis;
+class ChartBarPlot;
+class ChartLinePlot;
 class ChartPlotSpace;
+class ChartTradingRangePlot;
 class EnvironmentVariablesManager;
+class NotificationCenter;
+class PointerService;
+class QObject;
+struct KLineMASettings;
 class QMouseEvent;
 class QPushButton;
 
@@ -33,14 +43,18 @@ class QPushButton;
 //
 // The class is spread over several sources: this one's (data model, curve binding),
 // KLinePlotItemValues.cpp (value lookups and units), KLinePlotItemBarRules.cpp (bar
-// colours and visibility rules) and KLinePlotItemLayout.cpp (graphs, window, extremes,
-// axes and the reload sequence). Members of the plots, labels, title rows, crosshair and
-// markers are virtual hooks that do nothing yet.
+// colours and visibility rules), KLinePlotItemLayout.cpp (graphs, window, extremes,
+// axes and the reload sequence), KLinePlotItemPlots.cpp (plots and their data source) and
+// KLinePlotItemTicks.cpp (tick and label tables), KLinePlotItemIndicators.cpp (indicator
+// panel, plot visibility, title data), KLinePlotItemPopUp.cpp (history pop-up, Escape,
+// themes, notifications) and KLinePlotItemMASettings.cpp (moving-average setting
+// reactions). Members of the title rows, crosshair and markers are virtual hooks that do
+// nothing yet.
 //
 // Value texts: "" when the series has no value for the bar, "--" when a per-bar lookup's
 // index lies outside the price records. Numbers print in their shortest round-trip form.
 // Main thread only.
-class KLinePlotItem : public PlotItem, public ChartAxisDelegate
+class KLinePlotItem : public PlotItem, public ChartPlotDataSource, public ChartAxisDelegate
 {
 public:
     using Series = std::vector<CurvePoint>;
@@ -62,12 +76,17 @@ public:
         LineCount
     };
 
-    // The environment (fallback of the cycle) defaults to the shared instance.
-    explicit KLinePlotItem(EnvironmentVariablesManager* environment = nullptr);
+    // The environment (fallback of the cycle) and the notification centre default to the
+    // shared instances.
+    explicit KLinePlotItem(EnvironmentVariablesManager* environment = nullptr,
+                           NotificationCenter* notifications = nullptr);
     ~KLinePlotItem() override;
 
-    // Hooks of the history-window notification; registers nothing yet.
+    // Observes "closeHistoryFSNotificationAndChangeFlag" from any sender, as long as the
+    // item lives.
     void addNotifications();
+    // The system pointer by default.
+    void setPointerService(PointerService* service);
 
     // Market and stock. A null market is ignored; a new one sets the price decimals.
     QString market() const { return m_market; }
@@ -154,11 +173,11 @@ public:
     void setIndexView(ChartHostView* view);
 
     // Colours of the crosshair labels, floating box, title rows and crosshair lines.
-    QColor labelColor() const { return m_labelColor; }
-    QColor floatLayerColor() const { return m_floatLayerColor; }
-    QColor floatLayerTextColor() const { return m_floatLayerTextColor; }
+    QColor labelColor() const { return m_palette.label; }
+    QColor floatLayerColor() const { return m_palette.floatLayer; }
+    QColor floatLayerTextColor() const { return m_palette.floatLayerText; }
     QColor indicatorTitleColor() const { return m_indicatorTitleColor; }
-    QColor crossLineColor() const { return m_crossLineColor; }
+    QColor crossLineColor() const { return m_palette.crossLine; }
 
     // ---- Layout ----
     // The zoom state: bar width and gap in points, bar slots. Three bars fewer than slots
@@ -197,16 +216,104 @@ public:
     void initIndexTitle(ChartGraph* graph);
     void killGraph() override;
 
-    // ---- Hooks of the plots, labels, title rows, markers and crosshair (nothing yet) ----
-    virtual void addPlotToGraph() {}
-    virtual void resetCurvesWidths() {}
-    virtual void selectXaxisType() {}
-    virtual void calculateOHLCY() {}
-    virtual void calculateVolumeY() {}
-    virtual void calculateIndexY() {}
-    virtual std::optional<QVariantMap> getOHLCIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
-    virtual std::optional<QVariantMap> getVolumeIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
-    virtual std::optional<QVariantMap> getIndexIndicatorDataWithXPoint(std::int32_t) const { return std::nullopt; }
+    // ---- Plots and their data source ----
+    // The plots of the curve list, made once into the graphs of the curves' positions;
+    // later calls restyle the price lines. Virtual so that tests can watch the reloads.
+    virtual void addPlotToGraph();
+    // Width, colour and visibility of the price lines from their descriptions.
+    void resetCurvesProperty();
+    // Candle bodies, bar ticks, volume and MACD bars follow the zoom state.
+    void resetCurvesWidths();
+    bool curvesExist() const { return m_curvesExist; }
+    ChartTradingRangePlot* ohlcPlot() const { return m_ohlcPlot; }
+    ChartTradingRangePlot* bollOHLCPlot() const { return m_bollOHLCPlot; }
+    ChartBarPlot* volumePlot() const { return m_volumePlot; }
+    ChartBarPlot* macd_macdPlot() const { return m_macd_macdPlot; }
+    // Identifiers of the indicator graph's curves, in curve-list order.
+    const QStringList& allCurvesInIndexGraphIdentifierMArr() const { return m_allCurvesInIndexGraphIdentifierMArr; }
+    // A plot shows the window's records: candles at start + 1 ... start + existBarCount
+    // (0 ... existBarCount - 1 from start 0), lines that start later from their first
+    // point, every plot up to the newest candle shown.
+    qsizetype numberOfRecords(const ChartPlot& plot) override;
+    std::optional<double> numberForPlot(const ChartPlot& plot, int field, qsizetype recordIndex) override;
+    std::optional<QColor> barFillForBarPlot(const ChartBarPlot& plot, qsizetype recordIndex) override;
+    // The position of the first candle shown.
+    std::int64_t firstShownPosition() const;
+
+    // ---- Ticks and labels ----
+    // The largest 1, 2 or 5 times a power of ten not above v; 0 for a v that is not positive.
+    static double selectYWithOriginY(double v);
+    void calculateOHLCY();
+    void calculateVolumeY();
+    void calculateIndexY();
+    // Month labels on the cycles of a day and longer, day changes on the minute cycles.
+    void selectXaxisType();
+    void calculateXaxis();
+    void calculateXaxisMinute();
+
+    // ---- Indicator panel and plot visibility ----
+    void showIndex_MACD();
+    void showIndex_KDJ();
+    void showIndex_RSI();
+    void showIndex_BOLL();
+    void showIndex_CCI();
+    void resetAllObjectsForGraph(ChartGraph* graph);
+    // Of the indicator graph's curves, the listed ones are shown and the others hidden.
+    void showIndexPlotsWithIdentifiers(const QStringList& identifiers);
+    // Position 2 hides or shows the indicator panel; other positions do nothing.
+    void setCurvePosition(std::int64_t position, bool hidden);
+    // Only the indicator view, and only on a change: the panes are stacked again and the
+    // volume graph makes room for the time labels.
+    void setHostingView(ChartHostView* hostingView, bool hidden);
+    void setVolumeAreaBottomPadding(double padding);
+
+    // ---- Title data (x: a record index); virtual so that tests can watch the title rows ----
+    // "Title" and "MA1" ... "MA8" in the market's decimals; "--" for an average without a
+    // value at the record.
+    virtual std::optional<QVariantMap> getOHLCIndicatorDataWithXPoint(std::int32_t x) const;
+    // "Title", "Volume", "Color" (the bar's) and "VOLMA1" ... "VOLMA5" as they read.
+    virtual std::optional<QVariantMap> getVolumeIndicatorDataWithXPoint(std::int32_t x) const;
+    // The shown indicator's title and values; nothing for an indicator type without one.
+    virtual std::optional<QVariantMap> getIndexIndicatorDataWithXPoint(std::int32_t x) const;
+
+    // ---- History pop-up, Escape, themes ----
+    // With a crosshair drawn: asks for the window and answers true, or, when one was asked
+    // for already, clears that flag and answers false. Without a crosshair, false.
+    bool popHistoryFenshiWindow();
+    // Posts "PopHistoryFenshiGraphNotification" for the bar under the keyboard crosshair or
+    // the pointer; nothing when no bar is there.
+    void methodToPopHistoryFenshiWindow();
+    void closeWindowThenChangeIsHistoryFenShiPoped() { m_isHistoryFenShiPoped = false; }
+    bool isHistoryFenShiPoped() const { return m_isHistoryFenShiPoped; }
+    void setIsHistoryFenShiPoped(bool poped) { m_isHistoryFenShiPoped = poped; }
+    bool isFocusOnKLine() const { return m_isFocusOnKLine; }
+    void setIsFocusOnKLine(bool focus) { m_isFocusOnKLine = focus; }
+    std::int32_t focusPointXIndex() const { return m_focusPointXIndex; }
+    void setFocusPointXIndex(std::int32_t index) { m_focusPointXIndex = index; }
+    double cursor_position_x() const { return m_cursor_position_x; }
+    // True when a crosshair was removed.
+    bool escToCancelCross();
+    // Both themes: white graphs and the standard crosshair colours, used when next built.
+    void resetThemeToWhite();
+    void resetThemeToBlack();
+
+    // ---- Moving-average setting reactions ----
+    // Type 0 the price averages, 1 the volume averages; others are ignored.
+    void kLineSettingFinishedWithKey(const QString& key, std::uint64_t index, const QVariant& value,
+                                     std::uint64_t indexSettingType);
+    void OHLCMASettingFinishedWithKey(const QString& key, std::uint64_t index, const QVariant& value);
+    void VOLMASettingFinishedWithKey(const QString& key, std::uint64_t index, const QVariant& value);
+    // Flags, widths and colours onto the lines, each walk stopping at its array's end or
+    // the first missing line; nothing reloads.
+    void factoryResetOHLCMASetting(const KLineMASettings& settings);
+    void factoryResetVOLMASetting(const KLineMASettings& settings);
+    void factoryResetScatterLineHidden(const QList<int>& flags, const QStringList& identifiers);
+    void factoryResetScatterLineBorder(const QList<int>& widths, const QStringList& identifiers);
+    void factoryResetScatterLineColor(const QList<QColor>& colours, const QStringList& identifiers);
+
+    // ---- Hooks of the title rows, markers and crosshair (nothing yet) ----
+    virtual void cancelCrossLine() {}
+    virtual void cancelDisplayPriceAndData() {}
     virtual void resetOHLCIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
                                                      const std::optional<QVariantMap>&) {}
     virtual void resetVolumeIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
@@ -230,14 +337,21 @@ public:
     double index_yxias_min() const { return m_index_yxias_min; }
     void setIndex_yxias_min(double value) { m_index_yxias_min = value; }
     double index_macd_yxias_max() const { return m_index_macd_yxias_max; }
+    void setIndex_macd_yxias_max(double value) { m_index_macd_yxias_max = value; }
     double index_macd_yxias_min() const { return m_index_macd_yxias_min; }
+    void setIndex_macd_yxias_min(double value) { m_index_macd_yxias_min = value; }
     double index_boll_yxias_max() const { return m_index_boll_yxias_max; }
+    void setIndex_boll_yxias_max(double value) { m_index_boll_yxias_max = value; }
     double index_boll_yxias_min() const { return m_index_boll_yxias_min; }
+    void setIndex_boll_yxias_min(double value) { m_index_boll_yxias_min = value; }
     double index_cci_yxias_max() const { return m_index_cci_yxias_max; }
+    void setIndex_cci_yxias_max(double value) { m_index_cci_yxias_max = value; }
     double index_cci_yxias_min() const { return m_index_cci_yxias_min; }
+    void setIndex_cci_yxias_min(double value) { m_index_cci_yxias_min = value; }
     const std::set<double>& xminorTickLocations() const { return m_xminorTickLocations; }
     void setXminorTickLocations(const std::set<double>& locations) { m_xminorTickLocations = locations; }
     const LabelTable& xlabelTexts() const { return m_xlabelTexts; }
+    const std::set<double>& xmajorTickLocations() const { return m_xmajorTickLocations; }
     const std::set<double>& yminorTickLocations() const { return m_yminorTickLocations; }
     const std::set<double>& ymajorTickLocations() const { return m_ymajorTickLocations; }
     const LabelTable& ylabelTexts() const { return m_ylabelTexts; }
@@ -329,7 +443,31 @@ public:
     static double fieldOfBar(const CurveBar& bar, int field);
 
 private:
+    struct ShownElements
+    {
+        std::int64_t first = 0;
+        std::int64_t count = 0;
+        std::int64_t last = -1;
+    };
     double quotaViewHeight() const;
+    const CurveObject* curveWithIdentifier(const QString& identifier) const;
+    ShownElements shownElementsOf(const CurveObject& curve) const;
+    std::optional<std::size_t> elementOf(const CurveObject& curve, qsizetype recordIndex) const;
+    std::optional<double> tradingRangeField(const CurveObject& curve, std::size_t element, int field) const;
+    void addPlotForCurve(const CurveObject& curve, ChartGraph* target);
+    void addTradingRangePlot(const CurveObject& curve, ChartGraph* target);
+    void addBarPlot(const CurveObject& curve, ChartGraph* target);
+    double pointsPerBar() const;
+    void thinDateLabels(std::set<double>& ticks);
+    // The graph's first horizontal and vertical axes label themselves again.
+    void relabelAxes(ChartGraph* graph);
+    struct MALines;
+    void showIndex(IndexType type);
+    void applyMASetting(const MALines& lines, const QString& key, std::uint64_t index, const QVariant& value);
+    void factoryReset(const MALines& lines, const KLineMASettings& settings);
+    ChartLinePlot* linePlotWithIdentifier(const QString& identifier) const;
+    // The pointer's x in records over the price graph.
+    double pointerPosition(const QPointF& global) const;
     const CurveBar* barAt(std::int64_t index) const;
     void buildGraph(ChartHostView* hostingView, std::optional<ChartTheme> theme, const QString& identifier,
                     double bottomPadding, double plotAreaTopPadding);
@@ -391,6 +529,13 @@ private:
     std::shared_ptr<ChartAxis> m_yRightAxis_quota;
     std::shared_ptr<ChartAxis> m_yRightAxis_index;
 
+    bool m_curvesExist = false;
+    ChartTradingRangePlot* m_ohlcPlot = nullptr;
+    ChartTradingRangePlot* m_bollOHLCPlot = nullptr;
+    ChartBarPlot* m_volumePlot = nullptr;
+    ChartBarPlot* m_macd_macdPlot = nullptr;
+    QStringList m_allCurvesInIndexGraphIdentifierMArr;
+
     bool m_isWindowEmpty = false;
     double m_ohlc_yrange_origin = 0;
     double m_ohlc_yrange_length = 10;
@@ -421,9 +566,15 @@ private:
     bool m_isCrossLineShouldMoveWhenDataReload = false;
     std::unique_ptr<QMouseEvent> m_currentEvent;
 
-    QColor m_labelColor;
-    QColor m_floatLayerColor;
-    QColor m_floatLayerTextColor;
+    CrosshairPalette m_palette;
     QColor m_indicatorTitleColor;
-    QColor m_crossLineColor;
+
+    NotificationCenter* m_notifications;
+    // Bears the item's registrations, which end with it.
+    std::unique_ptr<QObject> m_notificationOwner;
+    PointerService* m_pointer;
+    bool m_isHistoryFenShiPoped = false;
+    bool m_isFocusOnKLine = false;
+    std::int32_t m_focusPointXIndex = 0;
+    double m_cursor_position_x = 0;
 };

@@ -526,6 +526,11 @@ void KLinePlotItem::resetaxis(ChartGraph* graph)
     resetYRightaxis(graph);
     resetQuotaYaxis(graph);
     resetCrossRange(graph);
+    relabelAxes(graph);
+}
+
+void KLinePlotItem::relabelAxes(ChartGraph* graph)
+{
     for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y}) {
         if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
             axis->setNeedsRelabel();
@@ -575,7 +580,14 @@ QPushButton* KLinePlotItem::kLineVOLMASettingBtn() const
 
 void KLinePlotItem::killGraph()
 {
-    // The buttons and right axes go with the views and graphs.
+    // The buttons, right axes and plots go with the views and graphs; a new render makes
+    // the plots again.
+    m_curvesExist = false;
+    m_ohlcPlot = nullptr;
+    m_bollOHLCPlot = nullptr;
+    m_volumePlot = nullptr;
+    m_macd_macdPlot = nullptr;
+    m_allCurvesInIndexGraphIdentifierMArr.clear();
     m_kLineMASettingBtn = nullptr;
     m_kLineVOLMASettingBtn = nullptr;
     m_yRightAxis.reset();

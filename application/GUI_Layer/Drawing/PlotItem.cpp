@@ -2,6 +2,8 @@
 
 #include "Platform/ChartGraph.h"
 #include "Platform/ChartHostView.h"
+#include "Platform/ChartPlot.h"
+#include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartTextStyle.h"
 
 #include <QPainter>
@@ -25,6 +27,73 @@ ChartGraph* PlotItem::graphWithIdentifier(const QString& identifier) const
         if (graph->identifier() == identifier)
             return graph.get();
     return nullptr;
+}
+
+ChartPlot* PlotItem::getPlotWithIdentifier(const QString& identifier) const
+{
+    for (const std::unique_ptr<ChartGraph>& graph : m_graphs)
+        if (ChartPlot* plot = graph->plotWithIdentifier(identifier))
+            return plot;
+    return nullptr;
+}
+
+void PlotItem::hideCurveWithIdentifier(const QString& identifier)
+{
+    if (ChartPlot* plot = getPlotWithIdentifier(identifier))
+        plot->setHidden(true);
+}
+
+void PlotItem::showCurveWithIdentifier(const QString& identifier)
+{
+    if (ChartPlot* plot = getPlotWithIdentifier(identifier))
+        plot->setHidden(false);
+}
+
+bool PlotItem::isCurveHidden(const QString& identifier) const
+{
+    const ChartPlot* plot = getPlotWithIdentifier(identifier);
+    return !plot || plot->isHidden();
+}
+
+void PlotItem::showOnlyPlots(const QStringList& candidates, const QStringList& shown)
+{
+    for (const QString& identifier : candidates) {
+        if (shown.contains(identifier))
+            showCurveWithIdentifier(identifier);
+        else
+            hideCurveWithIdentifier(identifier);
+    }
+}
+
+void PlotItem::stackChartPanes(ChartHostView* price, ChartHostView* volume, ChartHostView* index, bool indexShown)
+{
+    const double indexShare = indexShown ? 0.25 : 0;
+    const double volumeShare = indexShown ? 0.25 : 0.3;
+    const double priceShare = 1 - volumeShare - indexShare;
+    if (price)
+        price->setFractionalFrame(QRectF(0, volumeShare + indexShare, 1, priceShare));
+    if (volume)
+        volume->setFractionalFrame(QRectF(0, indexShare, 1, volumeShare));
+    if (index)
+        index->setFractionalFrame(QRectF(0, 0, 1, indexShare));
+}
+
+void PlotItem::setGraphBottomPadding(const QString& identifier, double padding)
+{
+    ChartGraph* graph = graphWithIdentifier(identifier);
+    if (!graph)
+        return;
+    QMarginsF paddings = graph->paddings();
+    paddings.setBottom(padding);
+    graph->setPaddings(paddings);
+}
+
+void PlotItem::fillGraphsWhite()
+{
+    for (const std::unique_ptr<ChartGraph>& graph : m_graphs) {
+        graph->setFill(Qt::white);
+        graph->plotAreaFrame().setFill(QColor(Qt::white));
+    }
 }
 
 void PlotItem::renderInView(QWidget* view, std::optional<ChartTheme> theme, bool animated)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 class ChartGraph;
 class ChartHostView;
+class ChartPlot;
 class QSizeF;
 class QWidget;
 
@@ -51,6 +53,23 @@ public:
     virtual void killGraph();
     // Every graph, in order, reloads its plots' data.
     virtual void reloadData();
+
+    // The first plot of that identifier over the graphs in order; null when none.
+    ChartPlot* getPlotWithIdentifier(const QString& identifier) const;
+    // No plot of that identifier: nothing changes.
+    void hideCurveWithIdentifier(const QString& identifier);
+    void showCurveWithIdentifier(const QString& identifier);
+    // True when no plot carries the identifier.
+    bool isCurveHidden(const QString& identifier) const;
+    // Of the candidates, those listed are shown and the others hidden.
+    void showOnlyPlots(const QStringList& candidates, const QStringList& shown);
+    // The price, volume and indicator hosting views stacked from the top over their
+    // superview: shares 0.5, 0.25 and 0.25 with the indicator pane, 0.7 and 0.3 without.
+    static void stackChartPanes(ChartHostView* price, ChartHostView* volume, ChartHostView* index, bool indexShown);
+    // The bottom padding of the first graph of that identifier.
+    void setGraphBottomPadding(const QString& identifier, double padding);
+    // Every graph and its plot-area frame filled solid white.
+    void fillGraphsWhite();
     virtual void setFrameSize(const QSizeF& size);
 
     // Appends the graph; with a hosting view, that view shows it.

@@ -7,7 +7,7 @@
 
 GeGuViewController::GeGuViewController(QObject* parent, NotificationCenter* center)
     : QVBaseViewController(parent, center)
-    , m_thumbnail(new ThumbnailTableViewController(this, center))
+    , m_thumbnail(new ThumbnailTableViewController(QVTableServices{.notifications = center}, this))
 {
 }
 

@@ -7,6 +7,7 @@
 #include "FakeTimerFactory.h"
 #include "RecordingRequester.h"
 #include "WaitFor.h"
+#include "quote/FakeCodeTable.h"
 #include "quote/FakeQuoteServer.h"
 #include "quote/IntradayReplyBuilder.h"
 #include "quote/QuoteFrameBuilder.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QSet>
+#include <QStringEncoder>
 #include <QTcpSocket>
 
 namespace {
@@ -98,6 +101,47 @@ TEST(FakeQuoteServer, AnswersStaticCodeTablesPerMarketInGb18030)
     EXPECT_EQ(texts, QList<QByteArray>({"pricedecimal=3&codedecimal=6&volumeunit=100&market=USHJ&",
                                         "pricedecimal=2&codedecimal=6&volumeunit=100&market=USHA&",
                                         "pricedecimal=2&codedecimal=6&volumeunit=100&market=UNQS&"}));
+}
+
+TEST(FakeQuoteServer, AnswersSearchesByCodeOrPinyinInitialsAsGb18030LinesEndedByANul)
+{
+    Client client;
+    const QString patterns[] = {QStringLiteral("PAYH"), QStringLiteral("payh"), QStringLiteral("TXKG"), QStringLiteral("QQQQ"),
+                                QString()};
+    for (const QString& pattern : patterns)
+        client.request(QStringLiteral("id=8&instance=10070&pattern=") + pattern, 10070);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 5; }));
+    QList<QByteArray> texts;
+    for (const auto& model : client.requester.models) {
+        const auto text = std::dynamic_pointer_cast<const PCTXTDataModel>(model);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->instanceId(), 10070);
+        texts.append(text->txtData());
+    }
+    const QByteArray payh = QStringEncoder("GB18030").encode(QStringLiteral("000001|平安银行|USZA|PAYH")) + '\0';
+    EXPECT_EQ(texts[0], payh);
+    EXPECT_EQ(texts[1], payh);
+    EXPECT_EQ(texts[2], QStringEncoder("GB18030").encode(QStringLiteral("00700|腾讯控股|UHKM|TXKG")) + '\0');
+    EXPECT_EQ(texts[3], QByteArray(1, '\0'));
+    EXPECT_EQ(texts[4], QByteArray(1, '\0'));
+}
+
+TEST(FakeQuoteServer, ListPagesOfTheCodeTableHoldEveryMarket)
+{
+    Client client;
+    client.server.setCodeTable(FakeCodeTable::entries());
+    client.request(QStringLiteral("id=7&instance=7000&zipversion=3&sortbegin=0&sortcount=1000&sortorder=D&sortid=199112"), 7000);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
+    const auto table = client.table(0);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->arrBody().size(), FakeCodeTable::entries().size());
+    QSet<QString> markets;
+    for (const auto& record : table->arrBody())
+        markets.insert(record.get(5)->toText().left(4));
+    for (const char* market : {"USHA", "USZA", "USHI", "USZI", "USHJ", "USZJ", "UHKM", "UHKI", "UNQS", "UNYN", "UFII"})
+        EXPECT_TRUE(markets.contains(QString::fromLatin1(market))) << market;
 }
 
 TEST(FakeQuoteServer, RecordsEveryRequestAndAnswersThroughItsScripts)

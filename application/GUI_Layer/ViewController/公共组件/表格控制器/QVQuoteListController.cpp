@@ -371,6 +371,8 @@ void QVQuoteListController::dealWithPushData(const QList<QuoteRecord>& records)
     sortVisiblePart();
     getOrderCodeList();
     reloadTable();
+    if (!reselectsAfterPush())
+        return;
     const qint64 position = getIndexForSelectedCode();
     setSelectedRowIndexs(position == NotFound ? std::nullopt : std::optional(RowIndexes{qint64(m_begin) + position}));
     codingToSelectedRowIndexes(selectedRowIndexs(), false);

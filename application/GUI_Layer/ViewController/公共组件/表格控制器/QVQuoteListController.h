@@ -93,7 +93,7 @@ public:
     virtual void tableViewSelectionIsChanging(QVBaseTableView* tableView);
     virtual void tableViewSelectionDidChange(QVBaseTableView* tableView);
     void frameDidChange();
-    void tableIsScrolling();
+    virtual void tableIsScrolling();
 
     qint64 numberOfRowsInTableView() const override;
     QVListCell tableViewCell(qint64 row, int column) const override;
@@ -133,6 +133,8 @@ public:
     void rememberSelectedStock(const QuoteRecord& row);
     // The remembered selection after a reply that lacks the selected stock: kept by default.
     virtual std::optional<RowIndexes> selectionOffThePage() const { return selectedRowIndexs(); }
+    // Whether a push moves the remembered selection along with its stock.
+    virtual bool reselectsAfterPush() const { return true; }
     // For families that select something on every page: the page's first row when no stock is
     // remembered, none when the remembered one has left the page.
     std::optional<RowIndexes> firstRowUnlessRemembered() const;
@@ -144,7 +146,7 @@ public:
     const QList<QuoteRecord>& page() const;
     // The page row shown at a table row; none outside the page (a row before begin included).
     const QuoteRecord* pageRow(qint64 row) const;
-    void reloadTable();
+    virtual void reloadTable();
     SelfStockStore* selfStocks() const;
     NotificationCenter* notificationCenter() const { return services().notifications; }
     // The stock key of a record as market and code; empty when it has none.

@@ -1,0 +1,115 @@
+#include "Platform/ChartTradingRangePlot.h"
+
+#include "ChartPixelProbe.h"
+#include "FakePlotDataSource.h"
+#include "Platform/ChartGraph.h"
+#include "Platform/ChartPlotAreaFrame.h"
+#include "Platform/ChartPlotSpace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor rise(233, 51, 51);
+const QColor fall(68, 169, 80);
+const QColor white(255, 255, 255);
+
+// A white 300 x 200 graph whose plot area runs from (15, 45) to (265, 175), y up. The x
+// range puts every whole location on the middle of a pixel column (100 points a unit), so
+// 1-point lines at a location fill that column exactly; y runs 1.3 points a unit.
+struct Graph
+{
+    Graph()
+    {
+        graph.setFill(white);
+        graph.setPaddings(QMarginsF(10, 20, 30, 40));
+        graph.plotAreaFrame().setPaddings(QMarginsF(5, 5, 5, 5));
+        graph.setAxes({});
+        graph.defaultPlotSpace()->setXRange({-0.495, 2.5});
+        graph.defaultPlotSpace()->setYRange({0, 100});
+        plot = graph.addTradingRangePlot("ohlc_data_plot");
+        plot->setDataSource(&source);
+        plot->setIncreaseLineStyle(ChartLineStyle::solid(1, rise));
+        plot->setDecreaseLineStyle(ChartLineStyle::solid(1, fall));
+        plot->setDecreaseFill(fall);
+        plot->setBarWidth(40);
+    }
+
+    QColor at(double location, double value) const
+    {
+        return ChartPixelProbe(graph).colorAtPlotPoint(*graph.defaultPlotSpace(), {location, value});
+    }
+
+    ChartGraph graph{QSizeF(300, 200)};
+    FakePlotDataSource source;
+    ChartTradingRangePlot* plot;
+};
+
+} // namespace
+
+TEST(ChartTradingRangePlot, CandlesRiseHollowAndFallFilled)
+{
+    Graph g;
+    // Location, open, high, low, close.
+    g.source.setTradingRanges("ohlc_data_plot", {{0, 20, 90, 10, 80}, {1, 80, 90, 10, 20}});
+    g.graph.reloadData();
+    ASSERT_EQ(g.plot->bars().size(), 2);
+
+    EXPECT_EQ(g.at(0, 50), white) << "a rising body is hollow";
+    EXPECT_EQ(g.at(-0.2, 50), rise) << "its left edge";
+    EXPECT_EQ(g.at(0.2, 50), rise) << "its right edge";
+    EXPECT_EQ(g.at(0, 85), rise) << "the wick above";
+    EXPECT_EQ(g.at(0, 15), rise) << "the wick below";
+    EXPECT_EQ(g.at(0, 95), white);
+    EXPECT_EQ(g.at(1, 50), fall) << "a falling body is filled";
+    EXPECT_EQ(g.at(1.1, 50), fall);
+    EXPECT_EQ(g.at(1, 85), fall);
+    EXPECT_EQ(g.at(0.5, 50), white) << "nothing between the bodies";
+
+    g.plot->setBarWidth(10);
+    EXPECT_EQ(g.at(1.1, 50), white) << "the body follows its width in points";
+}
+
+TEST(ChartTradingRangePlot, PlainBarsTickOpenLeftAndCloseRight)
+{
+    Graph g;
+    g.plot->setBarStyle(ChartTradingRangePlot::BarStyle::OpenHighLowClose);
+    g.plot->setStickLength(20);
+    g.source.setTradingRanges("ohlc_data_plot", {{1, 50, 90, 10, 70}});
+    g.graph.reloadData();
+    // The ticks lie on pixel edges, so the rows they touch are partly coloured.
+    const double openRow = 50;
+    const double closeRow = 70;
+    EXPECT_EQ(g.at(1, 30), rise) << "the high-low line";
+    EXPECT_NE(g.at(0.9, openRow), white) << "open to the left";
+    EXPECT_EQ(g.at(1.1, openRow), white);
+    EXPECT_NE(g.at(1.1, closeRow), white) << "close to the right";
+    EXPECT_EQ(g.at(0.9, closeRow), white);
+}
+
+TEST(ChartTradingRangePlot, RecordsMissingAFieldAreLeftOut)
+{
+    Graph g;
+    g.source.setTradingRanges("ohlc_data_plot", {{0, 20, 90, 10, 80}});
+    g.source.setTradingRanges("other", {{0, 20, 90, 10, 80}});
+    ChartTradingRangePlot* unserved = g.graph.addTradingRangePlot("unserved");
+    unserved->setDataSource(&g.source);
+    g.graph.reloadData();
+    EXPECT_EQ(g.plot->bars().size(), 1);
+    EXPECT_TRUE(unserved->bars().isEmpty());
+    EXPECT_EQ(g.source.fieldCalls("ohlc_data_plot", ChartTradingRangePlot::FieldClose, 0), 1);
+}
+
+TEST(ChartTradingRangePlot, AClickOnABarReportsItsRecord)
+{
+    Graph g;
+    g.source.setTradingRanges("ohlc_data_plot", {{0, 20, 90, 10, 80}, {1, 80, 90, 10, 20}});
+    g.graph.reloadData();
+    std::vector<qsizetype> clicked;
+    g.plot->setBarClickHandler([&](qsizetype record) { clicked.push_back(record); });
+    const ChartPlotSpace& space = *g.graph.defaultPlotSpace();
+    EXPECT_TRUE(g.plot->clickAtGraphPoint(space.graphPointForPlotPoint({1.15, 50})));
+    EXPECT_FALSE(g.plot->clickAtGraphPoint(space.graphPointForPlotPoint({0.5, 50})));
+    EXPECT_FALSE(g.plot->clickAtGraphPoint(space.graphPointForPlotPoint({0, 95})));
+    EXPECT_EQ(clicked, std::vector<qsizetype>{1});
+}

@@ -1,0 +1,72 @@
+#include "Platform/Popover.h"
+#include "Platform/ViewController.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window of the anchor's size at a place inside the available area, the anchor filling it.
+struct Anchor
+{
+    Anchor(const QRect& place)
+    {
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        window.setGeometry(place);
+        window.show();
+    }
+    QWidget window;
+};
+
+QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+} // namespace
+
+TEST(Popover, LiesInsideTheAvailableAreaWhereverItsAnchorIs)
+{
+    const QRect area = available();
+    const QSize anchor(40, 30);
+    const QSize panelSize(300, 180);
+    struct Case
+    {
+        const char* name;
+        QPoint anchorAt;
+    };
+    const Case cases[] = {
+        {"right edge", {area.right() - anchor.width() + 1, area.top() + 100}},
+        {"left edge", {area.left(), area.top() + 100}},
+        {"bottom right corner", {area.right() - anchor.width() + 1, area.bottom() - anchor.height() + 1}},
+        {"top left corner", area.topLeft()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Anchor host(QRect(c.anchorAt, anchor));
+        ViewController content;
+        content.view()->setFixedSize(panelSize);
+        Popover popover;
+        popover.setContentViewController(&content);
+        popover.showRelativeTo(&host.window);
+        ASSERT_TRUE(popover.isShown());
+        const QRect shown = popover.panel()->geometry();
+        EXPECT_TRUE(area.contains(shown)) << "shown at " << shown.x() << "," << shown.y() << " size "
+                                          << shown.width() << "x" << shown.height();
+        EXPECT_FALSE(shown.intersects(host.window.geometry())) << "covers its anchor";
+    }
+}
+
+TEST(Popover, SitsCentredBelowAnAnchorWithRoomAround)
+{
+    const QRect area = available();
+    Anchor host(QRect(area.center() - QPoint(20, 100), QSize(40, 30)));
+    ViewController content;
+    content.view()->setFixedSize(120, 80);
+    Popover popover;
+    popover.setContentViewController(&content);
+    popover.showRelativeTo(&host.window);
+    const QRect shown = popover.panel()->geometry();
+    EXPECT_EQ(shown.top(), host.window.geometry().bottom() + 1);
+    EXPECT_NEAR(shown.center().x(), host.window.geometry().center().x(), 1);
+}
