@@ -25,12 +25,14 @@ void ThumbnailRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen(color);
         painter->drawText(QRect(area.left() + from, area.top(), width, area.height()), alignment | Qt::AlignVCenter, text);
     };
-    const int quarter = area.width() / 4;
+    // Four columns side by side, the two numbers right-aligned so that they never overlap.
+    const int width = area.width();
+    const int code = width * 28 / 100, price = width * 50 / 100, value = width * 75 / 100;
     painter->save();
     painter->setFont(option.font);
-    draw(cell.stockName, cell.stockNameColor, 0, quarter + quarter / 2, Qt::AlignLeft);
-    draw(cell.stockCode, cell.stockCodeColor, quarter + quarter / 2, quarter, Qt::AlignLeft);
-    draw(cell.currentPrice, cell.currentPriceColor, 2 * quarter + quarter / 2, quarter, Qt::AlignRight);
-    draw(cell.priceChange, cell.priceChangeColor, 3 * quarter, area.width() - 3 * quarter, Qt::AlignRight);
+    draw(cell.stockName, cell.stockNameColor, 0, code, Qt::AlignLeft);
+    draw(cell.stockCode, cell.stockCodeColor, code, price - code, Qt::AlignLeft);
+    draw(cell.currentPrice, cell.currentPriceColor, price, value - price - 4, Qt::AlignRight);
+    draw(cell.priceChange, cell.priceChangeColor, value, width - value, Qt::AlignRight);
     painter->restore();
 }
