@@ -10,7 +10,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <limits>
 #include <utility>
 
