@@ -15,6 +15,10 @@ endif()
 pkg_check_modules(SNAPPY REQUIRED IMPORTED_TARGET snappy)
 pkg_check_modules(LIBEVENT REQUIRED IMPORTED_TARGET libevent libevent_pthreads)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport DBus Test WebEngineWidgets WebChannel)
+# Qt's test library would define the test target's absolute build and source folders in every
+# test file (they serve QFINDTESTDATA, which no test uses); the clone's path would then be in
+# every compile and a fresh clone could take nothing from the shared cache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 find_package(QCustomPlotQt6 REQUIRED)
 find_package(Qt6Keychain REQUIRED)
 

@@ -1,5 +1,6 @@
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 
+#include "Deep_Layer/QuoteDataTypeIds.h"
 #include "GUI_Layer/Drawing/KLineViewModel.h"
 #include "Platform/ChartHostView.h"
 #include "Public/EnvironmentVariablesManager.h"
@@ -18,7 +19,6 @@
 namespace {
 using Item = KLinePlotItem;
 using Bar = RecordTableBuilder::Bar;
-constexpr double kNoValue = 4294967295.0;
 
 // The real view model over day bars from 1 March 2024 with the closes given; the default
 // moving-average settings (price 5, 10, 20, 30, 60, 1, 1, 1; volume 5, 10, 1, 1, 1).
@@ -254,7 +254,7 @@ TEST(KLinePlotItem, Units)
         {"by maximum", Item::withUnit("5000", "20000"), "0.50"},
         {"small maximum", Item::withUnit("5000", "9000"), "5000"},
         {"NaN basis", Item::withUnit("5000.5", "nan"), "5000.5"},
-        {"mark", Item::withUnit(kNoValue), "--"},
+        {"mark", Item::withUnit(QuoteDataTypeIds::NoValue), "--"},
         {"mark text", Item::withUnit("4294967295", "1e9"), "--"},
         {"NaN value", Item::withUnit(nan), "--"},
         {"NaN text", Item::withUnit("nan", "1e9"), "--"},

@@ -22,7 +22,6 @@ namespace {
 namespace Id = QuoteDataTypeIds;
 using Bar = RecordTableBuilder::Bar;
 using Series = KLineViewModel::Series;
-constexpr double kNoValue = Id::NoValue;
 
 PCDBFileDataModel reply(const QList<Bar>& bars, const QByteArray& key = "USHA600000")
 {
@@ -345,8 +344,8 @@ TEST(KLineViewModel, TheModelsOwnCycleDecidesWithTheEnvironmentAsFallback)
 TEST(KLineViewModel, MissingPricesFollowTheClose)
 {
     Stores stores;
-    const KLineViewModel model = stores.loaded(reply({{20240301, kNoValue, kNoValue, 9, kNoValue, 100, 1000, 1},
-                                               {20240302, kNoValue, kNoValue, kNoValue, 10.5, 100, 1000, 1}}));
+    const KLineViewModel model = stores.loaded(reply({{20240301, QuoteDataTypeIds::NoValue, QuoteDataTypeIds::NoValue, 9, QuoteDataTypeIds::NoValue, 100, 1000, 1},
+                                               {20240302, QuoteDataTypeIds::NoValue, QuoteDataTypeIds::NoValue, QuoteDataTypeIds::NoValue, 10.5, 100, 1000, 1}}));
     const auto& bars = model.ohlcData_KL().value();
     EXPECT_EQ(bars[0], (CurveBar{20240301, 0, 0, 9, 0}));
     EXPECT_EQ(bars[1], (CurveBar{20240302, 10.5, 10.5, 10.5, 10.5}));
@@ -367,7 +366,7 @@ TEST(KLineViewModel, ARecordWithoutAFieldReadsItAsNoValue)
     const KLineViewModel model = stores.loaded(page);
     const auto& bars = model.ohlcData_KL().value();
     EXPECT_EQ(bars[0], (CurveBar{20240301, 10, 10, 10, 10}));
-    EXPECT_EQ(bars[1], (CurveBar{kNoValue, 10, 0, 0, 0}));
+    EXPECT_EQ(bars[1], (CurveBar{QuoteDataTypeIds::NoValue, 10, 0, 0, 0}));
     EXPECT_EQ(ys(model.volumeData_KL()), (std::vector<double>{0, 0}));
     EXPECT_EQ(ys(model.jinEData_KL()), (std::vector<double>{0, 0}));
 
@@ -389,9 +388,9 @@ TEST(KLineViewModel, VolumeWithoutValueTakesTheNextValidVolume)
         std::vector<double> expected;
     };
     const Case cases[] = {
-        {"newest", {500, kNoValue}, {5, 0}},
-        {"older", {kNoValue, 300, 700}, {3, 3, 7}},
-        {"two in a row", {kNoValue, kNoValue, 300}, {0, 3, 3}},
+        {"newest", {500, QuoteDataTypeIds::NoValue}, {5, 0}},
+        {"older", {QuoteDataTypeIds::NoValue, 300, 700}, {3, 3, 7}},
+        {"two in a row", {QuoteDataTypeIds::NoValue, QuoteDataTypeIds::NoValue, 300}, {0, 3, 3}},
         {"read signed", {-1, 300}, {3, 3}},
     };
     for (const Case& c : cases) {

@@ -11,3 +11,10 @@ QByteArray littleEndianBytes(T value)
     qToLittleEndian(value, bytes.data());
     return bytes;
 }
+
+// The number of type T stored little-endian at offset in bytes.
+template <typename T>
+T littleEndianAt(const QByteArray& bytes, qsizetype offset)
+{
+    return qFromLittleEndian<T>(bytes.constData() + offset);
+}

@@ -17,7 +17,6 @@
 namespace {
 namespace Id = QuoteDataTypeIds;
 using Day = IntradayReplyBuilder;
-constexpr double kNoValue = Id::NoValue;
 
 double secondsAt(const char* zone, int year, int month, int day, int hour, int minute)
 {
@@ -117,7 +116,7 @@ TEST(FenShiViewModel, PriceAndAmountOnTheTradingTimeAxis)
                                                       .previousClose(10)
                                                       .aShareAxis()
                                                       .minute(9, 30, 10.1, 100, 1010)
-                                                      .minute(11, 30, kNoValue, 200, kNoValue)
+                                                      .minute(11, 30, QuoteDataTypeIds::NoValue, 200, QuoteDataTypeIds::NoValue)
                                                       .minute(13, 0, 10.2, 300, 3050)
                                                       .build());
     ASSERT_EQ(model.timeArray_HHmm().size(), 242);
@@ -197,7 +196,7 @@ TEST(FenShiViewModel, PriceRangeIsCentredOnTheBase)
 TEST(FenShiViewModel, MissingPreviousCloseIsABaseOfZero)
 {
     const ScopedTimeZone utc("UTC");
-    EXPECT_EQ(modelOf("USHA", Day().previousClose(kNoValue).minute(9, 30, 10, 100, 1000).build()).lastClose(), 0);
+    EXPECT_EQ(modelOf("USHA", Day().previousClose(QuoteDataTypeIds::NoValue).minute(9, 30, 10, 100, 1000).build()).lastClose(), 0);
     EXPECT_EQ(modelOf("USHA", Day().minute(9, 30, 10, 100, 1000).build()).lastClose(), 0);
 }
 
@@ -212,13 +211,13 @@ TEST(FenShiViewModel, AverageLineByFamily)
         std::vector<double> average;
     };
     const Case cases[] = {
-        {"A shares: amount over volume", "USHA", {10, 10, 10, 10}, {100, 0, kNoValue, 300}, {990, 990, 1500, kNoValue},
+        {"A shares: amount over volume", "USHA", {10, 10, 10, 10}, {100, 0, QuoteDataTypeIds::NoValue, 300}, {990, 990, 1500, QuoteDataTypeIds::NoValue},
          {9.9, 10, 10, 10}},
         {"funds as A shares", "USHJ", {10}, {200}, {2100}, {10.5}},
         {"volume-weighted", "UHKM", {10, 11}, {100, 300}, {0, 0}, {10, 3200.0 / 300}},
         // A missing volume counts as 0 (its minute takes back the volume before); nothing is
         // subtracted after it.
-        {"missing volume and price", "UNQS", {10, kNoValue, 12}, {100, kNoValue, 300}, {0, 0, 0},
+        {"missing volume and price", "UNQS", {10, QuoteDataTypeIds::NoValue, 12}, {100, QuoteDataTypeIds::NoValue, 300}, {0, 0, 0},
          {10, 10, 12}},
         {"sector index: none", "URFI", {10, 11}, {100, 300}, {1000, 3000}, {}},
     };
@@ -333,7 +332,7 @@ TEST(FenShiViewModel, VolumeBarsInTheMarketsUnit)
                                                             .minute(9, 31, 10, 1500, 1)
                                                             .minute(9, 32, 10, 1500, 1)
                                                             .minute(9, 33, 10, 2600, 1)
-                                                            .minute(9, 34, 10, kNoValue, 1)
+                                                            .minute(9, 34, 10, QuoteDataTypeIds::NoValue, 1)
                                                             .build());
         EXPECT_EQ(ys(model.volumeCurveData_FS()), c.bars) << c.market;
         EXPECT_EQ(xs(model.volumeCurveData_FS()), (std::vector<std::int64_t>{0, 1, 2, 3, 4})) << c.market;
@@ -347,7 +346,7 @@ TEST(FenShiViewModel, VolumeRatio)
     // 1,210,000 over five days of 242 minutes: 1000 a minute.
     Day day;
     day.previousClose(10).aShareAxis().minutes(9, 30, 9, 10, 1000, 10000);
-    day.minute(9, 39, 10, 20000, 200000).minute(9, 40, 10, kNoValue, 1).minute(9, 41, 10, 1200, 1);
+    day.minute(9, 39, 10, 20000, 200000).minute(9, 40, 10, QuoteDataTypeIds::NoValue, 1).minute(9, 41, 10, 1200, 1);
     FenShiViewModel model;
     model.setMarket("USHA");
     model.setFiveDayTotalVol(1210000);
@@ -498,9 +497,9 @@ TEST(FenShiViewModel, MergesPushedMinutes)
         {"before the open", shanghai(9, 25), 10.5, 1600, 16000, unchanged},
         {"earlier minute", shanghai(9, 34), 10.5, 1600, 16000, unchanged},
         {"next day's open", secondsAt("Asia/Shanghai", 2024, 3, 5, 9, 30), 10.5, 1600, 16000, unchanged},
-        {"missing price mark", shanghai(9, 36), kNoValue, 1600, 16000, unchanged},
-        {"missing volume mark", shanghai(9, 36), 10.5, kNoValue, 16000, unchanged},
-        {"missing amount mark", shanghai(9, 36), 10.5, 1600, kNoValue, unchanged},
+        {"missing price mark", shanghai(9, 36), QuoteDataTypeIds::NoValue, 1600, 16000, unchanged},
+        {"missing volume mark", shanghai(9, 36), 10.5, QuoteDataTypeIds::NoValue, 16000, unchanged},
+        {"missing amount mark", shanghai(9, 36), 10.5, 1600, QuoteDataTypeIds::NoValue, unchanged},
         {"no price", shanghai(9, 36), std::nullopt, 1600, 16000, unchanged},
         {"no time", 0, 10.5, 1600, 16000, unchanged},
         {"time that is no instant", NAN, 10.5, 1600, 16000, unchanged},

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr double kNoValue = QuoteDataTypeIds::NoValue;
 }
 
 TEST(FormulaFunction, RecursiveStepsKeepTheirOrderOfOperations)
@@ -82,10 +81,10 @@ TEST(FormulaFunction, AmplitudeIsZeroWhenItCannotBeComputed)
         {"flat day", 10, 10, 10, 0},
         {"previous close 0", 11, 10, 0, 0},
         {"low above high", 11, 12, 10, 0},
-        {"high missing", kNoValue, 10, 10, 0},
-        {"low missing", 11, kNoValue, 10, 0},
-        {"previous close missing", 11, 10, kNoValue, 0},
-        {"all missing", kNoValue, kNoValue, kNoValue, 0},
+        {"high missing", QuoteDataTypeIds::NoValue, 10, 10, 0},
+        {"low missing", 11, QuoteDataTypeIds::NoValue, 10, 0},
+        {"previous close missing", 11, 10, QuoteDataTypeIds::NoValue, 0},
+        {"all missing", QuoteDataTypeIds::NoValue, QuoteDataTypeIds::NoValue, QuoteDataTypeIds::NoValue, 0},
     };
     for (const Case& c : cases) {
         const double amplitude = FormulaFunction::getZhenFuValueWithZuiGao(c.high, c.low, c.previousClose);

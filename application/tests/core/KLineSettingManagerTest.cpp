@@ -5,6 +5,7 @@
 #include "Platform/PropertyList.h"
 #include "Public/KLineSettingEntity.h"
 #include "TemporaryDocuments.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString settingsFile()
 {

@@ -1,6 +1,7 @@
 #include "Platform/KeyedArchive.h"
 
 #include "Platform/PropertyList.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,6 @@ QVariantMap everyKind()
          QVariantMap{{QStringLiteral("inner"), QVariantList{qint64(5), QStringLiteral("x"), QVariantMap{}}},
                      {QStringLiteral("none"), QVariantMap{}}}},
     };
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray plist(const char* body)

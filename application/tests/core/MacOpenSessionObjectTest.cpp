@@ -4,6 +4,7 @@
 #include "Platform/Gb18030Codec.h"
 #include "Public/CustomInfo.h"
 #include "Public/ProjectAndDeviceInfoManager.h"
+#include "quote/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,10 @@
 
 namespace {
 
-quint16 u16At(const QByteArray& bytes, qsizetype offset)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + offset);
-}
-
 // The auth text of a packet, after its 12-byte locale head and 2-byte length.
 QString authTextOf(const QByteArray& packet)
 {
-    const quint16 length = u16At(packet, 12);
+    const quint16 length = littleEndianAt<quint16>(packet, 12);
     EXPECT_EQ(packet.size(), 14 + length);
     return Gb18030Codec::decode(packet.mid(14, length));
 }
@@ -70,9 +66,9 @@ TEST(MacOpenSessionObject, PacketCarriesTheAuthLinesInOrder)
 
     const QByteArray block = QByteArray::fromBase64(lineValue(lines, "passport64").toLatin1());
     const QByteArray body = Gb18030Codec::encode(u"x=1\nM_qs=7000\n");
-    EXPECT_EQ(u16At(block, 0), 5 + 2 + body.size());
+    EXPECT_EQ(littleEndianAt<quint16>(block, 0), 5 + 2 + body.size());
     EXPECT_EQ(block.at(2), '\x36');
-    EXPECT_EQ(u16At(block, 3), 2);
+    EXPECT_EQ(littleEndianAt<quint16>(block, 3), 2);
     EXPECT_EQ(block.mid(5, 2), QByteArray("\x01\x10", 2));
     EXPECT_EQ(block.mid(7), body);
     EXPECT_EQ(object.passport(), QStringLiteral("x=1|M_qs=7000|signlength=128|y=2"));
@@ -98,7 +94,7 @@ TEST(MacOpenSessionObject, PassportBody)
         ASSERT_TRUE(packet) << c.passport;
         const QStringList lines = authTextOf(*packet).split(QLatin1Char('\n'));
         const QByteArray block = QByteArray::fromBase64(lineValue(lines, "passport64").toLatin1());
-        EXPECT_EQ(u16At(block, 3), 0) << c.passport;
+        EXPECT_EQ(littleEndianAt<quint16>(block, 3), 0) << c.passport;
         EXPECT_EQ(block.mid(5), QByteArray(c.body)) << c.passport;
     }
 }

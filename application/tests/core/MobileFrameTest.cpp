@@ -4,6 +4,7 @@
 
 #include "mobile/MobileDbFileBuilder.h"
 #include "quote/QuoteFrameBuilder.h"
+#include "quote/LittleEndianBytes.h"
 
 #include <QRegularExpression>
 #include <QtEndian>
@@ -19,9 +20,6 @@ QByteArray payloadOf(const QByteArray& frame)
     EXPECT_EQ(frame, QuoteFrameBuilder::frame(payload));
     return payload;
 }
-
-quint16 u16At(const QByteArray& bytes, qsizetype offset) { return qFromLittleEndian<quint16>(bytes.constData() + offset); }
-quint32 u32At(const QByteArray& bytes, qsizetype offset) { return qFromLittleEndian<quint32>(bytes.constData() + offset); }
 
 QByteArray mobileText(const QString& text) { return B::u16(0xFEFF) + B::units(text); }
 }
@@ -81,7 +79,7 @@ TEST(QVSocketSender, TypesThatSendNothingStillCountAPacket)
     for (quint32 type : {70024u, 70033u}) {
         QVSocketSender sender;
         EXPECT_TRUE(sender.createDataWithText(QStringLiteral("id=1"), 1, type).isEmpty()) << type;
-        EXPECT_EQ(u32At(payloadOf(sender.createDataWithText(QStringLiteral("id=2"), 1, 70025)), 2), 2u) << type;
+        EXPECT_EQ(littleEndianAt<quint32>(payloadOf(sender.createDataWithText(QStringLiteral("id=2"), 1, 70025)), 2), 2u) << type;
     }
 }
 
@@ -102,9 +100,9 @@ TEST(QVSocketSender, EncipheredFamilyPadsItsBodyToEightAndSetsBit28)
         const QByteArray body = payload.mid(28);
         EXPECT_EQ(body.size() % 8, 0) << c.text.toStdString();
         EXPECT_EQ(body, B::u16(0x2345) + B::u16(0) + B::u16(0x0102) + text + QByteArray(c.padding, '\0'));
-        EXPECT_EQ(u32At(payload, 6), 0x100A0102u);
-        EXPECT_EQ(u32At(payload, 20), quint32(text.size()));
-        EXPECT_EQ(u32At(payload, 12), quint32(body.size() - text.size())) << "dataLength = body - text";
+        EXPECT_EQ(littleEndianAt<quint32>(payload, 6), 0x100A0102u);
+        EXPECT_EQ(littleEndianAt<quint32>(payload, 20), quint32(text.size()));
+        EXPECT_EQ(littleEndianAt<quint32>(payload, 12), quint32(body.size() - text.size())) << "dataLength = body - text";
     }
 }
 
@@ -117,7 +115,7 @@ TEST(QVSocketSender, InitFrameResetsTheCounterSoTheNextRequestCarriesOne)
     const QByteArray init = OpenSessionObject().buildInitData();
     EXPECT_EQ(sender.createDataWithInitData(init), QuoteFrameBuilder::frame(init));
     EXPECT_EQ(sender.pctid(), 0);
-    EXPECT_EQ(u32At(payloadOf(sender.createDataWithText(QStringLiteral("c"), 1, 1)), 2), 1u);
+    EXPECT_EQ(littleEndianAt<quint32>(payloadOf(sender.createDataWithText(QStringLiteral("c"), 1, 1)), 2), 1u);
 }
 
 TEST(OpenSessionObject, InitPacketIsTheHeadTheCountedTextAndAnEmptySecondText)
@@ -147,5 +145,5 @@ TEST(OpenSessionObject, TextTooLongForItsCountGivesNoPacket)
     session.setAuthInfo(QString(0xFFFF, QLatin1Char('x')));
     EXPECT_TRUE(session.buildInitData().isEmpty()) << "65535 characters and the mark need 65536 units";
     session.setAuthInfo(QString(0xFFFE, QLatin1Char('x')));
-    EXPECT_EQ(u16At(session.buildInitData(), 28), 0xFFFF);
+    EXPECT_EQ(littleEndianAt<quint16>(session.buildInitData(), 28), 0xFFFF);
 }

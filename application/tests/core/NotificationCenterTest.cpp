@@ -12,7 +12,7 @@
 namespace {
 
 const QString Jump = QStringLiteral("JumpToGeGuController");
-const QString Reload = QStringLiteral("AppReloadDataWhenReConnectedOrServerDidInitNotification");
+const QString ReloadText = QStringLiteral("AppReloadDataWhenReConnectedOrServerDidInitNotification");
 
 } // namespace
 
@@ -26,14 +26,14 @@ TEST(NotificationCenter, ObjectArrivesAsPosted)
     NotificationCenter center;
     QObject owner;
     std::vector<Notification> received;
-    center.addObserver(&owner, Reload, [&](const Notification& notification) { received.push_back(notification); });
+    center.addObserver(&owner, ReloadText, [&](const Notification& notification) { received.push_back(notification); });
 
     for (const QVariant& object : cases)
-        center.post(Reload, object);
+        center.post(ReloadText, object);
 
     ASSERT_EQ(received.size(), std::size(cases));
     for (size_t i = 0; i < received.size(); ++i) {
-        EXPECT_EQ(received[i].name, Reload);
+        EXPECT_EQ(received[i].name, ReloadText);
         EXPECT_EQ(received[i].object, cases[i]) << i;
         EXPECT_EQ(received[i].object.typeId(), cases[i].typeId()) << i;
     }
@@ -119,16 +119,16 @@ TEST(NotificationCenter, NamesMatchExactlyAndRemovalByNameKeepsTheOthers)
     NotificationCenter center;
     QObject owner;
     QStringList heard;
-    for (const QString& name : {Jump, Reload})
+    for (const QString& name : {Jump, ReloadText})
         center.addObserver(&owner, name, [&](const Notification& notification) { heard << notification.name; });
 
     center.post(QStringLiteral("jumptogegucontroller"));
     center.post(Jump + QLatin1Char(' '));
     center.removeObserver(&owner, Jump);
     center.post(Jump);
-    center.post(Reload);
+    center.post(ReloadText);
 
-    EXPECT_EQ(heard, QStringList{Reload});
+    EXPECT_EQ(heard, QStringList{ReloadText});
 }
 
 TEST(NotificationCenter, PostRunsObserversOnThePostingThreadBeforeReturning)
@@ -153,18 +153,18 @@ TEST(NotificationCenter, PostRunsObserversOnThePostingThreadBeforeReturning)
 TEST(NotificationSpy, RecordsNamesObjectsAndOrderOfTheWatchedNames)
 {
     NotificationCenter center;
-    NotificationSpy spy(center, {Jump, Reload});
+    NotificationSpy spy(center, {Jump, ReloadText});
 
-    center.post(Reload, QStringLiteral("isChangeAccount"));
+    center.post(ReloadText, QStringLiteral("isChangeAccount"));
     center.post(QStringLiteral("MySelfStocksUpdatedNotification"));
     center.post(Jump, 7);
-    center.post(Reload);
+    center.post(ReloadText);
 
-    EXPECT_EQ(spy.names(), (QStringList{Reload, Jump, Reload}));
-    EXPECT_EQ(spy.count(Reload), 2);
+    EXPECT_EQ(spy.names(), (QStringList{ReloadText, Jump, ReloadText}));
+    EXPECT_EQ(spy.count(ReloadText), 2);
     EXPECT_EQ(spy.posts().front().object, QVariant(QStringLiteral("isChangeAccount")));
     EXPECT_EQ(spy.lastObject(Jump), QVariant(7));
-    EXPECT_FALSE(spy.lastObject(Reload).isValid());
+    EXPECT_FALSE(spy.lastObject(ReloadText).isValid());
 
     spy.clear();
     EXPECT_TRUE(spy.posts().empty());

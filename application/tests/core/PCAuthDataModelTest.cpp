@@ -1,20 +1,15 @@
 #include "Deep_Layer/PCAuthDataModel.h"
+#include "quote/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 #include <QtEndian>
 
 namespace {
-QByteArray i16(qint16 value)
-{
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
 
 QByteArray loginReply(const QByteArray& encodeText, const QByteArray& authInfo)
 {
     // The byte after the encode text is never read.
-    return QByteArray("A") + i16(qint16(encodeText.size())) + encodeText + '\0' + i16(qint16(authInfo.size())) + authInfo;
+    return QByteArray("A") + littleEndianBytes<qint16>(qint16(encodeText.size())) + encodeText + '\0' + littleEndianBytes<qint16>(qint16(authInfo.size())) + authInfo;
 }
 }
 
@@ -52,7 +47,7 @@ TEST(PCAuthDataModel, BelowFiveBytesEveryFieldStaysEmpty)
 
 TEST(PCAuthDataModel, LengthsPastTheEndOrBadTextLeaveTheTextsOut)
 {
-    const PCAuthDataModel longEncode(QByteArray("A") + i16(200) + "abc");
+    const PCAuthDataModel longEncode(QByteArray("A") + littleEndianBytes<qint16>(200) + "abc");
     EXPECT_EQ(longEncode.encodeLength(), 200);
     EXPECT_TRUE(longEncode.encodeText().isNull());
     EXPECT_TRUE(longEncode.authInfo().isNull());

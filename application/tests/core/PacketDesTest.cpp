@@ -20,7 +20,7 @@ const unsigned char kTripleKey[24] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11
 const unsigned char kIv[8] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
 constexpr unsigned char kSentinel = 0xEE;
 
-Bytes counting(std::size_t length)
+Bytes ascendingBytes(std::size_t length)
 {
     Bytes data(length);
     for (std::size_t i = 0; i < length; ++i)
@@ -51,7 +51,7 @@ Bytes reference(const EVP_CIPHER* cipher, const unsigned char* key, const unsign
 
 TEST(PacketDes, EncipheringPadsTheLastBlockWithZerosAndReportsThePaddedLength)
 {
-    const Bytes data = counting(13);
+    const Bytes data = ascendingBytes(13);
     Bytes out(24, kSentinel);
     unsigned int length = 13;
     PacketDes(data.data(), out.data(), &length, kKey1, 0);
@@ -64,7 +64,7 @@ TEST(PacketDes, EncipheringPadsTheLastBlockWithZerosAndReportsThePaddedLength)
 
 TEST(PacketDes, DecipheringStopsAtTheLastWholeBlockAndKeepsTheLength)
 {
-    const Bytes data = counting(13);
+    const Bytes data = ascendingBytes(13);
     Bytes out(24, kSentinel);
     unsigned int length = 13;
     PacketDes(data.data(), out.data(), &length, kKey1, 1);
@@ -75,7 +75,7 @@ TEST(PacketDes, DecipheringStopsAtTheLastWholeBlockAndKeepsTheLength)
 
 TEST(Packet3Des, IsTwoKeyTripleDesAndRoundTrips)
 {
-    const Bytes data = counting(16);
+    const Bytes data = ascendingBytes(16);
     Bytes cipher(16);
     unsigned int length = 16;
     Packet3Des(data.data(), cipher.data(), &length, kKey1, kKey2, 0);
@@ -97,7 +97,7 @@ TEST(Packet3Des, IsTwoKeyTripleDesAndRoundTrips)
 
 TEST(Packet3Des, PartialInputPadsWhenEncipheringAndIsNeverOverrunWhenDeciphering)
 {
-    const Bytes data = counting(13);
+    const Bytes data = ascendingBytes(13);
     Bytes cipher(16);
     unsigned int length = 13;
     Packet3Des(data.data(), cipher.data(), &length, kKey1, kKey2, 0);
@@ -118,7 +118,7 @@ TEST(Packet3Des, PartialInputPadsWhenEncipheringAndIsNeverOverrunWhenDeciphering
 
 TEST(SDes_CBC, IsThreeKeyTripleDesInCbcModeAndRoundTrips)
 {
-    const Bytes data = counting(32);
+    const Bytes data = ascendingBytes(32);
     Bytes cipher(32);
     ASSERT_EQ(SDes_CBC(cipher.data(), data.data(), 32, kTripleKey, kIv, 0), kDesStatusOk);
     EXPECT_EQ(cipher, reference(EVP_des_ede3_cbc(), kTripleKey, kIv, data));
@@ -130,7 +130,7 @@ TEST(SDes_CBC, IsThreeKeyTripleDesInCbcModeAndRoundTrips)
 
 TEST(SDes_CBC, LengthThatIsNotAWholeNumberOfBlocksIsAnErrorAndWritesNothing)
 {
-    const Bytes data = counting(12);
+    const Bytes data = ascendingBytes(12);
     Bytes out(16, kSentinel);
     EXPECT_EQ(SDes_CBC(out.data(), data.data(), 12, kTripleKey, kIv, 0), kDesStatusLength);
     EXPECT_EQ(SDes_CBC(out.data(), data.data(), 12, kTripleKey, kIv, 1), kDesStatusLength);

@@ -1,4 +1,5 @@
 #include "Platform/PropertyList.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +45,6 @@ QVariantMap everyType()
         {QStringLiteral("list"), QVariantList{QStringLiteral("a"), qint64(1), QVariantList{}, QVariantMap{}}},
         {QStringLiteral("nested"), QVariantMap{{QStringLiteral("inner"), QVariantList{true, 2.5}}}},
     };
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray wrapped(const QByteArray& value)

@@ -15,11 +15,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString Timeout = QStringLiteral("登录服务器超时");
+const QString TimeoutText = QStringLiteral("登录服务器超时");
 const QString Disconnected = QString(AppNotification::socketDidDisconnect);
 const QString TimedOut = QString(AppNotification::QVConnectedToServerTimeOut);
 const QString Connected = QString(AppNotification::socketDidConnectToHost);
-const QString Reload = QString(AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification);
+const QString ReloadNotice = QString(AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification);
 
 // A fake-service login up to the connect, then a good verification.
 void logInVerified(LoginFixture& f, const QString& name = QStringLiteral("alice"))
@@ -141,7 +141,7 @@ TEST(QVLoginManager, RefusedAddressesAreReportedOnceUntilAManualReconnect)
     EXPECT_TRUE(f.spy.names().isEmpty());
     f.fake().simulateDisconnected("refused");
     EXPECT_EQ(f.spy.names(), QStringList({Disconnected, TimedOut}));
-    EXPECT_EQ(f.failures, QStringList{Timeout});
+    EXPECT_EQ(f.failures, QStringList{TimeoutText});
 
     // A new login fails silently: the report stands.
     f.login(QuoteLoginService::AccountLogin, LoginFixture::user("alice", "a-pw"));
@@ -171,7 +171,7 @@ TEST(QVLoginManager, RefusedAddressesAreReportedOnceUntilAManualReconnect)
     }
     EXPECT_EQ(f.spy.count(Connected), 1);
     EXPECT_EQ(f.spy.count(TimedOut), 3);
-    EXPECT_EQ(f.failures, QStringList({Timeout, Timeout, Timeout}));
+    EXPECT_EQ(f.failures, QStringList({TimeoutText, TimeoutText, TimeoutText}));
 }
 
 TEST(QVLoginManager, RefusedSocketsEndInTheTimeOutReport)
@@ -184,7 +184,7 @@ TEST(QVLoginManager, RefusedSocketsEndInTheTimeOutReport)
     f.login(QuoteLoginService::AccountLogin, LoginFixture::user("alice", "a-pw"));
 
     ASSERT_TRUE(waitFor([&] { return f.failures.size() == 1; }));
-    EXPECT_EQ(f.failures, QStringList{Timeout});
+    EXPECT_EQ(f.failures, QStringList{TimeoutText});
     EXPECT_EQ(f.spy.names(), QStringList({Disconnected, TimedOut}));
     EXPECT_EQ(f.quote.connectionCount(), 0);
 }
@@ -245,7 +245,7 @@ TEST(QVLoginManager, BrokerBuildWithoutAnAddressReportsAFailure)
         QStringList posts;
     } cases[] = {
         {"", {"连接主站失败，无可用行情主站！"}, {}},
-        {"one=nowhere.test:9611", {Timeout}, {Disconnected, TimedOut}},
+        {"one=nowhere.test:9611", {TimeoutText}, {Disconnected, TimedOut}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.servers.toStdString());
@@ -419,7 +419,7 @@ TEST(QVLoginManager, FailedChangeFallsBackToTheTouristAccount)
         QString failure;
     } cases[] = {
         {FakePassportServer::Variant::Message, QStringLiteral("密码错误")},
-        {FakePassportServer::Variant::ServerError, Timeout},
+        {FakePassportServer::Variant::ServerError, TimeoutText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failure.toStdString());
@@ -463,8 +463,8 @@ TEST(QVLoginManager, SuccessfulChangePostsTheReloadAndKeepsTheFailureBlock)
     f.timers.advance(QVLoginManager::SuccessDelay);
     ASSERT_EQ(f.successes.size(), 2);
     EXPECT_EQ(f.successes.last().userName(), "bob");
-    EXPECT_EQ(f.spy.count(Reload), 1);
-    EXPECT_EQ(f.spy.lastObject(Reload), QVariant(QStringLiteral("isChangeAccount")));
+    EXPECT_EQ(f.spy.count(ReloadNotice), 1);
+    EXPECT_EQ(f.spy.lastObject(ReloadNotice), QVariant(QStringLiteral("isChangeAccount")));
     EXPECT_TRUE(f.manager.connectFailed());
     EXPECT_FALSE(f.manager.isChangingAccount());
 }

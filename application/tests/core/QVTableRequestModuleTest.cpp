@@ -14,25 +14,18 @@
 #include "RecordingRequester.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/PriceRow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-QuoteRecord row(const QString& stockKey, double latest = 1.0)
-{
-    QuoteRecord record;
-    record.set(5, QuoteValue(stockKey));
-    record.set(10, QuoteValue(latest));
-    return record;
-}
-
 QList<QuoteRecord> rows(const QStringList& stockKeys)
 {
     QList<QuoteRecord> records;
     for (const QString& key : stockKeys)
-        records.append(row(key));
+        records.append(priceRow(key));
     return records;
 }
 
@@ -83,9 +76,9 @@ struct Result
     QuoteRecord extension;
 };
 
-struct Fixture
+struct TableRequestFixture
 {
-    Fixture() { module.request(0, {}, [this](const auto& records, const auto& ext) { results.append({records, ext}); }); }
+    TableRequestFixture() { module.request(0, {}, [this](const auto& records, const auto& ext) { results.append({records, ext}); }); }
 
     void requestBlock(long instance, const QVariantMap& params = blockParams())
     {
@@ -150,7 +143,7 @@ TEST(QVTableRequestModule, SendsThePageTextsOfBlocksAndLinkedCodes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        TableRequestFixture f;
         InstanceIdAllocator::sharedInstance().setNextBase(123);
         f.module.request(c.type, c.params);
         ASSERT_EQ(f.service.writes().size(), 1);
@@ -182,7 +175,7 @@ TEST(QVTableRequestModule, SendsNothingWithoutItsParametersOrForAnUnknownType)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        TableRequestFixture f;
         f.module.request(c.type, c.params);
         EXPECT_TRUE(f.service.writes().isEmpty());
         EXPECT_EQ(f.module.currentRequestType(), c.type);
@@ -191,7 +184,7 @@ TEST(QVTableRequestModule, SendsNothingWithoutItsParametersOrForAnUnknownType)
 
 TEST(QVTableRequestModule, LeavesSixtySixOutOfEveryMarketButIndexFutures)
 {
-    Fixture f;
+    TableRequestFixture f;
     f.requestCodes(2000, {pair("UIFF", "IF2612"), pair("USHA", "600000")}, {5, 10, 66});
     EXPECT_EQ(f.service.writtenTexts(),
               QStringList({"id=1&instance=2002&zipversion=3&codelist=IF2612&market=UIFF&datatype=5,10,66",
@@ -201,7 +194,7 @@ TEST(QVTableRequestModule, LeavesSixtySixOutOfEveryMarketButIndexFutures)
 
 TEST(QVTableRequestModule, AsksForThePageDataPerMarketUnderOneDataInstance)
 {
-    Fixture f;
+    TableRequestFixture f;
     f.requestTwoMarketPage();
     EXPECT_EQ(f.service.writtenTexts().mid(1),
               QStringList({"id=1&instance=1002&zipversion=3&codelist=600000,600519&market=USHA&datatype=5,10",
@@ -220,7 +213,7 @@ TEST(QVTableRequestModule, AsksForThePageDataPerMarketUnderOneDataInstance)
 
 TEST(QVTableRequestModule, ASecondRequestDropsTheRepliesOfTheFirst)
 {
-    Fixture f;
+    TableRequestFixture f;
     f.requestTwoMarketPage();
     f.requestBlock(5000);
     f.service.injectRecords(1002, rows({"USHA600000", "USHA600519"}));
@@ -246,12 +239,12 @@ TEST(QVTableRequestModule, ReadsThePageUpToTheFirstRecordWithoutATextKey)
     {
         const char* name;
         QuoteRecord third;
-    } cases[] = {{"Missing", noKey}, {"NotText", numberKey}, {"Empty", row("")}};
+    } cases[] = {{"Missing", noKey}, {"NotText", numberKey}, {"Empty", priceRow("")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        TableRequestFixture f;
         f.requestBlock(1000);
-        f.service.injectRecords(1000, {row("USHA600000"), row("USZA000001"), c.third, row("USHA600519")});
+        f.service.injectRecords(1000, {priceRow("USHA600000"), priceRow("USZA000001"), c.third, priceRow("USHA600519")});
         EXPECT_EQ(f.module.blockIdOrLinkCodeRequest()->codesAndMarket(),
                   QVariantList({pair("USHA", "600000"), pair("USZA", "000001")}));
         EXPECT_EQ(f.service.writes().size(), 3);
@@ -291,7 +284,7 @@ TEST(QVTableRequestModule, PutsRecordsInListOrder)
 
 TEST(QVTableRequestModule, CountsAFailedMarketAsAnEmptyReply)
 {
-    Fixture f;
+    TableRequestFixture f;
     f.requestTwoMarketPage();
     f.service.injectFailure(1002);
     EXPECT_TRUE(f.results.isEmpty());
@@ -305,7 +298,7 @@ TEST(QVTableRequestModule, AFailedOrEmptyPageAsksForNothing)
 {
     for (bool fail : {true, false}) {
         SCOPED_TRACE(fail ? "failed page" : "empty page");
-        Fixture f;
+        TableRequestFixture f;
         f.requestBlock(1000);
         if (fail)
             f.service.injectFailure(1000);
@@ -319,7 +312,7 @@ TEST(QVTableRequestModule, AFailedOrEmptyPageAsksForNothing)
 
 TEST(QVTableRequestModule, GivesTheDataOfCodesInTheGivenOrder)
 {
-    Fixture f;
+    TableRequestFixture f;
     f.requestCodes(3000, {pair("USZA", "000001"), pair("USHA", "600000"), pair("USHA", "600519")});
     EXPECT_EQ(f.writtenInstances(), QList<long>({3002, 3002}));
     f.service.injectRecords(3002, rows({"USHA600000"}), totalRows(99));
@@ -334,7 +327,7 @@ TEST(QVTableRequestModule, GivesTheDataOfCodesInTheGivenOrder)
 
 TEST(QVTableRequestModule, ACodesRequestTakesOverFromAPendingPage)
 {
-    Fixture f;
+    TableRequestFixture f;
     f.requestBlock(1000);
     f.requestCodes(3000, {pair("USHA", "600000")});
     f.module.receiveStuffData(table(1000, rows({"USHA600000", "USZA000001"})));
@@ -347,7 +340,7 @@ TEST(QVTableRequestModule, ACodesRequestTakesOverFromAPendingPage)
 
 TEST(QVTableRequestModule, SubscribesPerMarketAndHandsPushesOnUnchanged)
 {
-    Fixture f;
+    TableRequestFixture f;
     const QVariantList codes{pair("USHA", "600000"), pair("USZA", "000001"), pair("USHA", "600519")};
     f.module.subscribe(codes, {5, 10}, {});
     EXPECT_EQ(f.pool.entryCount(), 0);
@@ -357,7 +350,7 @@ TEST(QVTableRequestModule, SubscribesPerMarketAndHandsPushesOnUnchanged)
     f.module.subscribe(codes, {5, 10}, [&](const QList<QuoteRecord>& records) { pushes.append(records); });
     EXPECT_EQ(f.pool.entryCount(), 3);
     EXPECT_EQ(f.service.writes().size(), 2);
-    const QList<QuoteRecord> pushed = {row("USZA000001", 10.5), row("USHA600000", 7.2)};
+    const QList<QuoteRecord> pushed = {priceRow("USZA000001", 10.5), priceRow("USHA600000", 7.2)};
     f.service.injectPush(10001, pushed);
     ASSERT_EQ(pushes.size(), 1);
     EXPECT_EQ(pushes[0], pushed);
@@ -375,7 +368,7 @@ TEST(QVTableRequestModule, NeverSendsUnderAFixedIdOrAnIdHeldByAnotherRequester)
     for (long fixed : QuoteInstanceIds::Fixed) {
         for (long seed : {fixed - 64, fixed - 3, fixed - 2, fixed}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed);
-            Fixture f;
+            TableRequestFixture f;
             RecordingRequester other;
             f.service.writeTextData("held", 10, &other, seed + 70);
             f.service.clearRecords();
@@ -393,9 +386,9 @@ TEST(QVTableRequestModule, NeverSendsUnderAFixedIdOrAnIdHeldByAnotherRequester)
 
 TEST(QVTableRequestModule, TwoModulesNeverShareADataInstance)
 {
-    Fixture one, two;
+    TableRequestFixture one, two;
     InstanceIdAllocator::sharedInstance().setNextBase(7000);
-    for (Fixture* f : {&one, &two})
+    for (TableRequestFixture* f : {&one, &two})
         f->module.request(4, codesParams({pair("USHA", "600000"), pair("USZA", "000001")}));
     const long first = one.writtenInstances().value(0);
     const long second = two.writtenInstances().value(0);
@@ -406,7 +399,7 @@ TEST(QVTableRequestModule, TwoModulesNeverShareADataInstance)
 
 TEST(QVTableRequestModule, KeepsOnlyTheCurrentRequestsRegistrations)
 {
-    Fixture f;
+    TableRequestFixture f;
     for (int reload = 0; reload < 10; ++reload) {
         f.requestBlock(1000 + 100 * reload);
         f.service.injectRecords(1000 + 100 * reload, rows({"USHA600000", "USZA000001"}));
@@ -439,7 +432,7 @@ TEST(QVTableRequestModule, AReplyAfterTheModuleIsGoneReachesNothing)
 TEST(QVTableRequestModule, NeverPutsARefusedValueIntoARequest)
 {
     {
-        Fixture f;
+        TableRequestFixture f;
         QVariantMap params = blockParams();
         params.insert("linkcode", "BK0475&blockid=1");
         f.module.request(2, params);
@@ -449,7 +442,7 @@ TEST(QVTableRequestModule, NeverPutsARefusedValueIntoARequest)
         EXPECT_TRUE(f.service.writes().isEmpty());
     }
     {
-        Fixture f;
+        TableRequestFixture f;
         f.requestBlock(1000);
         f.service.injectRecords(1000, rows({"USHA600000", "USHA600&id=9", "USZA00,001", "US=A000002", "USZA000001"}));
         EXPECT_EQ(f.service.writtenTexts().mid(1),
@@ -457,7 +450,7 @@ TEST(QVTableRequestModule, NeverPutsARefusedValueIntoARequest)
                                "id=1&instance=1002&zipversion=3&codelist=000001&market=USZA&datatype=5,10"}));
     }
     {
-        Fixture f;
+        TableRequestFixture f;
         f.requestCodes(3000, {pair("USHA", "600 000"), pair("U&HA", "600000")});
         EXPECT_TRUE(f.service.writes().isEmpty());
     }
@@ -468,7 +461,7 @@ TEST(QVTableRequestModule, SendsNothingForMoreMarketsThanItsBlockHolds)
     QVariantList pairs;
     for (int market = 0; market < InstanceIdAllocator::BlockSize; ++market)
         pairs.append(pair(QStringLiteral("M%1").arg(market, 3, 10, QLatin1Char('0')), "600000"));
-    Fixture f;
+    TableRequestFixture f;
     f.requestCodes(3000, pairs);
     EXPECT_TRUE(f.service.writes().isEmpty());
     f.requestCodes(3000, pairs.mid(1));

@@ -10,19 +10,12 @@
 #include "RecordingQuotaDelegate.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/PriceRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 using Records = QHash<QString, QuoteRecord>;
-
-QuoteRecord row(const QString& stockKey, double latest)
-{
-    QuoteRecord record;
-    record.set(5, QuoteValue(stockKey));
-    record.set(10, QuoteValue(latest));
-    return record;
-}
 
 QList<QuoteRecord> keys(const QStringList& stockKeys)
 {
@@ -41,9 +34,9 @@ QString dataRequest(long instance, const QString& codes, const QString& market)
         + "&datatype=5,10";
 }
 
-struct Fixture
+struct QuotaQueryFixture
 {
-    explicit Fixture(bool handlesPushes = true) : delegate(handlesPushes) { module.setDelegate(&delegate); }
+    explicit QuotaQueryFixture(bool handlesPushes = true) : delegate(handlesPushes) { module.setDelegate(&delegate); }
 
     void query(const QStringList& codes, bool subscribe = false) { module.queryDataItems({5, 10}, codes, subscribe); }
     void answerLookup(const QStringList& stockKeys) { service.injectRecords(module.instanceQueryMarket(), keys(stockKeys)); }
@@ -68,7 +61,7 @@ TEST(QueryQuotaDataModule, AsksPerMarketUnderConsecutiveIdsAndAnswersOnceAllAreB
         {AnswerFirst, AnswerSecond}, {AnswerSecond, AnswerFirst}, {FailFirst, AnswerSecond}, {FailSecond, AnswerFirst}};
     for (const auto& [one, two] : orders) {
         SCOPED_TRACE(testing::Message() << one << " then " << two);
-        Fixture f;
+        QuotaQueryFixture f;
         f.queryTwoMarkets();
         const long begin = f.module.instanceBegin();
         const long lookup = f.module.instanceQueryMarket();
@@ -82,8 +75,8 @@ TEST(QueryQuotaDataModule, AsksPerMarketUnderConsecutiveIdsAndAnswersOnceAllAreB
 
         const auto run = [&](Step step) {
             switch (step) {
-            case AnswerFirst: f.service.injectRecords(begin, {row("USHA600000", 7.12)}); break;
-            case AnswerSecond: f.service.injectRecords(begin + 1, {row("USZA000001", 10.45)}); break;
+            case AnswerFirst: f.service.injectRecords(begin, {priceRow("USHA600000", 7.12)}); break;
+            case AnswerSecond: f.service.injectRecords(begin + 1, {priceRow("USZA000001", 10.45)}); break;
             case FailFirst: f.service.injectFailure(begin); break;
             case FailSecond: f.service.injectFailure(begin + 1); break;
             }
@@ -93,24 +86,24 @@ TEST(QueryQuotaDataModule, AsksPerMarketUnderConsecutiveIdsAndAnswersOnceAllAreB
         run(two);
         Records expected;
         if (one != FailFirst)
-            expected.insert("600000", row("USHA600000", 7.12));
+            expected.insert("600000", priceRow("USHA600000", 7.12));
         if (one != FailSecond)
-            expected.insert("000001", row("USZA000001", 10.45));
+            expected.insert("000001", priceRow("USZA000001", 10.45));
         EXPECT_EQ(f.delegate.answers, QList<Records>({expected}));
     }
 }
 
 TEST(QueryQuotaDataModule, GivesNoAnswerWithoutADataRequest)
 {
-    Fixture failed;
+    QuotaQueryFixture failed;
     failed.query({"600000"});
     failed.service.injectFailure(failed.module.instanceQueryMarket());
 
-    Fixture outside;
+    QuotaQueryFixture outside;
     outside.query({"00700", "1A0001"});
     outside.answerLookup({"UHKM00700", "UIFF1A0001"});
 
-    for (Fixture* f : {&failed, &outside}) {
+    for (QuotaQueryFixture* f : {&failed, &outside}) {
         EXPECT_EQ(f->service.writes().size(), 1);
         EXPECT_TRUE(f->delegate.answers.isEmpty());
         EXPECT_EQ(f->module.instance(), f->module.instanceBegin());
@@ -119,33 +112,33 @@ TEST(QueryQuotaDataModule, GivesNoAnswerWithoutADataRequest)
 
 TEST(QueryQuotaDataModule, DoesNotCountADataAnswerThatIsNotARecordTable)
 {
-    Fixture f;
+    QuotaQueryFixture f;
     f.query({"600000"});
     f.answerLookup({"USHA600000"});
     f.service.injectText(f.module.instanceBegin(), "pricedecimal=2&");
     EXPECT_TRUE(f.delegate.answers.isEmpty());
 
-    f.service.injectRecords(f.module.instanceBegin(), {row("USHA600000", 7.12)});
+    f.service.injectRecords(f.module.instanceBegin(), {priceRow("USHA600000", 7.12)});
     EXPECT_EQ(f.delegate.answers.size(), 1);
 }
 
 TEST(QueryQuotaDataModule, HandsTheLatestPushedRecordOfEveryCode)
 {
-    Fixture f;
+    QuotaQueryFixture f;
     f.queryTwoMarkets(true);
     f.service.injectRecords(f.module.instanceBegin(), {});
     f.service.injectRecords(f.module.instanceBegin() + 1, {});
-    f.service.injectPush(10001, {row("USHA600000", 7.1)});
-    f.service.injectPush(10001, {row("USZA000001", 10.4)});
-    f.service.injectPush(10001, {row("USHA600000", 7.3)});
+    f.service.injectPush(10001, {priceRow("USHA600000", 7.1)});
+    f.service.injectPush(10001, {priceRow("USZA000001", 10.4)});
+    f.service.injectPush(10001, {priceRow("USHA600000", 7.3)});
 
     ASSERT_EQ(f.delegate.pushes.size(), 3);
-    EXPECT_EQ(f.delegate.pushes[2], Records({{"600000", row("USHA600000", 7.3)}, {"000001", row("USZA000001", 10.4)}}));
+    EXPECT_EQ(f.delegate.pushes[2], Records({{"600000", priceRow("USHA600000", 7.3)}, {"000001", priceRow("USZA000001", 10.4)}}));
 }
 
 TEST(QueryQuotaDataModule, SubscribesItsCodesPerMarketOnceAnsweredAndCancelsThemOnRequest)
 {
-    Fixture f;
+    QuotaQueryFixture f;
     f.queryTwoMarkets(true);
     f.service.clearRecords();
     f.service.injectRecords(f.module.instanceBegin(), {});
@@ -179,7 +172,7 @@ TEST(QueryQuotaDataModule, DestroyedModuleLeavesThePoolAndTheService)
 
 TEST(QueryQuotaDataModule, IgnoresAnswersToThePreviousQuery)
 {
-    Fixture f;
+    QuotaQueryFixture f;
     f.query({"600000"});
     f.answerLookup({"USHA600000"});
     const long oldData = f.module.instanceBegin();
@@ -188,7 +181,7 @@ TEST(QueryQuotaDataModule, IgnoresAnswersToThePreviousQuery)
     f.query({"000001"});
     EXPECT_FALSE(f.service.mapTable().contains(oldData));
     // Also handed over directly, past the data service: the module itself drops them.
-    const auto oldAnswer = f.service.injectRecords(oldData, {row("USHA600000", 7.12)});
+    const auto oldAnswer = f.service.injectRecords(oldData, {priceRow("USHA600000", 7.12)});
     const auto oldLookupAnswer = f.service.injectRecords(oldLookup, keys({"USHA600000"}));
     f.module.receiveStuffData(oldAnswer);
     f.module.receiveStuffData(oldLookupAnswer);
@@ -197,26 +190,26 @@ TEST(QueryQuotaDataModule, IgnoresAnswersToThePreviousQuery)
     EXPECT_EQ(f.service.writes().size(), 3);
 
     f.answerLookup({"USZA000001"});
-    f.service.injectRecords(f.module.instanceBegin(), {row("USZA000001", 10.45)});
-    EXPECT_EQ(f.delegate.answers, QList<Records>({{{"000001", row("USZA000001", 10.45)}}}));
+    f.service.injectRecords(f.module.instanceBegin(), {priceRow("USZA000001", 10.45)});
+    EXPECT_EQ(f.delegate.answers, QList<Records>({{{"000001", priceRow("USZA000001", 10.45)}}}));
 }
 
 TEST(QueryQuotaDataModule, CountsEachDataIdOfTheQueryOnce)
 {
-    Fixture f;
+    QuotaQueryFixture f;
     f.queryTwoMarkets();
-    f.service.injectRecords(f.module.instanceBegin(), {row("USHA600000", 7.12)});
-    f.service.injectRecords(f.module.instanceBegin(), {row("USHA600000", 7.13)});
+    f.service.injectRecords(f.module.instanceBegin(), {priceRow("USHA600000", 7.12)});
+    f.service.injectRecords(f.module.instanceBegin(), {priceRow("USHA600000", 7.13)});
     f.service.injectFailure(f.module.instanceBegin());
     EXPECT_TRUE(f.delegate.answers.isEmpty());
 }
 
 TEST(QueryQuotaDataModule, DisSubscribeWithoutSubscriptionSendsNothing)
 {
-    Fixture never;
+    QuotaQueryFixture never;
     never.module.disSubscribe();
 
-    Fixture plain;
+    QuotaQueryFixture plain;
     plain.queryTwoMarkets();
     plain.service.clearRecords();
     plain.module.disSubscribe();
@@ -227,29 +220,29 @@ TEST(QueryQuotaDataModule, DisSubscribeWithoutSubscriptionSendsNothing)
 
 TEST(QueryQuotaDataModule, KeepsTheFirstMarketOfACodeFoundTwice)
 {
-    Fixture f;
+    QuotaQueryFixture f;
     f.query({"000001"}, true);
     f.answerLookup({"USHA000001", "USZA000001"});
     EXPECT_EQ(f.service.writtenTexts().mid(1), QStringList({dataRequest(f.module.instanceBegin(), "000001", "USHA")}));
     EXPECT_EQ(f.module.codesTable(), QList<QVariantMap>({{{"StockCode", "000001"}, {"Market", "USHA"}}}));
 
-    f.service.injectRecords(f.module.instanceBegin(), {row("USHA000001", 3051.2), row("USZA000001", 10.45)});
-    EXPECT_EQ(f.delegate.answers, QList<Records>({{{"000001", row("USHA000001", 3051.2)}}}));
+    f.service.injectRecords(f.module.instanceBegin(), {priceRow("USHA000001", 3051.2), priceRow("USZA000001", 10.45)});
+    EXPECT_EQ(f.delegate.answers, QList<Records>({{{"000001", priceRow("USHA000001", 3051.2)}}}));
     EXPECT_TRUE(f.pool.entry("USHA", "000001"));
     EXPECT_FALSE(f.pool.entry("USZA", "000001"));
 
-    f.module.receiveRealTimeData({row("USZA000001", 10.5)});
-    f.service.injectPush(10001, {row("USHA000001", 3052)});
+    f.module.receiveRealTimeData({priceRow("USZA000001", 10.5)});
+    f.service.injectPush(10001, {priceRow("USHA000001", 3052)});
     ASSERT_EQ(f.delegate.pushes.size(), 2);
     EXPECT_TRUE(f.delegate.pushes[0].isEmpty());
-    EXPECT_EQ(f.delegate.pushes[1], Records({{"000001", row("USHA000001", 3052)}}));
+    EXPECT_EQ(f.delegate.pushes[1], Records({{"000001", priceRow("USHA000001", 3052)}}));
 }
 
 TEST(QueryQuotaDataModule, LeavesRefusedCodesOutOfTheLookup)
 {
-    Fixture some;
+    QuotaQueryFixture some;
     some.query({"600000", "60&0", "", "1,2"});
-    Fixture none;
+    QuotaQueryFixture none;
     none.query({"a=b", " "});
 
     EXPECT_EQ(some.service.writtenTexts(),
@@ -259,11 +252,11 @@ TEST(QueryQuotaDataModule, LeavesRefusedCodesOutOfTheLookup)
 
 TEST(QueryQuotaDataModule, SkipsTheOptionalPushesAndForgetsADestroyedDelegate)
 {
-    Fixture f(false);
+    QuotaQueryFixture f(false);
     f.queryTwoMarkets(true);
     f.service.injectRecords(f.module.instanceBegin(), {});
     f.service.injectRecords(f.module.instanceBegin() + 1, {});
-    f.service.injectPush(10001, {row("USHA600000", 7.1)});
+    f.service.injectPush(10001, {priceRow("USHA600000", 7.1)});
     EXPECT_EQ(f.delegate.answers.size(), 1);
     EXPECT_TRUE(f.delegate.pushes.isEmpty());
     EXPECT_EQ(f.module.pushData().size(), 1);
@@ -272,8 +265,8 @@ TEST(QueryQuotaDataModule, SkipsTheOptionalPushesAndForgetsADestroyedDelegate)
     f.module.setDelegate(gone.get());
     gone.reset();
     EXPECT_EQ(f.module.delegate(), nullptr);
-    f.service.injectPush(10001, {row("USHA600000", 7.2)});
-    EXPECT_EQ(f.module.pushData().value("600000"), row("USHA600000", 7.2));
+    f.service.injectPush(10001, {priceRow("USHA600000", 7.2)});
+    EXPECT_EQ(f.module.pushData().value("600000"), priceRow("USHA600000", 7.2));
 }
 
 TEST(QueryQuotaDataModule, QueriesThroughTheQuoteServer)

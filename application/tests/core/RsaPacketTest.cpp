@@ -12,7 +12,7 @@ using namespace qvcrypto;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-constexpr unsigned char kSentinel = 0xEE;
+constexpr unsigned char kGuard = 0xEE;
 
 struct KeyPair {
     R_RSA_PUBLIC_KEY publicKey;
@@ -72,14 +72,14 @@ TEST(RsaPacket, KeyRecordsHaveTheirFixedSizes)
 TEST(RsaPacket, WithoutAKeyEveryOperationFailsAndWritesNothing)
 {
     const Bytes data = message(20);
-    Bytes out(kMaxRsaModulusLength, kSentinel);
+    Bytes out(kMaxRsaModulusLength, kGuard);
     unsigned int length = 77;
     EXPECT_FALSE(SignPacket(data.data(), 20, out.data(), &length, nullptr));
     EXPECT_FALSE(EncryptPacket(data.data(), 20, out.data(), &length, nullptr));
     EXPECT_FALSE(DecryptPacket(data.data(), 20, out.data(), &length, nullptr));
     EXPECT_FALSE(VerifyPacketSignature(data.data(), 20, out.data(), nullptr));
     EXPECT_EQ(length, 77u);
-    EXPECT_EQ(out, Bytes(kMaxRsaModulusLength, kSentinel));
+    EXPECT_EQ(out, Bytes(kMaxRsaModulusLength, kGuard));
 }
 
 TEST(RsaPacket, GeneratedKeysHaveTheRequestedSizeAndExponent65537)
@@ -158,7 +158,7 @@ TEST(RsaPacket, FailedEncryptionOrDecryptionWritesNothing)
 {
     const KeyPair& pair = sharedPair();
     const Bytes tooLong = message(54);
-    Bytes out(kMaxRsaModulusLength, kSentinel);
+    Bytes out(kMaxRsaModulusLength, kGuard);
     unsigned int length = 77;
     EXPECT_FALSE(EncryptPacket(tooLong.data(), 54, out.data(), &length, &pair.publicKey));
 
@@ -167,7 +167,7 @@ TEST(RsaPacket, FailedEncryptionOrDecryptionWritesNothing)
     const Bytes cipher = encrypt(message(20), other.publicKey);
     EXPECT_FALSE(DecryptPacket(cipher.data(), 64, out.data(), &length, &pair.privateKey));
     EXPECT_EQ(length, 77u);
-    EXPECT_EQ(out, Bytes(kMaxRsaModulusLength, kSentinel));
+    EXPECT_EQ(out, Bytes(kMaxRsaModulusLength, kGuard));
 }
 
 TEST(RsaPacket, MalformedKeyRecordsAreRefused)

@@ -10,10 +10,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString A = QStringLiteral("USHA600000");
-const QString B = QStringLiteral("USHA600001");
-const QString C = QStringLiteral("USZA000001");
-const QString D = QStringLiteral("USZA000002");
+const QString StockA = QStringLiteral("USHA600000");
+const QString StockB = QStringLiteral("USHA600001");
+const QString StockC = QStringLiteral("USZA000001");
+const QString StockD = QStringLiteral("USZA000002");
 
 struct Sync : SelfStockFixture
 {
@@ -39,10 +39,10 @@ struct Sync : SelfStockFixture
 TEST(SelfStockSync, FirstDownloadTakesTheServerListAndPushesNothing)
 {
     Sync f;
-    f.server.setServerList({A, B});
+    f.server.setServerList({StockA, StockB});
     f.verify();
-    EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B}));
-    EXPECT_EQ(f.store->promoteSelfStocks(), (QStringList{A, B}));
+    EXPECT_EQ(f.store->getSelfStock(), (QStringList{StockA, StockB}));
+    EXPECT_EQ(f.store->promoteSelfStocks(), (QStringList{StockA, StockB}));
     f.timers.advance(60s);
     f.settle();
     EXPECT_EQ(f.puts(), 0);
@@ -56,25 +56,25 @@ TEST(SelfStockSync, FirstDownloadTakesTheServerListAndPushesNothing)
 TEST(SelfStockSync, UnchangedServerTakesTheLocalListWithItsRemovals)
 {
     Sync f;
-    f.server.setServerList({A, B, C});
+    f.server.setServerList({StockA, StockB, StockC});
     f.verify();
-    f.store->deleteSelfStockToServer(C);
+    f.store->deleteSelfStockToServer(StockC);
     f.timers.advance(30s);
     f.waitForPuts(1);
-    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{A, B}));
+    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{StockA, StockB}));
     EXPECT_FALSE(f.store->didLocalSelfStocksChanged());
 }
 
 TEST(SelfStockSync, ChangedServerGetsTheMerge)
 {
     Sync f;
-    f.server.setServerList({A, B, C});
+    f.server.setServerList({StockA, StockB, StockC});
     f.verify();
-    f.store->deleteSelfStockToServer(C);
-    f.server.setServerList({A, B, C, D});
+    f.store->deleteSelfStockToServer(StockC);
+    f.server.setServerList({StockA, StockB, StockC, StockD});
     f.timers.advance(30s);
     f.waitForPuts(1);
-    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{A, B, C, D}));
+    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{StockA, StockB, StockC, StockD}));
 }
 
 TEST(SelfStockSync, AChangeIsPushedOnceItIsThirtySecondsOld)
@@ -82,19 +82,19 @@ TEST(SelfStockSync, AChangeIsPushedOnceItIsThirtySecondsOld)
     Sync f;
     f.verify();
     f.timers.advance(10s);
-    f.store->addSelfStockToServer(A);  // t = 10
+    f.store->addSelfStockToServer(StockA);  // t = 10
     f.timers.advance(20s);             // tick at 30: 20 s old
     f.settle();
     EXPECT_EQ(f.server.requests().size(), 1);
-    f.store->addSelfStockToServer(B);  // t = 30: the age counts from here
+    f.store->addSelfStockToServer(StockB);  // t = 30: the age counts from here
     f.timers.advance(30s);             // tick at 60: 30 s old
     f.waitForPuts(1);
-    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{A, B}));
+    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{StockA, StockB}));
 
     Sync g;
     g.verify();
     g.timers.advance(20s);
-    g.store->addSelfStockToServer(A);  // 10 s before the tick at 30
+    g.store->addSelfStockToServer(StockA);  // 10 s before the tick at 30
     g.timers.advance(10s);
     g.settle();
     EXPECT_EQ(g.puts(), 0);
@@ -105,9 +105,9 @@ TEST(SelfStockSync, AChangeIsPushedOnceItIsThirtySecondsOld)
 TEST(SelfStockSync, EmptyListIsPushedAsABarAndTheParameterIsEscaped)
 {
     Sync f;
-    f.server.setServerList({A});
+    f.server.setServerList({StockA});
     f.verify();
-    f.store->deleteSelfStockToServer(A);
+    f.store->deleteSelfStockToServer(StockA);
     f.timers.advance(30s);
     f.waitForPuts(1);
     EXPECT_EQ(f.server.requestsOf("put").first().rawList, "|");
@@ -127,7 +127,7 @@ TEST(SelfStockSync, FinalPushRunsItsCallbackOnceNothingIsPending)
     f.store->pushSelfStockToServerBeforeApplicationDied();
     EXPECT_EQ(runs, 1);
 
-    f.store->addSelfStockToServer(A);
+    f.store->addSelfStockToServer(StockA);
     f.store->pushSelfStockToServerBeforeApplicationDied();
     EXPECT_EQ(runs, 1);
     f.waitForPuts(1);
@@ -136,7 +136,7 @@ TEST(SelfStockSync, FinalPushRunsItsCallbackOnceNothingIsPending)
     Sync broker(QStringLiteral("dingzhi-broker.plist"));
     int brokerRuns = 0;
     broker.store->setLastPushCallBackBlock([&] { ++brokerRuns; });
-    broker.store->addSelfStockToServer(A);
+    broker.store->addSelfStockToServer(StockA);
     broker.store->pushSelfStockToServerBeforeApplicationDied();
     broker.store->requestSelfStockFromServer();
     broker.store->selfStockUpdateTimerStart();
@@ -150,17 +150,17 @@ TEST(SelfStockSync, ChangeDuringAPushStaysPending)
 {
     Sync f;
     f.verify();
-    f.store->addSelfStockToServer(A);
+    f.store->addSelfStockToServer(StockA);
     f.server.setOnRequest([&](const FakeSelfStockRequest& request) {
-        if (request.kind == "put" && !f.store->isSelfStock(B))
-            f.store->addSelfStockToServer(B);
+        if (request.kind == "put" && !f.store->isSelfStock(StockB))
+            f.store->addSelfStockToServer(StockB);
     });
     f.timers.advance(30s);
     f.waitForPuts(1);
     EXPECT_TRUE(f.store->didLocalSelfStocksChanged());
     f.timers.advance(30s);
     f.waitForPuts(2);
-    EXPECT_EQ(f.server.requestsOf("put").last().list, (QStringList{A, B}));
+    EXPECT_EQ(f.server.requestsOf("put").last().list, (QStringList{StockA, StockB}));
     EXPECT_FALSE(f.store->didLocalSelfStocksChanged());
 }
 
@@ -172,7 +172,7 @@ TEST(SelfStockSync, FailedDownloadOrPutKeepsTheChangeAndTheCallback)
         f.verify();
         int runs = 0;
         f.store->setLastPushCallBackBlock([&] { ++runs; });
-        f.store->addSelfStockToServer(A);
+        f.store->addSelfStockToServer(StockA);
         f.server.setFailing(failing, true);
         f.store->pushSelfStockToServerBeforeApplicationDied();
         ASSERT_TRUE(waitFor([&] { return f.server.requestsOf(failing).size() >= (QString(failing) == "get" ? 2 : 1); }));
@@ -182,7 +182,7 @@ TEST(SelfStockSync, FailedDownloadOrPutKeepsTheChangeAndTheCallback)
         f.server.setFailing(failing, false);
         f.timers.advance(30s);
         ASSERT_TRUE(waitFor([&] { return runs == 1; }));
-        EXPECT_EQ(f.server.serverList(), QStringList{A});
+        EXPECT_EQ(f.server.serverList(), QStringList{StockA});
         EXPECT_FALSE(f.store->didLocalSelfStocksChanged());
     }
 }
@@ -195,9 +195,9 @@ TEST(SelfStockSync, FailedFirstDownloadIsRetriedEveryFiveMinutes)
     ASSERT_TRUE(waitFor([&] { return f.server.requests().size() == 1; }));
     f.settle();
     f.server.setFailing("get", false);
-    f.server.setServerList({A});
+    f.server.setServerList({StockA});
     f.timers.advance(300s);
-    ASSERT_TRUE(waitFor([&] { return f.store->isSelfStock(A); }));
+    ASSERT_TRUE(waitFor([&] { return f.store->isSelfStock(StockA); }));
     f.timers.advance(600s);
     f.settle();
     EXPECT_EQ(f.server.requestsOf("get").size(), 2);
@@ -206,42 +206,42 @@ TEST(SelfStockSync, FailedFirstDownloadIsRetriedEveryFiveMinutes)
 TEST(SelfStockSync, ReverificationOfTheSameAccountKeepsThePendingList)
 {
     Sync f;
-    f.server.setServerList({A});
+    f.server.setServerList({StockA});
     f.verify();
-    f.store->addSelfStockToServer(B);
-    f.server.setServerList({A, C});
+    f.store->addSelfStockToServer(StockB);
+    f.server.setServerList({StockA, StockC});
     f.verify();
     f.waitForPuts(1);
-    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{A, B, C}));
-    EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B, C}));
+    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{StockA, StockB, StockC}));
+    EXPECT_EQ(f.store->getSelfStock(), (QStringList{StockA, StockB, StockC}));
 }
 
 TEST(SelfStockSync, RemovalNotYetPushedSurvivesAReverificationOfAnUnchangedServer)
 {
     Sync f;
-    f.server.setServerList({A, B, C});
+    f.server.setServerList({StockA, StockB, StockC});
     f.verify();
-    f.store->deleteSelfStockToServer(C);
+    f.store->deleteSelfStockToServer(StockC);
     f.verify();
-    EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B}));
+    EXPECT_EQ(f.store->getSelfStock(), (QStringList{StockA, StockB}));
     f.timers.advance(30s);
     f.waitForPuts(1);
-    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{A, B}));
-    EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B}));
+    EXPECT_EQ(f.server.requestsOf("put").first().list, (QStringList{StockA, StockB}));
+    EXPECT_EQ(f.store->getSelfStock(), (QStringList{StockA, StockB}));
 }
 
 TEST(SelfStockSync, AnotherAccountNeverGetsTheOldAccountsList)
 {
     Sync f;
-    f.server.setServerList({A});
+    f.server.setServerList({StockA});
     f.verify();
-    f.store->addSelfStockToServer(B);
+    f.store->addSelfStockToServer(StockB);
     f.signIn(QStringLiteral("bob"), QStringLiteral("b-pw"));
-    f.server.setServerList({C});
+    f.server.setServerList({StockC});
     f.verify();
     f.timers.advance(90s);
     f.settle();
-    EXPECT_EQ(f.store->getSelfStock(), QStringList{C});
+    EXPECT_EQ(f.store->getSelfStock(), QStringList{StockC});
     EXPECT_EQ(f.puts(), 0);
     EXPECT_FALSE(f.store->didLocalSelfStocksChanged());
     EXPECT_EQ(f.server.requests().last().account, "bob");
@@ -250,8 +250,8 @@ TEST(SelfStockSync, AnotherAccountNeverGetsTheOldAccountsList)
 TEST(SelfStockSync, LookupAfterASyncAddsNoDuplicates)
 {
     Sync f;
-    f.server.setServerList({A, B});
+    f.server.setServerList({StockA, StockB});
     f.verify();
-    f.answerLookup({A, B});
-    EXPECT_EQ(f.store->getSelfStock(), (QStringList{A, B}));
+    f.answerLookup({StockA, StockB});
+    EXPECT_EQ(f.store->getSelfStock(), (QStringList{StockA, StockB}));
 }

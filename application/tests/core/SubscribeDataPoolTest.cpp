@@ -9,6 +9,7 @@
 #include "RecordingRequester.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/PriceRow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@
 namespace {
 const QString Add = QStringLiteral("id=10001&instance=10001&zipversion=3&action=add&codelist=");
 const QString Delete = QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=");
-
-QuoteRecord row(const QString& stockKey, double latest)
-{
-    QuoteRecord record;
-    record.set(5, QuoteValue(stockKey));
-    record.set(10, QuoteValue(latest));
-    return record;
-}
 
 QSet<int> asSet(const QList<int>& ids) { return QSet<int>(ids.begin(), ids.end()); }
 
@@ -56,7 +49,7 @@ private:
     std::unique_ptr<RecordingRequester>& m_victim;
 };
 
-struct Fixture
+struct PoolFixture
 {
     QStringList texts() const { return service.writtenTexts(); }
     void clear() { service.clearRecords(); }
@@ -69,7 +62,7 @@ struct Fixture
 
 TEST(SubscribeDataPool, FormatsAddAndDeleteRequests)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester list;
     f.pool.subscribeCode({"600000", "000001"}, "USHA", {5, 6, 10}, &list);
     f.pool.disSubscribeCode({"600000", "000001"}, "USHA", &list);
@@ -86,7 +79,7 @@ TEST(SubscribeDataPool, FormatsAddAndDeleteRequests)
 
 TEST(SubscribeDataPool, SendsTheCallsCodesWithTheMarketsWholeSet)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester first;
     RecordingRequester second;
     RecordingRequester elsewhere;
@@ -102,7 +95,7 @@ TEST(SubscribeDataPool, SendsTheCallsCodesWithTheMarketsWholeSet)
 
 TEST(SubscribeDataPool, SendsTheAddOnEveryCallEvenWhenNothingChanged)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester list;
     f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &list);
     f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &list);
@@ -114,7 +107,7 @@ TEST(SubscribeDataPool, SendsTheAddOnEveryCallEvenWhenNothingChanged)
 
 TEST(SubscribeDataPool, CancelsACodeOnlyWhenItsLastSubscriberLeaves)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester first;
     RecordingRequester second;
     f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &first);
@@ -132,7 +125,7 @@ TEST(SubscribeDataPool, CancelsACodeOnlyWhenItsLastSubscriberLeaves)
 
 TEST(SubscribeDataPool, ResendsACodeWhoseLeaverShrankTheMarketSet)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester stays;
     RecordingRequester leaves;
     f.pool.subscribeCode({"600000"}, "USHA", {5, 6}, &stays);
@@ -148,7 +141,7 @@ TEST(SubscribeDataPool, ResendsACodeWhoseLeaverShrankTheMarketSet)
 
 TEST(SubscribeDataPool, SendsNothingWhenAnotherCodeKeepsTheMarketSet)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester stays;
     RecordingRequester leaves;
     f.pool.subscribeCode({"600000"}, "USHA", {5, 6}, &stays);
@@ -163,7 +156,7 @@ TEST(SubscribeDataPool, SendsNothingWhenAnotherCodeKeepsTheMarketSet)
 
 TEST(SubscribeDataPool, AddsASingleExtraTypeOfASecondSubscriber)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester first;
     RecordingRequester second;
     f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &first);
@@ -175,14 +168,14 @@ TEST(SubscribeDataPool, AddsASingleExtraTypeOfASecondSubscriber)
 
 TEST(SubscribeDataPool, HandsEachSubscriberOneCallWithAllItsRowsOfThePush)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester list("list", RecordingRequester::RealTime);
     RecordingRequester mute("mute");
     RecordingRequester other("other", RecordingRequester::RealTime);
     f.pool.subscribeCode({"600000", "600519", "601398"}, "USHA", {5, 10}, &list);
     f.pool.subscribeCode({"600519"}, "USHA", {5, 10}, &mute);
     f.pool.subscribeCode({"600519"}, "USHA", {5, 10}, &other);
-    const QList<QuoteRecord> rows = {row("USHA601398", 5.1), row("USHA600519", 1688), row("USHA600000", 7.12)};
+    const QList<QuoteRecord> rows = {priceRow("USHA601398", 5.1), priceRow("USHA600519", 1688), priceRow("USHA600000", 7.12)};
     f.push(rows);
 
     ASSERT_EQ(list.pushes.size(), 1);
@@ -194,7 +187,7 @@ TEST(SubscribeDataPool, HandsEachSubscriberOneCallWithAllItsRowsOfThePush)
 
 TEST(SubscribeDataPool, KeysEntriesByMarketAndCode)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester shanghai("sh", RecordingRequester::RealTime);
     RecordingRequester shenzhen("sz", RecordingRequester::RealTime);
     f.pool.subscribeCode({"000001"}, "USHA", {5, 10}, &shanghai);
@@ -202,9 +195,9 @@ TEST(SubscribeDataPool, KeysEntriesByMarketAndCode)
     ASSERT_EQ(f.pool.entryCount(), 2);
     EXPECT_EQ(f.pool.dataTypesForMarket("USZA"), QList<int>({5, 13}));
 
-    f.push({row("USZA000001", 10.45)});
+    f.push({priceRow("USZA000001", 10.45)});
     EXPECT_TRUE(shanghai.pushes.isEmpty());
-    EXPECT_EQ(shenzhen.pushes, QList<QList<QuoteRecord>>({{row("USZA000001", 10.45)}}));
+    EXPECT_EQ(shenzhen.pushes, QList<QList<QuoteRecord>>({{priceRow("USZA000001", 10.45)}}));
 
     f.clear();
     f.pool.disSubscribeCode({"000001"}, "USZA", &shenzhen);
@@ -214,14 +207,14 @@ TEST(SubscribeDataPool, KeysEntriesByMarketAndCode)
 
 TEST(SubscribeDataPool, DeliversTheKnownRowsOfAPushWithUnknownOnes)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester list("list", RecordingRequester::RealTime);
     f.pool.subscribeCode({"600000", "000001"}, "USHA", {5, 10}, &list);
     QuoteRecord withoutKey;
     withoutKey.set(10, QuoteValue(1.0));
-    f.push({row("USHA600000", 7.1), row("USHA999999", 1), withoutKey, row("USHA", 2), row("USHA000001", 9.9)});
+    f.push({priceRow("USHA600000", 7.1), priceRow("USHA999999", 1), withoutKey, priceRow("USHA", 2), priceRow("USHA000001", 9.9)});
 
-    EXPECT_EQ(list.pushes, QList<QList<QuoteRecord>>({{row("USHA600000", 7.1), row("USHA000001", 9.9)}}));
+    EXPECT_EQ(list.pushes, QList<QList<QuoteRecord>>({{priceRow("USHA600000", 7.1), priceRow("USHA000001", 9.9)}}));
 }
 
 TEST(SubscribeDataPool, DropsEmptyAndUnsafeCodesAndRefusesUnsafeMarkets)
@@ -244,7 +237,7 @@ TEST(SubscribeDataPool, DropsEmptyAndUnsafeCodesAndRefusesUnsafeMarkets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        PoolFixture f;
         RecordingRequester list;
         f.pool.subscribeCode(c.codes, c.market, {5, 10}, &list);
         const bool sent = !c.sentCodes.isEmpty();
@@ -260,12 +253,12 @@ TEST(SubscribeDataPool, DropsEmptyAndUnsafeCodesAndRefusesUnsafeMarkets)
 
 TEST(SubscribeDataPool, DropsPushesAfterClearDataPool)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester list("list", RecordingRequester::RealTime);
     f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &list);
     f.clear();
     f.pool.clearDataPool();
-    f.push({row("USHA600000", 7.1)});
+    f.push({priceRow("USHA600000", 7.1)});
 
     EXPECT_TRUE(list.pushes.isEmpty());
     EXPECT_TRUE(f.texts().isEmpty());
@@ -274,7 +267,7 @@ TEST(SubscribeDataPool, DropsPushesAfterClearDataPool)
 
 TEST(SubscribeDataPool, CancelsTheCodesOfADestroyedSubscriber)
 {
-    Fixture f;
+    PoolFixture f;
     RecordingRequester stays("stays", RecordingRequester::RealTime);
     auto goes = std::make_unique<RecordingRequester>("goes", RecordingRequester::RealTime);
     f.pool.subscribeCode({"600000", "600519"}, "USHA", {5, 10}, goes.get());
@@ -284,19 +277,19 @@ TEST(SubscribeDataPool, CancelsTheCodesOfADestroyedSubscriber)
 
     goes.reset();
     EXPECT_EQ(f.texts(), QStringList({Delete + "600000&market=USHA", Delete + "000001&market=USZA"}));
-    f.push({row("USHA600519", 1688)});
+    f.push({priceRow("USHA600519", 1688)});
     EXPECT_EQ(stays.pushes.size(), 1);
     EXPECT_EQ(f.pool.entry("USHA", "600519")->registeredModules(), std::vector<ReceiveDispatchData*>({&stays}));
 }
 
 TEST(SubscribeDataPool, SkipsASubscriberDestroyedByAnEarlierOneDuringAPush)
 {
-    Fixture f;
+    PoolFixture f;
     auto victim = std::make_unique<RecordingRequester>("victim", RecordingRequester::RealTime);
     Destroyer destroyer(victim);
     f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &destroyer);
     f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, victim.get());
-    f.push({row("USHA600000", 7.1)});
+    f.push({priceRow("USHA600000", 7.1)});
 
     EXPECT_EQ(destroyer.pushes.size(), 1);
     EXPECT_FALSE(victim);

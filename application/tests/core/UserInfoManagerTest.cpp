@@ -4,6 +4,7 @@
 #include "MemorySecretStore.h"
 #include "Platform/KeyedArchive.h"
 #include "TemporaryDocuments.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,6 @@ UserEntity user(const QString& name, const QString& password, const QString& acc
     return entity;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QVariantMap archived(const QString& key)
 {
     const auto archive = KeyedArchive::read(UserInfoManager::archivePath(key));
@@ -38,7 +33,7 @@ const QString Register = QStringLiteral("register");
 const QString Tourist = QStringLiteral("tourist");
 
 // A documents folder and an in-memory secret store of the test's own.
-struct Setting
+struct UserStoreSetting
 {
     TemporaryDocuments documents;
     MemorySecretStore secrets;
@@ -49,7 +44,7 @@ struct Setting
 
 TEST(UserInfoManager, SetCurrentUserArchivesNoPasswordKeepsThePlainUserAndRewritesTheCaller)
 {
-    Setting setting;
+    UserStoreSetting setting;
     auto& [documents, secrets, store] = setting;
     const UserEntity plain = user(QStringLiteral("alice"), QStringLiteral("s3cret"), Register);
     UserEntity given = plain;
@@ -76,7 +71,7 @@ TEST(UserInfoManager, SetCurrentUserArchivesNoPasswordKeepsThePlainUserAndRewrit
 
 TEST(UserInfoManager, SavedTouristReadsBackPlainWithNoUserInMemory)
 {
-    Setting setting;
+    UserStoreSetting setting;
     auto& [documents, secrets, store] = setting;
     const UserEntity plain = user(QStringLiteral("guest_42"), QStringLiteral("pw-42"), Tourist);
     UserEntity given = plain;
@@ -92,7 +87,7 @@ TEST(UserInfoManager, SavedTouristReadsBackPlainWithNoUserInMemory)
 
 TEST(UserInfoManager, NonAsciiNameRoundTrips)
 {
-    Setting setting;
+    UserStoreSetting setting;
     auto& [documents, secrets, store] = setting;
     const UserEntity plain = user(QStringLiteral("张三·テスト😀"), QStringLiteral("密码"), Register);
     UserEntity given = plain;
@@ -103,17 +98,17 @@ TEST(UserInfoManager, NonAsciiNameRoundTrips)
 
 TEST(UserInfoManager, UnknownAccountTypeNeverOverwritesAStoredUser)
 {
-    Setting setting;
+    UserStoreSetting setting;
     auto& [documents, secrets, store] = setting;
     UserEntity registered = user(QStringLiteral("alice"), QStringLiteral("a-pw"), Register);
     store.saveUserEntityWithArchiver(registered);
-    const QByteArray before = fileBytes(UserInfoManager::archivePath(Register));
+    const QByteArray before = readBytes(UserInfoManager::archivePath(Register));
 
     for (const QString& type : {QStringLiteral("vip"), QString()}) {
         UserEntity other = user(QStringLiteral("mallory"), QStringLiteral("m-pw"), type);
         store.saveUserEntityWithArchiver(other);
         EXPECT_EQ(store.currentEntityKey(), Register);
-        EXPECT_EQ(fileBytes(UserInfoManager::archivePath(Register)), before);
+        EXPECT_EQ(readBytes(UserInfoManager::archivePath(Register)), before);
         EXPECT_FALSE(QFile::exists(UserInfoManager::archivePath(QString())));
     }
     EXPECT_EQ(store.getCurrentUserEntityWithUnachiver(),
@@ -123,7 +118,7 @@ TEST(UserInfoManager, UnknownAccountTypeNeverOverwritesAStoredUser)
 
 TEST(UserInfoManager, ArchivesHoldNoPasswordAndAreReadableByTheUserAlone)
 {
-    Setting setting;
+    UserStoreSetting setting;
     auto& [documents, secrets, store] = setting;
     const QString path = UserInfoManager::archivePath(Tourist);
     QFile old(path);
@@ -139,7 +134,7 @@ TEST(UserInfoManager, ArchivesHoldNoPasswordAndAreReadableByTheUserAlone)
 
     for (const QString& key : {Tourist, Register}) {
         const QString file = UserInfoManager::archivePath(key);
-        const QByteArray bytes = fileBytes(file);
+        const QByteArray bytes = readBytes(file);
         ASSERT_FALSE(bytes.isEmpty()) << key.toStdString();
         for (const QByteArray& secret : {QByteArray("hunter2-pw"), QByteArray("hunter2-pw").toBase64(),
                                         QByteArray("bob-pw"), QByteArray("bob-pw").toBase64()})
@@ -151,7 +146,7 @@ TEST(UserInfoManager, ArchivesHoldNoPasswordAndAreReadableByTheUserAlone)
 
 TEST(UserInfoManager, SetCurrentUserForgetsTheRememberedPassword)
 {
-    Setting setting;
+    UserStoreSetting setting;
     auto& [documents, secrets, store] = setting;
     UserEntity saved = user(QStringLiteral("alice"), QStringLiteral("old-pw"), Register);
     store.saveUserEntityWithArchiver(saved);
@@ -163,12 +158,12 @@ TEST(UserInfoManager, SetCurrentUserForgetsTheRememberedPassword)
 
 TEST(UserInfoManager, ArchiveThatCannotBeReadCountsAsMissing)
 {
-    Setting setting;
+    UserStoreSetting setting;
     auto& [documents, secrets, store] = setting;
     UserEntity saved = user(QStringLiteral("alice"), QStringLiteral("pw"), Register);
     store.saveUserEntityWithArchiver(saved);
     const QString path = UserInfoManager::archivePath(Register);
-    const QByteArray good = fileBytes(path);
+    const QByteArray good = readBytes(path);
 
     KeyedArchive badName;
     badName.encode(Register, QVariantMap{{"userName", "%%not base64%%"}, {"password", ""}, {"userInfo", QVariantMap()}});
