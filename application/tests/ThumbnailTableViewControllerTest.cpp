@@ -134,7 +134,7 @@ TEST(ThumbnailTableViewController, TheDefaultContextLoadsBlockFourteenAndShowsIt
     EXPECT_EQ(f.list.rowCell(0).priceChange, u"+100.00"_s);
 }
 
-TEST(ThumbnailTableViewController, DISABLED_AFinancialSortMergesItsFieldAndTheTotalSharesByStockKey)
+TEST(ThumbnailTableViewController, AFinancialSortMergesItsFieldAndTheTotalSharesByStockKey)
 {
     SmallList f;
     f.show();
@@ -144,16 +144,22 @@ TEST(ThumbnailTableViewController, DISABLED_AFinancialSortMergesItsFieldAndTheTo
     EXPECT_FALSE(f.lastRequest(7).list(u"datatype"_s).contains(u"619"_s));
     EXPECT_EQ(f.followUpWrites(619).size(), 2);
     f.answerFollowUp(619, {listRow(u"USZA600000"_s, {}, {{619, 5e8}})});
+    ASSERT_EQ(f.pageKeys(), QStringList({u"USHA600000"_s, u"USZA600000"_s}));
+    ASSERT_TRUE(f.list.page()[1].contains(619));
     EXPECT_EQ(f.list.page()[1].get(619)->toDouble(), 5e8);
     EXPECT_FALSE(f.list.page()[0].contains(619));
     EXPECT_EQ(f.list.rowCell(1).priceChange, u"5.00亿"_s);
     EXPECT_EQ(f.list.rowCell(0).priceChange, QString());
     f.answerFollowUp(402, {listRow(u"USHA600000"_s, {}, {{402, 1e9}})});
+    ASSERT_TRUE(f.list.page()[0].contains(402));
     EXPECT_EQ(f.list.page()[0].get(402)->toDouble(), 1e9);
-    // A push computes the market value from the shares.
+    // A push computes the market value from the shares; the visible rows then sort by 619 again,
+    // the stock without a net profit last.
     f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, {{10, 11.0}})});
-    EXPECT_EQ(f.list.page()[0].get(3541450)->toDouble(), 1.1e10);
-    EXPECT_EQ(f.list.page()[1].get(10)->toDouble(), 20.0);
+    ASSERT_EQ(f.pageKeys(), QStringList({u"USZA600000"_s, u"USHA600000"_s}));
+    ASSERT_TRUE(f.list.page()[1].contains(3541450));
+    EXPECT_EQ(f.list.page()[1].get(3541450)->toDouble(), 1.1e10);
+    EXPECT_EQ(f.list.page()[0].get(10)->toDouble(), 20.0);
 }
 
 TEST(ThumbnailTableViewController, TheFuturesBlockSortsItsPageByTheComputedBasis)
@@ -195,6 +201,8 @@ TEST(ThumbnailTableViewController, AContextSelectsTheChosenStockWhereverTheSourc
     EXPECT_EQ(f.lastRequest(7).value(u"sortcount"_s), u"12"_s);
     f.serve(listRows(12, u"USHA"_s, 600020), 100);
     EXPECT_EQ(f.table()->selectedRowIndexes(), (std::set<qint64>{23}));
+    // B + n = 30 was scrolled into view, to the bottom of the screen: the chosen row shows.
+    EXPECT_EQ(f.table()->rowAt(f.table()->viewport()->height() - 1), 30);
     EXPECT_EQ(f.switches, QStringList({u"USHA600023"_s}));
     EXPECT_FALSE(f.list.isTableSwitched());
 }

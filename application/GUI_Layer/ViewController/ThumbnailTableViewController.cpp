@@ -265,7 +265,7 @@ void ThumbnailTableViewController::reloadMyTableData()
     }
     if (m_isTableSwitched) {
         if (QVBaseTableView* table = baseTable())
-            table->scrollTo(table->model()->index(int(getScorllPosition()), 0));
+            table->scrollRowToVisible(int(getScorllPosition()));
         m_isTableSwitched = false;
     }
     codingToSelectedRowIndexes(selectedRowIndexs(), selectedRowDidChange());
@@ -371,7 +371,7 @@ void ThumbnailTableViewController::selectRow(qint64 row, bool scroll)
     setSelectedRowIndexs(RowIndexes{row});
     codingToSelectedRowIndexes(selectedRowIndexs(), true);
     if (QVBaseTableView* table = baseTable(); table && scroll)
-        table->scrollTo(table->model()->index(int(row), 0));
+        table->scrollRowToVisible(int(row));
     setSelectedRowDidChange(false);
 }
 

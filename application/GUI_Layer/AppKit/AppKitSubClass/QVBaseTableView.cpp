@@ -107,6 +107,14 @@ int QVBaseTableView::rowHeight() const
     return verticalHeader()->defaultSectionSize();
 }
 
+void QVBaseTableView::scrollRowToVisible(int row)
+{
+    if (!model())
+        return;
+    executeDelayedItemsLayout();
+    scrollTo(model()->index(row, 0));
+}
+
 void QVBaseTableView::setRowHeight(int height)
 {
     verticalHeader()->setDefaultSectionSize(height);

@@ -66,6 +66,9 @@ public:
     void setSelfStockStore(SelfStockStore* store) { m_selfStocks = store; }
 
     int rowHeight() const;
+    // Scrolls the least that shows the row. A reload lays its rows out later; this lays them
+    // out first, or a just-reloaded table would scroll within its old rows.
+    void scrollRowToVisible(int row);
     void setRowHeight(int height);
 
     const std::optional<SortDescriptor>& sortDescriptor() const { return m_sortDescriptor; }
