@@ -4,7 +4,8 @@
 // connect's address), PreClose names every session of a comm id (or the one session named),
 // OnConnect adds a first packet when scripted, OnServerReply answers as scripted. It installs
 // its own event and receive callbacks, as a module interface would, and records every event and
-// data record it receives. _ReadProxyInfo calls are counted.
+// data record it receives. _ReadProxyInfo calls are counted. It shows the size of its HTTP table
+// and whether the HTTP event sink is attached.
 // Header only: the support library does not link the trade library. Thread safety: the records
 // are guarded by a mutex; the script belongs to the test's thread.
 
@@ -17,6 +18,7 @@
 #include "clientinterface/CClientHandle.h"
 #include "clientinterface/CH_COMM_EVENT.h"
 #include "clientinterface/CH_ConnectParam.h"
+#include "thread/CSingleLock.h"
 #include "util/CTLSmartBuffer.h"
 
 namespace testsupport {
@@ -80,6 +82,12 @@ class ScriptedClientHandle : public CClientHandle {
   int OnServerReply(unsigned int, const char*, int, pendrel::CString&) override { return replyAnswer; }
   void _ReadProxyInfo() override { ++readProxyCalls; }
   void _WriteProxyInfo() override { ++writeProxyCalls; }
+
+  int HttpRequestCount() {
+    pendrel::CSingleLock lock(&m_httpLock, 1);
+    return static_cast<int>(m_httpRequests.size());
+  }
+  bool IsHttpSinkAttached() const { return m_httpEvent.IsAttached(); }
 
   std::vector<Record> Records() {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -169,15 +169,4 @@ TEST(CClientHandle, AfterCloseHandleOperationsFailAndEventsAreDropped) {
   EXPECT_TRUE(handle.Records().empty());
 }
 
-TEST(CClientHandle, HttpRequestsAreNotAvailableYet) {
-  CClientHandle handle;
-  CH_HttpRequestParam param;
-  param.m_strUrl = "http://127.0.0.1/";
-  unsigned int id = 0;
-  EXPECT_EQ(handle.HttpRequestData(id, param, 0), -1);
-  EXPECT_EQ(handle.CreateHttpRequest(id, param, 0), nullptr);
-  EXPECT_EQ(handle.SendHttpRequest(nullptr, "http://127.0.0.1/", nullptr, 0, 0, 0), -1);
-  EXPECT_EQ(handle.GetHttpRequestCount(), 0);
-}
-
 }  // namespace
