@@ -94,6 +94,8 @@ std::string Body(const LoopbackHttpServer::Route& route) {
   return chunks + "0\r\n\r\n";
 }
 
+std::string BodyGate(const std::string& path) { return path + "\nbody"; }
+
 }  // namespace
 
 struct LoopbackHttpServer::State {
@@ -221,7 +223,7 @@ void LoopbackHttpServer::State::Answer(int fd, const Request& request) {
     return;
   }
   if (!SendAll(fd, Head(route))) return;
-  if (route.holdBeforeBody && !Hold(fd, request.path, request.path)) return;
+  if (route.holdBeforeBody && !Hold(fd, BodyGate(request.path), request.path)) return;
   SendAll(fd, Body(route));
 }
 
@@ -285,6 +287,8 @@ void LoopbackHttpServer::Release(const std::string& path) {
   }
   state_->changed.notify_all();
 }
+
+void LoopbackHttpServer::ReleaseBody(const std::string& path) { Release(BodyGate(path)); }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::Requests() const {
   std::lock_guard<std::mutex> lock(state_->mutex);

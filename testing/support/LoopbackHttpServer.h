@@ -3,10 +3,10 @@
 // answers as its route says (other paths 404): a status with headers and a body (Content-Length
 // or chunked, or a declared length longer than what is sent), a redirect, raw bytes, or
 // silence. An answer can be held before its headers or before its body until the test releases
-// that path. Every request is recorded (method, path, headers, body sent with a length or in
-// chunks; "Expect: 100-continue" is answered) before it is answered;
-// every answer closes its connection. One thread accepts, one serves each connection; every
-// wait is bounded and everything stops with the server.
+// it. Every request is recorded (method, path, headers, body sent with a length or in chunks;
+// "Expect: 100-continue" is answered) before it is answered; every answer closes its connection.
+// One thread accepts, one serves each connection; every wait is bounded and everything stops
+// with the server.
 // Thread safety: routes are set before the requests they answer; the rest from any thread.
 
 #include <chrono>
@@ -28,7 +28,7 @@ class LoopbackHttpServer {
     std::string raw;                 // sent as it stands instead of a response
     bool silent = false;             // reads the request and never answers
     bool holdBeforeHeaders = false;  // waits for Release(path) before answering
-    bool holdBeforeBody = false;     // sends the headers, then waits for Release(path)
+    bool holdBeforeBody = false;     // sends the headers, then waits for ReleaseBody(path)
   };
   struct Request {
     std::string method;
@@ -51,8 +51,10 @@ class LoopbackHttpServer {
   // A 302 to location.
   void SetRedirect(const std::string& path, const std::string& location,
                    const std::vector<std::pair<std::string, std::string>>& headers = {});
-  // Lets the held answers of the path go on (also those that arrive later).
+  // Lets the answers of the path held before their headers / before their body go on (also
+  // those that arrive later).
   void Release(const std::string& path);
+  void ReleaseBody(const std::string& path);
 
   std::vector<Request> Requests() const;
   int RequestCount() const;

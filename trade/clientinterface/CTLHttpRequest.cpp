@@ -159,6 +159,8 @@ int CTLHttpRequest::RequestByNormal() {
   int result = -1;
   for (const std::string& url : m_urls) {
     m_strCurrentUrl = url.c_str();
+    // A failed attempt's body must not stay in front of the next one's.
+    m_dataBuffer.SetDataLength(0);
     result = m_pCurrent->Request(url.c_str(), BodyToSend(), m_nBodyLength, m_dwFlags);
     if (IsValidStatus(result)) {
       m_bHostKnown = 1;
