@@ -67,12 +67,13 @@ void CTLThreadPool::WaitForRunning(unsigned int timeout) {
 int CTLThreadPool::Stop(unsigned int timeout) {
   WaitForRunning(timeout);
   m_nStop.store(1);
-  m_stopEvent.SetEvent();
   std::vector<void*> handles;
   {
     pendrel::CSingleLock lock(&m_startLock, 1);
     handles.swap(m_unjoined);
   }
+  // One signal for each thread that may wait on the event.
+  for (std::size_t index = 0; index < handles.size(); ++index) m_stopEvent.SetEvent();
   for (void* handle : handles) pendrel::TL_WaitThread(handle, 0u);
   m_threadList.EraseAll();
   m_threadMap.EraseAll();

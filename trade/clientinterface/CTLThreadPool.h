@@ -1,7 +1,7 @@
 #pragma once
 // A small pool of threads that each run Run() once. Start adds threads; a thread removes its own
-// entry from the list and the map when Run returns. Stop raises the stop flag and event, which
-// Run should heed, and joins every thread the pool started; it never cancels one (a cancelled
+// entry from the list and the map when Run returns. Stop raises the stop flag and signals the
+// stop event once for each thread (a wait on it takes one signal), which Run should heed, and joins every thread the pool started; it never cancels one (a cancelled
 // thread could die holding a lock or a transfer).
 // Thread safety: Start and Stop from the owner's thread; the accessors from any thread.
 
