@@ -31,6 +31,7 @@ class ScriptedClientHandle : public CClientHandle {
     unsigned int sessionId;
     unsigned int parameter;  // event parameter, or the receive parameter of data
     std::string data;        // received data
+    unsigned int contextId;
   };
 
   ScriptedClientHandle() { InstallRecorders(); }
@@ -104,7 +105,8 @@ class ScriptedClientHandle : public CClientHandle {
 
  private:
   int RecordEvent(CH_COMM_EVENT* record, unsigned int parameter, void*) {
-    const Record copy{record->m_dwEventCode, record->m_dwCommID, record->m_dwSessionID, parameter, ""};
+    const Record copy{record->m_dwEventCode, record->m_dwCommID, record->m_dwSessionID, parameter, "",
+                      record->m_dwContextID};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       records_.push_back(copy);
@@ -115,7 +117,9 @@ class ScriptedClientHandle : public CClientHandle {
   int RecordData(CH_COMM_EVENT* record, const char* data, int length) {
     std::lock_guard<std::mutex> lock(mutex_);
     records_.push_back({record->m_dwEventCode, record->m_dwCommID, record->m_dwSessionID,
-                        static_cast<unsigned int>(record->ReceiveParam()), std::string(data, length)});
+                        static_cast<unsigned int>(record->ReceiveParam()),
+                        data != nullptr ? std::string(data, length) : std::string(),
+                        record->m_dwContextID});
     return 0;
   }
 

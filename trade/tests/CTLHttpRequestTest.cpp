@@ -107,7 +107,7 @@ TEST_F(CTLHttpRequest, FastUrlGivesTheWinnersBodyOnceItsTransferEnded) {
   EXPECT_EQ(result, 200);
   EXPECT_STREQ(request_.GetCurrentUrl().c_str(), server_.Url("/win").c_str());
   EXPECT_EQ(Buffer(request_), "winner body");
-  EXPECT_TRUE(request_.IsCanDelete() == false);
+  EXPECT_FALSE(request_.IsCanDelete()) << "not marked for deletion";
 }
 
 TEST_F(CTLHttpRequest, FastUrlWithoutASuccessGivesTheLastFinisher) {
@@ -219,7 +219,7 @@ std::vector<Entry> Entries(const ::CTLHttpRequest& request) {
 
 bool operator==(const Entry& a, const Entry& b) { return a.option == b.option && a.value == b.value && a.text == b.text; }
 
-TEST(CTLHttpRequestOptions, CompositeProxySettingRecordsItsParts) {
+TEST_F(CTLHttpRequest, CompositeProxySettingRecordsItsParts) {
   struct Case {
     const char* text;
     std::vector<Entry> entries;
@@ -240,7 +240,7 @@ TEST(CTLHttpRequestOptions, CompositeProxySettingRecordsItsParts) {
   }
 }
 
-TEST(CTLHttpRequestOptions, DirectProxyAndRangeChecks) {
+TEST_F(CTLHttpRequest, DirectProxyAndRangeChecks) {
   ::CTLHttpRequest request;
   EXPECT_EQ(request.SetOption(10004u, "socks5=1.2.3.4:1080"), 0);
   EXPECT_EQ(request.SetOption(10004u, "http=proxy.example:8080"), 0);
