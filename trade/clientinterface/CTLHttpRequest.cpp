@@ -147,7 +147,7 @@ int CTLHttpRequest::RequestByAll() {
       m_nReturnValue = RequestByRanmdom();
       break;
     case MODE_FAST_URL:
-      return m_nReturnValue = RequestByFastUrl();
+      return RequestByFastUrl();  // keeps the return value itself, under the lock
     default:
       m_nReturnValue = RequestByNormal();
   }
@@ -388,6 +388,12 @@ unsigned short CTLHttpRequest::GetStatus() { return m_pCurrent->GetStatus(); }
 void CTLHttpRequest::CloseRequest() { m_pCurrent->CloseRequest(); }
 void CTLHttpRequest::SetToDeath() { m_pCurrent->SetToDeath(); }
 
+// The pool first: while its threads run, a fast-URL winner may replace the current request.
 bool CTLHttpRequest::IsCanDelete() {
-  return m_pCurrent != nullptr && m_pCurrent->IsCanDelete() && (m_pPool == nullptr || m_pPool->RunningCount() == 0);
+  return (m_pPool == nullptr || m_pPool->RunningCount() == 0) && m_pCurrent != nullptr && m_pCurrent->IsCanDelete();
+}
+
+pendrel::CString CTLHttpRequest::GetCurrentUrl() {
+  pendrel::CSingleLock lock(&m_lock, 1);
+  return m_strCurrentUrl;
 }

@@ -10,6 +10,7 @@
 // Thread safety: one caller at a time; the pool threads share the winner choice, the finished
 // count and the URL rotation under the lock.
 
+#include <atomic>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -73,9 +74,10 @@ class CTLHttpRequest : public pendrel::CTLObject {
 
   bool IsReuse() const { return (m_dwFlags & FLAG_REUSE) != 0; }
   bool IsCanDelete();
-  int GetReturnValue() const { return m_nReturnValue; }
+  int GetReturnValue() const { return m_nReturnValue.load(); }
   unsigned int GetUserValue() const { return m_dwUserValue; }
-  pendrel::CString GetCurrentUrl() const { return m_strCurrentUrl; }
+  // Under the lock: fast-URL threads set it.
+  pendrel::CString GetCurrentUrl();
   const std::vector<OptionSet>& GetOptions() const { return m_options; }
   const std::vector<std::string>& GetUrls() const { return m_urls; }
   static bool IsValidStatus(int status) { return status >= 200 && status < 300; }
@@ -122,7 +124,7 @@ class CTLHttpRequest : public pendrel::CTLObject {
   unsigned long m_nBodyLength = 0;
   unsigned int m_dwFlags = 0;
   CAsyncRequest* m_pPool = nullptr;
-  int m_nReturnValue = -1;
+  std::atomic<int> m_nReturnValue{-1};
   unsigned int m_dwUserValue = 0;
   int m_nFinished = 0;
   void* m_hWaitEvent = nullptr;
