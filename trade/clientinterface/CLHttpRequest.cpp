@@ -175,6 +175,10 @@ void CLHttpRequest::SetBody(const char* body, unsigned long length) {
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CLHttpRequest::OnRead);
     curl_easy_setopt(curl, CURLOPT_READDATA, this);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  } else {
+    // An empty body: without one libcurl would read the POST body from standard input.
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
   }
 }
 

@@ -125,8 +125,13 @@ TEST_F(CLHttpRequest, BodiesGoOnlyWithALength) {
   events_.upload = "streamed upload";
   EXPECT_EQ(request_.Request(server_.Url("/post").c_str(), nullptr, events_.upload.size(), 0), 200);
 
+  request_.SetEventHandler(nullptr);
+  EXPECT_EQ(request_.Request(server_.Url("/post").c_str(), nullptr, 5, 0), 200);
+
   const auto requests = server_.Requests();
-  ASSERT_EQ(requests.size(), 3u);
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[3].method, "POST") << "a length without body or handler: POST with no body";
+  EXPECT_EQ(requests[3].body, "");
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[0].body, "");
   EXPECT_EQ(requests[1].method, "POST");

@@ -119,6 +119,15 @@ TEST_F(CTLHttpRequest, FastUrlWithoutASuccessGivesTheLastFinisher) {
   EXPECT_EQ(Buffer(request_), "only");
 }
 
+TEST_F(CTLHttpRequest, AsynchronousFastUrlWithoutAWinnerStillReportsItsEnd) {
+  testsupport::RecordingHttpEvents events;
+  request_.SetEventHandler(&events);
+  EXPECT_EQ(request_.Request(Urls({"/x", "/y"}).c_str(), nullptr, 0, kFast | kAsync, 0), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !events.Events().empty(); }));
+  EXPECT_EQ(events.Events(), std::vector<unsigned int>{100});
+  EXPECT_EQ(request_.GetReturnValue(), 404);
+}
+
 TEST_F(CTLHttpRequest, AsynchronousRequestReportsThroughTheHandler) {
   testsupport::RecordingHttpEvents events;
   request_.SetEventHandler(&events);
