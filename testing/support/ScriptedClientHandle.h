@@ -4,7 +4,8 @@
 // connect's address), PreClose names every session of a comm id (or the one session named),
 // OnConnect adds a first packet when scripted, OnServerReply answers as scripted. It installs
 // its own event and receive callbacks, as a module interface would, and records every event and
-// data record it receives. _ReadProxyInfo calls are counted.
+// data record it receives. _ReadProxyInfo calls are counted. It shows the size of its HTTP table
+// and whether the HTTP event sink is attached.
 // Header only: the support library does not link the trade library. Thread safety: the records
 // are guarded by a mutex; the script belongs to the test's thread.
 
@@ -17,6 +18,7 @@
 #include "clientinterface/CClientHandle.h"
 #include "clientinterface/CH_COMM_EVENT.h"
 #include "clientinterface/CH_ConnectParam.h"
+#include "thread/CSingleLock.h"
 #include "util/CTLSmartBuffer.h"
 
 namespace testsupport {
@@ -29,6 +31,7 @@ class ScriptedClientHandle : public CClientHandle {
     unsigned int sessionId;
     unsigned int parameter;  // event parameter, or the receive parameter of data
     std::string data;        // received data
+    unsigned int contextId;
   };
 
   ScriptedClientHandle() { InstallRecorders(); }
@@ -81,6 +84,12 @@ class ScriptedClientHandle : public CClientHandle {
   void _ReadProxyInfo() override { ++readProxyCalls; }
   void _WriteProxyInfo() override { ++writeProxyCalls; }
 
+  int HttpRequestCount() {
+    pendrel::CSingleLock lock(&m_httpLock, 1);
+    return static_cast<int>(m_httpRequests.size());
+  }
+  bool IsHttpSinkAttached() const { return m_httpEvent.IsAttached(); }
+
   std::vector<Record> Records() {
     std::lock_guard<std::mutex> lock(mutex_);
     return records_;
@@ -96,7 +105,8 @@ class ScriptedClientHandle : public CClientHandle {
 
  private:
   int RecordEvent(CH_COMM_EVENT* record, unsigned int parameter, void*) {
-    const Record copy{record->m_dwEventCode, record->m_dwCommID, record->m_dwSessionID, parameter, ""};
+    const Record copy{record->m_dwEventCode, record->m_dwCommID, record->m_dwSessionID, parameter, "",
+                      record->m_dwContextID};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       records_.push_back(copy);
@@ -107,7 +117,9 @@ class ScriptedClientHandle : public CClientHandle {
   int RecordData(CH_COMM_EVENT* record, const char* data, int length) {
     std::lock_guard<std::mutex> lock(mutex_);
     records_.push_back({record->m_dwEventCode, record->m_dwCommID, record->m_dwSessionID,
-                        static_cast<unsigned int>(record->ReceiveParam()), std::string(data, length)});
+                        static_cast<unsigned int>(record->ReceiveParam()),
+                        data != nullptr ? std::string(data, length) : std::string(),
+                        record->m_dwContextID});
     return 0;
   }
 

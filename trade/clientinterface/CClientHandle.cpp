@@ -2,13 +2,17 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "clientinterface/CH_COMM_EVENT.h"
 #include "clientinterface/CH_ConnectParam.h"
 #include "clientinterface/CH_HttpRequestParam.h"
 #include "clientinterface/CH_SendParam.h"
+#include "clientinterface/CTLHttpRequest.h"
 #include "file/TLPathUtil.h"
+#include "thread/CSingleLock.h"
 #include "thread/TLInterlocked.h"
+#include "util/TLCityHash.h"
 
 long volatile CClientHandle::m_dwCommID = 16;
 long volatile CClientHandle::m_dwSessionID = 16;
@@ -58,7 +62,7 @@ int CClientHandle::InitHandle(const char* path, unsigned int options) {
   return _InitHandle();
 }
 
-void CClientHandle::InitHttpRequest() { m_pHttpSinkOwner = this; }
+void CClientHandle::InitHttpRequest() { m_httpEvent.Attach(this); }
 
 void CClientHandle::CloseHandle() { _CloseHandle(); }
 
@@ -132,8 +136,10 @@ int CClientHandle::OnHttpEvent(CH_COMM_EVENT* record, unsigned int code) {
   const CH_EventCallback callback = m_fnEvent;
   const int result = callback ? callback(record, code, nullptr) : 0;
   if (code == 100 && record->m_dwEventCode == 0x80000000u) {
-    if (FindHttpRequest(record->m_dwSessionID) == nullptr) return 0;
-    CloseHttpRequest(record->m_dwSessionID);
+    CTLHttpRequest* request = FindHttpRequest(record->m_dwSessionID);
+    if (request == nullptr) return 0;
+    if (request->IsReuse()) return 1;
+    CloseHttpRequest(request);
     return 0;
   }
   return result;
@@ -185,23 +191,104 @@ int CClientHandle::OnEvent(CH_COMM_EVENT* record, unsigned int parameter, CAddre
   return callback(record, parameter, extra);
 }
 
-// Stand-in until the HTTP client lands: no request can be made.
-int CClientHandle::HttpRequestData(unsigned int&, CH_HttpRequestParam&, unsigned int) { return -1; }
+unsigned int CClientHandle::HttpRequestID(const CTLHttpRequest* request) {
+  return pendrel::TL_CityHash32(reinterpret_cast<const char*>(&request), sizeof(request));
+}
 
-// Stand-in until the HTTP client lands: no request can be made.
-void* CClientHandle::CreateHttpRequest(unsigned int&, CH_HttpRequestParam&, unsigned int) { return nullptr; }
+unsigned int CClientHandle::RequestFlags(unsigned int flags) {
+  unsigned int requestFlags = (flags >> 28) & 0x7;
+  if ((flags & 0xF) == 1) requestFlags |= CTLHttpRequest::MODE_FAST_URL;
+  if ((flags & 0xF) == 2) requestFlags |= CTLHttpRequest::MODE_RANDOM;
+  return requestFlags;
+}
 
-// Stand-in until the HTTP client lands: no request can be sent.
-int CClientHandle::SendHttpRequest(void*, const char*, const char*, int, unsigned int, unsigned int) { return -1; }
+CTLHttpRequest* CClientHandle::CreateHttpRequest(unsigned int& requestId, CH_HttpRequestParam& param,
+                                                 unsigned int flags) {
+  pendrel::CSingleLock lock(&m_httpLock, 1);
+  if (requestId != 0) {
+    auto found = m_httpRequests.find(requestId);
+    if (found != m_httpRequests.end() && found->second->IsReuse()) return found->second;
+  }
+  if ((flags & 0x40000000u) != 0) {
+    for (auto& [id, request] : m_httpRequests) {
+      if (!request->IsReuse() || !request->IsHost(param.m_strUrl.c_str())) continue;
+      requestId = id;
+      return request;
+    }
+  }
+  auto* request = new CTLHttpRequest;
+  if ((flags & 0x10000000u) != 0) request->SetEventHandler(&m_httpEvent);
+  pendrel::CString proxy;
+  if (GetProxyInfo(proxy) == 0 && !proxy.IsEmpty()) request->SetOption(198u, proxy.c_str());
+  if (param.m_dwTimeout != 0) request->SetOption(78u, param.m_dwTimeout);
+  requestId = HttpRequestID(request);
+  m_httpRequests[requestId] = request;
+  return request;
+}
 
-// Stand-in until the HTTP client lands: the table is always empty.
-void* CClientHandle::FindHttpRequest(unsigned int) { return nullptr; }
+int CClientHandle::HttpRequestData(unsigned int& requestId, CH_HttpRequestParam& param, unsigned int flags) {
+  CTLHttpRequest* request = CreateHttpRequest(requestId, param, flags);
+  if (request == nullptr) return -1;
+  if (!param.m_strHeader.IsEmpty()) request->SetRequestHeaderRaw(param.m_strHeader.c_str());
+  const int result = request->Request(param.m_strUrl.c_str(), param.m_pBody, param.m_nBodyLength < 0 ? 0 : param.m_nBodyLength,
+                                      RequestFlags(flags), param.m_dwContextID);
+  const bool failed = IsHttpFailure(result);
+  if ((flags & 0x10000000u) != 0) {
+    // A request that never started sends no finish event: closed here, so the timer deletes it.
+    if (failed) CloseHttpRequest(request);
+    return failed ? -1 : 0;
+  }
+  if (!failed) request->GetDataBuffer(&param.m_bufReply);
+  CloseHttpRequest(request);
+  return failed ? -1 : 0;
+}
 
-// Stand-in until the HTTP client lands: there is nothing to close.
-void CClientHandle::CloseHttpRequest(unsigned int) {}
+int CClientHandle::SendHttpRequest(CTLHttpRequest* request, const char* url, const char* body, int length,
+                                   unsigned int flags, unsigned int contextId) {
+  if (request == nullptr) return -1;
+  const int result = request->Request(url, body, length < 0 ? 0 : length, RequestFlags(flags), contextId);
+  return IsHttpFailure(result) ? -1 : 0;
+}
 
-// Stand-in until the HTTP client lands: there is nothing to delete.
-void CClientHandle::CheckHttpRequest() {}
+CTLHttpRequest* CClientHandle::FindHttpRequest(unsigned int requestId) {
+  if (requestId == 0) return nullptr;
+  pendrel::CSingleLock lock(&m_httpLock, 1);
+  auto found = m_httpRequests.find(requestId);
+  return found != m_httpRequests.end() ? found->second : nullptr;
+}
 
-// Stand-in until the HTTP client lands: detaches the sink; the table is always empty.
-void CClientHandle::ClearHttpRequest() { m_pHttpSinkOwner = nullptr; }
+void CClientHandle::CloseHttpRequest(unsigned int requestId) { CloseHttpRequest(FindHttpRequest(requestId)); }
+
+void CClientHandle::CloseHttpRequest(CTLHttpRequest* request) {
+  if (request == nullptr || request->IsReuse()) return;
+  request->CloseRequest();
+  request->SetToDeath();
+}
+
+void CClientHandle::CheckHttpRequest() {
+  std::vector<CTLHttpRequest*> done;
+  {
+    pendrel::CSingleLock lock(&m_httpLock, 1);
+    for (auto it = m_httpRequests.begin(); it != m_httpRequests.end();) {
+      if (!it->second->IsCanDelete()) {
+        ++it;
+        continue;
+      }
+      done.push_back(it->second);
+      it = m_httpRequests.erase(it);
+    }
+  }
+  for (CTLHttpRequest* request : done) delete request;
+}
+
+// Deleted outside the lock: a request's threads may be reporting to this handle, which looks
+// the request up under that lock.
+void CClientHandle::ClearHttpRequest() {
+  m_httpEvent.Detach();
+  std::map<unsigned int, CTLHttpRequest*> all;
+  {
+    pendrel::CSingleLock lock(&m_httpLock, 1);
+    all.swap(m_httpRequests);
+  }
+  for (auto& entry : all) delete entry.second;
+}

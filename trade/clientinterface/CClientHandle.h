@@ -13,8 +13,12 @@
 // Thread safety: events and data come from network and engine threads, operations from module
 // requests; the handle holds no lock around callbacks, and the proxy fields are not locked.
 
+#include <map>
+
 #include "clientinterface/CAddressInfo.h"
+#include "clientinterface/CHandleHttpEvent.h"
 #include "file/CTLObject.h"
+#include "thread/CCriticalSection.h"
 #include "util/FastDelegate.h"
 #include "util/mfcport/CString.h"
 
@@ -26,6 +30,7 @@ struct CH_COMM_EVENT;
 struct CH_ConnectParam;
 struct CH_SendParam;
 struct CH_HttpRequestParam;
+class CTLHttpRequest;
 
 // (record, event parameter, extra pointer) -> the session's reaction
 using CH_EventCallback = fastdelegate::FastDelegate3<CH_COMM_EVENT*, unsigned int, void*, int>;
@@ -68,17 +73,25 @@ class CClientHandle : public pendrel::CTLObject {
   int OnReceiveData(CH_COMM_EVENT* record, const char* data, int length);
   int OnEvent(CH_COMM_EVENT* record, unsigned int parameter, CAddressInfo* address, void* extra);
 
-  // HTTP requests (stand-ins until the HTTP client lands).
+  // HTTP requests, kept in a table under their ids. Caller flags: low nibble the link type (1
+  // fast-URL, 2 random), 0x10000000 asynchronous (the outcome arrives as events), 0x20000000 and
+  // 0x40000000 passed on as request flags 0x2 and 0x4 (reuse).
+  // Synchronous: 0 and the body appended to the parameter's buffer on status 200 (or 0), else -1.
   int HttpRequestData(unsigned int& requestId, CH_HttpRequestParam& param, unsigned int flags);
-  void* CreateHttpRequest(unsigned int& requestId, CH_HttpRequestParam& param, unsigned int flags);
-  int SendHttpRequest(void* request, const char* url, const char* body, int length, unsigned int flags,
+  // A reusable request under the id, one on the same host (flag 0x40000000), or a new one.
+  CTLHttpRequest* CreateHttpRequest(unsigned int& requestId, CH_HttpRequestParam& param, unsigned int flags);
+  int SendHttpRequest(CTLHttpRequest* request, const char* url, const char* body, int length, unsigned int flags,
                       unsigned int contextId);
-  void* FindHttpRequest(unsigned int requestId);
+  CTLHttpRequest* FindHttpRequest(unsigned int requestId);
+  // A request that is not reusable is closed and marked for deletion.
   void CloseHttpRequest(unsigned int requestId);
+  void CloseHttpRequest(CTLHttpRequest* request);
+  // Deletes the requests that are done.
   void CheckHttpRequest();
+  // Detaches the event sink, then deletes every request.
   void ClearHttpRequest();
-  int GetHttpRequestCount() const { return 0; }
-  bool IsHttpSinkAttached() const { return m_pHttpSinkOwner != nullptr; }
+  // The table key and event session id of a request: the hash of its address.
+  static unsigned int HttpRequestID(const CTLHttpRequest* request);
 
   virtual void CloseHandle();
   virtual int RunHandle();
@@ -110,7 +123,12 @@ class CClientHandle : public pendrel::CTLObject {
   pendrel::CString m_strProxy;
   pendrel::CString m_strBasePath;
 
+ protected:
+  pendrel::CCriticalSection m_httpLock;
+  std::map<unsigned int, CTLHttpRequest*> m_httpRequests;
+  CHandleHttpEvent m_httpEvent;
+
  private:
-  // Stand-in until the HTTP client lands: the HTTP event sink's back pointer.
-  CClientHandle* m_pHttpSinkOwner = nullptr;
+  static unsigned int RequestFlags(unsigned int flags);
+  static bool IsHttpFailure(int result) { return result < 0 || (result != 0 && result != 200); }
 };

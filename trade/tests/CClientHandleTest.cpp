@@ -10,9 +10,12 @@
 #include "clientinterface/CH_ConnectParam.h"
 #include "clientinterface/CH_HttpRequestParam.h"
 #include "clientinterface/CH_SendParam.h"
+#include "clientinterface/CTLHttpRequest.h"
 #include "support/LangChildRunner.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ScriptedClientHandle.h"
 #include "support/TempTree.h"
+#include "support/ThreadStartBarrier.h"
 
 namespace {
 
@@ -169,15 +172,154 @@ TEST(CClientHandle, AfterCloseHandleOperationsFailAndEventsAreDropped) {
   EXPECT_TRUE(handle.Records().empty());
 }
 
-TEST(CClientHandle, HttpRequestsAreNotAvailableYet) {
-  CClientHandle handle;
-  CH_HttpRequestParam param;
-  param.m_strUrl = "http://127.0.0.1/";
+std::string Text(const pendrel::CTLSmartBuffer& buffer) {
+  int length = 0;
+  const char* data = buffer.GetDataBuffer(length);
+  return length > 0 ? std::string(data, length) : std::string();
+}
+
+// A handle with its HTTP sink attached and a fake HTTP server whose "/ok" answers ten digits.
+struct HttpTable {
+  HttpTable() {
+    started = server.Start();
+    testsupport::LoopbackHttpServer::Route ok;
+    ok.body = "0123456789";
+    server.SetRoute("/ok", ok);
+    handle.InitHttpRequest();
+  }
+  void Fill(CH_HttpRequestParam& param, const char* path) {
+    param.m_strUrl = server.Url(path).c_str();
+    param.m_dwContextID = 42;
+  }
+  // Runs the timer until the table is empty.
+  bool TimerEmptiesTheTable() {
+    return testsupport::WaitUntil([&] {
+      handle.OnTimer(1);
+      return handle.HttpRequestCount() == 0;
+    });
+  }
+
+  testsupport::LoopbackHttpServer server;
+  ScriptedClientHandle handle;
+  bool started = false;
+};
+
+TEST(CClientHandle, ASynchronousHttpRequestFillsTheBufferOnlyOnSuccess) {
+  HttpTable table;
+  ASSERT_TRUE(table.started);
+  CH_HttpRequestParam ok;
+  table.Fill(ok, "/ok");
   unsigned int id = 0;
-  EXPECT_EQ(handle.HttpRequestData(id, param, 0), -1);
-  EXPECT_EQ(handle.CreateHttpRequest(id, param, 0), nullptr);
-  EXPECT_EQ(handle.SendHttpRequest(nullptr, "http://127.0.0.1/", nullptr, 0, 0, 0), -1);
-  EXPECT_EQ(handle.GetHttpRequestCount(), 0);
+  EXPECT_EQ(table.handle.HttpRequestData(id, ok, 0), 0);
+  EXPECT_NE(id, 0u);
+  EXPECT_EQ(Text(ok.m_bufReply), "0123456789");
+
+  CH_HttpRequestParam missing;
+  table.Fill(missing, "/missing");
+  missing.m_bufReply.AppendString("kept");
+  unsigned int missingId = 0;
+  EXPECT_EQ(table.handle.HttpRequestData(missingId, missing, 0), -1);
+  EXPECT_EQ(Text(missing.m_bufReply), "kept");
+
+  EXPECT_EQ(table.handle.HttpRequestCount(), 2) << "done, but only the timer deletes";
+  EXPECT_TRUE(table.TimerEmptiesTheTable());
+  EXPECT_EQ(table.handle.FindHttpRequest(id), nullptr);
+  EXPECT_TRUE(table.handle.Records().empty()) << "synchronous requests raise no events";
+}
+
+TEST(CClientHandle, AnAsynchronousRequestReportsProgressDataAndItsEnd) {
+  HttpTable table;
+  ASSERT_TRUE(table.started);
+  CH_HttpRequestParam param;
+  table.Fill(param, "/ok");
+  unsigned int id = 0;
+  ASSERT_EQ(table.handle.HttpRequestData(id, param, 0x10000000), 0);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !table.handle.EventsOf(0x80000000u).empty(); }));
+
+  const auto records = table.handle.Records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].eventCode, 0x9000000u);
+  EXPECT_EQ(records[0].parameter, 10u << 16 | 10u);
+  EXPECT_EQ(records[1].eventCode, 0x11u);
+  EXPECT_EQ(records[1].data, "0123456789");
+  EXPECT_EQ(records[2].eventCode, 0x80000000u);
+  EXPECT_EQ(records[2].parameter, 100u);
+  for (const auto& record : records) {
+    EXPECT_EQ(record.sessionId, id);
+    EXPECT_EQ(record.commId, 0u);
+    EXPECT_EQ(record.contextId, 42u);
+  }
+  EXPECT_TRUE(param.m_bufReply.GetCapacity() == 0) << "the body came as an event";
+  EXPECT_TRUE(table.TimerEmptiesTheTable()) << "closed at its finish event";
+}
+
+TEST(CClientHandle, ReusableRequestsStayAndServeTheSameHost) {
+  HttpTable table;
+  ASSERT_TRUE(table.started);
+  CH_HttpRequestParam param;
+  table.Fill(param, "/ok");
+  unsigned int id = 0;
+  ASSERT_EQ(table.handle.HttpRequestData(id, param, 0x40000000), 0);
+  table.handle.OnTimer(1);
+  table.handle.CloseHttpRequest(id);
+  table.handle.OnTimer(1);
+  ASSERT_EQ(table.handle.HttpRequestCount(), 1);
+  EXPECT_TRUE(table.handle.FindHttpRequest(id)->IsReuse());
+
+  CH_HttpRequestParam again;
+  table.Fill(again, "/ok");
+  unsigned int sameHost = 0;
+  EXPECT_EQ(table.handle.HttpRequestData(sameHost, again, 0x40000000), 0);
+  EXPECT_EQ(sameHost, id);
+  EXPECT_EQ(Text(again.m_bufReply), "0123456789");
+  EXPECT_EQ(table.handle.SendHttpRequest(table.handle.FindHttpRequest(id), table.server.Url("/ok").c_str(), nullptr, 0, 0x40000000, 1), 0);
+  EXPECT_EQ(table.handle.SendHttpRequest(nullptr, table.server.Url("/ok").c_str(), nullptr, 0, 0, 1), -1);
+  EXPECT_EQ(table.handle.HttpRequestCount(), 1);
+}
+
+TEST(CClientHandle, TheTimeOutOfTheParameterLimitsTheRequest) {
+  HttpTable table;
+  ASSERT_TRUE(table.started);
+  testsupport::LoopbackHttpServer::Route silent;
+  silent.silent = true;
+  table.server.SetRoute("/silent", silent);
+  CH_HttpRequestParam param;
+  table.Fill(param, "/silent");
+  param.m_dwTimeout = 300;
+  unsigned int id = 0;
+  EXPECT_EQ(table.handle.HttpRequestData(id, param, 0), -1);
+  EXPECT_TRUE(table.server.WaitForClientClose("/silent"));
+}
+
+TEST(CClientHandle, AnAsynchronousRequestThatNeverStartsIsStillDeleted) {
+  HttpTable table;
+  ASSERT_TRUE(table.started);
+  CH_HttpRequestParam param;
+  table.Fill(param, "/ok");
+  param.m_strUrl = "   ";
+  unsigned int id = 0;
+  EXPECT_EQ(table.handle.HttpRequestData(id, param, 0x10000000), -1);
+  EXPECT_TRUE(table.TimerEmptiesTheTable());
+}
+
+TEST(CClientHandle, ClearDetachesTheSinkBeforeEndingRunningRequests) {
+  HttpTable table;
+  ASSERT_TRUE(table.started);
+  testsupport::LoopbackHttpServer::Route held;
+  held.holdBeforeHeaders = true;
+  table.server.SetRoute("/held", held);
+  CH_HttpRequestParam param;
+  table.Fill(param, "/held");
+  unsigned int id = 0;
+  ASSERT_EQ(table.handle.HttpRequestData(id, param, 0x10000000), 0);
+  ASSERT_TRUE(table.server.WaitForRequests(1));
+
+  table.handle.ClearHttpRequest();
+
+  EXPECT_FALSE(table.handle.IsHttpSinkAttached());
+  EXPECT_EQ(table.handle.HttpRequestCount(), 0);
+  EXPECT_TRUE(table.handle.Records().empty()) << "the ended transfer reported to a detached sink";
+  EXPECT_TRUE(table.server.WaitForClientClose("/held"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "clientinterface/CQLBaseRequest.h"
 #include "clientinterface/CQLBaseResponse.h"
 #include "support/FakeTradeServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ManualTickClock.h"
 #include "support/QovanTestHandle.h"
 #include "support/ScriptedTestModule.h"
@@ -258,13 +259,31 @@ TEST_F(CModuleInterfaceBase, GetProxyHandsOutTheStoredFormOnly) {
   EXPECT_EQ(output.find("S3cretPw"), std::string::npos);
 }
 
-TEST_F(CModuleInterfaceBase, HttpRequestsFailWithErrorFiveForNow) {
-  CQLBaseRequest request;
-  request.SetRequestType(CQLBaseRequest::REQUEST_DATA | CQLBaseRequest::OPTION_HTTP, 0xFFFFFFFF);
-  request.SetValue("http_url", "http://127.0.0.1/");
-  request.SetValue("http_post", "a=1");
-  EXPECT_EQ(engine_.SendRequestToEngine(handle_, request, 0), -1);
-  EXPECT_EQ(request.GetKeyValue("retcode"), 5u);
+TEST_F(CModuleInterfaceBase, WaitedHttpRequestsBringTheBodyOrErrorFive) {
+  testsupport::LoopbackHttpServer http;
+  ASSERT_TRUE(http.Start());
+  testsupport::LoopbackHttpServer::Route ok;
+  ok.body = "reply body";
+  http.SetRoute("/ok", ok);
+  struct Case {
+    const char* path;
+    int result;
+    unsigned int retcode;
+    const char* body;
+  } cases[] = {{"/ok", 0, 0, "reply body"}, {"/missing", -1, 5, ""}};
+  for (const Case& c : cases) {
+    CQLBaseRequest request;
+    request.SetRequestType(CQLBaseRequest::REQUEST_DATA | CQLBaseRequest::OPTION_HTTP |
+                               CQLBaseRequest::OPTION_HTTP_WAIT,
+                           0xFFFFFFFF);
+    request.SetValue("http_url", http.Url(c.path).c_str());
+    request.SetValue("http_post", "a=1");
+    EXPECT_EQ(engine_.SendRequestToEngine(handle_, request, 0), c.result) << c.path;
+    EXPECT_EQ(request.GetKeyValue("retcode"), c.retcode) << c.path;
+    const int length = request.GetSmartBufLength();
+    EXPECT_EQ(length > 0 ? std::string(request.GetSmartBufData(), length) : "", c.body) << c.path;
+  }
+  EXPECT_EQ(http.Requests().at(0).body, "a=1");
 }
 
 TEST_F(CModuleInterfaceBase, StartRefusals) {
