@@ -31,6 +31,9 @@ inline constexpr long ChartPushDelete = 20011;
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
 inline constexpr long IntradaySnapshotDefault = 2 * IntradayDefault;
+// Code lists: a sorted page of a block's members, and every code of one market.
+inline constexpr long CodeListBlock = 300000;
+inline constexpr long CodeListAllCodes = 300001;
 inline constexpr long HistoryIntraday = 316543;
 inline constexpr long StatusBarShanghaiIndex = 4000001;
 inline constexpr long StatusBarShenzhenIndex = 4000002;
@@ -58,7 +61,8 @@ inline constexpr std::array Fixed = {
     SelfStockMarketLookup, ServerInit,              IntradayPush,           CapitalFlowPush,
     FuturesTopIndex,       ChartPushAdd,            ChartPushDelete,        ConstituentsLookupByCode,
     IntradayDefault,       StaticCodeTables,        IntradaySnapshotDefault, CapitalFlowPushAdd,
-    CapitalFlowPushDelete, HistoryIntraday,         StatusBarShanghaiIndex, StatusBarShenzhenIndex,
+    CapitalFlowPushDelete, CodeListBlock,           CodeListAllCodes,       HistoryIntraday,
+    StatusBarShanghaiIndex, StatusBarShenzhenIndex,
     StatusBarGrowthIndex,  AShareTopSnapshot,       AShareTopShares,        AShareTopNetAssets,
     FundTopSnapshot,       CapitalFlowSnapshot,     GangGuTop1,             GangGuTop2,
     GangGuTop3,            GangGuTop4,              GangGuTop5,             MeiGuTop1,

@@ -54,6 +54,21 @@ void ChartAxis::setMajorTickLineStyle(const std::optional<ChartLineStyle>& style
     change(m_majorTickLineStyle, style);
 }
 
+void ChartAxis::setTitle(const QString& title)
+{
+    change(m_title, title);
+}
+
+void ChartAxis::setTitleTextStyle(const ChartTextStyle& style)
+{
+    change(m_titleTextStyle, style);
+}
+
+void ChartAxis::setTitleOffset(double offset)
+{
+    change(m_titleOffset, offset);
+}
+
 void ChartAxis::setMinorTickLineStyle(const std::optional<ChartLineStyle>& style)
 {
     change(m_minorTickLineStyle, style);

@@ -2,6 +2,7 @@
 
 #include "Platform/ChartCoordinate.h"
 #include "Platform/ChartLineStyle.h"
+#include "Platform/ChartTextStyle.h"
 
 #include <QPointer>
 #include <QString>
@@ -69,6 +70,15 @@ public:
     double labelOffset() const { return m_labelOffset; }
     void setLabelOffset(double offset) { m_labelOffset = offset; }
 
+    // A title centred along the axis on the labels' side, its near edge titleOffset points
+    // from the line; a vertical axis's title reads upwards. No title by default.
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    ChartTextStyle titleTextStyle() const { return m_titleTextStyle; }
+    void setTitleTextStyle(const ChartTextStyle& style);
+    double titleOffset() const { return m_titleOffset; }
+    void setTitleOffset(double offset);
+
     ChartAxisDelegate* delegate() const { return m_delegate; }
     void setDelegate(ChartAxisDelegate* delegate);
     const std::vector<std::shared_ptr<ChartAxisLabel>>& axisLabels() const { return m_axisLabels; }
@@ -102,6 +112,9 @@ private:
     std::set<double> m_minorTickLocations;
     ChartSign m_tickLabelDirection = ChartSign::Negative;
     double m_labelOffset = 2;
+    QString m_title;
+    ChartTextStyle m_titleTextStyle;
+    double m_titleOffset = 30;
     ChartAxisDelegate* m_delegate = nullptr;
     std::vector<std::shared_ptr<ChartAxisLabel>> m_axisLabels;
     bool m_needsRelabel = true;

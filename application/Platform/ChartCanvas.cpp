@@ -12,6 +12,7 @@ ChartCanvas::ChartCanvas(ChartGraph* graph)
     new ChartGraphLayerable(this, QStringLiteral("background"), ChartGraphLayerable::Stage::Background);
     new ChartGraphLayerable(this, QStringLiteral("grid"), ChartGraphLayerable::Stage::Lines);
     new ChartGraphLayerable(this, QStringLiteral("axes"), ChartGraphLayerable::Stage::Labels);
+    new ChartGraphLayerable(this, QStringLiteral("legend"), ChartGraphLayerable::Stage::Legend);
     new ChartGraphLayerable(this, QStringLiteral("overlay"), ChartGraphLayerable::Stage::Overlay);
 }
 

@@ -125,6 +125,12 @@ void ChartGraph::applyTheme(ChartTheme theme)
     }
 }
 
+void ChartGraph::setLegend(const std::optional<ChartLegend>& legend)
+{
+    m_legend = legend;
+    setNeedsDisplay();
+}
+
 ChartPlotSpace* ChartGraph::addPlotSpace(const QString& identifier)
 {
     m_plotSpaces.push_back(std::make_unique<ChartPlotSpace>(this, identifier));

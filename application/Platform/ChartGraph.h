@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ChartLegend.h"
 #include "Platform/ChartTextStyle.h"
 #include "Platform/ChartTheme.h"
 
@@ -10,6 +11,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ChartAnnotation;
@@ -84,6 +86,10 @@ public:
     // Every plot reads its records again from its data source.
     void reloadData();
 
+    // No legend by default.
+    std::optional<ChartLegend> legend() const { return m_legend; }
+    void setLegend(const std::optional<ChartLegend>& legend);
+
     // Annotations of the plot area; an annotation stands once on one graph.
     void addAnnotation(const std::shared_ptr<ChartAnnotation>& annotation);
     void removeAnnotation(const std::shared_ptr<ChartAnnotation>& annotation);
@@ -133,6 +139,7 @@ private:
     std::vector<std::unique_ptr<ChartPlotSpace>> m_plotSpaces;
     std::vector<std::shared_ptr<ChartAxis>> m_axes;
     std::vector<std::unique_ptr<ChartPlot>> m_plots;
+    std::optional<ChartLegend> m_legend;
     std::vector<std::shared_ptr<ChartAnnotation>> m_annotations;
     std::vector<std::shared_ptr<ChartCrosshairLine>> m_crosshairLines;
 };

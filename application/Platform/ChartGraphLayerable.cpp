@@ -39,6 +39,9 @@ void ChartGraphLayerable::draw(QCPPainter* painter)
     case Stage::Labels:
         graphPainter.drawFrameBorderAndLabels();
         break;
+    case Stage::Legend:
+        graphPainter.drawLegend();
+        break;
     case Stage::Overlay:
         graphPainter.drawOverlay();
         break;

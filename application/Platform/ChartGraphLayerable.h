@@ -6,11 +6,11 @@ class ChartCanvas;
 
 // Draws one stage of a graph's own drawing on a layer of its canvas: fills under
 // everything, grid and axis lines under the plots, frame border and axis labels over
-// them, and the overlay of crosshair lines and annotations on top.
+// them, the legend, and the overlay of crosshair lines and annotations on top.
 class ChartGraphLayerable final : public QCPLayerable
 {
 public:
-    enum class Stage { Background, Lines, Labels, Overlay };
+    enum class Stage { Background, Lines, Labels, Legend, Overlay };
 
     ChartGraphLayerable(ChartCanvas* canvas, const QString& layer, Stage stage);
 

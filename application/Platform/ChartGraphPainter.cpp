@@ -6,13 +6,18 @@
 #include "Platform/ChartCrosshairLine.h"
 #include "Platform/ChartGraph.h"
 #include "Platform/ChartLayer.h"
+#include "Platform/ChartPlot.h"
 #include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartPlotSpace.h"
+#include "Platform/ChartTextLayer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +39,7 @@ public:
         const double tolerance = std::abs(m_range.length) * 1e-9;
         return location >= m_range.minimum() - tolerance && location <= m_range.maximum() + tolerance;
     }
+    double middle() const { return (m_range.minimum() + m_range.maximum()) / 2; }
     // The point on the axis line at a location along the axis.
     QPointF pointAt(double location) const
     {
@@ -152,9 +158,12 @@ void ChartGraphPainter::drawFrameBorderAndLabels() const
         m_painter->setPen(border->pen());
         m_painter->drawPath(path);
     }
-    for (const std::shared_ptr<ChartAxis>& axis : m_graph.axes())
-        if (!axis->isHidden() && axis->plotSpace())
+    for (const std::shared_ptr<ChartAxis>& axis : m_graph.axes()) {
+        if (!axis->isHidden() && axis->plotSpace()) {
             drawLabelsOf(*axis);
+            drawTitleOf(*axis);
+        }
+    }
 }
 
 void ChartGraphPainter::drawLabelsOf(ChartAxis& axis) const
@@ -167,6 +176,70 @@ void ChartGraphPainter::drawLabelsOf(ChartAxis& axis) const
         label->positionRelativeToViewPoint(geometry.pointAt(label->tickLocation()), axis.coordinate(),
                                            axis.tickLabelDirection());
         drawLayer(*label->contentLayer(), label->contentLayer()->frame());
+    }
+}
+
+void ChartGraphPainter::drawTitleOf(const ChartAxis& axis) const
+{
+    if (axis.title().isEmpty())
+        return;
+    const ChartTextLayer title(axis.title(), axis.titleTextStyle());
+    const QSizeF size = title.size();
+    const AxisGeometry geometry(axis, *axis.plotSpace());
+    const double side = axis.tickLabelDirection() == ChartSign::Positive ? 1 : -1;
+    // Across the line a title takes its height, whether it lies along or reads upwards.
+    const QPointF centre =
+        geometry.across(geometry.pointAt(geometry.middle()), side * (axis.titleOffset() + size.height() / 2));
+    m_painter->save();
+    m_painter->translate(m_graph.widgetPointFromGraphPoint(centre));
+    if (!geometry.isHorizontal())
+        m_painter->rotate(-90);
+    m_painter->translate(-size.width() / 2, -size.height() / 2);
+    title.paint(m_painter);
+    m_painter->restore();
+}
+
+void ChartGraphPainter::drawLegend() const
+{
+    const std::optional<ChartLegend> legend = m_graph.legend();
+    if (!legend)
+        return;
+    constexpr double Padding = 4;
+    constexpr double SwatchWidth = 16;
+    std::vector<std::pair<const ChartPlot*, std::unique_ptr<ChartTextLayer>>> rows;
+    double textWidth = 0;
+    double rowHeight = 0;
+    for (const ChartPlot* plot : m_graph.plots()) {
+        if (plot->isHidden())
+            continue;
+        const QString text = plot->title().isEmpty() ? plot->identifier() : plot->title();
+        auto layer = std::make_unique<ChartTextLayer>(text, legend->textStyle);
+        textWidth = std::max(textWidth, layer->size().width());
+        rowHeight = std::max(rowHeight, layer->size().height());
+        rows.emplace_back(plot, std::move(layer));
+    }
+    if (rows.empty())
+        return;
+    const QRectF area = m_graph.widgetRectFromGraphRect(m_plotArea);
+    const QRectF box(area.left() + legend->inset, area.top() + legend->inset,
+                     2 * Padding + SwatchWidth + Padding + textWidth, 2 * Padding + rows.size() * rowHeight);
+    QPainterPath outline;
+    outline.addRoundedRect(box, legend->cornerRadius, legend->cornerRadius);
+    if (legend->fill)
+        m_painter->fillPath(outline, *legend->fill);
+    double top = box.top() + Padding;
+    for (const auto& [plot, text] : rows) {
+        m_painter->save();
+        plot->drawLegendSwatch(m_painter, QRectF(box.left() + Padding, top + rowHeight / 4, SwatchWidth, rowHeight / 2));
+        m_painter->translate(box.left() + 2 * Padding + SwatchWidth, top);
+        text->paint(m_painter);
+        m_painter->restore();
+        top += rowHeight;
+    }
+    if (legend->borderLineStyle) {
+        m_painter->setBrush(Qt::NoBrush);
+        m_painter->setPen(legend->borderLineStyle->pen());
+        m_painter->drawPath(outline);
     }
 }
 

@@ -25,6 +25,8 @@ public:
     void drawAxisLines() const;
     // The plot-area frame's border, then every axis's labels (relabelled first when asked).
     void drawFrameBorderAndLabels() const;
+    // The legend, when the graph has one.
+    void drawLegend() const;
     // Crosshair lines, then annotations.
     void drawOverlay() const;
 
@@ -34,6 +36,7 @@ private:
     void drawTicks(const ChartAxis& axis, const std::set<double>& locations, const ChartLineStyle& style,
                    double length) const;
     void drawLabelsOf(ChartAxis& axis) const;
+    void drawTitleOf(const ChartAxis& axis) const;
     void drawCrosshairLine(const ChartCrosshairLine& line) const;
     void drawLayer(const ChartLayer& layer, const QRectF& graphFrame) const;
     void strokeLine(const ChartLineStyle& style, const QPointF& from, const QPointF& to) const;

@@ -78,3 +78,9 @@ void ChartLinePlot::drawAreaFill(QPainter* painter, const QList<QPointF>& segmen
     path.addPolygon(area);
     painter->fillPath(path, m_areaFill->brushOver(path.boundingRect()));
 }
+
+void ChartLinePlot::drawLegendSwatch(QPainter* painter, const QRectF& rect) const
+{
+    painter->setPen(m_lineStyle.pen());
+    painter->drawLine(QPointF(rect.left(), rect.center().y()), QPointF(rect.right(), rect.center().y()));
+}

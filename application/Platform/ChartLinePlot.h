@@ -28,6 +28,8 @@ public:
 
     void reloadData() override;
     void draw(QPainter* painter) const override;
+    // A short stretch of the line across the middle.
+    void drawLegendSwatch(QPainter* painter, const QRectF& rect) const override;
 
 private:
     QList<QList<QPointF>> segmentsInWidget() const;

@@ -26,6 +26,18 @@ void ChartPlot::setHidden(bool hidden)
     setNeedsDisplay();
 }
 
+void ChartPlot::setTitle(const QString& title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    setNeedsDisplay();
+}
+
+void ChartPlot::drawLegendSwatch(QPainter*, const QRectF&) const
+{
+}
+
 QPointF ChartPlot::widgetPointForPlotPoint(const QPointF& plotPoint) const
 {
     return m_graph->widgetPointFromGraphPoint(m_graph->defaultPlotSpace()->graphPointForPlotPoint(plotPoint));

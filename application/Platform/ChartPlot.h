@@ -7,6 +7,7 @@ class ChartGraph;
 class ChartPlotDataSource;
 class ChartPlottable;
 class QPainter;
+class QRectF;
 
 // A plot of a graph, drawn in the graph's default plot space from the records its data
 // source serves. Records are read only by reloadData(); drawing uses what was read.
@@ -22,6 +23,9 @@ public:
     ChartPlot& operator=(const ChartPlot&) = delete;
 
     QString identifier() const { return m_identifier; }
+    // The name a legend shows; none by default.
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
     ChartGraph* graph() const { return m_graph; }
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden);
@@ -31,6 +35,8 @@ public:
     virtual void reloadData() = 0;
     // Draws the records read last; the painter is in the graph widget's coordinates.
     virtual void draw(QPainter* painter) const = 0;
+    // The plot's mark in a legend row, within rect (widget coordinates); none by default.
+    virtual void drawLegendSwatch(QPainter* painter, const QRectF& rect) const;
 
 protected:
     ChartPlot(ChartGraph* graph, const QString& identifier);
@@ -42,6 +48,7 @@ protected:
 private:
     ChartGraph* m_graph;
     QString m_identifier;
+    QString m_title;
     bool m_hidden = false;
     ChartPlotDataSource* m_dataSource = nullptr;
     ChartPlottable* m_plottable;

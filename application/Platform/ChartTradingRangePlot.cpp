@@ -26,6 +26,12 @@ void ChartTradingRangePlot::setBarWidth(double points)
     setNeedsDisplay();
 }
 
+void ChartTradingRangePlot::setBarCornerRadius(double points)
+{
+    m_barCornerRadius = points;
+    setNeedsDisplay();
+}
+
 void ChartTradingRangePlot::setStickLength(double points)
 {
     m_stickLength = points;
@@ -108,7 +114,6 @@ void ChartTradingRangePlot::draw(QPainter* painter) const
 void ChartTradingRangePlot::drawCandlestick(QPainter* painter, const Bar& bar) const
 {
     const std::optional<ChartLineStyle>& line = bar.isRising() ? m_increaseLineStyle : m_decreaseLineStyle;
-    const std::optional<QColor>& fill = bar.isRising() ? m_increaseFill : m_decreaseFill;
     const QPointF high = widgetPointForPlotPoint(QPointF(bar.location, bar.high));
     const QPointF low = widgetPointForPlotPoint(QPointF(bar.location, bar.low));
     const QPointF open = widgetPointForPlotPoint(QPointF(bar.location, bar.open));
@@ -117,9 +122,8 @@ void ChartTradingRangePlot::drawCandlestick(QPainter* painter, const Bar& bar) c
     const double bodyTop = std::min(open.y(), close.y());
     const double bodyBottom = std::max(open.y(), close.y());
     const QRectF body(open.x() - m_barWidth / 2, bodyTop, m_barWidth, bodyBottom - bodyTop);
-    painter->setPen(line ? line->pen() : QPen(Qt::NoPen));
-    painter->setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
-    painter->drawRect(body);
+    setBodyPenAndBrush(painter, bar.isRising());
+    painter->drawRoundedRect(body, m_barCornerRadius, m_barCornerRadius);
     if (!line)
         return;
     // The wick stops at the body, so a hollow body stays empty.
@@ -140,4 +144,18 @@ void ChartTradingRangePlot::drawOpenHighLowClose(QPainter* painter, const Bar& b
     painter->drawLine(high, low);
     painter->drawLine(open - QPointF(m_stickLength, 0), open);
     painter->drawLine(close, close + QPointF(m_stickLength, 0));
+}
+
+void ChartTradingRangePlot::drawLegendSwatch(QPainter* painter, const QRectF& rect) const
+{
+    setBodyPenAndBrush(painter, true);
+    painter->drawRoundedRect(rect, m_barCornerRadius, m_barCornerRadius);
+}
+
+void ChartTradingRangePlot::setBodyPenAndBrush(QPainter* painter, bool rising) const
+{
+    const std::optional<ChartLineStyle>& line = rising ? m_increaseLineStyle : m_decreaseLineStyle;
+    const std::optional<QColor>& fill = rising ? m_increaseFill : m_decreaseFill;
+    painter->setPen(line ? line->pen() : QPen(Qt::NoPen));
+    painter->setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
 }

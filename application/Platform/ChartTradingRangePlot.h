@@ -39,6 +39,9 @@ public:
     // The body width of candlesticks.
     double barWidth() const { return m_barWidth; }
     void setBarWidth(double points);
+    // The corner radius of candlestick bodies.
+    double barCornerRadius() const { return m_barCornerRadius; }
+    void setBarCornerRadius(double points);
     // The length of the open and close ticks of plain bars.
     double stickLength() const { return m_stickLength; }
     void setStickLength(double points);
@@ -62,14 +65,18 @@ public:
 
     void reloadData() override;
     void draw(QPainter* painter) const override;
+    // A rising body: its fill framed by its line.
+    void drawLegendSwatch(QPainter* painter, const QRectF& rect) const override;
 
 private:
     void drawCandlestick(QPainter* painter, const Bar& bar) const;
     void drawOpenHighLowClose(QPainter* painter, const Bar& bar) const;
     double halfWidth() const;
+    void setBodyPenAndBrush(QPainter* painter, bool rising) const;
 
     BarStyle m_barStyle = BarStyle::Candlestick;
     double m_barWidth = 5;
+    double m_barCornerRadius = 0;
     double m_stickLength = 3;
     std::optional<ChartLineStyle> m_increaseLineStyle;
     std::optional<ChartLineStyle> m_decreaseLineStyle;

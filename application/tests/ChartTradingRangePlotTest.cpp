@@ -113,3 +113,17 @@ TEST(ChartTradingRangePlot, AClickOnABarReportsItsRecord)
     EXPECT_FALSE(g.plot->clickAtGraphPoint(space.graphPointForPlotPoint({0, 95})));
     EXPECT_EQ(clicked, std::vector<qsizetype>{1});
 }
+
+TEST(ChartTradingRangePlot, BodyCornersRoundWithTheCornerRadius)
+{
+    Graph g;
+    g.source.setTradingRanges("ohlc_data_plot", {{1, 80, 90, 10, 20}});
+    g.graph.reloadData();
+    // One point inside the top-left corner of the falling body (40 points wide, 1.3 points a unit).
+    const QPointF corner(1 - 0.2 + 0.01, 80 - 1 / 1.3);
+    EXPECT_EQ(g.at(corner.x(), corner.y()), fall);
+
+    g.plot->setBarCornerRadius(10);
+    EXPECT_EQ(g.at(corner.x(), corner.y()), white);
+    EXPECT_EQ(g.at(1, 50), fall);
+}

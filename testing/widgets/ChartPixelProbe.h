@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
+
+#include <functional>
 
 class ChartGraph;
 class ChartPlotSpace;
@@ -16,6 +19,9 @@ public:
 
     QColor colorAtPlotPoint(const ChartPlotSpace& space, const QPointF& plotPoint) const;
     QColor colorAtGraphPoint(const QPointF& graphPoint) const;
+    // The smallest rectangle of widget pixels (y down) holding every pixel whose colour
+    // passes; empty when none does.
+    QRect widgetBoundsOfPixels(const std::function<bool(const QColor&)>& passes) const;
     const QImage& image() const { return m_image; }
 
 private:

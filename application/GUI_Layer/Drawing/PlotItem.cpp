@@ -109,16 +109,21 @@ void PlotItem::renderInView(QWidget* view, std::optional<ChartTheme> theme, bool
 
 void PlotItem::killGraph()
 {
-    if (ChartHostView* hostingView = m_defaultLayerHostingView) {
-        hostingView->setHostedGraph(nullptr);
-        hostingView->hide();
-        hostingView->setParent(nullptr);
-        // Deferred: the view may be handling one of its own events right now.
-        hostingView->deleteLater();
-        m_defaultLayerHostingView = nullptr;
-    }
+    removeHostingView(m_defaultLayerHostingView);
+    m_defaultLayerHostingView = nullptr;
     m_cachedImage = QImage();
     m_graphs.clear();
+}
+
+void PlotItem::removeHostingView(ChartHostView* hostingView)
+{
+    if (!hostingView)
+        return;
+    hostingView->setHostedGraph(nullptr);
+    hostingView->hide();
+    hostingView->setParent(nullptr);
+    // Deferred: the view may be handling one of its own events right now.
+    hostingView->deleteLater();
 }
 
 void PlotItem::reloadData()

@@ -93,6 +93,10 @@ public:
     QString imageTitle() const { return m_title; }
     QImage imageRepresentation() { return image(); }
 
+    // Shows no graph in the view any more, takes it out of its superview and deletes it
+    // once its events are done. Null does nothing.
+    static void removeHostingView(ChartHostView* hostingView);
+
     // Hooks of the render sequence; the base does nothing.
     virtual void generateData();
     virtual void renderInGraphHostingView(ChartHostView* hostingView, std::optional<ChartTheme> theme, bool animated);
