@@ -508,6 +508,7 @@ private:
     std::int32_t newestBarIndex() const;
     // The vertical shift of a value label at that tick (points, up positive).
     double priceLabelShift(const QString& text, double location, bool right) const;
+    double volumeLabelShift(const QString& text, bool right) const;
     double indexLabelShift(double value, bool right) const;
     void relabelTimeAxis(ChartAxis& axis, const std::set<double>& locations);
 

@@ -80,43 +80,33 @@ void KLinePlotItem::axisWillRelabelMajorTicks(ChartAxis& axis, const std::set<do
 void KLinePlotItem::axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& minorTickLocations)
 {
     const QString id = axis.identifier();
-    const double labelOffset = axis.labelOffset();
     const bool right = isRight(axis);
-    const auto valueLabel = [&](const LabelTable& table, double location, const QColor& colour,
-                                const std::function<double(const QString&, double)>& shift) {
-        const QString text = QVPlotAxisLabel::textAt(table, location);
-        return QVPlotAxisLabel::withText(text, colour, labelOffset, shift(text, location), m_textMeasurer);
+    const auto valueLabels = [&](const LabelTable& table, const std::function<QColor(double)>& colour,
+                                 const std::function<double(const QString&, double)>& shift) {
+        return labelsAt(minorTickLocations, [&](double location) {
+            const QString text = QVPlotAxisLabel::textAt(table, location);
+            return QVPlotAxisLabel::withText(text, colour(location), axis.labelOffset(), shift(text, location),
+                                             m_textMeasurer);
+        });
     };
+    const auto plain = [](double) { return LabelColor; };
 
     if (id == QLatin1String("plot_yxias") || id == QLatin1String("plot_yxias_right")) {
-        Labels labels = labelsAt(minorTickLocations, [&](double location) {
-            return valueLabel(m_ylabelTexts, location, LabelColor, [&](const QString& text, double l) {
-                return priceLabelShift(text, l, right);
-            });
+        Labels labels = valueLabels(m_ylabelTexts, plain, [&](const QString& text, double location) {
+            return priceLabelShift(text, location, right);
         });
         axis.setAxisLabels(right ? std::move(labels) : joinedWithHeld(std::move(labels), axis));
     } else if (id == QLatin1String("quota_yxias") || id == QLatin1String("quota_yxias_right")) {
-        const QString maximum = QString::asprintf("%f", m_quota_yxias_max);
-        const QString maximumText = withUnit(maximum, maximum);
-        const QString unit = getUnit(m_quota_yxias_max);
-        Labels labels = labelsAt(minorTickLocations, [&](double location) {
-            return valueLabel(m_ylabelTexts_quota, location, LabelColor, [&](const QString& text, double) {
-                if (text == maximumText)
-                    return VolumeLowered;
-                if (text == unit)
-                    return right ? UnitRaisedRight : UnitRaisedLeft;
-                return 0.0;
-            });
+        Labels labels = valueLabels(m_ylabelTexts_quota, plain, [&](const QString& text, double) {
+            return volumeLabelShift(text, right);
         });
         axis.setAxisLabels(joinedWithHeld(std::move(labels), axis));
     } else if (id == QLatin1String("index_yxias") || id == QLatin1String("index_yxias_right")) {
-        axis.setAxisLabels(labelsAt(minorTickLocations, [&](double location) {
-            const QColor colour = std::fabs(location) < Epsilon ? m_palette.floatLayerText
-                                  : location > 0               ? riseColor()
-                                                               : fallColor();
-            return valueLabel(m_ylabelTexts_index, location, colour, [&](const QString& text, double) {
-                return indexLabelShift(text.toDouble(), right);
-            });
+        const auto signColour = [this](double location) {
+            return std::fabs(location) < Epsilon ? m_palette.floatLayerText : location > 0 ? riseColor() : fallColor();
+        };
+        axis.setAxisLabels(valueLabels(m_ylabelTexts_index, signColour, [&](const QString& text, double) {
+            return indexLabelShift(text.toDouble(), right);
         }));
     } else if (axis.coordinate() == ChartCoordinate::X) {
         relabelTimeAxis(axis, minorTickLocations);
@@ -135,6 +125,17 @@ double KLinePlotItem::priceLabelShift(const QString& text, double location, bool
     if (!right && text.toDouble() == m_ymax_text)
         shift = PriceLowered;
     return shift;
+}
+
+double KLinePlotItem::volumeLabelShift(const QString& text, bool right) const
+{
+    const QString maximum = QString::asprintf("%f", m_quota_yxias_max);
+    if (text == withUnit(maximum, maximum))
+        return VolumeLowered;
+    // The unit word stands at the foot of the axis.
+    if (text == getUnit(m_quota_yxias_max))
+        return right ? UnitRaisedRight : UnitRaisedLeft;
+    return 0;
 }
 
 double KLinePlotItem::indexLabelShift(double value, bool right) const
