@@ -143,6 +143,7 @@ void ChartAxis::relabelIfNeeded()
     if (!m_delegate)
         return;
     m_relabelling = true;
+    m_delegate->axisWillRelabelMajorTicks(*this, m_majorTickLocations);
     m_delegate->axisWillRelabelMinorTicks(*this, m_minorTickLocations);
     m_relabelling = false;
 }

@@ -11,7 +11,9 @@ class ChartAxisDelegate
 public:
     virtual ~ChartAxisDelegate() = default;
 
-    // Called before the axis is next drawn after it was marked for relabelling, with all
-    // its minor tick locations; the delegate sets the axis's labels (or leaves them).
+    // Called before the axis is next drawn after it was marked for relabelling: first with
+    // all its major tick locations, then with all its minor ones. The delegate sets the
+    // axis's labels (or leaves them) in either.
+    virtual void axisWillRelabelMajorTicks(ChartAxis&, const std::set<double>&) {}
     virtual void axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& minorTickLocations) = 0;
 };

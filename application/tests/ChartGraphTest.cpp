@@ -55,10 +55,19 @@ class LabelEveryTick final : public ChartAxisDelegate
 {
 public:
     std::vector<std::set<double>> asked;
+    // "major" and "minor", in the order asked.
+    std::vector<QString> calls;
     std::shared_ptr<CountingLayer> layer = std::make_shared<CountingLayer>(QRectF(0, 0, 20, 10));
+
+    void axisWillRelabelMajorTicks(ChartAxis& axis, const std::set<double>& locations) override
+    {
+        calls.push_back("major");
+        EXPECT_EQ(locations, axis.majorTickLocations());
+    }
 
     void axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& locations) override
     {
+        calls.push_back("minor");
         asked.push_back(locations);
         auto label = std::make_shared<ChartAxisLabel>(layer);
         label->setTickLocation(*locations.begin());
@@ -244,12 +253,14 @@ TEST(ChartAxis, AsksItsDelegateForLabelsOnceAfterEachRelabelRequest)
     auto axis = std::make_shared<ChartAxis>(ChartCoordinate::Y, graph->defaultPlotSpace());
     LabelEveryTick delegate;
     axis->setDelegate(&delegate);
+    axis->setMajorTickLocations({0.5});
     axis->setMinorTickLocations({0.25, 0.75});
     graph->setAxes({axis});
 
     graph->toPixmap();
     graph->toPixmap();
     ASSERT_EQ(delegate.asked.size(), 1u);
+    EXPECT_EQ(delegate.calls, (std::vector<QString>{"major", "minor"}));
     EXPECT_EQ(delegate.asked.front(), (std::set<double>{0.25, 0.75}));
     // The label stands left of the line at its tick, vertically centred on it.
     const QRectF labelFrame = delegate.layer->frame();
@@ -259,6 +270,7 @@ TEST(ChartAxis, AsksItsDelegateForLabelsOnceAfterEachRelabelRequest)
     axis->setNeedsRelabel();
     graph->toPixmap();
     EXPECT_EQ(delegate.asked.size(), 2u);
+    EXPECT_EQ(delegate.calls, (std::vector<QString>{"major", "minor", "major", "minor"}));
 }
 
 TEST(ChartCrosshairLine, CrossesThePlotAreaAtItsValue)

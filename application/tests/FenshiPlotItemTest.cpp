@@ -2,6 +2,7 @@
 
 #include "ChartPixelProbe.h"
 #include "IntradayCurves.h"
+#include "ShownAxisLabel.h"
 #include "GUI_Layer/Drawing/QVPlotAxisLabel.h"
 #include "Platform/ChartAnnotation.h"
 #include "Platform/ChartAxis.h"
@@ -686,15 +687,7 @@ const QColor Rise(233, 51, 51);
 const QColor Fall(68, 169, 80);
 const QColor Neutral(30, 50, 65);
 
-struct ShownLabel
-{
-    QString text;
-    QColor colour;
-    double offsetX = 0;
-    double offsetY = 0;
-    double offset = 0;
-    bool plain = false;
-};
+using ShownLabel = ShownAxisLabel;
 
 // The labels the item gives the axis for its own minor ticks (or the locations given), by text.
 std::map<QString, ShownLabel> relabel(FenshiPlotItem& item, ChartAxis& axis,
@@ -702,13 +695,8 @@ std::map<QString, ShownLabel> relabel(FenshiPlotItem& item, ChartAxis& axis,
 {
     item.axisWillRelabelMinorTicks(axis, locations.value_or(axis.minorTickLocations()));
     std::map<QString, ShownLabel> shown;
-    for (const std::shared_ptr<ChartAxisLabel>& label : axis.axisLabels()) {
-        const auto layer = std::dynamic_pointer_cast<ChartTextLayer>(label->contentLayer());
-        const auto* own = dynamic_cast<const QVPlotAxisLabel*>(label.get());
-        ShownLabel entry{layer->text(), layer->textStyle().color, own ? own->offset_x() : 0,
-                         own ? own->offset_y() : 0, label->offset(), !own};
-        shown[entry.text + (shown.count(entry.text) ? QString::number(label->tickLocation()) : QString())] = entry;
-    }
+    for (const ShownLabel& entry : ShownAxisLabel::of(axis))
+        shown[entry.text + (shown.count(entry.text) ? QString::number(entry.location) : QString())] = entry;
     return shown;
 }
 

@@ -13,6 +13,11 @@ constexpr double NoValueMark = 4294967295.0;
 
 } // namespace
 
+double ChartNumberText::readBack(const char* format, double value)
+{
+    return QString::asprintf(format, value).toDouble();
+}
+
 QString ChartNumberText::noValue()
 {
     return QStringLiteral("--");

@@ -26,6 +26,9 @@ public:
     static QString signedWithUnit(const QString& text);
     // A price with the decimals of the market.
     static QString price(const QString& text, const QString& market);
+    // The number a value's text in that printf format reads back as ("%.2f" of 1.234
+    // reads 1.23), so that numbers compare as their labels show them.
+    static double readBack(const char* format, double value);
 
     // Rise above the reference, fall below it, `equal` otherwise. A missing or empty value
     // and a missing or zero reference take `equal` too: they are no price of 0.

@@ -1,6 +1,7 @@
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
 
 #include "GUI_Layer/AppKit/QVThemeManager.h"
+#include "GUI_Layer/Drawing/ChartNumberText.h"
 #include "GUI_Layer/Drawing/CrosshairPalette.h"
 #include "GUI_Layer/Drawing/FenShiFloatBoxModel.h"
 #include "GUI_Layer/Drawing/IndexIndicatorTitleModel.h"
@@ -69,7 +70,7 @@ ChartLineStyle axisStyle()
 // label tables can be looked up by it.
 double decimalOf(const char* format, double value)
 {
-    return QString::asprintf(format, value).toDouble();
+    return ChartNumberText::readBack(format, value);
 }
 
 QString numberText(double value)
@@ -1557,32 +1558,6 @@ void FenshiPlotItem::showAllGraphs()
 
 // ---- Axis labels -------------------------------------------------------------------
 
-namespace {
-
-QString textAt(const FenshiPlotItem::LabelTable& table, double location)
-{
-    const auto text = table.find(location);
-    return text == table.end() ? QString() : text->second;
-}
-
-std::shared_ptr<ChartTextLayer> labelLayer(const QString& text, const QColor& colour)
-{
-    ChartTextStyle style;
-    style.color = colour;
-    return std::make_shared<ChartTextLayer>(text, style);
-}
-
-std::shared_ptr<QVPlotAxisLabel> plotAxisLabel(const QString& text, const QColor& colour, double offsetX,
-                                               double offsetY)
-{
-    auto label = std::make_shared<QVPlotAxisLabel>(labelLayer(text, colour));
-    label->setOffset_x(offsetX);
-    label->setOffset_y(offsetY);
-    return label;
-}
-
-} // namespace
-
 void FenshiPlotItem::axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& minorTickLocations)
 {
     const QString& id = axis.identifier();
@@ -1616,7 +1591,8 @@ QColor FenshiPlotItem::colourAgainst(double location, double base) const
 
 std::shared_ptr<ChartAxisLabel> FenshiPlotItem::timeLabel(double location) const
 {
-    auto label = std::make_shared<ChartAxisLabel>(labelLayer(textAt(m_xlabelTexts, location), FlatColor));
+    const QString text = QVPlotAxisLabel::textAt(m_xlabelTexts, location);
+    auto label = std::make_shared<ChartAxisLabel>(QVPlotAxisLabel::textLayer(text, FlatColor));
     label->setOffset(0);
     return label;
 }
@@ -1626,7 +1602,7 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis
 {
     // Compared at the six decimals the tick positions are printed with.
     const double base = decimalOf("%f", m_yxias_center);
-    const QString price = textAt(m_ylabelTexts_realLine, location);
+    const QString price = QVPlotAxisLabel::textAt(m_ylabelTexts_realLine, location);
     QString text = price;
     if (percentage) {
         const double c = m_yxias_center;
@@ -1638,16 +1614,16 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis
             text = QString::asprintf("%.2f%%", std::fabs(location - c) / c * 100);
     }
     const double offsetY = !price.isEmpty() && price.toDouble() == m_ymin_text ? 5 : 0;
-    return plotAxisLabel(text, colourAgainst(location, base), axis.labelOffset(), offsetY);
+    return QVPlotAxisLabel::withText(text, colourAgainst(location, base), axis.labelOffset(), offsetY);
 }
 
 std::shared_ptr<ChartAxisLabel> FenshiPlotItem::volumeLabel(const ChartAxis& axis, double location) const
 {
     const double top = m_quota_yxias_max / 1.001;
     const double step = m_quotaSapLineCount > 0 ? top / m_quotaSapLineCount : 0;
-    const QString text = textAt(m_ylabelTexts_quota, location);
+    const QString text = QVPlotAxisLabel::textAt(m_ylabelTexts_quota, location);
     // The unit label stands at the foot of the axis: lifted clear of the time labels.
-    auto label = plotAxisLabel(text, FlatColor, 0, text == getUnit(top - step) ? 7 : 0);
+    auto label = QVPlotAxisLabel::withText(text, FlatColor, 0, text == getUnit(top - step) ? 7 : 0);
     label->setOffset(axis.labelOffset());
     return label;
 }
@@ -1658,7 +1634,7 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::indexLabel(const ChartAxis& axis
                             ? (m_index_yxias_max - m_index_yxias_min) / static_cast<double>(m_indexSapLineCount)
                             : 0;
     const char* format = m_indexSapLineCount > 0 && step < 0.01 ? "%.3f" : "%.2f";
-    const QString text = textAt(m_ylabelTexts_index, location);
+    const QString text = QVPlotAxisLabel::textAt(m_ylabelTexts_index, location);
     const double value = text.toDouble();
     // The range ends move inwards so their labels stay inside the graph.
     double offsetY = 0;
@@ -1666,7 +1642,7 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::indexLabel(const ChartAxis& axis
         offsetY = -7;
     else if (value == decimalOf(format, m_index_liangbi_yxias_min) || value == decimalOf(format, -m_index_macd_yxias_max))
         offsetY = 5;
-    auto label = plotAxisLabel(text, colourAgainst(location, 0), 0, offsetY);
+    auto label = QVPlotAxisLabel::withText(text, colourAgainst(location, 0), 0, offsetY);
     label->setOffset(axis.labelOffset());
     return label;
 }

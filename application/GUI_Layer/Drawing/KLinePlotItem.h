@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+class ChartAnnotation;
 class ChartAxis;
 class ChartBarPlot;
 class ChartLinePlot;
@@ -36,6 +37,7 @@ class QObject;
 struct KLineMASettings;
 class QMouseEvent;
 class QPushButton;
+class TextMeasurer;
 
 // The drawing item of the candlestick chart: three graphs (price, volume, indicator) fed by
 // the curve list the chart view hands over, and the values its read-outs, title rows and
@@ -47,9 +49,10 @@ class QPushButton;
 // axes and the reload sequence), KLinePlotItemPlots.cpp (plots and their data source) and
 // KLinePlotItemTicks.cpp (tick and label tables), KLinePlotItemIndicators.cpp (indicator
 // panel, plot visibility, title data), KLinePlotItemPopUp.cpp (history pop-up, Escape,
-// themes, notifications) and KLinePlotItemMASettings.cpp (moving-average setting
-// reactions). Members of the title rows, crosshair and markers are virtual hooks that do
-// nothing yet.
+// themes, notifications), KLinePlotItemMASettings.cpp (moving-average setting
+// reactions), KLinePlotItemMarkers.cpp (extreme markers) and KLinePlotItemAxisLabels.cpp
+// (axis labels). Members of the title rows and crosshair are virtual hooks that do nothing
+// yet.
 //
 // Value texts: "" when the series has no value for the bar, "--" when a per-bar lookup's
 // index lies outside the price records. Numbers print in their shortest round-trip form.
@@ -311,7 +314,27 @@ public:
     void factoryResetScatterLineBorder(const QList<int>& widths, const QStringList& identifiers);
     void factoryResetScatterLineColor(const QList<QColor>& colours, const QStringList& identifiers);
 
-    // ---- Hooks of the title rows, markers and crosshair (nothing yet) ----
+    // ---- Markers of the highest high and lowest low in view ----
+    // Both markers follow the window's extremes at each reload; while the window has no
+    // price record both are hidden. Virtual so that tests can watch the reloads.
+    virtual void showYMaxYMinInGraph(ChartGraph* graph, ChartPlotSpace* space);
+    // Makes the marker on first use, then moves and re-texts it. The anchor is (bar index,
+    // price) in the graph's default plot space; side 1 sets the text right of it, 0 left.
+    void showYMaxAnnotation(ChartGraph* graph, const QPointF& anchor, const QString& text, std::int32_t side);
+    void showYMinAnnotation(ChartGraph* graph, const QPointF& anchor, const QString& text, std::int32_t side);
+    const std::shared_ptr<ChartAnnotation>& yMaxAnnotation() const { return m_yMaxAnnotation; }
+    const std::shared_ptr<ChartAnnotation>& yMinAnnotation() const { return m_yMinAnnotation; }
+    // Sizes the markers and labels; the shared measurer by default.
+    void setTextMeasurer(TextMeasurer* measurer) { m_textMeasurer = measurer; }
+
+    // ---- Axis labels (the axes' delegate) ----
+    // Vertical axes lose their labels; horizontal ones keep theirs.
+    void axisWillRelabelMajorTicks(ChartAxis& axis, const std::set<double>& majorTickLocations) override;
+    // Labels from the label tables: value axes with the shifts that keep their end labels
+    // inside the graph, dates under the lowest graph shown. Other axes are left alone.
+    void axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& minorTickLocations) override;
+
+    // ---- Hooks of the title rows and crosshair (nothing yet) ----
     virtual void cancelCrossLine() {}
     virtual void cancelDisplayPriceAndData() {}
     virtual void resetOHLCIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
@@ -320,10 +343,8 @@ public:
                                                        const std::optional<QVariantMap>&) {}
     virtual void resetIndexIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
                                                       const std::optional<QVariantMap>&) {}
-    virtual void showYMaxYMinInGraph(ChartGraph*, ChartPlotSpace*) {}
     virtual void mouseMovedEvent(const QMouseEvent*) {}
     virtual void resetKLineCrossLinePositionToRight() {}
-    void axisWillRelabelMinorTicks(ChartAxis&, const std::set<double>&) override {}
 
     // ---- Layout state ----
     bool isWindowEmpty() const { return m_isWindowEmpty; }
@@ -332,6 +353,7 @@ public:
     double ohlc_yrange_length() const { return m_ohlc_yrange_length; }
     void setOhlc_yrange_length(double value) { m_ohlc_yrange_length = value; }
     double ymax_text() const { return m_ymax_text; }
+    void setYmax_text(double value) { m_ymax_text = value; }
     double index_yxias_max() const { return m_index_yxias_max; }
     void setIndex_yxias_max(double value) { m_index_yxias_max = value; }
     double index_yxias_min() const { return m_index_yxias_min; }
@@ -351,14 +373,18 @@ public:
     const std::set<double>& xminorTickLocations() const { return m_xminorTickLocations; }
     void setXminorTickLocations(const std::set<double>& locations) { m_xminorTickLocations = locations; }
     const LabelTable& xlabelTexts() const { return m_xlabelTexts; }
+    void setXlabelTexts(const LabelTable& texts) { m_xlabelTexts = texts; }
     const std::set<double>& xmajorTickLocations() const { return m_xmajorTickLocations; }
     const std::set<double>& yminorTickLocations() const { return m_yminorTickLocations; }
     const std::set<double>& ymajorTickLocations() const { return m_ymajorTickLocations; }
     const LabelTable& ylabelTexts() const { return m_ylabelTexts; }
+    void setYlabelTexts(const LabelTable& texts) { m_ylabelTexts = texts; }
     const std::set<double>& yminorTickLocations_quota() const { return m_yminorTickLocations_quota; }
     const LabelTable& ylabelTexts_quota() const { return m_ylabelTexts_quota; }
+    void setYlabelTexts_quota(const LabelTable& texts) { m_ylabelTexts_quota = texts; }
     const std::set<double>& yminorTickLocations_index() const { return m_yminorTickLocations_index; }
     const LabelTable& ylabelTexts_index() const { return m_ylabelTexts_index; }
+    void setYlabelTexts_index(const LabelTable& texts) { m_ylabelTexts_index = texts; }
     const std::shared_ptr<ChartAxis>& yRightAxis() const { return m_yRightAxis; }
     const std::shared_ptr<ChartAxis>& yRightAxis_quota() const { return m_yRightAxis_quota; }
     const std::shared_ptr<ChartAxis>& yRightAxis_index() const { return m_yRightAxis_index; }
@@ -459,7 +485,7 @@ private:
     void addBarPlot(const CurveObject& curve, ChartGraph* target);
     double pointsPerBar() const;
     void thinDateLabels(std::set<double>& ticks);
-    // The graph's first horizontal and vertical axes label themselves again.
+    // The graph's axes label themselves again.
     void relabelAxes(ChartGraph* graph);
     struct MALines;
     void showIndex(IndexType type);
@@ -480,6 +506,11 @@ private:
     std::shared_ptr<ChartAxis>* rightAxisOf(const QString& graph);
     bool isCrossLineDrawn() const;
     std::int32_t newestBarIndex() const;
+    // The vertical shift of a value label at that tick (points, up positive).
+    double priceLabelShift(const QString& text, double location, bool right) const;
+    double volumeLabelShift(const QString& text, bool right) const;
+    double indexLabelShift(double value, bool right) const;
+    void relabelTimeAxis(ChartAxis& axis, const std::set<double>& locations);
 
     EnvironmentVariablesManager* m_environment;
     std::optional<quint64> m_kLineCycleType;
@@ -565,6 +596,10 @@ private:
     bool m_isCrossLineWillShow = false;
     bool m_isCrossLineShouldMoveWhenDataReload = false;
     std::unique_ptr<QMouseEvent> m_currentEvent;
+
+    std::shared_ptr<ChartAnnotation> m_yMaxAnnotation;
+    std::shared_ptr<ChartAnnotation> m_yMinAnnotation;
+    TextMeasurer* m_textMeasurer = nullptr;
 
     CrosshairPalette m_palette;
     QColor m_indicatorTitleColor;

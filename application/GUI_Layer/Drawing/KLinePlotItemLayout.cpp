@@ -535,6 +535,9 @@ void KLinePlotItem::relabelAxes(ChartGraph* graph)
         if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
             axis->setNeedsRelabel();
     }
+    // The right axis's shifts follow the range even where its ticks stay.
+    if (std::shared_ptr<ChartAxis>* right = graph ? rightAxisOf(graph->identifier()) : nullptr; right && *right)
+        (*right)->setNeedsRelabel();
 }
 
 bool KLinePlotItem::isCrossLineDrawn() const

@@ -3,6 +3,7 @@
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 
 #include "Deep_Layer/HqTimeSet.h"
+#include "GUI_Layer/Drawing/ChartNumberText.h"
 #include "Platform/ChartHostView.h"
 #include "Public/QVTools.h"
 
@@ -22,7 +23,7 @@ constexpr double PlotAreaSidePaddings = 110;
 
 double twoDecimalPosition(double value)
 {
-    return QString::asprintf("%.2f", value).toDouble();
+    return ChartNumberText::readBack("%.2f", value);
 }
 
 double heightOf(const ChartHostView* view)
