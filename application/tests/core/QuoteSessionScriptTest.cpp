@@ -1,0 +1,34 @@
+#include "QuoteSessionClient.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+QString readScript(const QString& name)
+{
+    QFile file(QStringLiteral(QOVAN_SESSION_SCRIPTS "/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The failure, or an empty text.
+QString runScript(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("no script");
+    LoginFixture f;
+    QuoteSessionClient client(f);
+    QuoteSessionScript script(f.quote, client.hooks());
+    return script.run(text);
+}
+
+void expectPasses(const QString& name)
+{
+    const QString error = runScript(readScript(name));
+    EXPECT_TRUE(error.isEmpty()) << name.toStdString() << ": " << error.toStdString();
+}
+
+} // namespace
+
+TEST(QuoteSessionScript, LoginAndServerInitialisation) { expectPasses(QStringLiteral("login.session")); }
