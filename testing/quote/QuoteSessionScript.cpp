@@ -139,19 +139,27 @@ QString QuoteSessionScript::expect(const QStringList& words)
 
 QString QuoteSessionScript::connect()
 {
-    const int seen = m_connection;
-    if (!waitFor([&] { return m_server.lastConnection() > seen; }))
+    if (!waitFor([&] { return m_server.lastConnection() > m_connection; }))
         return QStringLiteral("the client did not connect");
-    m_connection = seen + 1;
+    m_loginFrom = m_connection + 1;
+    m_connection = m_server.lastConnection();
     return QString();
 }
 
+// Attempts the client gave up on may reach a server that comes back after them; the connection
+// that carries a login packet is the client's.
 QString QuoteSessionScript::expectLogin()
 {
-    if (m_connection < 0)
-        return QStringLiteral("no connection yet");
-    if (!waitFor([&] { return !m_server.framesOf(m_connection).isEmpty(); }))
-        return QStringLiteral("no login packet on connection %1").arg(m_connection);
+    const auto loggedIn = [&] {
+        for (int connection = m_server.lastConnection(); connection >= m_loginFrom; --connection) {
+            if (!m_server.framesOf(connection).isEmpty())
+                return connection;
+        }
+        return -1;
+    };
+    if (!waitFor([&] { return loggedIn() >= 0; }))
+        return QStringLiteral("no login packet after connection %1").arg(m_loginFrom);
+    m_connection = loggedIn();
     return QString();
 }
 
@@ -183,11 +191,13 @@ int QuoteSessionScript::writeMarker(long instance)
     return index();
 }
 
-// Nothing is in flight without an open connection.
 QString QuoteSessionScript::sync()
 {
-    if (m_server.openConnectionCount() == 0)
+    if (m_server.openConnectionCount() == 0) {
+        if (!waitFor(m_client.disconnected))
+            return QStringLiteral("the client did not see the link close");
         return QString();
+    }
     const long instance = MarkerInstanceBase + ++m_markers;
     const int marker = writeMarker(instance);
     if (marker < 0)
@@ -356,7 +366,11 @@ QString QuoteSessionScript::restart()
 
 QString QuoteSessionScript::recentRequests() const
 {
-    QStringList lines{QStringLiteral("last requests read:")};
+    QStringList lines{QStringLiteral("%1 connections, %2 open; protocol errors: %3")
+                          .arg(m_server.connectionCount())
+                          .arg(m_server.openConnectionCount())
+                          .arg(m_server.protocolErrors().join(QStringLiteral("; "))),
+                      QStringLiteral("last requests read:")};
     const QList<FakeQuoteRequest>& requests = m_server.requests();
     for (qsizetype index = qMax<qsizetype>(0, requests.size() - RecentRequestCount); index < requests.size(); ++index)
         lines.append(QStringLiteral("  %1 [connection %2] %3").arg(index).arg(requests[index].connection).arg(requests[index].text));

@@ -12,7 +12,7 @@ class FakeQuoteServer;
 // order; the first line that fails ends the run. Words are split at blanks, '#' starts a comment.
 //
 //   connect                        wait for the client's next connection
-//   expect login                   wait for that connection's login packet
+//   expect login                   wait for a login packet on a connection since then
 //   send login-reply [code=C]      the verify reply: "VerifyCode=C" (0 and the server time when
 //                                  no code is given)
 //   expect request K=V ...         the next request not yet expected carries these fields
@@ -38,7 +38,8 @@ class FakeQuoteServer;
 //
 // The server holds its replies (setRepliesHeld) while a script runs. Before the client's clock
 // moves, a marker round trip (a request the server answers at once) shows that the client has
-// read everything sent before; markers are left out of "expect request". Waits end on the fake's
+// read everything sent before, or, with no connection open, that the client has seen it close;
+// markers are left out of "expect request". Waits end on the fake's
 // own counters or the client's checks, bounded for loopback I/O; nothing sleeps, and time on the
 // client side moves only through advance.
 class QuoteSessionScript
@@ -51,6 +52,8 @@ public:
         // notes the replies to it; markerAnswered tells whether one came.
         std::function<void(const QString& text, long instance)> writeMarker;
         std::function<bool(long instance)> markerAnswered;
+        // The client has seen its link go down.
+        std::function<bool()> disconnected;
         // Runs the words after "client"; an empty text when they succeeded, else the reason.
         std::function<QString(const QStringList& words)> act;
     };
@@ -84,7 +87,8 @@ private:
     FakeQuoteServer& m_server;
     Client m_client;
     quint16 m_port = 0;
-    int m_connection = -1;       // the newest connection the script has seen
+    int m_connection = -1;       // the client's connection
+    int m_loginFrom = 0;         // the first connection that may carry the next login
     int m_nextRequest = 0;       // the first request not yet expected
     int m_lastExpected = -1;     // the request "send reply" answers
     int m_markers = 0;

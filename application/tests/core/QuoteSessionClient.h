@@ -58,6 +58,7 @@ public:
                     }
                     return false;
                 },
+                [this] { return f.service->isDisconnected(); },
                 [this](const QStringList& words) { return act(words); }};
     }
 

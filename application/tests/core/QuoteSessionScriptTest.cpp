@@ -32,3 +32,9 @@ void expectPasses(const QString& name)
 } // namespace
 
 TEST(QuoteSessionScript, LoginAndServerInitialisation) { expectPasses(QStringLiteral("login.session")); }
+TEST(QuoteSessionScript, OneShotQueryAnswered) { expectPasses(QStringLiteral("query.session")); }
+TEST(QuoteSessionScript, SecondSubscriberKeepsPushesWhenTheFirstLeaves) { expectPasses(QStringLiteral("two-subscribers.session")); }
+TEST(QuoteSessionScript, ReconnectSubscribesEachPageOnceAgain) { expectPasses(QStringLiteral("reconnect.session")); }
+TEST(QuoteSessionScript, LinkDroppedMidFrame) { expectPasses(QStringLiteral("drop-mid-frame.session")); }
+TEST(QuoteSessionScript, LinkDroppedMidReply) { expectPasses(QStringLiteral("drop-mid-reply.session")); }
+TEST(QuoteSessionScript, ServerGoneForAWhile) { expectPasses(QStringLiteral("server-gone.session")); }
