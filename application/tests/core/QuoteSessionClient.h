@@ -29,6 +29,7 @@
 //   expect logins N                     the success block has run N times, no more
 //   expect reloads N                    N reloads were asked for, no more
 //   expect self-stock-gets N            the self-stock list was fetched N times, no more
+//   expect connects N                   N connects were asked of the link, no more
 class QuoteSessionClient
 {
 public:
@@ -165,6 +166,8 @@ private:
             return expectCount(what, count, [this] { return int(f.successes.size()); });
         if (what == QLatin1String("reloads"))
             return expectCount(what, count, [this] { return m_reloads; });
+        if (what == QLatin1String("connects"))
+            return expectCount(what, count, [this] { return f.transport->connects(); });
         if (what == QLatin1String("self-stock-gets"))
             return expectCount(what, count, [this] { return int(f.selfStockServer.requestsOf("get").size()); });
         return QStringLiteral("unknown client expectation");
