@@ -5,6 +5,8 @@
 #include "quote/QuoteFrameBuilder.h"
 #include "quote/ReplyBuilder.h"
 
+#include "Deep_Layer/QVDecompressor.h"
+
 #include <QRegularExpression>
 
 #include <optional>
@@ -68,6 +70,19 @@ qsizetype byteCount(const QStringList& words, qsizetype fallback, qsizetype size
     return option.isNull() ? fallback : qBound(qsizetype(0), qsizetype(option.toLongLong()), size);
 }
 
+// A reply whose head declares a body far longer than its frame.
+QByteArray malformedReply(quint32 instance)
+{
+    constexpr quint32 DeclaredLength = 1 << 20;
+    return ReplyBuilder().setInstanceId(instance).setBody("short").setDataLength(DeclaredLength).payload();
+}
+
+// A zlib text reply that inflates one byte past what the client takes.
+QByteArray inflatingReply(quint32 instance)
+{
+    return FakeQuoteServer::textReply(instance, QByteArray(QVDecompressor::kMaxOutput + 1, ' '));
+}
+
 QString describe(const QStringList& keys) { return QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}'); }
 }
 
@@ -107,8 +122,10 @@ QString QuoteSessionScript::step(const QStringList& words)
         return push(rest);
     if (verb == QLatin1String("drop"))
         return drop(rest);
-    if (verb == QLatin1String("kill"))
-        return snapshotAndDrop([this] { m_server.stopListening(); });
+    if (verb == QLatin1String("kill")) {
+        m_server.stopListening();
+        return QString();
+    }
     if (verb == QLatin1String("restart"))
         return restart();
     if (verb == QLatin1String("advance"))
@@ -141,6 +158,7 @@ QString QuoteSessionScript::connect()
 {
     if (!waitFor([&] { return m_server.lastConnection() > m_connection; }))
         return QStringLiteral("the client did not connect");
+    m_before = m_server.quoteSubscriptionsOf(m_connection);
     m_loginFrom = m_connection + 1;
     m_connection = m_server.lastConnection();
     return QString();
@@ -293,6 +311,19 @@ QString QuoteSessionScript::send(const QStringList& words)
                            held.first(byteCount(words, held.size(), held.size())));
         return QString();
     }
+    if (what == QLatin1String("malformed-reply") || what == QLatin1String("inflating-reply")) {
+        if (m_lastExpected < 0)
+            return QStringLiteral("no request expected yet");
+        const FakeQuoteRequest& request = m_server.requests().at(m_lastExpected);
+        const quint32 instance = quint32(request.instance());
+        m_server.sendTo(request.connection, what == QLatin1String("inflating-reply") ? inflatingReply(instance)
+                                                                                   : malformedReply(instance));
+        return QString();
+    }
+    if (what == QLatin1String("orphan-reply")) {
+        m_server.send(FakeQuoteServer::textReply(optionOf(words, QStringLiteral("instance")).toUInt(), "orphan"));
+        return QString();
+    }
     if (what == QLatin1String("init")) {
         m_server.sendServerInit();
         return QString();
@@ -322,8 +353,10 @@ QString QuoteSessionScript::push(const QStringList& words)
 QString QuoteSessionScript::drop(const QStringList& words)
 {
     const QString how = words.value(0);
-    if (how.isEmpty())
-        return snapshotAndDrop([this] { m_server.dropConnections(); });
+    if (how.isEmpty()) {
+        m_server.dropConnections();
+        return QString();
+    }
     QByteArray bytes;
     if (how == QLatin1String("mid-reply")) {
         bytes = heldReplies();
@@ -342,19 +375,13 @@ QString QuoteSessionScript::drop(const QStringList& words)
     }
     // Half unless told: the head and part of the body.
     const QByteArray cut = bytes.first(byteCount(words, bytes.size() / 2, bytes.size()));
-    return snapshotAndDrop([this, cut] { m_server.dropAfterRaw(cut); });
+    m_server.dropAfterRaw(cut);
+    return QString();
 }
 
 QByteArray QuoteSessionScript::heldReplies() const
 {
     return m_lastExpected < 0 ? QByteArray() : m_server.heldReplies(m_lastExpected);
-}
-
-QString QuoteSessionScript::snapshotAndDrop(const std::function<void()>& action)
-{
-    m_before = m_server.quoteSubscriptionsOf(m_connection);
-    action();
-    return QString();
 }
 
 QString QuoteSessionScript::restart()

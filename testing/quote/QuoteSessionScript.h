@@ -17,6 +17,10 @@ class FakeQuoteServer;
 //                                  no code is given)
 //   expect request K=V ...         the next request not yet expected carries these fields
 //   send reply [bytes=N]           the held replies of the last expected request (the first N bytes)
+//   send malformed-reply           under the last expected request's instance, a reply whose head
+//                                  declares a body longer than its frame
+//   send inflating-reply           ... a zlib reply that inflates past the client's limit
+//   send orphan-reply instance=N   a text reply under an instance nobody asked with
 //   send init                      the server's initialisation text under instance 10100
 //   send raw HEX                   bytes as they stand
 //   push KEY ... [fields=F,...]    the rows of the stock keys under instance 0, packet type 10001
@@ -32,7 +36,7 @@ class FakeQuoteServer;
 //   expect no request within D     advance D; a marker the client then writes must be the next
 //                                  request read
 //   expect subscriptions {K,...}   the stock keys the newest connection's requests leave subscribed
-//   expect subscriptions as before the same keys as the connection before the last drop or kill,
+//   expect subscriptions as before the same keys as the client's connection before this one,
 //                                  each subscribed exactly once
 //   client WORDS ...               handed to the test's client: its actions and checks
 //
@@ -80,7 +84,6 @@ private:
     QString connect();
     QString restart();
     QString push(const QStringList& words);
-    QString snapshotAndDrop(const std::function<void()>& action);
     QByteArray heldReplies() const;
     QString recentRequests() const;
 
@@ -92,5 +95,5 @@ private:
     int m_nextRequest = 0;       // the first request not yet expected
     int m_lastExpected = -1;     // the request "send reply" answers
     int m_markers = 0;
-    QStringList m_before;        // subscriptions of the connection before the last drop
+    QStringList m_before;        // subscriptions of the client's connection before this one
 };

@@ -2,6 +2,7 @@
 
 #include "QVLoginManagerFixture.h"
 
+#include "LogCapture.h"
 #include "RecordingRequester.h"
 #include "quote/QuoteSessionScript.h"
 
@@ -30,6 +31,7 @@
 //   expect reloads N                    N reloads were asked for, no more
 //   expect self-stock-gets N            the self-stock list was fetched N times, no more
 //   expect connects N                   N connects were asked of the link, no more
+//   expect logged TEXT ...              a log line holds the text
 class QuoteSessionClient
 {
 public:
@@ -166,6 +168,10 @@ private:
             return expectCount(what, count, [this] { return int(f.successes.size()); });
         if (what == QLatin1String("reloads"))
             return expectCount(what, count, [this] { return m_reloads; });
+        if (what == QLatin1String("logged")) {
+            const QString text = words.mid(1).join(QLatin1Char(' '));
+            return waitFor([&] { return m_log.contains(text); }) ? QString() : QStringLiteral("nothing logged");
+        }
         if (what == QLatin1String("connects"))
             return expectCount(what, count, [this] { return f.transport->connects(); });
         if (what == QLatin1String("self-stock-gets"))
@@ -209,6 +215,7 @@ private:
     QObject m_context;
     SubscribeDataPool m_pool{f.service.get()};
     RecordingRequester m_markers;
+    LogCapture m_log;
     std::map<QString, std::unique_ptr<Page>> m_pages;
     bool m_launched = false;
     int m_reloads = 0;

@@ -38,3 +38,4 @@ TEST(QuoteSessionScript, ReconnectSubscribesEachPageOnceAgain) { expectPasses(QS
 TEST(QuoteSessionScript, LinkDroppedMidFrame) { expectPasses(QStringLiteral("drop-mid-frame.session")); }
 TEST(QuoteSessionScript, LinkDroppedMidReply) { expectPasses(QStringLiteral("drop-mid-reply.session")); }
 TEST(QuoteSessionScript, ServerGoneForAWhile) { expectPasses(QStringLiteral("server-gone.session")); }
+TEST(QuoteSessionScript, HostileServer) { expectPasses(QStringLiteral("hostile.session")); }
