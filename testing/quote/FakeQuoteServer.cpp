@@ -685,9 +685,17 @@ QList<QByteArray> FakeQuoteServer::framesOf(int connection) const
 int FakeQuoteServer::openConnectionCount() const
 {
     int open = 0;
-    for (const auto& connection : m_connections)
-        open += connection->socket && connection->socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    for (int connection = 0; connection < connectionCount(); ++connection)
+        open += isOpen(connection) ? 1 : 0;
     return open;
+}
+
+bool FakeQuoteServer::isOpen(int connection) const
+{
+    if (connection < 0 || connection >= connectionCount())
+        return false;
+    const QPointer<QTcpSocket>& socket = m_connections[connection]->socket;
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void FakeQuoteServer::accept()

@@ -189,6 +189,7 @@ public:
     QList<QByteArray> framesOf(int connection) const;
     int connectionCount() const { return int(m_connections.size()); }
     int openConnectionCount() const;
+    bool isOpen(int connection) const;
     // Frames that broke the framing; their connection was closed.
     const QStringList& protocolErrors() const { return m_protocolErrors; }
 

@@ -147,7 +147,7 @@ QString QuoteSessionScript::expect(const QStringList& words)
     if (what == QLatin1String("subscriptions"))
         return expectSubscriptions(words.mid(1));
     if (what == QLatin1String("closed")) {
-        if (!waitFor([&] { return m_server.openConnectionCount() == 0; }))
+        if (!waitFor([&] { return !m_server.isOpen(m_connection); }))
             return QStringLiteral("the client kept the connection open");
         return QString();
     }
@@ -209,10 +209,11 @@ int QuoteSessionScript::writeMarker(long instance)
     return index();
 }
 
+// Without its connection the client is either down or already connecting again by itself.
 QString QuoteSessionScript::sync()
 {
-    if (m_server.openConnectionCount() == 0) {
-        if (!waitFor(m_client.disconnected))
+    if (!m_server.isOpen(m_connection)) {
+        if (!waitFor([&] { return m_client.disconnected() || m_server.lastConnection() > m_connection; }))
             return QStringLiteral("the client did not see the link close");
         return QString();
     }
@@ -257,8 +258,8 @@ QString QuoteSessionScript::expectNoRequest(const QStringList& words)
 {
     if (words.value(0) != QLatin1String("request") || words.value(1) != QLatin1String("within"))
         return QStringLiteral("unknown expectation");
-    if (m_server.openConnectionCount() == 0)
-        return QStringLiteral("no open connection to check on");
+    if (!m_server.isOpen(m_connection))
+        return QStringLiteral("the client's connection is closed");
     const QString error = advance(words.value(2));
     if (!error.isEmpty())
         return error;
@@ -272,24 +273,23 @@ QString QuoteSessionScript::expectNoRequest(const QStringList& words)
     return QString();
 }
 
+// Subscriptions may still be on their way: the set is awaited before it is judged.
 QString QuoteSessionScript::expectSubscriptions(const QStringList& words)
 {
-    const QStringList live = m_server.quoteSubscriptionsOf(m_connection);
-    if (words.join(QLatin1Char(' ')) == QLatin1String("as before")) {
-        if (live != m_before)
-            return QStringLiteral("subscribed %1, before the drop %2").arg(describe(live), describe(m_before));
-        const QHash<QString, int> counts = m_server.quoteSubscribeCountsOf(m_connection);
-        for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
-            if (count.value() != 1)
-                return QStringLiteral("%1 subscribed %2 times").arg(count.key()).arg(count.value());
-        }
-        return QString();
-    }
-    const auto expected = keySetOf(words);
+    const bool asBefore = words.join(QLatin1Char(' ')) == QLatin1String("as before");
+    const auto expected = asBefore ? std::optional<QStringList>(m_before) : keySetOf(words);
     if (!expected)
         return QStringLiteral("not a key set");
-    if (live != *expected)
-        return QStringLiteral("subscribed %1").arg(describe(live));
+    const auto live = [&] { return m_server.quoteSubscriptionsOf(m_connection); };
+    if (!waitFor([&] { return live() == *expected; }))
+        return QStringLiteral("subscribed %1, expected %2").arg(describe(live()), describe(*expected));
+    if (!asBefore)
+        return QString();
+    const QHash<QString, int> counts = m_server.quoteSubscribeCountsOf(m_connection);
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() != 1)
+            return QStringLiteral("%1 subscribed %2 times").arg(count.key()).arg(count.value());
+    }
     return QString();
 }
 

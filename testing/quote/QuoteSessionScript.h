@@ -30,7 +30,7 @@ class FakeQuoteServer;
 //   drop mid-frame KEY [bytes=N]   the first N bytes of a push of KEY's row, then close
 //   kill                           stop listening and close every connection
 //   restart                        listen again on the same port
-//   expect closed                  the client closes the newest connection
+//   expect closed                  the client closes its connection
 //   advance D                      move the client's clock by D ("400ms", "3s"), once the client
 //                                  has read all the server sent
 //   expect no request within D     advance D; a marker the client then writes must be the next
@@ -42,8 +42,8 @@ class FakeQuoteServer;
 //
 // The server holds its replies (setRepliesHeld) while a script runs. Before the client's clock
 // moves, a marker round trip (a request the server answers at once) shows that the client has
-// read everything sent before, or, with no connection open, that the client has seen it close;
-// markers are left out of "expect request". Waits end on the fake's
+// read everything sent before, or, with its connection closed, that the client has seen it close
+// or is connecting again; markers are left out of "expect request". Waits end on the fake's
 // own counters or the client's checks, bounded for loopback I/O; nothing sleeps, and time on the
 // client side moves only through advance.
 class QuoteSessionScript

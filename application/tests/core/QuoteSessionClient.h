@@ -31,6 +31,7 @@
 //   expect reloads N                    N reloads were asked for, no more
 //   expect self-stock-gets N            the self-stock list was fetched N times, no more
 //   expect connects N                   N connects were asked of the link, no more
+//   expect connect-attempt              a connect was asked of the link since the clock last moved
 //   expect logged TEXT ...              a log line holds the text
 class QuoteSessionClient
 {
@@ -50,7 +51,10 @@ public:
 
     QuoteSessionScript::Client hooks()
     {
-        return {[this](std::chrono::milliseconds step) { f.timers.advance(step); },
+        return {[this](std::chrono::milliseconds step) {
+                    m_connectsBeforeAdvance = f.transport->connects();
+                    f.timers.advance(step);
+                },
                 [this](const QString& text, long instance) {
                     f.service->writeTextData(text, SubscribeDataPool::WriteTimeout, &m_markers, instance);
                 },
@@ -172,6 +176,11 @@ private:
             const QString text = words.mid(1).join(QLatin1Char(' '));
             return waitFor([&] { return m_log.contains(text); }) ? QString() : QStringLiteral("nothing logged");
         }
+        if (what == QLatin1String("connect-attempt")) {
+            if (!waitFor([&] { return f.transport->connects() > m_connectsBeforeAdvance; }))
+                return QStringLiteral("no connect was asked");
+            return QString();
+        }
         if (what == QLatin1String("connects"))
             return expectCount(what, count, [this] { return f.transport->connects(); });
         if (what == QLatin1String("self-stock-gets"))
@@ -219,4 +228,5 @@ private:
     std::map<QString, std::unique_ptr<Page>> m_pages;
     bool m_launched = false;
     int m_reloads = 0;
+    int m_connectsBeforeAdvance = 0;
 };
