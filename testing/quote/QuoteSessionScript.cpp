@@ -77,10 +77,16 @@ QByteArray malformedReply(quint32 instance)
     return ReplyBuilder().setInstanceId(instance).setBody("short").setDataLength(DeclaredLength).payload();
 }
 
-// A zlib text reply that inflates one byte past what the client takes.
+// A zlib text reply that inflates one byte past what the client takes; compressed fast, as
+// its size would make the default level slow.
 QByteArray inflatingReply(quint32 instance)
 {
-    return FakeQuoteServer::textReply(instance, QByteArray(QVDecompressor::kMaxOutput + 1, ' '));
+    const QByteArray text(QVDecompressor::kMaxOutput + 1, ' ');
+    return ReplyBuilder()
+        .setInstanceId(instance)
+        .setDataFormat(ReplyBuilder::Zlib | ReplyBuilder::Text)
+        .setBody(ReplyBuilder::zlib(ReplyBuilder::items({text}), 1))
+        .payload();
 }
 
 QString describe(const QStringList& keys) { return QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}'); }

@@ -35,7 +35,7 @@ class FakeQuoteServer;
 //                                  has read all the server sent
 //   expect no request within D     advance D; a marker the client then writes must be the next
 //                                  request read
-//   expect subscriptions {K,...}   the stock keys the newest connection's requests leave subscribed
+//   expect subscriptions {K,...}   the stock keys the client's connection's requests leave subscribed
 //   expect subscriptions as before the same keys as the client's connection before this one,
 //                                  each subscribed exactly once
 //   client WORDS ...               handed to the test's client: its actions and checks
