@@ -15,7 +15,6 @@ namespace {
 constexpr int MarkerRequestId = 0;
 // Far above the ids the client hands out.
 constexpr long MarkerInstanceBase = 1900000000;
-constexpr int PushPacketType = int(FakeQuoteServer::PushPacketType);
 constexpr int RecentRequestCount = 6;
 const QList<quint32> DefaultPushFields = {5, 10, 13, 19};
 
