@@ -6,12 +6,15 @@
 #include "Platform/Timer.h"
 #include "Platform/TimerFactory.h"
 
+#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+Q_LOGGING_CATEGORY(quoteSocketLog, "qovan.quote.socket")
 
 namespace {
 // Negative seconds: no time-out.
@@ -208,8 +211,10 @@ void QVAsyncSocket::onReadyRead()
     if (m_delegate)
         m_delegate->socketDidRead(this, bytes, m_readTag);
     const bool first = std::exchange(m_isFirst, false);
-    if (m_processor && !m_processor->process(bytes, first))
+    if (m_processor && !m_processor->process(bytes, first)) {
+        qCWarning(quoteSocketLog) << "closing the link: a frame head declared more than any reply";
         failWith(QStringLiteral("Refused a frame larger than any reply"));
+    }
 }
 
 void QVAsyncSocket::onStateChanged(QAbstractSocket::SocketState state)

@@ -9,8 +9,11 @@
 #include "Deep_Layer/QuoteReplySink.h"
 #include "Deep_Layer/ReplyPacketHead.h"
 
+#include <QLoggingCategory>
 #include <QtEndian>
 #include <utility>
+
+Q_LOGGING_CATEGORY(quoteProcessorLog, "qovan.quote.processor")
 
 namespace {
 constexpr qsizetype kTagSize = 6;
@@ -55,15 +58,19 @@ void QVMacSocketProcessor::doProcess(const QByteArray& payload, bool isLogin)
     ReplyPacketHead head(payload);
     const auto body = bodyOf(payload, head);
     if (!body) {
+        qCInfo(quoteProcessorLog) << "reply dropped: its body does not lie inside its frame; instance" << head.deliveryId();
         m_sink->deliverFailure(head.deliveryId());
         return;
     }
     const auto output = uncompressing(*body, head);
     if (!output) {
-        if (declaresCompression(*body, head))
+        if (declaresCompression(*body, head)) {
+            qCInfo(quoteProcessorLog) << "reply dropped: its body is corrupt or inflates past the limit; instance"
+                                      << head.deliveryId();
             m_sink->deliverFailure(head.deliveryId());
-        else
+        } else {
             deliverUndecompressed(*body, head);
+        }
         return;
     }
     if (compressionTag(*output) >= 0)

@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -206,6 +207,14 @@ bool FakeQuoteServer::listen(quint16 port)
 
 quint16 FakeQuoteServer::port() const { return m_server->serverPort(); }
 
+void FakeQuoteServer::stopListening()
+{
+    m_server->close();
+    dropConnections();
+}
+
+bool FakeQuoteServer::isListening() const { return m_server->isListening(); }
+
 void FakeQuoteServer::setHandler(int requestId, Handler handler)
 {
     if (handler)
@@ -391,6 +400,45 @@ void FakeQuoteServer::pushQuotes()
     }
 }
 
+QStringList FakeQuoteServer::quoteSubscriptionsOf(int connection) const
+{
+    QSet<QString> keys;
+    for (const FakeQuoteRequest& request : m_requests) {
+        if (request.connection != connection || request.id() != int(PushPacketType))
+            continue;
+        const QString market = request.value(QStringLiteral("market"));
+        const bool add = request.value(QStringLiteral("action")) == QLatin1String("add");
+        for (const QString& code : request.list(QStringLiteral("codelist"))) {
+            if (add)
+                keys.insert(market + code);
+            else
+                keys.remove(market + code);
+        }
+    }
+    QStringList sorted(keys.cbegin(), keys.cend());
+    sorted.sort();
+    return sorted;
+}
+
+QHash<QString, int> FakeQuoteServer::quoteSubscribeCountsOf(int connection) const
+{
+    QHash<QString, int> counts;
+    for (const FakeQuoteRequest& request : m_requests) {
+        if (request.connection != connection || request.id() != int(PushPacketType)
+            || request.value(QStringLiteral("action")) != QLatin1String("add"))
+            continue;
+        for (const QString& code : request.list(QStringLiteral("codelist")))
+            ++counts[request.value(QStringLiteral("market")) + code];
+    }
+    return counts;
+}
+
+std::optional<FakeQuoteServer::Row> FakeQuoteServer::row(const QString& stockKey) const
+{
+    const auto found = m_rows.constFind(stockKey);
+    return found != m_rows.cend() ? std::optional<Row>(*found) : std::nullopt;
+}
+
 // Keys whose code part (after the four market letters) is an asked code.
 QByteArray FakeQuoteServer::marketLookupReply(const FakeQuoteRequest& request) const
 {
@@ -554,6 +602,20 @@ QByteArray FakeQuoteServer::recordTable(const QList<Row>& rows, const QList<quin
     return table.build();
 }
 
+void FakeQuoteServer::sendRawTo(int connection, const QByteArray& bytes)
+{
+    if (connection < 0 || connection >= connectionCount())
+        return;
+    const QPointer<QTcpSocket>& socket = m_connections[connection]->socket;
+    if (socket && socket->state() == QAbstractSocket::ConnectedState)
+        socket->write(bytes);
+}
+
+void FakeQuoteServer::sendTo(int connection, const QByteArray& payload)
+{
+    sendRawTo(connection, QuoteFrameBuilder::frame(payload));
+}
+
 void FakeQuoteServer::send(const QByteArray& payload) { sendRaw(QuoteFrameBuilder::frame(payload)); }
 
 void FakeQuoteServer::sendRaw(const QByteArray& bytes)
@@ -587,6 +649,16 @@ void FakeQuoteServer::dropConnections()
     }
 }
 
+void FakeQuoteServer::dropAfterRaw(const QByteArray& bytes)
+{
+    sendRaw(bytes);
+    for (const auto& connection : m_connections) {
+        // Unlike abort(), what was written still goes out before the close.
+        if (connection->socket && connection->socket->state() == QAbstractSocket::ConnectedState)
+            connection->socket->disconnectFromHost();
+    }
+}
+
 QStringList FakeQuoteServer::requestTexts() const
 {
     QStringList texts;
@@ -613,9 +685,17 @@ QList<QByteArray> FakeQuoteServer::framesOf(int connection) const
 int FakeQuoteServer::openConnectionCount() const
 {
     int open = 0;
-    for (const auto& connection : m_connections)
-        open += connection->socket && connection->socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    for (int connection = 0; connection < connectionCount(); ++connection)
+        open += isOpen(connection) ? 1 : 0;
     return open;
+}
+
+bool FakeQuoteServer::isOpen(int connection) const
+{
+    if (connection < 0 || connection >= connectionCount())
+        return false;
+    const QPointer<QTcpSocket>& socket = m_connections[connection]->socket;
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void FakeQuoteServer::accept()
@@ -665,6 +745,8 @@ void FakeQuoteServer::take(Connection& connection, const QByteArray& payload)
             connection.socket->disconnectFromHost();
         return;
     }
+    if (connection.frames.size() == 1 && m_repliesHeld)
+        return;
     if (connection.frames.size() == 1) {
         const QByteArray reply = m_loginHandler ? m_loginHandler(payload) : QByteArray();
         if (!reply.isEmpty())
@@ -682,7 +764,13 @@ void FakeQuoteServer::answer(Connection& connection, const QByteArray& payload)
     const Handler handler = m_handlers.value(request.id());
     if (!handler)
         return;
-    for (const QByteArray& reply : handler(request))
+    const QList<QByteArray> replies = handler(request);
+    if (m_repliesHeld) {
+        if (!replies.isEmpty())
+            m_heldReplies.insert(int(m_requests.size()) - 1, QuoteFrameBuilder::frames(replies));
+        return;
+    }
+    for (const QByteArray& reply : replies)
         connection.socket->write(QuoteFrameBuilder::frame(reply));
 }
 

@@ -48,8 +48,10 @@ class QTimer;
 // of the code table (setCodeTable; FakeCodeTable's by default) whose code or pinyin initials start
 // with "pattern", as GB18030 text lines "code|name|market|initials" ended by a NUL. Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
-// Capabilities add their scripts with setHandler; none writes a second server. Runs on the event
-// loop of the thread that made it.
+// With replies held (session scripts), scripts still run when a request arrives but their replies
+// and the login replies wait until the test sends them, whole or cut short. Capabilities add their
+// scripts with setHandler; none writes a second server. Runs on the event loop of the thread that
+// made it.
 class FakeQuoteServer
 {
 public:
@@ -87,6 +89,9 @@ public:
     // Port 0 takes a free port.
     bool listen(quint16 port = 0);
     quint16 port() const;
+    // Stops listening and drops every connection (the server is gone); listen(port()) comes back.
+    void stopListening();
+    bool isListening() const;
 
     // Replaces the script of a request id; a null handler leaves such requests unanswered.
     void setHandler(int requestId, Handler handler);
@@ -109,6 +114,12 @@ public:
     void setQuotePushPeriod(int milliseconds);
     // Stock keys with pushed quotes, sorted.
     QStringList quoteSubscriptions() const;
+    // The stock keys the connection's "action=add" and "action=delete" requests leave subscribed,
+    // sorted, and how many "action=add" requests named each of them.
+    QStringList quoteSubscriptionsOf(int connection) const;
+    QHash<QString, int> quoteSubscribeCountsOf(int connection) const;
+    // The row of a stock key; none when the row table lacks it.
+    std::optional<Row> row(const QString& stockKey) const;
     // Moves every subscribed row one trade on and pushes it now.
     void pushQuotes();
     // The three status-bar indices and a few stocks.
@@ -148,6 +159,15 @@ public:
     static QByteArray recordTable(const QList<Row>& rows, const QList<quint32>& fields,
                                   const QMap<qint32, qint32>& extension = {});
 
+    // Requests keep running their scripts, but the replies wait for sendHeldReplies and login
+    // packets for a login reply sent by the test.
+    void setRepliesHeld(bool held) { m_repliesHeld = held; }
+    // The held replies of request n (in requests() order), framed; empty when none are held.
+    QByteArray heldReplies(int request) const { return m_heldReplies.value(request); }
+    // Bytes as they stand to one connection (in accepting order), if it is open.
+    void sendRawTo(int connection, const QByteArray& bytes);
+    // A payload to one connection, framed.
+    void sendTo(int connection, const QByteArray& payload);
     // To every open connection.
     void send(const QByteArray& payload);
     // Bytes as they stand, unframed, to every open connection (a hostile server).
@@ -157,14 +177,19 @@ public:
     // A text reply under instance 10100, the server's initialisation.
     void sendServerInit(const QByteArray& text = "init");
     void dropConnections();
+    // Sends the bytes as they stand (a frame cut short), then closes every connection.
+    void dropAfterRaw(const QByteArray& bytes);
 
     const QList<FakeQuoteRequest>& requests() const { return m_requests; }
     QStringList requestTexts() const;
     QList<QByteArray> loginPackets() const;
+    // The newest connection; -1 before the first.
+    int lastConnection() const { return connectionCount() - 1; }
     // Every payload the connection sent, its login packet first.
     QList<QByteArray> framesOf(int connection) const;
     int connectionCount() const { return int(m_connections.size()); }
     int openConnectionCount() const;
+    bool isOpen(int connection) const;
     // Frames that broke the framing; their connection was closed.
     const QStringList& protocolErrors() const { return m_protocolErrors; }
 
@@ -191,6 +216,8 @@ private:
     QList<FakeCodeTable::Entry> m_searchCodes;
     std::vector<std::unique_ptr<Connection>> m_connections;
     QList<FakeQuoteRequest> m_requests;
+    bool m_repliesHeld = false;
+    QHash<int, QByteArray> m_heldReplies;  // framed, by index in m_requests
     QStringList m_protocolErrors;
     FakeIntradayDay m_intradayDay;
     QStringList m_intradaySubscriptions;

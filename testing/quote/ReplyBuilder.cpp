@@ -39,11 +39,12 @@ QByteArray ReplyBuilder::snappy(QByteArrayView bytes)
     return QByteArray(compressed.data(), qsizetype(compressed.size()));
 }
 
-QByteArray ReplyBuilder::zlib(QByteArrayView bytes)
+QByteArray ReplyBuilder::zlib(QByteArrayView bytes, int level)
 {
     uLongf length = compressBound(uLong(bytes.size()));
     QByteArray compressed(qsizetype(length), Qt::Uninitialized);
-    compress(reinterpret_cast<Bytef*>(compressed.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size()));
+    compress2(reinterpret_cast<Bytef*>(compressed.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()),
+              uLong(bytes.size()), level);
     compressed.truncate(qsizetype(length));
     return compressed;
 }

@@ -30,7 +30,8 @@ public:
 
     static QByteArray tagged(const char* tag, const QByteArray& rest);
     static QByteArray snappy(QByteArrayView bytes);
-    static QByteArray zlib(QByteArrayView bytes);
+    // level: zlib's 0 to 9; -1 its default.
+    static QByteArray zlib(QByteArrayView bytes, int level = -1);
     static QByteArray items(const QList<QByteArray>& items);
 
 private:

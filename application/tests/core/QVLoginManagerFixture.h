@@ -2,6 +2,7 @@
 
 #include "SelfStockFixture.h"
 
+#include "CountingQuoteTransport.h"
 #include "FakeAlertPresenter.h"
 #include "FakeHostResolver.h"
 #include "FakeNetworkRouteCheck.h"
@@ -88,7 +89,9 @@ struct LoginFixture
     {
         if (link == Link::FakeService)
             return std::make_unique<FakeDataService>();
-        auto socketService = std::make_unique<MacDataService>(std::make_unique<MacDataServiceSocketTransport>(&timers));
+        auto counting = std::make_unique<CountingQuoteTransport>(std::make_unique<MacDataServiceSocketTransport>(&timers));
+        transport = counting.get();
+        auto socketService = std::make_unique<MacDataService>(std::move(counting));
         socketService->registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(&center));
         return socketService;
     }
@@ -112,6 +115,7 @@ struct LoginFixture
     Link link;
     std::optional<QString> brokerServers;
     Endpoints endpoints = Endpoints::load(writeEndpoints());
+    CountingQuoteTransport* transport = nullptr;  // the socket link's
     CustomInfo customInfo{writeCustomisation()};
     std::unique_ptr<MacDataService> service = makeService();
     FakeHostResolver resolver;
