@@ -59,6 +59,7 @@ function(qovan_batch_test_sources target sources_var)
 endfunction()
 
 # qovan_add_test_binary(<name> <dir> [BATCHED] LIBS <libs...> [EXCLUDE <regex>...])
+# Per-file compile definitions of its tests must be set before the call (see the batches above).
 # One GoogleTest binary per test folder, run by CTest one suite per process.
 function(qovan_add_test_binary name dir)
   cmake_parse_arguments(ARG "BATCHED" "" "LIBS;EXCLUDE" ${ARGN})
