@@ -387,6 +387,18 @@ TEST(KlineGraphView, RefreshWhileScrolledAwayUpdatesOnlyTheModel)
     EXPECT_GT(item.reloads, reloads);
 }
 
+TEST(KlineGraphView, RefreshBeforeAnyPageCountsNoBar)
+{
+    Chart chart;
+    chart.show();
+    chart.openMarket();
+    chart.view.requestData(5);
+    chart.view.replacePushWithRequest();
+    chart.inject(Refresh, days(1));
+    EXPECT_EQ(chart.bars(), 0);
+    EXPECT_EQ(chart.view.localDataCount(), 0u);
+}
+
 TEST(KlineGraphView, OlderPagesGoInFrontDroppingOnlyTheBarAlreadyLoaded)
 {
     struct Case

@@ -272,7 +272,7 @@ void KlineGraphView::processCurveData(const PCDBFileDataModel& reply, long insta
     } else {
         processPage(reply);
     }
-    m_localDataCount = std::uint64_t(m_viewModel->x_length_KL() + 1);
+    m_localDataCount = std::uint64_t(m_viewModel->getTotalDataCount());
     makeCurves();
     calculateKLinePlotItemState();
     if (m_plotItem)
