@@ -3,12 +3,12 @@
 #include "Deep_Layer/ReceiveDispatchData.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
+#include "GUI_Layer/Drawing/KLineRequestModule.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,34 +16,28 @@
 class KLinePlotItem;
 class KLineViewModel;
 class MacDataService;
-class PCDBFileDataModel;
 class QuoteLoginService;
-class Timer;
 class TimerFactory;
 
-// The candlestick chart of one stock and cycle: asks for the newest 399 bars, pages in older
-// bars as the user zooms out or scrolls back, asks for the newest bar every 4 s while the
-// market is open by the chart's own hours, and hands its view model's series to its plot
-// item as curves.
+// The candlestick chart of one stock and cycle: shows the bars its request module loads,
+// asks it for older bars as the user zooms out or scrolls back, and hands the view model's
+// series to its plot item as curves.
 //
 // A host sets stockCode, market, the flags and instanceId (1045 unless set; refreshes go
 // under instanceId + 1), then calls requestData with a cycle (5 day, 11 week, 12 month,
-// 13 quarter, 14 year, 15 to 19 one to sixty minutes; other cycles send nothing). Pages are
-// taken only under instanceId and refreshes only under instanceId + 1, and only for the whole
-// stock key; pushed bars (packet type 10131) are dropped. Codes, markets and ex-rights texts
-// that could not stand in a request send nothing. deleteOrder and destruction stop the
-// refresh; destroying the view takes it off the data service and sends nothing.
+// 13 quarter, 14 year, 15 to 19 one to sixty minutes; other cycles send nothing). The view is
+// the receiver of its requests, so a host takes it off the data service by itself; its
+// request module (KLineRequestModule) decides what is sent and taken. Destroying the view
+// takes it off the data service, stops the refresh and sends nothing.
 //
-// The class is spread over three sources: this one's (requests, replies, refresh, plot
-// item), KlineGraphViewZoom.cpp (zoom levels, paging and scrolling) and
-// KlineGraphViewCurves.cpp (curves and the indicator panel). Main thread only.
-class KlineGraphView : public QVBaseView, public ReceiveDispatchData
+// The class is spread over three sources: this one's (host interface, plot item),
+// KlineGraphViewZoom.cpp (zoom levels, paging and scrolling) and KlineGraphViewCurves.cpp
+// (curves and the indicator panel). Main thread only.
+class KlineGraphView : public QVBaseView, public ReceiveDispatchData, private KLineRequestModule::Host
 {
     Q_OBJECT
 
 public:
-    static constexpr std::uint64_t FirstPageBarCount = 399;
-    static constexpr std::uint64_t OlderPageBarCount = 400;
     static constexpr std::uint64_t DefaultLevel = 5;
     static constexpr std::uint64_t LevelCount = 11;
 
@@ -53,13 +47,13 @@ public:
     ~KlineGraphView() override;
 
     // Host properties. Flags are copied into the plot item when it is installed.
-    QString stockCode() const { return m_stockCode; }
-    void setStockCode(const QString& code) { m_stockCode = code; }
-    QString market() const { return m_market; }
-    void setMarket(const QString& market) { m_market = market; }
+    QString stockCode() const { return m_requests.stockCode(); }
+    void setStockCode(const QString& code) { m_requests.setStockCode(code); }
+    QString market() const { return m_requests.market(); }
+    void setMarket(const QString& market) { m_requests.setMarket(market); }
     // "", "fuquan=Q" or "fuquan=B"; read from the user default "ExRightType" at creation.
-    QString exRightStateStr() const { return m_exRightStateStr; }
-    void setExRightStateStr(const QString& state) { m_exRightStateStr = state; }
+    QString exRightStateStr() const { return m_requests.exRightStateStr(); }
+    void setExRightStateStr(const QString& state) { m_requests.setExRightStateStr(state); }
     const QVariantList& titleDataArray() const { return m_titleDataArray; }
     // A different array goes to the plot item and redraws the price title row.
     void setTitleDataArray(const QVariantList& titles);
@@ -73,25 +67,26 @@ public:
     void setDisableKLineIndexTitle(bool disable) { m_disableKLineIndexTitle = disable; }
 
     // State.
-    std::uint64_t currentKLineCycleType() const { return m_currentKLineCycleType; }
+    std::uint64_t currentKLineCycleType() const { return m_requests.currentKLineCycleType(); }
     std::uint64_t currentLevel() const { return m_currentLevel; }
     void setCurrentLevel(std::uint64_t level) { m_currentLevel = level; }
     std::uint64_t accumulateStepSize() const { return m_accumulateStepSize; }
     void setAccumulateStepSize(std::uint64_t step) { m_accumulateStepSize = step; }
-    std::uint64_t localDataCount() const { return m_localDataCount; }
-    std::uint64_t requireDataCount() const { return m_requireDataCount; }
-    void setRequireDataCount(std::uint64_t count) { m_requireDataCount = count; }
-    bool isKLineDataAllPulled() const { return m_isKLineDataAllPulled; }
-    void setIsKLineDataAllPulled(bool pulled) { m_isKLineDataAllPulled = pulled; }
-    bool isFirstRequest() const { return m_isFirstRequest; }
-    bool canRequestRequiredDataFlag() const { return m_canRequestRequiredDataFlag; }
+    std::uint64_t localDataCount() const { return m_requests.localDataCount(); }
+    std::uint64_t requireDataCount() const { return m_requests.requireDataCount(); }
+    void setRequireDataCount(std::uint64_t count) { m_requests.setRequireDataCount(count); }
+    bool isKLineDataAllPulled() const { return m_requests.isKLineDataAllPulled(); }
+    void setIsKLineDataAllPulled(bool pulled) { m_requests.setIsKLineDataAllPulled(pulled); }
+    bool isFirstRequest() const { return m_requests.isFirstRequest(); }
+    bool canRequestRequiredDataFlag() const { return m_requests.canRequestRequiredDataFlag(); }
     // True once a reply has been taken since the last reset; hosts cancel pushes only then.
-    bool kLineHasData() const { return m_kLineHasData; }
+    bool kLineHasData() const { return m_requests.kLineHasData(); }
     bool isIndexGraphHidden() const { return m_isIndexGraphHidden; }
-    KLineViewModel* viewModel() const { return m_viewModel.get(); }
+    KLineViewModel* viewModel() const { return m_requests.viewModel(); }
     KLinePlotItem* plotItem() const { return m_plotItem.get(); }
     const std::vector<CurveObject>& curvesMArray() const { return m_curvesMArray; }
-    bool isRefreshRunning() const;
+    KLineRequestModule& requestModule() { return m_requests; }
+    bool isRefreshRunning() const { return m_requests.isRefreshRunning(); }
 
     // ---- Requests ----
     // The newest 399 bars of the cycle, from scratch (level 5, step size 1, no scroll).
@@ -100,30 +95,17 @@ public:
     // size and scroll offset stay.
     void requestExRight(std::uint64_t cycle);
     // requireDataCount bars older than the earliest loaded one; one at a time.
-    void requestRequiredData();
-    void order();
+    void requestRequiredData() { m_requests.requestRequiredData(); }
+    void order() { m_requests.order(); }
     // Cancels the pushes and stops the refresh.
-    void deleteOrder();
+    void deleteOrder() { m_requests.deleteOrder(); }
+    void replacePushWithRequest() { m_requests.replacePushWithRequest(); }
     void resetProperties();
 
-    // ---- Replies ----
+    // ---- Replies (handled by the request module) ----
     void receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model) override;
     bool handlesFailures() const override { return true; }
     void failToReceiveStuffData(long instanceId) override;
-    void processCurveData(const PCDBFileDataModel& reply, long instance);
-
-    // ---- Refresh ----
-    // Only for a first page: restarts the 4 s refresh and fires it at once.
-    void fireRequestTimer();
-    // The refresh request, at levels 5 and above while the market is open.
-    void replacePushWithRequest();
-    // "HHmm" of the server time in the market's zone (New York for US markets, else Shanghai).
-    QString getCurrentHHmmDate() const;
-    static bool isOpenTime(int hhmm, const QString& market);
-    static bool isHuShenMarketOpenTime(int hhmm);
-    static bool isHongKongMarketOpenTime(int hhmm);
-    // In New York time.
-    static bool isAmericanMarketOpenTime(int hhmm);
 
     // ---- Zoom and scrolling ----
     // Level 0 counts as 1, levels above 11 as 11.
@@ -178,15 +160,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool canRequest() const;
-    std::optional<QString> kLineRequestText(long instance, std::uint64_t barCount, const QString& end) const;
-    void write(const QString& text, long instance);
-    void sendFirstPage(std::uint64_t barCount);
-    std::optional<QString> earliestBarTime() const;
-    void makeViewModel();
-    void emptyChart();
-    bool isOwnStock(const PCDBFileDataModel& reply) const;
-    void processPage(const PCDBFileDataModel& reply);
+    // KLineRequestModule::Host
+    long requestInstanceId() const override { return instanceId(); }
+    std::uint64_t zoomLevel() const override { return m_currentLevel; }
+    bool isScrolledAway() const override;
+    void barsDidChange() override;
+    void barsDidEmpty() override;
+
     void redraw();
     void setPlotStateForCurrentLevel(std::uint64_t stepSize);
     void requestMoreBars();
@@ -195,33 +175,18 @@ private:
     void addBars(const QString& identifier, std::int64_t position, const std::optional<std::vector<CurvePoint>>& data);
     void addTradingRange(const QString& identifier, std::int64_t position);
 
-    MacDataService* m_dataService;
-    QuoteLoginService* m_login;
-    TimerFactory* m_timers;
-    QString m_stockCode = QStringLiteral("600000");
-    QString m_market = QStringLiteral("USHA");
-    QString m_exRightStateStr;
     QVariantList m_titleDataArray;
     bool m_showCrossLine = false;
     bool m_showFloatBox = false;
     bool m_disableKLineSettingBtn = false;
     bool m_disableKLineIndexTitle = false;
-
-    std::uint64_t m_currentKLineCycleType = 5;
     std::uint64_t m_currentLevel = DefaultLevel;
     std::uint64_t m_accumulateStepSize = 1;
-    std::uint64_t m_localDataCount = 0;
-    std::uint64_t m_requireDataCount = OlderPageBarCount;
-    bool m_isKLineDataAllPulled = false;
-    bool m_isFirstRequest = true;
-    bool m_canRequestRequiredDataFlag = true;
-    bool m_kLineHasData = false;
     bool m_isIndexGraphHidden = false;
     // Resizes recompute the plot state only once a reply has been drawn.
     bool m_postsFrameChanges = false;
-
-    std::unique_ptr<Timer> m_requestTimer;
-    std::unique_ptr<KLineViewModel> m_viewModel;
     std::unique_ptr<KLinePlotItem> m_plotItem;
     std::vector<CurveObject> m_curvesMArray;
+    // Last, so that it goes first: no reply or refresh reaches a view being torn down.
+    KLineRequestModule m_requests;
 };

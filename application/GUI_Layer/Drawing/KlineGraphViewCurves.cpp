@@ -52,14 +52,14 @@ void KlineGraphView::makeCurves()
     makeRSICurves();
     makeBOLLCurves();
     makeCCICurves();
-    if (!m_plotItem || !m_viewModel)
+    if (!m_plotItem)
         return;
-    m_plotItem->setKLineCycleType(m_currentKLineCycleType);
-    m_plotItem->setMarket(m_market);
-    m_plotItem->setStockCode(m_stockCode);
-    m_plotItem->setXxias_length(m_viewModel->x_length_KL());
-    m_plotItem->setJinEData(m_viewModel->jinEData_KL().value_or(KLineViewModel::Series()));
-    m_plotItem->setHuanShouLvData(m_viewModel->huanShouLvData_KL().value_or(KLineViewModel::Series()));
+    m_plotItem->setKLineCycleType(currentKLineCycleType());
+    m_plotItem->setMarket(market());
+    m_plotItem->setStockCode(stockCode());
+    m_plotItem->setXxias_length(viewModel()->x_length_KL());
+    m_plotItem->setJinEData(viewModel()->jinEData_KL().value_or(KLineViewModel::Series()));
+    m_plotItem->setHuanShouLvData(viewModel()->huanShouLvData_KL().value_or(KLineViewModel::Series()));
     m_plotItem->setQuotaSapLineCount(4);
     m_plotItem->setIndexSapLineCount(3);
     m_plotItem->setIndex_kdj_yxias_min(0);
@@ -95,7 +95,7 @@ void KlineGraphView::addTradingRange(const QString& identifier, std::int64_t pos
 {
     CurveObject curve;
     curve.setCurveType(Type::TradingRange);
-    curve.setCurveData(m_viewModel->ohlcData_KL().value_or(std::vector<CurveBar>()));
+    curve.setCurveData(viewModel()->ohlcData_KL().value_or(std::vector<CurveBar>()));
     curve.setCurveIdentifier(identifier);
     curve.setCurvePosition(position);
     addCurveObject(curve);
@@ -104,65 +104,55 @@ void KlineGraphView::addTradingRange(const QString& identifier, std::int64_t pos
 void KlineGraphView::makeOHLCAndMACurves()
 {
     const auto settings = KLineSettingManager::shareInstance().getKLineSettingEntity()->kLineOHLCMASettingMDic();
-    if (!m_viewModel || !coversLines(settings.get(), KLineViewModel::PriceAverageCount))
+    if (!coversLines(settings.get(), KLineViewModel::PriceAverageCount))
         return;
     addTradingRange(QStringLiteral("ohlc_data_plot"), 0);
     for (int k = 1; k <= KLineViewModel::PriceAverageCount; ++k)
-        addLine(QStringLiteral("MA%1_data_plot").arg(k), 0, m_viewModel->MAData_KL(k), settingStyle(*settings, k - 1));
+        addLine(QStringLiteral("MA%1_data_plot").arg(k), 0, viewModel()->MAData_KL(k), settingStyle(*settings, k - 1));
 }
 
 void KlineGraphView::makeVolumeAndMACurves()
 {
     const auto settings = KLineSettingManager::shareInstance().getKLineSettingEntity()->kLineVOLMASettingMDic();
-    if (!m_viewModel || !coversLines(settings.get(), KLineViewModel::VolumeAverageCount))
+    if (!coversLines(settings.get(), KLineViewModel::VolumeAverageCount))
         return;
-    addBars(QStringLiteral("volume_data_plot"), 1, m_viewModel->volumeData_KL());
+    addBars(QStringLiteral("volume_data_plot"), 1, viewModel()->volumeData_KL());
     for (int k = 1; k <= KLineViewModel::VolumeAverageCount; ++k)
-        addLine(QStringLiteral("VOLMA%1_data_plot").arg(k), 1, m_viewModel->VOLMAData(k), settingStyle(*settings, k - 1));
+        addLine(QStringLiteral("VOLMA%1_data_plot").arg(k), 1, viewModel()->VOLMAData(k), settingStyle(*settings, k - 1));
 }
 
 void KlineGraphView::makeMACDCurves()
 {
-    if (!m_viewModel)
-        return;
-    addBars(QStringLiteral("MACD_MACD_data_plot"), 2, m_viewModel->MACD_MACD_Data());
-    addLine(QStringLiteral("MACD_DIFF_data_plot"), 2, m_viewModel->MACD_DIFF_Data(), fixedStyle(Orange));
-    addLine(QStringLiteral("MACD_DEA_data_plot"), 2, m_viewModel->MACD_DEA_Data(), fixedStyle(Blue));
+    addBars(QStringLiteral("MACD_MACD_data_plot"), 2, viewModel()->MACD_MACD_Data());
+    addLine(QStringLiteral("MACD_DIFF_data_plot"), 2, viewModel()->MACD_DIFF_Data(), fixedStyle(Orange));
+    addLine(QStringLiteral("MACD_DEA_data_plot"), 2, viewModel()->MACD_DEA_Data(), fixedStyle(Blue));
 }
 
 void KlineGraphView::makeKDJCurves()
 {
-    if (!m_viewModel)
-        return;
-    addLine(QStringLiteral("KDJ_K_data_plot"), 2, m_viewModel->KDJ_KData(), fixedStyle(Orange));
-    addLine(QStringLiteral("KDJ_D_data_plot"), 2, m_viewModel->KDJ_DData(), fixedStyle(Blue));
-    addLine(QStringLiteral("KDJ_J_data_plot"), 2, m_viewModel->KDJ_JData(), fixedStyle(Magenta));
+    addLine(QStringLiteral("KDJ_K_data_plot"), 2, viewModel()->KDJ_KData(), fixedStyle(Orange));
+    addLine(QStringLiteral("KDJ_D_data_plot"), 2, viewModel()->KDJ_DData(), fixedStyle(Blue));
+    addLine(QStringLiteral("KDJ_J_data_plot"), 2, viewModel()->KDJ_JData(), fixedStyle(Magenta));
 }
 
 void KlineGraphView::makeRSICurves()
 {
-    if (!m_viewModel)
-        return;
-    addLine(QStringLiteral("RSI_RSI6_data_plot"), 2, m_viewModel->RSI_RSI6_Data(), fixedStyle(Orange));
-    addLine(QStringLiteral("RSI_RSI12_data_plot"), 2, m_viewModel->RSI_RSI12_Data(), fixedStyle(Blue));
-    addLine(QStringLiteral("RSI_RSI24_data_plot"), 2, m_viewModel->RSI_RSI24_Data(), fixedStyle(Magenta));
+    addLine(QStringLiteral("RSI_RSI6_data_plot"), 2, viewModel()->RSI_RSI6_Data(), fixedStyle(Orange));
+    addLine(QStringLiteral("RSI_RSI12_data_plot"), 2, viewModel()->RSI_RSI12_Data(), fixedStyle(Blue));
+    addLine(QStringLiteral("RSI_RSI24_data_plot"), 2, viewModel()->RSI_RSI24_Data(), fixedStyle(Magenta));
 }
 
 void KlineGraphView::makeBOLLCurves()
 {
-    if (!m_viewModel)
-        return;
-    addLine(QStringLiteral("BOLL_MID_data_plot"), 2, m_viewModel->BOLL_MID_DATA(), fixedStyle(Cyan));
-    addLine(QStringLiteral("BOLL_UPPER_data_plot"), 2, m_viewModel->BOLL_UPPER_DATA(), fixedStyle(Red));
-    addLine(QStringLiteral("BOLL_LOWER_data_plot"), 2, m_viewModel->BOLL_LOWER_DATA(), fixedStyle(Green));
+    addLine(QStringLiteral("BOLL_MID_data_plot"), 2, viewModel()->BOLL_MID_DATA(), fixedStyle(Cyan));
+    addLine(QStringLiteral("BOLL_UPPER_data_plot"), 2, viewModel()->BOLL_UPPER_DATA(), fixedStyle(Red));
+    addLine(QStringLiteral("BOLL_LOWER_data_plot"), 2, viewModel()->BOLL_LOWER_DATA(), fixedStyle(Green));
     addTradingRange(QStringLiteral("BOLL_OHLC_data_plot"), 2);
 }
 
 void KlineGraphView::makeCCICurves()
 {
-    if (!m_viewModel)
-        return;
-    addLine(QStringLiteral("CCI_CCI_data_plot"), 2, m_viewModel->CCI_Data(), fixedStyle(Blue));
+    addLine(QStringLiteral("CCI_CCI_data_plot"), 2, viewModel()->CCI_Data(), fixedStyle(Blue));
 }
 
 void KlineGraphView::addCurveObject(const CurveObject& curve)
@@ -219,11 +209,11 @@ void requireOnly(KLineViewModel* model, int chosen)
 
 } // namespace
 
-void KlineGraphView::MACDDataIsRequired() { requireOnly(m_viewModel.get(), 0); }
-void KlineGraphView::KDJDataIsRequired() { requireOnly(m_viewModel.get(), 1); }
-void KlineGraphView::RSIDataIsRequired() { requireOnly(m_viewModel.get(), 2); }
-void KlineGraphView::BOLLDataIsRequired() { requireOnly(m_viewModel.get(), 3); }
-void KlineGraphView::CCIDataIsRequired() { requireOnly(m_viewModel.get(), 4); }
+void KlineGraphView::MACDDataIsRequired() { requireOnly(viewModel(), 0); }
+void KlineGraphView::KDJDataIsRequired() { requireOnly(viewModel(), 1); }
+void KlineGraphView::RSIDataIsRequired() { requireOnly(viewModel(), 2); }
+void KlineGraphView::BOLLDataIsRequired() { requireOnly(viewModel(), 3); }
+void KlineGraphView::CCIDataIsRequired() { requireOnly(viewModel(), 4); }
 
 void KlineGraphView::setIndexViewHidden(bool hidden)
 {

@@ -61,12 +61,12 @@ void KlineGraphView::calculateKLinePlotItemState()
     const std::int64_t barSlots =
         calculateBarCountWithBarWidth(barWidthForCurrentLevel(m_currentLevel), barIntervalForCurrentLevel(m_currentLevel));
     const auto needed = std::uint64_t(barSlots) * m_accumulateStepSize;
-    if (m_localDataCount >= needed || m_isKLineDataAllPulled) {
+    if (localDataCount() >= needed || isKLineDataAllPulled()) {
         setPlotStateForCurrentLevel(m_accumulateStepSize);
         return;
     }
-    m_requireDataCount = needed - m_localDataCount;
-    requestRequiredData();
+    m_requests.setRequireDataCount(needed - localDataCount());
+    m_requests.requestRequiredData();
 }
 
 void KlineGraphView::redraw()
@@ -115,9 +115,9 @@ void KlineGraphView::newChangeScaleRuleToSmall()
     const std::uint64_t step = m_accumulateStepSize;
     const auto barSlots = std::uint64_t(
         calculateBarCountWithBarWidth(barWidthForCurrentLevel(m_currentLevel), barIntervalForCurrentLevel(m_currentLevel)));
-    if (m_isKLineDataAllPulled) {
+    if (isKLineDataAllPulled()) {
         // The step before already showed every bar.
-        const double held = m_viewModel ? m_viewModel->getTotalDataCount() : 0;
+        const double held = viewModel()->getTotalDataCount();
         if (double(barSlots * (step - 1)) > held) {
             m_accumulateStepSize = step - 1;
             return;
@@ -125,22 +125,22 @@ void KlineGraphView::newChangeScaleRuleToSmall()
         newChangeScaleRuleToBig();
         return;
     }
-    if (!m_kLineHasData)
+    if (!kLineHasData())
         return;
-    if (m_localDataCount >= barSlots * step) {
+    if (localDataCount() >= barSlots * step) {
         newChangeScaleRuleToBig();
         return;
     }
-    m_requireDataCount = barSlots * step - m_localDataCount;
-    requestRequiredData();
+    m_requests.setRequireDataCount(barSlots * step - localDataCount());
+    m_requests.requestRequiredData();
 }
 
 void KlineGraphView::requestMoreBars()
 {
-    if (m_isKLineDataAllPulled)
+    if (isKLineDataAllPulled())
         return;
-    m_requireDataCount = OlderPageBarCount;
-    requestRequiredData();
+    m_requests.setRequireDataCount(KLineRequestModule::OlderPageBarCount);
+    m_requests.requestRequiredData();
 }
 
 void KlineGraphView::moveKLineWithSteps(std::int32_t steps)
