@@ -85,7 +85,6 @@ public:
     KLineViewModel* viewModel() const { return m_requests.viewModel(); }
     KLinePlotItem* plotItem() const { return m_plotItem.get(); }
     const std::vector<CurveObject>& curvesMArray() const { return m_curvesMArray; }
-    KLineRequestModule& requestModule() { return m_requests; }
     bool isRefreshRunning() const { return m_requests.isRefreshRunning(); }
 
     // ---- Requests ----
