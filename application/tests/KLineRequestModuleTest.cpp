@@ -15,7 +15,7 @@
 
 namespace {
 
-QList<RecordTableBuilder::Bar> days(int count)
+QList<RecordTableBuilder::Bar> requestModuleDays(int count)
 {
     QList<RecordTableBuilder::Bar> bars;
     for (int i = 0; i < count; ++i)
@@ -36,7 +36,7 @@ TEST(KLineRequestModule, LoadsAndRefreshesWithoutAChart)
     module->setMarket("USZA");
     module->setStockCode("000001");
     module->requestData(11);
-    const PCDBFileDataModel table(RecordTableBuilder::bars(days(20), "USZA000001").build());
+    const PCDBFileDataModel table(RecordTableBuilder::bars(requestModuleDays(20), "USZA000001").build());
     service.injectRecords(1045, table.arrBody(), table.dicExt());
 
     EXPECT_EQ(module->viewModel()->getTotalDataCount(), 20);

@@ -33,18 +33,18 @@ constexpr long Page = QuoteInstanceIds::KLineDefault;
 constexpr long Refresh = QuoteInstanceIds::KLineRefreshDefault;
 constexpr int SideLabels = 110;
 
-qint32 dateNumber(const QDate& date)
+qint32 chartDateNumber(const QDate& date)
 {
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
 // Day bars from `first`, one a calendar day.
-QList<Bar> days(int count, const QDate& first = QDate(2020, 1, 1))
+QList<Bar> dayBars(int count, const QDate& first = QDate(2020, 1, 1))
 {
     QList<Bar> bars;
     for (int i = 0; i < count; ++i) {
         const double close = 10 + 0.01 * (i % 50);
-        bars.append({dateNumber(first.addDays(i)), close, close + 0.1, close - 0.1, close, 1000, 1e4, 1});
+        bars.append({chartDateNumber(first.addDays(i)), close, close + 0.1, close - 0.1, close, 1000, 1e4, 1});
     }
     return bars;
 }
@@ -75,9 +75,9 @@ public:
 
 // A chart over the fake data service, login and timers whose price plot area is
 // `plotWidth` points wide once shown; the server time is outside every market's hours.
-struct Chart
+struct KlineChart
 {
-    explicit Chart(int plotWidth = 800, const QString& market = QStringLiteral("USHA"),
+    explicit KlineChart(int plotWidth = 800, const QString& market = QStringLiteral("USHA"),
                    const QString& code = QStringLiteral("600000"))
     {
         view.setMarket(market);
@@ -113,7 +113,7 @@ struct Chart
     void load(int count, const QDate& first = QDate(2020, 1, 1))
     {
         view.requestData(5);
-        inject(Page, days(count, first));
+        inject(Page, dayBars(count, first));
     }
 
     double bars() const { return view.viewModel() ? view.viewModel()->getTotalDataCount() : 0; }
@@ -182,7 +182,7 @@ TEST(KlineGraphView, SendsTheSixRequestsUnderTheirInstances)
     for (const QString& exRight : {QString(), QStringLiteral("fuquan=B")}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " " + exRight.toStdString());
-            Chart chart;
+            KlineChart chart;
             chart.show();
             chart.load(399);
             chart.login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0));
@@ -213,10 +213,10 @@ TEST(KlineGraphView, TakesItsIdsAndExRightsFromTheHostAndTheUserDefaults)
     EXPECT_EQ(fromDefaults.market(), "USHA");
     EXPECT_EQ(KlineGraphView(nullptr, &service).exRightStateStr(), "");
 
-    Chart chart;
+    KlineChart chart;
     chart.view.setInstanceId(242002);
     chart.view.requestData(16);
-    chart.inject(242002, days(399));
+    chart.inject(242002, dayBars(399));
     chart.login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0));
     chart.view.replacePushWithRequest();
     EXPECT_EQ(chart.service.writes().first().text,
@@ -227,13 +227,13 @@ TEST(KlineGraphView, TakesItsIdsAndExRightsFromTheHostAndTheUserDefaults)
 
 TEST(KlineGraphView, AsksQuartersAndYearsWithTheTurnoverAndOtherCyclesForNothing)
 {
-    Chart index(800, QStringLiteral("USHI"), QStringLiteral("000001"));
+    KlineChart index(800, QStringLiteral("USHI"), QStringLiteral("000001"));
     index.view.requestData(13);
     EXPECT_TRUE(index.lastText().endsWith("datatype=7,8,9,11,13,19,7997896"));
     index.view.requestData(11);
     EXPECT_TRUE(index.lastText().endsWith("datatype=7,8,9,11,13,19"));
     for (std::uint64_t cycle : {0, 4, 6, 10, 20}) {
-        Chart chart;
+        KlineChart chart;
         chart.view.requestData(cycle);
         chart.view.requestRequiredData();
         EXPECT_TRUE(chart.service.writes().isEmpty()) << cycle;
@@ -256,7 +256,7 @@ TEST(KlineGraphView, SendsNothingForAMissingOrUnsafeCodeMarketOrExRightText)
                                {"600000", "USHA", "code=1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE((c.code + "/" + c.market + "/" + c.exRight).toStdString());
-        Chart chart(800, c.market, c.code);
+        KlineChart chart(800, c.market, c.code);
         chart.show();
         chart.login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0));
         chart.view.setExRightStateStr(c.exRight);
@@ -275,12 +275,12 @@ TEST(KlineGraphView, SendsNothingForAMissingOrUnsafeCodeMarketOrExRightText)
 
 TEST(KlineGraphView, ExRightReloadKeepsTheZoomAndScrollAndAsksForTheLoadedCount)
 {
-    Chart fresh;
+    KlineChart fresh;
     fresh.show();
     fresh.view.requestExRight(5);
     EXPECT_TRUE(fresh.lastText().contains("&start=-10&end=0&"));
 
-    Chart chart;
+    KlineChart chart;
     WatchedPlotItem& item = chart.show();
     chart.load(399);
     chart.view.setCurrentLevel(7);
@@ -302,7 +302,7 @@ TEST(KlineGraphView, ExRightReloadKeepsTheZoomAndScrollAndAsksForTheLoadedCount)
 
 TEST(KlineGraphView, ExRightReloadOfAnEmptiedChartAsksForAFirstPage)
 {
-    Chart chart;
+    KlineChart chart;
     chart.show();
     chart.load(399);
     chart.service.injectFailure(Page);
@@ -314,7 +314,7 @@ TEST(KlineGraphView, ExRightReloadOfAnEmptiedChartAsksForAFirstPage)
 
 TEST(KlineGraphView, DrawsTheNewestBarsOfAFirstPage)
 {
-    Chart chart;
+    KlineChart chart;
     WatchedPlotItem& item = chart.show();
     chart.load(399);
 
@@ -332,15 +332,15 @@ TEST(KlineGraphView, DrawsTheNewestBarsOfAFirstPage)
 
 TEST(KlineGraphView, DropsRepliesThatAreNotItsOwnPagesOrRefreshes)
 {
-    Chart chart(800, QStringLiteral("USHI"), QStringLiteral("000001"));
+    KlineChart chart(800, QStringLiteral("USHI"), QStringLiteral("000001"));
     chart.show();
     chart.view.requestData(5);
     chart.view.order();
     chart.view.deleteOrder();
 
     chart.service.injectText(Page, "not a table");
-    chart.inject(Page, days(399), "USZA000001");
-    auto pushed = std::make_shared<PCDBFileDataModel>(RecordTableBuilder::bars(days(399), chart.key()).build());
+    chart.inject(Page, dayBars(399), "USZA000001");
+    auto pushed = std::make_shared<PCDBFileDataModel>(RecordTableBuilder::bars(dayBars(399), chart.key()).build());
     ReplyPacketHead head;
     head.setInstanceId(Page);
     head.setPacketType(QuoteInstanceIds::KLinePush);
@@ -348,18 +348,18 @@ TEST(KlineGraphView, DropsRepliesThatAreNotItsOwnPagesOrRefreshes)
     chart.service.injectModel(Page, pushed);
     chart.service.injectModel(QuoteInstanceIds::KLinePush, pushed);
     // The index top panel's table of the same index, under the cancel's instance.
-    chart.inject(QuoteInstanceIds::ChartPushDelete, days(3), chart.key());
+    chart.inject(QuoteInstanceIds::ChartPushDelete, dayBars(3), chart.key());
 
     EXPECT_EQ(chart.bars(), 0);
     EXPECT_FALSE(chart.view.kLineHasData());
-    chart.inject(Page, days(399), "USHI000001");
+    chart.inject(Page, dayBars(399), "USHI000001");
     EXPECT_EQ(chart.bars(), 399);
 }
 
 TEST(KlineGraphView, FirstPageShorterThanAskedMeansEveryBarIsLoaded)
 {
     for (const auto& [count, allPulled] : {std::pair{398, true}, std::pair{399, false}}) {
-        Chart chart;
+        KlineChart chart;
         chart.show();
         chart.load(count);
         EXPECT_EQ(chart.view.isKLineDataAllPulled(), allPulled) << count;
@@ -368,33 +368,33 @@ TEST(KlineGraphView, FirstPageShorterThanAskedMeansEveryBarIsLoaded)
 
 TEST(KlineGraphView, RefreshWhileScrolledAwayUpdatesOnlyTheModel)
 {
-    Chart chart;
+    KlineChart chart;
     WatchedPlotItem& item = chart.show();
     chart.openMarket();
     chart.load(399);
     item.setMoveCount(-5);
     const int reloads = item.reloads;
 
-    chart.inject(Refresh, days(1, QDate(2020, 1, 1).addDays(399)));
+    chart.inject(Refresh, dayBars(1, QDate(2020, 1, 1).addDays(399)));
 
     EXPECT_EQ(chart.bars(), 400);
     EXPECT_EQ(chart.view.localDataCount(), 399u);
     EXPECT_EQ(item.reloads, reloads);
 
     item.setMoveCount(0);
-    chart.inject(Refresh, days(1, QDate(2020, 1, 1).addDays(400)));
+    chart.inject(Refresh, dayBars(1, QDate(2020, 1, 1).addDays(400)));
     EXPECT_EQ(chart.view.localDataCount(), 401u);
     EXPECT_GT(item.reloads, reloads);
 }
 
 TEST(KlineGraphView, RefreshBeforeAnyPageCountsNoBar)
 {
-    Chart chart;
+    KlineChart chart;
     chart.show();
     chart.openMarket();
     chart.view.requestData(5);
     chart.view.replacePushWithRequest();
-    chart.inject(Refresh, days(1));
+    chart.inject(Refresh, dayBars(1));
     EXPECT_EQ(chart.bars(), 0);
     EXPECT_EQ(chart.view.localDataCount(), 0u);
 }
@@ -411,7 +411,7 @@ TEST(KlineGraphView, OlderPagesGoInFrontDroppingOnlyTheBarAlreadyLoaded)
     const QDate earliest(2020, 1, 1);
     for (const Case& c : {Case{400, 0, 399, false}, Case{120, 0, 119, true}, Case{400, 1, 400, false}}) {
         SCOPED_TRACE(c.records * 10 + c.lastDaysBeforeEarliest);
-        Chart chart;
+        KlineChart chart;
         chart.show();
         chart.load(399, earliest);
         chart.view.setRequireDataCount(400);
@@ -419,7 +419,7 @@ TEST(KlineGraphView, OlderPagesGoInFrontDroppingOnlyTheBarAlreadyLoaded)
         EXPECT_TRUE(chart.lastText().contains("&start=-400&end=20200101&"));
 
         const QDate last = earliest.addDays(-c.lastDaysBeforeEarliest);
-        chart.inject(Page, days(c.records, last.addDays(1 - c.records)));
+        chart.inject(Page, dayBars(c.records, last.addDays(1 - c.records)));
 
         EXPECT_EQ(chart.bars(), 399 + c.added);
         EXPECT_EQ(chart.view.localDataCount(), std::uint64_t(399 + c.added));
@@ -430,7 +430,7 @@ TEST(KlineGraphView, OlderPagesGoInFrontDroppingOnlyTheBarAlreadyLoaded)
 
 TEST(KlineGraphView, AsksForOneOlderPageAtATime)
 {
-    Chart chart;
+    KlineChart chart;
     chart.show();
     chart.openMarket();
     chart.load(399);
@@ -442,32 +442,32 @@ TEST(KlineGraphView, AsksForOneOlderPageAtATime)
     EXPECT_FALSE(chart.view.kLineHasData());
 
     // Any accepted reply opens the way again, a refresh as well.
-    chart.inject(Refresh, days(1, QDate(2020, 1, 1).addDays(399)));
+    chart.inject(Refresh, dayBars(1, QDate(2020, 1, 1).addDays(399)));
     chart.view.requestRequiredData();
     EXPECT_EQ(chart.service.writes().size(), 2);
 }
 
 TEST(KlineGraphView, OlderPageWithNothingLoadedAsksForAFirstPage)
 {
-    Chart chart;
+    KlineChart chart;
     chart.show();
     chart.view.requestRequiredData();
     EXPECT_EQ(chart.lastText(),
               "id=5&instance=1045&zipversion=3&code=600000&market=USHA&start=-399&end=0&datatype=7,8,9,11,13,19,7997896");
-    chart.inject(Page, days(399));
+    chart.inject(Page, dayBars(399));
     EXPECT_EQ(chart.bars(), 399);
     EXPECT_FALSE(chart.view.isKLineDataAllPulled());
 }
 
 TEST(KlineGraphView, FailuresEmptyAFirstPageKeepOlderPagesAndIgnoreRefreshes)
 {
-    Chart refresh;
+    KlineChart refresh;
     refresh.show();
     refresh.load(399);
     refresh.service.injectFailure(Refresh);
     EXPECT_EQ(refresh.bars(), 399);
 
-    Chart first;
+    KlineChart first;
     WatchedPlotItem& item = first.show();
     first.load(399);
     first.view.showIndexWithIdentifier(0);
@@ -477,7 +477,7 @@ TEST(KlineGraphView, FailuresEmptyAFirstPageKeepOlderPagesAndIgnoreRefreshes)
     ASSERT_TRUE(item.ohlcData());
     EXPECT_TRUE(item.ohlcData()->empty());
 
-    Chart older;
+    KlineChart older;
     older.show();
     older.load(399);
     older.view.requestRequiredData();
@@ -514,12 +514,12 @@ TEST(KlineGraphView, RefreshesOnlyWhileItsMarketIsOpenAndTheBarsAreWide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.beijing.toString() + " " + c.market).toStdString());
-        Chart chart(800, c.market, c.code);
+        KlineChart chart(800, c.market, c.code);
         chart.show();
         chart.login.setServerTime(c.beijing.toSecsSinceEpoch());
         chart.view.requestData(5);
         chart.view.setCurrentLevel(c.level);
-        chart.inject(Page, days(399));
+        chart.inject(Page, dayBars(399));
         EXPECT_EQ(chart.writesWith("instance=1046&"), c.sent ? 1 : 0);
         EXPECT_TRUE(chart.view.isRefreshRunning());
         chart.timers.advance(std::chrono::seconds(4));
@@ -529,7 +529,7 @@ TEST(KlineGraphView, RefreshesOnlyWhileItsMarketIsOpenAndTheBarsAreWide)
 
 TEST(KlineGraphView, RefreshRunsFromEachFirstPageUntilDeleteOrderOrDestruction)
 {
-    Chart chart;
+    KlineChart chart;
     chart.show();
     chart.login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0));
     EXPECT_FALSE(chart.view.isRefreshRunning());
@@ -538,7 +538,7 @@ TEST(KlineGraphView, RefreshRunsFromEachFirstPageUntilDeleteOrderOrDestruction)
 
     chart.timers.advance(std::chrono::seconds(2));
     chart.view.requestRequiredData();
-    chart.inject(Page, days(400, QDate(2020, 1, 1).addDays(-399)));
+    chart.inject(Page, dayBars(400, QDate(2020, 1, 1).addDays(-399)));
     EXPECT_EQ(chart.writesWith("instance=1046&"), 1);
     chart.timers.advance(std::chrono::seconds(2));
     EXPECT_EQ(chart.writesWith("instance=1046&"), 2);
@@ -549,13 +549,13 @@ TEST(KlineGraphView, RefreshRunsFromEachFirstPageUntilDeleteOrderOrDestruction)
     EXPECT_EQ(chart.writesWith("instance=1046&"), 2);
 
     chart.view.requestExRight(5);
-    chart.inject(Page, days(399));
+    chart.inject(Page, dayBars(399));
     EXPECT_TRUE(chart.view.isRefreshRunning());
     EXPECT_EQ(chart.writesWith("instance=1046&"), 3);
 
     auto view = std::make_unique<KlineGraphView>(nullptr, &chart.service, &chart.login, &chart.timers);
     view->requestData(5);
-    chart.inject(Page, days(399));
+    chart.inject(Page, dayBars(399));
     EXPECT_EQ(chart.timers.activeTimerCount(), 2);
     view.reset();
     EXPECT_EQ(chart.timers.activeTimerCount(), 1);
@@ -571,7 +571,7 @@ TEST(KlineGraphView, DestroyedViewLeavesTheDataServiceAndSendsNothing)
     view->order();
     view.reset();
     EXPECT_EQ(service.writes().size(), 2);
-    const PCDBFileDataModel table(RecordTableBuilder::bars(days(3)).build());
+    const PCDBFileDataModel table(RecordTableBuilder::bars(dayBars(3)).build());
     service.injectRecords(Page, table.arrBody(), table.dicExt());
     service.injectFailure(Page);
     EXPECT_EQ(service.writes().size(), 2);
@@ -581,10 +581,10 @@ TEST(KlineGraphView, DestroyedViewLeavesTheDataServiceAndSendsNothing)
 
 TEST(KlineGraphView, CountsBarSlotsOfThePricePlotArea)
 {
-    Chart hidden;
+    KlineChart hidden;
     EXPECT_EQ(hidden.view.calculateBarCountWithBarWidth(5, 2), 0);
 
-    Chart chart;
+    KlineChart chart;
     chart.show();
     for (const auto& [level, barSlots] : {std::pair{1, 800}, std::pair{2, 400}, std::pair{5, 114}, std::pair{11, 18}, std::pair{0, 800},
                                        std::pair{12, 18}}) {
@@ -597,7 +597,7 @@ TEST(KlineGraphView, CountsBarSlotsOfThePricePlotArea)
 
 TEST(KlineGraphView, ZoomsThroughTheLevelsAndAsksForTheBarsTheyNeed)
 {
-    Chart chart;
+    KlineChart chart;
     WatchedPlotItem& item = chart.show();
     chart.load(399);
     chart.view.setCurrentLevel(11);
@@ -620,7 +620,7 @@ TEST(KlineGraphView, ZoomsThroughTheLevelsAndAsksForTheBarsTheyNeed)
 TEST(KlineGraphView, StepSizesBelowLevelOneDrawMoreBarsOrAskForThem)
 {
     // Every one of 1000 bars loaded.
-    Chart all;
+    KlineChart all;
     WatchedPlotItem& allItem = all.show();
     all.load(1000);
     all.view.setIsKLineDataAllPulled(true);
@@ -633,7 +633,7 @@ TEST(KlineGraphView, StepSizesBelowLevelOneDrawMoreBarsOrAskForThem)
     EXPECT_EQ(allItem.visibleBarCount(), 1600);
 
     // 800 of more.
-    Chart some;
+    KlineChart some;
     some.show();
     some.load(800);
     some.view.setCurrentLevel(1);
@@ -642,7 +642,7 @@ TEST(KlineGraphView, StepSizesBelowLevelOneDrawMoreBarsOrAskForThem)
     EXPECT_EQ(some.view.accumulateStepSize(), 2u);
     EXPECT_TRUE(some.lastText().contains("&start=-800&end=20200101&"));
 
-    Chart many;
+    KlineChart many;
     WatchedPlotItem& manyItem = many.show();
     many.load(2000);
     many.view.setCurrentLevel(1);
@@ -659,7 +659,7 @@ TEST(KlineGraphView, StepSizesBelowLevelOneDrawMoreBarsOrAskForThem)
 
 TEST(KlineGraphView, AsksForTheBarsAWidePlotAreaMisses)
 {
-    Chart chart(2000);
+    KlineChart chart(2000);
     WatchedPlotItem& item = chart.show();
     chart.load(399);
     EXPECT_EQ(item.visibleBarCount(), 285);
@@ -672,7 +672,7 @@ TEST(KlineGraphView, AsksForTheBarsAWidePlotAreaMisses)
 
 TEST(KlineGraphView, ScrollingPastTheFirstBarAsksForOlderBarsWhileTheViewLives)
 {
-    Chart chart;
+    KlineChart chart;
     WatchedPlotItem& item = chart.show();
     chart.openMarket();
     chart.load(399);
@@ -682,7 +682,7 @@ TEST(KlineGraphView, ScrollingPastTheFirstBarAsksForOlderBarsWhileTheViewLives)
     const std::function<void()> callback = item.keptCallback;
 
     chart.view.setIsKLineDataAllPulled(true);
-    chart.inject(Refresh, days(1, QDate(2020, 1, 1).addDays(399)));
+    chart.inject(Refresh, dayBars(1, QDate(2020, 1, 1).addDays(399)));
     chart.service.clearRecords();
     callback();
     EXPECT_TRUE(chart.service.writes().isEmpty());
@@ -730,7 +730,7 @@ TEST(KLinePlotItem, MovesWithStepsOrAsksForOlderBars)
 
 TEST(KlineGraphView, RebuildsEachOfItsTwentyNineCurvesInPlace)
 {
-    Chart chart;
+    KlineChart chart;
     chart.show();
     chart.load(399);
     chart.view.makeCurves();
@@ -753,7 +753,7 @@ TEST(KlineGraphView, StylesCurvesFromTheSettingsAndFixedColours)
     PriceSettingsGuard guard;
     guard.settings()->indexLine[1] = 0;
     guard.settings()->borderSize[1] = 3;
-    Chart chart;
+    KlineChart chart;
     chart.view.makeCurves();
 
     const std::vector<CurveObject>& curves = chart.view.curvesMArray();
@@ -774,7 +774,7 @@ TEST(KlineGraphView, ShortPriceSettingsLeaveThePriceGroupAlone)
 {
     PriceSettingsGuard guard;
     guard.settings()->indexLine.removeLast();
-    Chart chart;
+    KlineChart chart;
     chart.view.makeCurves();
     const QStringList identifiers = identifiersOf(chart.view.curvesMArray());
     EXPECT_EQ(identifiers.size(), 20);
@@ -785,7 +785,7 @@ TEST(KlineGraphView, ShortPriceSettingsLeaveThePriceGroupAlone)
 
 TEST(KlineGraphView, ShowsOneIndicatorAtATime)
 {
-    Chart chart;
+    KlineChart chart;
     WatchedPlotItem& item = chart.show();
     chart.load(399);
     chart.view.showIndexWithIdentifier(1);
@@ -807,7 +807,7 @@ TEST(KlineGraphView, ShowsOneIndicatorAtATime)
 
 TEST(KlineGraphView, HidingTheIndicatorPanelRecomputesOnlyOnAChange)
 {
-    Chart chart;
+    KlineChart chart;
     WatchedPlotItem& item = chart.show();
     chart.load(399);
     EXPECT_TRUE(chart.view.isIndexGraphHidden());
@@ -823,7 +823,7 @@ TEST(KlineGraphView, HidingTheIndicatorPanelRecomputesOnlyOnAChange)
 
 TEST(KlineGraphView, InstallsItsPlotItemOnFirstShowWithTheHostsFlags)
 {
-    Chart chart;
+    KlineChart chart;
     chart.view.setShowCrossLine(true);
     chart.view.setShowFloatBox(true);
     chart.view.setDisableKLineSettingBtn(true);
@@ -856,11 +856,11 @@ TEST(KlineGraphView, HandsItsOwnCycleToItsModelAndPlotItem)
     EnvironmentVariablesManager& environment = EnvironmentVariablesManager::shareInstance();
     const quint64 saved = environment.currentKLineCycleTypeSingleStock();
     environment.setCurrentKLineCycleTypeSingleStock(16);
-    Chart chart;
+    KlineChart chart;
     chart.show();
     chart.openMarket();
     chart.load(399);
-    chart.inject(Refresh, days(1, QDate(2020, 1, 1).addDays(399)));
+    chart.inject(Refresh, dayBars(1, QDate(2020, 1, 1).addDays(399)));
     environment.setCurrentKLineCycleTypeSingleStock(saved);
 
     EXPECT_EQ(chart.bars(), 400);
