@@ -772,15 +772,25 @@ TEST(KlineGraphView, StylesCurvesFromTheSettingsAndFixedColours)
 
 TEST(KlineGraphView, ShortPriceSettingsLeaveThePriceGroupAlone)
 {
-    PriceSettingsGuard guard;
-    guard.settings()->indexLine.removeLast();
-    KlineChart chart;
-    chart.view.makeCurves();
-    const QStringList identifiers = identifiersOf(chart.view.curvesMArray());
-    EXPECT_EQ(identifiers.size(), 20);
-    EXPECT_FALSE(identifiers.contains("ohlc_data_plot"));
-    EXPECT_FALSE(identifiers.contains("MA8_data_plot"));
-    EXPECT_TRUE(identifiers.contains("VOLMA5_data_plot"));
+    // The shown flags as the settings define the group; the widths and colours are read per
+    // line as well, so a short list of either leaves the group out too.
+    const std::vector<std::function<void(KLineMASettings&)>> shorten = {
+        [](KLineMASettings& s) { s.indexLine.removeLast(); },
+        [](KLineMASettings& s) { s.borderSize.removeLast(); },
+        [](KLineMASettings& s) { s.colorWell.clear(); },
+    };
+    for (std::size_t i = 0; i < shorten.size(); ++i) {
+        SCOPED_TRACE(i);
+        PriceSettingsGuard guard;
+        shorten[i](*guard.settings());
+        KlineChart chart;
+        chart.view.makeCurves();
+        const QStringList identifiers = identifiersOf(chart.view.curvesMArray());
+        EXPECT_EQ(identifiers.size(), 20);
+        EXPECT_FALSE(identifiers.contains("ohlc_data_plot"));
+        EXPECT_FALSE(identifiers.contains("MA8_data_plot"));
+        EXPECT_TRUE(identifiers.contains("VOLMA5_data_plot"));
+    }
 }
 
 TEST(KlineGraphView, ShowsOneIndicatorAtATime)
