@@ -190,8 +190,8 @@ public:
     // Back to the newest bars.
     void resetProperties();
     // Scrolls by whole bars (negative toward older ones) and redraws; a step past the first
-    // loaded bar moves nothing and calls requestMore instead. Virtual so that tests can keep
-    // the callback.
+    // loaded bar moves nothing and calls requestMore instead (KLinePlotItemScrolling.cpp).
+    // Virtual so that tests can keep the callback.
     virtual void moveKLineWithSteps(std::int32_t steps, const std::function<void()>& requestMore);
     // Three hosting views (price half, volume and indicator a quarter each, resizing with
     // the view), their graphs, and the setting buttons unless disabled.
