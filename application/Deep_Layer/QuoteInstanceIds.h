@@ -10,6 +10,16 @@ namespace QuoteInstanceIds
 {
 // Sector look-ups: by code (sector-stocks list), by name (both sector lists), by code
 // (sector-constituents lists).
+// Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
+// page charts keep the default; the market pages' small charts use 212, 242, 241002 and
+// 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
+inline constexpr long SmallKLineRefreshA = 213;
+inline constexpr long SmallKLineRefreshB = 243;
+inline constexpr long KLineDefault = 1045;
+inline constexpr long KLineRefreshDefault = KLineDefault + 1;
+inline constexpr long KLinePush = 10131;
+inline constexpr long SmallKLineRefreshC = 241003;
+inline constexpr long SmallKLineRefreshD = 242003;
 inline constexpr long SectorLookupByCode = 9090;
 inline constexpr long SectorLookupByName = 9091;
 inline constexpr long ConstituentsLookupByCode = 90901;
@@ -57,16 +67,17 @@ inline constexpr long FuturesTopIndex = 20009;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    SectorLookupByCode,    SectorLookupByName,      SubscribeDataPool,      KeyboardSearch,
-    SelfStockMarketLookup, ServerInit,              IntradayPush,           CapitalFlowPush,
-    FuturesTopIndex,       ChartPushAdd,            ChartPushDelete,        ConstituentsLookupByCode,
-    IntradayDefault,       StaticCodeTables,        IntradaySnapshotDefault, CapitalFlowPushAdd,
-    CapitalFlowPushDelete, CodeListBlock,           CodeListAllCodes,       HistoryIntraday,
-    StatusBarShanghaiIndex, StatusBarShenzhenIndex,
-    StatusBarGrowthIndex,  AShareTopSnapshot,       AShareTopShares,        AShareTopNetAssets,
-    FundTopSnapshot,       CapitalFlowSnapshot,     GangGuTop1,             GangGuTop2,
-    GangGuTop3,            GangGuTop4,              GangGuTop5,             MeiGuTop1,
-    MeiGuTop2,             MeiGuTop3,
+    SmallKLineRefreshA,      SmallKLineRefreshB,      KLineDefault,            KLineRefreshDefault,
+    SectorLookupByCode,      SectorLookupByName,      SubscribeDataPool,       KeyboardSearch,
+    SelfStockMarketLookup,   ServerInit,              IntradayPush,            KLinePush,
+    CapitalFlowPush,         FuturesTopIndex,         ChartPushAdd,            ChartPushDelete,
+    ConstituentsLookupByCode, IntradayDefault,         StaticCodeTables,        IntradaySnapshotDefault,
+    CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,      SmallKLineRefreshD,
+    CodeListBlock,           CodeListAllCodes,        HistoryIntraday,         StatusBarShanghaiIndex,
+    StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,       AShareTopShares,
+    AShareTopNetAssets,      FundTopSnapshot,         CapitalFlowSnapshot,     GangGuTop1,
+    GangGuTop2,              GangGuTop3,              GangGuTop4,              GangGuTop5,
+    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
 }

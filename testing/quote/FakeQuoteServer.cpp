@@ -182,6 +182,9 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
     setHandler(32, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{staticTableReply(request)}; });
     setHandler(8, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{searchReply(request)}; });
+    for (int cycle : {5, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+        setHandler(cycle, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{kLineReply(request)}; });
+    setHandler(int(KLinePushPacketType), [](const FakeQuoteRequest&) { return QList<QByteArray>(); });
     setStaticTable(QStringLiteral("USHJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setStaticTable(QStringLiteral("USZJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setLoginHandler([this](const QByteArray&) { return defaultLoginReply(); });
@@ -564,6 +567,35 @@ void FakeQuoteServer::pushIntradayMinute()
                  .payload());
     }
     m_intradayDay.advance();
+}
+
+QByteArray FakeQuoteServer::kLineReply(const FakeQuoteRequest& request)
+{
+    const QString key = request.value(QStringLiteral("market")) + request.value(QStringLiteral("code"));
+    const int cycle = request.id();
+    const int count = -request.value(QStringLiteral("start")).toInt();
+    const QString end = request.value(QStringLiteral("end"));
+    QList<FakeKLineSeries::Bar> bars;
+    if (end == QLatin1String("0"))
+        bars = count == 1 ? QList<FakeKLineSeries::Bar>{m_kLineSeries.refreshed(key, cycle)}
+                          : m_kLineSeries.newest(key, cycle, count);
+    else
+        bars = m_kLineSeries.endingAt(key, cycle, count, end.toLongLong());
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(RecordTableBuilder::bars(bars, key.toUtf8()).build())
+        .payload();
+}
+
+void FakeQuoteServer::pushKLineBar(const QString& stockKey)
+{
+    send(ReplyBuilder()
+             .setInstanceId(0)
+             .setPacketType(KLinePushPacketType)
+             .setDataFormat(ReplyBuilder::RecordTable)
+             .setBody(RecordTableBuilder::bars({m_kLineSeries.bars(stockKey, 5).last()}, stockKey.toUtf8()).build())
+             .payload());
 }
 
 QByteArray FakeQuoteServer::textReply(quint32 instance, const QByteArray& text)

@@ -2,6 +2,7 @@
 
 #include "quote/FakeCodeTable.h"
 #include "quote/FakeIntradayDay.h"
+#include "quote/FakeKLineSeries.h"
 #include "quote/FakeQuoteRequest.h"
 
 #include <QByteArray>
@@ -46,7 +47,12 @@ class QTimer;
 // "id=10200...action=add" the code gets its grown amounts per push period under instance 0 and
 // packet type 10200, until "action=delete". "id=8" (the keyboard spirit's search) gets the codes
 // of the code table (setCodeTable; FakeCodeTable's by default) whose code or pinyin initials start
-// with "pattern", as GB18030 text lines "code|name|market|initials" ended by a NUL. Tests also
+// with "pattern", as GB18030 text lines "code|name|market|initials" ended by a NUL. The
+// candlestick requests ("id=5", "id=11" to "id=19": "start=-N", "end=0" or "end=<bar time>",
+// any "fuquan=") get a record table of FakeKLineSeries under their instance with extension 5 =
+// key: the newest N bars, the N bars up to and including the bar of that time, or for
+// "start=-1&end=0" the newest bar with a moved close. "id=10131" (the candlestick push orders) is
+// recorded and never answered; pushKLineBar sends one pushed bar on demand. Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // With replies held (session scripts), scripts still run when a request arrives but their replies
 // and the login replies wait until the test sends them, whole or cut short. Capabilities add their
@@ -78,6 +84,7 @@ public:
     static constexpr quint32 CapitalFlowPushPacketType = 10200;
     static constexpr int DefaultCapitalFlowPushPeriodMs = 3000;
     static constexpr quint32 ServerInitInstance = 10100;
+    static constexpr quint32 KLinePushPacketType = 10131;
     static constexpr qsizetype MaximumPayloadSize = 16 * 1024 * 1024;
 
     // now gives the seconds since 1970 for the login reply's "S-Time" (default: the wall clock).
@@ -147,6 +154,11 @@ public:
     QByteArray staticTableReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=8" script.
     QByteArray searchReply(const FakeQuoteRequest& request) const;
+    // The answer of the candlestick scripts; it moves the close of the next refresh.
+    QByteArray kLineReply(const FakeQuoteRequest& request);
+    FakeKLineSeries& kLineSeries() { return m_kLineSeries; }
+    // The newest day bar of the key under instance 0 and packet type 10131.
+    void pushKLineBar(const QString& stockKey);
     static QByteArray loginReply(char type, const QByteArray& authInfo);
     // "VerifyCode=<code>" and "S-Time=<seconds>" lines; a null code or an absent time leaves
     // its line out.
@@ -220,6 +232,7 @@ private:
     QHash<int, QByteArray> m_heldReplies;  // framed, by index in m_requests
     QStringList m_protocolErrors;
     FakeIntradayDay m_intradayDay;
+    FakeKLineSeries m_kLineSeries;
     QStringList m_intradaySubscriptions;
     std::unique_ptr<QTimer> m_intradayPushTimer;
     QStringList m_capitalFlowSubscriptions;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -188,6 +189,10 @@ public:
     void setKLinePlotItemStateWithBarWidth(double barWidth, double barInterval, std::int64_t barCount);
     // Back to the newest bars.
     void resetProperties();
+    // Scrolls by whole bars (negative toward older ones) and redraws; a step past the first
+    // loaded bar moves nothing and calls requestMore instead (KLinePlotItemScrolling.cpp).
+    // Virtual so that tests can keep the callback.
+    virtual void moveKLineWithSteps(std::int32_t steps, const std::function<void()>& requestMore);
     // Three hosting views (price half, volume and indicator a quarter each, resizing with
     // the view), their graphs, and the setting buttons unless disabled.
     void renderInGraphHostingView(ChartHostView* hostingView, std::optional<ChartTheme> theme, bool animated) override;

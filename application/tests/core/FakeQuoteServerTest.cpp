@@ -277,3 +277,39 @@ TEST(FakeQuoteServer, PushesSubscribedQuotesATradeHigherUntilDeleted)
         10001);
     EXPECT_TRUE(waitFor([&] { return client.server.quoteSubscriptions().isEmpty(); }));
 }
+
+TEST(FakeQuoteServer, AnswersCandlestickPagesRefreshesAndIgnoresTheirPushOrders)
+{
+    Client client;
+    const QString text = QStringLiteral(
+        "id=5&instance=1045&zipversion=3&code=600000&market=USHA&start=-%1&end=%2&datatype=7,8,9,11,13,19,7997896");
+    const QList<FakeKLineSeries::Bar> series = client.server.kLineSeries().bars("USHA600000", 5);
+    client.request(text.arg(399).arg(0) + "&fuquan=B", 1045);
+    client.request(text.arg(400).arg(series[1600].time), 1045);
+    client.request(text.arg(400).arg(series[10].time), 1045);
+    client.request(text.arg(1).arg(0), 1045);
+    client.request(text.arg(1).arg(0), 1045);
+    client.request(QStringLiteral("id=10131&instance=20010&zipversion=3&action=add&codelist=600000&market=USHA"), 10131);
+    client.request(QStringLiteral("id=16&instance=7&zipversion=3&code=600000&market=USHA&start=-2&end=0&datatype=7"), 7);
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 6; }));
+
+    const auto newest = client.table(0);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->instanceId(), 1045);
+    EXPECT_EQ(newest->dicExt().get(5)->toText(), "USHA600000");
+    ASSERT_EQ(newest->arrBody().size(), 399);
+    EXPECT_EQ(newest->arrBody().last().get(1)->toDouble(), series.last().time);
+    EXPECT_EQ(newest->arrBody().last().get(1)->toDouble(), 20240301);
+    EXPECT_EQ(client.table(1)->arrBody().size(), 400);
+    EXPECT_EQ(client.table(1)->arrBody().last().get(1)->toDouble(), series[1600].time);
+    EXPECT_EQ(client.table(2)->arrBody().size(), 11);
+    const double firstClose = client.table(3)->arrBody().last().get(11)->toDouble();
+    EXPECT_NEAR(firstClose, series.last().close + 0.01, 1e-9);
+    EXPECT_NEAR(client.table(4)->arrBody().last().get(11)->toDouble(), firstClose + 0.01, 1e-9);
+    const auto minutes = client.table(5);
+    ASSERT_EQ(minutes->arrBody().size(), 2);
+    EXPECT_EQ(minutes->instanceId(), 7);
+    EXPECT_EQ(minutes->arrBody().last().get(1)->toDouble(), double(IntradayReplyBuilder::packedTime(2024, 3, 1, 15, 0)));
+    EXPECT_EQ(minutes->arrBody().first().get(1)->toDouble(), double(IntradayReplyBuilder::packedTime(2024, 3, 1, 14, 55)));
+    EXPECT_EQ(client.server.requests().size(), 7);
+}

@@ -90,11 +90,11 @@ struct TableRequestFixture
         InstanceIdAllocator::sharedInstance().setNextBase(instance);
         module.request(QVTableRequestModule::CodesData, codesParams(pairs, dataTypes));
     }
-    // A page of a Shanghai and a Shenzhen stock under 1000.
+    // A page of a Shanghai and a Shenzhen stock under 3000.
     void requestTwoMarketPage()
     {
-        requestBlock(1000);
-        service.injectRecords(1000, rows({"USHA600000", "USZA000001", "USHA600519"}), totalRows(3000));
+        requestBlock(3000);
+        service.injectRecords(3000, rows({"USHA600000", "USZA000001", "USHA600519"}), totalRows(3000));
     }
     QList<long> writtenInstances() const
     {
@@ -197,15 +197,15 @@ TEST(QVTableRequestModule, AsksForThePageDataPerMarketUnderOneDataInstance)
     TableRequestFixture f;
     f.requestTwoMarketPage();
     EXPECT_EQ(f.service.writtenTexts().mid(1),
-              QStringList({"id=1&instance=1002&zipversion=3&codelist=600000,600519&market=USHA&datatype=5,10",
-                           "id=1&instance=1002&zipversion=3&codelist=000001&market=USZA&datatype=5,10"}));
-    EXPECT_EQ(f.writtenInstances(), QList<long>({1000, 1002, 1002}));
+              QStringList({"id=1&instance=3002&zipversion=3&codelist=600000,600519&market=USHA&datatype=5,10",
+                           "id=1&instance=3002&zipversion=3&codelist=000001&market=USZA&datatype=5,10"}));
+    EXPECT_EQ(f.writtenInstances(), QList<long>({3000, 3002, 3002}));
 
-    f.module.receiveStuffData(table(1003, rows({"USHA600000"})));
+    f.module.receiveStuffData(table(3003, rows({"USHA600000"})));
     EXPECT_TRUE(f.results.isEmpty());
-    f.module.receiveStuffData(table(1001, rows({"USZA000001"})));
+    f.module.receiveStuffData(table(3001, rows({"USZA000001"})));
     EXPECT_TRUE(f.results.isEmpty());
-    f.service.injectRecords(1002, rows({"USHA600519", "USHA600000"}));
+    f.service.injectRecords(3002, rows({"USHA600519", "USHA600000"}));
     ASSERT_EQ(f.results.size(), 1);
     EXPECT_EQ(stockKeys(f.results[0].records), QStringList({"USHA600000", "USZA000001", "USHA600519"}));
     EXPECT_EQ(f.results[0].extension, totalRows(3000));
@@ -216,9 +216,9 @@ TEST(QVTableRequestModule, ASecondRequestDropsTheRepliesOfTheFirst)
     TableRequestFixture f;
     f.requestTwoMarketPage();
     f.requestBlock(5000);
-    f.service.injectRecords(1002, rows({"USHA600000", "USHA600519"}));
-    f.module.receiveStuffData(table(1002, rows({"USZA000001"})));
-    f.module.receiveStuffData(table(1000, rows({"USHA600000", "USZA000001"})));
+    f.service.injectRecords(3002, rows({"USHA600000", "USHA600519"}));
+    f.module.receiveStuffData(table(3002, rows({"USZA000001"})));
+    f.module.receiveStuffData(table(3000, rows({"USHA600000", "USZA000001"})));
     EXPECT_EQ(f.service.writes().size(), 4);
     EXPECT_TRUE(f.results.isEmpty());
 
@@ -243,8 +243,8 @@ TEST(QVTableRequestModule, ReadsThePageUpToTheFirstRecordWithoutATextKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TableRequestFixture f;
-        f.requestBlock(1000);
-        f.service.injectRecords(1000, {priceRow("USHA600000"), priceRow("USZA000001"), c.third, priceRow("USHA600519")});
+        f.requestBlock(3000);
+        f.service.injectRecords(3000, {priceRow("USHA600000"), priceRow("USZA000001"), c.third, priceRow("USHA600519")});
         EXPECT_EQ(f.module.blockIdOrLinkCodeRequest()->codesAndMarket(),
                   QVariantList({pair("USHA", "600000"), pair("USZA", "000001")}));
         EXPECT_EQ(f.service.writes().size(), 3);
@@ -286,9 +286,9 @@ TEST(QVTableRequestModule, CountsAFailedMarketAsAnEmptyReply)
 {
     TableRequestFixture f;
     f.requestTwoMarketPage();
-    f.service.injectFailure(1002);
+    f.service.injectFailure(3002);
     EXPECT_TRUE(f.results.isEmpty());
-    f.service.injectRecords(1002, rows({"USHA600519", "USHA600000"}));
+    f.service.injectRecords(3002, rows({"USHA600519", "USHA600000"}));
     ASSERT_EQ(f.results.size(), 1);
     EXPECT_EQ(stockKeys(f.results[0].records), QStringList({"USHA600000", "USHA600519"}));
     EXPECT_EQ(f.results[0].extension, totalRows(3000));
@@ -299,13 +299,13 @@ TEST(QVTableRequestModule, AFailedOrEmptyPageAsksForNothing)
     for (bool fail : {true, false}) {
         SCOPED_TRACE(fail ? "failed page" : "empty page");
         TableRequestFixture f;
-        f.requestBlock(1000);
+        f.requestBlock(3000);
         if (fail)
-            f.service.injectFailure(1000);
+            f.service.injectFailure(3000);
         else
-            f.service.injectRecords(1000, {}, totalRows(0));
+            f.service.injectRecords(3000, {}, totalRows(0));
         EXPECT_EQ(f.service.writes().size(), 1);
-        f.module.failToReceiveStuffData(1001);
+        f.module.failToReceiveStuffData(3001);
         EXPECT_TRUE(f.results.isEmpty());
     }
 }
@@ -328,10 +328,10 @@ TEST(QVTableRequestModule, GivesTheDataOfCodesInTheGivenOrder)
 TEST(QVTableRequestModule, ACodesRequestTakesOverFromAPendingPage)
 {
     TableRequestFixture f;
-    f.requestBlock(1000);
+    f.requestBlock(3000);
     f.requestCodes(3000, {pair("USHA", "600000")});
-    f.module.receiveStuffData(table(1000, rows({"USHA600000", "USZA000001"})));
-    f.service.injectRecords(1000, rows({"USHA600000", "USZA000001"}));
+    f.module.receiveStuffData(table(3000, rows({"USHA600000", "USZA000001"})));
+    f.service.injectRecords(3000, rows({"USHA600000", "USZA000001"}));
     EXPECT_EQ(f.service.writes().size(), 2);
     f.service.injectRecords(3001, rows({"USHA600000"}));
     ASSERT_EQ(f.results.size(), 1);
@@ -401,8 +401,8 @@ TEST(QVTableRequestModule, KeepsOnlyTheCurrentRequestsRegistrations)
 {
     TableRequestFixture f;
     for (int reload = 0; reload < 10; ++reload) {
-        f.requestBlock(1000 + 100 * reload);
-        f.service.injectRecords(1000 + 100 * reload, rows({"USHA600000", "USZA000001"}));
+        f.requestBlock(3000 + 100 * reload);
+        f.service.injectRecords(3000 + 100 * reload, rows({"USHA600000", "USZA000001"}));
         EXPECT_LE(f.registrationsOfModule(), 2);
     }
     EXPECT_EQ(f.registrationsOfModule(), 2);
@@ -443,11 +443,11 @@ TEST(QVTableRequestModule, NeverPutsARefusedValueIntoARequest)
     }
     {
         TableRequestFixture f;
-        f.requestBlock(1000);
-        f.service.injectRecords(1000, rows({"USHA600000", "USHA600&id=9", "USZA00,001", "US=A000002", "USZA000001"}));
+        f.requestBlock(3000);
+        f.service.injectRecords(3000, rows({"USHA600000", "USHA600&id=9", "USZA00,001", "US=A000002", "USZA000001"}));
         EXPECT_EQ(f.service.writtenTexts().mid(1),
-                  QStringList({"id=1&instance=1002&zipversion=3&codelist=600000&market=USHA&datatype=5,10",
-                               "id=1&instance=1002&zipversion=3&codelist=000001&market=USZA&datatype=5,10"}));
+                  QStringList({"id=1&instance=3002&zipversion=3&codelist=600000&market=USHA&datatype=5,10",
+                               "id=1&instance=3002&zipversion=3&codelist=000001&market=USZA&datatype=5,10"}));
     }
     {
         TableRequestFixture f;

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Deep_Layer/ReceiveDispatchData.h"
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/Drawing/CurveObject.h"
+#include "GUI_Layer/Drawing/KLineRequestModule.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class KLinePlotItem;
+class KLineViewModel;
+class MacDataService;
+class QuoteLoginService;
+class TimerFactory;
+
+// The candlestick chart of one stock and cycle: shows the bars its request module loads,
+// asks it for older bars as the user zooms out or scrolls back, and hands the view model's
+// series to its plot item as curves.
+//
+// A host sets stockCode, market, the flags and instanceId (1045 unless set; refreshes go
+// under instanceId + 1), then calls requestData with a cycle (5 day, 11 week, 12 month,
+// 13 quarter, 14 year, 15 to 19 one to sixty minutes; other cycles send nothing). The view is
+// the receiver of its requests, so a host takes it off the data service by itself; its
+// request module (KLineRequestModule) decides what is sent and taken. Destroying the view
+// takes it off the data service, stops the refresh and sends nothing.
+//
+// The class is spread over three sources: this one's (host interface, plot item),
+// KlineGraphViewZoom.cpp (zoom levels, paging and scrolling) and KlineGraphViewCurves.cpp
+// (curves and the indicator panel). Main thread only.
+class KlineGraphView : public QVBaseView, public ReceiveDispatchData, private KLineRequestModule::Host
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::uint64_t DefaultLevel = 5;
+    static constexpr std::uint64_t LevelCount = 11;
+
+    // Null services mean the shared ones.
+    explicit KlineGraphView(QWidget* parent = nullptr, MacDataService* dataService = nullptr,
+                            QuoteLoginService* login = nullptr, TimerFactory* timers = nullptr);
+    ~KlineGraphView() override;
+
+    // Host properties. Flags are copied into the plot item when it is installed.
+    QString stockCode() const { return m_requests.stockCode(); }
+    void setStockCode(const QString& code) { m_requests.setStockCode(code); }
+    QString market() const { return m_requests.market(); }
+    void setMarket(const QString& market) { m_requests.setMarket(market); }
+    // "", "fuquan=Q" or "fuquan=B"; read from the user default "ExRightType" at creation.
+    QString exRightStateStr() const { return m_requests.exRightStateStr(); }
+    void setExRightStateStr(const QString& state) { m_requests.setExRightStateStr(state); }
+    const QVariantList& titleDataArray() const { return m_titleDataArray; }
+    // A different array goes to the plot item and redraws the price title row.
+    void setTitleDataArray(const QVariantList& titles);
+    bool showCrossLine() const { return m_showCrossLine; }
+    void setShowCrossLine(bool show) { m_showCrossLine = show; }
+    bool showFloatBox() const { return m_showFloatBox; }
+    void setShowFloatBox(bool show) { m_showFloatBox = show; }
+    bool disableKLineSettingBtn() const { return m_disableKLineSettingBtn; }
+    void setDisableKLineSettingBtn(bool disable) { m_disableKLineSettingBtn = disable; }
+    bool disableKLineIndexTitle() const { return m_disableKLineIndexTitle; }
+    void setDisableKLineIndexTitle(bool disable) { m_disableKLineIndexTitle = disable; }
+
+    // State.
+    std::uint64_t currentKLineCycleType() const { return m_requests.currentKLineCycleType(); }
+    std::uint64_t currentLevel() const { return m_currentLevel; }
+    void setCurrentLevel(std::uint64_t level) { m_currentLevel = level; }
+    std::uint64_t accumulateStepSize() const { return m_accumulateStepSize; }
+    void setAccumulateStepSize(std::uint64_t step) { m_accumulateStepSize = step; }
+    std::uint64_t localDataCount() const { return m_requests.localDataCount(); }
+    std::uint64_t requireDataCount() const { return m_requests.requireDataCount(); }
+    void setRequireDataCount(std::uint64_t count) { m_requests.setRequireDataCount(count); }
+    bool isKLineDataAllPulled() const { return m_requests.isKLineDataAllPulled(); }
+    void setIsKLineDataAllPulled(bool pulled) { m_requests.setIsKLineDataAllPulled(pulled); }
+    bool isFirstRequest() const { return m_requests.isFirstRequest(); }
+    bool canRequestRequiredDataFlag() const { return m_requests.canRequestRequiredDataFlag(); }
+    // True once a reply has been taken since the last reset; hosts cancel pushes only then.
+    bool kLineHasData() const { return m_requests.kLineHasData(); }
+    bool isIndexGraphHidden() const { return m_isIndexGraphHidden; }
+    KLineViewModel* viewModel() const { return m_requests.viewModel(); }
+    KLinePlotItem* plotItem() const { return m_plotItem.get(); }
+    const std::vector<CurveObject>& curvesMArray() const { return m_curvesMArray; }
+    bool isRefreshRunning() const { return m_requests.isRefreshRunning(); }
+
+    // ---- Requests ----
+    // The newest 399 bars of the cycle, from scratch (level 5, step size 1, no scroll).
+    void requestData(std::uint64_t cycle);
+    // The cycle again after an ex-rights change, as many bars as were loaded; level, step
+    // size and scroll offset stay.
+    void requestExRight(std::uint64_t cycle);
+    // requireDataCount bars older than the earliest loaded one; one at a time.
+    void requestRequiredData() { m_requests.requestRequiredData(); }
+    void order() { m_requests.order(); }
+    // Cancels the pushes and stops the refresh.
+    void deleteOrder() { m_requests.deleteOrder(); }
+    void replacePushWithRequest() { m_requests.replacePushWithRequest(); }
+    void resetProperties();
+
+    // ---- Replies (handled by the request module) ----
+    void receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model) override;
+    bool handlesFailures() const override { return true; }
+    void failToReceiveStuffData(long instanceId) override;
+
+    // ---- Zoom and scrolling ----
+    // Level 0 counts as 1, levels above 11 as 11.
+    static double barWidthForCurrentLevel(std::uint64_t level);
+    static double barIntervalForCurrentLevel(std::uint64_t level);
+    // Bar slots of the price graph's plot area; 0 without a plot item or graph.
+    std::int64_t calculateBarCountWithBarWidth(double barWidth, double barInterval) const;
+    void calculateKLinePlotItemState();
+    void zoomInKLine();
+    void zoomOutKLine();
+    void newChangeScaleRuleToBig();
+    void newChangeScaleRuleToSmall();
+    // Negative steps go toward older bars; past the first loaded bar 400 older ones are asked for.
+    void moveKLineWithSteps(std::int32_t steps);
+
+    // ---- Curves and the indicator panel ----
+    void makeCurves();
+    void makeOHLCAndMACurves();
+    void makeVolumeAndMACurves();
+    void makeMACDCurves();
+    void makeKDJCurves();
+    void makeRSICurves();
+    void makeBOLLCurves();
+    void makeCCICurves();
+    // Replaces the curve of the same identifier (which moves to the end) or appends it.
+    void addCurveObject(const CurveObject& curve);
+    // 0 MACD, 1 KDJ, 2 RSI, 3 BOLL, 4 CCI; other ids do nothing.
+    void showIndexWithIdentifier(int identifier);
+    void MACDDataIsRequired();
+    void KDJDataIsRequired();
+    void RSIDataIsRequired();
+    void BOLLDataIsRequired();
+    void CCIDataIsRequired();
+    void setIndexViewHidden(bool hidden);
+
+    // ---- Plot item ----
+    // Installs the item (a new KLinePlotItem when null) with the view's flags, as on first
+    // show.
+    void installPlotItem(std::unique_ptr<KLinePlotItem> item = nullptr);
+    // Installs an item (null: none), killing the old one's graphs; the indicator panel
+    // starts hidden.
+    void resetPlotItem(std::unique_ptr<KLinePlotItem> item);
+    void KLineViewFrameDidChanged();
+    void resetThemeToWhite();
+    void resetThemeToBlack();
+    // Hooks of the chart input and the settings window (nothing yet).
+    void addActionForSettingBtns() {}
+    void addMyTrackingArea() {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // KLineRequestModule::Host
+    long requestInstanceId() const override { return instanceId(); }
+    std::uint64_t zoomLevel() const override { return m_currentLevel; }
+    bool isScrolledAway() const override;
+    void barsDidChange() override;
+    void barsDidEmpty() override;
+
+    void redraw();
+    void setPlotStateForCurrentLevel(std::uint64_t stepSize);
+    void requestMoreBars();
+    void addLine(const QString& identifier, std::int64_t position, const std::optional<std::vector<CurvePoint>>& data,
+                 const std::optional<CurveProperty>& style);
+    void addBars(const QString& identifier, std::int64_t position, const std::optional<std::vector<CurvePoint>>& data);
+    void addTradingRange(const QString& identifier, std::int64_t position);
+
+    QVariantList m_titleDataArray;
+    bool m_showCrossLine = false;
+    bool m_showFloatBox = false;
+    bool m_disableKLineSettingBtn = false;
+    bool m_disableKLineIndexTitle = false;
+    std::uint64_t m_currentLevel = DefaultLevel;
+    std::uint64_t m_accumulateStepSize = 1;
+    bool m_isIndexGraphHidden = false;
+    // Resizes recompute the plot state only once a reply has been drawn.
+    bool m_postsFrameChanges = false;
+    std::unique_ptr<KLinePlotItem> m_plotItem;
+    std::vector<CurveObject> m_curvesMArray;
+    // Last, so that it goes first: no reply or refresh reaches a view being torn down.
+    KLineRequestModule m_requests;
+};
