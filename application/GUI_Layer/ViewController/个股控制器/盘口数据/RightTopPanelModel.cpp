@@ -123,6 +123,8 @@ void RightTopPanelModel::changed()
 RightTopPanelModel::Title RightTopPanelModel::title() const
 {
     const QVariantList values = titleValues();
+    if (!numberOf(values.value(0)) || !numberOf(values.value(1)) || !numberOf(values.value(2)))
+        return titleWithoutValue();
     return titleFor(values.value(0), values.value(2), values.value(1), m_facts.decimals, m_facts.zeroChangeWithPlus);
 }
 
@@ -139,7 +141,7 @@ RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, co
     }
     QString priceText = decimal(*priceNumber, decimals);
     QString changeText = decimal(*changeNumber, decimals);
-    QString percentText = decimal(*percentNumber, decimals) + u'%';
+    QString percentText = decimal(*percentNumber, 2) + u'%';
     QColor color = QVTools::neutralColor();
     if (*changeNumber > 0) {
         color = QVTools::riseColor();
@@ -154,6 +156,12 @@ RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, co
         percentText.prepend(u'+');
     }
     return {{priceText, color}, {changeText, color}, {percentText, color}};
+}
+
+RightTopPanelModel::Title RightTopPanelModel::titleWithoutValue() const
+{
+    const TitleField none{NoValueText, QVTools::neutralColor()};
+    return {none, none, none};
 }
 
 QVariantList RightTopPanelModel::titleNotificationObject() const

@@ -45,6 +45,7 @@ public:
         // Whether a change of 0 shows "+0.00" and "+0.00%".
         bool zeroChangeWithPlus = true;
         Subscription subscription = Subscription::Order;
+        // Of the price and the change; the change percent always has two.
         int decimals = 2;
         QList<int> pushDataTypes;
     };
@@ -57,6 +58,7 @@ public:
         NotificationCenter* center = nullptr;
     };
 
+    // A text and its colour; an invalid colour keeps the colour shown.
     struct TitleField
     {
         QString text;
@@ -92,10 +94,11 @@ public:
     // Called after every accepted reply or push, for the view to redraw.
     void setChangedCallback(std::function<void()> callback) { m_changed = std::move(callback); }
 
+    // titleFor the member's values, or titleWithoutValue when any of them has none.
     Title title() const;
     // The title rule: "--" three times in neutral dark when any value is missing, not a number
-    // or the no-value mark; else the values with `decimals` places, coloured and marked by the
-    // sign of the change.
+    // or the no-value mark; else price and change with `decimals` places and the change percent
+    // with two, coloured and marked by the sign of the change.
     static Title titleFor(const QVariant& price, const QVariant& change, const QVariant& changePercent,
                           int decimals, bool zeroChangeWithPlus);
     // [[name, code, kind], [price, change percent, change, any extra values]].
@@ -119,6 +122,10 @@ public:
 protected:
     // Writes a request under the instance with the panel as requester.
     void write(const QString& text, long instance);
+    // For members whose decimals follow the market.
+    void setDecimals(int decimals) { m_facts.decimals = decimals; }
+    // The title while any of its values has none: "--" three times in neutral dark.
+    virtual Title titleWithoutValue() const;
 
     virtual void sendSnapshotRequests() = 0;
     // Whether the record under the instance belongs to the panel: by default its stock key.

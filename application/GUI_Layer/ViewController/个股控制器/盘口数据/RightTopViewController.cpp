@@ -2,6 +2,7 @@
 
 #include "RightTopPanelModel.h"
 
+#include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Platform/BundleImage.h"
 #include "Platform/KeyCodeTable.h"
@@ -13,6 +14,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -26,16 +28,6 @@ QHash<QString, RightTopViewController::Layout>& layouts()
 QKeySequence commandKey(Qt::Key key)
 {
     return QKeySequence(QKeyCombination(KeyCodeTable::qtModifiers(KeyCodeTable::CommandFlag), key));
-}
-
-void showField(QLabel* label, const RightTopPanelModel::TitleField& field)
-{
-    if (!label)
-        return;
-    label->setText(field.text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, field.color);
-    label->setPalette(palette);
 }
 
 QVButton* plainButton(QWidget* parent, const QSize& size)
@@ -181,6 +173,58 @@ void RightTopViewController::setTitleFields(QLabel* price, QLabel* change, QLabe
     m_changePercentField = changePercent;
 }
 
+QLabel* RightTopViewController::textField(QWidget* parent, int pointSize, bool bold)
+{
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    showField(label, QString(), QVTools::neutralColor());
+    return label;
+}
+
+void RightTopViewController::showField(QLabel* label, const QString& text, const QColor& color)
+{
+    if (!label)
+        return;
+    label->setText(text);
+    if (!color.isValid())
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QVBoxLayout* RightTopViewController::makeColumn(QWidget* view, int width)
+{
+    view->setMinimumWidth(width);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+void RightTopViewController::styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas)
+{
+    const auto borderBelow = [](QVBaseView* view, const QColor& color) {
+        view->setBottomBorder(true);
+        view->setBorderWidth(1);
+        view->setBorderColor(color);
+    };
+    const QColor headBorder(212, 221, 226);
+    borderBelow(head, headBorder);
+    borderBelow(buttonBar, headBorder);
+    buttonBar->setBackgroundColor(QColor(226, 233, 239));
+    for (QVBaseView* area : areas)
+        borderBelow(area, QColor(229, 229, 229));
+}
+
+QColor RightTopViewController::areaFill()
+{
+    return QColor(248, 249, 251);
+}
+
 QWidget* RightTopViewController::loadView()
 {
     const Layout layout = layoutFor(QString::fromLatin1(metaObject()->className()));
@@ -203,7 +247,7 @@ void RightTopViewController::modelChanged()
 void RightTopViewController::showTitle()
 {
     const RightTopPanelModel::Title title = m_model->title();
-    showField(m_priceField, title.price);
-    showField(m_changeField, title.change);
-    showField(m_changePercentField, title.changePercent);
+    showField(m_priceField, title.price.text, title.price.color);
+    showField(m_changeField, title.change.text, title.change.color);
+    showField(m_changePercentField, title.changePercent.text, title.changePercent.color);
 }

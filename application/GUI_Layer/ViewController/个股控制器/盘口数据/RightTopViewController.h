@@ -9,6 +9,9 @@
 
 class CustomInfo;
 class QLabel;
+class QColor;
+class QVBaseView;
+class QVBoxLayout;
 class QVButton;
 class ReceiveDispatchData;
 class RightTopPanelModel;
@@ -78,6 +81,17 @@ public:
     QVButton* makeSelfStockButton(QWidget* parent);
     QVButton* makeForumButton(QWidget* parent);
     void setTitleFields(QLabel* price, QLabel* change, QLabel* changePercent);
+    // A neutral dark text field of the given size.
+    static QLabel* textField(QWidget* parent, int pointSize, bool bold = false);
+    // Shows the text, and the colour unless it is invalid.
+    static void showField(QLabel* label, const QString& text, const QColor& color);
+    // The panel's view: at least `width` wide, its areas stacked from the top without gaps.
+    static QVBoxLayout* makeColumn(QWidget* view, int width);
+    // The family's look: head and button bar bordered below in (212, 221, 226), the button bar
+    // filled with (226, 233, 239), the other areas bordered below in (229, 229, 229).
+    static void styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas);
+    // The areas' fill, the same in both themes.
+    static QColor areaFill();
 
 protected:
     RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule, const Services& services,

@@ -16,10 +16,6 @@ using namespace Qt::StringLiterals;
 using Table = SingleStockRightTopModel::Table;
 
 namespace {
-const QColor HeadBorder(212, 221, 226);
-const QColor AreaBorder(229, 229, 229);
-const QColor ButtonBarFill(226, 233, 239);
-const QColor PanelFill(248, 249, 251);
 constexpr int HeadHeight = 52;
 constexpr int ImbalanceHeight = 24;
 constexpr int ButtonBarHeight = 28;
@@ -30,34 +26,6 @@ const bool Registered = [] {
                                            &SingleStockRightTopViewController::layout);
     return true;
 }();
-
-QLabel* textField(QWidget* parent, int pointSize, bool bold = false)
-{
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
-    label->setPalette(palette);
-    return label;
-}
-
-void showCell(QLabel* label, const SingleStockRightTopModel::Cell& cell)
-{
-    label->setText(cell.text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, cell.color);
-    label->setPalette(palette);
-}
-
-void setBottomBorder(QVBaseView* view, const QColor& color)
-{
-    view->setBottomBorder(true);
-    view->setBorderWidth(1);
-    view->setBorderColor(color);
-}
 
 void setFill(QWidget* widget, const QColor& color)
 {
@@ -94,10 +62,7 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
 {
     auto& panel = static_cast<SingleStockRightTopViewController&>(controller);
     auto* view = new QWidget;
-    view->setMinimumWidth(Width);
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = makeColumn(view, Width);
     column->addWidget(panel.buildHead(view));
     column->addWidget(panel.buildImbalance(view));
     const QList<int> levelColumns = {SingleStockRightTopModel::Label, SingleStockRightTopModel::Price,
@@ -223,11 +188,7 @@ void SingleStockRightTopViewController::viewDidLoad()
 
 void SingleStockRightTopViewController::setViewState()
 {
-    setBottomBorder(m_biaoTouView, HeadBorder);
-    setBottomBorder(m_functionAreaView, HeadBorder);
-    m_functionAreaView->setBackgroundColor(ButtonBarFill);
-    for (QVBaseView* area : areaViews())
-        setBottomBorder(area, AreaBorder);
+    styleAreas(m_biaoTouView, m_functionAreaView, areaViews());
     applyPanelFill();
 }
 
@@ -246,11 +207,11 @@ void SingleStockRightTopViewController::applyPanelFill()
     if (!isViewLoaded())
         return;
     for (QTableView* table : {m_askTable, m_bidTable, m_stateTable}) {
-        setFill(table, PanelFill);
-        setFill(table->viewport(), PanelFill);
+        setFill(table, areaFill());
+        setFill(table->viewport(), areaFill());
     }
-    m_weiBiView->setBackgroundColor(PanelFill);
-    m_biaoTouView->setBackgroundColor(PanelFill);
+    m_weiBiView->setBackgroundColor(areaFill());
+    m_biaoTouView->setBackgroundColor(areaFill());
     QPalette palette = m_weiBiLabel->palette();
     palette.setColor(QPalette::WindowText, QVTools::neutralColor());
     m_weiBiLabel->setPalette(palette);
@@ -268,6 +229,6 @@ void SingleStockRightTopViewController::showHead()
     m_stockName->setText(m_data->stockNameText());
     m_stockCode->setText(m_data->stockCodeText());
     showTitle();
-    showCell(m_weiBiPercent, m_data->weiBiPercent());
-    showCell(m_weiBiDifference, m_data->weiBiDifferValue());
+    showField(m_weiBiPercent, m_data->weiBiPercent().text, m_data->weiBiPercent().color);
+    showField(m_weiBiDifference, m_data->weiBiDifferValue().text, m_data->weiBiDifferValue().color);
 }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopViewController.h"
+#include "MeiGuRightTopModel.h"
+
+#include <QHash>
+
+class QLabel;
+class QVBaseView;
+
+// The quote panel at the top of the US stock page's right column: title, button bar, the best
+// ask and bid and fourteen statistics, drawn from its MeiGuRightTopModel. It has no forum
+// button, and both themes give it the same look.
+class MeiGuRightTopViewController : public RightTopViewController
+{
+    Q_OBJECT
+
+public:
+    using Field = MeiGuRightTopModel::Field;
+
+    static constexpr int Width = 260;
+    static constexpr int NameMaxWidth = 160;
+    static constexpr int PriceMaxWidth = 98;
+    static constexpr int ChangeMaxWidth = 67;
+    static constexpr int TitleGap = 8;
+
+    explicit MeiGuRightTopViewController(const RightTopPanelModel::Services& dataServices = {},
+                                         const Services& services = {}, QObject* parent = nullptr);
+    ~MeiGuRightTopViewController() override;
+
+    MeiGuRightTopModel& panelModel() const;
+    // The record back to its start; the fields keep their texts until the next reply.
+    void resetPankouItem();
+    void postFKTitleNotification();
+
+    void resetThemeToWhite() override;
+    void resetThemeToBlack() override;
+
+    QVBaseView* biaoTouView() const { return m_biaoTouView; }
+    QVBaseView* functionAreaView() const { return m_functionAreaView; }
+    QVBaseView* buyAndSoleView() const { return m_buyAndSoleView; }
+    QVBaseView* detailsView() const { return m_detailsView; }
+    QLabel* stockNameTF() const { return m_stockName; }
+    QLabel* stockCodeTF() const { return m_stockCode; }
+    QLabel* nowPriceTF() const { return m_nowPrice; }
+    QLabel* zhangDieTF() const { return m_zhangDie; }
+    QLabel* zhangFuTF() const { return m_zhangFu; }
+    QLabel* fieldTF(Field field) const { return m_fields.value(field); }
+
+    // Name, code, price, change and change percent side by side, each as wide as its text
+    // within its limit.
+    void relayoutViews();
+
+    static QWidget* layout(RightTopViewController& panel);
+
+protected:
+    void viewDidLoad() override;
+    void modelChanged() override;
+
+private:
+    QVBaseView* buildTitle(QWidget* parent);
+    QVBaseView* buildFunctionArea(QWidget* parent);
+    QVBaseView* buildGrid(QWidget* parent, const QList<QList<std::pair<const char16_t*, Field>>>& rows);
+    void setPankouViewProperties();
+    void applyAreaFill();
+    void reloadBiaoTouData();
+    void reloadPanKouData();
+
+    MeiGuRightTopModel* m_data;
+    QVBaseView* m_biaoTouView = nullptr;
+    QVBaseView* m_functionAreaView = nullptr;
+    QVBaseView* m_buyAndSoleView = nullptr;
+    QVBaseView* m_detailsView = nullptr;
+    QLabel* m_stockName = nullptr;
+    QLabel* m_stockCode = nullptr;
+    QLabel* m_nowPrice = nullptr;
+    QLabel* m_zhangDie = nullptr;
+    QLabel* m_zhangFu = nullptr;
+    QHash<Field, QLabel*> m_fields;
+};
