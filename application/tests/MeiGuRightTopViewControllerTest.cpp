@@ -2,15 +2,12 @@
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
-#include "Deep_Layer/SubscribeDataPool.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
-#include "Platform/NotificationCenter.h"
 
-#include "FakeDataService.h"
 #include "NotificationSpy.h"
-#include "RecordingSelfStock.h"
 #include "ShownTitle.h"
+#include "TopPanelServices.h"
 #include "quote/KeyedRecord.h"
 #include "quote/QuoteColours.h"
 
@@ -35,19 +32,16 @@ RecordFields meiGuSnapshotFields()
 
 // The panel on a fake data service with a real pool over it and a centre of its own, driven in
 // the container's order for a new stock.
-struct MeiGuPanelFixture
+struct MeiGuPanelFixture : TopPanelServices
 {
-    MeiGuPanelFixture() : panel({&service, &pool, &center}, {&selfStock, nullptr})
+    MeiGuPanelFixture() : panel(data(), TopPanelServices::panel())
     {
         panel.view()->resize(MeiGuRightTopViewController::Width, 300);
     }
 
     void switchTo(const QString& code, const QString& market)
     {
-        panel.deleteOrder();
-        service.removeObjectFromMapTable(panel.requester());
-        panel.resetPankouItem();
-        panel.requestForStateData(code, market);
+        TopPanelServices::switchTo(panel, [this] { panel.resetPankouItem(); }, code, market);
     }
 
     void reply(long instance, const RecordFields& fields, const QString& key = MeiGuKey)
@@ -60,10 +54,6 @@ struct MeiGuPanelFixture
     QColor color(MeiGuField field) const { return panel.fieldTF(field)->palette().color(QPalette::WindowText); }
     const PankouDataItem& item() const { return panel.panelModel().pankouDataItem(); }
 
-    FakeDataService service;
-    SubscribeDataPool pool{&service};
-    NotificationCenter center;
-    RecordingSelfStock selfStock;
     MeiGuRightTopViewController panel;
 };
 

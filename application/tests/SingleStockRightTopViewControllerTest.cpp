@@ -18,6 +18,7 @@
 #include "RecordingConnectDelegate.h"
 #include "RecordingSelfStock.h"
 #include "TemporaryDocuments.h"
+#include "TopPanelServices.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 
@@ -93,11 +94,9 @@ Fields with(Fields fields, const Fields& changes)
 
 // The panel on a fake data service with a real pool over it, a recording self-stock store, a
 // maker build and a centre of its own.
-struct PanelFixture
+struct PanelFixture : TopPanelServices
 {
-    explicit PanelFixture(const CustomInfo* info = nullptr)
-        : customInfo(writtenCustomisation(dir.path(), false)),
-          panel({&service, &pool, &center}, {&selfStock, info ? info : customInfo.get()})
+    explicit PanelFixture(const CustomInfo* info = nullptr) : panel(data(), {&selfStock, info ? info : customInfo.get()})
     {
         panel.view()->resize(SingleStockRightTopViewController::Width, 460);
     }
@@ -105,10 +104,7 @@ struct PanelFixture
     // The container's fixed sequence for a new stock.
     void switchTo(const QString& code, const QString& market)
     {
-        panel.deleteOrder();
-        service.removeObjectFromMapTable(panel.requester());
-        panel.clearCacheDataAndReset();
-        panel.requestForStateData(code, market);
+        TopPanelServices::switchTo(panel, [this] { panel.clearCacheDataAndReset(); }, code, market);
     }
 
     void snapshot(const Fields& fields = snapshotFields(), const QString& key = u"USHA600000"_s)
@@ -129,13 +125,6 @@ struct PanelFixture
         return texts;
     }
 
-    TemporaryDocuments documents;
-    QTemporaryDir dir;
-    std::unique_ptr<CustomInfo> customInfo;
-    FakeDataService service;
-    SubscribeDataPool pool{&service};
-    NotificationCenter center;
-    RecordingSelfStock selfStock;
     SingleStockRightTopViewController panel;
 };
 

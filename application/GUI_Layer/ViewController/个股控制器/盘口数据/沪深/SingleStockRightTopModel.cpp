@@ -109,9 +109,15 @@ RightTopPanelModel::Facts aShareFacts()
 }
 
 SingleStockRightTopModel::SingleStockRightTopModel(const Services& services)
-    : RightTopPanelModel(aShareFacts(), services),
+    : SingleStockRightTopModel(aShareFacts(), services)
+{
+}
+
+SingleStockRightTopModel::SingleStockRightTopModel(Facts facts, const Services& services)
+    : RightTopPanelModel(std::move(facts), services),
       m_weiBiPercent(flat(QString())),
-      m_weiBiDifference(flat(QString()))
+      m_weiBiDifference(flat(QString())),
+      m_lowestLevelPrice(SmallestPrice)
 {
     clearCacheDataAndReset();
 }
@@ -129,7 +135,7 @@ void SingleStockRightTopModel::clearCacheDataAndReset()
 
 QVariantList SingleStockRightTopModel::titleValues() const
 {
-    return {m_nowPrice, m_zhangFu, m_zhangDie, m_averagePrice};
+    return priceAndChange() << m_averagePrice;
 }
 
 void SingleStockRightTopModel::sendSnapshotRequests()
@@ -205,7 +211,7 @@ void SingleStockRightTopModel::computeChange()
     if (!latest || *latest == 0 || !previousClose || *previousClose == 0)
         return;
     const double change = *latest - *previousClose;
-    m_zhangDie = decimal(change);
+    m_zhangDie = decimal(change, facts().decimals);
     m_zhangFu = decimal(change / *previousClose * 100);
 }
 
@@ -240,7 +246,7 @@ void SingleStockRightTopModel::takeLevels(const QuoteRecord& record, bool keepMi
 {
     for (int i = 0; i < LevelCount; ++i) {
         const auto price = knownValue(record, LevelPriceIds[i]);
-        if (price && numberOf(*price).value_or(0) > SmallestPrice)
+        if (price && numberOf(*price).value_or(0) > m_lowestLevelPrice)
             m_prices[i] = *price;
         else if (!keepMissing)
             m_prices[i] = NoValueText;
@@ -254,21 +260,19 @@ void SingleStockRightTopModel::takeLevels(const QuoteRecord& record, bool keepMi
 
 void SingleStockRightTopModel::takeStatistics(const QuoteRecord& record, bool keepMissing)
 {
-    const auto take = [&](std::array<QVariant, StateRows>& values, const auto& ids, int row) {
-        if (ids[row] == 0)
-            return;
-        if (const auto value = knownValue(record, ids[row]))
-            values[row] = *value;
-        else if (!keepMissing)
-            values[row] = NoValueText;
-    };
     for (int row = 0; row < StateRows; ++row) {
         // In pushes the average follows amount and volume, not id 330184.
         if (!keepMissing || row != AverageRow)
-            take(m_firstValues, FirstValueIds, row);
-        take(m_secondValues, SecondValueIds, row);
+            takeValue(m_firstValues[row], record, FirstValueIds[row], keepMissing);
     }
     computeAmplitude();
+    takeSecondColumn(record, keepMissing);
+}
+
+void SingleStockRightTopModel::takeSecondColumn(const QuoteRecord& record, bool keepMissing)
+{
+    for (int row = 0; row < StateRows; ++row)
+        takeValue(m_secondValues[row], record, SecondValueIds[row], keepMissing);
     computeActiveSell();
 }
 
@@ -306,13 +310,13 @@ SingleStockRightTopModel::Cell SingleStockRightTopModel::cell(Table table, int r
 {
     if (table != Table::State)
         return row >= 0 && row < LevelRows ? levelCell(table, row, column) : Cell{};
-    if (row < 0 || row >= StateRows)
+    if (row < 0 || row >= stateRowCount())
         return {};
     switch (column) {
     case Label:
         return flat(QString::fromUtf16(FirstLabels[row]));
     case SecondLabel:
-        return flat(QString::fromUtf16(SecondLabels[row]));
+        return flat(secondLabel(row));
     case FirstValue:
         return firstValueCell(row);
     case SecondValue:
@@ -329,11 +333,11 @@ SingleStockRightTopModel::Cell SingleStockRightTopModel::levelCell(Table table, 
     case Label:
         return flat(QString::fromUtf16(LevelLabels[index]));
     case Price: {
-        // Kept prices are above 0: a 0 or missing price never replaces one.
         const std::optional<double> price = numberOf(m_prices[index]);
-        if (!price)
+        if (!price || (*price == 0 && table == Table::Bid))
             return flat(NoValueText);
-        return {decimal(*price), compareWithZuoShou(decimal(*price))};
+        const QString text = decimal(*price, facts().decimals);
+        return {text, *price == 0 ? QVTools::neutralColor() : compareWithZuoShou(text)};
     }
     case Volume: {
         const std::optional<double> volume = numberOf(m_volumes[index]);
@@ -350,12 +354,27 @@ SingleStockRightTopModel::Cell SingleStockRightTopModel::firstValueCell(int row)
     if (!value)
         return flat(NoValueText);
     if (row <= AverageRow)
-        return {decimal(*value), compareWithZuoShou(decimal(*value))};
+        return {decimal(*value, facts().decimals), compareWithZuoShou(decimal(*value, facts().decimals))};
     if (row == AmplitudeRow)
         return flat(decimal(*value) + u'%');
     if (row == VolumeRow)
         return flat(hundredsWithUnit(m_firstValues[row]));
     return flat(decimal(*value));
+}
+
+void SingleStockRightTopModel::takeValue(QVariant& kept, const QuoteRecord& record, std::uint32_t id, bool keepMissing)
+{
+    if (id == 0)
+        return;
+    if (const auto value = knownValue(record, id))
+        kept = *value;
+    else if (!keepMissing)
+        kept = NoValueText;
+}
+
+QString SingleStockRightTopModel::secondLabel(int row) const
+{
+    return QString::fromUtf16(SecondLabels[row]);
 }
 
 SingleStockRightTopModel::Cell SingleStockRightTopModel::secondValueCell(int row) const

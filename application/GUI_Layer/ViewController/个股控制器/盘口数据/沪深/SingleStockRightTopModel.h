@@ -34,6 +34,7 @@ public:
     explicit SingleStockRightTopModel(const Services& services = {});
 
     void clearCacheDataAndReset();
+    virtual int stateRowCount() const { return StateRows; }
 
     QString stockNameText() const { return m_name; }
     QString stockCodeText() const { return m_code; }
@@ -50,6 +51,26 @@ public:
     std::optional<double> referencePrice() const override { return numberOf(m_zuoShou); }
 
 protected:
+    // For a member that shares head, imbalance, levels and the first statistics column.
+    SingleStockRightTopModel(Facts facts, const Services& services);
+
+    // Price, change percent and change.
+    QVariantList priceAndChange() const { return {m_nowPrice, m_zhangFu, m_zhangDie}; }
+    std::array<QVariant, StateRows>& secondValues() { return m_secondValues; }
+    const std::array<QVariant, StateRows>& secondValues() const { return m_secondValues; }
+    // Level prices at or below it are not taken.
+    void setLowestLevelPrice(double price) { m_lowestLevelPrice = price; }
+    // The second statistics column: its values from a snapshot or (keeping what a record lacks)
+    // a push, its labels and its cells.
+    virtual void takeSecondColumn(const QuoteRecord& record, bool keepMissing);
+    virtual QString secondLabel(int row) const;
+    virtual Cell secondValueCell(int row) const;
+    // The record's value under the id (none when 0); without one, "--" unless missing values
+    // are kept.
+    static void takeValue(QVariant& kept, const QuoteRecord& record, std::uint32_t id, bool keepMissing);
+    // Shares as hundreds, with units.
+    QString hundredsWithUnit(const QVariant& shares) const;
+
     void sendSnapshotRequests() override;
     void takeSnapshot(const QuoteRecord& record) override;
     void afterSnapshot() override;
@@ -72,9 +93,7 @@ private:
 
     Cell levelCell(Table table, int row, int column) const;
     Cell firstValueCell(int row) const;
-    Cell secondValueCell(int row) const;
     Cell priceToBookCell() const;
-    QString hundredsWithUnit(const QVariant& shares) const;
 
     QString m_name;
     QString m_code;
@@ -90,4 +109,5 @@ private:
     std::array<QVariant, StateRows> m_secondValues;
     Cell m_weiBiPercent;
     Cell m_weiBiDifference;
+    double m_lowestLevelPrice;
 };

@@ -15,7 +15,7 @@ int SingleStockRightTopTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_table == SingleStockRightTopModel::Table::State ? SingleStockRightTopModel::StateRows
+    return m_table == SingleStockRightTopModel::Table::State ? m_data.stateRowCount()
                                                               : SingleStockRightTopModel::LevelRows;
 }
 

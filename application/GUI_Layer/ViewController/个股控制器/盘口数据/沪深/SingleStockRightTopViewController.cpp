@@ -39,9 +39,16 @@ void setFill(QWidget* widget, const QColor& color)
 
 SingleStockRightTopViewController::SingleStockRightTopViewController(const RightTopPanelModel::Services& dataServices,
                                                                      const Services& services, QObject* parent)
-    : RightTopViewController(std::make_unique<SingleStockRightTopModel>(dataServices), ForumRule::HiddenByHideTvk,
-                             services, parent),
-      m_data(static_cast<SingleStockRightTopModel*>(&model()))
+    : SingleStockRightTopViewController(std::make_unique<SingleStockRightTopModel>(dataServices),
+                                        ForumRule::HiddenByHideTvk, services, parent)
+{
+}
+
+SingleStockRightTopViewController::SingleStockRightTopViewController(std::unique_ptr<SingleStockRightTopModel> model,
+                                                                     ForumRule forumRule, const Services& services,
+                                                                     QObject* parent)
+    : RightTopViewController(std::move(model), forumRule, services, parent),
+      m_data(static_cast<SingleStockRightTopModel*>(&this->model()))
 {
     Q_UNUSED(Registered);
 }

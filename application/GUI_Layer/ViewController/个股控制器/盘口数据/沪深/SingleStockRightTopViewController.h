@@ -51,6 +51,10 @@ public:
     static QWidget* layout(RightTopViewController& panel);
 
 protected:
+    // For a member with the same look over a model of its own.
+    SingleStockRightTopViewController(std::unique_ptr<SingleStockRightTopModel> model, ForumRule forumRule,
+                                      const Services& services, QObject* parent);
+
     void viewDidLoad() override;
     void modelChanged() override;
 

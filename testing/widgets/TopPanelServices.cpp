@@ -1,0 +1,19 @@
+#include "TopPanelServices.h"
+
+#include "Fixtures.h"
+
+TopPanelServices::TopPanelServices(bool broker, const QVariantMap& flags)
+    : customInfo(writtenCustomisation(dir.path(), broker, flags))
+{
+}
+
+TopPanelServices::~TopPanelServices() = default;
+
+void TopPanelServices::switchTo(RightTopViewController& panel, const std::function<void()>& reset,
+                                const QString& code, const QString& market)
+{
+    panel.deleteOrder();
+    service.removeObjectFromMapTable(panel.requester());
+    reset();
+    panel.requestForStateData(code, market);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopPanelModel.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopViewController.h"
+
+#include "Deep_Layer/SubscribeDataPool.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/CustomInfo.h"
+
+#include "FakeDataService.h"
+#include "RecordingSelfStock.h"
+#include "TemporaryDocuments.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// What a top panel under test runs on: a fake data service with a real pool over it, a centre
+// of its own, a recording self-stock store and a written customisation (maker build unless
+// told otherwise). Declare it before the panel, which must not outlive it.
+struct TopPanelServices
+{
+    explicit TopPanelServices(bool broker = false, const QVariantMap& flags = {});
+    ~TopPanelServices();
+
+    RightTopPanelModel::Services data() { return {&service, &pool, &center}; }
+    RightTopViewController::Services panel() { return {&selfStock, customInfo.get()}; }
+
+    // The page container's order on a change of stock: cancel the pushes, drop the panel from
+    // the data service, reset it, then ask for the new stock.
+    void switchTo(RightTopViewController& panel, const std::function<void()>& reset, const QString& code,
+                  const QString& market);
+
+    TemporaryDocuments documents;
+    QTemporaryDir dir;
+    std::unique_ptr<CustomInfo> customInfo;
+    FakeDataService service;
+    SubscribeDataPool pool{&service};
+    NotificationCenter center;
+    RecordingSelfStock selfStock;
+};
