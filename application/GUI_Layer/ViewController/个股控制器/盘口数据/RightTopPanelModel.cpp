@@ -100,8 +100,13 @@ void RightTopPanelModel::takeReply(long, const QuoteRecord&) {}
 
 void RightTopPanelModel::receiveRealTimeData(const QList<QuoteRecord>& rows)
 {
-    if (rows.isEmpty() || !hasStock() || stockKeyOf(rows.first()) != stockKey())
+    if (rows.isEmpty() || !hasStock())
         return;
+    if (stockKeyOf(rows.first()) != stockKey()) {
+        if (takeOtherPush(rows.first()))
+            changed();
+        return;
+    }
     takePush(rows.first());
     postTitleNotification();
     changed();
@@ -142,13 +147,15 @@ RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, co
     QString priceText = decimal(*priceNumber, decimals);
     QString changeText = decimal(*changeNumber, decimals);
     QString percentText = decimal(*percentNumber, 2) + u'%';
+    // A change that rounds to 0 shows as none.
+    const double shownChange = changeText.toDouble();
     QColor color = QVTools::neutralColor();
-    if (*changeNumber > 0) {
+    if (shownChange > 0) {
         color = QVTools::riseColor();
         priceText += u'↑';
         changeText.prepend(u'+');
         percentText.prepend(u'+');
-    } else if (*changeNumber < 0) {
+    } else if (shownChange < 0) {
         color = QVTools::fallColor();
         priceText += u'↓';
     } else if (zeroChangeWithPlus) {

@@ -84,8 +84,8 @@ public:
     // Stores the stock and sends the snapshot requests; false, and nothing changes, when either
     // value is empty or refused as a request value.
     bool requestForStateData(const QString& code, const QString& market);
-    void order();
-    void deleteOrder();
+    virtual void order();
+    virtual void deleteOrder();
 
     void receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model) override;
     bool handlesRealTimeData() const override { return true; }
@@ -98,7 +98,7 @@ public:
     Title title() const;
     // The title rule: "--" three times in neutral dark when any value is missing, not a number
     // or the no-value mark; else price and change with `decimals` places and the change percent
-    // with two, coloured and marked by the sign of the change.
+    // with two, coloured and marked by the sign of the change as shown.
     static Title titleFor(const QVariant& price, const QVariant& change, const QVariant& changePercent,
                           int decimals, bool zeroChangeWithPlus);
     // [[name, code, kind], [price, change percent, change, any extra values]].
@@ -136,6 +136,9 @@ protected:
     // A reply under one of the panel's other instances.
     virtual void takeReply(long instance, const QuoteRecord& record);
     virtual void takePush(const QuoteRecord& record) = 0;
+    // A first pushed row of another stock; true when the panel used it (no title notification
+    // follows).
+    virtual bool takeOtherPush(const QuoteRecord&) { return false; }
 
     virtual QString stockName() const = 0;
     // Latest price, change percent, change, then any extra value of the member.

@@ -10,6 +10,7 @@
 #include "Public/QVTools.h"
 #include "Public/SelfStockStore.h"
 
+#include <QGridLayout>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
@@ -218,6 +219,37 @@ void RightTopViewController::styleAreas(QVBaseView* head, QVBaseView* buttonBar,
     buttonBar->setBackgroundColor(QColor(226, 233, 239));
     for (QVBaseView* area : areas)
         borderBelow(area, QColor(229, 229, 229));
+}
+
+QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows,
+                                                    QHash<int, QLabel*>& values)
+{
+    constexpr int RowHeight = 20;
+    constexpr int PointSize = 10;
+    auto* area = new QVBaseView(parent);
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(8, 2, 8, 3);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(0);
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int pair = 0; pair < rows[row].size(); ++pair) {
+            const auto& [caption, key] = rows[row][pair];
+            QLabel* captionField = textField(area, PointSize);
+            captionField->setText(QString::fromUtf16(caption));
+            captionField->setFixedHeight(RowHeight);
+            QLabel* value = textField(area, PointSize);
+            value->setText(u"--"_s);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(captionField, row, pair * 2);
+            grid->addWidget(value, row, pair * 2 + 1);
+            values.insert(key, value);
+        }
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 44);
+    area->setFixedHeight(RowHeight * int(rows.size()) + 5);
+    return area;
 }
 
 QColor RightTopViewController::areaFill()

@@ -2,6 +2,7 @@
 
 #include "Platform/ViewController.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -92,6 +93,10 @@ public:
     static void styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas);
     // The areas' fill, the same in both themes.
     static QColor areaFill();
+    // Caption and value pairs, row by row, for a statistics area; each value field (right
+    // aligned, "--" at first) is kept under its key.
+    using GridRow = QList<std::pair<const char16_t*, int>>;
+    static QVBaseView* makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows, QHash<int, QLabel*>& values);
 
 protected:
     RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule, const Services& services,

@@ -3,7 +3,6 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,28 +11,28 @@ using namespace Qt::StringLiterals;
 using Field = MeiGuRightTopModel::Field;
 
 namespace {
-enum Metrics { TitleHeight = 52, FunctionAreaHeight = 28, RowHeight = 20, Margin = 8, GridPointSize = 10 };
+enum Metrics { TitleHeight = 52, FunctionAreaHeight = 28, Margin = 8 };
 
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"MeiGuRightTopViewController"_s, &MeiGuRightTopViewController::layout);
     return true;
 }();
 
-using Row = QList<std::pair<const char16_t*, Field>>;
+using Row = RightTopViewController::GridRow;
 
 const QList<Row> BookRows = {
-    {{u"卖一", Field::SolePrice}, {u"", Field::SoleNum}},
-    {{u"买一", Field::BuyPrice}, {u"", Field::BuyNum}},
+    {{u"卖一", int(Field::SolePrice)}, {u"", int(Field::SoleNum)}},
+    {{u"买一", int(Field::BuyPrice)}, {u"", int(Field::BuyNum)}},
 };
 
 const QList<Row> DetailRows = {
-    {{u"今开", Field::KaiPan}, {u"昨收", Field::ZuoShou}},
-    {{u"最高", Field::ZuiGao}, {u"最低", Field::ZuiDi}},
-    {{u"振幅", Field::ZhenFu}, {u"净利润", Field::JingLiRun}},
-    {{u"52周高", Field::ZhouZuiGao}, {u"52周低", Field::ZhouZuiDi}},
-    {{u"成交量", Field::ZongLiang}, {u"总市值", Field::ZongShiZhi}},
-    {{u"换手率", Field::HuanShouLv}, {u"市盈(动)", Field::ShiYingDong}},
-    {{u"市净率", Field::ShiJingLv}, {u"成交额", Field::ChengJiaoE}},
+    {{u"今开", int(Field::KaiPan)}, {u"昨收", int(Field::ZuoShou)}},
+    {{u"最高", int(Field::ZuiGao)}, {u"最低", int(Field::ZuiDi)}},
+    {{u"振幅", int(Field::ZhenFu)}, {u"净利润", int(Field::JingLiRun)}},
+    {{u"52周高", int(Field::ZhouZuiGao)}, {u"52周低", int(Field::ZhouZuiDi)}},
+    {{u"成交量", int(Field::ZongLiang)}, {u"总市值", int(Field::ZongShiZhi)}},
+    {{u"换手率", int(Field::HuanShouLv)}, {u"市盈(动)", int(Field::ShiYingDong)}},
+    {{u"市净率", int(Field::ShiJingLv)}, {u"成交额", int(Field::ChengJiaoE)}},
 };
 
 // Sized to its text, then cut to the limit when wider.
@@ -65,8 +64,8 @@ QWidget* MeiGuRightTopViewController::layout(RightTopViewController& controller)
     QVBoxLayout* column = makeColumn(view, Width);
     panel.m_biaoTouView = panel.buildTitle(view);
     panel.m_functionAreaView = panel.buildFunctionArea(view);
-    panel.m_buyAndSoleView = panel.buildGrid(view, BookRows);
-    panel.m_detailsView = panel.buildGrid(view, DetailRows);
+    panel.m_buyAndSoleView = makeCaptionGrid(view, BookRows, panel.m_fields);
+    panel.m_detailsView = makeCaptionGrid(view, DetailRows, panel.m_fields);
     for (QWidget* area : {panel.m_biaoTouView, panel.m_functionAreaView, panel.m_buyAndSoleView, panel.m_detailsView})
         column->addWidget(area);
     column->addStretch();
@@ -119,34 +118,6 @@ QVBaseView* MeiGuRightTopViewController::buildFunctionArea(QWidget* parent)
     return area;
 }
 
-QVBaseView* MeiGuRightTopViewController::buildGrid(QWidget* parent, const QList<Row>& rows)
-{
-    auto* area = new QVBaseView(parent);
-    auto* grid = new QGridLayout(area);
-    grid->setContentsMargins(Margin, 2, Margin, 3);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(0);
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int pair = 0; pair < rows[row].size(); ++pair) {
-            const auto& [caption, field] = rows[row][pair];
-            QLabel* captionField = textField(area, GridPointSize);
-            captionField->setText(QString::fromUtf16(caption));
-            QLabel* value = textField(area, GridPointSize);
-            value->setText(u"--"_s);
-            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            captionField->setFixedHeight(RowHeight);
-            grid->addWidget(captionField, row, pair * 2);
-            grid->addWidget(value, row, pair * 2 + 1);
-            m_fields.insert(field, value);
-        }
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(2, 44);
-    area->setFixedHeight(RowHeight * rows.size() + 5);
-    return area;
-}
-
 void MeiGuRightTopViewController::viewDidLoad()
 {
     RightTopViewController::viewDidLoad();
@@ -195,7 +166,7 @@ void MeiGuRightTopViewController::reloadBiaoTouData()
 void MeiGuRightTopViewController::reloadPanKouData()
 {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        if (const auto cell = m_data->cell(it.key()))
+        if (const auto cell = m_data->cell(Field(it.key())))
             showField(it.value(), cell->text, cell->color);
     }
 }

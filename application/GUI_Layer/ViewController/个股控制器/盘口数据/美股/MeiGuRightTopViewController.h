@@ -3,8 +3,6 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopViewController.h"
 #include "MeiGuRightTopModel.h"
 
-#include <QHash>
-
 class QLabel;
 class QVBaseView;
 
@@ -45,7 +43,7 @@ public:
     QLabel* nowPriceTF() const { return m_nowPrice; }
     QLabel* zhangDieTF() const { return m_zhangDie; }
     QLabel* zhangFuTF() const { return m_zhangFu; }
-    QLabel* fieldTF(Field field) const { return m_fields.value(field); }
+    QLabel* fieldTF(Field field) const { return m_fields.value(int(field)); }
 
     // Name, code, price, change and change percent side by side, each as wide as its text
     // within its limit.
@@ -60,7 +58,6 @@ protected:
 private:
     QVBaseView* buildTitle(QWidget* parent);
     QVBaseView* buildFunctionArea(QWidget* parent);
-    QVBaseView* buildGrid(QWidget* parent, const QList<QList<std::pair<const char16_t*, Field>>>& rows);
     void setPankouViewProperties();
     void applyAreaFill();
     void reloadBiaoTouData();
@@ -76,5 +73,5 @@ private:
     QLabel* m_nowPrice = nullptr;
     QLabel* m_zhangDie = nullptr;
     QLabel* m_zhangFu = nullptr;
-    QHash<Field, QLabel*> m_fields;
+    QHash<int, QLabel*> m_fields;
 };
