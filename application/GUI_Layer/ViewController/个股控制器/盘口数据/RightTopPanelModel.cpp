@@ -21,16 +21,6 @@ QString decimal(double value, int decimals)
 {
     return QVTools::number(value, decimals, KeepSign, false);
 }
-
-// The record's stock key without what follows a NUL.
-QString stockKeyOf(const QuoteRecord& record)
-{
-    const QuoteValue* key = record.get(Ids::StockKey);
-    if (!key)
-        return QString();
-    const QString text = key->toText();
-    return QVTools::getMarketString(text) + QVTools::getCodeString(text);
-}
 }
 
 RightTopPanelModel::RightTopPanelModel(Facts facts, const Services& services)
@@ -226,6 +216,15 @@ std::optional<double> RightTopPanelModel::numberOf(const QVariant& value)
     if (!ok || !std::isfinite(number) || number == Ids::NoValue)
         return std::nullopt;
     return number;
+}
+
+QString RightTopPanelModel::stockKeyOf(const QuoteRecord& record)
+{
+    const QuoteValue* key = record.get(Ids::StockKey);
+    if (!key)
+        return QString();
+    const QString text = key->toText();
+    return QVTools::getMarketString(text) + QVTools::getCodeString(text);
 }
 
 QString RightTopPanelModel::noValueRule(const QVariant& value)

@@ -63,6 +63,7 @@ public:
     {
         QString text;
         QColor color;
+        bool operator==(const TitleField&) const = default;
     };
     struct Title
     {
@@ -118,10 +119,13 @@ public:
     static std::optional<double> numberOf(const QVariant& value);
     // "--" for an absent, empty or no-value value; the value's text otherwise.
     static QString noValueRule(const QVariant& value);
+    // The record's market and code (id 5) without what follows a NUL.
+    static QString stockKeyOf(const QuoteRecord& record);
 
 protected:
     // Writes a request under the instance with the panel as requester.
     void write(const QString& text, long instance);
+    SubscribeDataPool& subscribeDataPool() const { return *m_pool; }
     // For members whose decimals follow the market.
     void setDecimals(int decimals) { m_facts.decimals = decimals; }
     // The title while any of its values has none: "--" three times in neutral dark.

@@ -235,7 +235,7 @@ QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList
         for (int pair = 0; pair < rows[row].size(); ++pair) {
             const auto& [caption, key] = rows[row][pair];
             QLabel* captionField = textField(area, PointSize);
-            captionField->setText(QString::fromUtf16(caption));
+            captionField->setText(caption);
             captionField->setFixedHeight(RowHeight);
             QLabel* value = textField(area, PointSize);
             value->setText(u"--"_s);

@@ -95,7 +95,7 @@ public:
     static QColor areaFill();
     // Caption and value pairs, row by row, for a statistics area; each value field (right
     // aligned, "--" at first) is kept under its key.
-    using GridRow = QList<std::pair<const char16_t*, int>>;
+    using GridRow = QList<std::pair<QString, int>>;
     static QVBaseView* makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows, QHash<int, QLabel*>& values);
 
 protected:

@@ -21,18 +21,18 @@ const bool Registered = [] {
 using Row = RightTopViewController::GridRow;
 
 const QList<Row> BookRows = {
-    {{u"卖一", int(Field::SolePrice)}, {u"", int(Field::SoleNum)}},
-    {{u"买一", int(Field::BuyPrice)}, {u"", int(Field::BuyNum)}},
+    {{u"卖一"_s, int(Field::SolePrice)}, {u""_s, int(Field::SoleNum)}},
+    {{u"买一"_s, int(Field::BuyPrice)}, {u""_s, int(Field::BuyNum)}},
 };
 
 const QList<Row> DetailRows = {
-    {{u"今开", int(Field::KaiPan)}, {u"昨收", int(Field::ZuoShou)}},
-    {{u"最高", int(Field::ZuiGao)}, {u"最低", int(Field::ZuiDi)}},
-    {{u"振幅", int(Field::ZhenFu)}, {u"净利润", int(Field::JingLiRun)}},
-    {{u"52周高", int(Field::ZhouZuiGao)}, {u"52周低", int(Field::ZhouZuiDi)}},
-    {{u"成交量", int(Field::ZongLiang)}, {u"总市值", int(Field::ZongShiZhi)}},
-    {{u"换手率", int(Field::HuanShouLv)}, {u"市盈(动)", int(Field::ShiYingDong)}},
-    {{u"市净率", int(Field::ShiJingLv)}, {u"成交额", int(Field::ChengJiaoE)}},
+    {{u"今开"_s, int(Field::KaiPan)}, {u"昨收"_s, int(Field::ZuoShou)}},
+    {{u"最高"_s, int(Field::ZuiGao)}, {u"最低"_s, int(Field::ZuiDi)}},
+    {{u"振幅"_s, int(Field::ZhenFu)}, {u"净利润"_s, int(Field::JingLiRun)}},
+    {{u"52周高"_s, int(Field::ZhouZuiGao)}, {u"52周低"_s, int(Field::ZhouZuiDi)}},
+    {{u"成交量"_s, int(Field::ZongLiang)}, {u"总市值"_s, int(Field::ZongShiZhi)}},
+    {{u"换手率"_s, int(Field::HuanShouLv)}, {u"市盈(动)"_s, int(Field::ShiYingDong)}},
+    {{u"市净率"_s, int(Field::ShiJingLv)}, {u"成交额"_s, int(Field::ChengJiaoE)}},
 };
 
 // Sized to its text, then cut to the limit when wider.

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopViewController.h"
+#include "GuZhiQiHuoRightTopModel.h"
+
+class QLabel;
+class QVBaseView;
+
+// The quote panel at the top of the index-futures page's right column: head, imbalance of the
+// first levels, first ask and bid, eleven statistics rows and the self-stock button, drawn from
+// its GuZhiQiHuoRightTopModel. No forum button; its colours are fixed, so the theme hooks
+// change nothing. The statistics area shows a pointing hand: a click on it is the container's.
+class GuZhiQiHuoRightTopViewController : public RightTopViewController
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Width = 260;
+
+    explicit GuZhiQiHuoRightTopViewController(const RightTopPanelModel::Services& dataServices = {},
+                                              const Services& services = {}, QObject* parent = nullptr);
+    ~GuZhiQiHuoRightTopViewController() override;
+
+    GuZhiQiHuoRightTopModel& panelModel() const;
+    // Forgets the previous contract; the fields keep their texts until the next reply.
+    void initObjects();
+    void setMarket(const QString& market);
+
+    QLabel* indexName() const { return m_indexName; }
+    QLabel* indexCode() const { return m_indexCode; }
+    QLabel* nowPriceTF() const { return m_nowPrice; }
+    QLabel* zhangDieTF() const { return m_zhangDie; }
+    QLabel* zhangFuTF() const { return m_zhangFu; }
+    QLabel* weiBiPercent() const { return m_weiBiPercent; }
+    QLabel* weiBiDifferValue() const { return m_weiBiDifference; }
+    QLabel* salePrice() const { return m_book.value(SalePriceKey); }
+    QLabel* saleMount() const { return m_book.value(SaleMountKey); }
+    QLabel* buyPrice() const { return m_book.value(BuyPriceKey); }
+    QLabel* buyMount() const { return m_book.value(BuyMountKey); }
+    QVBaseView* stateTable() const { return m_detailAreaView; }
+    // The shown statistics cell under a column identifier of the model.
+    QLabel* stateCell(int row, int column) const { return m_state.value(row * 100 + column); }
+
+    static QWidget* layout(RightTopViewController& panel);
+
+protected:
+    void viewDidLoad() override;
+    void modelChanged() override;
+
+private:
+    enum BookKey { SalePriceKey, SaleMountKey, BuyPriceKey, BuyMountKey };
+
+    QVBaseView* buildHead(QWidget* parent);
+    QVBaseView* buildWeiBi(QWidget* parent);
+    QVBaseView* buildFunctionArea(QWidget* parent);
+    void relayoutObjects();
+
+    GuZhiQiHuoRightTopModel* m_data;
+    QVBaseView* m_biaoTouView = nullptr;
+    QVBaseView* m_weiBiView = nullptr;
+    QVBaseView* m_buySaleView = nullptr;
+    QVBaseView* m_detailAreaView = nullptr;
+    QVBaseView* m_functionAreaView = nullptr;
+    QLabel* m_indexName = nullptr;
+    QLabel* m_indexCode = nullptr;
+    QLabel* m_nowPrice = nullptr;
+    QLabel* m_zhangDie = nullptr;
+    QLabel* m_zhangFu = nullptr;
+    QLabel* m_weiBiPercent = nullptr;
+    QLabel* m_weiBiDifference = nullptr;
+    QHash<int, QLabel*> m_book;
+    QHash<int, QLabel*> m_state;
+};
