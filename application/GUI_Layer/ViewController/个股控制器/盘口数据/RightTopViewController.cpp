@@ -11,6 +11,7 @@
 #include "Public/SelfStockStore.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
@@ -172,6 +173,53 @@ void RightTopViewController::setTitleFields(QLabel* price, QLabel* change, QLabe
     m_priceField = price;
     m_changeField = change;
     m_changePercentField = changePercent;
+}
+
+QVBaseView* RightTopViewController::makeHead(QWidget* parent, HeadFields& fields)
+{
+    constexpr int Margin = 8;
+    auto* area = new QVBaseView(parent);
+    area->setFixedHeight(52);
+    fields = {textField(area, 13, true), textField(area, 12), textField(area, 14, true), textField(area, 12),
+              textField(area, 12)};
+    fields.name->move(Margin, 4);
+    fields.code->move(Margin, 6);
+    for (QLabel* field : {fields.price, fields.change, fields.percent})
+        field->move(Margin, field == fields.price ? 26 : 28);
+    setTitleFields(fields.price, fields.change, fields.percent);
+    return area;
+}
+
+void RightTopViewController::layoutHead(const HeadFields& fields, int nameMax, int priceMax, int changeMax)
+{
+    constexpr int Gap = 8;
+    const auto fit = [](QLabel* label, int maxWidth) {
+        label->adjustSize();
+        if (maxWidth > 0 && label->width() > maxWidth)
+            label->resize(maxWidth, label->height());
+    };
+    const auto placeAfter = [](QLabel* label, const QLabel* left) {
+        label->move(left->x() + left->width() + Gap, label->y());
+    };
+    fit(fields.name, nameMax);
+    fit(fields.code, 0);
+    placeAfter(fields.code, fields.name);
+    fit(fields.price, priceMax);
+    fit(fields.change, changeMax);
+    placeAfter(fields.change, fields.price);
+    fit(fields.percent, 0);
+    placeAfter(fields.percent, fields.change);
+}
+
+QVBaseView* RightTopViewController::makeFunctionArea(QWidget* parent)
+{
+    auto* area = new QVBaseView(parent);
+    area->setFixedHeight(28);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(makeSelfStockButton(area));
+    row->addStretch();
+    return area;
 }
 
 QLabel* RightTopViewController::textField(QWidget* parent, int pointSize, bool bold)

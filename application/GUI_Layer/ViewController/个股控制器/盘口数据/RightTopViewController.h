@@ -82,6 +82,19 @@ public:
     QVButton* makeSelfStockButton(QWidget* parent);
     QVButton* makeForumButton(QWidget* parent);
     void setTitleFields(QLabel* price, QLabel* change, QLabel* changePercent);
+    // The fields of a head: name and code above price, change and change percent.
+    struct HeadFields
+    {
+        QLabel *name = nullptr, *code = nullptr;
+        QLabel *price = nullptr, *change = nullptr, *percent = nullptr;
+    };
+    // A head area whose price, change and change percent are the title fields.
+    QVBaseView* makeHead(QWidget* parent, HeadFields& fields);
+    // Each field as wide as its text, the name, price and change within their limits (0: none);
+    // the code 8 points after the name, change and percent 8 points after their left neighbour.
+    static void layoutHead(const HeadFields& fields, int nameMax, int priceMax, int changeMax);
+    // A button bar holding the self-stock button.
+    QVBaseView* makeFunctionArea(QWidget* parent);
     // A neutral dark text field of the given size.
     static QLabel* textField(QWidget* parent, int pointSize, bool bold = false);
     // Shows the text, and the colour unless it is invalid.

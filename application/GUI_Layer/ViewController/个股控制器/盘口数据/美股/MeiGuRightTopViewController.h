@@ -20,7 +20,6 @@ public:
     static constexpr int NameMaxWidth = 160;
     static constexpr int PriceMaxWidth = 98;
     static constexpr int ChangeMaxWidth = 67;
-    static constexpr int TitleGap = 8;
 
     explicit MeiGuRightTopViewController(const RightTopPanelModel::Services& dataServices = {},
                                          const Services& services = {}, QObject* parent = nullptr);
@@ -38,11 +37,11 @@ public:
     QVBaseView* functionAreaView() const { return m_functionAreaView; }
     QVBaseView* buyAndSoleView() const { return m_buyAndSoleView; }
     QVBaseView* detailsView() const { return m_detailsView; }
-    QLabel* stockNameTF() const { return m_stockName; }
-    QLabel* stockCodeTF() const { return m_stockCode; }
-    QLabel* nowPriceTF() const { return m_nowPrice; }
-    QLabel* zhangDieTF() const { return m_zhangDie; }
-    QLabel* zhangFuTF() const { return m_zhangFu; }
+    QLabel* stockNameTF() const { return m_head.name; }
+    QLabel* stockCodeTF() const { return m_head.code; }
+    QLabel* nowPriceTF() const { return m_head.price; }
+    QLabel* zhangDieTF() const { return m_head.change; }
+    QLabel* zhangFuTF() const { return m_head.percent; }
     QLabel* fieldTF(Field field) const { return m_fields.value(int(field)); }
 
     // Name, code, price, change and change percent side by side, each as wide as its text
@@ -56,8 +55,6 @@ protected:
     void modelChanged() override;
 
 private:
-    QVBaseView* buildTitle(QWidget* parent);
-    QVBaseView* buildFunctionArea(QWidget* parent);
     void setPankouViewProperties();
     void applyAreaFill();
     void reloadBiaoTouData();
@@ -68,10 +65,6 @@ private:
     QVBaseView* m_functionAreaView = nullptr;
     QVBaseView* m_buyAndSoleView = nullptr;
     QVBaseView* m_detailsView = nullptr;
-    QLabel* m_stockName = nullptr;
-    QLabel* m_stockCode = nullptr;
-    QLabel* m_nowPrice = nullptr;
-    QLabel* m_zhangDie = nullptr;
-    QLabel* m_zhangFu = nullptr;
+    HeadFields m_head;
     QHash<int, QLabel*> m_fields;
 };

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 using Model = GuZhiQiHuoRightTopModel;
 
 namespace {
-enum Metrics { HeadHeight = 52, WeiBiHeight = 24, FunctionAreaHeight = 28, Margin = 8, TitleGap = 8 };
+enum Metrics { WeiBiHeight = 24, Margin = 8 };
 
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"GuZhiQiHuoRightTopViewController"_s,
@@ -35,7 +35,7 @@ QWidget* GuZhiQiHuoRightTopViewController::layout(RightTopViewController& contro
     auto& panel = static_cast<GuZhiQiHuoRightTopViewController&>(controller);
     auto* view = new QWidget;
     QVBoxLayout* column = makeColumn(view, Width);
-    panel.m_biaoTouView = panel.buildHead(view);
+    panel.m_biaoTouView = panel.makeHead(view, panel.m_head);
     panel.m_weiBiView = panel.buildWeiBi(view);
     panel.m_buySaleView = makeCaptionGrid(
         view, {{{u"卖一"_s, SalePriceKey}, {QString(), SaleMountKey}}, {{u"买一"_s, BuyPriceKey}, {QString(), BuyMountKey}}},
@@ -45,12 +45,11 @@ QWidget* GuZhiQiHuoRightTopViewController::layout(RightTopViewController& contro
         stateRows.append({{panel.m_data->cell(row, Model::FirstLabel).text, row * 100 + Model::FirstValue},
                           {panel.m_data->cell(row, Model::SecondLabel).text, row * 100 + Model::SecondValue}});
     panel.m_detailAreaView = makeCaptionGrid(view, stateRows, panel.m_state);
-    panel.m_functionAreaView = panel.buildFunctionArea(view);
+    panel.m_functionAreaView = panel.makeFunctionArea(view);
     for (QWidget* area : {panel.m_biaoTouView, panel.m_weiBiView, panel.m_buySaleView, panel.m_detailAreaView,
                           panel.m_functionAreaView})
         column->addWidget(area);
     column->addStretch();
-    panel.setTitleFields(panel.m_nowPrice, panel.m_zhangDie, panel.m_zhangFu);
     return view;
 }
 
@@ -64,23 +63,6 @@ GuZhiQiHuoRightTopModel& GuZhiQiHuoRightTopViewController::panelModel() const
 void GuZhiQiHuoRightTopViewController::initObjects()
 {
     m_data->initObjects();
-}
-
-QVBaseView* GuZhiQiHuoRightTopViewController::buildHead(QWidget* parent)
-{
-    auto* area = new QVBaseView(parent);
-    area->setFixedHeight(HeadHeight);
-    m_indexName = textField(area, 13, true);
-    m_indexCode = textField(area, 12);
-    m_nowPrice = textField(area, 14, true);
-    m_zhangDie = textField(area, 12);
-    m_zhangFu = textField(area, 12);
-    m_indexName->move(Margin, 4);
-    m_indexCode->move(Margin, 6);
-    m_nowPrice->move(Margin, 26);
-    m_zhangDie->move(Margin, 28);
-    m_zhangFu->move(Margin, 28);
-    return area;
 }
 
 QVBaseView* GuZhiQiHuoRightTopViewController::buildWeiBi(QWidget* parent)
@@ -103,17 +85,6 @@ QVBaseView* GuZhiQiHuoRightTopViewController::buildWeiBi(QWidget* parent)
     return area;
 }
 
-QVBaseView* GuZhiQiHuoRightTopViewController::buildFunctionArea(QWidget* parent)
-{
-    auto* area = new QVBaseView(parent);
-    area->setFixedHeight(FunctionAreaHeight);
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    row->addWidget(makeSelfStockButton(area));
-    row->addStretch();
-    return area;
-}
-
 void GuZhiQiHuoRightTopViewController::viewDidLoad()
 {
     RightTopViewController::viewDidLoad();
@@ -129,10 +100,10 @@ void GuZhiQiHuoRightTopViewController::setMarket(const QString& market)
 
 void GuZhiQiHuoRightTopViewController::modelChanged()
 {
-    m_indexName->setText(m_data->stockNameText());
-    m_indexCode->setText(m_data->stockCode());
+    m_head.name->setText(m_data->stockNameText());
+    m_head.code->setText(m_data->stockCode());
     showTitle();
-    relayoutObjects();
+    layoutHead(m_head, 0, 0, 0);
     for (const auto& [label, field] : {std::pair{m_weiBiPercent, m_data->weiBiPercent()},
                                        std::pair{m_weiBiDifference, m_data->weiBiDifferValue()},
                                        std::pair{salePrice(), m_data->salePrice()},
@@ -143,20 +114,5 @@ void GuZhiQiHuoRightTopViewController::modelChanged()
     for (auto it = m_state.cbegin(); it != m_state.cend(); ++it) {
         const RightTopPanelModel::TitleField cell = m_data->cell(it.key() / 100, it.key() % 100);
         showField(it.value(), cell.text, cell.color);
-    }
-}
-
-void GuZhiQiHuoRightTopViewController::relayoutObjects()
-{
-    m_indexName->adjustSize();
-    m_indexCode->adjustSize();
-    m_indexCode->move(m_indexName->x() + m_indexName->width() + TitleGap, m_indexCode->y());
-    // Price, change and change percent follow one another at the same gap.
-    QLabel* left = nullptr;
-    for (QLabel* field : {m_nowPrice, m_zhangDie, m_zhangFu}) {
-        field->adjustSize();
-        if (left)
-            field->move(left->x() + left->width() + TitleGap, field->y());
-        left = field;
     }
 }

@@ -26,11 +26,11 @@ public:
     void initObjects();
     void setMarket(const QString& market);
 
-    QLabel* indexName() const { return m_indexName; }
-    QLabel* indexCode() const { return m_indexCode; }
-    QLabel* nowPriceTF() const { return m_nowPrice; }
-    QLabel* zhangDieTF() const { return m_zhangDie; }
-    QLabel* zhangFuTF() const { return m_zhangFu; }
+    QLabel* indexName() const { return m_head.name; }
+    QLabel* indexCode() const { return m_head.code; }
+    QLabel* nowPriceTF() const { return m_head.price; }
+    QLabel* zhangDieTF() const { return m_head.change; }
+    QLabel* zhangFuTF() const { return m_head.percent; }
     QLabel* weiBiPercent() const { return m_weiBiPercent; }
     QLabel* weiBiDifferValue() const { return m_weiBiDifference; }
     QLabel* salePrice() const { return m_book.value(SalePriceKey); }
@@ -50,10 +50,7 @@ protected:
 private:
     enum BookKey { SalePriceKey, SaleMountKey, BuyPriceKey, BuyMountKey };
 
-    QVBaseView* buildHead(QWidget* parent);
     QVBaseView* buildWeiBi(QWidget* parent);
-    QVBaseView* buildFunctionArea(QWidget* parent);
-    void relayoutObjects();
 
     GuZhiQiHuoRightTopModel* m_data;
     QVBaseView* m_biaoTouView = nullptr;
@@ -61,11 +58,7 @@ private:
     QVBaseView* m_buySaleView = nullptr;
     QVBaseView* m_detailAreaView = nullptr;
     QVBaseView* m_functionAreaView = nullptr;
-    QLabel* m_indexName = nullptr;
-    QLabel* m_indexCode = nullptr;
-    QLabel* m_nowPrice = nullptr;
-    QLabel* m_zhangDie = nullptr;
-    QLabel* m_zhangFu = nullptr;
+    HeadFields m_head;
     QLabel* m_weiBiPercent = nullptr;
     QLabel* m_weiBiDifference = nullptr;
     QHash<int, QLabel*> m_book;
