@@ -211,6 +211,27 @@ void RightTopViewController::layoutHead(const HeadFields& fields, int nameMax, i
     placeAfter(fields.percent, fields.change);
 }
 
+QVBaseView* RightTopViewController::makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio,
+                                                      QLabel*& difference)
+{
+    auto* area = new QVBaseView(parent);
+    area->setFixedHeight(24);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(8, 0, 8, 0);
+    caption = textField(area, 12);
+    caption->setText(u"委比"_s);
+    ratio = textField(area, 12);
+    QLabel* differenceCaption = textField(area, 12);
+    differenceCaption->setText(u"委差"_s);
+    difference = textField(area, 12);
+    row->addWidget(caption);
+    row->addWidget(ratio, 1, Qt::AlignRight);
+    row->addSpacing(16);
+    row->addWidget(differenceCaption);
+    row->addWidget(difference, 1, Qt::AlignRight);
+    return area;
+}
+
 QVBaseView* RightTopViewController::makeFunctionArea(QWidget* parent)
 {
     auto* area = new QVBaseView(parent);

@@ -93,6 +93,8 @@ public:
     // Each field as wide as its text, the name, price and change within their limits (0: none);
     // the code 8 points after the name, change and percent 8 points after their left neighbour.
     static void layoutHead(const HeadFields& fields, int nameMax, int priceMax, int changeMax);
+    // The imbalance line: its caption "委比" and ratio, then "委差" and difference.
+    static QVBaseView* makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio, QLabel*& difference);
     // A button bar holding the self-stock button.
     QVBaseView* makeFunctionArea(QWidget* parent);
     // A neutral dark text field of the given size.

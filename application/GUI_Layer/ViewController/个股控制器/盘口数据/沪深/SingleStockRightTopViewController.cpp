@@ -17,7 +17,6 @@ using Table = SingleStockRightTopModel::Table;
 
 namespace {
 constexpr int HeadHeight = 52;
-constexpr int ImbalanceHeight = 24;
 constexpr int ButtonBarHeight = 28;
 constexpr int Margin = 8;
 
@@ -71,7 +70,8 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
     auto* view = new QWidget;
     QVBoxLayout* column = makeColumn(view, Width);
     column->addWidget(panel.buildHead(view));
-    column->addWidget(panel.buildImbalance(view));
+    panel.m_weiBiView = makeImbalanceArea(view, panel.m_weiBiLabel, panel.m_weiBiPercent, panel.m_weiBiDifference);
+    column->addWidget(panel.m_weiBiView);
     const QList<int> levelColumns = {SingleStockRightTopModel::Label, SingleStockRightTopModel::Price,
                                      SingleStockRightTopModel::Volume};
     panel.m_saleView =
@@ -118,26 +118,6 @@ QWidget* SingleStockRightTopViewController::buildHead(QWidget* parent)
     rows->addLayout(identity);
     rows->addLayout(prices);
     return m_biaoTouView;
-}
-
-QWidget* SingleStockRightTopViewController::buildImbalance(QWidget* parent)
-{
-    m_weiBiView = new QVBaseView(parent);
-    m_weiBiView->setFixedHeight(ImbalanceHeight);
-    auto* row = new QHBoxLayout(m_weiBiView);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    m_weiBiLabel = textField(m_weiBiView, 12);
-    m_weiBiLabel->setText(u"委比"_s);
-    m_weiBiPercent = textField(m_weiBiView, 12);
-    auto* differenceLabel = textField(m_weiBiView, 12);
-    differenceLabel->setText(u"委差"_s);
-    m_weiBiDifference = textField(m_weiBiView, 12);
-    row->addWidget(m_weiBiLabel);
-    row->addWidget(m_weiBiPercent, 1, Qt::AlignRight);
-    row->addSpacing(16);
-    row->addWidget(differenceLabel);
-    row->addWidget(m_weiBiDifference, 1, Qt::AlignRight);
-    return m_weiBiView;
 }
 
 QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, QTableView*& table,

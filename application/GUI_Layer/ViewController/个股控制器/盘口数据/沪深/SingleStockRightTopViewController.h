@@ -60,7 +60,6 @@ protected:
 
 private:
     QWidget* buildHead(QWidget* parent);
-    QWidget* buildImbalance(QWidget* parent);
     QVBaseView* buildTableArea(QWidget* parent, QTableView*& table, SingleStockRightTopTableModel*& model,
                                SingleStockRightTopModel::Table kind, QList<int> columns, int rowHeight);
     QWidget* buildButtonBar(QWidget* parent);

@@ -56,15 +56,13 @@ RightTopPanelModel::TitleField neutral(const QString& text)
 
 RightTopPanelModel::Facts futuresFacts()
 {
-    RightTopPanelModel::Facts facts;
-    facts.instanceIds = {IndexInstance, ContractInstance};
-    facts.snapshotInstance = ContractInstance;
-    facts.kind = u"IndexStock"_s;
-    facts.zeroChangeWithPlus = false;
-    facts.subscription = RightTopPanelModel::Subscription::DeleteThenOrder;
-    facts.decimals = 1;
-    facts.pushDataTypes = ContractIds;
-    return facts;
+    return {.instanceIds = {IndexInstance, ContractInstance},
+            .snapshotInstance = ContractInstance,
+            .kind = u"IndexStock"_s,
+            .zeroChangeWithPlus = false,
+            .subscription = RightTopPanelModel::Subscription::DeleteThenOrder,
+            .decimals = 1,
+            .pushDataTypes = ContractIds};
 }
 }
 

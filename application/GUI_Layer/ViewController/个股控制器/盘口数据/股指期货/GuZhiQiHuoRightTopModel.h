@@ -67,34 +67,27 @@ protected:
     Title titleWithoutValue() const override;
 
 private:
+    // Head, imbalance, first bid and ask, statistics, in this order.
     void dealWithBackData(const QuoteRecord& record);
     void refreshTitleArea(const QuoteRecord& record);
     void refreshWeiBiArea(const QuoteRecord& record);
+    TitleField bookPrice(const QString& price) const;
     void refreshBuySaleArea(const QuoteRecord& record);
     void reloadDataForStateArea(const QuoteRecord& record);
-    TitleField bookPrice(const QString& price) const;
     TitleField firstValueCell(int row) const;
     TitleField secondValueCell(int row) const;
     QString priceText(double value) const;
     QString indexKey() const { return m_index.market + m_index.code; }
 
     Index m_index;
-    QVariant m_zuoJie;
-    QVariant m_zuoShou;
-    QVariant m_nowPrice;
-    QVariant m_zhangDie;
-    QVariant m_zhangFu;
+    // Previous settlement and close, latest price, change and change percent.
+    QVariant m_zuoJie, m_zuoShou, m_nowPrice, m_zhangDie, m_zhangFu;
     QString m_stockName;
-    QString m_weiCha;
-    QString m_weiBiPercent;
+    QString m_weiCha, m_weiBiPercent;
     QColor m_weiBiColor;
-    QString m_buyPrice;
-    QString m_buyMount;
-    QString m_salePrice;
-    QString m_saleMount;
-    std::optional<double> m_indexPrice;
-    std::optional<double> m_indexLastClose;
-    std::optional<double> m_volumeClass;
+    QString m_buyPrice, m_buyMount, m_salePrice, m_saleMount;
+    // Unset until the current index or trade gives them.
+    std::optional<double> m_indexPrice, m_indexLastClose, m_volumeClass;
     std::array<QVariant, StateRows> m_secondColumn;
     std::array<QVariant, StateRows> m_fourthColumn;
 };

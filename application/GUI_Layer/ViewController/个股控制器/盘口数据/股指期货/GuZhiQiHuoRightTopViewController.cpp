@@ -4,7 +4,6 @@
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Public/QVTools.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,8 +11,6 @@ using namespace Qt::StringLiterals;
 using Model = GuZhiQiHuoRightTopModel;
 
 namespace {
-enum Metrics { WeiBiHeight = 24, Margin = 8 };
-
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"GuZhiQiHuoRightTopViewController"_s,
                                            &GuZhiQiHuoRightTopViewController::layout);
@@ -36,7 +33,8 @@ QWidget* GuZhiQiHuoRightTopViewController::layout(RightTopViewController& contro
     auto* view = new QWidget;
     QVBoxLayout* column = makeColumn(view, Width);
     panel.m_biaoTouView = panel.makeHead(view, panel.m_head);
-    panel.m_weiBiView = panel.buildWeiBi(view);
+    QLabel* caption = nullptr;
+    panel.m_weiBiView = makeImbalanceArea(view, caption, panel.m_weiBiPercent, panel.m_weiBiDifference);
     panel.m_buySaleView = makeCaptionGrid(
         view, {{{u"卖一"_s, SalePriceKey}, {QString(), SaleMountKey}}, {{u"买一"_s, BuyPriceKey}, {QString(), BuyMountKey}}},
         panel.m_book);
@@ -63,26 +61,6 @@ GuZhiQiHuoRightTopModel& GuZhiQiHuoRightTopViewController::panelModel() const
 void GuZhiQiHuoRightTopViewController::initObjects()
 {
     m_data->initObjects();
-}
-
-QVBaseView* GuZhiQiHuoRightTopViewController::buildWeiBi(QWidget* parent)
-{
-    auto* area = new QVBaseView(parent);
-    area->setFixedHeight(WeiBiHeight);
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    QLabel* ratioLabel = textField(area, 10);
-    ratioLabel->setText(u"委比"_s);
-    m_weiBiPercent = textField(area, 10);
-    QLabel* differenceLabel = textField(area, 10);
-    differenceLabel->setText(u"委差"_s);
-    m_weiBiDifference = textField(area, 10);
-    row->addWidget(ratioLabel);
-    row->addWidget(m_weiBiPercent, 1, Qt::AlignRight);
-    row->addSpacing(16);
-    row->addWidget(differenceLabel);
-    row->addWidget(m_weiBiDifference, 1, Qt::AlignRight);
-    return area;
 }
 
 void GuZhiQiHuoRightTopViewController::viewDidLoad()

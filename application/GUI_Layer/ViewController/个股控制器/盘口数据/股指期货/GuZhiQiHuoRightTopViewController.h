@@ -15,8 +15,6 @@ class GuZhiQiHuoRightTopViewController : public RightTopViewController
     Q_OBJECT
 
 public:
-    static constexpr int Width = 260;
-
     explicit GuZhiQiHuoRightTopViewController(const RightTopPanelModel::Services& dataServices = {},
                                               const Services& services = {}, QObject* parent = nullptr);
     ~GuZhiQiHuoRightTopViewController() override;
@@ -41,6 +39,7 @@ public:
     // The shown statistics cell under a column identifier of the model.
     QLabel* stateCell(int row, int column) const { return m_state.value(row * 100 + column); }
 
+    static constexpr int Width = 260;
     static QWidget* layout(RightTopViewController& panel);
 
 protected:
@@ -50,17 +49,12 @@ protected:
 private:
     enum BookKey { SalePriceKey, SaleMountKey, BuyPriceKey, BuyMountKey };
 
-    QVBaseView* buildWeiBi(QWidget* parent);
 
     GuZhiQiHuoRightTopModel* m_data;
-    QVBaseView* m_biaoTouView = nullptr;
-    QVBaseView* m_weiBiView = nullptr;
-    QVBaseView* m_buySaleView = nullptr;
-    QVBaseView* m_detailAreaView = nullptr;
-    QVBaseView* m_functionAreaView = nullptr;
+    QVBaseView *m_biaoTouView = nullptr, *m_weiBiView = nullptr, *m_buySaleView = nullptr;
+    QVBaseView *m_detailAreaView = nullptr, *m_functionAreaView = nullptr;
     HeadFields m_head;
-    QLabel* m_weiBiPercent = nullptr;
-    QLabel* m_weiBiDifference = nullptr;
+    QLabel *m_weiBiPercent = nullptr, *m_weiBiDifference = nullptr;
     QHash<int, QLabel*> m_book;
     QHash<int, QLabel*> m_state;
 };
