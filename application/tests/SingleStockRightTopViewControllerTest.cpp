@@ -1,25 +1,22 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/沪深/SingleStockRightTopViewController.h"
 
 #include "Deep_Layer/MacDataService.h"
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/沪深/SingleStockRightTopModel.h"
-#include "Middle_Layer/QVPCAuthProcessor.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/CustomInfo.h"
 
 #include "FakeDataService.h"
-#include "FakeTimerFactory.h"
 #include "Fixtures.h"
 #include "NotificationSpy.h"
-#include "RecordingConnectDelegate.h"
 #include "RecordingSelfStock.h"
 #include "TemporaryDocuments.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/LoopbackQuoteService.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -539,12 +536,8 @@ TEST(SingleStockRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPush
     FakeQuoteServer server;
     ASSERT_TRUE(server.listen());
     server.setQuotePushPeriod(60 * 60 * 1000);
-    FakeTimerFactory timers;
-    NotificationCenter center;
-    MacDataService service(std::make_unique<MacDataServiceSocketTransport>(&timers));
-    service.registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(&center));
-    RecordingConnectDelegate delegate;
-    service.connect(u"127.0.0.1"_s, server.port(), 5.0, &delegate, "login");
+    LoopbackQuoteService loopback(server.port());
+    auto& [timers, center, service, delegate] = loopback;
     SubscribeDataPool pool(&service);
     RecordingSelfStock selfStock;
     TemporaryDocuments documents;
