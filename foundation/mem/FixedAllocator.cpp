@@ -1,10 +1,18 @@
 #include "mem/FixedAllocator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
+
+#include "mem/BlockFormat.h"
+#include "mem/SmallObjAllocator.h"
 
 namespace pendrel {
 namespace {
+
+// Bytes of released chunk memory kept aside by all classes together.
+constexpr std::size_t kSpareMemoryLimit = 4u << 20;
+std::atomic<std::size_t> g_spareBytes{0};
 
 Chunk* Follow(Chunk* pointer, const Chunk* from, Chunk* to) { return pointer == from ? to : pointer; }
 
@@ -12,6 +20,7 @@ Chunk* Follow(Chunk* pointer, const Chunk* from, Chunk* to) { return pointer == 
 
 FixedAllocator::~FixedAllocator() {
   for (Chunk& chunk : chunks_) chunk.Release();
+  ReleaseSpareMemory();
 }
 
 void FixedAllocator::Initialize(std::size_t blockSize, std::size_t pageSize) {
@@ -50,8 +59,14 @@ bool FixedAllocator::MakeNewChunk() {
     }
     deallocChunk_ = dealloc >= 0 ? chunks_.data() + dealloc : nullptr;
   }
+  unsigned char* spare = nullptr;
+  if (!spareMemory_.empty()) {
+    spare = spareMemory_.back();
+    spareMemory_.pop_back();
+    g_spareBytes.fetch_sub(SpareBytes());
+  }
   Chunk chunk;
-  if (!chunk.Init(blockSize_, numBlocks_)) return false;
+  if (!chunk.Init(blockSize_, numBlocks_, spare)) return false;
   chunks_.push_back(chunk);
   allocChunk_ = &chunks_.back();
   deallocChunk_ = &chunks_.front();
@@ -102,9 +117,31 @@ void FixedAllocator::DoDeallocate(unsigned char* p) {
   emptyChunk_ = deallocChunk_;
 }
 
+std::size_t FixedAllocator::SpareBytes() const { return kBlockLead + blockSize_ * numBlocks_; }
+
 void FixedAllocator::DropLastChunk() {
-  chunks_.back().Release();
+  unsigned char* memory = chunks_.back().TakeMemory();
   chunks_.pop_back();
+  bool kept = false;
+  if (g_spareBytes.fetch_add(SpareBytes()) + SpareBytes() <= kSpareMemoryLimit) {
+    try {
+      spareMemory_.push_back(memory);
+      kept = true;
+    } catch (...) {
+    }
+  }
+  if (kept) return;
+  g_spareBytes.fetch_sub(SpareBytes());
+  DefaultDeallocator(memory);
+}
+
+bool FixedAllocator::ReleaseSpareMemory() {
+  if (spareMemory_.empty()) return false;
+  for (unsigned char* memory : spareMemory_) DefaultDeallocator(memory);
+  g_spareBytes.fetch_sub(SpareBytes() * spareMemory_.size());
+  spareMemory_.clear();
+  spareMemory_.shrink_to_fit();
+  return true;
 }
 
 Chunk* FixedAllocator::HasBlock(const unsigned char* p) {

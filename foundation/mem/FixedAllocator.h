@@ -3,7 +3,10 @@
 //
 // At most one wholly free chunk is retained per class (emptyChunk_); the second chunk to become
 // wholly free is released at once. The chunk list and the chunks' memory come from the system
-// heap. Thread safety: none; its SmallObjAllocator's lock guards it.
+// heap; the memory of released chunks is kept aside for the class's next chunks, up to a
+// process-wide limit, so a batch freed and made again does not fault its pages in anew (kept
+// memory is no chunk and counts in no statistics). Thread safety: none; its SmallObjAllocator's
+// lock guards it.
 
 #include <cstddef>
 #include <vector>
@@ -33,6 +36,8 @@ class FixedAllocator {
   std::size_t CountEmptyChunks() const { return emptyChunk_ != nullptr ? 1 : 0; }
   bool TrimEmptyChunk();
   bool TrimChunkList();
+  // Frees the memory kept aside; true when there was any.
+  bool ReleaseSpareMemory();
 
   std::size_t BlockSize() const { return blockSize_; }
   std::size_t ChunkCount() const { return chunks_.size(); }
@@ -46,7 +51,9 @@ class FixedAllocator {
   bool MakeNewChunk();
   Chunk* VicinityFind(const unsigned char* p);
   void DoDeallocate(unsigned char* p);
+  // Releases the last chunk, keeping its memory aside while the process-wide limit allows.
   void DropLastChunk();
+  std::size_t SpareBytes() const;
   bool Owns(const Chunk* chunk) const;
 
   std::size_t blockSize_ = 0;
@@ -55,6 +62,7 @@ class FixedAllocator {
   Chunk* allocChunk_ = nullptr;
   Chunk* deallocChunk_ = nullptr;
   Chunk* emptyChunk_ = nullptr;
+  std::vector<unsigned char*> spareMemory_;
 };
 
 }  // namespace pendrel

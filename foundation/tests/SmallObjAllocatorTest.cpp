@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -46,6 +47,28 @@ TEST(SmallObjAllocator, TwoHundredFiftySixBlocksOfTwentyBytesNeedTwoChunks) {
   EXPECT_TRUE(allocator.TrimExcessMemory());
   EXPECT_EQ(allocator.SumAllocateMemory(), 0u);
   EXPECT_FALSE(allocator.TrimExcessMemory()) << "nothing left to trim";
+}
+
+TEST(SmallObjAllocator, AReleasedChunksMemoryServesTheClassesNextChunk) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  auto batch = [&] {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 256; ++i) blocks.push_back(allocator.Allocate(20, false));
+    return blocks;
+  };
+  std::vector<void*> first = batch();
+  for (void* p : first) allocator.Deallocate(p, 20);
+  // Memory the heap would hand back for a chunk of the same size, were it free there.
+  void* bystander = DefaultAllocator(8168, false);
+  std::vector<void*> second = batch();
+  EXPECT_EQ(allocator.SumAllocateMemory(), 2 * 8160u);
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  EXPECT_TRUE(first == second) << "the second chunk lies in the memory of the released one";
+  for (void* p : second) EXPECT_EQ(allocator.Deallocate(p, 20), 20u);
+  EXPECT_EQ(allocator.SumAllocateMemory(), 8160u);
+  EXPECT_FALSE(allocator.IsCorrupt());
+  DefaultDeallocator(bystander);
 }
 
 TEST(SmallObjAllocator, BlocksPerChunkFollowTheBlockSize) {
