@@ -26,6 +26,7 @@ class Chunk {
   void Deallocate(unsigned char* p);
 
   bool HasBlock(const unsigned char* p) const;
+  const unsigned char* Data() const { return pData_; }
   bool IsFilled() const { return blocksAvailable_ == 0; }
   bool IsWhollyFree() const { return blocksAvailable_ == numBlocks_; }
   bool IsBlockAvailable(const unsigned char* p) const;

@@ -49,7 +49,12 @@ class FixedAllocator {
 
  private:
   bool MakeNewChunk();
+  // The chunk of the last release when it holds p, else the one found by address.
   Chunk* VicinityFind(const unsigned char* p);
+  Chunk* FindByAddress(const unsigned char* p);
+  // Swaps two chunks of the list, keeping the address index right.
+  void SwapChunks(Chunk& a, Chunk& b);
+  std::vector<std::size_t>::iterator IndexEntryOf(const Chunk& chunk);
   void DoDeallocate(unsigned char* p);
   // Releases the last chunk, keeping its memory aside while the process-wide limit allows.
   void DropLastChunk();
@@ -59,6 +64,9 @@ class FixedAllocator {
   std::size_t blockSize_ = 0;
   unsigned char numBlocks_ = 0;
   std::vector<Chunk> chunks_;
+  // Positions in chunks_ ordered by the chunks' addresses; its capacity follows chunks_', so an
+  // insertion never allocates.
+  std::vector<std::size_t> byAddress_;
   Chunk* allocChunk_ = nullptr;
   Chunk* deallocChunk_ = nullptr;
   Chunk* emptyChunk_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,24 @@ TEST(SmallObjAllocator, TwoHundredFiftySixBlocksOfTwentyBytesNeedTwoChunks) {
   EXPECT_TRUE(allocator.TrimExcessMemory());
   EXPECT_EQ(allocator.SumAllocateMemory(), 0u);
   EXPECT_FALSE(allocator.TrimExcessMemory()) << "nothing left to trim";
+}
+
+TEST(SmallObjAllocator, BlocksOfManyChunksReleasedInAnyOrderFindTheirChunks) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  std::mt19937 engine(58);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 255 * 12; ++i) blocks.push_back(allocator.Allocate(20, false));
+    std::shuffle(blocks.begin(), blocks.end(), engine);
+    // Half out, half of them back in, then the rest out: chunks empty, move and fill again.
+    for (std::size_t i = 0; i < blocks.size() / 2; ++i) EXPECT_EQ(allocator.Deallocate(blocks[i], 20), 20u);
+    for (std::size_t i = 0; i < blocks.size() / 4; ++i) blocks[i] = allocator.Allocate(20, false);
+    for (std::size_t i = 0; i < blocks.size() / 4; ++i) EXPECT_EQ(allocator.Deallocate(blocks[i], 20), 20u);
+    for (std::size_t i = blocks.size() / 2; i < blocks.size(); ++i)
+      EXPECT_EQ(allocator.Deallocate(blocks[i], 20), 20u);
+    EXPECT_FALSE(allocator.IsCorrupt());
+    EXPECT_EQ(allocator.SumAllocateMemory(), 8160u) << "one wholly free chunk is retained";
+  }
 }
 
 TEST(SmallObjAllocator, AReleasedChunksMemoryServesTheClassesNextChunk) {
