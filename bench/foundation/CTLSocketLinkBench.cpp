@@ -88,14 +88,17 @@ class LinkClient {
   }
   bool ok() const { return ok_; }
   void Send(const char* data, std::size_t size) { notify_.Send(data, static_cast<int>(size), 0); }
+  // Sleeps rather than spins, so the worker that delivers the reply has a processor.
   void AwaitReply(std::size_t total) {
-    while (replied_.load(std::memory_order_acquire) < total) {
-    }
+    for (std::size_t seen = replied_.load(std::memory_order_acquire); seen < total;
+         seen = replied_.load(std::memory_order_acquire))
+      replied_.wait(seen, std::memory_order_acquire);
   }
 
  private:
   int OnReceive(pendrel::CTLNetNotify*, unsigned int, int length, const char*) {
     replied_.fetch_add(static_cast<std::size_t>(length), std::memory_order_release);
+    replied_.notify_one();
     return 0;
   }
 
