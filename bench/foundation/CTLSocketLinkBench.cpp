@@ -49,7 +49,12 @@ class Peer {
   }
 
   unsigned short port() const { return port_; }
-  std::size_t received() const { return received_.load(std::memory_order_acquire); }
+  // Sleeps until the peer has read at least total bytes.
+  void AwaitReceived(std::size_t total) const {
+    for (std::size_t seen = received_.load(std::memory_order_acquire); seen < total;
+         seen = received_.load(std::memory_order_acquire))
+      received_.wait(seen, std::memory_order_acquire);
+  }
 
  private:
   void Serve() {
@@ -64,6 +69,7 @@ class Peer {
       const ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
       if (n <= 0) break;
       received_.fetch_add(static_cast<std::size_t>(n), std::memory_order_release);
+      received_.notify_all();
       if (!answer_) continue;
       for (pending += static_cast<std::size_t>(n); pending >= kRequestBytes; pending -= kRequestBytes)
         send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
@@ -192,7 +198,7 @@ void Throughput(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < batch; ++i) client.Send(message.data(), message.size());
     total += batch * message.size();
-    while (peer.received() < total) std::this_thread::yield();
+    peer.AwaitReceived(total);
   }
   state.SetBytesProcessed(static_cast<int64_t>(total));
 }
