@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-QuoteRecord pushedTrade(int dealCount)
+QuoteRecord pushedTrade(const QString& market, int dealCount)
 {
-    return TickTrade{.dealCount = double(dealCount), .stockKey = QStringLiteral("USZA000001")}.record();
+    return TickTrade{.dealCount = double(dealCount), .stockKey = market + QStringLiteral("000001")}.record();
 }
 
 // One push (accepted, appended, then the 20 visible rows' cells) after `range(0)` earlier pushes;
@@ -24,9 +24,9 @@ void pushAfter(benchmark::State& state, const TickListMember& member, const QStr
     list.order();
     int dealCount = 1;
     for (; dealCount <= state.range(0); ++dealCount)
-        service.injectPush(QuoteInstanceIds::TickPush, {pushedTrade(dealCount)});
+        service.injectPush(QuoteInstanceIds::TickPush, {pushedTrade(market, dealCount)});
     for (auto _ : state) {
-        service.injectPush(QuoteInstanceIds::TickPush, {pushedTrade(dealCount++)});
+        service.injectPush(QuoteInstanceIds::TickPush, {pushedTrade(market, dealCount++)});
         for (int row = 0; row < list.getDealDetailTableRowsNumber(); ++row) {
             for (int column : member.columns)
                 benchmark::DoNotOptimize(list.cell(row, column).text.size());

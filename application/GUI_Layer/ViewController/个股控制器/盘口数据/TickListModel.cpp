@@ -148,24 +148,25 @@ void TickListModel::sendHistory()
 
 void TickListModel::order()
 {
-    if (!canRequest())
-        return;
-    write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=add&codelist=%3&market=%4&datatype=%5")
-              .arg(QuoteInstanceIds::TickPush)
-              .arg(m_member.pushAddInstance)
-              .arg(m_stockCode, m_market, QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market)),
-          QuoteInstanceIds::TickPush);
+    writePushRequest(QStringLiteral("add"), m_member.pushAddInstance, QuoteInstanceIds::TickPush);
 }
 
 void TickListModel::deleteOrder()
 {
+    writePushRequest(QStringLiteral("delete"), m_member.pushDeleteInstance, m_member.pushDeleteRegistration);
+}
+
+void TickListModel::writePushRequest(const QString& action, long instance, long registration)
+{
     if (!canRequest())
         return;
-    write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=delete&codelist=%3&market=%4")
-              .arg(QuoteInstanceIds::TickPush)
-              .arg(m_member.pushDeleteInstance)
-              .arg(m_stockCode, m_market),
-          m_member.pushDeleteRegistration);
+    QString text = QStringLiteral("id=%1&instance=%2&zipversion=3&action=%3&codelist=%4&market=%5")
+                       .arg(QuoteInstanceIds::TickPush)
+                       .arg(instance)
+                       .arg(action, m_stockCode, m_market);
+    if (action == QLatin1String("add"))
+        text += QStringLiteral("&datatype=") + QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market);
+    write(text, registration);
 }
 
 void TickListModel::initObjects()

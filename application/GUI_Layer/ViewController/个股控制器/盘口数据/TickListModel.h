@@ -86,6 +86,8 @@ private:
     bool canRequest() const;
     bool isOwnStock(const QString& stockKey) const;
     void write(const QString& text, long instance);
+    // The "action=add" (with the deal-detail set) or "action=delete" text of the trade pushes.
+    void writePushRequest(const QString& action, long instance, long registration);
     void sendSnapshot();
     void sendHistory();
     // The reply's first row when it is the shown stock's, by its own key or, when it has none

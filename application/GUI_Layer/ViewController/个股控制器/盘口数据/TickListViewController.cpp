@@ -2,6 +2,7 @@
 
 #include "TickListMember.h"
 #include "TickListModel.h"
+#include "PanKouColors.h"
 #include "TickListTableModel.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
@@ -23,11 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor SwitchBarFill(226, 233, 239);
-const QColor SelectedFill(248, 249, 251);
-const QColor PanelBorder(212, 221, 226);
-const QColor TipBorder(229, 229, 229);
-const QColor CapitalFill(255, 255, 255);
 constexpr int SwitchBarHeight = 24;
 constexpr int MoreTipHeight = 20;
 constexpr int PieHeight = 350;
@@ -193,29 +189,29 @@ void TickListViewController::viewDidLoad()
     if (m_member.capitalSwitch)
         setSwitchViewState();
     else
-        setEdge(m_contentView, PanelBorder);
+        setEdge(m_contentView, PanKouColors::Border);
     m_model->initObjects();
     m_contentView->installEventFilter(this);
 }
 
 void TickListViewController::setSwitchViewState()
 {
-    m_viewForCapital->setBackgroundColor(CapitalFill);
-    m_moreTipView->setBackgroundColor(SelectedFill);
-    setEdge(m_moreTipView, TipBorder);
-    setEdge(m_contentView, PanelBorder);
-    m_switchView->setBackgroundColor(SwitchBarFill);
+    m_viewForCapital->setBackgroundColor(Qt::white);
+    m_moreTipView->setBackgroundColor(PanKouColors::PanelFill);
+    setEdge(m_moreTipView, PanKouColors::AreaBorder);
+    setEdge(m_contentView, PanKouColors::Border);
+    m_switchView->setBackgroundColor(PanKouColors::BarFill);
     if (m_btnsMArr.isEmpty())
         m_btnsMArr = {m_detailBtn, m_capitalBtn};
     for (QVButton* button : std::as_const(m_btnsMArr)) {
         button->setShouldTracking(true);
         button->setCanBeSelected(true);
         button->setTextColorDefault(QVTools::neutralColor());
-        button->setBackgroundColor(SwitchBarFill);
-        button->setBackgroundColorSelected(SelectedFill);
+        button->setBackgroundColor(PanKouColors::BarFill);
+        button->setBackgroundColorSelected(PanKouColors::PanelFill);
         button->setRightBorder(true);
         button->setBorderWidth(1);
-        button->setBorderColor(PanelBorder);
+        button->setBorderColor(PanKouColors::Border);
     }
     if (!m_dealDetailsScrollView->isHidden()) {
         setSelectedItem(m_detailBtn);
