@@ -120,6 +120,43 @@ double dayMoveOf(const QString& code)
     return (int(hash % 1001) - 500) / 10000.0;
 }
 
+QList<quint32> askedFields(const FakeQuoteRequest& request)
+{
+    QList<quint32> fields;
+    for (const QString& id : request.list(QStringLiteral("datatype"))) {
+        bool ok = false;
+        const quint32 field = id.toUInt(&ok);
+        if (ok)
+            fields.append(field);
+    }
+    return fields;
+}
+
+// Every record carries its stock key, asked for or not: clients match replies by it.
+QList<quint32> askedFieldsWithKey(const FakeQuoteRequest& request)
+{
+    QList<quint32> fields = askedFields(request);
+    if (!fields.contains(StockKeyField))
+        fields.prepend(StockKeyField);
+    return fields;
+}
+
+void addRecords(RecordTableBuilder& table, const QList<FakeQuoteServer::Row>& rows, const QList<quint32>& fields)
+{
+    for (quint32 field : fields) {
+        if (isTextField(field))
+            table.field(field, RecordTableBuilder::Text, TextWidth, RecordTableBuilder::Utf8);
+        else
+            table.field(field, RecordTableBuilder::Double, 8);
+    }
+    for (const FakeQuoteServer::Row& row : rows) {
+        QList<QByteArray> cells;
+        for (quint32 field : fields)
+            cells.append(cell(row, field));
+        table.record(cells);
+    }
+}
+
 // Keeps the keys of the request's codes on its market: "action=add" adds them once,
 // "action=delete" removes them. The timer runs while keys are left.
 void subscribe(const FakeQuoteRequest& request, QStringList& keys, QTimer& pushTimer)
@@ -153,7 +190,8 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
       m_server(std::make_unique<QTcpServer>()),
       m_intradayPushTimer(std::make_unique<QTimer>()),
       m_capitalFlowPushTimer(std::make_unique<QTimer>()),
-      m_quotePushTimer(std::make_unique<QTimer>())
+      m_quotePushTimer(std::make_unique<QTimer>()),
+      m_tickPushTimer(std::make_unique<QTimer>())
 {
     m_intradayPushTimer->setInterval(DefaultIntradayPushPeriodMs);
     QObject::connect(m_intradayPushTimer.get(), &QTimer::timeout, m_server.get(), [this] { pushIntradayMinute(); });
@@ -185,6 +223,16 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     for (int cycle : {5, 11, 12, 13, 14, 15, 16, 17, 18, 19})
         setHandler(cycle, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{kLineReply(request)}; });
     setHandler(int(KLinePushPacketType), [](const FakeQuoteRequest&) { return QList<QByteArray>(); });
+    setHandler(4, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{tickHistoryReply(request)}; });
+    m_tickPushTimer->setInterval(DefaultTickPushPeriodMs);
+    QObject::connect(m_tickPushTimer.get(), &QTimer::timeout, m_server.get(), [this] {
+        for (const QString& key : std::as_const(m_tickSubscriptions))
+            pushTick(key);
+    });
+    setHandler(int(TickPushPacketType), [this](const FakeQuoteRequest& request) {
+        subscribe(request, m_tickSubscriptions, *m_tickPushTimer);
+        return QList<QByteArray>();
+    });
     setStaticTable(QStringLiteral("USHJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setStaticTable(QStringLiteral("USZJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setLoginHandler([this](const QByteArray&) { return defaultLoginReply(); });
@@ -302,16 +350,7 @@ quint16 FakeQuoteServer::refusingPort()
 
 QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) const
 {
-    QList<quint32> fields;
-    for (const QString& id : request.list(QStringLiteral("datatype"))) {
-        bool ok = false;
-        const quint32 field = id.toUInt(&ok);
-        if (ok)
-            fields.append(field);
-    }
-    // Every record carries its stock key, asked for or not: clients match replies by it.
-    if (!fields.contains(StockKeyField))
-        fields.prepend(StockKeyField);
+    const QList<quint32> fields = askedFieldsWithKey(request);
     const QString market = request.value(QStringLiteral("market"));
     QList<Row> rows;
     for (const QString& code : request.list(QStringLiteral("codelist"))) {
@@ -598,6 +637,33 @@ void FakeQuoteServer::pushKLineBar(const QString& stockKey)
              .payload());
 }
 
+QByteArray FakeQuoteServer::tickHistoryReply(const FakeQuoteRequest& request)
+{
+    const QString key = request.value(QStringLiteral("market")) + request.value(QStringLiteral("code"));
+    m_tickSeries.setDay(m_now());
+    const int count = -request.value(QStringLiteral("start")).toInt();
+    RecordTableBuilder table;
+    table.extension(StockKeyField, RecordTableBuilder::Text, key.toUtf8(), RecordTableBuilder::Utf8);
+    addRecords(table, m_tickSeries.newest(key, previousCloseOf(key), count), askedFields(request));
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(table.build())
+        .payload();
+}
+
+void FakeQuoteServer::setTickPushPeriod(int milliseconds)
+{
+    m_tickPushTimer->setInterval(milliseconds);
+}
+
+void FakeQuoteServer::pushTick(const QString& stockKey)
+{
+    m_tickSeries.setDay(m_now());
+    push({m_tickSeries.next(stockKey, previousCloseOf(stockKey))}, {StockKeyField, 1, 10, 12, 13, 18, 49},
+         TickPushPacketType);
+}
+
 QByteArray FakeQuoteServer::textReply(quint32 instance, const QByteArray& text)
 {
     return ReplyBuilder()
@@ -619,18 +685,7 @@ QByteArray FakeQuoteServer::recordTable(const QList<Row>& rows, const QList<quin
     RecordTableBuilder table;
     for (auto item = extension.cbegin(); item != extension.cend(); ++item)
         table.extension(item.key(), RecordTableBuilder::Integer, RecordTableBuilder::integer(item.value()));
-    for (quint32 field : fields) {
-        if (isTextField(field))
-            table.field(field, RecordTableBuilder::Text, TextWidth, RecordTableBuilder::Utf8);
-        else
-            table.field(field, RecordTableBuilder::Double, 8);
-    }
-    for (const Row& row : rows) {
-        QList<QByteArray> cells;
-        for (quint32 field : fields)
-            cells.append(cell(row, field));
-        table.record(cells);
-    }
+    addRecords(table, rows, fields);
     return table.build();
 }
 

@@ -3,6 +3,7 @@
 #include "quote/FakeCodeTable.h"
 #include "quote/FakeIntradayDay.h"
 #include "quote/FakeKLineSeries.h"
+#include "quote/FakeTickSeries.h"
 #include "quote/FakeQuoteRequest.h"
 
 #include <QByteArray>
@@ -85,6 +86,8 @@ public:
     static constexpr int DefaultCapitalFlowPushPeriodMs = 3000;
     static constexpr quint32 ServerInitInstance = 10100;
     static constexpr quint32 KLinePushPacketType = 10131;
+    static constexpr quint32 TickPushPacketType = 10121;
+    static constexpr int DefaultTickPushPeriodMs = 3000;
     static constexpr qsizetype MaximumPayloadSize = 16 * 1024 * 1024;
 
     // now gives the seconds since 1970 for the login reply's "S-Time" (default: the wall clock).
@@ -157,6 +160,13 @@ public:
     // The answer of the candlestick scripts; it moves the close of the next refresh.
     QByteArray kLineReply(const FakeQuoteRequest& request);
     FakeKLineSeries& kLineSeries() { return m_kLineSeries; }
+    // The answer of the "id=4" script.
+    QByteArray tickHistoryReply(const FakeQuoteRequest& request);
+    void setTickPushPeriod(int milliseconds);
+    // Stock keys with pushed trades, in subscribing order.
+    const QStringList& tickSubscriptions() const { return m_tickSubscriptions; }
+    // The key's next trade under instance 0 and packet type 10121.
+    void pushTick(const QString& stockKey);
     // The newest day bar of the key under instance 0 and packet type 10131.
     void pushKLineBar(const QString& stockKey);
     static QByteArray loginReply(char type, const QByteArray& authInfo);
@@ -239,4 +249,7 @@ private:
     std::unique_ptr<QTimer> m_capitalFlowPushTimer;
     QHash<QString, QList<quint32>> m_quoteSubscriptions;
     std::unique_ptr<QTimer> m_quotePushTimer;
+    FakeTickSeries m_tickSeries;
+    QStringList m_tickSubscriptions;
+    std::unique_ptr<QTimer> m_tickPushTimer;
 };

@@ -2,6 +2,7 @@
 
 #include "SingleStockRightTopTableModel.h"
 
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Public/QVTools.h"
@@ -16,10 +17,6 @@ using namespace Qt::StringLiterals;
 using Table = SingleStockRightTopModel::Table;
 
 namespace {
-const QColor HeadBorder(212, 221, 226);
-const QColor AreaBorder(229, 229, 229);
-const QColor ButtonBarFill(226, 233, 239);
-const QColor PanelFill(248, 249, 251);
 constexpr int HeadHeight = 52;
 constexpr int ImbalanceHeight = 24;
 constexpr int ButtonBarHeight = 28;
@@ -223,11 +220,11 @@ void SingleStockRightTopViewController::viewDidLoad()
 
 void SingleStockRightTopViewController::setViewState()
 {
-    setBottomBorder(m_biaoTouView, HeadBorder);
-    setBottomBorder(m_functionAreaView, HeadBorder);
-    m_functionAreaView->setBackgroundColor(ButtonBarFill);
+    setBottomBorder(m_biaoTouView, PanKouColors::Border);
+    setBottomBorder(m_functionAreaView, PanKouColors::Border);
+    m_functionAreaView->setBackgroundColor(PanKouColors::BarFill);
     for (QVBaseView* area : areaViews())
-        setBottomBorder(area, AreaBorder);
+        setBottomBorder(area, PanKouColors::AreaBorder);
     applyPanelFill();
 }
 
@@ -246,11 +243,11 @@ void SingleStockRightTopViewController::applyPanelFill()
     if (!isViewLoaded())
         return;
     for (QTableView* table : {m_askTable, m_bidTable, m_stateTable}) {
-        setFill(table, PanelFill);
-        setFill(table->viewport(), PanelFill);
+        setFill(table, PanKouColors::PanelFill);
+        setFill(table->viewport(), PanKouColors::PanelFill);
     }
-    m_weiBiView->setBackgroundColor(PanelFill);
-    m_biaoTouView->setBackgroundColor(PanelFill);
+    m_weiBiView->setBackgroundColor(PanKouColors::PanelFill);
+    m_biaoTouView->setBackgroundColor(PanKouColors::PanelFill);
     QPalette palette = m_weiBiLabel->palette();
     palette.setColor(QPalette::WindowText, QVTools::neutralColor());
     m_weiBiLabel->setPalette(palette);
