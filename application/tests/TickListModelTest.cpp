@@ -4,11 +4,11 @@
 #include "Public/QVTools.h"
 
 #include "FakeDataService.h"
-#include "LoopbackDataService.h"
 #include "ScopedTimeZone.h"
 #include "TickTrade.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/LoopbackQuoteService.h"
 
 #include <gtest/gtest.h>
 
@@ -440,9 +440,9 @@ TEST(TickListModel, TakesTheServersHistoryAndPushedTrades)
     FakeQuoteServer server;
     ASSERT_TRUE(server.listen());
     server.setTickPushPeriod(60 * 60 * 1000);
-    LoopbackDataService loopback(server.port());
+    LoopbackQuoteService loopback(server.port());
 
-    TickListModel list(TickListMember::aShare(), &loopback.service());
+    TickListModel list(TickListMember::aShare(), &loopback.service);
     list.setNumberOfRow(20);
     list.requestForDealDetailData("000001", "USZA");
     list.order();
