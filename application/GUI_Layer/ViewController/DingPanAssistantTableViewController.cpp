@@ -105,6 +105,7 @@ void DingPanAssistantTableViewController::viewDidLoad()
         rows->setGradient(Gradient(SelectedRow, SelectedRow));
         table->setItemDelegate(rows);
         table->setDisallowMenu(false);
+        table->viewport()->installEventFilter(this);
     }
     if (m_zoomButton) {
         // The table's row count follows the button.
@@ -331,5 +332,8 @@ bool DingPanAssistantTableViewController::eventFilter(QObject* watched, QEvent* 
 {
     if (event->type() == QEvent::Resize && isViewLoaded() && watched == view())
         layoutParts();
+    // The hidden header does not stretch its column when the table narrows (a scroller comes).
+    if (event->type() == QEvent::Resize && baseTable() && watched == baseTable()->viewport())
+        baseTable()->horizontalHeader()->resizeSection(0, baseTable()->viewport()->width());
     return QVQuoteListController::eventFilter(watched, event);
 }
