@@ -10,6 +10,7 @@
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QScrollArea>
 
@@ -103,7 +104,11 @@ TEST(DingPanZhuShouViewController, HeadOfTheListAtTheTopEdgeSticks)
 {
     AssistantFixture f;
     f.show();
+    QApplication::setActiveWindow(f.assistant.view());
+    ASSERT_TRUE(f.list(0).baseTable()->hasFocus()) << "list 0 takes the focus on appearing";
     f.scrollTo(396);
+    EXPECT_EQ(f.assistant.dingPanContainerScrollView()->verticalScrollBar()->value(), 396)
+        << "the focused list leaving the stack does not scroll it back";
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(f.list(i).headViewOffset(), i == 2 ? 40 : 0) << i;
     EXPECT_EQ(f.assistant.scrollPoint(), QPoint(0, 396));

@@ -9,6 +9,7 @@
 #include "Platform/BundleImage.h"
 #include "Platform/PropertyList.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -162,7 +163,7 @@ void DingPanZhuShouViewController::tileRows()
         const QRect rowRect(0, int(row) * height, width, height);
         if (row < 0 || row >= numberOfRowsInTableView() || !rowRect.intersects(visible)) {
             if (list->isViewLoaded())
-                list->view()->hide();
+                takeOut(list->view());
             continue;
         }
         QWidget* view = list->view();
@@ -173,6 +174,16 @@ void DingPanZhuShouViewController::tileRows()
         view->setGeometry(rowRect);
         view->show();
     }
+}
+
+void DingPanZhuShouViewController::takeOut(QWidget* listView)
+{
+    // Hiding the focused table would pass the focus on to a list still in the stack, and the
+    // scroll area would scroll that list into view, undoing the user's scroll.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && listView->isAncestorOf(focused))
+        m_scrollView->setFocus(Qt::OtherFocusReason);
+    listView->hide();
 }
 
 void DingPanZhuShouViewController::scrollViewIsScrolling()

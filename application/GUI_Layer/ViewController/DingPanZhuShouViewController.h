@@ -83,6 +83,7 @@ private:
     void configureList(int row, DingPanAssistantTableViewController* list);
     // Puts the views of the rows in view into the stack and takes the others out.
     void tileRows();
+    void takeOut(QWidget* listView);
     void changeTableHeaderViewFrame(double y);
     void refreshNewDisplayLists(double y, double height);
     void enlarge(DingPanAssistantTableViewController* list);
