@@ -89,7 +89,11 @@ void addOrderBook(FakeQuoteServer::Row& row)
     row.insert(1005, std::round(latest * 60) / 100);
     row.insert(3541450, shares * latest);
     row.insert(1968584, volume / (shares * 0.8) * 100);
-    row.insert(1771976, 1.12);
+    // Volume ratio, rise speed and amplitude differ between codes, so rankings by them differ.
+    const double move = (latest - previousClose) / previousClose;
+    row.insert(1771976, std::round((1.0 + move * 8) * 100) / 100);
+    row.insert(48, std::round(move * 40 * 100) / 100);
+    row.insert(1247689, std::round(std::abs(move) * 100 * 100) / 100 + 0.5);
     row.insert(2034120, 8.4);
     row.insert(461256, 12.5);
     row.insert(395720, 20000.0);

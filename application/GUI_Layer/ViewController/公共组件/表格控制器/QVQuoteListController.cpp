@@ -40,7 +40,8 @@ quint64 QVQuoteListController::totalRows(const QuoteRecord& extension)
     if (!value || !value->isNumber())
         return 0;
     const double rows = value->toDouble();
-    return std::isfinite(rows) && rows > 0 ? quint64(std::min(rows, MaximumRows)) : 0;
+    // The no-value mark (4294967295) and counts no table can hold are no count.
+    return std::isfinite(rows) && rows > 0 && rows <= MaximumRows ? quint64(rows) : 0;
 }
 
 QVQuoteListController::QVQuoteListController(const QVTableServices& services, QObject* parent)

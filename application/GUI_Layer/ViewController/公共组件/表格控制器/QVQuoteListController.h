@@ -159,7 +159,8 @@ public:
     // A follow-up's one field into the page rows of the same stock keys, as above; nothing for
     // no records or an empty page.
     void mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID);
-    // The list's row count from a page's extension map (34056); 0 when absent or not a count.
+    // The list's row count from a page's extension map (34056); 0 when absent, no value or not a
+    // count a table can hold.
     static quint64 totalRows(const QuoteRecord& extension);
 
     const QList<int>& dataTypes() const { return m_dataTypes; }
