@@ -64,18 +64,27 @@ inline constexpr long GangGuTop3 = 2016071103;
 inline constexpr long GangGuTop4 = 2016071104;
 inline constexpr long GangGuTop5 = 2016071105;
 inline constexpr long FuturesTopIndex = 20009;
+// News: the news tree, and each news column under its text id.
+inline constexpr long StockNews = 14339;
+inline constexpr long IndustryNews = 14340;
+inline constexpr long UsAnnouncementNews = 14341;
+inline constexpr long IndexFuturesNews = 14349;
+inline constexpr long MarketCommentaryNews = 14355;
+inline constexpr long MarketHeadlineNews = 14356;
+inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
     SmallKLineRefreshA,      SmallKLineRefreshB,      KLineDefault,            KLineRefreshDefault,
     SectorLookupByCode,      SectorLookupByName,      SubscribeDataPool,       KeyboardSearch,
     SelfStockMarketLookup,   ServerInit,              IntradayPush,            KLinePush,
-    CapitalFlowPush,         FuturesTopIndex,         ChartPushAdd,            ChartPushDelete,
+    CapitalFlowPush,         StockNews,               IndustryNews,            UsAnnouncementNews,
+    IndexFuturesNews,        MarketCommentaryNews,    MarketHeadlineNews,      FuturesTopIndex,         ChartPushAdd,            ChartPushDelete,
     ConstituentsLookupByCode, IntradayDefault,         StaticCodeTables,        IntradaySnapshotDefault,
     CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,      SmallKLineRefreshD,
     CodeListBlock,           CodeListAllCodes,        HistoryIntraday,         StatusBarShanghaiIndex,
     StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,       AShareTopShares,
-    AShareTopNetAssets,      FundTopSnapshot,         CapitalFlowSnapshot,     GangGuTop1,
+    AShareTopNetAssets,      NewsTree,                FundTopSnapshot,         CapitalFlowSnapshot,     GangGuTop1,
     GangGuTop2,              GangGuTop3,              GangGuTop4,              GangGuTop5,
     MeiGuTop1,               MeiGuTop2,               MeiGuTop3,
 };
