@@ -21,13 +21,12 @@ qint64 infoIdOf(const QString& text)
     return pieces.size() == 3 ? pieces[1].toLongLong() : NewsColumnReply::DefaultInfoId;
 }
 
-QStringList times(const QString& text)
+// For every match of the element, the first match of the inner pattern inside it.
+QStringList innerMatches(const QRegularExpression& element, const QRegularExpression& inner, const QString& text)
 {
-    static const QRegularExpression element = pattern("<time>[0-9]+</time>");
-    static const QRegularExpression digits = pattern("[0-9]+");
     QStringList found;
     for (const QRegularExpressionMatch& match : element.globalMatch(text))
-        found.append(firstMatch(digits, match.captured()));
+        found.append(firstMatch(inner, match.captured()));
     return found;
 }
 
@@ -44,16 +43,6 @@ QStringList titles(const QString& text)
             break;
         found.append(whole.mid(Opening, whole.size() - Opening - Closing));
     }
-    return found;
-}
-
-QStringList itemIds(const QString& text)
-{
-    static const QRegularExpression element = pattern("<id>[0-9]+</id>");
-    static const QRegularExpression id = pattern("[a-z]*[0-9]+");
-    QStringList found;
-    for (const QRegularExpressionMatch& match : element.globalMatch(text))
-        found.append(firstMatch(id, match.captured()));
     return found;
 }
 
@@ -74,9 +63,13 @@ NewsColumnReply NewsColumnReply::parse(const QByteArray& body)
         return reply;
     reply.infoId = infoIdOf(text);
     reply.stockCode = stockCodeOf(text);
-    const QStringList timeList = times(text);
+    static const QRegularExpression timeElement = pattern("<time>[0-9]+</time>");
+    static const QRegularExpression digits = pattern("[0-9]+");
+    static const QRegularExpression idElement = pattern("<id>[0-9]+</id>");
+    static const QRegularExpression id = pattern("[a-z]*[0-9]+");
+    const QStringList timeList = innerMatches(timeElement, digits, text);
     const QStringList titleList = titles(text);
-    const QStringList idList = itemIds(text);
+    const QStringList idList = innerMatches(idElement, id, text);
     if (timeList.isEmpty() || timeList.size() != titleList.size() || timeList.size() != idList.size())
         return reply;
     for (qsizetype i = 0; i < timeList.size(); ++i)

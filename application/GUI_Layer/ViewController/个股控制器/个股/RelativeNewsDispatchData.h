@@ -2,24 +2,23 @@
 
 #include <QList>
 
-#include <vector>
+#include <memory>
 
-class RelativeNewsRequestModule;
 struct NewsItem;
 struct NewsTreeItem;
 
 // What a news list answers to its request modules: the news tree, a table's news (table 0 the
 // stock's own, 1 the industry's or market's) and a failed request of a table.
 //
-// Contract: GUI thread only. A module holds its receiver weakly: a destroyed receiver is taken
-// out of every module that had it, so no news reaches it.
+// Contract: GUI thread only. A module holds its receiver weakly, through the receiver's life
+// token, so no news reaches a destroyed receiver.
 class RelativeNewsDispatchData
 {
 public:
     RelativeNewsDispatchData() = default;
     RelativeNewsDispatchData(const RelativeNewsDispatchData&) = delete;
     RelativeNewsDispatchData& operator=(const RelativeNewsDispatchData&) = delete;
-    virtual ~RelativeNewsDispatchData();
+    virtual ~RelativeNewsDispatchData() = default;
 
     // Also when the tree is empty.
     virtual void receiveRelativeNewsTreeData(const QList<NewsTreeItem>& items) = 0;
@@ -27,8 +26,9 @@ public:
     virtual void receiveRelativeNewsData(const QList<NewsItem>& items, int tableFlag) = 0;
     virtual void failedOrNoData(int tableFlag) = 0;
 
-private:
-    friend class RelativeNewsRequestModule;
+    // Expires with the receiver.
+    std::weak_ptr<const bool> lifeToken() const { return m_life; }
 
-    std::vector<RelativeNewsRequestModule*> m_modules;
+private:
+    std::shared_ptr<const bool> m_life = std::make_shared<const bool>(true);
 };

@@ -23,17 +23,15 @@ RelativeNewsRequestModule::RelativeNewsRequestModule(MacDataService* service, Ht
 {
 }
 
-RelativeNewsRequestModule::~RelativeNewsRequestModule() { setNewsDelegate(nullptr); }
+RelativeNewsDispatchData* RelativeNewsRequestModule::newsDelegate() const
+{
+    return m_delegateLife.expired() ? nullptr : m_delegate;
+}
 
 void RelativeNewsRequestModule::setNewsDelegate(RelativeNewsDispatchData* delegate)
 {
-    if (m_delegate == delegate)
-        return;
-    if (m_delegate)
-        std::erase(m_delegate->m_modules, this);
     m_delegate = delegate;
-    if (delegate)
-        delegate->m_modules.push_back(this);
+    m_delegateLife = delegate ? delegate->lifeToken() : std::weak_ptr<const bool>();
 }
 
 QList<long> RelativeNewsRequestModule::textIdsOfMarket(const QString& market)
@@ -97,8 +95,8 @@ void RelativeNewsRequestModule::requestForRelativeNewsForHK()
         url, &m_feedContext,
         [this](const QByteArray& body) {
             const QList<NewsItem> items = HongKongNewsFeed::parse(HongKongNewsFeed::transcode(body));
-            if (!items.isEmpty() && m_delegate)
-                m_delegate->receiveRelativeNewsData(items, tableFlagOfTextId(HongKongFeedTextId));
+            if (RelativeNewsDispatchData* delegate = newsDelegate(); delegate && !items.isEmpty())
+                delegate->receiveRelativeNewsData(items, tableFlagOfTextId(HongKongFeedTextId));
         },
         [](const HttpFailure&) {});
 }
@@ -107,8 +105,8 @@ void RelativeNewsRequestModule::receiveStuffData(const std::shared_ptr<const QVP
 {
     if (const auto* tree = dynamic_cast<const PCXMLDataModel*>(model.get())) {
         const QList<NewsTreeItem> items = NewsTreeItem::listFromTree(tree->xmlData());
-        if (m_delegate)
-            m_delegate->receiveRelativeNewsTreeData(items);
+        if (RelativeNewsDispatchData* delegate = newsDelegate())
+            delegate->receiveRelativeNewsTreeData(items);
     } else if (const auto* column = dynamic_cast<const PCTXTDataModel*>(model.get())) {
         receiveNewsColumn(column->txtData());
     }
@@ -121,14 +119,14 @@ void RelativeNewsRequestModule::receiveNewsColumn(const QByteArray& body)
     // at most the code's first 6 characters.
     if (reply.items.isEmpty() || (!reply.stockCode.isEmpty() && reply.stockCode != m_stockCode.left(6)))
         return;
-    if (m_delegate)
-        m_delegate->receiveRelativeNewsData(reply.items, tableFlagOfTextId(long(reply.infoId)));
+    if (RelativeNewsDispatchData* delegate = newsDelegate())
+        delegate->receiveRelativeNewsData(reply.items, tableFlagOfTextId(long(reply.infoId)));
 }
 
 void RelativeNewsRequestModule::failToReceiveStuffData(long instanceId)
 {
     // A failed tree leaves both tables as they are.
-    if (instanceId == QuoteInstanceIds::NewsTree || !m_delegate)
-        return;
-    m_delegate->failedOrNoData(tableFlagOfTextId(instanceId));
+    RelativeNewsDispatchData* delegate = newsDelegate();
+    if (instanceId != QuoteInstanceIds::NewsTree && delegate)
+        delegate->failedOrNoData(tableFlagOfTextId(instanceId));
 }

@@ -37,13 +37,13 @@ public:
     // Without a service, client or endpoints: the shared ones.
     explicit RelativeNewsRequestModule(MacDataService* service = nullptr, HttpClient* http = nullptr,
                                        const Endpoints* endpoints = nullptr);
-    ~RelativeNewsRequestModule() override;
 
     const QString& stockCode() const { return m_stockCode; }
     void setStockCode(const QString& code) { m_stockCode = code; }
     const QString& market() const { return m_market; }
     void setMarket(const QString& market) { m_market = market; }
-    RelativeNewsDispatchData* newsDelegate() const { return m_delegate; }
+    // Null once the receiver is destroyed.
+    RelativeNewsDispatchData* newsDelegate() const;
     void setNewsDelegate(RelativeNewsDispatchData* delegate);
 
     void requestForRelativeNewsTree();
@@ -67,6 +67,7 @@ private:
     HttpClient* m_http;
     const Endpoints* m_endpoints;
     RelativeNewsDispatchData* m_delegate = nullptr;
+    std::weak_ptr<const bool> m_delegateLife;
     QString m_stockCode;
     QString m_market;
     // Drops the feed request's completion with the module.
