@@ -82,22 +82,33 @@ inline constexpr long MeiGuTickSnapshot = 2016072919;
 inline constexpr long MeiGuTickPushAdd = 2016072920;
 inline constexpr long MeiGuTickPushDelete = 2016072921;
 
+// News: the news tree, and each news column under its text id.
+inline constexpr long StockNews = 14339;
+inline constexpr long IndustryNews = 14340;
+inline constexpr long UsAnnouncementNews = 14341;
+inline constexpr long IndexFuturesNews = 14349;
+inline constexpr long MarketCommentaryNews = 14355;
+inline constexpr long MarketHeadlineNews = 14356;
+inline constexpr long NewsTree = 10101010;
+
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
     SmallKLineRefreshA,      SmallKLineRefreshB,      KLineDefault,            KLineRefreshDefault,
     SectorLookupByCode,      SectorLookupByName,      SubscribeDataPool,       KeyboardSearch,
     SelfStockMarketLookup,   ServerInit,              IntradayPush,            TickPush,
-    KLinePush,               CapitalFlowPush,         FuturesTopIndex,         ChartPushAdd,
-    ChartPushDelete,         ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
-    IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,
-    SmallKLineRefreshD,      CodeListBlock,           CodeListAllCodes,        HistoryIntraday,
-    StatusBarShanghaiIndex,  StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,
-    AShareTopShares,         AShareTopNetAssets,      TickSnapshot,            TickHistory,
-    FundTopSnapshot,         TickPushDelete,          FundTickPushDelete,      CapitalFlowSnapshot,
-    GangGuTop1,              GangGuTop2,              GangGuTop3,              GangGuTop4,
-    GangGuTop5,              GangGuTickHistory,       GangGuTickSnapshot,      GangGuTickPushAdd,
-    GangGuTickPushDelete,    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,
-    MeiGuTickHistory,        MeiGuTickSnapshot,       MeiGuTickPushAdd,        MeiGuTickPushDelete,
+    KLinePush,               CapitalFlowPush,         StockNews,               IndustryNews,
+    UsAnnouncementNews,      IndexFuturesNews,        MarketCommentaryNews,    MarketHeadlineNews,
+    FuturesTopIndex,         ChartPushAdd,            ChartPushDelete,         ConstituentsLookupByCode,
+    IntradayDefault,         StaticCodeTables,        IntradaySnapshotDefault, CapitalFlowPushAdd,
+    CapitalFlowPushDelete,   SmallKLineRefreshC,      SmallKLineRefreshD,      CodeListBlock,
+    CodeListAllCodes,        HistoryIntraday,         StatusBarShanghaiIndex,  StatusBarShenzhenIndex,
+    StatusBarGrowthIndex,    AShareTopSnapshot,       AShareTopShares,         AShareTopNetAssets,
+    NewsTree,                TickSnapshot,            TickHistory,             FundTopSnapshot,
+    TickPushDelete,          FundTickPushDelete,      CapitalFlowSnapshot,     GangGuTop1,
+    GangGuTop2,              GangGuTop3,              GangGuTop4,              GangGuTop5,
+    GangGuTickHistory,       GangGuTickSnapshot,      GangGuTickPushAdd,       GangGuTickPushDelete,
+    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,               MeiGuTickHistory,
+    MeiGuTickSnapshot,       MeiGuTickPushAdd,        MeiGuTickPushDelete,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
 }

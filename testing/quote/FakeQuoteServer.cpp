@@ -1,5 +1,8 @@
 #include "quote/FakeQuoteServer.h"
 
+#include "NewsColumnBuilder.h"
+#include "NewsTreeBuilder.h"
+
 #include "quote/QuoteFrameBuilder.h"
 #include "quote/RecordTableBuilder.h"
 #include "quote/ReplyBuilder.h"
@@ -11,6 +14,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QTimer>
 #include <QtEndian>
 
@@ -224,6 +228,8 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
     setHandler(32, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{staticTableReply(request)}; });
     setHandler(8, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{searchReply(request)}; });
+    setHandler(1000, [](const FakeQuoteRequest& request) { return QList<QByteArray>{newsTreeReply(request)}; });
+    setHandler(1001, [](const FakeQuoteRequest& request) { return QList<QByteArray>{newsColumnReply(request)}; });
     for (int cycle : {5, 11, 12, 13, 14, 15, 16, 17, 18, 19})
         setHandler(cycle, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{kLineReply(request)}; });
     setHandler(int(KLinePushPacketType), [](const FakeQuoteRequest&) { return QList<QByteArray>(); });
@@ -666,6 +672,33 @@ void FakeQuoteServer::pushTick(const QString& stockKey)
     m_tickSeries.setDay(m_now());
     push({m_tickSeries.next(stockKey, previousCloseOf(stockKey))}, {StockKeyField, 1, 10, 12, 13, 18, 49},
          TickPushPacketType);
+}
+
+QByteArray FakeQuoteServer::newsTreeReply(const FakeQuoteRequest& request)
+{
+    NewsTreeBuilder tree;
+    const QList<std::pair<quint16, const char*>> columns = {
+        {14339, "个股资讯"}, {14340, "行业资讯"}, {14341, "公司公告"},
+        {14349, "期指资讯"}, {14355, "市场评论"}, {14356, "市场要闻"},
+    };
+    for (const auto& [id, name] : columns)
+        tree.addNode(id, QString::fromUtf8(name) + QStringLiteral("http://127.0.0.1:18601/news/%3/{guid}.html?from=tree"));
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::Zlib | ReplyBuilder::Xml)
+        .setBody(ReplyBuilder::zlib(ReplyBuilder::items({tree.build()})))
+        .payload();
+}
+
+QByteArray FakeQuoteServer::newsColumnReply(const FakeQuoteRequest& request)
+{
+    const QString code = request.value(QStringLiteral("code"));
+    NewsColumnBuilder column;
+    column.setInfoId(request.value(QStringLiteral("textid")).toLongLong()).setStock(code.left(6));
+    const qint64 newest = QDateTime(QDate(2024, 12, 30), QTime(15, 0), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
+    for (int i = 0; i < 5; ++i)
+        column.addItem(newest - i * 3600, QStringLiteral("%1 示例资讯 %2").arg(code).arg(i + 1), QString::number(900001 + i));
+    return textReply(quint32(request.instance()), column.build());
 }
 
 QByteArray FakeQuoteServer::textReply(quint32 instance, const QByteArray& text)

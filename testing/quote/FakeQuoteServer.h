@@ -53,7 +53,9 @@ class QTimer;
 // any "fuquan=") get a record table of FakeKLineSeries under their instance with extension 5 =
 // key: the newest N bars, the N bars up to and including the bar of that time, or for
 // "start=-1&end=0" the newest bar with a moved close. "id=10131" (the candlestick push orders) is
-// recorded and never answered; pushKLineBar sends one pushed bar on demand. Tests also
+// recorded and never answered; pushKLineBar sends one pushed bar on demand. "id=1000" (the news
+// tree) gets an XML reply holding a node for each news column; "id=1001" (a news column) gets a
+// text reply of a few news texts of the asked "textid", naming the asked "code". Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // With replies held (session scripts), scripts still run when a request arrives but their replies
 // and the login replies wait until the test sends them, whole or cut short. Capabilities add their
@@ -157,6 +159,9 @@ public:
     QByteArray staticTableReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=8" script.
     QByteArray searchReply(const FakeQuoteRequest& request) const;
+    // The answers of the news scripts.
+    static QByteArray newsTreeReply(const FakeQuoteRequest& request);
+    static QByteArray newsColumnReply(const FakeQuoteRequest& request);
     // The answer of the candlestick scripts; it moves the close of the next refresh.
     QByteArray kLineReply(const FakeQuoteRequest& request);
     FakeKLineSeries& kLineSeries() { return m_kLineSeries; }

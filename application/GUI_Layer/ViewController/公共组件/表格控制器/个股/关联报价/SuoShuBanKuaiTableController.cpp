@@ -74,9 +74,10 @@ void SuoShuBanKuaiTableController::postSuoShuBanKuaiDidChangedNotificationWithRo
     const QuoteValue* name = record->get(Ids::StockName);
     if (key.isEmpty() || !name)
         return;
-    notificationCenter()->post(AppNotification::SuoShuBanKuaiDidChangedNotification,
-                               QVariantMap{{u"linkCode"_s, record->get(Ids::StockKey)->toText()},
-                                           {u"name"_s, name->toText()}});
+    const QVariant sector = QVariantMap{{u"linkCode"_s, record->get(Ids::StockKey)->toText()}, {u"name"_s, name->toText()}};
+    notificationCenter()->post(AppNotification::SuoShuBanKuaiDidChangedNotification, sector);
+    if (m_changeCallback)
+        m_changeCallback(sector);
 }
 
 void SuoShuBanKuaiTableController::actionForTalbeViewSeclectionDidChange(qint64 row)
