@@ -222,3 +222,32 @@ QString RightTopPanelModel::noValueRule(const QVariant& value)
     const std::optional<double> number = numberOf(value);
     return number ? QString::number(*number, 'g', 15) : NoValueText;
 }
+
+std::optional<QVariant> RightTopPanelModel::usableValue(const QuoteRecord& record, std::uint32_t id)
+{
+    const QVariant value = valueOf(record, id);
+    if (!value.isValid() || (value.typeId() != QMetaType::QString && !numberOf(value)))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<RightTopPanelModel::Change> RightTopPanelModel::changeOf(const QVariant& latest,
+                                                                       const QVariant& previousClose)
+{
+    const std::optional<double> price = numberOf(latest);
+    const std::optional<double> base = numberOf(previousClose);
+    if (!price || *price == 0 || !base || *base == 0)
+        return std::nullopt;
+    return Change{*price - *base, (*price - *base) / *base * 100};
+}
+
+std::optional<double> RightTopPanelModel::amplitudeOf(const QVariant& high, const QVariant& low,
+                                                      const QVariant& previousClose)
+{
+    const std::optional<double> highest = numberOf(high);
+    const std::optional<double> lowest = numberOf(low);
+    const std::optional<double> base = numberOf(previousClose);
+    if (!highest || !lowest || !base || *base == 0)
+        return std::nullopt;
+    return (*highest - *lowest) / *base;
+}

@@ -115,6 +115,19 @@ public:
     static std::optional<double> numberOf(const QVariant& value);
     // "--" for an absent, empty or no-value value; the value's text otherwise.
     static QString noValueRule(const QVariant& value);
+    // The record value when present and not the no-value mark.
+    static std::optional<QVariant> usableValue(const QuoteRecord& record, std::uint32_t id);
+
+    struct Change
+    {
+        double change;
+        double percent;
+    };
+    // Latest minus previous close, and that in per cent of the previous close; nothing unless
+    // both are numbers other than 0.
+    static std::optional<Change> changeOf(const QVariant& latest, const QVariant& previousClose);
+    // (high - low) / previous close; nothing when one is missing or the previous close is 0.
+    static std::optional<double> amplitudeOf(const QVariant& high, const QVariant& low, const QVariant& previousClose);
 
 protected:
     // Writes a request under the instance with the panel as requester.

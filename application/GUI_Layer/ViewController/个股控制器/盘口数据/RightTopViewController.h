@@ -9,6 +9,7 @@
 
 class CustomInfo;
 class QLabel;
+class QVBaseView;
 class QVButton;
 class ReceiveDispatchData;
 class RightTopPanelModel;
@@ -78,6 +79,23 @@ public:
     QVButton* makeSelfStockButton(QWidget* parent);
     QVButton* makeForumButton(QWidget* parent);
     void setTitleFields(QLabel* price, QLabel* change, QLabel* changePercent);
+
+    struct HeadFields
+    {
+        QVBaseView* view;
+        QLabel* name;
+        QLabel* code;
+        QLabel* price;
+        QLabel* change;
+        QLabel* changePercent;
+    };
+    // The head strip: name and code (8 apart) over price, change and change per cent, which
+    // become the title fields.
+    HeadFields makeHead(QWidget* parent);
+    // The bar of the self-stock button and, when asked, the forum button.
+    QVBaseView* makeButtonBar(QWidget* parent, bool withForumButton);
+    // A label in neutral dark.
+    static QLabel* makeTextField(QWidget* parent, int pointSize, bool bold = false);
 
 protected:
     RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule, const Services& services,

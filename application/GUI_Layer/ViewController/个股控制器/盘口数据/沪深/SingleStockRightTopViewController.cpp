@@ -20,9 +20,7 @@ const QColor HeadBorder(212, 221, 226);
 const QColor AreaBorder(229, 229, 229);
 const QColor ButtonBarFill(226, 233, 239);
 const QColor PanelFill(248, 249, 251);
-constexpr int HeadHeight = 52;
 constexpr int ImbalanceHeight = 24;
-constexpr int ButtonBarHeight = 28;
 constexpr int Margin = 8;
 
 const bool Registered = [] {
@@ -30,19 +28,6 @@ const bool Registered = [] {
                                            &SingleStockRightTopViewController::layout);
     return true;
 }();
-
-QLabel* textField(QWidget* parent, int pointSize, bool bold = false)
-{
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
-    label->setPalette(palette);
-    return label;
-}
 
 void showCell(QLabel* label, const SingleStockRightTopModel::Cell& cell)
 {
@@ -116,35 +101,18 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
     column->addWidget(panel.m_detailAreaView);
     column->addStretch();
     column->addWidget(panel.buildButtonBar(view));
-    panel.setTitleFields(panel.m_nowPrice, panel.m_zhangDie, panel.m_zhangFu);
     return view;
 }
 
 QWidget* SingleStockRightTopViewController::buildHead(QWidget* parent)
 {
-    m_biaoTouView = new QVBaseView(parent);
-    m_biaoTouView->setFixedHeight(HeadHeight);
-    auto* rows = new QVBoxLayout(m_biaoTouView);
-    rows->setContentsMargins(Margin, 4, Margin, 4);
-    rows->setSpacing(2);
-    auto* identity = new QHBoxLayout;
-    identity->setSpacing(8);
-    m_stockName = textField(m_biaoTouView, 13, true);
-    m_stockCode = textField(m_biaoTouView, 12);
-    identity->addWidget(m_stockName);
-    identity->addWidget(m_stockCode);
-    identity->addStretch();
-    auto* prices = new QHBoxLayout;
-    prices->setSpacing(12);
-    m_nowPrice = textField(m_biaoTouView, 14, true);
-    m_zhangDie = textField(m_biaoTouView, 12);
-    m_zhangFu = textField(m_biaoTouView, 12);
-    prices->addWidget(m_nowPrice);
-    prices->addWidget(m_zhangDie);
-    prices->addWidget(m_zhangFu);
-    prices->addStretch();
-    rows->addLayout(identity);
-    rows->addLayout(prices);
+    const HeadFields head = makeHead(parent);
+    m_biaoTouView = head.view;
+    m_stockName = head.name;
+    m_stockCode = head.code;
+    m_nowPrice = head.price;
+    m_zhangDie = head.change;
+    m_zhangFu = head.changePercent;
     return m_biaoTouView;
 }
 
@@ -154,12 +122,12 @@ QWidget* SingleStockRightTopViewController::buildImbalance(QWidget* parent)
     m_weiBiView->setFixedHeight(ImbalanceHeight);
     auto* row = new QHBoxLayout(m_weiBiView);
     row->setContentsMargins(Margin, 0, Margin, 0);
-    m_weiBiLabel = textField(m_weiBiView, 12);
+    m_weiBiLabel = makeTextField(m_weiBiView, 12);
     m_weiBiLabel->setText(u"委比"_s);
-    m_weiBiPercent = textField(m_weiBiView, 12);
-    auto* differenceLabel = textField(m_weiBiView, 12);
+    m_weiBiPercent = makeTextField(m_weiBiView, 12);
+    auto* differenceLabel = makeTextField(m_weiBiView, 12);
     differenceLabel->setText(u"委差"_s);
-    m_weiBiDifference = textField(m_weiBiView, 12);
+    m_weiBiDifference = makeTextField(m_weiBiView, 12);
     row->addWidget(m_weiBiLabel);
     row->addWidget(m_weiBiPercent, 1, Qt::AlignRight);
     row->addSpacing(16);
@@ -198,13 +166,7 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
 
 QWidget* SingleStockRightTopViewController::buildButtonBar(QWidget* parent)
 {
-    m_functionAreaView = new QVBaseView(parent);
-    m_functionAreaView->setFixedHeight(ButtonBarHeight);
-    auto* row = new QHBoxLayout(m_functionAreaView);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    row->addWidget(makeSelfStockButton(m_functionAreaView));
-    row->addWidget(makeForumButton(m_functionAreaView));
-    row->addStretch();
+    m_functionAreaView = makeButtonBar(parent, true);
     return m_functionAreaView;
 }
 
