@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
+#include "QuoteColors.h"
 #include "RecordingBlockTopViewDelegate.h"
 #include "TopPanelServices.h"
 #include "WaitFor.h"
@@ -24,9 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor FamilyRise(233, 51, 51);
-const QColor FamilyFall(68, 169, 80);
-const QColor FamilyNeutral(30, 50, 65);
 constexpr double FamilyNoValue = QuoteDataTypeIds::NoValue;
 constexpr long FamilySnapshot = 20010;
 constexpr long IndexProfit = 20011;
@@ -162,7 +160,7 @@ TEST(IndexStockRightTopViewController, SnapshotFillsHeadAndSubscribesTheTwentySi
     EXPECT_EQ(f.panel.nowPriceTF()->text(), u"3030.00↑"_s);
     EXPECT_EQ(f.panel.zhangDieTF()->text(), u"+30.00"_s);
     EXPECT_EQ(f.panel.zhangFuTF()->text(), u"+1.00%"_s);
-    EXPECT_EQ(f.panel.nowPriceTF()->palette().color(QPalette::WindowText), FamilyRise);
+    EXPECT_EQ(f.panel.nowPriceTF()->palette().color(QPalette::WindowText), QuoteColors::Rise);
     EXPECT_TRUE(f.panel.familyModel().pageHasData());
     EXPECT_EQ(f.spy.lastObject(FamilyTitleNotification),
               QVariant(QVariantList{QVariantList{u"上证指数"_s, u"1A0001"_s, u"IndexStock"_s},
@@ -187,18 +185,18 @@ TEST(IndexStockRightTopViewController, StateAreaFollowsItsTable)
         QString text;
         QColor color;
     } cells[] = {
-        {"lastClose", u"3000.00"_s, FamilyNeutral},     {"openPrice", u"3010.00"_s, FamilyRise},
-        {"highestPrice", u"3045.00"_s, FamilyRise},     {"lowestPrice", u"2990.00"_s, FamilyFall},
-        {"amplitudeRatio", u"1.83%"_s, FamilyNeutral},  {"ASKVOL", u"123.46万"_s, FamilyFall},
-        {"BIDVOL", u"234.57万"_s, FamilyRise},          {"saleAmount", u"120.00亿"_s, FamilyFall},
-        {"buyAmount", u"150.00亿"_s, FamilyRise},       {"averagePrice", u"3021.50"_s, FamilyRise},
-        {"VOL", u"312.45万"_s, FamilyNeutral},          {"NEWVOL", u"--"_s, FamilyNeutral},
-        {"turnoverRate", u"暂无"_s, FamilyNeutral},     {"liangBi", u"1.25"_s, FamilyNeutral},
-        {"amount", u"3980.00亿"_s, FamilyNeutral},      {"mktCap", u"30000亿"_s, FamilyNeutral},
-        {"circulatedStockValue", u"25000亿"_s, FamilyNeutral},
-        {"upCount", u"600"_s, FamilyRise},              {"plainCount", u"50"_s, FamilyNeutral},
-        {"downCount", u"350"_s, FamilyFall},            {"PBRatio", u"暂无"_s, FamilyNeutral},
-        {"shiYingDong", u"--"_s, FamilyNeutral},
+        {"lastClose", u"3000.00"_s, QuoteColors::Neutral},     {"openPrice", u"3010.00"_s, QuoteColors::Rise},
+        {"highestPrice", u"3045.00"_s, QuoteColors::Rise},     {"lowestPrice", u"2990.00"_s, QuoteColors::Fall},
+        {"amplitudeRatio", u"1.83%"_s, QuoteColors::Neutral},  {"ASKVOL", u"123.46万"_s, QuoteColors::Fall},
+        {"BIDVOL", u"234.57万"_s, QuoteColors::Rise},          {"saleAmount", u"120.00亿"_s, QuoteColors::Fall},
+        {"buyAmount", u"150.00亿"_s, QuoteColors::Rise},       {"averagePrice", u"3021.50"_s, QuoteColors::Rise},
+        {"VOL", u"312.45万"_s, QuoteColors::Neutral},          {"NEWVOL", u"--"_s, QuoteColors::Neutral},
+        {"turnoverRate", u"暂无"_s, QuoteColors::Neutral},     {"liangBi", u"1.25"_s, QuoteColors::Neutral},
+        {"amount", u"3980.00亿"_s, QuoteColors::Neutral},      {"mktCap", u"30000亿"_s, QuoteColors::Neutral},
+        {"circulatedStockValue", u"25000亿"_s, QuoteColors::Neutral},
+        {"upCount", u"600"_s, QuoteColors::Rise},              {"plainCount", u"50"_s, QuoteColors::Neutral},
+        {"downCount", u"350"_s, QuoteColors::Fall},            {"PBRatio", u"暂无"_s, QuoteColors::Neutral},
+        {"shiYingDong", u"--"_s, QuoteColors::Neutral},
     };
     ASSERT_EQ(std::size(cells), f.panel.familyModel().stateLabels().size());
     for (const auto& c : cells) {
@@ -350,7 +348,7 @@ TEST(IndexStockRightTopViewController, MissingPreviousCloseGivesNoAmplitudeAndNo
         const char* name;
         QVariant previousClose;
         QColor colour;
-    } cases[] = {{"zero", 0.0, FamilyRise}, {"missing", QVariant(), FamilyNeutral}, {"no-value", FamilyNoValue, FamilyNeutral}};
+    } cases[] = {{"zero", 0.0, QuoteColors::Rise}, {"missing", QVariant(), QuoteColors::Neutral}, {"no-value", FamilyNoValue, QuoteColors::Neutral}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         IndexFixture f;
@@ -372,10 +370,10 @@ TEST(IndexStockRightTopViewController, TitleRules)
         QString price, change, percent;
         QColor color;
     } cases[] = {
-        {"fall", {{10, 2970.0}}, u"2970.00↓"_s, u"-30.00"_s, u"-1.00%"_s, FamilyFall},
-        {"zero change", {{10, 3000.0}}, u"3000.00"_s, u"+0.00"_s, u"+0.00%"_s, FamilyNeutral},
-        {"no latest", {{10, QVariant()}}, u"--"_s, u"--"_s, u"--"_s, FamilyNeutral},
-        {"no-value latest", {{10, FamilyNoValue}}, u"--"_s, u"--"_s, u"--"_s, FamilyNeutral},
+        {"fall", {{10, 2970.0}}, u"2970.00↓"_s, u"-30.00"_s, u"-1.00%"_s, QuoteColors::Fall},
+        {"zero change", {{10, 3000.0}}, u"3000.00"_s, u"+0.00"_s, u"+0.00%"_s, QuoteColors::Neutral},
+        {"no latest", {{10, QVariant()}}, u"--"_s, u"--"_s, u"--"_s, QuoteColors::Neutral},
+        {"no-value latest", {{10, FamilyNoValue}}, u"--"_s, u"--"_s, u"--"_s, QuoteColors::Neutral},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,11 +509,11 @@ TEST(BlockStockRightTopViewContoller, StateAreaFollowsItsTable)
         QString text;
         QColor color;
     } cells[] = {
-        {"lastClose", u"1000.00"_s, FamilyNeutral},  {"openPrice", u"1001.00"_s, FamilyRise},
-        {"highestPrice", u"1005.00"_s, FamilyRise},  {"lowestPrice", u"985.00"_s, FamilyFall},
-        {"amplitudeRatio", u"2.00%"_s, FamilyNeutral}, {"VOL", u"500.00万"_s, FamilyNeutral},
-        {"NEWVOL", u"30"_s, FamilyNeutral},          {"turnoverRate", u"暂无"_s, FamilyNeutral},
-        {"liangBi", u"0.90"_s, FamilyNeutral},       {"amount", u"1.50万亿"_s, FamilyNeutral},
+        {"lastClose", u"1000.00"_s, QuoteColors::Neutral},  {"openPrice", u"1001.00"_s, QuoteColors::Rise},
+        {"highestPrice", u"1005.00"_s, QuoteColors::Rise},  {"lowestPrice", u"985.00"_s, QuoteColors::Fall},
+        {"amplitudeRatio", u"2.00%"_s, QuoteColors::Neutral}, {"VOL", u"500.00万"_s, QuoteColors::Neutral},
+        {"NEWVOL", u"30"_s, QuoteColors::Neutral},          {"turnoverRate", u"暂无"_s, QuoteColors::Neutral},
+        {"liangBi", u"0.90"_s, QuoteColors::Neutral},       {"amount", u"1.50万亿"_s, QuoteColors::Neutral},
     };
     ASSERT_EQ(std::size(cells), f.panel.familyModel().stateLabels().size());
     for (const auto& c : cells) {
@@ -534,7 +532,7 @@ TEST(BlockStockRightTopViewContoller, MissingPreviousCloseShowsDashesAndNoColour
     EXPECT_EQ(f.shown("amplitudeRatio"), u"--"_s);
     for (const char* label : {"openPrice", "highestPrice", "lowestPrice"}) {
         SCOPED_TRACE(label);
-        EXPECT_EQ(f.color(label), FamilyNeutral);
+        EXPECT_EQ(f.color(label), QuoteColors::Neutral);
     }
     EXPECT_EQ(f.panel.nowPriceTF()->text(), u"--"_s);
     EXPECT_EQ(f.panel.zhangFuTF()->text(), u"--"_s);

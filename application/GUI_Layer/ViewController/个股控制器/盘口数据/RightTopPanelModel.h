@@ -47,6 +47,8 @@ public:
         Subscription subscription = Subscription::Order;
         int decimals = 2;
         QList<int> pushDataTypes;
+        // Of the title's change per cent; unset: `decimals`.
+        std::optional<int> percentDecimals;
     };
 
     // Null members take the shared instances.
@@ -97,7 +99,7 @@ public:
     // or the no-value mark; else the values with `decimals` places, coloured and marked by the
     // sign of the change.
     static Title titleFor(const QVariant& price, const QVariant& change, const QVariant& changePercent,
-                          int decimals, bool zeroChangeWithPlus);
+                          int decimals, bool zeroChangeWithPlus, std::optional<int> percentDecimals = std::nullopt);
     // [[name, code, kind], [price, change percent, change, any extra values]].
     QVariantList titleNotificationObject() const;
     void postTitleNotification();

@@ -11,10 +11,12 @@
 #include "Public/SelfStockStore.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -243,6 +245,37 @@ QLabel* RightTopViewController::makeTextField(QWidget* parent, int pointSize, bo
     palette.setColor(QPalette::WindowText, QVTools::neutralColor());
     label->setPalette(palette);
     return label;
+}
+
+void RightTopViewController::fillScrollable(QAbstractScrollArea* area, const QColor& color)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(area), area->viewport()}) {
+        widget->setAutoFillBackground(true);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Base, color);
+        widget->setPalette(palette);
+    }
+}
+
+QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight)
+{
+    auto* table = new QTableView(parent);
+    table->setModel(model);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFixedHeight(rowHeight * model->rowCount());
+    return table;
 }
 
 QWidget* RightTopViewController::loadView()

@@ -8,7 +8,10 @@
 #include <memory>
 
 class CustomInfo;
+class QAbstractItemModel;
+class QAbstractScrollArea;
 class QLabel;
+class QTableView;
 class QVBaseView;
 class QVButton;
 class ReceiveDispatchData;
@@ -66,8 +69,8 @@ public:
     void setMyOpenURLBlock(OpenUrlBlock block);
     const OpenUrlBlock& myOpenURLBlock() const { return m_openUrlBlock; }
 
-    virtual void resetThemeToWhite() {}
-    virtual void resetThemeToBlack() {}
+    virtual void resetThemeToWhite() { applyFixedLook(); }
+    virtual void resetThemeToBlack() { applyFixedLook(); }
 
     static bool isForumButtonHidden(ForumRule rule, const CustomInfo& customInfo);
 
@@ -96,6 +99,11 @@ public:
     QVBaseView* makeButtonBar(QWidget* parent, bool withForumButton);
     // A label in neutral dark.
     static QLabel* makeTextField(QWidget* parent, int pointSize, bool bold = false);
+    // Fills the scroll area and its viewport (tables included) with the colour.
+    static void fillScrollable(QAbstractScrollArea* area, const QColor& color);
+    // A borderless, headerless, unselectable table of the model, its rows `rowHeight` tall and
+    // the table exactly as tall as they are.
+    static QTableView* makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight);
 
 protected:
     RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule, const Services& services,
@@ -106,6 +114,8 @@ protected:
     // The model took a reply or a push; the view is loaded.
     virtual void modelChanged();
     void showTitle();
+    // A member whose look is the same in both themes draws it here; the theme hooks call it.
+    virtual void applyFixedLook() {}
     const CustomInfo& customInfo() const { return *m_customInfo; }
 
 private:

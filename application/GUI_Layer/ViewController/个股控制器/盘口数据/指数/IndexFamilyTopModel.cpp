@@ -41,7 +41,7 @@ IndexFamilyTopModel::IndexFamilyTopModel(Facts facts, const Services& services, 
 RightTopPanelModel::Facts IndexFamilyTopModel::familyFacts(QList<long> instanceIds, QList<int> pushDataTypes)
 {
     return {std::move(instanceIds), QuoteInstanceIds::ChartPushAdd,   u"IndexStock"_s, true,
-            Subscription::DeleteThenOrder, 2, std::move(pushDataTypes)};
+            Subscription::DeleteThenOrder, 2, std::move(pushDataTypes), std::nullopt};
 }
 
 void IndexFamilyTopModel::initObjects()

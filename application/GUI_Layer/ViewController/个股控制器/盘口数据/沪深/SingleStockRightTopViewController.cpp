@@ -7,7 +7,6 @@
 #include "Public/QVTools.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,15 +41,6 @@ void setBottomBorder(QVBaseView* view, const QColor& color)
     view->setBottomBorder(true);
     view->setBorderWidth(1);
     view->setBorderColor(color);
-}
-
-void setFill(QWidget* widget, const QColor& color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Base, color);
-    widget->setPalette(palette);
 }
 }
 
@@ -144,21 +134,7 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
     auto* box = new QVBoxLayout(area);
     box->setContentsMargins(Margin, 1, Margin, 2);
     model = new SingleStockRightTopTableModel(*m_data, kind, std::move(columns), this);
-    table = new QTableView(area);
-    table->setModel(model);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setMinimumSectionSize(rowHeight);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setShowGrid(false);
-    table->setFrameShape(QFrame::NoFrame);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFixedHeight(rowHeight * model->rowCount());
+    table = makeQuoteTable(area, model, rowHeight);
     box->addWidget(table);
     area->setFixedHeight(table->height() + 3);
     return area;
@@ -190,27 +166,15 @@ void SingleStockRightTopViewController::setViewState()
     m_functionAreaView->setBackgroundColor(ButtonBarFill);
     for (QVBaseView* area : areaViews())
         setBottomBorder(area, AreaBorder);
-    applyPanelFill();
+    applyFixedLook();
 }
 
-void SingleStockRightTopViewController::resetThemeToWhite()
-{
-    applyPanelFill();
-}
-
-void SingleStockRightTopViewController::resetThemeToBlack()
-{
-    applyPanelFill();
-}
-
-void SingleStockRightTopViewController::applyPanelFill()
+void SingleStockRightTopViewController::applyFixedLook()
 {
     if (!isViewLoaded())
         return;
-    for (QTableView* table : {m_askTable, m_bidTable, m_stateTable}) {
-        setFill(table, PanelFill);
-        setFill(table->viewport(), PanelFill);
-    }
+    for (QTableView* table : {m_askTable, m_bidTable, m_stateTable})
+        fillScrollable(table, PanelFill);
     m_weiBiView->setBackgroundColor(PanelFill);
     m_biaoTouView->setBackgroundColor(PanelFill);
     QPalette palette = m_weiBiLabel->palette();
