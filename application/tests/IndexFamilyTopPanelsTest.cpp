@@ -4,7 +4,6 @@
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 
-#include "Fixtures.h"
 #include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
 #include "QuoteColors.h"
@@ -15,7 +14,6 @@
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +49,8 @@ QuoteFields sectorSnapshotFields()
 template <typename Panel>
 struct FamilyPanelFixture : TopPanelServices
 {
-    explicit FamilyPanelFixture(const CustomInfo* info = nullptr) : panel(data(), panelServices(info))
+    explicit FamilyPanelFixture(bool broker = false, const QVariantMap& flags = {})
+        : TopPanelServices(broker, flags), panel(data(), panelServices())
     {
         panel.view();
     }
@@ -207,48 +206,36 @@ TEST(IndexStockRightTopViewController, StateAreaFollowsItsTable)
     }
 }
 
-TEST(IndexStockRightTopViewController, ConstituentCountsFromTheSnapshot)
+// Advancing, flat and declining from the snapshot; a push changes them only with a plausible
+// advancing count.
+TEST(IndexStockRightTopViewController, ConstituentCounts)
 {
+    const QuoteFields noCounts = {{37, QVariant()}, {38, QVariant()}, {39, QVariant()}};
     const struct
     {
         const char* name;
-        QuoteFields counts;
-        QStringList shown;
-    } cases[] = {
-        {"all three", {{37, 1000.0}, {38, 600.0}, {39, 350.0}}, {u"600"_s, u"50"_s, u"350"_s}},
-        {"more than all", {{37, 1000.0}, {38, 700.0}, {39, 350.0}}, {u"700"_s, u"--"_s, u"350"_s}},
-        {"none", {{37, QVariant()}, {38, QVariant()}, {39, QVariant()}}, {u"--"_s, u"0"_s, u"--"_s}},
-        {"negative advancing", {{37, 1000.0}, {38, -5.0}, {39, 350.0}}, {u"--"_s, u"655"_s, u"350"_s}},
-        {"no-value total", {{37, FamilyNoValue}, {38, 600.0}, {39, 350.0}}, {u"600"_s, u"--"_s, u"350"_s}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        IndexFixture f;
-        f.snapshot(withFields(indexSnapshotFields(), c.counts));
-        EXPECT_EQ(f.counts(), c.shown);
-    }
-}
-
-TEST(IndexStockRightTopViewController, PushedCountsNeedAPlausibleAdvancingCount)
-{
-    const struct
-    {
-        const char* name;
+        QuoteFields snapshot;
         QuoteFields push;
         QStringList shown;
     } cases[] = {
-        {"minus one", {{37, 1000.0}, {38, -1.0}, {39, 300.0}}, {u"600"_s, u"50"_s, u"350"_s}},
-        {"too many", {{37, 1000.0}, {38, 12000.0}, {39, 300.0}}, {u"600"_s, u"50"_s, u"350"_s}},
-        {"no-value", {{37, 1000.0}, {38, FamilyNoValue}, {39, 300.0}}, {u"600"_s, u"50"_s, u"350"_s}},
-        {"usable", {{37, 1000.0}, {38, 650.0}, {39, 300.0}}, {u"650"_s, u"50"_s, u"300"_s}},
-        {"declining minus one", {{37, 1000.0}, {38, 650.0}, {39, -1.0}}, {u"650"_s, u"351"_s, u"350"_s}},
-        {"without total", {{38, 650.0}, {39, 300.0}}, {u"650"_s, u"--"_s, u"300"_s}},
+        {"all three", {}, {}, {u"600"_s, u"50"_s, u"350"_s}},
+        {"more than all", {{38, 700.0}}, {}, {u"700"_s, u"--"_s, u"350"_s}},
+        {"none", noCounts, {}, {u"--"_s, u"0"_s, u"--"_s}},
+        {"negative advancing", {{38, -5.0}}, {}, {u"--"_s, u"655"_s, u"350"_s}},
+        {"no-value total", {{37, FamilyNoValue}}, {}, {u"600"_s, u"--"_s, u"350"_s}},
+        {"pushed minus one", {}, {{37, 1000.0}, {38, -1.0}, {39, 300.0}}, {u"600"_s, u"50"_s, u"350"_s}},
+        {"pushed too many", {}, {{37, 1000.0}, {38, 12000.0}, {39, 300.0}}, {u"600"_s, u"50"_s, u"350"_s}},
+        {"pushed no-value", {}, {{37, 1000.0}, {38, FamilyNoValue}, {39, 300.0}}, {u"600"_s, u"50"_s, u"350"_s}},
+        {"pushed", {}, {{37, 1000.0}, {38, 650.0}, {39, 300.0}}, {u"650"_s, u"50"_s, u"300"_s}},
+        {"pushed declining minus one", {}, {{37, 1000.0}, {38, 650.0}, {39, -1.0}}, {u"650"_s, u"351"_s, u"350"_s}},
+        {"pushed without total", {}, {{38, 650.0}, {39, 300.0}}, {u"650"_s, u"--"_s, u"300"_s}},
     };
     IndexFixture f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        f.snapshot();
-        f.push(c.push);
+        f.snapshot(withFields(indexSnapshotFields(), c.snapshot));
+        if (!c.push.isEmpty())
+            f.push(c.push);
         EXPECT_EQ(f.counts(), c.shown);
     }
 }
@@ -436,10 +423,7 @@ TEST(IndexStockRightTopViewController, ForumButtonHiddenByHideTvkInCustomisedBui
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryDocuments documents;
-        QTemporaryDir dir;
-        const auto info = writtenCustomisation(dir.path(), c.broker, c.flags);
-        FamilyPanelFixture<IndexStockRightTopViewController> f(info.get());
+        FamilyPanelFixture<IndexStockRightTopViewController> f(c.broker, c.flags);
         EXPECT_EQ(f.panel.torvickBtn()->isHidden(), c.hidden);
     }
 }
@@ -562,10 +546,7 @@ TEST(BlockStockRightTopViewContoller, ForumButtonHiddenInEveryCustomisedBuild)
 {
     for (const bool broker : {false, true}) {
         SCOPED_TRACE(broker);
-        TemporaryDocuments documents;
-        QTemporaryDir dir;
-        const auto info = writtenCustomisation(dir.path(), broker, {{"HIDETVK", false}});
-        FamilyPanelFixture<BlockStockRightTopViewContoller> f(info.get());
+        FamilyPanelFixture<BlockStockRightTopViewContoller> f(broker, {{"HIDETVK", false}});
         EXPECT_EQ(f.panel.torvickBtn()->isHidden(), broker);
     }
 }
@@ -611,6 +592,9 @@ TEST(IndexStockRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPushe
     ASSERT_TRUE(waitFor([&] { return panel.familyModel().pageHasData(); }));
     EXPECT_EQ(panel.indexName()->text(), u"上证指数"_s);
     EXPECT_EQ(panel.nowPriceTF()->text(), u"3051.27↑"_s);
+    EXPECT_EQ(panel.valueLabel(u"upCount"_s)->text(), u"900"_s);
+    EXPECT_EQ(panel.valueLabel(u"plainCount"_s)->text(), u"80"_s);
+    EXPECT_EQ(panel.valueLabel(u"shiYingDong"_s)->text(), u"13.33"_s);
     ASSERT_TRUE(waitFor([&] { return server.quoteSubscriptions() == QStringList{IndexKey}; }));
 
     server.pushQuotes();

@@ -17,6 +17,7 @@
 #include "NotificationSpy.h"
 #include "RecordingConnectDelegate.h"
 #include "RecordingSelfStock.h"
+#include "TopPanelServices.h"
 #include "TemporaryDocuments.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
@@ -68,13 +69,10 @@ Fields snapshotFields()
     return fields;
 }
 
-// The panel on a fake data service with a real pool over it, a recording self-stock store, a
-// maker build and a centre of its own.
-struct PanelFixture
+// The panel on the shared top-panel services.
+struct PanelFixture : TopPanelServices
 {
-    explicit PanelFixture(const CustomInfo* info = nullptr)
-        : customInfo(writtenCustomisation(dir.path(), false)),
-          panel({&service, &pool, &center}, {&selfStock, info ? info : customInfo.get()})
+    explicit PanelFixture(const CustomInfo* info = nullptr) : panel(data(), panelServices(info))
     {
         panel.view()->resize(SingleStockRightTopViewController::Width, 460);
     }
@@ -97,22 +95,6 @@ struct PanelFixture
     QColor color(Table table, int row, int column) const { return model().cell(table, row, column).color; }
     Model& model() const { return panel.panelModel(); }
 
-    QStringList textsUnder(long instance) const
-    {
-        QStringList texts;
-        for (const FakeDataServiceWrite& write : service.writes())
-            if (write.instance == instance)
-                texts.append(write.text);
-        return texts;
-    }
-
-    TemporaryDocuments documents;
-    QTemporaryDir dir;
-    std::unique_ptr<CustomInfo> customInfo;
-    FakeDataService service;
-    SubscribeDataPool pool{&service};
-    NotificationCenter center;
-    RecordingSelfStock selfStock;
     SingleStockRightTopViewController panel;
 };
 

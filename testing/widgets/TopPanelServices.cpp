@@ -2,7 +2,10 @@
 
 #include "Fixtures.h"
 
-TopPanelServices::TopPanelServices() : customInfo(writtenCustomisation(dir.path(), false)) {}
+TopPanelServices::TopPanelServices(bool broker, const QVariantMap& flags)
+    : customInfo(writtenCustomisation(dir.path(), broker, flags))
+{
+}
 
 QStringList TopPanelServices::textsUnder(long instance) const
 {

@@ -19,7 +19,8 @@
 // given.
 struct TopPanelServices
 {
-    TopPanelServices();
+    // A broker build when `broker`, with the customisation flags.
+    explicit TopPanelServices(bool broker = false, const QVariantMap& flags = {});
 
     RightTopPanelModel::Services data() { return {&service, &pool, &center}; }
     RightTopViewController::Services panelServices(const CustomInfo* info = nullptr)

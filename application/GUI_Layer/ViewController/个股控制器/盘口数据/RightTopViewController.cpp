@@ -247,6 +247,13 @@ QLabel* RightTopViewController::makeTextField(QWidget* parent, int pointSize, bo
     return label;
 }
 
+void RightTopViewController::drawBottomBorder(QVBaseView* view, const QColor& color)
+{
+    view->setBottomBorder(true);
+    view->setBorderWidth(1);
+    view->setBorderColor(color);
+}
+
 void RightTopViewController::fillScrollable(QAbstractScrollArea* area, const QColor& color)
 {
     for (QWidget* widget : {static_cast<QWidget*>(area), area->viewport()}) {

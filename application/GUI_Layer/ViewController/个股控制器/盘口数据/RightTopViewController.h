@@ -99,6 +99,8 @@ public:
     QVBaseView* makeButtonBar(QWidget* parent, bool withForumButton);
     // A label in neutral dark.
     static QLabel* makeTextField(QWidget* parent, int pointSize, bool bold = false);
+    // A bottom border of width 1 in the colour.
+    static void drawBottomBorder(QVBaseView* view, const QColor& color);
     // Fills the scroll area and its viewport (tables included) with the colour.
     static void fillScrollable(QAbstractScrollArea* area, const QColor& color);
     // A borderless, headerless, unselectable table of the model, its rows `rowHeight` tall and

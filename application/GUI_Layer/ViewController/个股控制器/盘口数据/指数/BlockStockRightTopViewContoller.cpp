@@ -44,7 +44,5 @@ QWidget* BlockStockRightTopViewContoller::layout(RightTopViewController& control
 void BlockStockRightTopViewContoller::viewDidLoad()
 {
     IndexFamilyTopViewController::viewDidLoad();
-    m_detailAreaView->setBottomBorder(true);
-    m_detailAreaView->setBorderWidth(1);
-    m_detailAreaView->setBorderColor(DetailBorder);
+    drawBottomBorder(m_detailAreaView, DetailBorder);
 }

@@ -20,9 +20,7 @@ constexpr int StateFontSize = 10;
 void styleStrip(QVBaseView* view, const QColor& fill)
 {
     view->setBackgroundColor(fill);
-    view->setBottomBorder(true);
-    view->setBorderWidth(1);
-    view->setBorderColor(StripBorder);
+    RightTopViewController::drawBottomBorder(view, StripBorder);
 }
 }
 

@@ -36,12 +36,6 @@ void showCell(QLabel* label, const SingleStockRightTopModel::Cell& cell)
     label->setPalette(palette);
 }
 
-void setBottomBorder(QVBaseView* view, const QColor& color)
-{
-    view->setBottomBorder(true);
-    view->setBorderWidth(1);
-    view->setBorderColor(color);
-}
 }
 
 SingleStockRightTopViewController::SingleStockRightTopViewController(const RightTopPanelModel::Services& dataServices,
@@ -161,11 +155,11 @@ void SingleStockRightTopViewController::viewDidLoad()
 
 void SingleStockRightTopViewController::setViewState()
 {
-    setBottomBorder(m_biaoTouView, HeadBorder);
-    setBottomBorder(m_functionAreaView, HeadBorder);
+    drawBottomBorder(m_biaoTouView, HeadBorder);
+    drawBottomBorder(m_functionAreaView, HeadBorder);
     m_functionAreaView->setBackgroundColor(ButtonBarFill);
     for (QVBaseView* area : areaViews())
-        setBottomBorder(area, AreaBorder);
+        drawBottomBorder(area, AreaBorder);
     applyFixedLook();
 }
 

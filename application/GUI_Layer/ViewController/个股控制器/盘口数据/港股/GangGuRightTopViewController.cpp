@@ -24,13 +24,6 @@ const bool Registered = [] {
     return true;
 }();
 
-void setBottomBorder(QVBaseView* view, const QColor& color)
-{
-    view->setBottomBorder(true);
-    view->setBorderWidth(1);
-    view->setBorderColor(color);
-}
-
 }
 
 GangGuRightTopViewController::GangGuRightTopViewController(const RightTopPanelModel::Services& dataServices,
@@ -92,11 +85,11 @@ QScrollArea* GangGuRightTopViewController::buildTableArea(QWidget* parent, Table
 void GangGuRightTopViewController::viewDidLoad()
 {
     RightTopViewController::viewDidLoad();
-    setBottomBorder(m_head.view, StripBorder);
-    setBottomBorder(m_functionAreaView, StripBorder);
+    drawBottomBorder(m_head.view, StripBorder);
+    drawBottomBorder(m_functionAreaView, StripBorder);
     m_functionAreaView->setBackgroundColor(ButtonBarFill);
-    setBottomBorder(m_quoteView, AreaBorder);
-    setBottomBorder(m_financialView, AreaBorder);
+    drawBottomBorder(m_quoteView, AreaBorder);
+    drawBottomBorder(m_financialView, AreaBorder);
     applyFixedLook();
 }
 
