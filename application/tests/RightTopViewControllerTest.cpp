@@ -4,6 +4,7 @@
 #include "TemporaryDocuments.h"
 #include "TestTopPanel.h"
 #include "TestTopPanelModel.h"
+#include "TopPanelServices.h"
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/SubscribeDataPool.h"
@@ -40,12 +41,10 @@ QuoteRecord quote(const QString& key, double latest, double change, double perce
 }
 
 // A test top panel on fakes: data service, pool, self stocks and a maker build.
-struct PanelFixture
+struct PanelFixture : TopPanelServices
 {
     explicit PanelFixture(Rule rule = Rule::HiddenByHideTvk, const CustomInfo* info = nullptr)
-        : customInfo(writtenCustomisation(dir.path(), false)),
-          panel(TestTopPanelModel::defaultFacts({Snapshot}), {&service, &pool, &center}, rule,
-                {&selfStock, info ? info : customInfo.get()})
+        : panel(TestTopPanelModel::defaultFacts({Snapshot}), data(), rule, panelServices(info))
     {
         panel.view();
     }
@@ -56,13 +55,6 @@ struct PanelFixture
         panel.changeUpdateSelfStockButtonState();
     }
 
-    TemporaryDocuments documents;
-    QTemporaryDir dir;
-    std::unique_ptr<CustomInfo> customInfo;
-    FakeDataService service;
-    SubscribeDataPool pool{&service};
-    NotificationCenter center;
-    RecordingSelfStock selfStock;
     TestTopPanel panel;
 };
 

@@ -13,9 +13,11 @@
 #include "Fixtures.h"
 #include "NotificationSpy.h"
 #include "RecordingSelfStock.h"
+#include "TopPanelServices.h"
 #include "TemporaryDocuments.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/FieldRecord.h"
 #include "quote/LoopbackQuoteService.h"
 
 #include <QBrush>
@@ -44,20 +46,7 @@ constexpr long Shares = 10011000;
 constexpr long NetAssets = 10012000;
 const QString TitleNotification = u"fkTitleViewDataShouldUpdateNotification"_s;
 
-using Fields = QList<std::pair<std::uint32_t, QVariant>>;
-
-QuoteRecord record(const QString& key, const Fields& fields = {})
-{
-    QuoteRecord r;
-    r.set(Ids::StockKey, key);
-    for (const auto& [id, value] : fields) {
-        if (value.typeId() == QMetaType::QString)
-            r.set(id, value.toString());
-        else
-            r.set(id, value.toDouble());
-    }
-    return r;
-}
+using Fields = QuoteFields;
 
 // A snapshot of a quiet stock: previous close 10, latest 10.5, a full book and statistics.
 Fields snapshotFields()
@@ -77,24 +66,10 @@ Fields snapshotFields()
     return fields;
 }
 
-Fields with(Fields fields, const Fields& changes)
+// The panel on the shared top-panel services.
+struct PanelFixture : TopPanelServices
 {
-    for (const auto& change : changes) {
-        fields.erase(std::remove_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == change.first; }),
-                     fields.end());
-        if (change.second.isValid())
-            fields.append(change);
-    }
-    return fields;
-}
-
-// The panel on a fake data service with a real pool over it, a recording self-stock store, a
-// maker build and a centre of its own.
-struct PanelFixture
-{
-    explicit PanelFixture(const CustomInfo* info = nullptr)
-        : customInfo(writtenCustomisation(dir.path(), false)),
-          panel({&service, &pool, &center}, {&selfStock, info ? info : customInfo.get()})
+    explicit PanelFixture(const CustomInfo* info = nullptr) : panel(data(), panelServices(info))
     {
         panel.view()->resize(SingleStockRightTopViewController::Width, 460);
     }
@@ -110,29 +85,13 @@ struct PanelFixture
 
     void snapshot(const Fields& fields = snapshotFields(), const QString& key = u"USHA600000"_s)
     {
-        service.injectRecords(Snapshot, {record(key, fields)});
+        service.injectRecords(Snapshot, {fieldRecord(key, fields)});
     }
 
     QString cell(Table table, int row, int column) const { return model().cell(table, row, column).text; }
     QColor color(Table table, int row, int column) const { return model().cell(table, row, column).color; }
     Model& model() const { return panel.panelModel(); }
 
-    QStringList textsUnder(long instance) const
-    {
-        QStringList texts;
-        for (const FakeDataServiceWrite& write : service.writes())
-            if (write.instance == instance)
-                texts.append(write.text);
-        return texts;
-    }
-
-    TemporaryDocuments documents;
-    QTemporaryDir dir;
-    std::unique_ptr<CustomInfo> customInfo;
-    FakeDataService service;
-    SubscribeDataPool pool{&service};
-    NotificationCenter center;
-    RecordingSelfStock selfStock;
     SingleStockRightTopViewController panel;
 };
 
@@ -219,7 +178,7 @@ TEST(SingleStockRightTopViewController, HeadShowsTheChange)
         SCOPED_TRACE(c.name);
         PanelFixture f;
         f.switchTo(u"600000"_s, u"USHA"_s);
-        f.snapshot(with(snapshotFields(), {{10, c.latest}}));
+        f.snapshot(withFields(snapshotFields(), {{10, c.latest}}));
         EXPECT_EQ(f.panel.stockNameTF()->text(), u"浦发银行"_s);
         EXPECT_EQ(f.panel.stockCodeTF()->text(), u"600000"_s);
         EXPECT_EQ(f.panel.nowPriceTF()->text(), c.price);
@@ -234,7 +193,7 @@ TEST(SingleStockRightTopViewController, CellsFollowTheirRules)
 {
     PanelFixture f;
     f.switchTo(u"600000"_s, u"USHA"_s);
-    f.snapshot(with(snapshotFields(), {{156, 0.0}, {152, NoValue}, {157, 12345.0}, {153, -250.0}}));
+    f.snapshot(withFields(snapshotFields(), {{156, 0.0}, {152, NoValue}, {157, 12345.0}, {153, -250.0}}));
     const struct
     {
         const char* name;
@@ -300,7 +259,7 @@ TEST(SingleStockRightTopViewController, AmountsAndRatiosAsTable)
         SCOPED_TRACE(c.name);
         PanelFixture f;
         f.switchTo(u"600000"_s, u"USHA"_s);
-        f.snapshot(with(snapshotFields(), c.changes));
+        f.snapshot(withFields(snapshotFields(), c.changes));
         EXPECT_EQ(f.cell(Table::State, c.row, c.column), c.text);
     }
 }
@@ -314,21 +273,21 @@ TEST(SingleStockRightTopViewController, FollowUpsFillTheirOwnCells)
     const int floating = 6;
     const int priceToBook = 3;
 
-    f.service.injectRecords(Shares, {record(u"USHA600000"_s, {{402, 2.9e10}})});
+    f.service.injectRecords(Shares, {fieldRecord(u"USHA600000"_s, {{402, 2.9e10}})});
     EXPECT_EQ(f.cell(Table::State, total, Model::SecondValue), u"290.00亿"_s);
     EXPECT_EQ(f.cell(Table::State, floating, Model::SecondValue), u"--"_s);
-    f.service.injectRecords(Shares, {record(u"USHA600000"_s, {{407, 2.5e10}})});
+    f.service.injectRecords(Shares, {fieldRecord(u"USHA600000"_s, {{407, 2.5e10}})});
     EXPECT_EQ(f.cell(Table::State, total, Model::SecondValue), u"290.00亿"_s);
     EXPECT_EQ(f.cell(Table::State, floating, Model::SecondValue), u"250.00亿"_s);
     // The same code in another market fills nothing.
-    f.service.injectRecords(Shares, {record(u"USZA600000"_s, {{402, 1.0}})});
+    f.service.injectRecords(Shares, {fieldRecord(u"USZA600000"_s, {{402, 1.0}})});
     EXPECT_EQ(f.cell(Table::State, total, Model::SecondValue), u"290.00亿"_s);
 
-    f.service.injectRecords(NetAssets, {record(u"USHA600000"_s, {{1005, 0.0}})});
+    f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s, {{1005, 0.0}})});
     EXPECT_EQ(f.cell(Table::State, priceToBook, Model::SecondValue), u"--"_s);
-    f.service.injectRecords(NetAssets, {record(u"USHA600000"_s, {{1005, -4.2}})});
+    f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s, {{1005, -4.2}})});
     EXPECT_EQ(f.cell(Table::State, priceToBook, Model::SecondValue), u"2.50"_s);
-    f.service.injectRecords(NetAssets, {record(u"USHA600000"_s)});
+    f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s)});
     EXPECT_EQ(f.cell(Table::State, priceToBook, Model::SecondValue), u"--"_s);
 }
 
@@ -349,8 +308,8 @@ TEST(SingleStockRightTopViewController, PriceToBookFallsBackToThePreviousClose)
         SCOPED_TRACE(c.name);
         PanelFixture f;
         f.switchTo(u"600000"_s, u"USHA"_s);
-        f.snapshot(with(snapshotFields(), c.changes));
-        f.service.injectRecords(NetAssets, {record(u"USHA600000"_s, {{1005, 2.1}})});
+        f.snapshot(withFields(snapshotFields(), c.changes));
+        f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s, {{1005, 2.1}})});
         EXPECT_EQ(f.cell(Table::State, 3, Model::SecondValue), c.text);
     }
 }
@@ -369,7 +328,7 @@ TEST(SingleStockRightTopViewController, PushUpdatesFromItsFirstRecordOnly)
         push.append({id, 60.0});
     for (std::uint32_t id : {31u, 33u, 35u, 153u, 157u})
         push.append({id, 20.0});
-    f.panel.requester()->receiveRealTimeData({record(u"USHA600000"_s, push), record(u"USHA600000"_s, {{10, 99.0}})});
+    f.panel.requester()->receiveRealTimeData({fieldRecord(u"USHA600000"_s, push), fieldRecord(u"USHA600000"_s, {{10, 99.0}})});
 
     EXPECT_EQ(f.panel.nowPriceTF()->text(), u"10.80↑"_s);
     EXPECT_EQ(f.panel.zhangDieTF()->text(), u"+0.80"_s);
@@ -394,7 +353,7 @@ TEST(SingleStockRightTopViewController, PushWithoutVolumesKeepsTheImbalance)
     Fields zeros;
     for (std::uint32_t id : {25u, 27u, 29u, 151u, 155u, 31u, 33u, 35u, 153u, 157u})
         zeros.append({id, 0.0});
-    f.service.injectPush(10001, {record(u"USHA600000"_s, zeros)});
+    f.service.injectPush(10001, {fieldRecord(u"USHA600000"_s, zeros)});
     EXPECT_EQ(f.panel.weiBiPercent()->text(), u"+12.50%"_s);
     EXPECT_EQ(f.panel.weiBiDifferValue()->text(), u"+200"_s);
 }
@@ -404,10 +363,10 @@ TEST(SingleStockRightTopViewController, PushRecomputesAmplitudeWithTheSharedForm
     PanelFixture f;
     f.switchTo(u"600000"_s, u"USHA"_s);
     f.snapshot();
-    f.service.injectPush(10001, {record(u"USHA600000"_s, {{8, 11.0}, {13, 1300000.0}})});
+    f.service.injectPush(10001, {fieldRecord(u"USHA600000"_s, {{8, 11.0}, {13, 1300000.0}})});
     EXPECT_EQ(f.cell(Table::State, 6, Model::FirstValue), u"11.00%"_s);
     EXPECT_EQ(f.cell(Table::State, 8, Model::SecondValue), u"7000"_s);
-    f.service.injectPush(10001, {record(u"USHA600000"_s, {{6, 0.0}})});
+    f.service.injectPush(10001, {fieldRecord(u"USHA600000"_s, {{6, 0.0}})});
     EXPECT_EQ(f.cell(Table::State, 6, Model::FirstValue), u"--"_s);
 }
 

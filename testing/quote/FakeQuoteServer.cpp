@@ -103,6 +103,24 @@ void addOrderBook(FakeQuoteServer::Row& row)
     row.insert(395720, 20000.0);
 }
 
+// An index's constituent counts, market values, dynamic net profit and book of the index panel.
+void addIndexStatistics(FakeQuoteServer::Row& row)
+{
+    const double volume = row.value(13).toDouble();
+    const double amount = row.value(19).toDouble();
+    row.insert(37, 1500.0);
+    row.insert(38, 900.0);
+    row.insert(39, 520.0);
+    row.insert(92, amount * 80);
+    row.insert(90, amount * 60);
+    row.insert(661, amount * 6);
+    row.insert(22, std::floor(volume * 0.3));
+    row.insert(23, std::floor(volume * 0.25));
+    row.insert(250, std::floor(amount * 0.3));
+    row.insert(251, std::floor(amount * 0.25));
+    row.insert(330184, row.value(10).toDouble() * 0.999);
+}
+
 FakeQuoteServer::Row stock(const QString& key, const QString& name, double latest, double previousClose,
                            double volume, double amount)
 {
@@ -116,6 +134,8 @@ FakeQuoteServer::Row stock(const QString& key, const QString& name, double lates
         row.insert(field, std::floor(amount * share));
     if (key.startsWith(QLatin1String("USHA")) || key.startsWith(QLatin1String("USZA")))
         addOrderBook(row);
+    else if (key.startsWith(QLatin1String("USHI")) || key.startsWith(QLatin1String("USZI")))
+        addIndexStatistics(row);
     return row;
 }
 

@@ -38,7 +38,8 @@ class QTimer;
 // (no value where the row table has none). After "id=10001...action=add" each code gets its row
 // pushed per push period, one cent higher each time with its book, volume and amount moved,
 // under instance 0 and packet type 10001 with the fields asked, until "action=delete". The
-// canned A shares carry an order book and the statistics of the quote panel. "id=3" gets an
+// canned A shares carry an order book and the statistics of the quote panel; the canned
+// indices carry constituent counts, market values, a net profit (661) and their book. "id=3" gets an
 // intraday curve of FakeIntradayDay under its extension 5 = key, 6 = previous close (the row's
 // field 6) and 32770 = the A-share periods: today's minutes so far, a past day's whole day
 // ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the

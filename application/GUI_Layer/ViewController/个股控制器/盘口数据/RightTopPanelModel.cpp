@@ -123,12 +123,13 @@ void RightTopPanelModel::changed()
 RightTopPanelModel::Title RightTopPanelModel::title() const
 {
     const QVariantList values = titleValues();
-    return titleFor(values.value(0), values.value(2), values.value(1), m_facts.decimals, m_facts.zeroChangeWithPlus);
+    return titleFor(values.value(0), values.value(2), values.value(1), m_facts.decimals, m_facts.zeroChangeWithPlus,
+                    m_facts.percentDecimals);
 }
 
 RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, const QVariant& change,
                                                       const QVariant& changePercent, int decimals,
-                                                      bool zeroChangeWithPlus)
+                                                      bool zeroChangeWithPlus, std::optional<int> percentDecimals)
 {
     const std::optional<double> priceNumber = numberOf(price);
     const std::optional<double> changeNumber = numberOf(change);
@@ -139,7 +140,7 @@ RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, co
     }
     QString priceText = decimal(*priceNumber, decimals);
     QString changeText = decimal(*changeNumber, decimals);
-    QString percentText = decimal(*percentNumber, decimals) + u'%';
+    QString percentText = decimal(*percentNumber, percentDecimals.value_or(decimals)) + u'%';
     QColor color = QVTools::neutralColor();
     if (*changeNumber > 0) {
         color = QVTools::riseColor();
@@ -221,4 +222,33 @@ QString RightTopPanelModel::noValueRule(const QVariant& value)
         return value.toString().isEmpty() ? NoValueText : value.toString();
     const std::optional<double> number = numberOf(value);
     return number ? QString::number(*number, 'g', 15) : NoValueText;
+}
+
+std::optional<QVariant> RightTopPanelModel::usableValue(const QuoteRecord& record, std::uint32_t id)
+{
+    const QVariant value = valueOf(record, id);
+    if (!value.isValid() || (value.typeId() != QMetaType::QString && !numberOf(value)))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<RightTopPanelModel::Change> RightTopPanelModel::changeOf(const QVariant& latest,
+                                                                       const QVariant& previousClose)
+{
+    const std::optional<double> price = numberOf(latest);
+    const std::optional<double> base = numberOf(previousClose);
+    if (!price || *price == 0 || !base || *base == 0)
+        return std::nullopt;
+    return Change{*price - *base, (*price - *base) / *base * 100};
+}
+
+std::optional<double> RightTopPanelModel::amplitudeOf(const QVariant& high, const QVariant& low,
+                                                      const QVariant& previousClose)
+{
+    const std::optional<double> highest = numberOf(high);
+    const std::optional<double> lowest = numberOf(low);
+    const std::optional<double> base = numberOf(previousClose);
+    if (!highest || !lowest || !base || *base == 0)
+        return std::nullopt;
+    return (*highest - *lowest) / *base;
 }

@@ -47,6 +47,8 @@ public:
         Subscription subscription = Subscription::Order;
         int decimals = 2;
         QList<int> pushDataTypes;
+        // Of the title's change per cent; unset: `decimals`.
+        std::optional<int> percentDecimals;
     };
 
     // Null members take the shared instances.
@@ -97,7 +99,7 @@ public:
     // or the no-value mark; else the values with `decimals` places, coloured and marked by the
     // sign of the change.
     static Title titleFor(const QVariant& price, const QVariant& change, const QVariant& changePercent,
-                          int decimals, bool zeroChangeWithPlus);
+                          int decimals, bool zeroChangeWithPlus, std::optional<int> percentDecimals = std::nullopt);
     // [[name, code, kind], [price, change percent, change, any extra values]].
     QVariantList titleNotificationObject() const;
     void postTitleNotification();
@@ -115,6 +117,19 @@ public:
     static std::optional<double> numberOf(const QVariant& value);
     // "--" for an absent, empty or no-value value; the value's text otherwise.
     static QString noValueRule(const QVariant& value);
+    // The record value when present and not the no-value mark.
+    static std::optional<QVariant> usableValue(const QuoteRecord& record, std::uint32_t id);
+
+    struct Change
+    {
+        double change;
+        double percent;
+    };
+    // Latest minus previous close, and that in per cent of the previous close; nothing unless
+    // both are numbers other than 0.
+    static std::optional<Change> changeOf(const QVariant& latest, const QVariant& previousClose);
+    // (high - low) / previous close; nothing when one is missing or the previous close is 0.
+    static std::optional<double> amplitudeOf(const QVariant& high, const QVariant& low, const QVariant& previousClose);
 
 protected:
     // Writes a request under the instance with the panel as requester.

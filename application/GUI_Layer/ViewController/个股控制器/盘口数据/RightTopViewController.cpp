@@ -2,6 +2,7 @@
 
 #include "RightTopPanelModel.h"
 
+#include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Platform/BundleImage.h"
 #include "Platform/KeyCodeTable.h"
@@ -9,14 +10,23 @@
 #include "Public/QVTools.h"
 #include "Public/SelfStockStore.h"
 
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
+#include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+constexpr int HeadHeight = 52;
+constexpr int ButtonBarHeight = 28;
+constexpr int Margin = 8;
+constexpr int CodeGap = 8;
+
 QHash<QString, RightTopViewController::Layout>& layouts()
 {
     static QHash<QString, RightTopViewController::Layout> table;
@@ -179,6 +189,100 @@ void RightTopViewController::setTitleFields(QLabel* price, QLabel* change, QLabe
     m_priceField = price;
     m_changeField = change;
     m_changePercentField = changePercent;
+}
+
+RightTopViewController::HeadFields RightTopViewController::makeHead(QWidget* parent)
+{
+    HeadFields head{};
+    head.view = new QVBaseView(parent);
+    head.view->setFixedHeight(HeadHeight);
+    auto* rows = new QVBoxLayout(head.view);
+    rows->setContentsMargins(Margin, 4, Margin, 4);
+    rows->setSpacing(2);
+    auto* identity = new QHBoxLayout;
+    identity->setSpacing(CodeGap);
+    head.name = makeTextField(head.view, 13, true);
+    head.code = makeTextField(head.view, 12);
+    identity->addWidget(head.name);
+    identity->addWidget(head.code);
+    identity->addStretch();
+    auto* prices = new QHBoxLayout;
+    prices->setSpacing(12);
+    head.price = makeTextField(head.view, 14, true);
+    head.change = makeTextField(head.view, 12);
+    head.changePercent = makeTextField(head.view, 12);
+    prices->addWidget(head.price);
+    prices->addWidget(head.change);
+    prices->addWidget(head.changePercent);
+    prices->addStretch();
+    rows->addLayout(identity);
+    rows->addLayout(prices);
+    setTitleFields(head.price, head.change, head.changePercent);
+    return head;
+}
+
+QVBaseView* RightTopViewController::makeButtonBar(QWidget* parent, bool withForumButton)
+{
+    auto* bar = new QVBaseView(parent);
+    bar->setFixedHeight(ButtonBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(Margin, 0, Margin, 0);
+    row->addWidget(makeSelfStockButton(bar));
+    if (withForumButton)
+        row->addWidget(makeForumButton(bar));
+    row->addStretch();
+    return bar;
+}
+
+QLabel* RightTopViewController::makeTextField(QWidget* parent, int pointSize, bool bold)
+{
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
+    label->setPalette(palette);
+    return label;
+}
+
+void RightTopViewController::drawBottomBorder(QVBaseView* view, const QColor& color)
+{
+    view->setBottomBorder(true);
+    view->setBorderWidth(1);
+    view->setBorderColor(color);
+}
+
+void RightTopViewController::fillScrollable(QAbstractScrollArea* area, const QColor& color)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(area), area->viewport()}) {
+        widget->setAutoFillBackground(true);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Base, color);
+        widget->setPalette(palette);
+    }
+}
+
+QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight)
+{
+    auto* table = new QTableView(parent);
+    table->setModel(model);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFixedHeight(rowHeight * model->rowCount());
+    return table;
 }
 
 QWidget* RightTopViewController::loadView()

@@ -8,7 +8,11 @@
 #include <memory>
 
 class CustomInfo;
+class QAbstractItemModel;
+class QAbstractScrollArea;
 class QLabel;
+class QTableView;
+class QVBaseView;
 class QVButton;
 class ReceiveDispatchData;
 class RightTopPanelModel;
@@ -65,8 +69,8 @@ public:
     void setMyOpenURLBlock(OpenUrlBlock block);
     const OpenUrlBlock& myOpenURLBlock() const { return m_openUrlBlock; }
 
-    virtual void resetThemeToWhite() {}
-    virtual void resetThemeToBlack() {}
+    virtual void resetThemeToWhite() { applyFixedLook(); }
+    virtual void resetThemeToBlack() { applyFixedLook(); }
 
     static bool isForumButtonHidden(ForumRule rule, const CustomInfo& customInfo);
 
@@ -79,6 +83,30 @@ public:
     QVButton* makeForumButton(QWidget* parent);
     void setTitleFields(QLabel* price, QLabel* change, QLabel* changePercent);
 
+    struct HeadFields
+    {
+        QVBaseView* view;
+        QLabel* name;
+        QLabel* code;
+        QLabel* price;
+        QLabel* change;
+        QLabel* changePercent;
+    };
+    // The head strip: name and code (8 apart) over price, change and change per cent, which
+    // become the title fields.
+    HeadFields makeHead(QWidget* parent);
+    // The bar of the self-stock button and, when asked, the forum button.
+    QVBaseView* makeButtonBar(QWidget* parent, bool withForumButton);
+    // A label in neutral dark.
+    static QLabel* makeTextField(QWidget* parent, int pointSize, bool bold = false);
+    // A bottom border of width 1 in the colour.
+    static void drawBottomBorder(QVBaseView* view, const QColor& color);
+    // Fills the scroll area and its viewport (tables included) with the colour.
+    static void fillScrollable(QAbstractScrollArea* area, const QColor& color);
+    // A borderless, headerless, unselectable table of the model, its rows `rowHeight` tall and
+    // the table exactly as tall as they are.
+    static QTableView* makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight);
+
 protected:
     RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule, const Services& services,
                            QObject* parent);
@@ -88,6 +116,8 @@ protected:
     // The model took a reply or a push; the view is loaded.
     virtual void modelChanged();
     void showTitle();
+    // A member whose look is the same in both themes draws it here; the theme hooks call it.
+    virtual void applyFixedLook() {}
     const CustomInfo& customInfo() const { return *m_customInfo; }
 
 private:

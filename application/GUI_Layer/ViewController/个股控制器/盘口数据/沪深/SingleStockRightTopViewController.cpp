@@ -8,7 +8,6 @@
 #include "Public/QVTools.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -17,9 +16,7 @@ using namespace Qt::StringLiterals;
 using Table = SingleStockRightTopModel::Table;
 
 namespace {
-constexpr int HeadHeight = 52;
 constexpr int ImbalanceHeight = 24;
-constexpr int ButtonBarHeight = 28;
 constexpr int Margin = 8;
 
 const bool Registered = [] {
@@ -27,19 +24,6 @@ const bool Registered = [] {
                                            &SingleStockRightTopViewController::layout);
     return true;
 }();
-
-QLabel* textField(QWidget* parent, int pointSize, bool bold = false)
-{
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
-    label->setPalette(palette);
-    return label;
-}
 
 void showCell(QLabel* label, const SingleStockRightTopModel::Cell& cell)
 {
@@ -49,21 +33,6 @@ void showCell(QLabel* label, const SingleStockRightTopModel::Cell& cell)
     label->setPalette(palette);
 }
 
-void setBottomBorder(QVBaseView* view, const QColor& color)
-{
-    view->setBottomBorder(true);
-    view->setBorderWidth(1);
-    view->setBorderColor(color);
-}
-
-void setFill(QWidget* widget, const QColor& color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Base, color);
-    widget->setPalette(palette);
-}
 }
 
 SingleStockRightTopViewController::SingleStockRightTopViewController(const RightTopPanelModel::Services& dataServices,
@@ -113,35 +82,18 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
     column->addWidget(panel.m_detailAreaView);
     column->addStretch();
     column->addWidget(panel.buildButtonBar(view));
-    panel.setTitleFields(panel.m_nowPrice, panel.m_zhangDie, panel.m_zhangFu);
     return view;
 }
 
 QWidget* SingleStockRightTopViewController::buildHead(QWidget* parent)
 {
-    m_biaoTouView = new QVBaseView(parent);
-    m_biaoTouView->setFixedHeight(HeadHeight);
-    auto* rows = new QVBoxLayout(m_biaoTouView);
-    rows->setContentsMargins(Margin, 4, Margin, 4);
-    rows->setSpacing(2);
-    auto* identity = new QHBoxLayout;
-    identity->setSpacing(8);
-    m_stockName = textField(m_biaoTouView, 13, true);
-    m_stockCode = textField(m_biaoTouView, 12);
-    identity->addWidget(m_stockName);
-    identity->addWidget(m_stockCode);
-    identity->addStretch();
-    auto* prices = new QHBoxLayout;
-    prices->setSpacing(12);
-    m_nowPrice = textField(m_biaoTouView, 14, true);
-    m_zhangDie = textField(m_biaoTouView, 12);
-    m_zhangFu = textField(m_biaoTouView, 12);
-    prices->addWidget(m_nowPrice);
-    prices->addWidget(m_zhangDie);
-    prices->addWidget(m_zhangFu);
-    prices->addStretch();
-    rows->addLayout(identity);
-    rows->addLayout(prices);
+    const HeadFields head = makeHead(parent);
+    m_biaoTouView = head.view;
+    m_stockName = head.name;
+    m_stockCode = head.code;
+    m_nowPrice = head.price;
+    m_zhangDie = head.change;
+    m_zhangFu = head.changePercent;
     return m_biaoTouView;
 }
 
@@ -151,12 +103,12 @@ QWidget* SingleStockRightTopViewController::buildImbalance(QWidget* parent)
     m_weiBiView->setFixedHeight(ImbalanceHeight);
     auto* row = new QHBoxLayout(m_weiBiView);
     row->setContentsMargins(Margin, 0, Margin, 0);
-    m_weiBiLabel = textField(m_weiBiView, 12);
+    m_weiBiLabel = makeTextField(m_weiBiView, 12);
     m_weiBiLabel->setText(u"委比"_s);
-    m_weiBiPercent = textField(m_weiBiView, 12);
-    auto* differenceLabel = textField(m_weiBiView, 12);
+    m_weiBiPercent = makeTextField(m_weiBiView, 12);
+    auto* differenceLabel = makeTextField(m_weiBiView, 12);
     differenceLabel->setText(u"委差"_s);
-    m_weiBiDifference = textField(m_weiBiView, 12);
+    m_weiBiDifference = makeTextField(m_weiBiView, 12);
     row->addWidget(m_weiBiLabel);
     row->addWidget(m_weiBiPercent, 1, Qt::AlignRight);
     row->addSpacing(16);
@@ -173,21 +125,7 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
     auto* box = new QVBoxLayout(area);
     box->setContentsMargins(Margin, 1, Margin, 2);
     model = new SingleStockRightTopTableModel(*m_data, kind, std::move(columns), this);
-    table = new QTableView(area);
-    table->setModel(model);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setMinimumSectionSize(rowHeight);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setShowGrid(false);
-    table->setFrameShape(QFrame::NoFrame);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFixedHeight(rowHeight * model->rowCount());
+    table = makeQuoteTable(area, model, rowHeight);
     box->addWidget(table);
     area->setFixedHeight(table->height() + 3);
     return area;
@@ -195,13 +133,7 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
 
 QWidget* SingleStockRightTopViewController::buildButtonBar(QWidget* parent)
 {
-    m_functionAreaView = new QVBaseView(parent);
-    m_functionAreaView->setFixedHeight(ButtonBarHeight);
-    auto* row = new QHBoxLayout(m_functionAreaView);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    row->addWidget(makeSelfStockButton(m_functionAreaView));
-    row->addWidget(makeForumButton(m_functionAreaView));
-    row->addStretch();
+    m_functionAreaView = makeButtonBar(parent, true);
     return m_functionAreaView;
 }
 
@@ -220,32 +152,20 @@ void SingleStockRightTopViewController::viewDidLoad()
 
 void SingleStockRightTopViewController::setViewState()
 {
-    setBottomBorder(m_biaoTouView, PanKouColors::Border);
-    setBottomBorder(m_functionAreaView, PanKouColors::Border);
+    drawBottomBorder(m_biaoTouView, PanKouColors::Border);
+    drawBottomBorder(m_functionAreaView, PanKouColors::Border);
     m_functionAreaView->setBackgroundColor(PanKouColors::BarFill);
     for (QVBaseView* area : areaViews())
-        setBottomBorder(area, PanKouColors::AreaBorder);
-    applyPanelFill();
+        drawBottomBorder(area, PanKouColors::AreaBorder);
+    applyFixedLook();
 }
 
-void SingleStockRightTopViewController::resetThemeToWhite()
-{
-    applyPanelFill();
-}
-
-void SingleStockRightTopViewController::resetThemeToBlack()
-{
-    applyPanelFill();
-}
-
-void SingleStockRightTopViewController::applyPanelFill()
+void SingleStockRightTopViewController::applyFixedLook()
 {
     if (!isViewLoaded())
         return;
-    for (QTableView* table : {m_askTable, m_bidTable, m_stateTable}) {
-        setFill(table, PanKouColors::PanelFill);
-        setFill(table->viewport(), PanKouColors::PanelFill);
-    }
+    for (QTableView* table : {m_askTable, m_bidTable, m_stateTable})
+        fillScrollable(table, PanKouColors::PanelFill);
     m_weiBiView->setBackgroundColor(PanKouColors::PanelFill);
     m_biaoTouView->setBackgroundColor(PanKouColors::PanelFill);
     QPalette palette = m_weiBiLabel->palette();

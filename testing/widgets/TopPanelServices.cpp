@@ -1,0 +1,17 @@
+#include "TopPanelServices.h"
+
+#include "Fixtures.h"
+
+TopPanelServices::TopPanelServices(bool broker, const QVariantMap& flags)
+    : customInfo(writtenCustomisation(dir.path(), broker, flags))
+{
+}
+
+QStringList TopPanelServices::textsUnder(long instance) const
+{
+    QStringList texts;
+    for (const FakeDataServiceWrite& write : service.writes())
+        if (write.instance == instance)
+            texts.append(write.text);
+    return texts;
+}
