@@ -123,12 +123,13 @@ void RightTopPanelModel::changed()
 RightTopPanelModel::Title RightTopPanelModel::title() const
 {
     const QVariantList values = titleValues();
-    return titleFor(values.value(0), values.value(2), values.value(1), m_facts.decimals, m_facts.zeroChangeWithPlus);
+    return titleFor(values.value(0), values.value(2), values.value(1), priceDecimals(), m_facts.zeroChangeWithPlus,
+                    m_facts.percentDecimals);
 }
 
 RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, const QVariant& change,
                                                       const QVariant& changePercent, int decimals,
-                                                      bool zeroChangeWithPlus)
+                                                      bool zeroChangeWithPlus, std::optional<int> percentDecimals)
 {
     const std::optional<double> priceNumber = numberOf(price);
     const std::optional<double> changeNumber = numberOf(change);
@@ -139,7 +140,7 @@ RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, co
     }
     QString priceText = decimal(*priceNumber, decimals);
     QString changeText = decimal(*changeNumber, decimals);
-    QString percentText = decimal(*percentNumber, decimals) + u'%';
+    QString percentText = decimal(*percentNumber, percentDecimals.value_or(decimals)) + u'%';
     QColor color = QVTools::neutralColor();
     if (*changeNumber > 0) {
         color = QVTools::riseColor();

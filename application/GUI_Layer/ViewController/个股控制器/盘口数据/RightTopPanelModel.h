@@ -46,6 +46,8 @@ public:
         bool zeroChangeWithPlus = true;
         Subscription subscription = Subscription::Order;
         int decimals = 2;
+        // Places of the title's change percent when they differ from the price's.
+        std::optional<int> percentDecimals;
         QList<int> pushDataTypes;
     };
 
@@ -97,7 +99,7 @@ public:
     // or the no-value mark; else the values with `decimals` places, coloured and marked by the
     // sign of the change.
     static Title titleFor(const QVariant& price, const QVariant& change, const QVariant& changePercent,
-                          int decimals, bool zeroChangeWithPlus);
+                          int decimals, bool zeroChangeWithPlus, std::optional<int> percentDecimals = std::nullopt);
     // [[name, code, kind], [price, change percent, change, any extra values]].
     QVariantList titleNotificationObject() const;
     void postTitleNotification();
@@ -135,6 +137,8 @@ protected:
     virtual QVariantList titleValues() const = 0;
     // The previous close the colours are judged by; nothing when unknown.
     virtual std::optional<double> referencePrice() const = 0;
+    // Places of the title's prices: the facts' unless they follow the market.
+    virtual int priceDecimals() const { return m_facts.decimals; }
     // The unit text of a magnitude of 10^12 or more.
     virtual QString topUnitText(double magnitude) const;
 

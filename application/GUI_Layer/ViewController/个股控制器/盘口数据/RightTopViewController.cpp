@@ -2,6 +2,7 @@
 
 #include "RightTopPanelModel.h"
 
+#include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Platform/BundleImage.h"
 #include "Platform/KeyCodeTable.h"
@@ -13,6 +14,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -28,15 +30,6 @@ QKeySequence commandKey(Qt::Key key)
     return QKeySequence(QKeyCombination(KeyCodeTable::qtModifiers(KeyCodeTable::CommandFlag), key));
 }
 
-void showField(QLabel* label, const RightTopPanelModel::TitleField& field)
-{
-    if (!label)
-        return;
-    label->setText(field.text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, field.color);
-    label->setPalette(palette);
-}
 
 QVButton* plainButton(QWidget* parent, const QSize& size)
 {
@@ -203,7 +196,50 @@ void RightTopViewController::modelChanged()
 void RightTopViewController::showTitle()
 {
     const RightTopPanelModel::Title title = m_model->title();
-    showField(m_priceField, title.price);
-    showField(m_changeField, title.change);
-    showField(m_changePercentField, title.changePercent);
+    for (const auto& [label, field] : {std::pair{m_priceField, title.price}, std::pair{m_changeField, title.change},
+                                       std::pair{m_changePercentField, title.changePercent}}) {
+        if (label)
+            showText(label, field.text, field.color);
+    }
+}
+
+QLabel* RightTopViewController::textField(QWidget* parent, int pointSize, bool bold)
+{
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
+    label->setPalette(palette);
+    return label;
+}
+
+void RightTopViewController::showText(QLabel* label, const QString& text, const QColor& color)
+{
+    label->setText(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+void RightTopViewController::setBottomBorder(QVBaseView* view, const QColor& color)
+{
+    view->setBottomBorder(true);
+    view->setBorderWidth(1);
+    view->setBorderColor(color);
+}
+
+QWidget* RightTopViewController::stackedView(int minimumWidth, const QList<QWidget*>& areas)
+{
+    auto* view = new QWidget;
+    view->setMinimumWidth(minimumWidth);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget* area : areas)
+        column->addWidget(area);
+    column->addStretch();
+    return view;
 }

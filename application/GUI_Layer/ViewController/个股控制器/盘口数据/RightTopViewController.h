@@ -9,6 +9,7 @@
 
 class CustomInfo;
 class QLabel;
+class QVBaseView;
 class QVButton;
 class ReceiveDispatchData;
 class RightTopPanelModel;
@@ -89,6 +90,13 @@ protected:
     virtual void modelChanged();
     void showTitle();
     const CustomInfo& customInfo() const { return *m_customInfo; }
+
+    // For the layouts: a text field in neutral dark, a text with its colour, an area's border.
+    static QLabel* textField(QWidget* parent, int pointSize, bool bold = false);
+    static void showText(QLabel* label, const QString& text, const QColor& color);
+    static void setBottomBorder(QVBaseView* view, const QColor& color);
+    // The panel's view at least `minimumWidth` wide: the areas stacked without gaps, then space.
+    static QWidget* stackedView(int minimumWidth, const QList<QWidget*>& areas);
 
 private:
     void showSelfStockFace(bool inList);

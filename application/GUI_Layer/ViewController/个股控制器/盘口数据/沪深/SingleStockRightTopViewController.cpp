@@ -31,34 +31,6 @@ const bool Registered = [] {
     return true;
 }();
 
-QLabel* textField(QWidget* parent, int pointSize, bool bold = false)
-{
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
-    label->setPalette(palette);
-    return label;
-}
-
-void showCell(QLabel* label, const SingleStockRightTopModel::Cell& cell)
-{
-    label->setText(cell.text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, cell.color);
-    label->setPalette(palette);
-}
-
-void setBottomBorder(QVBaseView* view, const QColor& color)
-{
-    view->setBottomBorder(true);
-    view->setBorderWidth(1);
-    view->setBorderColor(color);
-}
-
 void setFill(QWidget* widget, const QColor& color)
 {
     widget->setAutoFillBackground(true);
@@ -268,6 +240,6 @@ void SingleStockRightTopViewController::showHead()
     m_stockName->setText(m_data->stockNameText());
     m_stockCode->setText(m_data->stockCodeText());
     showTitle();
-    showCell(m_weiBiPercent, m_data->weiBiPercent());
-    showCell(m_weiBiDifference, m_data->weiBiDifferValue());
+    showText(m_weiBiPercent, m_data->weiBiPercent().text, m_data->weiBiPercent().color);
+    showText(m_weiBiDifference, m_data->weiBiDifferValue().text, m_data->weiBiDifferValue().color);
 }
