@@ -10,6 +10,7 @@
 #include "Public/QVTools.h"
 #include "Public/SelfStockStore.h"
 
+#include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
@@ -242,4 +243,16 @@ QWidget* RightTopViewController::stackedView(int minimumWidth, const QList<QWidg
         column->addWidget(area);
     column->addStretch();
     return view;
+}
+
+QVBaseView* RightTopViewController::buttonArea(int height, const QList<QWidget*>& buttons)
+{
+    auto* area = new QVBaseView;
+    area->setFixedHeight(height);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(8, 0, 8, 0);
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    return area;
 }

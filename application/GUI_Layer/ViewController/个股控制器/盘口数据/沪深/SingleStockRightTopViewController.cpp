@@ -87,7 +87,7 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
     column->addWidget(panel.m_buyView);
     column->addWidget(panel.m_detailAreaView);
     column->addStretch();
-    column->addWidget(panel.buildButtonBar(view));
+    column->addWidget(panel.buildButtonBar());
     panel.setTitleFields(panel.m_nowPrice, panel.m_zhangDie, panel.m_zhangFu);
     return view;
 }
@@ -168,15 +168,9 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
     return area;
 }
 
-QWidget* SingleStockRightTopViewController::buildButtonBar(QWidget* parent)
+QWidget* SingleStockRightTopViewController::buildButtonBar()
 {
-    m_functionAreaView = new QVBaseView(parent);
-    m_functionAreaView->setFixedHeight(ButtonBarHeight);
-    auto* row = new QHBoxLayout(m_functionAreaView);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    row->addWidget(makeSelfStockButton(m_functionAreaView));
-    row->addWidget(makeForumButton(m_functionAreaView));
-    row->addStretch();
+    m_functionAreaView = buttonArea(ButtonBarHeight, {makeSelfStockButton(nullptr), makeForumButton(nullptr)});
     return m_functionAreaView;
 }
 

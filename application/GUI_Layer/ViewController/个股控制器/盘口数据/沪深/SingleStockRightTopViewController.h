@@ -59,7 +59,7 @@ private:
     QWidget* buildImbalance(QWidget* parent);
     QVBaseView* buildTableArea(QWidget* parent, QTableView*& table, SingleStockRightTopTableModel*& model,
                                SingleStockRightTopModel::Table kind, QList<int> columns, int rowHeight);
-    QWidget* buildButtonBar(QWidget* parent);
+    QWidget* buildButtonBar();
     void setViewState();
     void applyPanelFill();
     void showHead();

@@ -52,7 +52,7 @@ QWidget* GangGuZhiShuRightTopViewController::layout(RightTopViewController& cont
 {
     auto& panel = static_cast<GangGuZhiShuRightTopViewController&>(controller);
     QWidget* view = stackedView(Width, {panel.buildHeader(nullptr), panel.buildTitleArea(nullptr),
-                                        panel.buildFunctionArea(nullptr), panel.buildDetailArea(nullptr)});
+                                        panel.buildFunctionArea(), panel.buildDetailArea(nullptr)});
     panel.setTitleFields(panel.m_nowPrice, panel.m_zhangDie, panel.m_zhangFu);
     return view;
 }
@@ -90,14 +90,9 @@ QWidget* GangGuZhiShuRightTopViewController::buildTitleArea(QWidget* parent)
     return area;
 }
 
-QVBaseView* GangGuZhiShuRightTopViewController::buildFunctionArea(QWidget* parent)
+QVBaseView* GangGuZhiShuRightTopViewController::buildFunctionArea()
 {
-    m_functionAreaView = new QVBaseView(parent);
-    m_functionAreaView->setFixedHeight(FunctionHeight);
-    auto* row = new QHBoxLayout(m_functionAreaView);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    row->addWidget(makeSelfStockButton(m_functionAreaView));
-    row->addStretch();
+    m_functionAreaView = buttonArea(FunctionHeight, {makeSelfStockButton(nullptr)});
     return m_functionAreaView;
 }
 

@@ -47,7 +47,7 @@ protected:
 private:
     QVBaseView* buildHeader(QWidget* parent);
     QWidget* buildTitleArea(QWidget* parent);
-    QVBaseView* buildFunctionArea(QWidget* parent);
+    QVBaseView* buildFunctionArea();
     QVBaseView* buildDetailArea(QWidget* parent);
     void setViewState();
     void showHeader();
