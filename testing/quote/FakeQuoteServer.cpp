@@ -318,6 +318,11 @@ void FakeQuoteServer::setRows(const QList<Row>& rows)
     }
 }
 
+void FakeQuoteServer::setListMembers(const QString& listKey, const QStringList& stockKeys)
+{
+    m_listMembers.insert(listKey, stockKeys);
+}
+
 void FakeQuoteServer::setStaticTable(const QString& market, int priceDecimal, int codeDecimal, int volumeUnit)
 {
     m_staticTables.insert(market, staticTableText(market, priceDecimal, codeDecimal, volumeUnit));
@@ -532,9 +537,13 @@ QByteArray FakeQuoteServer::listPageReply(const FakeQuoteRequest& request) const
 {
     const quint32 sortID = request.value(QStringLiteral("sortid")).toUInt();
     const bool descending = request.value(QStringLiteral("sortorder")) != QLatin1String("A");
+    const QString blockID = request.value(QStringLiteral("blockid"));
+    const auto members = m_listMembers.constFind(blockID.isEmpty() ? request.value(QStringLiteral("linkcode")) : blockID);
     QList<Row> rows;
-    for (const QString& key : m_rowKeys)
-        rows.append(m_rows.value(key));
+    for (const QString& key : m_rowKeys) {
+        if (members == m_listMembers.cend() || members->contains(key))
+            rows.append(m_rows.value(key));
+    }
     // Rows without the sort field go last either way.
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
         const QVariant left = a.value(sortID);

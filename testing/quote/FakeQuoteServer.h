@@ -115,6 +115,9 @@ public:
     // A loopback port on which nothing listens, so that connecting to it is refused.
     static quint16 refusingPort();
     void setRows(const QList<Row>& rows);
+    // The members of one list: an "id=7" page whose "blockid" (as sent, in hexadecimal) or
+    // "linkcode" is `listKey` holds only the rows of these stock keys; other lists hold every row.
+    void setListMembers(const QString& listKey, const QStringList& stockKeys);
     void setIntradayPushPeriod(int milliseconds);
     // Stock keys with pushed minutes, in subscribing order.
     const QStringList& intradaySubscriptions() const { return m_intradaySubscriptions; }
@@ -240,6 +243,7 @@ private:
     QList<LoginScript> m_loginScripts;
     QHash<QString, Row> m_rows;
     QStringList m_rowKeys;  // in setRows order
+    QHash<QString, QStringList> m_listMembers;
     QHash<QString, QByteArray> m_staticTables;
     QList<FakeCodeTable::Entry> m_searchCodes;
     std::vector<std::unique_ptr<Connection>> m_connections;

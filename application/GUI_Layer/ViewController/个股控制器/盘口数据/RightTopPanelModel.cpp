@@ -123,7 +123,7 @@ void RightTopPanelModel::changed()
 RightTopPanelModel::Title RightTopPanelModel::title() const
 {
     const QVariantList values = titleValues();
-    return titleFor(values.value(0), values.value(2), values.value(1), m_facts.decimals, m_facts.zeroChangeWithPlus,
+    return titleFor(values.value(0), values.value(2), values.value(1), priceDecimals(), m_facts.zeroChangeWithPlus,
                     m_facts.percentDecimals);
 }
 

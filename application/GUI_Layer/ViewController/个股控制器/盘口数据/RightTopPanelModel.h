@@ -47,7 +47,7 @@ public:
         Subscription subscription = Subscription::Order;
         int decimals = 2;
         QList<int> pushDataTypes;
-        // Of the title's change per cent; unset: `decimals`.
+        // Places of the title's change percent when they differ from the price's.
         std::optional<int> percentDecimals;
     };
 
@@ -150,6 +150,8 @@ protected:
     virtual QVariantList titleValues() const = 0;
     // The previous close the colours are judged by; nothing when unknown.
     virtual std::optional<double> referencePrice() const = 0;
+    // Places of the title's prices: the facts' unless they follow the market.
+    virtual int priceDecimals() const { return m_facts.decimals; }
     // The unit text of a magnitude of 10^12 or more.
     virtual QString topUnitText(double magnitude) const;
 

@@ -38,15 +38,6 @@ QKeySequence commandKey(Qt::Key key)
     return QKeySequence(QKeyCombination(KeyCodeTable::qtModifiers(KeyCodeTable::CommandFlag), key));
 }
 
-void showField(QLabel* label, const RightTopPanelModel::TitleField& field)
-{
-    if (!label)
-        return;
-    label->setText(field.text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, field.color);
-    label->setPalette(palette);
-}
 
 QVButton* plainButton(QWidget* parent, const QSize& size)
 {
@@ -307,7 +298,42 @@ void RightTopViewController::modelChanged()
 void RightTopViewController::showTitle()
 {
     const RightTopPanelModel::Title title = m_model->title();
-    showField(m_priceField, title.price);
-    showField(m_changeField, title.change);
-    showField(m_changePercentField, title.changePercent);
+    for (const auto& [label, field] : {std::pair{m_priceField, title.price}, std::pair{m_changeField, title.change},
+                                       std::pair{m_changePercentField, title.changePercent}}) {
+        if (label)
+            showText(label, field.text, field.color);
+    }
+}
+
+void RightTopViewController::showText(QLabel* label, const QString& text, const QColor& color)
+{
+    label->setText(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QWidget* RightTopViewController::stackedView(int minimumWidth, const QList<QWidget*>& areas)
+{
+    auto* view = new QWidget;
+    view->setMinimumWidth(minimumWidth);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget* area : areas)
+        column->addWidget(area);
+    column->addStretch();
+    return view;
+}
+
+QVBaseView* RightTopViewController::buttonArea(int height, const QList<QWidget*>& buttons)
+{
+    auto* area = new QVBaseView;
+    area->setFixedHeight(height);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(8, 0, 8, 0);
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    return area;
 }

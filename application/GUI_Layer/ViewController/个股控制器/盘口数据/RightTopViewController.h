@@ -120,6 +120,13 @@ protected:
     virtual void applyFixedLook() {}
     const CustomInfo& customInfo() const { return *m_customInfo; }
 
+    // For the layouts: a text with its colour.
+    static void showText(QLabel* label, const QString& text, const QColor& color);
+    // The panel's view at least `minimumWidth` wide: the areas stacked without gaps, then space.
+    static QWidget* stackedView(int minimumWidth, const QList<QWidget*>& areas);
+    // A row of buttons from the left, `height` high.
+    static QVBaseView* buttonArea(int height, const QList<QWidget*>& buttons);
+
 private:
     void showSelfStockFace(bool inList);
 

@@ -25,14 +25,6 @@ const bool Registered = [] {
     return true;
 }();
 
-void showCell(QLabel* label, const SingleStockRightTopModel::Cell& cell)
-{
-    label->setText(cell.text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, cell.color);
-    label->setPalette(palette);
-}
-
 }
 
 SingleStockRightTopViewController::SingleStockRightTopViewController(const RightTopPanelModel::Services& dataServices,
@@ -185,6 +177,6 @@ void SingleStockRightTopViewController::showHead()
     m_stockName->setText(m_data->stockNameText());
     m_stockCode->setText(m_data->stockCodeText());
     showTitle();
-    showCell(m_weiBiPercent, m_data->weiBiPercent());
-    showCell(m_weiBiDifference, m_data->weiBiDifferValue());
+    showText(m_weiBiPercent, m_data->weiBiPercent().text, m_data->weiBiPercent().color);
+    showText(m_weiBiDifference, m_data->weiBiDifferValue().text, m_data->weiBiDifferValue().color);
 }

@@ -94,12 +94,7 @@ void SuoShuBanKuaiTableController::myTableIsSelected(QVListTable* sender)
 void SuoShuBanKuaiTableController::myTableIsDoubleClicked(QVListTable* sender)
 {
     Q_UNUSED(sender);
-    const std::optional<qint64> position = addSelectedToRecentlyViewed();
-    if (!position)
-        return;
-    notificationCenter()->post(AppNotification::JumpToGeGuController);
-    notificationCenter()->post(AppNotification::DeliverQuotationTableDataNotification,
-                               listContext(*position).dictionary());
+    openSelectedStock();
 }
 
 QString SuoShuBanKuaiTableController::cellText(const QuoteRecord& record, int column, qint64 row) const
