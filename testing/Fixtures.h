@@ -13,7 +13,10 @@ class CustomInfo;
 //   the three notice addresses and a few flags that differ from their defaults);
 // - dingzhi-maker.plist: a customisation file that is not a broker build (QSCUSTOMIZED false,
 //   QSID "7000", VERSION "1.0.0");
-// - Credits-broker.html: a broker's service agreement text.
+// - Credits-broker.html: a broker's service agreement text;
+// - DingPanAssistantLists.plist: eight ranking lists "List 0" to "List 7", each asking 5, 55,
+//   10, 6 and its ranking field: 199112 D, 199112 A, 48 D, 48 A, 1968584 D, 1771976 D,
+//   1247689 D, 19 D.
 QString fixturePath(const QString& name);
 
 // A customisation written into the folder as "dingzhi.plist": a broker build or not, named

@@ -64,20 +64,51 @@ inline constexpr long GangGuTop3 = 2016071103;
 inline constexpr long GangGuTop4 = 2016071104;
 inline constexpr long GangGuTop5 = 2016071105;
 inline constexpr long FuturesTopIndex = 20009;
+// Tick lists: the A-share and fund lists share their snapshot, history and cancel ids (the push
+// request names FundTopSnapshot, the fund cancel names FundTickPushDelete); the HK and US lists
+// have four each. Every pushed trade arrives under TickPush.
+inline constexpr long TickPush = 10121;
+inline constexpr long TickSnapshot = 20000000;
+inline constexpr long TickHistory = 20001000;
+inline constexpr long TickPushAdd = FundTopSnapshot;
+inline constexpr long TickPushDelete = 20011000;
+inline constexpr long FundTickPushDelete = 22011000;
+inline constexpr long GangGuTickHistory = 2016071201;
+inline constexpr long GangGuTickSnapshot = 2016071202;
+inline constexpr long GangGuTickPushAdd = 2016071203;
+inline constexpr long GangGuTickPushDelete = 2016071204;
+inline constexpr long MeiGuTickHistory = 2016072918;
+inline constexpr long MeiGuTickSnapshot = 2016072919;
+inline constexpr long MeiGuTickPushAdd = 2016072920;
+inline constexpr long MeiGuTickPushDelete = 2016072921;
+
+// News: the news tree, and each news column under its text id.
+inline constexpr long StockNews = 14339;
+inline constexpr long IndustryNews = 14340;
+inline constexpr long UsAnnouncementNews = 14341;
+inline constexpr long IndexFuturesNews = 14349;
+inline constexpr long MarketCommentaryNews = 14355;
+inline constexpr long MarketHeadlineNews = 14356;
+inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
     SmallKLineRefreshA,      SmallKLineRefreshB,      KLineDefault,            KLineRefreshDefault,
     SectorLookupByCode,      SectorLookupByName,      SubscribeDataPool,       KeyboardSearch,
-    SelfStockMarketLookup,   ServerInit,              IntradayPush,            KLinePush,
-    CapitalFlowPush,         FuturesTopIndex,         ChartPushAdd,            ChartPushDelete,
-    ConstituentsLookupByCode, IntradayDefault,         StaticCodeTables,        IntradaySnapshotDefault,
-    CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,      SmallKLineRefreshD,
-    CodeListBlock,           CodeListAllCodes,        HistoryIntraday,         StatusBarShanghaiIndex,
-    StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,       AShareTopShares,
-    AShareTopNetAssets,      FundTopSnapshot,         CapitalFlowSnapshot,     GangGuTop1,
+    SelfStockMarketLookup,   ServerInit,              IntradayPush,            TickPush,
+    KLinePush,               CapitalFlowPush,         StockNews,               IndustryNews,
+    UsAnnouncementNews,      IndexFuturesNews,        MarketCommentaryNews,    MarketHeadlineNews,
+    FuturesTopIndex,         ChartPushAdd,            ChartPushDelete,         ConstituentsLookupByCode,
+    IntradayDefault,         StaticCodeTables,        IntradaySnapshotDefault, CapitalFlowPushAdd,
+    CapitalFlowPushDelete,   SmallKLineRefreshC,      SmallKLineRefreshD,      CodeListBlock,
+    CodeListAllCodes,        HistoryIntraday,         StatusBarShanghaiIndex,  StatusBarShenzhenIndex,
+    StatusBarGrowthIndex,    AShareTopSnapshot,       AShareTopShares,         AShareTopNetAssets,
+    NewsTree,                TickSnapshot,            TickHistory,             FundTopSnapshot,
+    TickPushDelete,          FundTickPushDelete,      CapitalFlowSnapshot,     GangGuTop1,
     GangGuTop2,              GangGuTop3,              GangGuTop4,              GangGuTop5,
-    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,
+    GangGuTickHistory,       GangGuTickSnapshot,      GangGuTickPushAdd,       GangGuTickPushDelete,
+    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,               MeiGuTickHistory,
+    MeiGuTickSnapshot,       MeiGuTickPushAdd,        MeiGuTickPushDelete,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
 }

@@ -37,6 +37,7 @@ constexpr Entry Entries[] = {
     {"FeedbackHost", Form::BaseAddress},
     {"VoteHost", Form::BaseAddress},
     {"CommunityHost", Form::BaseAddress},
+    {"NewsHost", Form::BaseAddress},
     {"UpdateAddress", Form::Address},
     {"SelfStockCodecTable", Form::CodecTable},
 };
@@ -163,5 +164,6 @@ QString Endpoints::avatarHost() const { return text("AvatarHost"); }
 QString Endpoints::feedbackHost() const { return text("FeedbackHost"); }
 QString Endpoints::voteHost() const { return text("VoteHost"); }
 QString Endpoints::communityHost() const { return text("CommunityHost"); }
+QString Endpoints::newsHost() const { return text("NewsHost"); }
 QString Endpoints::updateAddress() const { return text("UpdateAddress"); }
 QString Endpoints::selfStockCodecTable() const { return text("SelfStockCodecTable"); }

@@ -45,6 +45,7 @@ public:
     QString feedbackHost() const;
     QString voteHost() const;
     QString communityHost() const;
+    QString newsHost() const;
 
     QString updateAddress() const;
     QString selfStockCodecTable() const;

@@ -1,26 +1,22 @@
 #include "GUI_Layer/Drawing/CapitalPieChartView.h"
 
 #include "Deep_Layer/MacDataService.h"
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "GUI_Layer/Drawing/CapitalPieChart.h"
 #include "GUI_Layer/Drawing/CapitalPieViewModel.h"
-#include "Middle_Layer/QVPCAuthProcessor.h"
 #include "Platform/ChartAnnotation.h"
 #include "Platform/ChartGraph.h"
 #include "Platform/ChartPiePlot.h"
 #include "Platform/ChartTextLayer.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/PointerService.h"
 
 #include "ChartPixelProbe.h"
 #include "FakeDataService.h"
-#include "FakeTimerFactory.h"
-#include "RecordingConnectDelegate.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/LoopbackQuoteService.h"
 
 #include <gtest/gtest.h>
 
@@ -370,12 +366,8 @@ TEST(CapitalPieChartView, DrawsTheServersFiguresAndTheirPushes)
     FakeQuoteServer server;
     ASSERT_TRUE(server.listen());
     server.setCapitalFlowPushPeriod(60 * 60 * 1000);
-    FakeTimerFactory timers;
-    NotificationCenter center;
-    MacDataService service(std::make_unique<MacDataServiceSocketTransport>(&timers));
-    service.registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(&center));
-    RecordingConnectDelegate delegate;
-    service.connect(QStringLiteral("127.0.0.1"), server.port(), 5.0, &delegate, "login");
+    LoopbackQuoteService loopback(server.port());
+    auto& [timers, center, service, delegate] = loopback;
 
     CapitalPieChartView view(nullptr, &service);
     view.resize(300, 350);

@@ -1,18 +1,14 @@
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 
 #include "Deep_Layer/MacDataService.h"
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
 #include "GUI_Layer/Drawing/FenShiViewModel.h"
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
-#include "Middle_Layer/QVPCAuthProcessor.h"
-#include "Platform/NotificationCenter.h"
 
-#include "FakeTimerFactory.h"
-#include "RecordingConnectDelegate.h"
 #include "RecordingSelfStock.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/LoopbackQuoteService.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +29,8 @@ TEST(FenshiGraphView, DrawsTheServersDayAndMergesItsPushedMinutes)
     FakeQuoteServer server;
     ASSERT_TRUE(server.listen());
     server.setIntradayPushPeriod(20);
-    FakeTimerFactory timers;
-    NotificationCenter center;
-    MacDataService service(std::make_unique<MacDataServiceSocketTransport>(&timers));
-    service.registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(&center));
-    RecordingConnectDelegate delegate;
-    service.connect(QStringLiteral("127.0.0.1"), server.port(), 5.0, &delegate, "login");
+    LoopbackQuoteService loopback(server.port());
+    auto& [timers, center, service, delegate] = loopback;
 
     RecordingSelfStock selfStock;
     FenshiGraphView view(nullptr, &service, &selfStock);

@@ -7,8 +7,8 @@
 #include "NotificationSpy.h"
 #include "ShownTitle.h"
 #include "TopPanelServices.h"
-#include "quote/KeyedRecord.h"
-#include "quote/QuoteColours.h"
+#include "quote/FieldRecord.h"
+#include "QuoteColors.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -23,9 +23,9 @@ namespace {
 const QString FundKey = u"USHJ510050"_s;
 
 // A fund at 1.234 over 1.200 with a full book and statistics.
-RecordFields fundSnapshotFields()
+QuoteFields fundSnapshotFields()
 {
-    return RecordFields{{55, u"50ETF"_s}, {6, 1.2},      {10, 1.234}, {330184, 1.23}, {7, 1.21},
+    return QuoteFields{{55, u"50ETF"_s}, {6, 1.2},      {10, 1.234}, {330184, 1.23}, {7, 1.21},
                         {69, 1.32},       {70, 1.08},    {8, 1.24},   {9, 1.2},       {13, 500000.0},
                         {14, 300000.0},   {15, 1.0},     {19, 6.1e8}, {1968584, 1.5}, {2722266, 1.2345},
                         {1771976, 0.9}} +
@@ -36,7 +36,7 @@ RecordFields fundSnapshotFields()
 // order for a new stock.
 struct FundPanelFixture : TopPanelServices
 {
-    FundPanelFixture() : TopPanelServices(true, {{u"HIDETVK"_s, true}}), panel(data(), TopPanelServices::panel())
+    FundPanelFixture() : TopPanelServices(true, {{u"HIDETVK"_s, true}}), panel(data(), panelServices())
     {
         panel.view()->resize(SingleStockRightTopViewController::Width, 420);
     }
@@ -46,9 +46,9 @@ struct FundPanelFixture : TopPanelServices
         TopPanelServices::switchTo(panel, [this] { panel.clearCacheDataAndReset(); }, code, market);
     }
 
-    void snapshot(const RecordFields& fields, const QString& key = FundKey)
+    void snapshot(const QuoteFields& fields, const QString& key = FundKey)
     {
-        service.injectRecords(QuoteInstanceIds::FundTopSnapshot, {keyedRecord(key, fields)});
+        service.injectRecords(QuoteInstanceIds::FundTopSnapshot, {fieldRecord(key, fields)});
     }
 
     SingleStockRightTopModel::Cell cell(FundTable table, int row, int column) const
@@ -59,7 +59,7 @@ struct FundPanelFixture : TopPanelServices
     FundRightTopViewController panel;
 };
 
-RecordFields without(RecordFields fields, std::initializer_list<std::uint32_t> ids)
+QuoteFields without(QuoteFields fields, std::initializer_list<std::uint32_t> ids)
 {
     fields.removeIf([&](const auto& field) { return std::find(ids.begin(), ids.end(), field.first) != ids.end(); });
     return fields;
@@ -97,7 +97,7 @@ TEST(FundRightTopViewController, ShowsTheHeadWithThreeDecimalsAndPostsThreeValue
     f.switchTo(u"510050"_s, u"USHJ"_s);
     f.snapshot(fundSnapshotFields());
     EXPECT_EQ(ShownTitle::of(f.panel.nowPriceTF(), f.panel.zhangDieTF(), f.panel.zhangFuTF()),
-              (ShownTitle{u"1.234↑"_s, u"+0.034"_s, u"+2.83%"_s, QuoteColours::Rise}));
+              (ShownTitle{u"1.234↑"_s, u"+0.034"_s, u"+2.83%"_s, QuoteColors::Rise}));
     EXPECT_EQ(spy.lastObject(u"fkTitleViewDataShouldUpdateNotification"_s).toList().value(1).toList(),
               (QVariantList{1.234, u"2.83"_s, u"0.034"_s}));
     EXPECT_EQ(f.cell(FundTable::State, 0, SingleStockRightTopModel::FirstValue).text, u"1.210"_s);
@@ -108,17 +108,17 @@ TEST(FundRightTopViewController, KeepsLevelPricesOfZero)
 {
     FundPanelFixture f;
     f.switchTo(u"510050"_s, u"USHJ"_s);
-    RecordFields fields = without(fundSnapshotFields(), {30, 24});
+    QuoteFields fields = without(fundSnapshotFields(), {30, 24});
     fields.append({30, 0.0});
     fields.append({24, 0.0});
     f.snapshot(fields);
     const auto ask = f.cell(FundTable::Ask, 4, SingleStockRightTopModel::Price);
     EXPECT_EQ(ask.text, u"0.000"_s);
-    EXPECT_EQ(ask.color, QuoteColours::Neutral);
+    EXPECT_EQ(ask.color, QuoteColors::Neutral);
     EXPECT_EQ(f.cell(FundTable::Bid, 0, SingleStockRightTopModel::Price).text, u"--"_s);
 
     // A push may set a price of 0 too; the no-value mark keeps the price.
-    f.service.injectPush(10001, {keyedRecord(FundKey, {{32, 0.0}, {26, 4294967295.0}})});
+    f.service.injectPush(10001, {fieldRecord(FundKey, {{32, 0.0}, {26, 4294967295.0}})});
     EXPECT_EQ(f.cell(FundTable::Ask, 3, SingleStockRightTopModel::Price).text, u"0.000"_s);
     EXPECT_EQ(f.cell(FundTable::Bid, 1, SingleStockRightTopModel::Price).text, u"1.232"_s);
 }
@@ -135,8 +135,8 @@ TEST(FundRightTopViewController, StatisticsShowSevenRowsAndNoValueAsDashes)
         EXPECT_EQ(f.cell(FundTable::State, row, SingleStockRightTopModel::SecondLabel).text, labels[row]) << row;
     }
     EXPECT_EQ(f.cell(FundTable::State, 6, SingleStockRightTopModel::FirstValue).text, u"3.33%"_s);
-    EXPECT_EQ(f.cell(FundTable::State, 3, SingleStockRightTopModel::SecondValue).color, QuoteColours::Rise);
-    EXPECT_EQ(f.cell(FundTable::State, 4, SingleStockRightTopModel::SecondValue).color, QuoteColours::Fall);
+    EXPECT_EQ(f.cell(FundTable::State, 3, SingleStockRightTopModel::SecondValue).color, QuoteColors::Rise);
+    EXPECT_EQ(f.cell(FundTable::State, 4, SingleStockRightTopModel::SecondValue).color, QuoteColors::Fall);
     EXPECT_EQ(f.panel.stateTable()->model()->rowCount(), 7);
 
     f.snapshot(without(fundSnapshotFields(), {19, 1968584, 2722266, 14, 13, 1771976}));
@@ -152,7 +152,7 @@ TEST(FundRightTopViewController, TakesOnlyItsOwnStock)
     f.switchTo(u"510050"_s, u"USHJ"_s);
     f.service.clearRecords();
     f.snapshot(fundSnapshotFields(), u"USZJ510050"_s);
-    f.service.injectRecords(QuoteInstanceIds::AShareTopSnapshot, {keyedRecord(FundKey, fundSnapshotFields())});
+    f.service.injectRecords(QuoteInstanceIds::AShareTopSnapshot, {fieldRecord(FundKey, fundSnapshotFields())});
     EXPECT_TRUE(f.service.writes().isEmpty());
     EXPECT_EQ(f.panel.stockNameTF()->text(), QString());
 }

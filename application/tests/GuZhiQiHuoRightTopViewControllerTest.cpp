@@ -6,8 +6,8 @@
 #include "NotificationSpy.h"
 #include "ShownTitle.h"
 #include "TopPanelServices.h"
-#include "quote/KeyedRecord.h"
-#include "quote/QuoteColours.h"
+#include "quote/FieldRecord.h"
+#include "QuoteColors.h"
 
 #include <QLabel>
 
@@ -23,7 +23,7 @@ const QString IndexKey = u"USZI399300"_s;
 const QString ContractTypes = u"55,5,6,7,8,9,10,13,14,19,49,65,66,71,73,69,70,72,1771976,54,24,25,30,31,395720,12"_s;
 
 // A contract at 3512.4 over a settlement of 3500 with statistics for every row.
-RecordFields contractFields()
+QuoteFields contractFields()
 {
     return {{55, u"沪深主连"_s}, {66, 3500.0}, {6, 3490.0}, {10, 3512.4}, {7, 3501.0},  {69, 3850.0}, {70, 3150.0},
             {8, 3520.0},         {9, 3480.0}, {54, 3505.2}, {72, 3510.0},  {1771976, 1.1}, {19, 2.5e8},  {73, 9999.0},
@@ -34,7 +34,7 @@ RecordFields contractFields()
 // The futures panel driven in the index-futures page's order for a new contract.
 struct FuturesPanelFixture : TopPanelServices
 {
-    FuturesPanelFixture() : panel(data(), TopPanelServices::panel())
+    FuturesPanelFixture() : panel(data(), panelServices())
     {
         panel.view()->resize(GuZhiQiHuoRightTopViewController::Width, 480);
     }
@@ -44,19 +44,19 @@ struct FuturesPanelFixture : TopPanelServices
         TopPanelServices::switchTo(panel, [this] { panel.initObjects(); }, code, market);
     }
 
-    void contract(const RecordFields& fields, const QString& key = ContractKey)
+    void contract(const QuoteFields& fields, const QString& key = ContractKey)
     {
-        service.injectRecords(20010, {keyedRecord(key, fields)});
+        service.injectRecords(20010, {fieldRecord(key, fields)});
     }
 
     void index(double price, double lastClose, const QString& key = IndexKey)
     {
-        service.injectRecords(20009, {keyedRecord(key, {{10, price}, {6, lastClose}})});
+        service.injectRecords(20009, {fieldRecord(key, {{10, price}, {6, lastClose}})});
     }
 
-    void push(const RecordFields& fields, const QString& key = ContractKey)
+    void push(const QuoteFields& fields, const QString& key = ContractKey)
     {
-        panel.requester()->receiveRealTimeData({keyedRecord(key, fields)});
+        panel.requester()->receiveRealTimeData({fieldRecord(key, fields)});
     }
 
     RightTopPanelModel::TitleField cell(int row, int column) const { return panel.panelModel().cell(row, column); }
@@ -119,15 +119,15 @@ TEST(GuZhiQiHuoRightTopViewController, AcceptedContractCancelsThenSubscribesBoth
 TEST(GuZhiQiHuoRightTopViewController, HeadComparesWithTheSettlement)
 {
     const std::pair<double, ShownTitle> cases[] = {
-        {3512.4, {u"3512.4↑"_s, u"+12.4"_s, u"+0.35%"_s, QuoteColours::Rise}},
-        {3487.6, {u"3487.6↓"_s, u"-12.4"_s, u"-0.35%"_s, QuoteColours::Fall}},
-        {3500.04, {u"3500.0"_s, u"0.0"_s, u"0.00%"_s, QuoteColours::Neutral}},
+        {3512.4, {u"3512.4↑"_s, u"+12.4"_s, u"+0.35%"_s, QuoteColors::Rise}},
+        {3487.6, {u"3487.6↓"_s, u"-12.4"_s, u"-0.35%"_s, QuoteColors::Fall}},
+        {3500.04, {u"3500.0"_s, u"0.0"_s, u"0.00%"_s, QuoteColors::Neutral}},
     };
     for (const auto& [latest, shown] : cases) {
         FuturesPanelFixture f;
         NotificationSpy spy(f.center, {u"fkTitleViewDataShouldUpdateNotification"_s});
         f.switchTo(u"IF2412"_s);
-        RecordFields fields = contractFields();
+        QuoteFields fields = contractFields();
         fields.append({10, latest});
         f.contract(fields);
         EXPECT_EQ(f.title(), shown);
@@ -145,7 +145,7 @@ TEST(GuZhiQiHuoRightTopViewController, ImbalanceComesFromTheFirstLevels)
     f.contract(contractFields());
     EXPECT_EQ(f.panel.weiBiDifferValue()->text(), u"20"_s);
     EXPECT_EQ(f.panel.weiBiPercent()->text(), u"+50.00%"_s);
-    EXPECT_EQ(f.panel.weiBiPercent()->palette().color(QPalette::WindowText), QuoteColours::Rise);
+    EXPECT_EQ(f.panel.weiBiPercent()->palette().color(QPalette::WindowText), QuoteColors::Rise);
     EXPECT_EQ(f.panel.buyPrice()->text(), u"3512.2"_s);
     EXPECT_EQ(f.panel.saleMount()->text(), u"10"_s);
 
@@ -168,12 +168,12 @@ TEST(GuZhiQiHuoRightTopViewController, StatisticsFollowTheirRules)
         QString text;
         QColor color;
     } cases[] = {
-        {0, u"+13.7"_s, QuoteColours::Rise},   {1, u"--"_s, QuoteColours::Neutral},
-        {2, u"+113457"_s, QuoteColours::Rise}, {3, u"9999"_s, QuoteColours::Neutral},
-        {4, u"+120"_s, QuoteColours::Neutral}, {5, u"12.35万"_s, QuoteColours::Neutral},
-        {6, u"多开"_s, QuoteColours::Rise},    {7, u"7"_s, QuoteColours::Rise},
-        {8, u"5000"_s, QuoteColours::Neutral}, {9, u"3200"_s, QuoteColours::Rise},
-        {10, u"1800"_s, QuoteColours::Fall},
+        {0, u"+13.7"_s, QuoteColors::Rise},   {1, u"--"_s, QuoteColors::Neutral},
+        {2, u"+113457"_s, QuoteColors::Rise}, {3, u"9999"_s, QuoteColors::Neutral},
+        {4, u"+120"_s, QuoteColors::Neutral}, {5, u"12.35万"_s, QuoteColors::Neutral},
+        {6, u"多开"_s, QuoteColors::Rise},    {7, u"7"_s, QuoteColors::Rise},
+        {8, u"5000"_s, QuoteColors::Neutral}, {9, u"3200"_s, QuoteColors::Rise},
+        {10, u"1800"_s, QuoteColors::Fall},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(f.second(c.row), c.text) << c.row;
@@ -196,16 +196,16 @@ TEST(GuZhiQiHuoRightTopViewController, OpenInterestCellsBySign)
         QColor increaseColor;
     };
     const Case cases[] = {
-        {120, 5, 300, u"多开"_s, QuoteColours::Rise, u"+300"_s, QuoteColours::Rise},
-        {-120, 1, -300, u"多平"_s, QuoteColours::Fall, u"-300"_s, QuoteColours::Fall},
-        {0, 5, 0, u"换手"_s, QuoteColours::Rise, u"0"_s, QuoteColours::Neutral},
-        {120, 0, 1, u"双开"_s, QuoteColours::Neutral, u"+1"_s, QuoteColours::Rise},
-        {-120, 4, 1, u"空平"_s, QuoteColours::Neutral, u"+1"_s, QuoteColours::Rise},
+        {120, 5, 300, u"多开"_s, QuoteColors::Rise, u"+300"_s, QuoteColors::Rise},
+        {-120, 1, -300, u"多平"_s, QuoteColors::Fall, u"-300"_s, QuoteColors::Fall},
+        {0, 5, 0, u"换手"_s, QuoteColors::Rise, u"0"_s, QuoteColors::Neutral},
+        {120, 0, 1, u"双开"_s, QuoteColors::Neutral, u"+1"_s, QuoteColors::Rise},
+        {-120, 4, 1, u"空平"_s, QuoteColors::Neutral, u"+1"_s, QuoteColors::Rise},
     };
     for (const Case& c : cases) {
         FuturesPanelFixture f;
         f.switchTo(u"IF2412"_s);
-        RecordFields fields = contractFields();
+        QuoteFields fields = contractFields();
         fields.append({71, c.change});
         fields.append({12, c.volumeClass});
         fields.append({65, 10000 + c.dailyIncrease});
@@ -267,7 +267,7 @@ TEST(GuZhiQiHuoRightTopViewController, SwitchingContractsForgetsTheOldIndex)
     ASSERT_EQ(f.second(0), u"+812.4"_s);
 
     f.switchTo(u"IF2412"_s);
-    RecordFields fields = contractFields();
+    QuoteFields fields = contractFields();
     fields.removeIf([](const auto& field) { return field.first == 6 || field.first == 12; });
     f.contract(fields);
     EXPECT_EQ(f.second(0), u"--"_s);
@@ -284,19 +284,19 @@ TEST(GuZhiQiHuoRightTopViewController, ValueHelpers)
     EXPECT_EQ(FuturesModel::filterInvalidValue(QString()), u"--"_s);
     EXPECT_EQ(FuturesModel::filterInvalidValue(QuoteDataTypeIds::NoValue), u"--"_s);
     EXPECT_EQ(FuturesModel::filterInvalidValue(12.5), u"12.5"_s);
-    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(5.0), QuoteColours::Rise);
-    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(1.0), QuoteColours::Fall);
-    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(3.0), QuoteColours::Neutral);
-    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(std::nullopt), QuoteColours::Neutral);
+    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(5.0), QuoteColors::Rise);
+    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(1.0), QuoteColors::Fall);
+    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(3.0), QuoteColors::Neutral);
+    EXPECT_EQ(FuturesModel::getColorWithVolumeClass(std::nullopt), QuoteColors::Neutral);
 
     FuturesPanelFixture f;
     f.switchTo(u"IF2412"_s);
     f.contract(contractFields());
     const FuturesModel& model = f.panel.panelModel();
-    EXPECT_EQ(model.compareWithZuoShou(u"3501"_s), QuoteColours::Rise);
-    EXPECT_EQ(model.compareWithZuoShou(u"3499"_s), QuoteColours::Fall);
-    EXPECT_EQ(model.compareWithZuoShou(u"3500"_s), QuoteColours::Neutral);
-    EXPECT_EQ(model.compareWithZuoShou(u"--"_s), QuoteColours::Neutral);
+    EXPECT_EQ(model.compareWithZuoShou(u"3501"_s), QuoteColors::Rise);
+    EXPECT_EQ(model.compareWithZuoShou(u"3499"_s), QuoteColors::Fall);
+    EXPECT_EQ(model.compareWithZuoShou(u"3500"_s), QuoteColors::Neutral);
+    EXPECT_EQ(model.compareWithZuoShou(u"--"_s), QuoteColors::Neutral);
 }
 
 TEST(GuZhiQiHuoRightTopViewController, HasNoForumButtonAndIgnoresThemes)

@@ -1,17 +1,13 @@
 #include "GUI_Layer/Drawing/KlineGraphView.h"
 
 #include "Deep_Layer/MacDataService.h"
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 #include "GUI_Layer/Drawing/KLineViewModel.h"
-#include "Middle_Layer/QVPCAuthProcessor.h"
-#include "Platform/NotificationCenter.h"
 
 #include "FakeQuoteLoginService.h"
-#include "FakeTimerFactory.h"
-#include "RecordingConnectDelegate.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/LoopbackQuoteService.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +20,8 @@ TEST(KlineGraphView, DrawsTheServersBarsAndPagesInOlderOnes)
 {
     FakeQuoteServer server;
     ASSERT_TRUE(server.listen());
-    FakeTimerFactory timers;
-    NotificationCenter center;
-    MacDataService service(std::make_unique<MacDataServiceSocketTransport>(&timers));
-    service.registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(&center));
-    RecordingConnectDelegate delegate;
-    service.connect(QStringLiteral("127.0.0.1"), server.port(), 5.0, &delegate, "login");
+    LoopbackQuoteService loopback(server.port());
+    auto& [timers, center, service, delegate] = loopback;
 
     // After the close, so that no refresh joins the pages.
     FakeQuoteLoginService login;

@@ -8,8 +8,8 @@
 #include "NotificationSpy.h"
 #include "ShownTitle.h"
 #include "TopPanelServices.h"
-#include "quote/KeyedRecord.h"
-#include "quote/QuoteColours.h"
+#include "quote/FieldRecord.h"
+#include "QuoteColors.h"
 
 #include <QLabel>
 
@@ -23,7 +23,7 @@ namespace {
 const QString MeiGuKey = u"UNQQAAPL"_s;
 
 // A quiet day: previous close 12, latest 12.5, a full book and statistics.
-RecordFields meiGuSnapshotFields()
+QuoteFields meiGuSnapshotFields()
 {
     return {{55, u"苹果"_s}, {6, 12.0},   {10, 12.5},        {24, 12.49},       {25, 300.0},   {30, 12.51},
             {31, 200.0},      {7, 12.1},   {8, 12.9},         {9, 11.9},         {13, 9999.0},  {95, 15.0},
@@ -34,7 +34,7 @@ RecordFields meiGuSnapshotFields()
 // the container's order for a new stock.
 struct MeiGuPanelFixture : TopPanelServices
 {
-    MeiGuPanelFixture() : panel(data(), TopPanelServices::panel())
+    MeiGuPanelFixture() : panel(data(), panelServices())
     {
         panel.view()->resize(MeiGuRightTopViewController::Width, 300);
     }
@@ -44,9 +44,9 @@ struct MeiGuPanelFixture : TopPanelServices
         TopPanelServices::switchTo(panel, [this] { panel.resetPankouItem(); }, code, market);
     }
 
-    void reply(long instance, const RecordFields& fields, const QString& key = MeiGuKey)
+    void reply(long instance, const QuoteFields& fields, const QString& key = MeiGuKey)
     {
-        service.injectRecords(instance, {keyedRecord(key, fields)});
+        service.injectRecords(instance, {fieldRecord(key, fields)});
     }
 
     ShownTitle title() const { return ShownTitle::of(panel.nowPriceTF(), panel.zhangDieTF(), panel.zhangFuTF()); }
@@ -133,7 +133,7 @@ TEST(MeiGuRightTopViewController, MergeWorksOutValuesFromTheRecord)
     f.reply(QuoteInstanceIds::MeiGuTop3, {{1005, 2.5}}, QString());
     // Shares and net assets act from the next priced row.
     EXPECT_EQ(f.text(MeiGuField::ZongShiZhi), u"2000.00亿"_s);
-    f.service.injectPush(10001, {keyedRecord(MeiGuKey, {{10, 12.5}})});
+    f.service.injectPush(10001, {fieldRecord(MeiGuKey, {{10, 12.5}})});
 
     EXPECT_EQ(f.text(MeiGuField::ZongShiZhi), u"2500.00万"_s);
     EXPECT_EQ(f.text(MeiGuField::ShiJingLv), u"5.00"_s);
@@ -148,7 +148,7 @@ TEST(MeiGuRightTopViewController, MergeWorksOutValuesFromTheRecord)
     EXPECT_EQ(f.text(MeiGuField::SoleNum), u"200"_s);
 
     // High equal to low keeps the amplitude; a no-value P/E reads as a loss.
-    f.service.injectPush(10001, {keyedRecord(MeiGuKey, {{8, 12.0}, {9, 12.0}, {2034120, QuoteDataTypeIds::NoValue}})});
+    f.service.injectPush(10001, {fieldRecord(MeiGuKey, {{8, 12.0}, {9, 12.0}, {2034120, QuoteDataTypeIds::NoValue}})});
     EXPECT_EQ(f.item().zhenFu, u"8"_s);
     EXPECT_EQ(f.text(MeiGuField::ShiYingDong), u"亏损"_s);
 }
@@ -159,11 +159,11 @@ TEST(MeiGuRightTopViewController, PriceToBookStaysWithoutNetAssets)
         SCOPED_TRACE(netAssets);
         MeiGuPanelFixture f;
         f.switchTo(u"AAPL"_s, u"UNQQ"_s);
-        RecordFields fields = meiGuSnapshotFields();
+        QuoteFields fields = meiGuSnapshotFields();
         fields.removeIf([](const auto& field) { return field.first == 1149395; });
         f.reply(QuoteInstanceIds::MeiGuTop1, fields);
         f.reply(QuoteInstanceIds::MeiGuTop3, {{1005, netAssets}}, QString());
-        f.service.injectPush(10001, {keyedRecord(MeiGuKey, {{10, 12.5}})});
+        f.service.injectPush(10001, {fieldRecord(MeiGuKey, {{10, 12.5}})});
         EXPECT_EQ(f.text(MeiGuField::ShiJingLv), u"--"_s);
     }
 }
@@ -171,14 +171,14 @@ TEST(MeiGuRightTopViewController, PriceToBookStaysWithoutNetAssets)
 TEST(MeiGuRightTopViewController, TitleFollowsTheChange)
 {
     const std::pair<double, ShownTitle> cases[] = {
-        {12.5, {u"12.500↑"_s, u"+0.500"_s, u"+4.17%"_s, QuoteColours::Rise}},
-        {11.5, {u"11.500↓"_s, u"-0.500"_s, u"-4.17%"_s, QuoteColours::Fall}},
-        {12.0, {u"12.000"_s, u"0.000"_s, u"0.00%"_s, QuoteColours::Neutral}},  // no arrow, no plus
+        {12.5, {u"12.500↑"_s, u"+0.500"_s, u"+4.17%"_s, QuoteColors::Rise}},
+        {11.5, {u"11.500↓"_s, u"-0.500"_s, u"-4.17%"_s, QuoteColors::Fall}},
+        {12.0, {u"12.000"_s, u"0.000"_s, u"0.00%"_s, QuoteColors::Neutral}},  // no arrow, no plus
     };
     for (const auto& [latest, shown] : cases) {
         MeiGuPanelFixture f;
         f.switchTo(u"AAPL"_s, u"UNQQ"_s);
-        RecordFields fields = meiGuSnapshotFields();
+        QuoteFields fields = meiGuSnapshotFields();
         fields.append({10, latest});
         f.reply(QuoteInstanceIds::MeiGuTop1, fields);
         EXPECT_EQ(f.panel.stockNameTF()->text(), u"苹果"_s);
@@ -195,7 +195,7 @@ TEST(MeiGuRightTopViewController, TitleWithoutAChangeShowsTheRawTextsInTheirColo
     f.switchTo(u"MSFT"_s, u"UNQQ"_s);
     f.reply(QuoteInstanceIds::MeiGuTop1, {{55, u"微软"_s}, {10, 410.25}}, u"UNQQMSFT"_s);
 
-    EXPECT_EQ(f.title(), (ShownTitle{u"410.25"_s, u"--"_s, u"--"_s, QuoteColours::Rise}));
+    EXPECT_EQ(f.title(), (ShownTitle{u"410.25"_s, u"--"_s, u"--"_s, QuoteColors::Rise}));
 }
 
 TEST(MeiGuRightTopViewController, LateReplyForThePreviousStockIsDropped)
@@ -207,7 +207,7 @@ TEST(MeiGuRightTopViewController, LateReplyForThePreviousStockIsDropped)
     f.reply(QuoteInstanceIds::MeiGuTop1, {{55, u"微软"_s}, {6, 400.0}, {10, 410.0}}, u"UNQQMSFT"_s);
     f.service.clearRecords();
     f.reply(QuoteInstanceIds::MeiGuTop1, meiGuSnapshotFields());  // AAPL's, late
-    f.service.injectPush(10001, {keyedRecord(MeiGuKey, {{10, 13.0}})});
+    f.service.injectPush(10001, {fieldRecord(MeiGuKey, {{10, 13.0}})});
 
     EXPECT_TRUE(f.service.writes().isEmpty());
     EXPECT_EQ(f.panel.stockNameTF()->text(), u"微软"_s);
@@ -223,23 +223,23 @@ TEST(MeiGuRightTopViewController, BookColoursJudgeAgainstAKnownPreviousClose)
 {
     MeiGuPanelFixture f;
     f.switchTo(u"AAPL"_s, u"UNQQ"_s);
-    RecordFields fields = meiGuSnapshotFields();
+    QuoteFields fields = meiGuSnapshotFields();
     fields.removeIf([](const auto& field) { return field.first == 6; });
     f.reply(QuoteInstanceIds::MeiGuTop1, fields);
     const MeiGuField judged[] = {MeiGuField::SolePrice, MeiGuField::BuyPrice, MeiGuField::KaiPan, MeiGuField::ZuiGao,
                                  MeiGuField::ZuiDi};
     for (MeiGuField field : judged)
-        EXPECT_EQ(f.color(field), QuoteColours::Neutral);
+        EXPECT_EQ(f.color(field), QuoteColors::Neutral);
     EXPECT_EQ(f.text(MeiGuField::SolePrice), u"12.510"_s);
     EXPECT_EQ(f.text(MeiGuField::ZuoShou), u"--"_s);  // as the layout left it
 
-    f.service.injectPush(10001, {keyedRecord(MeiGuKey, {{6, 12.1}})});
-    const QColor expected[] = {QuoteColours::Rise, QuoteColours::Rise, QuoteColours::Neutral, QuoteColours::Rise, QuoteColours::Fall};
+    f.service.injectPush(10001, {fieldRecord(MeiGuKey, {{6, 12.1}})});
+    const QColor expected[] = {QuoteColors::Rise, QuoteColors::Rise, QuoteColors::Neutral, QuoteColors::Rise, QuoteColors::Fall};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(f.color(judged[i]), expected[i]) << i;
     EXPECT_EQ(f.text(MeiGuField::ZuoShou), u"12.100"_s);
-    EXPECT_EQ(f.color(MeiGuField::ZhouZuiGao), QuoteColours::Rise);
-    EXPECT_EQ(f.color(MeiGuField::ZhouZuiDi), QuoteColours::Fall);
+    EXPECT_EQ(f.color(MeiGuField::ZhouZuiGao), QuoteColors::Rise);
+    EXPECT_EQ(f.color(MeiGuField::ZhouZuiDi), QuoteColors::Fall);
 }
 
 TEST(MeiGuRightTopViewController, RelayoutKeepsTheTitleWithinItsLimits)

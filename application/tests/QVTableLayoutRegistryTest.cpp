@@ -1,5 +1,6 @@
 #include "GUI_Layer/AppKit/AppKitSubClass/QVTableLayoutRegistry.h"
 
+#include "GUI_Layer/ViewController/DingPanAssistantTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/个股/关联报价/BanKuaiGeGuTableController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/个股/关联报价/SuoShuBanKuaiTableController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/基金/ETFTableViewController.h"
@@ -51,6 +52,7 @@ const RegisteredList Lists[] = {
     {"AllMeiGuTableViewController", make<AllMeiGuTableViewController>},
     {"BanKuaiGeGuTableController", make<BanKuaiGeGuTableController>},
     {"ChuangYeBanTableViewController", make<ChuangYeBanTableViewController>},
+    {"DingPanAssistantTableViewController", make<DingPanAssistantTableViewController>},
     {"ETFTableViewController", make<ETFTableViewController>},
     {"FengXianJingShiGuTableViewController", make<FengXianJingShiGuTableViewController>},
     {"GangGuChuangYeTableViewController", make<GangGuChuangYeTableViewController>},

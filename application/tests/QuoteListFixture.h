@@ -1,7 +1,9 @@
 #pragma once
 
 #include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableView.h"
+#include "GUI_Layer/AppKit/AppKitSubClass/QVListTableDataSource.h"
 #include "GUI_Layer/AppKit/AppKitSubClass/QVListTableModel.h"
+#include "GUI_Layer/AppKit/AppKitSubClass/QVTableServices.h"
 #include "Deep_Layer/InstanceIdAllocator.h"
 #include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/SubscribeDataPool.h"

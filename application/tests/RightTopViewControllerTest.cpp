@@ -3,8 +3,8 @@
 #include "RecordingSelfStock.h"
 #include "TemporaryDocuments.h"
 #include "TestTopPanel.h"
-#include "TopPanelServices.h"
 #include "TestTopPanelModel.h"
+#include "TopPanelServices.h"
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/SubscribeDataPool.h"
@@ -44,7 +44,7 @@ QuoteRecord quote(const QString& key, double latest, double change, double perce
 struct PanelFixture : TopPanelServices
 {
     explicit PanelFixture(Rule rule = Rule::HiddenByHideTvk, const CustomInfo* info = nullptr)
-        : panel(TestTopPanelModel::defaultFacts({Snapshot}), data(), rule, {&selfStock, info ? info : customInfo.get()})
+        : panel(TestTopPanelModel::defaultFacts({Snapshot}), data(), rule, panelServices(info))
     {
         panel.view();
     }

@@ -1,26 +1,24 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/沪深/SingleStockRightTopViewController.h"
 
 #include "Deep_Layer/MacDataService.h"
-#include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/沪深/SingleStockRightTopModel.h"
-#include "Middle_Layer/QVPCAuthProcessor.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/CustomInfo.h"
 
 #include "FakeDataService.h"
-#include "FakeTimerFactory.h"
 #include "Fixtures.h"
 #include "NotificationSpy.h"
-#include "RecordingConnectDelegate.h"
 #include "RecordingSelfStock.h"
-#include "TemporaryDocuments.h"
 #include "TopPanelServices.h"
+#include "TemporaryDocuments.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
+#include "quote/FieldRecord.h"
+#include "quote/LoopbackQuoteService.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -48,20 +46,7 @@ constexpr long Shares = 10011000;
 constexpr long NetAssets = 10012000;
 const QString TitleNotification = u"fkTitleViewDataShouldUpdateNotification"_s;
 
-using Fields = QList<std::pair<std::uint32_t, QVariant>>;
-
-QuoteRecord record(const QString& key, const Fields& fields = {})
-{
-    QuoteRecord r;
-    r.set(Ids::StockKey, key);
-    for (const auto& [id, value] : fields) {
-        if (value.typeId() == QMetaType::QString)
-            r.set(id, value.toString());
-        else
-            r.set(id, value.toDouble());
-    }
-    return r;
-}
+using Fields = QuoteFields;
 
 // A snapshot of a quiet stock: previous close 10, latest 10.5, a full book and statistics.
 Fields snapshotFields()
@@ -81,22 +66,10 @@ Fields snapshotFields()
     return fields;
 }
 
-Fields with(Fields fields, const Fields& changes)
-{
-    for (const auto& change : changes) {
-        fields.erase(std::remove_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == change.first; }),
-                     fields.end());
-        if (change.second.isValid())
-            fields.append(change);
-    }
-    return fields;
-}
-
-// The panel on a fake data service with a real pool over it, a recording self-stock store, a
-// maker build and a centre of its own.
+// The panel on the shared top-panel services.
 struct PanelFixture : TopPanelServices
 {
-    explicit PanelFixture(const CustomInfo* info = nullptr) : panel(data(), {&selfStock, info ? info : customInfo.get()})
+    explicit PanelFixture(const CustomInfo* info = nullptr) : panel(data(), panelServices(info))
     {
         panel.view()->resize(SingleStockRightTopViewController::Width, 460);
     }
@@ -109,21 +82,12 @@ struct PanelFixture : TopPanelServices
 
     void snapshot(const Fields& fields = snapshotFields(), const QString& key = u"USHA600000"_s)
     {
-        service.injectRecords(Snapshot, {record(key, fields)});
+        service.injectRecords(Snapshot, {fieldRecord(key, fields)});
     }
 
     QString cell(Table table, int row, int column) const { return model().cell(table, row, column).text; }
     QColor color(Table table, int row, int column) const { return model().cell(table, row, column).color; }
     Model& model() const { return panel.panelModel(); }
-
-    QStringList textsUnder(long instance) const
-    {
-        QStringList texts;
-        for (const FakeDataServiceWrite& write : service.writes())
-            if (write.instance == instance)
-                texts.append(write.text);
-        return texts;
-    }
 
     SingleStockRightTopViewController panel;
 };
@@ -211,7 +175,7 @@ TEST(SingleStockRightTopViewController, HeadShowsTheChange)
         SCOPED_TRACE(c.name);
         PanelFixture f;
         f.switchTo(u"600000"_s, u"USHA"_s);
-        f.snapshot(with(snapshotFields(), {{10, c.latest}}));
+        f.snapshot(withFields(snapshotFields(), {{10, c.latest}}));
         EXPECT_EQ(f.panel.stockNameTF()->text(), u"浦发银行"_s);
         EXPECT_EQ(f.panel.stockCodeTF()->text(), u"600000"_s);
         EXPECT_EQ(f.panel.nowPriceTF()->text(), c.price);
@@ -226,7 +190,7 @@ TEST(SingleStockRightTopViewController, CellsFollowTheirRules)
 {
     PanelFixture f;
     f.switchTo(u"600000"_s, u"USHA"_s);
-    f.snapshot(with(snapshotFields(), {{156, 0.0}, {152, NoValue}, {157, 12345.0}, {153, -250.0}}));
+    f.snapshot(withFields(snapshotFields(), {{156, 0.0}, {152, NoValue}, {157, 12345.0}, {153, -250.0}}));
     const struct
     {
         const char* name;
@@ -292,7 +256,7 @@ TEST(SingleStockRightTopViewController, AmountsAndRatiosAsTable)
         SCOPED_TRACE(c.name);
         PanelFixture f;
         f.switchTo(u"600000"_s, u"USHA"_s);
-        f.snapshot(with(snapshotFields(), c.changes));
+        f.snapshot(withFields(snapshotFields(), c.changes));
         EXPECT_EQ(f.cell(Table::State, c.row, c.column), c.text);
     }
 }
@@ -306,21 +270,21 @@ TEST(SingleStockRightTopViewController, FollowUpsFillTheirOwnCells)
     const int floating = 6;
     const int priceToBook = 3;
 
-    f.service.injectRecords(Shares, {record(u"USHA600000"_s, {{402, 2.9e10}})});
+    f.service.injectRecords(Shares, {fieldRecord(u"USHA600000"_s, {{402, 2.9e10}})});
     EXPECT_EQ(f.cell(Table::State, total, Model::SecondValue), u"290.00亿"_s);
     EXPECT_EQ(f.cell(Table::State, floating, Model::SecondValue), u"--"_s);
-    f.service.injectRecords(Shares, {record(u"USHA600000"_s, {{407, 2.5e10}})});
+    f.service.injectRecords(Shares, {fieldRecord(u"USHA600000"_s, {{407, 2.5e10}})});
     EXPECT_EQ(f.cell(Table::State, total, Model::SecondValue), u"290.00亿"_s);
     EXPECT_EQ(f.cell(Table::State, floating, Model::SecondValue), u"250.00亿"_s);
     // The same code in another market fills nothing.
-    f.service.injectRecords(Shares, {record(u"USZA600000"_s, {{402, 1.0}})});
+    f.service.injectRecords(Shares, {fieldRecord(u"USZA600000"_s, {{402, 1.0}})});
     EXPECT_EQ(f.cell(Table::State, total, Model::SecondValue), u"290.00亿"_s);
 
-    f.service.injectRecords(NetAssets, {record(u"USHA600000"_s, {{1005, 0.0}})});
+    f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s, {{1005, 0.0}})});
     EXPECT_EQ(f.cell(Table::State, priceToBook, Model::SecondValue), u"--"_s);
-    f.service.injectRecords(NetAssets, {record(u"USHA600000"_s, {{1005, -4.2}})});
+    f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s, {{1005, -4.2}})});
     EXPECT_EQ(f.cell(Table::State, priceToBook, Model::SecondValue), u"2.50"_s);
-    f.service.injectRecords(NetAssets, {record(u"USHA600000"_s)});
+    f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s)});
     EXPECT_EQ(f.cell(Table::State, priceToBook, Model::SecondValue), u"--"_s);
 }
 
@@ -341,8 +305,8 @@ TEST(SingleStockRightTopViewController, PriceToBookFallsBackToThePreviousClose)
         SCOPED_TRACE(c.name);
         PanelFixture f;
         f.switchTo(u"600000"_s, u"USHA"_s);
-        f.snapshot(with(snapshotFields(), c.changes));
-        f.service.injectRecords(NetAssets, {record(u"USHA600000"_s, {{1005, 2.1}})});
+        f.snapshot(withFields(snapshotFields(), c.changes));
+        f.service.injectRecords(NetAssets, {fieldRecord(u"USHA600000"_s, {{1005, 2.1}})});
         EXPECT_EQ(f.cell(Table::State, 3, Model::SecondValue), c.text);
     }
 }
@@ -361,7 +325,7 @@ TEST(SingleStockRightTopViewController, PushUpdatesFromItsFirstRecordOnly)
         push.append({id, 60.0});
     for (std::uint32_t id : {31u, 33u, 35u, 153u, 157u})
         push.append({id, 20.0});
-    f.panel.requester()->receiveRealTimeData({record(u"USHA600000"_s, push), record(u"USHA600000"_s, {{10, 99.0}})});
+    f.panel.requester()->receiveRealTimeData({fieldRecord(u"USHA600000"_s, push), fieldRecord(u"USHA600000"_s, {{10, 99.0}})});
 
     EXPECT_EQ(f.panel.nowPriceTF()->text(), u"10.80↑"_s);
     EXPECT_EQ(f.panel.zhangDieTF()->text(), u"+0.80"_s);
@@ -386,7 +350,7 @@ TEST(SingleStockRightTopViewController, PushWithoutVolumesKeepsTheImbalance)
     Fields zeros;
     for (std::uint32_t id : {25u, 27u, 29u, 151u, 155u, 31u, 33u, 35u, 153u, 157u})
         zeros.append({id, 0.0});
-    f.service.injectPush(10001, {record(u"USHA600000"_s, zeros)});
+    f.service.injectPush(10001, {fieldRecord(u"USHA600000"_s, zeros)});
     EXPECT_EQ(f.panel.weiBiPercent()->text(), u"+12.50%"_s);
     EXPECT_EQ(f.panel.weiBiDifferValue()->text(), u"+200"_s);
 }
@@ -396,10 +360,10 @@ TEST(SingleStockRightTopViewController, PushRecomputesAmplitudeWithTheSharedForm
     PanelFixture f;
     f.switchTo(u"600000"_s, u"USHA"_s);
     f.snapshot();
-    f.service.injectPush(10001, {record(u"USHA600000"_s, {{8, 11.0}, {13, 1300000.0}})});
+    f.service.injectPush(10001, {fieldRecord(u"USHA600000"_s, {{8, 11.0}, {13, 1300000.0}})});
     EXPECT_EQ(f.cell(Table::State, 6, Model::FirstValue), u"11.00%"_s);
     EXPECT_EQ(f.cell(Table::State, 8, Model::SecondValue), u"7000"_s);
-    f.service.injectPush(10001, {record(u"USHA600000"_s, {{6, 0.0}})});
+    f.service.injectPush(10001, {fieldRecord(u"USHA600000"_s, {{6, 0.0}})});
     EXPECT_EQ(f.cell(Table::State, 6, Model::FirstValue), u"--"_s);
 }
 
@@ -528,12 +492,8 @@ TEST(SingleStockRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPush
     FakeQuoteServer server;
     ASSERT_TRUE(server.listen());
     server.setQuotePushPeriod(60 * 60 * 1000);
-    FakeTimerFactory timers;
-    NotificationCenter center;
-    MacDataService service(std::make_unique<MacDataServiceSocketTransport>(&timers));
-    service.registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(&center));
-    RecordingConnectDelegate delegate;
-    service.connect(u"127.0.0.1"_s, server.port(), 5.0, &delegate, "login");
+    LoopbackQuoteService loopback(server.port());
+    auto& [timers, center, service, delegate] = loopback;
     SubscribeDataPool pool(&service);
     RecordingSelfStock selfStock;
     TemporaryDocuments documents;

@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "file/CTLObject.h"
@@ -26,34 +27,41 @@ bool ReadLongLong(const char* text, long long& value) {
   return end != text;
 }
 
-// Inserts "," between groups of three integer digits.
-void GroupDigits(CString& text) {
-  const int start = !text.IsEmpty() && text[0] == '-' ? 1 : 0;
-  const int point = text.Find('.');
-  for (int at = (point < 0 ? text.GetLength() : point) - 3; at > start; at -= 3)
-    text.Insert(at, ',');
+// Number texts are printed into a buffer and become a string once. Room for the longest double
+// (309 integer digits and 13 decimals) with its grouping commas.
+constexpr int kNumberTextSize = 440;
+
+// Inserts "," between groups of three integer digits, in place; returns the new length.
+int GroupDigits(char* text, int length) {
+  const int start = length > 0 && text[0] == '-' ? 1 : 0;
+  const void* point = std::memchr(text, '.', static_cast<std::size_t>(length));
+  const int digitsEnd = point != nullptr ? static_cast<int>(static_cast<const char*>(point) - text) : length;
+  const int commas = digitsEnd - start > 3 ? (digitsEnd - start - 1) / 3 : 0;
+  if (commas == 0) return length;
+  std::memmove(text + digitsEnd + commas, text + digitsEnd, static_cast<std::size_t>(length - digitsEnd));
+  // From the point backwards: each group of three moves right past the commas still to come.
+  for (int from = digitsEnd, to = digitsEnd + commas; to != from;) {
+    for (int digit = 0; digit < 3; ++digit) text[--to] = text[--from];
+    text[--to] = ',';
+  }
+  return length + commas;
 }
 
-CString FormatDouble(unsigned short type, double value) {
+int PrintDouble(char* text, unsigned short type, double value) {
   const int decimals = type & TLVF_DECIMALS;
-  CString text;
-  text.Format("%-30.*f", decimals < kMaxPrintedDecimals ? decimals : kMaxPrintedDecimals, value);
-  text.TrimRight(' ');
-  if (decimals == kAllDecimals) {
-    text.TrimRight('0');
-    text.TrimRight('.');
+  int length = std::snprintf(text, kNumberTextSize, "%.*f",
+                             decimals < kMaxPrintedDecimals ? decimals : kMaxPrintedDecimals, value);
+  if (length > 0 && decimals == kAllDecimals) {
+    while (length > 0 && text[length - 1] == '0') --length;
+    while (length > 0 && text[length - 1] == '.') --length;
   }
-  return text;
+  return length;
 }
 
 // 32-bit integers arrive widened: their decimal text is the same.
-CString FormatInteger(unsigned short type, long long value) {
-  CString text;
-  if ((type & TLVF_EXPONENT) != 0)
-    text.Format("%e", static_cast<double>(value));
-  else
-    text.Format("%lld", value);
-  return text;
+int PrintInteger(char* text, unsigned short type, long long value) {
+  if ((type & TLVF_EXPONENT) != 0) return std::snprintf(text, kNumberTextSize, "%e", static_cast<double>(value));
+  return std::snprintf(text, kNumberTextSize, "%lld", value);
 }
 
 }  // namespace
@@ -274,31 +282,34 @@ void CTLValue::CopyStringBuffer(char* destination, int size) const {
 
 CString CTLValue::DataToString(unsigned short type, const void* data) {
   if (data == nullptr) return CString();
-  CString text;
+  char text[kNumberTextSize];
+  int length = 0;
   switch (type & TLVT_KIND_MASK) {
     case TLVT_LONGLONG: {
       long long value;
       std::memcpy(&value, data, sizeof value);
-      text = FormatInteger(type, value);
+      length = PrintInteger(text, type, value);
       break;
     }
     case TLVT_LONG: {
       int value;
       std::memcpy(&value, data, sizeof value);
-      text = FormatInteger(type, value);
+      length = PrintInteger(text, type, value);
       break;
     }
     case TLVT_DOUBLE: {
       double value;
       std::memcpy(&value, data, sizeof value);
-      text = FormatDouble(type, value);
+      length = PrintDouble(text, type, value);
       break;
     }
     default:
-      return text;
+      return CString();
   }
-  if ((type & TLVF_GROUPING) != 0 && !text.IsEmpty()) GroupDigits(text);
-  return text;
+  // No number prints longer than the buffer holds with its commas; the check keeps it so.
+  if (length <= 0 || length + length / 3 >= kNumberTextSize) return CString();
+  if ((type & TLVF_GROUPING) != 0) length = GroupDigits(text, length);
+  return CString(text, length);
 }
 
 }  // namespace pendrel

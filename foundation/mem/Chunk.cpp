@@ -9,9 +9,9 @@ namespace pendrel {
 
 // The memory starts kBlockLead bytes before the first block, so that with strides that are
 // multiples of kBlockAlignment every block's caller bytes are aligned.
-bool Chunk::Init(std::size_t blockSize, unsigned char blocks) {
-  auto* memory =
-      static_cast<unsigned char*>(DefaultAllocator(kBlockLead + blockSize * blocks, false));
+bool Chunk::Init(std::size_t blockSize, unsigned char blocks, unsigned char* memory) {
+  if (memory == nullptr)
+    memory = static_cast<unsigned char*>(DefaultAllocator(kBlockLead + blockSize * blocks, false));
   if (memory == nullptr) return false;
   pData_ = memory + kBlockLead;
   blockSize_ = blockSize;
@@ -28,8 +28,13 @@ void Chunk::Reset() {
 }
 
 void Chunk::Release() {
-  if (pData_ != nullptr) DefaultDeallocator(pData_ - kBlockLead);
+  if (unsigned char* memory = TakeMemory()) DefaultDeallocator(memory);
+}
+
+unsigned char* Chunk::TakeMemory() {
+  unsigned char* memory = pData_ != nullptr ? pData_ - kBlockLead : nullptr;
   pData_ = nullptr;
+  return memory;
 }
 
 unsigned char* Chunk::Allocate() {

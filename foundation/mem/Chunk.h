@@ -13,9 +13,12 @@ namespace pendrel {
 
 class Chunk {
  public:
-  // Obtains and lays out the memory; false when the system heap has none.
-  bool Init(std::size_t blockSize, unsigned char blocks);
+  // Lays out memory taken back from an earlier chunk of the same sizes (TakeMemory), or
+  // obtains it when there is none; false when the system heap has none.
+  bool Init(std::size_t blockSize, unsigned char blocks, unsigned char* memory = nullptr);
   void Release();
+  // Gives up the chunk's memory without freeing it, for a later Init of the same sizes.
+  unsigned char* TakeMemory();
 
   // The first free block, or null when the chunk is filled.
   unsigned char* Allocate();
@@ -23,6 +26,7 @@ class Chunk {
   void Deallocate(unsigned char* p);
 
   bool HasBlock(const unsigned char* p) const;
+  const unsigned char* Data() const { return pData_; }
   bool IsFilled() const { return blocksAvailable_ == 0; }
   bool IsWhollyFree() const { return blocksAvailable_ == numBlocks_; }
   bool IsBlockAvailable(const unsigned char* p) const;

@@ -1,10 +1,18 @@
 #include "mem/FixedAllocator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
+
+#include "mem/BlockFormat.h"
+#include "mem/SmallObjAllocator.h"
 
 namespace pendrel {
 namespace {
+
+// Bytes of released chunk memory kept aside by all classes together.
+constexpr std::size_t kSpareMemoryLimit = 4u << 20;
+std::atomic<std::size_t> g_spareBytes{0};
 
 Chunk* Follow(Chunk* pointer, const Chunk* from, Chunk* to) { return pointer == from ? to : pointer; }
 
@@ -12,6 +20,7 @@ Chunk* Follow(Chunk* pointer, const Chunk* from, Chunk* to) { return pointer == 
 
 FixedAllocator::~FixedAllocator() {
   for (Chunk& chunk : chunks_) chunk.Release();
+  ReleaseSpareMemory();
 }
 
 void FixedAllocator::Initialize(std::size_t blockSize, std::size_t pageSize) {
@@ -44,15 +53,28 @@ bool FixedAllocator::MakeNewChunk() {
     const Chunk* old = chunks_.data();
     const std::ptrdiff_t dealloc = deallocChunk_ != nullptr ? deallocChunk_ - old : -1;
     try {
-      chunks_.reserve(chunks_.empty() ? 8 : chunks_.capacity() * 2);
+      const std::size_t capacity = chunks_.empty() ? 8 : chunks_.capacity() * 2;
+      byAddress_.reserve(capacity);
+      chunks_.reserve(capacity);
     } catch (...) {
       return false;
     }
     deallocChunk_ = dealloc >= 0 ? chunks_.data() + dealloc : nullptr;
   }
+  unsigned char* spare = nullptr;
+  if (!spareMemory_.empty()) {
+    spare = spareMemory_.back();
+    spareMemory_.pop_back();
+    g_spareBytes.fetch_sub(SpareBytes());
+  }
   Chunk chunk;
-  if (!chunk.Init(blockSize_, numBlocks_)) return false;
+  if (!chunk.Init(blockSize_, numBlocks_, spare)) return false;
   chunks_.push_back(chunk);
+  byAddress_.insert(std::upper_bound(byAddress_.begin(), byAddress_.end(), chunk.Data(),
+                                     [this](const unsigned char* data, std::size_t index) {
+                                       return data < chunks_[index].Data();
+                                     }),
+                    chunks_.size() - 1);
   allocChunk_ = &chunks_.back();
   deallocChunk_ = &chunks_.front();
   return true;
@@ -67,22 +89,30 @@ bool FixedAllocator::Deallocate(unsigned char* p, Chunk* hint) {
 }
 
 Chunk* FixedAllocator::VicinityFind(const unsigned char* p) {
-  if (chunks_.empty()) return nullptr;
-  Chunk* const lowBound = &chunks_.front();
-  Chunk* const highBound = lowBound + chunks_.size();
-  Chunk* low = deallocChunk_ != nullptr ? deallocChunk_ : lowBound;
-  Chunk* high = low + 1 != highBound ? low + 1 : nullptr;
-  while (low != nullptr || high != nullptr) {
-    if (low != nullptr) {
-      if (low->HasBlock(p)) return low;
-      low = low != lowBound ? low - 1 : nullptr;
-    }
-    if (high != nullptr) {
-      if (high->HasBlock(p)) return high;
-      high = high + 1 != highBound ? high + 1 : nullptr;
-    }
-  }
-  return nullptr;
+  if (deallocChunk_ != nullptr && deallocChunk_->HasBlock(p)) return deallocChunk_;
+  return FindByAddress(p);
+}
+
+Chunk* FixedAllocator::FindByAddress(const unsigned char* p) {
+  auto after = std::upper_bound(byAddress_.begin(), byAddress_.end(), p,
+                                [this](const unsigned char* at, std::size_t index) {
+                                  return at < chunks_[index].Data();
+                                });
+  if (after == byAddress_.begin()) return nullptr;
+  Chunk& chunk = chunks_[*(after - 1)];
+  return chunk.HasBlock(p) ? &chunk : nullptr;
+}
+
+std::vector<std::size_t>::iterator FixedAllocator::IndexEntryOf(const Chunk& chunk) {
+  return std::lower_bound(byAddress_.begin(), byAddress_.end(), chunk.Data(),
+                          [this](std::size_t index, const unsigned char* data) {
+                            return chunks_[index].Data() < data;
+                          });
+}
+
+void FixedAllocator::SwapChunks(Chunk& a, Chunk& b) {
+  std::swap(*IndexEntryOf(a), *IndexEntryOf(b));
+  std::swap(a, b);
 }
 
 void FixedAllocator::DoDeallocate(unsigned char* p) {
@@ -94,7 +124,7 @@ void FixedAllocator::DoDeallocate(unsigned char* p) {
     if (last == deallocChunk_)
       deallocChunk_ = emptyChunk_;
     else if (last != emptyChunk_)
-      std::swap(*emptyChunk_, *last);
+      SwapChunks(*emptyChunk_, *last);
     DropLastChunk();
     if (allocChunk_ == nullptr || allocChunk_ == last || allocChunk_->IsFilled())
       allocChunk_ = deallocChunk_;
@@ -102,22 +132,41 @@ void FixedAllocator::DoDeallocate(unsigned char* p) {
   emptyChunk_ = deallocChunk_;
 }
 
+std::size_t FixedAllocator::SpareBytes() const { return kBlockLead + blockSize_ * numBlocks_; }
+
 void FixedAllocator::DropLastChunk() {
-  chunks_.back().Release();
+  byAddress_.erase(IndexEntryOf(chunks_.back()));
+  unsigned char* memory = chunks_.back().TakeMemory();
   chunks_.pop_back();
+  bool kept = false;
+  if (g_spareBytes.fetch_add(SpareBytes()) + SpareBytes() <= kSpareMemoryLimit) {
+    try {
+      spareMemory_.push_back(memory);
+      kept = true;
+    } catch (...) {
+    }
+  }
+  if (kept) return;
+  g_spareBytes.fetch_sub(SpareBytes());
+  DefaultDeallocator(memory);
 }
 
-Chunk* FixedAllocator::HasBlock(const unsigned char* p) {
-  for (Chunk& chunk : chunks_)
-    if (chunk.HasBlock(p)) return &chunk;
-  return nullptr;
+bool FixedAllocator::ReleaseSpareMemory() {
+  if (spareMemory_.empty()) return false;
+  for (unsigned char* memory : spareMemory_) DefaultDeallocator(memory);
+  g_spareBytes.fetch_sub(SpareBytes() * spareMemory_.size());
+  spareMemory_.clear();
+  spareMemory_.shrink_to_fit();
+  return true;
 }
+
+Chunk* FixedAllocator::HasBlock(const unsigned char* p) { return FindByAddress(p); }
 
 bool FixedAllocator::TrimEmptyChunk() {
   if (emptyChunk_ == nullptr) return false;
   Chunk* const slot = emptyChunk_;
   Chunk* const last = &chunks_.back();
-  if (slot != last) std::swap(*slot, *last);
+  if (slot != last) SwapChunks(*slot, *last);
   DropLastChunk();
   emptyChunk_ = nullptr;
   if (chunks_.empty()) {
@@ -168,6 +217,12 @@ bool FixedAllocator::Owns(const Chunk* chunk) const {
 const char* FixedAllocator::FindCorruption() const {
   for (const Chunk& chunk : chunks_)
     if (const char* failed = chunk.FindCorruption()) return failed;
+  if (byAddress_.size() != chunks_.size()) return "one address entry per chunk";
+  for (std::size_t i = 0; i < byAddress_.size(); ++i) {
+    if (byAddress_[i] >= chunks_.size()) return "address entry within the chunk list";
+    if (i > 0 && chunks_[byAddress_[i - 1]].Data() >= chunks_[byAddress_[i]].Data())
+      return "address entries in address order";
+  }
   if (!Owns(allocChunk_)) return "allocChunk_ within the chunk list";
   if (!Owns(deallocChunk_)) return "deallocChunk_ within the chunk list";
   if (!Owns(emptyChunk_)) return "emptyChunk_ within the chunk list";

@@ -3,7 +3,10 @@
 //
 // At most one wholly free chunk is retained per class (emptyChunk_); the second chunk to become
 // wholly free is released at once. The chunk list and the chunks' memory come from the system
-// heap. Thread safety: none; its SmallObjAllocator's lock guards it.
+// heap; the memory of released chunks is kept aside for the class's next chunks, up to a
+// process-wide limit, so a batch freed and made again does not fault its pages in anew (kept
+// memory is no chunk and counts in no statistics). Thread safety: none; its SmallObjAllocator's
+// lock guards it.
 
 #include <cstddef>
 #include <vector>
@@ -33,6 +36,8 @@ class FixedAllocator {
   std::size_t CountEmptyChunks() const { return emptyChunk_ != nullptr ? 1 : 0; }
   bool TrimEmptyChunk();
   bool TrimChunkList();
+  // Frees the memory kept aside; true when there was any.
+  bool ReleaseSpareMemory();
 
   std::size_t BlockSize() const { return blockSize_; }
   std::size_t ChunkCount() const { return chunks_.size(); }
@@ -44,17 +49,28 @@ class FixedAllocator {
 
  private:
   bool MakeNewChunk();
+  // The chunk of the last release when it holds p, else the one found by address.
   Chunk* VicinityFind(const unsigned char* p);
+  Chunk* FindByAddress(const unsigned char* p);
+  // Swaps two chunks of the list, keeping the address index right.
+  void SwapChunks(Chunk& a, Chunk& b);
+  std::vector<std::size_t>::iterator IndexEntryOf(const Chunk& chunk);
   void DoDeallocate(unsigned char* p);
+  // Releases the last chunk, keeping its memory aside while the process-wide limit allows.
   void DropLastChunk();
+  std::size_t SpareBytes() const;
   bool Owns(const Chunk* chunk) const;
 
   std::size_t blockSize_ = 0;
   unsigned char numBlocks_ = 0;
   std::vector<Chunk> chunks_;
+  // Positions in chunks_ ordered by the chunks' addresses; its capacity follows chunks_', so an
+  // insertion never allocates.
+  std::vector<std::size_t> byAddress_;
   Chunk* allocChunk_ = nullptr;
   Chunk* deallocChunk_ = nullptr;
   Chunk* emptyChunk_ = nullptr;
+  std::vector<unsigned char*> spareMemory_;
 };
 
 }  // namespace pendrel

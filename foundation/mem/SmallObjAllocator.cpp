@@ -177,6 +177,7 @@ bool SmallObjAllocator::TrimExcessMemory() {
   bool trimmed = false;
   for (std::size_t i = 0; i < chunkAllocCount_; ++i) trimmed |= pool_[i].TrimEmptyChunk();
   for (std::size_t i = 0; i < chunkAllocCount_; ++i) trimmed |= pool_[i].TrimChunkList();
+  for (std::size_t i = 0; i < chunkAllocCount_; ++i) trimmed |= pool_[i].ReleaseSpareMemory();
   return trimmed;
 }
 

@@ -49,8 +49,8 @@ class SmallObjAllocator {
   bool IsBlock(const void* p) const;
   std::size_t GetMemorySize(const void* p) const;
 
-  // Releases every class's retained empty chunk and shrinks the chunk lists; true when anything
-  // was released or shrunk.
+  // Releases every class's retained empty chunk and kept-aside chunk memory and shrinks the chunk
+  // lists; true when anything was released or shrunk.
   bool TrimExcessMemory();
   std::size_t SumAllocateMemory() const;
   std::size_t EmptyAllocateMemory() const;

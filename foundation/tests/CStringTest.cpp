@@ -272,6 +272,9 @@ TEST(CString, FormatProducesWhatSnprintfProduces) {
   ExpectFormatLikeSnprintf("%.*f|%.*s", -1, 2.5, 3, "abcdef");
   ExpectFormatLikeSnprintf("%#x %o %p", 255u, 8u, static_cast<void*>(nullptr));
   ExpectFormatLikeSnprintf("%ls", L"wide");
+  ExpectFormatLikeSnprintf("%300d|%s", 5, "longer than a short text");
+  ExpectFormatLikeSnprintf("%255d", 5);
+  ExpectFormatLikeSnprintf("%256d", 5);
 }
 
 TEST(CString, FormatMayReadItsOwnText) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -385,6 +391,68 @@ std::string Message(int thread, int sequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// A connected pair of stream sockets whose first end does not block.
+struct SocketPair {
+  SocketPair() {
+    socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL, 0) | O_NONBLOCK);
+  }
+  ~SocketPair() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  std::string Drain(std::size_t size) const {
+    std::string bytes(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = recv(fds[1], bytes.data() + got, size - got, 0);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+  }
+  int fds[2] = {-1, -1};
+};
+
+}  // namespace
+
+TEST(CTLSendBufferQueue, SendFrontSendsAcrossRecordsInOrderAndFreesWhatLeft) {
+  SendDelayCounters counters({1000});
+  SocketPair pair;
+  CTLSendBufferQueue queue;
+  const std::string first = Pattern(10, 'a'), second = Pattern(300, 'b'), third = Pattern(7, 'c');
+  for (const std::string* text : {&first, &second, &third}) ASSERT_GT(Add(queue, *text), 0);
+
+  EXPECT_EQ(queue.SendFront(pair.fds[0]), 317);
+  EXPECT_EQ(pair.Drain(317), first + second + third);
+  EXPECT_TRUE(queue.IsEmpty());
+  EXPECT_EQ(counters.Total(), 3);
+  EXPECT_EQ(queue.SendFront(pair.fds[0]), 0);
+}
+
+TEST(CTLSendBufferQueue, SendFrontKeepsTheUnsentRestAndAFailedSendTakesNothing) {
+  SocketPair pair;
+  CTLSendBufferQueue queue;
+  const std::string message = Pattern(4 << 20);
+  ASSERT_EQ(Add(queue, message), static_cast<int>(message.size()));
+
+  // The socket's buffer takes only part of four megabytes; the rest stays queued, in order.
+  const long sent = queue.SendFront(pair.fds[0]);
+  ASSERT_GT(sent, 0);
+  ASSERT_LT(sent, static_cast<long>(message.size()));
+  EXPECT_EQ(queue.SendFront(pair.fds[0]), -EAGAIN);
+  EXPECT_EQ(queue.GetSendBufferCount(), 1);
+  EXPECT_TRUE(pair.Drain(static_cast<std::size_t>(sent)) == message.substr(0, static_cast<std::size_t>(sent)));
+  EXPECT_TRUE(ReadAll(queue) == message.substr(static_cast<std::size_t>(sent)));
+
+  ASSERT_EQ(Add(queue, message.substr(0, 5)), 5);
+  EXPECT_EQ(queue.SendFront(-1), -EBADF);
+  EXPECT_EQ(Read(queue, 10), message.substr(0, 5));
+}
 
 TEST(CTLSendBufferQueue, ConcurrentSendersAndOneReaderLoseNothing) {
   constexpr int kThreads = 8;

@@ -1,6 +1,9 @@
 // Links against the loopback fake server: connect, receive, send, close and the check thread.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include "thread/TLThread.h"
 #include "util/xml/CTLClientNotify.h"
 #include "util/xml/CTLSendBuffer.h"
+#include "util/xml/CTLServerNotify.h"
 #include "util/xml/TLNetCodes.h"
 #include "util/xml/TLNetwork.h"
 #include "util/xml/socket_link.h"
@@ -96,6 +100,28 @@ int ConnectReportedPending(int socket, const sockaddr* address, unsigned int len
 }
 
 int RefusedPendingError(int) { return ECONNREFUSED; }
+
+unsigned short PortOf(int fd, int (*name)(int, sockaddr*, socklen_t*)) {
+  sockaddr_in address{};
+  socklen_t length = sizeof(address);
+  if (name(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET) return 0;
+  return ntohs(address.sin_port);
+}
+
+// The connected socket of this process with the given local or peer port, -1 when none.
+int ConnectedSocket(unsigned short port, bool local) {
+  for (int fd = 0; fd < 4096; ++fd) {
+    const unsigned short peer = PortOf(fd, getpeername);
+    if (peer != 0 && (local ? PortOf(fd, getsockname) : peer) == port) return fd;
+  }
+  return -1;
+}
+
+int NoDelayOf(int fd) {
+  int on = -1;
+  socklen_t length = sizeof(on);
+  return getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &length) == 0 ? on : -1;
+}
 
 int LocalHostOnly(const char* host, unsigned int* address) {
   if (std::string(host) != "fake.host") return -1;
@@ -350,6 +376,45 @@ TEST_F(CTLSocketLinkTest, MegabyteSendsArriveIntactThroughPartialSendsAndWaits) 
   EXPECT_EQ(notify.SetLinkOptions(TL_LINK_OPTION_QUEUE_INFO, queue), 0);
   EXPECT_EQ(queue[0], 0);
   EXPECT_EQ(queue[1], 0);
+}
+
+TEST_F(CTLSocketLinkTest, OutgoingAndAcceptedSocketsFollowTheNonagleSetting) {
+  struct Case {
+    const char* lines;
+    int noDelay;
+  };
+  for (const Case& c : {Case{"ThreadCount=2\n", 1}, Case{"ThreadCount=2\nNonagle=0\n", 0}}) {
+    SCOPED_TRACE(c.lines);
+    net_.RewriteIni(c.lines);
+    ASSERT_EQ(TL_NetConfig(), 0);
+    NetNotifyRecorder listening;
+    CTLServerNotify listener;
+    DetachOnExit detachListener(listener);
+    listening.Bind(listener);
+    const unsigned short port = LoopbackServer::RefusedPort();
+    ASSERT_EQ(listener.Listen(port, "127.0.0.1"), 0);
+    NetNotifyRecorder recorder;
+    CTLClientNotify notify;
+    DetachOnExit detachNotify(notify);
+    recorder.Bind(notify);
+    ASSERT_EQ(notify.Connect("127.0.0.1", port, nullptr), 0);
+    ASSERT_TRUE(recorder.WaitFor(NetEvent::Connect));
+    ASSERT_TRUE(listening.WaitFor(NetEvent::Connect));
+
+    EXPECT_EQ(NoDelayOf(ConnectedSocket(port, false)), c.noDelay);
+    EXPECT_EQ(NoDelayOf(ConnectedSocket(port, true)), c.noDelay);
+
+    CTLNetNotify* session = listening.Events(NetEvent::Connect)[0].notify;
+    notify.Close(0);
+    ASSERT_TRUE(listening.WaitFor(NetEvent::Disconnect));
+    ASSERT_TRUE(WaitUntil([&] { return session->GetLink() == nullptr; }));
+    delete session;
+    listener.Close(0);
+    ASSERT_TRUE(WaitUntil([&] {
+      NetTestSetup::RunPasses(1);
+      return CTLSocketLink::GetLinkCount() == 0;
+    }));
+  }
 }
 
 TEST_F(CTLSocketLinkTest, ALargeSendToAClosedPeerLeavesTheProcessAlive) {

@@ -245,7 +245,7 @@ TEST(CTLValue, DataToStringFormatsByTheTypeWord) {
     unsigned short type;
     double asDouble;
     long long asInteger;
-    const char* text;
+    std::string text;
   } const cases[] = {
       {TLVT_DOUBLE | 0, 2.25, 0, "2"},
       {TLVT_DOUBLE | 3, 2.25, 0, "2.250"},
@@ -258,6 +258,11 @@ TEST(CTLValue, DataToStringFormatsByTheTypeWord) {
       {TLVT_LONG | TLVF_GROUPING, 0, -1234567, "-1,234,567"},
       {TLVT_LONG | TLVF_GROUPING, 0, 999, "999"},
       {TLVT_LONG | TLVF_GROUPING, 0, -123, "-123"},
+      {TLVT_LONG | TLVF_GROUPING, 0, 1000, "1,000"},
+      {TLVT_LONG | TLVF_GROUPING, 0, -123456, "-123,456"},
+      {TLVT_DOUBLE | TLVF_GROUPING | 1, 123456.25, 0, "123,456.2"},
+      {TLVT_DOUBLE | TLVF_GROUPING | 15, -1e15, 0, "-1,000,000,000,000,000"},
+      {TLVT_DOUBLE | 15, 1e22, 0, "10000000000000000000000"},
       {TLVT_LONG | TLVF_EXPONENT, 0, 1234, "1.234000e+03"},
       {TLVT_LONGLONG, 0, 12345678901LL, "12345678901"},
       {TLVT_LONGLONG | TLVF_GROUPING, 0, 12345678901LL, "12,345,678,901"},
@@ -279,6 +284,14 @@ TEST(CTLValue, DataToStringFormatsByTheTypeWord) {
     EXPECT_EQ(std::string(CTLValue::DataToString(c.type, data)), c.text) << std::hex << c.type;
   }
   EXPECT_EQ(std::string(CTLValue::DataToString(TLVT_LONG, nullptr)), "");
+
+  // The longest doubles print whole: 309 integer digits and the decimals.
+  unsigned char largest[8];
+  const double most = -1.7976931348623157e308;
+  std::memcpy(largest, &most, 8);
+  const std::string text(CTLValue::DataToString(TLVT_DOUBLE | 13, largest));
+  EXPECT_EQ(text.size(), 1u + 309u + 1u + 13u);
+  EXPECT_EQ(text.substr(0, 6), "-17976");
 }
 
 TEST(CTLValue, NumbersPrintWithTheirOwnFormatBits) {

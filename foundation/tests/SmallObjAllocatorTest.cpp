@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,46 @@ TEST(SmallObjAllocator, TwoHundredFiftySixBlocksOfTwentyBytesNeedTwoChunks) {
   EXPECT_TRUE(allocator.TrimExcessMemory());
   EXPECT_EQ(allocator.SumAllocateMemory(), 0u);
   EXPECT_FALSE(allocator.TrimExcessMemory()) << "nothing left to trim";
+}
+
+TEST(SmallObjAllocator, BlocksOfManyChunksReleasedInAnyOrderFindTheirChunks) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  std::mt19937 engine(58);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 255 * 12; ++i) blocks.push_back(allocator.Allocate(20, false));
+    std::shuffle(blocks.begin(), blocks.end(), engine);
+    // Half out, half of them back in, then the rest out: chunks empty, move and fill again.
+    for (std::size_t i = 0; i < blocks.size() / 2; ++i) EXPECT_EQ(allocator.Deallocate(blocks[i], 20), 20u);
+    for (std::size_t i = 0; i < blocks.size() / 4; ++i) blocks[i] = allocator.Allocate(20, false);
+    for (std::size_t i = 0; i < blocks.size() / 4; ++i) EXPECT_EQ(allocator.Deallocate(blocks[i], 20), 20u);
+    for (std::size_t i = blocks.size() / 2; i < blocks.size(); ++i)
+      EXPECT_EQ(allocator.Deallocate(blocks[i], 20), 20u);
+    EXPECT_FALSE(allocator.IsCorrupt());
+    EXPECT_EQ(allocator.SumAllocateMemory(), 8160u) << "one wholly free chunk is retained";
+  }
+}
+
+TEST(SmallObjAllocator, AReleasedChunksMemoryServesTheClassesNextChunk) {
+  SmallObjAllocator allocator(8192, 1016, 4);
+  auto batch = [&] {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 256; ++i) blocks.push_back(allocator.Allocate(20, false));
+    return blocks;
+  };
+  std::vector<void*> first = batch();
+  for (void* p : first) allocator.Deallocate(p, 20);
+  // Memory the heap would hand back for a chunk of the same size, were it free there.
+  void* bystander = DefaultAllocator(8168, false);
+  std::vector<void*> second = batch();
+  EXPECT_EQ(allocator.SumAllocateMemory(), 2 * 8160u);
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  EXPECT_TRUE(first == second) << "the second chunk lies in the memory of the released one";
+  for (void* p : second) EXPECT_EQ(allocator.Deallocate(p, 20), 20u);
+  EXPECT_EQ(allocator.SumAllocateMemory(), 8160u);
+  EXPECT_FALSE(allocator.IsCorrupt());
+  DefaultDeallocator(bystander);
 }
 
 TEST(SmallObjAllocator, BlocksPerChunkFollowTheBlockSize) {

@@ -1,5 +1,8 @@
 #include "quote/FakeQuoteServer.h"
 
+#include "NewsColumnBuilder.h"
+#include "NewsTreeBuilder.h"
+
 #include "quote/QuoteFrameBuilder.h"
 #include "quote/RecordTableBuilder.h"
 #include "quote/ReplyBuilder.h"
@@ -11,6 +14,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QTimer>
 #include <QtEndian>
 
@@ -89,10 +93,32 @@ void addOrderBook(FakeQuoteServer::Row& row)
     row.insert(1005, std::round(latest * 60) / 100);
     row.insert(3541450, shares * latest);
     row.insert(1968584, volume / (shares * 0.8) * 100);
-    row.insert(1771976, 1.12);
+    // Volume ratio, rise speed and amplitude differ between codes, so rankings by them differ.
+    const double move = (latest - previousClose) / previousClose;
+    row.insert(1771976, std::round((1.0 + move * 8) * 100) / 100);
+    row.insert(48, std::round(move * 40 * 100) / 100);
+    row.insert(1247689, std::round(std::abs(move) * 100 * 100) / 100 + 0.5);
     row.insert(2034120, 8.4);
     row.insert(461256, 12.5);
     row.insert(395720, 20000.0);
+}
+
+// An index's constituent counts, market values, dynamic net profit and book of the index panel.
+void addIndexStatistics(FakeQuoteServer::Row& row)
+{
+    const double volume = row.value(13).toDouble();
+    const double amount = row.value(19).toDouble();
+    row.insert(37, 1500.0);
+    row.insert(38, 900.0);
+    row.insert(39, 520.0);
+    row.insert(92, amount * 80);
+    row.insert(90, amount * 60);
+    row.insert(661, amount * 6);
+    row.insert(22, std::floor(volume * 0.3));
+    row.insert(23, std::floor(volume * 0.25));
+    row.insert(250, std::floor(amount * 0.3));
+    row.insert(251, std::floor(amount * 0.25));
+    row.insert(330184, row.value(10).toDouble() * 0.999);
 }
 
 FakeQuoteServer::Row stock(const QString& key, const QString& name, double latest, double previousClose,
@@ -108,6 +134,8 @@ FakeQuoteServer::Row stock(const QString& key, const QString& name, double lates
         row.insert(field, std::floor(amount * share));
     if (key.startsWith(QLatin1String("USHA")) || key.startsWith(QLatin1String("USZA")))
         addOrderBook(row);
+    else if (key.startsWith(QLatin1String("USHI")) || key.startsWith(QLatin1String("USZI")))
+        addIndexStatistics(row);
     return row;
 }
 
@@ -118,6 +146,43 @@ double dayMoveOf(const QString& code)
     for (const QChar c : code)
         hash = (hash ^ c.unicode()) * 16777619u;
     return (int(hash % 1001) - 500) / 10000.0;
+}
+
+QList<quint32> askedFields(const FakeQuoteRequest& request)
+{
+    QList<quint32> fields;
+    for (const QString& id : request.list(QStringLiteral("datatype"))) {
+        bool ok = false;
+        const quint32 field = id.toUInt(&ok);
+        if (ok)
+            fields.append(field);
+    }
+    return fields;
+}
+
+// Every record carries its stock key, asked for or not: clients match replies by it.
+QList<quint32> askedFieldsWithKey(const FakeQuoteRequest& request)
+{
+    QList<quint32> fields = askedFields(request);
+    if (!fields.contains(StockKeyField))
+        fields.prepend(StockKeyField);
+    return fields;
+}
+
+void addRecords(RecordTableBuilder& table, const QList<FakeQuoteServer::Row>& rows, const QList<quint32>& fields)
+{
+    for (quint32 field : fields) {
+        if (isTextField(field))
+            table.field(field, RecordTableBuilder::Text, TextWidth, RecordTableBuilder::Utf8);
+        else
+            table.field(field, RecordTableBuilder::Double, 8);
+    }
+    for (const FakeQuoteServer::Row& row : rows) {
+        QList<QByteArray> cells;
+        for (quint32 field : fields)
+            cells.append(cell(row, field));
+        table.record(cells);
+    }
 }
 
 // Keeps the keys of the request's codes on its market: "action=add" adds them once,
@@ -153,7 +218,8 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
       m_server(std::make_unique<QTcpServer>()),
       m_intradayPushTimer(std::make_unique<QTimer>()),
       m_capitalFlowPushTimer(std::make_unique<QTimer>()),
-      m_quotePushTimer(std::make_unique<QTimer>())
+      m_quotePushTimer(std::make_unique<QTimer>()),
+      m_tickPushTimer(std::make_unique<QTimer>())
 {
     m_intradayPushTimer->setInterval(DefaultIntradayPushPeriodMs);
     QObject::connect(m_intradayPushTimer.get(), &QTimer::timeout, m_server.get(), [this] { pushIntradayMinute(); });
@@ -182,9 +248,21 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
     setHandler(9, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{marketLookupReply(request)}; });
     setHandler(32, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{staticTableReply(request)}; });
     setHandler(8, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{searchReply(request)}; });
+    setHandler(1000, [](const FakeQuoteRequest& request) { return QList<QByteArray>{newsTreeReply(request)}; });
+    setHandler(1001, [](const FakeQuoteRequest& request) { return QList<QByteArray>{newsColumnReply(request)}; });
     for (int cycle : {5, 11, 12, 13, 14, 15, 16, 17, 18, 19})
         setHandler(cycle, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{kLineReply(request)}; });
     setHandler(int(KLinePushPacketType), [](const FakeQuoteRequest&) { return QList<QByteArray>(); });
+    setHandler(4, [this](const FakeQuoteRequest& request) { return QList<QByteArray>{tickHistoryReply(request)}; });
+    m_tickPushTimer->setInterval(DefaultTickPushPeriodMs);
+    QObject::connect(m_tickPushTimer.get(), &QTimer::timeout, m_server.get(), [this] {
+        for (const QString& key : std::as_const(m_tickSubscriptions))
+            pushTick(key);
+    });
+    setHandler(int(TickPushPacketType), [this](const FakeQuoteRequest& request) {
+        subscribe(request, m_tickSubscriptions, *m_tickPushTimer);
+        return QList<QByteArray>();
+    });
     setStaticTable(QStringLiteral("USHJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setStaticTable(QStringLiteral("USZJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setLoginHandler([this](const QByteArray&) { return defaultLoginReply(); });
@@ -238,6 +316,11 @@ void FakeQuoteServer::setRows(const QList<Row>& rows)
             m_rowKeys.append(key);
         m_rows.insert(key, row);
     }
+}
+
+void FakeQuoteServer::setListMembers(const QString& listKey, const QStringList& stockKeys)
+{
+    m_listMembers.insert(listKey, stockKeys);
 }
 
 void FakeQuoteServer::setStaticTable(const QString& market, int priceDecimal, int codeDecimal, int volumeUnit)
@@ -302,16 +385,7 @@ quint16 FakeQuoteServer::refusingPort()
 
 QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) const
 {
-    QList<quint32> fields;
-    for (const QString& id : request.list(QStringLiteral("datatype"))) {
-        bool ok = false;
-        const quint32 field = id.toUInt(&ok);
-        if (ok)
-            fields.append(field);
-    }
-    // Every record carries its stock key, asked for or not: clients match replies by it.
-    if (!fields.contains(StockKeyField))
-        fields.prepend(StockKeyField);
+    const QList<quint32> fields = askedFieldsWithKey(request);
     const QString market = request.value(QStringLiteral("market"));
     QList<Row> rows;
     for (const QString& code : request.list(QStringLiteral("codelist"))) {
@@ -463,9 +537,13 @@ QByteArray FakeQuoteServer::listPageReply(const FakeQuoteRequest& request) const
 {
     const quint32 sortID = request.value(QStringLiteral("sortid")).toUInt();
     const bool descending = request.value(QStringLiteral("sortorder")) != QLatin1String("A");
+    const QString blockID = request.value(QStringLiteral("blockid"));
+    const auto members = m_listMembers.constFind(blockID.isEmpty() ? request.value(QStringLiteral("linkcode")) : blockID);
     QList<Row> rows;
-    for (const QString& key : m_rowKeys)
-        rows.append(m_rows.value(key));
+    for (const QString& key : m_rowKeys) {
+        if (members == m_listMembers.cend() || members->contains(key))
+            rows.append(m_rows.value(key));
+    }
     // Rows without the sort field go last either way.
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
         const QVariant left = a.value(sortID);
@@ -598,6 +676,60 @@ void FakeQuoteServer::pushKLineBar(const QString& stockKey)
              .payload());
 }
 
+QByteArray FakeQuoteServer::tickHistoryReply(const FakeQuoteRequest& request)
+{
+    const QString key = request.value(QStringLiteral("market")) + request.value(QStringLiteral("code"));
+    m_tickSeries.setDay(m_now());
+    const int count = -request.value(QStringLiteral("start")).toInt();
+    RecordTableBuilder table;
+    table.extension(StockKeyField, RecordTableBuilder::Text, key.toUtf8(), RecordTableBuilder::Utf8);
+    addRecords(table, m_tickSeries.newest(key, previousCloseOf(key), count), askedFields(request));
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::RecordTable)
+        .setBody(table.build())
+        .payload();
+}
+
+void FakeQuoteServer::setTickPushPeriod(int milliseconds)
+{
+    m_tickPushTimer->setInterval(milliseconds);
+}
+
+void FakeQuoteServer::pushTick(const QString& stockKey)
+{
+    m_tickSeries.setDay(m_now());
+    push({m_tickSeries.next(stockKey, previousCloseOf(stockKey))}, {StockKeyField, 1, 10, 12, 13, 18, 49},
+         TickPushPacketType);
+}
+
+QByteArray FakeQuoteServer::newsTreeReply(const FakeQuoteRequest& request)
+{
+    NewsTreeBuilder tree;
+    const QList<std::pair<quint16, const char*>> columns = {
+        {14339, "个股资讯"}, {14340, "行业资讯"}, {14341, "公司公告"},
+        {14349, "期指资讯"}, {14355, "市场评论"}, {14356, "市场要闻"},
+    };
+    for (const auto& [id, name] : columns)
+        tree.addNode(id, QString::fromUtf8(name) + QStringLiteral("http://127.0.0.1:18601/news/%3/{guid}.html?from=tree"));
+    return ReplyBuilder()
+        .setInstanceId(quint32(request.instance()))
+        .setDataFormat(ReplyBuilder::Zlib | ReplyBuilder::Xml)
+        .setBody(ReplyBuilder::zlib(ReplyBuilder::items({tree.build()})))
+        .payload();
+}
+
+QByteArray FakeQuoteServer::newsColumnReply(const FakeQuoteRequest& request)
+{
+    const QString code = request.value(QStringLiteral("code"));
+    NewsColumnBuilder column;
+    column.setInfoId(request.value(QStringLiteral("textid")).toLongLong()).setStock(code.left(6));
+    const qint64 newest = QDateTime(QDate(2024, 12, 30), QTime(15, 0), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
+    for (int i = 0; i < 5; ++i)
+        column.addItem(newest - i * 3600, QStringLiteral("%1 示例资讯 %2").arg(code).arg(i + 1), QString::number(900001 + i));
+    return textReply(quint32(request.instance()), column.build());
+}
+
 QByteArray FakeQuoteServer::textReply(quint32 instance, const QByteArray& text)
 {
     return ReplyBuilder()
@@ -619,18 +751,7 @@ QByteArray FakeQuoteServer::recordTable(const QList<Row>& rows, const QList<quin
     RecordTableBuilder table;
     for (auto item = extension.cbegin(); item != extension.cend(); ++item)
         table.extension(item.key(), RecordTableBuilder::Integer, RecordTableBuilder::integer(item.value()));
-    for (quint32 field : fields) {
-        if (isTextField(field))
-            table.field(field, RecordTableBuilder::Text, TextWidth, RecordTableBuilder::Utf8);
-        else
-            table.field(field, RecordTableBuilder::Double, 8);
-    }
-    for (const Row& row : rows) {
-        QList<QByteArray> cells;
-        for (quint32 field : fields)
-            cells.append(cell(row, field));
-        table.record(cells);
-    }
+    addRecords(table, rows, fields);
     return table.build();
 }
 

@@ -3,6 +3,7 @@
 #include "quote/FakeCodeTable.h"
 #include "quote/FakeIntradayDay.h"
 #include "quote/FakeKLineSeries.h"
+#include "quote/FakeTickSeries.h"
 #include "quote/FakeQuoteRequest.h"
 
 #include <QByteArray>
@@ -37,7 +38,8 @@ class QTimer;
 // (no value where the row table has none). After "id=10001...action=add" each code gets its row
 // pushed per push period, one cent higher each time with its book, volume and amount moved,
 // under instance 0 and packet type 10001 with the fields asked, until "action=delete". The
-// canned A shares carry an order book and the statistics of the quote panel. "id=3" gets an
+// canned A shares carry an order book and the statistics of the quote panel; the canned
+// indices carry constituent counts, market values, a net profit (661) and their book. "id=3" gets an
 // intraday curve of FakeIntradayDay under its extension 5 = key, 6 = previous close (the row's
 // field 6) and 32770 = the A-share periods: today's minutes so far, a past day's whole day
 // ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the
@@ -52,7 +54,9 @@ class QTimer;
 // any "fuquan=") get a record table of FakeKLineSeries under their instance with extension 5 =
 // key: the newest N bars, the N bars up to and including the bar of that time, or for
 // "start=-1&end=0" the newest bar with a moved close. "id=10131" (the candlestick push orders) is
-// recorded and never answered; pushKLineBar sends one pushed bar on demand. Tests also
+// recorded and never answered; pushKLineBar sends one pushed bar on demand. "id=1000" (the news
+// tree) gets an XML reply holding a node for each news column; "id=1001" (a news column) gets a
+// text reply of a few news texts of the asked "textid", naming the asked "code". Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // With replies held (session scripts), scripts still run when a request arrives but their replies
 // and the login replies wait until the test sends them, whole or cut short. Capabilities add their
@@ -85,6 +89,8 @@ public:
     static constexpr int DefaultCapitalFlowPushPeriodMs = 3000;
     static constexpr quint32 ServerInitInstance = 10100;
     static constexpr quint32 KLinePushPacketType = 10131;
+    static constexpr quint32 TickPushPacketType = 10121;
+    static constexpr int DefaultTickPushPeriodMs = 3000;
     static constexpr qsizetype MaximumPayloadSize = 16 * 1024 * 1024;
 
     // now gives the seconds since 1970 for the login reply's "S-Time" (default: the wall clock).
@@ -109,6 +115,9 @@ public:
     // A loopback port on which nothing listens, so that connecting to it is refused.
     static quint16 refusingPort();
     void setRows(const QList<Row>& rows);
+    // The members of one list: an "id=7" page whose "blockid" (as sent, in hexadecimal) or
+    // "linkcode" is `listKey` holds only the rows of these stock keys; other lists hold every row.
+    void setListMembers(const QString& listKey, const QStringList& stockKeys);
     void setIntradayPushPeriod(int milliseconds);
     // Stock keys with pushed minutes, in subscribing order.
     const QStringList& intradaySubscriptions() const { return m_intradaySubscriptions; }
@@ -154,9 +163,19 @@ public:
     QByteArray staticTableReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=8" script.
     QByteArray searchReply(const FakeQuoteRequest& request) const;
+    // The answers of the news scripts.
+    static QByteArray newsTreeReply(const FakeQuoteRequest& request);
+    static QByteArray newsColumnReply(const FakeQuoteRequest& request);
     // The answer of the candlestick scripts; it moves the close of the next refresh.
     QByteArray kLineReply(const FakeQuoteRequest& request);
     FakeKLineSeries& kLineSeries() { return m_kLineSeries; }
+    // The answer of the "id=4" script.
+    QByteArray tickHistoryReply(const FakeQuoteRequest& request);
+    void setTickPushPeriod(int milliseconds);
+    // Stock keys with pushed trades, in subscribing order.
+    const QStringList& tickSubscriptions() const { return m_tickSubscriptions; }
+    // The key's next trade under instance 0 and packet type 10121.
+    void pushTick(const QString& stockKey);
     // The newest day bar of the key under instance 0 and packet type 10131.
     void pushKLineBar(const QString& stockKey);
     static QByteArray loginReply(char type, const QByteArray& authInfo);
@@ -224,6 +243,7 @@ private:
     QList<LoginScript> m_loginScripts;
     QHash<QString, Row> m_rows;
     QStringList m_rowKeys;  // in setRows order
+    QHash<QString, QStringList> m_listMembers;
     QHash<QString, QByteArray> m_staticTables;
     QList<FakeCodeTable::Entry> m_searchCodes;
     std::vector<std::unique_ptr<Connection>> m_connections;
@@ -239,4 +259,7 @@ private:
     std::unique_ptr<QTimer> m_capitalFlowPushTimer;
     QHash<QString, QList<quint32>> m_quoteSubscriptions;
     std::unique_ptr<QTimer> m_quotePushTimer;
+    FakeTickSeries m_tickSeries;
+    QStringList m_tickSubscriptions;
+    std::unique_ptr<QTimer> m_tickPushTimer;
 };

@@ -1,4 +1,5 @@
 #include "support/LoopbackHttpServer.h"
+#include "support/LoopbackListener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -243,19 +244,9 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 bool LoopbackHttpServer::Start() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ListenOnLoopback(&state_->port);
   if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 64) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    close(fd);
-    return false;
-  }
   state_->listenFd = fd;
-  state_->port = ntohs(address.sin_port);
   state_->acceptor = std::thread([state = state_.get()] { state->Accept(); });
   return true;
 }

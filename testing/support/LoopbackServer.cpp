@@ -1,4 +1,5 @@
 #include "support/LoopbackServer.h"
+#include "support/LoopbackListener.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -25,23 +26,6 @@ struct Connection {
   std::vector<std::size_t> cuts; // sizes of the next writes out of pending
   bool peerClosed = false;
 };
-
-int ListenOnLoopback(unsigned short* port, int receiveBuffer = 0) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return -1;
-  if (receiveBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 64) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    close(fd);
-    return -1;
-  }
-  *port = ntohs(address.sin_port);
-  return fd;
-}
 
 }  // namespace
 
@@ -205,7 +189,7 @@ bool LoopbackServer::Start(Mode mode) {
   State& state = *state_;
   state.mode = mode;
   if (pipe2(state.wake, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  state.listenFd = ListenOnLoopback(&state.port, state.receiveBuffer);
+  state.listenFd = ListenOnLoopback(&state.port, SOCK_NONBLOCK, 64, state.receiveBuffer);
   if (state.listenFd < 0) return false;
   state.thread = std::thread([&state] { state.Run(); });
   return true;
@@ -274,7 +258,7 @@ bool LoopbackServer::WaitForPeerClosed(int connection, std::chrono::milliseconds
 
 unsigned short LoopbackServer::RefusedPort() {
   unsigned short port = 0;
-  const int fd = ListenOnLoopback(&port);
+  const int fd = ListenOnLoopback(&port, SOCK_NONBLOCK);
   if (fd >= 0) close(fd);
   return port;
 }

@@ -64,6 +64,10 @@ int main(int argc, char* argv[])
     FakeQuoteServer server;
     server.setCodeTable(FakeCodeTable::entries());
     server.setRows(runRows());
+    // The major indices (block 54149).
+    server.setListMembers(QStringLiteral("D385"), {QStringLiteral("UHKIHSI"), QStringLiteral("UHKIHSCEI"),
+                                                   QStringLiteral("UFIIDJI"), QStringLiteral("UFIIIXIC"),
+                                                   QStringLiteral("UFIISPX")});
     QTextStream err(stderr);
     if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake quote server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;

@@ -7,7 +7,14 @@ TopPanelServices::TopPanelServices(bool broker, const QVariantMap& flags)
 {
 }
 
-TopPanelServices::~TopPanelServices() = default;
+QStringList TopPanelServices::textsUnder(long instance) const
+{
+    QStringList texts;
+    for (const FakeDataServiceWrite& write : service.writes())
+        if (write.instance == instance)
+            texts.append(write.text);
+    return texts;
+}
 
 void TopPanelServices::switchTo(RightTopViewController& panel, const std::function<void()>& reset,
                                 const QString& code, const QString& market)

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopPanelModel.h"
-#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopViewController.h"
-
-#include "Deep_Layer/SubscribeDataPool.h"
-#include "Platform/NotificationCenter.h"
-#include "Public/CustomInfo.h"
-
 #include "FakeDataService.h"
 #include "RecordingSelfStock.h"
 #include "TemporaryDocuments.h"
+
+#include "Deep_Layer/SubscribeDataPool.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopPanelModel.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopViewController.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/CustomInfo.h"
 
 #include <QTemporaryDir>
 
@@ -17,16 +16,20 @@
 #include <memory>
 
 // What a top panel under test runs on: a fake data service with a real pool over it, a centre
-// of its own, a recording self-stock store and a written customisation (maker build unless
-// told otherwise). Declare it before the panel, which must not outlive it.
+// of its own, a recording self-stock store and a maker build unless another customisation is
+// given.
 struct TopPanelServices
 {
+    // A broker build when `broker`, with the customisation flags.
     explicit TopPanelServices(bool broker = false, const QVariantMap& flags = {});
-    ~TopPanelServices();
 
     RightTopPanelModel::Services data() { return {&service, &pool, &center}; }
-    RightTopViewController::Services panel() { return {&selfStock, customInfo.get()}; }
-
+    RightTopViewController::Services panelServices(const CustomInfo* info = nullptr)
+    {
+        return {&selfStock, info ? info : customInfo.get()};
+    }
+    // The texts written under the instance, in order.
+    QStringList textsUnder(long instance) const;
     // The page container's order on a change of stock: cancel the pushes, drop the panel from
     // the data service, reset it, then ask for the new stock.
     void switchTo(RightTopViewController& panel, const std::function<void()>& reset, const QString& code,

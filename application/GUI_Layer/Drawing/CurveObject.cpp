@@ -42,3 +42,9 @@ ChartLineStyle CurveObject::lineStyle() const
     style.join = Qt::RoundJoin;
     return style;
 }
+
+void CurveObject::replaceInList(std::vector<CurveObject>& curves, const CurveObject& curve)
+{
+    std::erase_if(curves, [&curve](const CurveObject& kept) { return kept.curveIdentifier() == curve.curveIdentifier(); });
+    curves.push_back(curve);
+}

@@ -46,6 +46,9 @@ public:
     // default line without a style).
     ChartLineStyle lineStyle() const;
 
+    // Puts the curve last in the list, in place of the one with its identifier.
+    static void replaceInList(std::vector<CurveObject>& curves, const CurveObject& curve);
+
 private:
     CurveType m_curveType = CurveType::Line;
     CurveData m_curveData;

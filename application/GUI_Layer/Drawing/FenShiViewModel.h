@@ -116,10 +116,12 @@ public:
     static QString getHHmmDateFromDoubleNumber(double secondsSince1970, const QString& market);
     // "%02d:%02d" of the packed time's hour and minute.
     static QString getHHmmDateFromQVTime(std::int64_t packedTime);
+    // The instant in the market's zone (New York for US markets, Shanghai for any other); invalid
+    // for a number that is no instant.
+    static QDateTime marketDateTime(double secondsSince1970, const QString& market);
 
 private:
     QDateTime marketDateTime(double secondsSince1970) const;
-    static QDateTime marketDateTime(double secondsSince1970, const QString& market);
     void setTimeArray(const QStringList& minutes);
     std::int64_t positionOf(const QString& minute) const;
     std::int64_t positionOfRecord(std::size_t index) const;

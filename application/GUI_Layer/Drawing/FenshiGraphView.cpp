@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -404,12 +403,7 @@ void FenshiGraphView::makeMACDCurves()
 
 void FenshiGraphView::addCurveObject(const CurveObject& curve)
 {
-    const auto same = std::find_if(m_curvesMArray.begin(), m_curvesMArray.end(), [&curve](const CurveObject& kept) {
-        return kept.curveIdentifier() == curve.curveIdentifier();
-    });
-    if (same != m_curvesMArray.end())
-        m_curvesMArray.erase(same);
-    m_curvesMArray.push_back(curve);
+    CurveObject::replaceInList(m_curvesMArray, curve);
     if (m_plotItem)
         m_plotItem->setCurvesMArray(m_curvesMArray);
 }

@@ -9,7 +9,6 @@
 
 #include <QVariant>
 
-#include <algorithm>
 
 namespace {
 
@@ -157,12 +156,7 @@ void KlineGraphView::makeCCICurves()
 
 void KlineGraphView::addCurveObject(const CurveObject& curve)
 {
-    const auto same = std::find_if(m_curvesMArray.begin(), m_curvesMArray.end(), [&curve](const CurveObject& kept) {
-        return kept.curveIdentifier() == curve.curveIdentifier();
-    });
-    if (same != m_curvesMArray.end())
-        m_curvesMArray.erase(same);
-    m_curvesMArray.push_back(curve);
+    CurveObject::replaceInList(m_curvesMArray, curve);
     if (m_plotItem)
         m_plotItem->setCurvesMArray(m_curvesMArray);
 }

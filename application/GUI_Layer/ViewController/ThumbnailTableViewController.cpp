@@ -22,8 +22,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <limits>
-
 using namespace Qt::StringLiterals;
 
 const QStringList ThumbnailTableViewController::AdditionalStockCodes{u"1B0905"_s, u"1B0016"_s, u"399300"_s};
@@ -39,13 +37,6 @@ const QList<int> BaseDataItems{5, 55, 10, 6, 66};
 bool isOneOfFinancialSorts(qint64 id)
 {
     return id == 619 || id == 1005 || id == 1002 || id == 1566;
-}
-
-// The block's row count from a page's extension map; 0 unless it is a count the table can hold.
-quint64 rowCountOf(const QuoteRecord& extension)
-{
-    const std::optional<double> rows = QVListCellRules::number(extension, QVQuoteListController::TotalRowsId);
-    return rows && *rows > 0 && *rows <= std::numeric_limits<int>::max() ? quint64(*rows) : 0;
 }
 
 QWidget* buildLayout(QVBaseTableViewController& controller)
@@ -209,7 +200,7 @@ void ThumbnailTableViewController::requestForBlock()
 
 void ThumbnailTableViewController::dealWithBlockData(const QList<QuoteRecord>& records, const QuoteRecord& extension)
 {
-    setAllCodesNum(rowCountOf(extension));
+    setAllCodesNum(totalRows(extension));
     if (isFinancialSort()) {
         stockModel()->setMainStockTableViewDataArray(records);
         QVariantList entries;

@@ -18,7 +18,8 @@ QStringList hostsOf(const Endpoints& endpoints)
 {
     return {endpoints.passportHost(), endpoints.accountHost(), endpoints.registrationHost(),
             endpoints.selfStockHost(), endpoints.noticeHost(),  endpoints.avatarHost(),
-            endpoints.feedbackHost(),  endpoints.voteHost(),    endpoints.communityHost()};
+            endpoints.feedbackHost(),  endpoints.voteHost(),    endpoints.communityHost(),
+            endpoints.newsHost()};
 }
 
 QString overrideFile(const QTemporaryDir& dir, const QVariantMap& values)

@@ -144,6 +144,30 @@ TEST(FakeQuoteServer, ListPagesOfTheCodeTableHoldEveryMarket)
         EXPECT_TRUE(markets.contains(QString::fromLatin1(market))) << market;
 }
 
+TEST(FakeQuoteServer, ListPagesOfAKnownListHoldOnlyItsMembers)
+{
+    Client client;
+    client.server.setCodeTable(FakeCodeTable::entries());
+    client.server.setListMembers(QStringLiteral("D385"), {QStringLiteral("UFIIDJI"), QStringLiteral("UHKIHSI")});
+    client.server.setListMembers(QStringLiteral("URFI881001"), {QStringLiteral("USHA600000")});
+    const QString page = QStringLiteral("id=7&instance=%1&zipversion=3&sortbegin=0&sortcount=1000&sortorder=D&sortid=5&");
+    client.request(page.arg(7001) + QStringLiteral("blockid=D385"), 7001);
+    client.request(page.arg(7002) + QStringLiteral("linkcode=URFI881001"), 7002);
+    client.request(page.arg(7003) + QStringLiteral("blockid=15"), 7003);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 3; }));
+    const auto keys = [&](int reply) {
+        QStringList found;
+        for (const auto& record : client.table(reply)->arrBody())
+            found.append(record.get(5)->toText());
+        return found;
+    };
+    EXPECT_EQ(keys(0), QStringList({QStringLiteral("UHKIHSI"), QStringLiteral("UFIIDJI")}));
+    EXPECT_EQ(client.table(0)->dicExt().get(34056)->toDouble(), 2);
+    EXPECT_EQ(keys(1), QStringList({QStringLiteral("USHA600000")}));
+    EXPECT_EQ(keys(2).size(), FakeCodeTable::entries().size());
+}
+
 TEST(FakeQuoteServer, RecordsEveryRequestAndAnswersThroughItsScripts)
 {
     Client client;

@@ -262,21 +262,32 @@ void CString::Format(const char* format, ...) {
   va_end(args);
 }
 
+namespace {
+
+// A copy of the arguments for a second pass, ended however the pass ends.
+struct ArgumentsCopy {
+  explicit ArgumentsCopy(va_list args) { va_copy(copy, args); }
+  ~ArgumentsCopy() { va_end(copy); }
+  va_list copy;
+};
+
+}  // namespace
+
 void CString::FormatV(const char* format, va_list args) {
-  va_list measure;
-  va_copy(measure, args);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
+  // Most results fit this buffer and are formatted once; longer ones a second time in place.
+  char shortText[256];
+  ArgumentsCopy again(args);
+  const int length = std::vsnprintf(shortText, sizeof(shortText), format, args);
   if (length < 0 && errno == EOVERFLOW) ThrowLengthError("basic_string::resize");
   // Written beside the old text, which the arguments may point into.
   CString result;
-  if (length <= 0) {
-    swap(result);
-    return;
+  if (length > 0 && static_cast<size_type>(length) < sizeof(shortText)) {
+    result.assign(shortText, static_cast<size_type>(length));
+  } else if (length > 0) {
+    char* text = result.Splice(0, 0, nullptr, static_cast<size_type>(length), "basic_string::resize");
+    const int written = std::vsnprintf(text, static_cast<size_type>(length) + 1, format, again.copy);
+    if (written < length) result.resize(written < 0 ? 0 : static_cast<size_type>(written));
   }
-  char* text = result.Splice(0, 0, nullptr, static_cast<size_type>(length), "basic_string::resize");
-  const int written = std::vsnprintf(text, static_cast<size_type>(length) + 1, format, args);
-  if (written < length) result.resize(written < 0 ? 0 : static_cast<size_type>(written));
   swap(result);
 }
 

@@ -41,9 +41,14 @@ void CTLSendBuffer::InitBuffer(const void* data, int length, unsigned int flags)
 }
 
 int CTLSendBuffer::ReadBuffer(void* dest, int max) {
+  if (dest == nullptr || std::min(GetRemaining(), max) <= 0) return 0;
+  std::memcpy(dest, GetData() + m_nOffset, static_cast<std::size_t>(std::min(GetRemaining(), max)));
+  return Consume(max);
+}
+
+int CTLSendBuffer::Consume(int max) {
   const int n = std::min(GetRemaining(), max);
-  if (n <= 0 || dest == nullptr) return 0;
-  std::memcpy(dest, GetData() + m_nOffset, static_cast<std::size_t>(n));
+  if (n <= 0) return 0;
   m_nOffset += n;
   m_dwFlags |= TL_SENDBUF_STARTED;
   return n;

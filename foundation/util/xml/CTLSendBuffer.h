@@ -41,6 +41,9 @@ class CTLSendBuffer {
   // Copies min(remaining, max) bytes from the offset into dest and advances the offset; the
   // record has started once a byte is taken. Returns the number copied.
   int ReadBuffer(void* dest, int max);
+  // Advances the offset by min(remaining, max) without copying (the bytes left some other way);
+  // the record has started once a byte is taken. Returns the number taken.
+  int Consume(int max);
   // One step of moving at most budget bytes out of a wait queue. A whole record that has not
   // started and fits is handed over itself (out = this). Otherwise up to budget bytes from the
   // offset go into a new record (out) with this record's flags, marked started, queued now. With

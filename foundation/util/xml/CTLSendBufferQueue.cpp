@@ -1,6 +1,10 @@
 #include "util/xml/CTLSendBufferQueue.h"
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "thread/CSingleLock.h"
 #include "util/xml/CTLSendBuffer.h"
@@ -62,6 +66,43 @@ int CTLSendBufferQueue::ReadBuffer(void* dest, int max) {
     if (n == 0) break;
   }
   return copied;
+}
+
+namespace {
+
+// Records offered to one send; more would rarely fit a socket's buffer anyway.
+constexpr int kSendPieces = 64;
+
+}  // namespace
+
+long CTLSendBufferQueue::SendFront(int socket) {
+  CSingleLock lock(this, 1);
+  iovec pieces[kSendPieces];
+  msghdr message{};
+  message.msg_iov = pieces;
+  for (auto it = m_sendQueue.begin(); it != m_sendQueue.end() && message.msg_iovlen < kSendPieces; ++it) {
+    const CTLSendBuffer* record = *it;
+    pieces[message.msg_iovlen++] = {const_cast<char*>(record->GetData() + record->GetOffset()),
+                                    static_cast<std::size_t>(record->GetRemaining())};
+  }
+  if (message.msg_iovlen == 0) return 0;
+  ssize_t sent;
+  do {
+    sent = sendmsg(socket, &message, MSG_NOSIGNAL);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0) return -errno;
+  TakeOut(sent);
+  return sent;
+}
+
+void CTLSendBufferQueue::TakeOut(long bytes) {
+  while (bytes > 0 && !m_sendQueue.empty()) {
+    CTLSendBuffer* record = m_sendQueue.front();
+    bytes -= record->Consume(static_cast<int>(std::min<long>(bytes, record->GetRemaining())));
+    if (record->GetRemaining() > 0) break;
+    m_sendQueue.pop_front();
+    CTLSendBuffer::DeleteSendBuffer(record);
+  }
 }
 
 int CTLSendBufferQueue::CopyWaitQueue() {

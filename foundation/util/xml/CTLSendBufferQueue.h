@@ -14,7 +14,7 @@
 //
 // Thread safety: any thread; every operation holds the queue's own recursive lock (the object is
 // that lock), except CopyWaitQueue without a positive budget, which answers 0 without it. No
-// callback runs under the lock.
+// callback runs under the lock; SendFront's one system call does.
 
 #include <atomic>
 #include <deque>
@@ -47,6 +47,9 @@ class CTLSendBufferQueue : public CCriticalSection {
   int AddSendBuffer(const void* data, int length, unsigned int flags);
   // Copies up to max bytes from the front of the send queue into dest; returns the count.
   int ReadBuffer(void* dest, int max);
+  // One gathering send of the front records' bytes straight from the queue to a socket, taking
+  // out what it sent. Returns the bytes sent, 0 when the queue is empty, or -errno.
+  long SendFront(int socket);
   // Moves up to the wait budget from the wait queue to the send queue; returns the bytes moved.
   int CopyWaitQueue();
   // Drops the expired records of both queues (only while m_lMaxLivingTime is positive).
@@ -71,6 +74,8 @@ class CTLSendBufferQueue : public CCriticalSection {
   static void _ExamSendBuffer(Queue& queue);
   static void FreeAll(Queue& queue);
   static bool AppendSlot(Queue& queue);
+  // Takes bytes out of the front records, freeing each one that is done.
+  void TakeOut(long bytes);
 
   Queue m_sendQueue;
   Queue m_waitQueue;

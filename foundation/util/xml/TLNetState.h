@@ -46,6 +46,8 @@ extern std::atomic<long> g_lAcceptCount;
 extern std::atomic<long> g_lAcceptTime;
 
 bool TL_SetNonBlocking(int socket);
+// Sets TCP no-delay on a connected socket unless the settings keep Nagle's algorithm.
+void TL_ApplyTcpOptions(int socket);
 
 // The system calls in force (the test seam of TLNetwork.h, else the system's).
 const TLNetSystemCalls& TL_NetCalls();

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "thread/CSingleLock.h"
 #include "thread/TLInterlocked.h"
@@ -157,6 +156,9 @@ int CTLSocketLink::SOCKET_Connect(const char* host, unsigned short port) {
     close(socket);
     return TL_NET_HOST_NOT_RESOLVED;
   }
+  // Outgoing links skip Nagle's algorithm as accepted ones do: a request written in two sends
+  // would otherwise wait for the peer's delayed acknowledgement.
+  TL_ApplyTcpOptions(socket);
   m_socket.store(socket);
   const int result =
       TL_NetCalls().connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
@@ -271,20 +273,16 @@ bool CTLSocketLink::IsCanSendData() {
   return false;
 }
 
-// One send of the staged bytes: 1 sent some, 0 the socket would block, -1 failed.
-int CTLSocketLink::SendStaged(int& total) {
-  for (;;) {
-    const ssize_t n = send(m_socket.load(), m_staging, static_cast<size_t>(m_nStaged), MSG_NOSIGNAL);
-    if (n > 0) {
-      total += static_cast<int>(n);
-      m_nStaged -= static_cast<int>(n);
-      std::memmove(m_staging, m_staging + n, static_cast<size_t>(m_nStaged));
-      return 1;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
-    return -1;
+// One send straight from the queue: 1 sent some, 0 the socket would block, -1 failed,
+// 2 the queue is empty.
+int CTLSocketLink::SendQueued(int& total) {
+  const long n = m_sendQueue.SendFront(m_socket.load());
+  if (n > 0) {
+    total += static_cast<int>(n);
+    return 1;
   }
+  if (n == 0) return 2;
+  return n == -EAGAIN || n == -EWOULDBLOCK ? 0 : -1;
 }
 
 namespace {
@@ -302,14 +300,12 @@ void CTLSocketLink::SOCKET_OnSendData() {
   if (!IsCanSendData()) return;
   int total = 0;
   for (;;) {
-    if (m_nStaged == 0) m_nStaged = m_sendQueue.ReadBuffer(m_staging, TL_LINK_STAGING_SIZE);
-    if (m_nStaged <= 0) {
-      m_nStaged = 0;
+    TL_InterlockedExchange(&m_lSendBusy, 1);
+    const int sent = SendQueued(total);
+    if (sent == 2) {
       TL_InterlockedExchange(&m_lSendBusy, 0);
       break;
     }
-    TL_InterlockedExchange(&m_lSendBusy, 1);
-    const int sent = SendStaged(total);
     if (sent == 1) continue;
     if (sent == 0) {
       SetEvent(TL_EVENT_ADD_WRITE, false);
@@ -332,7 +328,6 @@ void CTLSocketLink::OnSendError() {
   // The close completes when a read sees the connection end (or the check thread asks again).
   m_dwCloseReason.store(TL_NET_FLAG_PEER_CLOSED);
   m_sendQueue.EmptySendBuffer();
-  m_nStaged = 0;
   TL_InterlockedExchange(&m_lSendBusy, 0);
   SetCloseState(TL_LINK_CLOSING);
 }

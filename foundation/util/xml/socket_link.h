@@ -52,7 +52,6 @@ constexpr unsigned int TL_LINK_READ_ADDED = 0x1;
 constexpr unsigned int TL_LINK_WRITE_ADDED = 0x2;
 constexpr unsigned int TL_LINK_CLOSE_POSTED = 0x4;
 
-constexpr int TL_LINK_STAGING_SIZE = 4096;
 constexpr int TL_LINK_READ_SIZE = 16384;
 
 class CTLSocketLink : public CTLObject {
@@ -135,7 +134,7 @@ class CTLSocketLink : public CTLObject {
   void OnReceiveData(const char* data, int length);
   bool IsCanSendData();
   void OnSendData(int total);
-  int SendStaged(int& total);
+  int SendQueued(int& total);
   int Accept();
   void DoClose(unsigned int reason);
   void _Disconnect();
@@ -180,10 +179,8 @@ class CTLSocketLink : public CTLObject {
   event* m_pWriteEvent = nullptr;
   std::atomic<int> m_nWorker{-1};
   std::atomic<unsigned int> m_dwEventFlags{0};
-  char m_staging[TL_LINK_STAGING_SIZE];
-  int m_nStaged = 0;
-  // Threads inside the send loop right now; a close waits for them to leave the staging
-  // buffer and the socket alone.
+  // Threads inside the send loop right now; a close waits for them to leave the
+  // socket alone.
   std::atomic<int> m_nSendersInside{0};
   // The reason a deferred close reports when it completes on the worker.
   std::atomic<unsigned int> m_dwCloseReason{0};

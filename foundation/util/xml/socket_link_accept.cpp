@@ -21,6 +21,10 @@ void SetOption(int socket, int level, int option) {
 
 }  // namespace
 
+void TL_ApplyTcpOptions(int socket) {
+  if ((TL_NetTcpOptions() & TL_TCP_NODELAY_OPTION) != 0) SetOption(socket, IPPROTO_TCP, TCP_NODELAY);
+}
+
 int CTLSocketLink::Listen(unsigned short port, const char* address) {
   const unsigned int before = m_dwStatus.fetch_or(TL_LINK_LISTEN_CALLED);
   if ((before & TL_LINK_LISTENING) != 0) return TL_NET_ALREADY_LISTENING;
@@ -81,7 +85,7 @@ int CTLSocketLink::SOCKET_OnAccept(CTLSocketLink* listening) {
   const int socket = accept4(listening->m_socket.load(), reinterpret_cast<sockaddr*>(&peer), &length,
                              SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (socket < 0) return TL_NET_ACCEPT_FAILED;
-  if ((TL_NetTcpOptions() & TL_TCP_NODELAY_OPTION) != 0) SetOption(socket, IPPROTO_TCP, TCP_NODELAY);
+  TL_ApplyTcpOptions(socket);
   SetConnectionState(TL_LINK_CONNECTING);
   length = sizeof(peer);
   if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0) {

@@ -73,7 +73,6 @@ void CTLSocketLink::DoClose(unsigned int reason) {
   const bool listenCalled = (Status() & TL_LINK_LISTEN_CALLED) != 0;
   StopSocket();
   m_sendQueue.EmptySendBuffer();
-  m_nStaged = 0;
   TL_InterlockedExchange(&m_lSendBusy, 0);
   ClearPeer();
   m_dwStatus.store(TL_LINK_CLOSING | (Status() & TL_LINK_DETACHED));

@@ -21,6 +21,12 @@ QString decimal(double value, int decimals)
 {
     return QVTools::number(value, decimals, KeepSign, false);
 }
+
+RightTopPanelModel::Title noValueTitle()
+{
+    const RightTopPanelModel::TitleField none{NoValueText, QVTools::neutralColor()};
+    return {none, none, none};
+}
 }
 
 RightTopPanelModel::RightTopPanelModel(Facts facts, const Services& services)
@@ -120,23 +126,22 @@ RightTopPanelModel::Title RightTopPanelModel::title() const
     const QVariantList values = titleValues();
     if (!numberOf(values.value(0)) || !numberOf(values.value(1)) || !numberOf(values.value(2)))
         return titleWithoutValue();
-    return titleFor(values.value(0), values.value(2), values.value(1), m_facts.decimals, m_facts.zeroChangeWithPlus);
+    return titleFor(values.value(0), values.value(2), values.value(1), priceDecimals(), m_facts.zeroChangeWithPlus,
+                    m_facts.percentDecimals);
 }
 
 RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, const QVariant& change,
                                                       const QVariant& changePercent, int decimals,
-                                                      bool zeroChangeWithPlus)
+                                                      bool zeroChangeWithPlus, std::optional<int> percentDecimals)
 {
     const std::optional<double> priceNumber = numberOf(price);
     const std::optional<double> changeNumber = numberOf(change);
     const std::optional<double> percentNumber = numberOf(changePercent);
-    if (!priceNumber || !changeNumber || !percentNumber) {
-        const TitleField none{NoValueText, QVTools::neutralColor()};
-        return {none, none, none};
-    }
+    if (!priceNumber || !changeNumber || !percentNumber)
+        return noValueTitle();
     QString priceText = decimal(*priceNumber, decimals);
     QString changeText = decimal(*changeNumber, decimals);
-    QString percentText = decimal(*percentNumber, 2) + u'%';
+    QString percentText = decimal(*percentNumber, percentDecimals.value_or(decimals)) + u'%';
     // A change that rounds to 0 shows as none.
     const double shownChange = changeText.toDouble();
     QColor color = QVTools::neutralColor();
@@ -157,8 +162,7 @@ RightTopPanelModel::Title RightTopPanelModel::titleFor(const QVariant& price, co
 
 RightTopPanelModel::Title RightTopPanelModel::titleWithoutValue() const
 {
-    const TitleField none{NoValueText, QVTools::neutralColor()};
-    return {none, none, none};
+    return noValueTitle();
 }
 
 QVariantList RightTopPanelModel::titleNotificationObject() const
@@ -235,4 +239,33 @@ QString RightTopPanelModel::noValueRule(const QVariant& value)
         return value.toString().isEmpty() ? NoValueText : value.toString();
     const std::optional<double> number = numberOf(value);
     return number ? QString::number(*number, 'g', 15) : NoValueText;
+}
+
+std::optional<QVariant> RightTopPanelModel::usableValue(const QuoteRecord& record, std::uint32_t id)
+{
+    const QVariant value = valueOf(record, id);
+    if (!value.isValid() || (value.typeId() != QMetaType::QString && !numberOf(value)))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<RightTopPanelModel::Change> RightTopPanelModel::changeOf(const QVariant& latest,
+                                                                       const QVariant& previousClose)
+{
+    const std::optional<double> price = numberOf(latest);
+    const std::optional<double> base = numberOf(previousClose);
+    if (!price || *price == 0 || !base || *base == 0)
+        return std::nullopt;
+    return Change{*price - *base, (*price - *base) / *base * 100};
+}
+
+std::optional<double> RightTopPanelModel::amplitudeOf(const QVariant& high, const QVariant& low,
+                                                      const QVariant& previousClose)
+{
+    const std::optional<double> highest = numberOf(high);
+    const std::optional<double> lowest = numberOf(low);
+    const std::optional<double> base = numberOf(previousClose);
+    if (!highest || !lowest || !base || *base == 0)
+        return std::nullopt;
+    return (*highest - *lowest) / *base;
 }

@@ -45,9 +45,10 @@ public:
         // Whether a change of 0 shows "+0.00" and "+0.00%".
         bool zeroChangeWithPlus = true;
         Subscription subscription = Subscription::Order;
-        // Of the price and the change; the change percent always has two.
         int decimals = 2;
         QList<int> pushDataTypes;
+        // Places of the title's change percent when they differ from the price's.
+        std::optional<int> percentDecimals;
     };
 
     // Null members take the shared instances.
@@ -98,10 +99,10 @@ public:
     // titleFor the member's values, or titleWithoutValue when any of them has none.
     Title title() const;
     // The title rule: "--" three times in neutral dark when any value is missing, not a number
-    // or the no-value mark; else price and change with `decimals` places and the change percent
-    // with two, coloured and marked by the sign of the change as shown.
+    // or the no-value mark; else the values with `decimals` places (the change percent with
+    // `percentDecimals` when given), coloured and marked by the sign of the change as shown.
     static Title titleFor(const QVariant& price, const QVariant& change, const QVariant& changePercent,
-                          int decimals, bool zeroChangeWithPlus);
+                          int decimals, bool zeroChangeWithPlus, std::optional<int> percentDecimals = std::nullopt);
     // [[name, code, kind], [price, change percent, change, any extra values]].
     QVariantList titleNotificationObject() const;
     void postTitleNotification();
@@ -119,15 +120,26 @@ public:
     static std::optional<double> numberOf(const QVariant& value);
     // "--" for an absent, empty or no-value value; the value's text otherwise.
     static QString noValueRule(const QVariant& value);
+    // The record value when present and not the no-value mark.
+    static std::optional<QVariant> usableValue(const QuoteRecord& record, std::uint32_t id);
     // The record's market and code (id 5) without what follows a NUL.
     static QString stockKeyOf(const QuoteRecord& record);
+
+    struct Change
+    {
+        double change;
+        double percent;
+    };
+    // Latest minus previous close, and that in per cent of the previous close; nothing unless
+    // both are numbers other than 0.
+    static std::optional<Change> changeOf(const QVariant& latest, const QVariant& previousClose);
+    // (high - low) / previous close; nothing when one is missing or the previous close is 0.
+    static std::optional<double> amplitudeOf(const QVariant& high, const QVariant& low, const QVariant& previousClose);
 
 protected:
     // Writes a request under the instance with the panel as requester.
     void write(const QString& text, long instance);
     SubscribeDataPool& subscribeDataPool() const { return *m_pool; }
-    // For members whose decimals follow the market.
-    void setDecimals(int decimals) { m_facts.decimals = decimals; }
     // The title while any of its values has none: "--" three times in neutral dark.
     virtual Title titleWithoutValue() const;
 
@@ -149,6 +161,8 @@ protected:
     virtual QVariantList titleValues() const = 0;
     // The previous close the colours are judged by; nothing when unknown.
     virtual std::optional<double> referencePrice() const = 0;
+    // Places of the title's prices: the facts' unless they follow the market.
+    virtual int priceDecimals() const { return m_facts.decimals; }
     // The unit text of a magnitude of 10^12 or more.
     virtual QString topUnitText(double magnitude) const;
 

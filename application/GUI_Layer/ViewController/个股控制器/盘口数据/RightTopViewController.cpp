@@ -1,5 +1,6 @@
 #include "RightTopViewController.h"
 
+#include "PanKouColors.h"
 #include "RightTopPanelModel.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
@@ -12,15 +13,22 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+constexpr int HeadHeight = 52;
+constexpr int ButtonBarHeight = 28;
+constexpr int Margin = 8;
+constexpr int CodeGap = 8;
+
 QHash<QString, RightTopViewController::Layout>& layouts()
 {
     static QHash<QString, RightTopViewController::Layout> table;
@@ -31,6 +39,7 @@ QKeySequence commandKey(Qt::Key key)
 {
     return QKeySequence(QKeyCombination(KeyCodeTable::qtModifiers(KeyCodeTable::CommandFlag), key));
 }
+
 
 QVButton* plainButton(QWidget* parent, const QSize& size)
 {
@@ -175,119 +184,82 @@ void RightTopViewController::setTitleFields(QLabel* price, QLabel* change, QLabe
     m_changePercentField = changePercent;
 }
 
-QVBaseView* RightTopViewController::makeHead(QWidget* parent, HeadFields& fields)
+RightTopViewController::HeadFields RightTopViewController::makeHead(QWidget* parent, int priceGap)
 {
-    constexpr int Margin = 8;
-    auto* area = new QVBaseView(parent);
-    area->setFixedHeight(52);
-    fields = {textField(area, 13, true), textField(area, 12), textField(area, 14, true), textField(area, 12),
-              textField(area, 12)};
-    fields.name->move(Margin, 4);
-    fields.code->move(Margin, 6);
-    for (QLabel* field : {fields.price, fields.change, fields.percent})
-        field->move(Margin, field == fields.price ? 26 : 28);
-    setTitleFields(fields.price, fields.change, fields.percent);
-    return area;
+    HeadFields head{};
+    head.view = new QVBaseView(parent);
+    head.view->setFixedHeight(HeadHeight);
+    auto* rows = new QVBoxLayout(head.view);
+    rows->setContentsMargins(Margin, 4, Margin, 4);
+    rows->setSpacing(2);
+    auto* identity = new QHBoxLayout;
+    identity->setSpacing(CodeGap);
+    head.name = makeTextField(head.view, 13, true);
+    head.code = makeTextField(head.view, 12);
+    identity->addWidget(head.name);
+    identity->addWidget(head.code);
+    identity->addStretch();
+    auto* prices = new QHBoxLayout;
+    prices->setSpacing(priceGap);
+    head.price = makeTextField(head.view, 14, true);
+    head.change = makeTextField(head.view, 12);
+    head.changePercent = makeTextField(head.view, 12);
+    prices->addWidget(head.price);
+    prices->addWidget(head.change);
+    prices->addWidget(head.changePercent);
+    prices->addStretch();
+    rows->addLayout(identity);
+    rows->addLayout(prices);
+    setTitleFields(head.price, head.change, head.changePercent);
+    return head;
 }
 
-void RightTopViewController::layoutHead(const HeadFields& fields, int nameMax, int priceMax, int changeMax)
+QVBaseView* RightTopViewController::makeButtonBar(QWidget* parent, bool withForumButton)
 {
-    constexpr int Gap = 8;
-    const auto fit = [](QLabel* label, int maxWidth) {
-        label->adjustSize();
-        if (maxWidth > 0 && label->width() > maxWidth)
-            label->resize(maxWidth, label->height());
-    };
-    const auto placeAfter = [](QLabel* label, const QLabel* left) {
-        label->move(left->x() + left->width() + Gap, label->y());
-    };
-    fit(fields.name, nameMax);
-    fit(fields.code, 0);
-    placeAfter(fields.code, fields.name);
-    fit(fields.price, priceMax);
-    fit(fields.change, changeMax);
-    placeAfter(fields.change, fields.price);
-    fit(fields.percent, 0);
-    placeAfter(fields.percent, fields.change);
-}
-
-QVBaseView* RightTopViewController::makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio,
-                                                      QLabel*& difference)
-{
-    auto* area = new QVBaseView(parent);
-    area->setFixedHeight(24);
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(8, 0, 8, 0);
-    caption = textField(area, 12);
-    caption->setText(u"委比"_s);
-    ratio = textField(area, 12);
-    QLabel* differenceCaption = textField(area, 12);
-    differenceCaption->setText(u"委差"_s);
-    difference = textField(area, 12);
-    row->addWidget(caption);
-    row->addWidget(ratio, 1, Qt::AlignRight);
-    row->addSpacing(16);
-    row->addWidget(differenceCaption);
-    row->addWidget(difference, 1, Qt::AlignRight);
-    return area;
-}
-
-QVBaseView* RightTopViewController::makeFunctionArea(QWidget* parent)
-{
-    auto* area = new QVBaseView(parent);
-    area->setFixedHeight(28);
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->addWidget(makeSelfStockButton(area));
+    auto* bar = new QVBaseView(parent);
+    bar->setFixedHeight(ButtonBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(Margin, 0, Margin, 0);
+    row->addWidget(makeSelfStockButton(bar));
+    if (withForumButton)
+        row->addWidget(makeForumButton(bar));
     row->addStretch();
-    return area;
+    return bar;
 }
 
-QLabel* RightTopViewController::textField(QWidget* parent, int pointSize, bool bold)
+QLabel* RightTopViewController::makeTextField(QWidget* parent, int pointSize, bool bold)
 {
     auto* label = new QLabel(parent);
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setBold(bold);
     label->setFont(font);
-    showField(label, QString(), QVTools::neutralColor());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
+    label->setPalette(palette);
     return label;
 }
 
-void RightTopViewController::showField(QLabel* label, const QString& text, const QColor& color)
+QVBaseView* RightTopViewController::makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio,
+                                                      QLabel*& difference)
 {
-    if (!label)
-        return;
-    label->setText(text);
-    if (!color.isValid())
-        return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-QVBoxLayout* RightTopViewController::makeColumn(QWidget* view, int width)
-{
-    view->setMinimumWidth(width);
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
-}
-
-void RightTopViewController::styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas)
-{
-    const auto borderBelow = [](QVBaseView* view, const QColor& color) {
-        view->setBottomBorder(true);
-        view->setBorderWidth(1);
-        view->setBorderColor(color);
-    };
-    const QColor headBorder(212, 221, 226);
-    borderBelow(head, headBorder);
-    borderBelow(buttonBar, headBorder);
-    buttonBar->setBackgroundColor(QColor(226, 233, 239));
-    for (QVBaseView* area : areas)
-        borderBelow(area, QColor(229, 229, 229));
+    constexpr int ImbalanceHeight = 24;
+    auto* area = new QVBaseView(parent);
+    area->setFixedHeight(ImbalanceHeight);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(Margin, 0, Margin, 0);
+    caption = makeTextField(area, 12);
+    caption->setText(u"委比"_s);
+    ratio = makeTextField(area, 12);
+    QLabel* differenceCaption = makeTextField(area, 12);
+    differenceCaption->setText(u"委差"_s);
+    difference = makeTextField(area, 12);
+    row->addWidget(caption);
+    row->addWidget(ratio, 1, Qt::AlignRight);
+    row->addSpacing(16);
+    row->addWidget(differenceCaption);
+    row->addWidget(difference, 1, Qt::AlignRight);
+    return area;
 }
 
 QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows,
@@ -297,16 +269,16 @@ QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList
     constexpr int PointSize = 10;
     auto* area = new QVBaseView(parent);
     auto* grid = new QGridLayout(area);
-    grid->setContentsMargins(8, 2, 8, 3);
+    grid->setContentsMargins(Margin, 2, Margin, 3);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(0);
     for (int row = 0; row < rows.size(); ++row) {
         for (int pair = 0; pair < rows[row].size(); ++pair) {
             const auto& [caption, key] = rows[row][pair];
-            QLabel* captionField = textField(area, PointSize);
+            QLabel* captionField = makeTextField(area, PointSize);
             captionField->setText(caption);
             captionField->setFixedHeight(RowHeight);
-            QLabel* value = textField(area, PointSize);
+            QLabel* value = makeTextField(area, PointSize);
             value->setText(u"--"_s);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(captionField, row, pair * 2);
@@ -321,9 +293,51 @@ QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList
     return area;
 }
 
-QColor RightTopViewController::areaFill()
+void RightTopViewController::styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas)
 {
-    return QColor(248, 249, 251);
+    drawBottomBorder(head, PanKouColors::Border);
+    drawBottomBorder(buttonBar, PanKouColors::Border);
+    buttonBar->setBackgroundColor(PanKouColors::BarFill);
+    for (QVBaseView* area : areas)
+        drawBottomBorder(area, PanKouColors::AreaBorder);
+}
+
+void RightTopViewController::drawBottomBorder(QVBaseView* view, const QColor& color)
+{
+    view->setBottomBorder(true);
+    view->setBorderWidth(1);
+    view->setBorderColor(color);
+}
+
+void RightTopViewController::fillScrollable(QAbstractScrollArea* area, const QColor& color)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(area), area->viewport()}) {
+        widget->setAutoFillBackground(true);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Base, color);
+        widget->setPalette(palette);
+    }
+}
+
+QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight)
+{
+    auto* table = new QTableView(parent);
+    table->setModel(model);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFixedHeight(rowHeight * model->rowCount());
+    return table;
 }
 
 QWidget* RightTopViewController::loadView()
@@ -348,7 +362,51 @@ void RightTopViewController::modelChanged()
 void RightTopViewController::showTitle()
 {
     const RightTopPanelModel::Title title = m_model->title();
-    showField(m_priceField, title.price.text, title.price.color);
-    showField(m_changeField, title.change.text, title.change.color);
-    showField(m_changePercentField, title.changePercent.text, title.changePercent.color);
+    for (const auto& [label, field] : {std::pair{m_priceField, title.price}, std::pair{m_changeField, title.change},
+                                       std::pair{m_changePercentField, title.changePercent}}) {
+        if (label)
+            showText(label, field.text, field.color);
+    }
+}
+
+void RightTopViewController::layOutHead(const HeadFields& head)
+{
+    if (QLayout* column = view()->layout())
+        column->activate();
+    head.view->layout()->activate();
+}
+
+void RightTopViewController::showText(QLabel* label, const QString& text, const QColor& color)
+{
+    label->setText(text);
+    if (!color.isValid())
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QWidget* RightTopViewController::stackedView(int minimumWidth, const QList<QWidget*>& areas)
+{
+    auto* view = new QWidget;
+    view->setMinimumWidth(minimumWidth);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget* area : areas)
+        column->addWidget(area);
+    column->addStretch();
+    return view;
+}
+
+QVBaseView* RightTopViewController::buttonArea(int height, const QList<QWidget*>& buttons)
+{
+    auto* area = new QVBaseView;
+    area->setFixedHeight(height);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(8, 0, 8, 0);
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    return area;
 }

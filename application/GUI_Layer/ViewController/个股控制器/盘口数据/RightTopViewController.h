@@ -9,10 +9,11 @@
 #include <memory>
 
 class CustomInfo;
+class QAbstractItemModel;
+class QAbstractScrollArea;
 class QLabel;
-class QColor;
+class QTableView;
 class QVBaseView;
-class QVBoxLayout;
 class QVButton;
 class ReceiveDispatchData;
 class RightTopPanelModel;
@@ -69,8 +70,8 @@ public:
     void setMyOpenURLBlock(OpenUrlBlock block);
     const OpenUrlBlock& myOpenURLBlock() const { return m_openUrlBlock; }
 
-    virtual void resetThemeToWhite() {}
-    virtual void resetThemeToBlack() {}
+    virtual void resetThemeToWhite() { applyFixedLook(); }
+    virtual void resetThemeToBlack() { applyFixedLook(); }
 
     static bool isForumButtonHidden(ForumRule rule, const CustomInfo& customInfo);
 
@@ -82,36 +83,39 @@ public:
     QVButton* makeSelfStockButton(QWidget* parent);
     QVButton* makeForumButton(QWidget* parent);
     void setTitleFields(QLabel* price, QLabel* change, QLabel* changePercent);
-    // The fields of a head: name and code above price, change and change percent.
+
     struct HeadFields
     {
-        QLabel *name = nullptr, *code = nullptr;
-        QLabel *price = nullptr, *change = nullptr, *percent = nullptr;
+        QVBaseView* view;
+        QLabel* name;
+        QLabel* code;
+        QLabel* price;
+        QLabel* change;
+        QLabel* changePercent;
     };
-    // A head area whose price, change and change percent are the title fields.
-    QVBaseView* makeHead(QWidget* parent, HeadFields& fields);
-    // Each field as wide as its text, the name, price and change within their limits (0: none);
-    // the code 8 points after the name, change and percent 8 points after their left neighbour.
-    static void layoutHead(const HeadFields& fields, int nameMax, int priceMax, int changeMax);
+    // The head strip: name and code (8 apart) over price, change and change per cent
+    // (`priceGap` apart), which become the title fields.
+    HeadFields makeHead(QWidget* parent, int priceGap = 12);
+    // The bar of the self-stock button and, when asked, the forum button.
+    QVBaseView* makeButtonBar(QWidget* parent, bool withForumButton);
+    // A label in neutral dark.
+    static QLabel* makeTextField(QWidget* parent, int pointSize, bool bold = false);
+    // A bottom border of width 1 in the colour.
+    static void drawBottomBorder(QVBaseView* view, const QColor& color);
+    // Fills the scroll area and its viewport (tables included) with the colour.
+    static void fillScrollable(QAbstractScrollArea* area, const QColor& color);
+    // A borderless, headerless, unselectable table of the model, its rows `rowHeight` tall and
+    // the table exactly as tall as they are.
+    static QTableView* makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight);
     // The imbalance line: its caption "委比" and ratio, then "委差" and difference.
     static QVBaseView* makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio, QLabel*& difference);
-    // A button bar holding the self-stock button.
-    QVBaseView* makeFunctionArea(QWidget* parent);
-    // A neutral dark text field of the given size.
-    static QLabel* textField(QWidget* parent, int pointSize, bool bold = false);
-    // Shows the text, and the colour unless it is invalid.
-    static void showField(QLabel* label, const QString& text, const QColor& color);
-    // The panel's view: at least `width` wide, its areas stacked from the top without gaps.
-    static QVBoxLayout* makeColumn(QWidget* view, int width);
-    // The family's look: head and button bar bordered below in (212, 221, 226), the button bar
-    // filled with (226, 233, 239), the other areas bordered below in (229, 229, 229).
-    static void styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas);
-    // The areas' fill, the same in both themes.
-    static QColor areaFill();
     // Caption and value pairs, row by row, for a statistics area; each value field (right
     // aligned, "--" at first) is kept under its key.
     using GridRow = QList<std::pair<QString, int>>;
     static QVBaseView* makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows, QHash<int, QLabel*>& values);
+    // The family's look: head and button bar bordered below in the panel border, the button bar
+    // in the bar fill, the other areas bordered below in the area border.
+    static void styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas);
 
 protected:
     RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule, const Services& services,
@@ -122,7 +126,19 @@ protected:
     // The model took a reply or a push; the view is loaded.
     virtual void modelChanged();
     void showTitle();
+    // A member whose look is the same in both themes draws it here; the theme hooks call it.
+    virtual void applyFixedLook() {}
+    // Lays the view and the head out at once, before the view is shown, so the head's fields
+    // already stand where they will be seen.
+    void layOutHead(const HeadFields& head);
     const CustomInfo& customInfo() const { return *m_customInfo; }
+
+    // For the layouts: a text with its colour; an invalid colour keeps the colour shown.
+    static void showText(QLabel* label, const QString& text, const QColor& color);
+    // The panel's view at least `minimumWidth` wide: the areas stacked without gaps, then space.
+    static QWidget* stackedView(int minimumWidth, const QList<QWidget*>& areas);
+    // A row of buttons from the left, `height` high.
+    static QVBaseView* buttonArea(int height, const QList<QWidget*>& buttons);
 
 private:
     void showSelfStockFace(bool inList);

@@ -13,6 +13,7 @@
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
 #include "Public/SelfStock.h"
+#include "Public/SelfStockStore.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -40,7 +41,8 @@ quint64 QVQuoteListController::totalRows(const QuoteRecord& extension)
     if (!value || !value->isNumber())
         return 0;
     const double rows = value->toDouble();
-    return std::isfinite(rows) && rows > 0 ? quint64(std::min(rows, MaximumRows)) : 0;
+    // The no-value mark (4294967295) and counts no table can hold are no count.
+    return std::isfinite(rows) && rows > 0 && rows <= MaximumRows ? quint64(rows) : 0;
 }
 
 QVQuoteListController::QVQuoteListController(const QVTableServices& services, QObject* parent)
@@ -409,8 +411,14 @@ void QVQuoteListController::tableViewSortDescriptorsDidChange(QVBaseTableView* t
     }
     setSortID(id);
     setSortOrder(descriptor.ascending ? u"A"_s : u"D"_s);
-    resetObjectsToOriginalState();
-    requestForMyTable();
+    if (sortsLocally(id)) {
+        sortVisiblePart();
+        getOrderCodeList();
+        reloadTable();
+    } else {
+        resetObjectsToOriginalState();
+        requestForMyTable();
+    }
     table->scrollToTop();
 }
 
@@ -494,6 +502,39 @@ void QVQuoteListController::myTableIsDoubleClicked(QVListTable* sender)
     notificationCenter()->post(AppNotification::JumpToGeGuController);
     notificationCenter()->post(AppNotification::DeliverQuotationTableDataNotification,
                                listContext(row - qint64(m_begin)).dictionary());
+}
+
+std::optional<qint64> QVQuoteListController::addSelectedToRecentlyViewed()
+{
+    const QVBaseTableView* table = baseTable();
+    const qint64 row = table ? table->selectedRow() : -1;
+    const QuoteRecord* record = pageRow(row);
+    const QString key = record ? stockKeyOf(*record) : QString();
+    if (key.isEmpty())
+        return std::nullopt;
+    selfStocks()->addRecentlyScanStock(QVTools::getCodeString(key), QVTools::getMarketString(key), true);
+    return row - qint64(begin());
+}
+
+ListContext QVQuoteListController::recentlyViewedContext(qint64 pagePosition) const
+{
+    ListContext context;
+    context.requestType = ListContext::CodeList;
+    context.tableId = qint32(tableID());
+    context.sortOrder = sortOrder().value_or(u"D"_s);
+    const QString key = stockKeyOf(page().value(pagePosition));
+    context.selectStock(QVTools::getMarketString(key), QVTools::getCodeString(key));
+    return context;
+}
+
+void QVQuoteListController::openSelectedStock()
+{
+    const std::optional<qint64> position = addSelectedToRecentlyViewed();
+    if (!position)
+        return;
+    notificationCenter()->post(AppNotification::JumpToGeGuController);
+    notificationCenter()->post(AppNotification::DeliverQuotationTableDataNotification,
+                               listContext(*position).dictionary());
 }
 
 void QVQuoteListController::keyDownFromSuper(const QKeyEvent& event)

@@ -53,6 +53,8 @@ public:
     // The first sort of the reference lists: change percentage, descending.
     static constexpr qint64 ChangePercentId = 199112;
     static constexpr qint64 ChangeId = 264648;
+    // The table id under which the single-stock page reads an opened stock as recently viewed.
+    static constexpr qint64 RecentlyViewedTableId = 12;
 
     explicit QVQuoteListController(const QVTableServices& services = {}, QObject* parent = nullptr);
     ~QVQuoteListController() override;
@@ -121,6 +123,8 @@ public:
     virtual QColor cellColor(const QuoteRecord& record, int column) const;
     virtual QVListRowOrder rowOrder() const;
     virtual bool acceptsSortKey(qint64 sortID) const { Q_UNUSED(sortID); return true; }
+    // Whether a header click on the column re-sorts the page in place instead of asking anew.
+    virtual bool sortsLocally(qint64 sortID) const { Q_UNUSED(sortID); return false; }
     virtual ListContext listContext(qint64 pagePosition) const;
     virtual void adjustPageWindow(QVRowRange& range) const { Q_UNUSED(range); }
 
@@ -159,7 +163,8 @@ public:
     // A follow-up's one field into the page rows of the same stock keys, as above; nothing for
     // no records or an empty page.
     void mergeMainStockArrayWithArray(const QList<QuoteRecord>& records, int dataItemID);
-    // The list's row count from a page's extension map (34056); 0 when absent or not a count.
+    // The list's row count from a page's extension map (34056); 0 when absent, no value or not a
+    // count a table can hold.
     static quint64 totalRows(const QuoteRecord& extension);
 
     const QList<int>& dataTypes() const { return m_dataTypes; }
@@ -186,6 +191,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Puts the stock of the table's selected row at the front of the recently-viewed list and
+    // gives the row's page position; nothing for a row off the page or without a stock key.
+    std::optional<qint64> addSelectedToRecentlyViewed();
+    // The context of one stock opened from the list: the single-stock page's small list reads
+    // it as the recently-viewed list, unpaged.
+    ListContext recentlyViewedContext(qint64 pagePosition) const;
+    // The selected stock to the front of the recently-viewed list, then the single-stock page
+    // with the list's context; nothing without a selected stock.
+    void openSelectedStock();
 
 private:
     void connectTable();

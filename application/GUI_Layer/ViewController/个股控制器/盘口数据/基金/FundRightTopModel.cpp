@@ -29,6 +29,7 @@ RightTopPanelModel::Facts fundFacts()
     facts.zeroChangeWithPlus = true;
     facts.subscription = RightTopPanelModel::Subscription::Order;
     facts.decimals = 3;
+    facts.percentDecimals = 2;
     facts.pushDataTypes = {5,   55,  6,   10,  7,   9,   8,   19,  13,  14,     15,     24,      25,      26,     27,
                            28,  29,  30,  31,  32,  33,  34,  35,  69,  70,     150,    151,     152,     153,    154,
                            155, 156, 157, 199112, 461256, 395720, 264648, 1968584, 1247689, 330184, 1771976, 2722266,

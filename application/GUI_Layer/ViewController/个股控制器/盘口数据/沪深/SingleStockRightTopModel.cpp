@@ -62,10 +62,7 @@ QString decimal(double value, int decimals = 2)
 // The record's value when present and not the no-value mark.
 std::optional<QVariant> knownValue(const QuoteRecord& record, std::uint32_t id)
 {
-    const QVariant value = RightTopPanelModel::valueOf(record, id);
-    if (!value.isValid() || (value.typeId() != QMetaType::QString && !RightTopPanelModel::numberOf(value)))
-        return std::nullopt;
-    return value;
+    return RightTopPanelModel::usableValue(record, id);
 }
 
 QVariant valueOrNoValue(const QuoteRecord& record, std::uint32_t id)
@@ -206,13 +203,10 @@ void SingleStockRightTopModel::takeHead(const QuoteRecord& record)
 
 void SingleStockRightTopModel::computeChange()
 {
-    const std::optional<double> latest = numberOf(m_nowPrice);
-    const std::optional<double> previousClose = numberOf(m_zuoShou);
-    if (!latest || *latest == 0 || !previousClose || *previousClose == 0)
-        return;
-    const double change = *latest - *previousClose;
-    m_zhangDie = decimal(change, facts().decimals);
-    m_zhangFu = decimal(change / *previousClose * 100);
+    if (const std::optional<Change> change = changeOf(m_nowPrice, m_zuoShou)) {
+        m_zhangDie = decimal(change->change, facts().decimals);
+        m_zhangFu = decimal(change->percent);
+    }
 }
 
 void SingleStockRightTopModel::takeImbalance(const QuoteRecord& record)

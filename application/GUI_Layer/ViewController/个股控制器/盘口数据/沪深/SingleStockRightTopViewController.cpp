@@ -2,12 +2,11 @@
 
 #include "SingleStockRightTopTableModel.h"
 
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Public/QVTools.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -16,8 +15,6 @@ using namespace Qt::StringLiterals;
 using Table = SingleStockRightTopModel::Table;
 
 namespace {
-constexpr int HeadHeight = 52;
-constexpr int ButtonBarHeight = 28;
 constexpr int Margin = 8;
 
 const bool Registered = [] {
@@ -26,14 +23,6 @@ const bool Registered = [] {
     return true;
 }();
 
-void setFill(QWidget* widget, const QColor& color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Base, color);
-    widget->setPalette(palette);
-}
 }
 
 SingleStockRightTopViewController::SingleStockRightTopViewController(const RightTopPanelModel::Services& dataServices,
@@ -68,7 +57,10 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
 {
     auto& panel = static_cast<SingleStockRightTopViewController&>(controller);
     auto* view = new QWidget;
-    QVBoxLayout* column = makeColumn(view, Width);
+    view->setMinimumWidth(Width);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     column->addWidget(panel.buildHead(view));
     panel.m_weiBiView = makeImbalanceArea(view, panel.m_weiBiLabel, panel.m_weiBiPercent, panel.m_weiBiDifference);
     column->addWidget(panel.m_weiBiView);
@@ -88,35 +80,18 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
     column->addWidget(panel.m_detailAreaView);
     column->addStretch();
     column->addWidget(panel.buildButtonBar(view));
-    panel.setTitleFields(panel.m_nowPrice, panel.m_zhangDie, panel.m_zhangFu);
     return view;
 }
 
 QWidget* SingleStockRightTopViewController::buildHead(QWidget* parent)
 {
-    m_biaoTouView = new QVBaseView(parent);
-    m_biaoTouView->setFixedHeight(HeadHeight);
-    auto* rows = new QVBoxLayout(m_biaoTouView);
-    rows->setContentsMargins(Margin, 4, Margin, 4);
-    rows->setSpacing(2);
-    auto* identity = new QHBoxLayout;
-    identity->setSpacing(8);
-    m_stockName = textField(m_biaoTouView, 13, true);
-    m_stockCode = textField(m_biaoTouView, 12);
-    identity->addWidget(m_stockName);
-    identity->addWidget(m_stockCode);
-    identity->addStretch();
-    auto* prices = new QHBoxLayout;
-    prices->setSpacing(12);
-    m_nowPrice = textField(m_biaoTouView, 14, true);
-    m_zhangDie = textField(m_biaoTouView, 12);
-    m_zhangFu = textField(m_biaoTouView, 12);
-    prices->addWidget(m_nowPrice);
-    prices->addWidget(m_zhangDie);
-    prices->addWidget(m_zhangFu);
-    prices->addStretch();
-    rows->addLayout(identity);
-    rows->addLayout(prices);
+    const HeadFields head = makeHead(parent);
+    m_biaoTouView = head.view;
+    m_stockName = head.name;
+    m_stockCode = head.code;
+    m_nowPrice = head.price;
+    m_zhangDie = head.change;
+    m_zhangFu = head.changePercent;
     return m_biaoTouView;
 }
 
@@ -128,21 +103,7 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
     auto* box = new QVBoxLayout(area);
     box->setContentsMargins(Margin, 1, Margin, 2);
     model = new SingleStockRightTopTableModel(*m_data, kind, std::move(columns), this);
-    table = new QTableView(area);
-    table->setModel(model);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setMinimumSectionSize(rowHeight);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setShowGrid(false);
-    table->setFrameShape(QFrame::NoFrame);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFixedHeight(rowHeight * model->rowCount());
+    table = makeQuoteTable(area, model, rowHeight);
     box->addWidget(table);
     area->setFixedHeight(table->height() + 3);
     return area;
@@ -150,13 +111,7 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
 
 QWidget* SingleStockRightTopViewController::buildButtonBar(QWidget* parent)
 {
-    m_functionAreaView = new QVBaseView(parent);
-    m_functionAreaView->setFixedHeight(ButtonBarHeight);
-    auto* row = new QHBoxLayout(m_functionAreaView);
-    row->setContentsMargins(Margin, 0, Margin, 0);
-    row->addWidget(makeSelfStockButton(m_functionAreaView));
-    row->addWidget(makeForumButton(m_functionAreaView));
-    row->addStretch();
+    m_functionAreaView = makeButtonBar(parent, true);
     return m_functionAreaView;
 }
 
@@ -176,29 +131,17 @@ void SingleStockRightTopViewController::viewDidLoad()
 void SingleStockRightTopViewController::setViewState()
 {
     styleAreas(m_biaoTouView, m_functionAreaView, areaViews());
-    applyPanelFill();
+    applyFixedLook();
 }
 
-void SingleStockRightTopViewController::resetThemeToWhite()
-{
-    applyPanelFill();
-}
-
-void SingleStockRightTopViewController::resetThemeToBlack()
-{
-    applyPanelFill();
-}
-
-void SingleStockRightTopViewController::applyPanelFill()
+void SingleStockRightTopViewController::applyFixedLook()
 {
     if (!isViewLoaded())
         return;
-    for (QTableView* table : {m_askTable, m_bidTable, m_stateTable}) {
-        setFill(table, areaFill());
-        setFill(table->viewport(), areaFill());
-    }
-    m_weiBiView->setBackgroundColor(areaFill());
-    m_biaoTouView->setBackgroundColor(areaFill());
+    for (QTableView* table : {m_askTable, m_bidTable, m_stateTable})
+        fillScrollable(table, PanKouColors::PanelFill);
+    m_weiBiView->setBackgroundColor(PanKouColors::PanelFill);
+    m_biaoTouView->setBackgroundColor(PanKouColors::PanelFill);
     QPalette palette = m_weiBiLabel->palette();
     palette.setColor(QPalette::WindowText, QVTools::neutralColor());
     m_weiBiLabel->setPalette(palette);
@@ -216,6 +159,6 @@ void SingleStockRightTopViewController::showHead()
     m_stockName->setText(m_data->stockNameText());
     m_stockCode->setText(m_data->stockCodeText());
     showTitle();
-    showField(m_weiBiPercent, m_data->weiBiPercent().text, m_data->weiBiPercent().color);
-    showField(m_weiBiDifference, m_data->weiBiDifferValue().text, m_data->weiBiDifferValue().color);
+    showText(m_weiBiPercent, m_data->weiBiPercent().text, m_data->weiBiPercent().color);
+    showText(m_weiBiDifference, m_data->weiBiDifferValue().text, m_data->weiBiDifferValue().color);
 }

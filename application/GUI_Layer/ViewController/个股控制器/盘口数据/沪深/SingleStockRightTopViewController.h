@@ -28,9 +28,6 @@ public:
     // Empties the kept values and arrays; the head keeps its texts until the next snapshot.
     void clearCacheDataAndReset();
 
-    void resetThemeToWhite() override;
-    void resetThemeToBlack() override;
-
     QVBaseView* biaoTouView() const { return m_biaoTouView; }
     QLabel* stockNameTF() const { return m_stockName; }
     QLabel* stockCodeTF() const { return m_stockCode; }
@@ -57,6 +54,7 @@ protected:
 
     void viewDidLoad() override;
     void modelChanged() override;
+    void applyFixedLook() override;
 
 private:
     QWidget* buildHead(QWidget* parent);
@@ -64,7 +62,6 @@ private:
                                SingleStockRightTopModel::Table kind, QList<int> columns, int rowHeight);
     QWidget* buildButtonBar(QWidget* parent);
     void setViewState();
-    void applyPanelFill();
     void showHead();
 
     SingleStockRightTopModel* m_data;

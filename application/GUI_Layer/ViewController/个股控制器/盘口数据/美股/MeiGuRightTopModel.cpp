@@ -94,6 +94,7 @@ RightTopPanelModel::Facts meiGuFacts()
     facts.zeroChangeWithPlus = false;
     facts.subscription = RightTopPanelModel::Subscription::Order;
     facts.decimals = 3;
+    facts.percentDecimals = 2;
     facts.pushDataTypes = {5,  55, 24,      25,     30,     31,      7,       6,       8,      9,  10,
                            199112, 264648, 13, 95, 96, 1566, 2034120, 1149395, 1968584, 330184, 19};
     return facts;
@@ -107,7 +108,7 @@ MeiGuRightTopModel::MeiGuRightTopModel(const Services& services)
 
 void MeiGuRightTopModel::sendSnapshotRequests()
 {
-    setDecimals(QVTools::getPrecisionTypeWithMarket(market()));
+    m_priceDecimals = QVTools::getPrecisionTypeWithMarket(market());
     requestFor(QuoteInstanceIds::MeiGuTop1, SnapshotDataTypes);
     requestFor(QuoteInstanceIds::MeiGuTop1, "1566");
 }
@@ -237,7 +238,7 @@ RightTopPanelModel::Title MeiGuRightTopModel::titleWithoutValue() const
 
 QString MeiGuRightTopModel::priceText(const QString& value) const
 {
-    return QVTools::stringNumber(numberOf(value), facts().decimals);
+    return QVTools::stringNumber(numberOf(value), priceDecimals());
 }
 
 std::optional<RightTopPanelModel::TitleField> MeiGuRightTopModel::cell(Field field) const

@@ -44,6 +44,8 @@ protected:
     QString stockName() const override { return m_item.stockName; }
     QVariantList titleValues() const override;
     Title titleWithoutValue() const override;
+    // Those of the market, known once a stock is asked for.
+    int priceDecimals() const override { return m_priceDecimals; }
 
 private:
     void requestFor(long instance, const char* dataTypes);
@@ -54,4 +56,5 @@ private:
     QString priceText(const QString& value) const;
 
     PankouDataItem m_item;
+    int m_priceDecimals = facts().decimals;
 };

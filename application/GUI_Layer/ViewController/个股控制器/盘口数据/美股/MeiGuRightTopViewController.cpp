@@ -1,15 +1,18 @@
 #include "MeiGuRightTopViewController.h"
 
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using Field = MeiGuRightTopModel::Field;
 
 namespace {
+// Between the name and the code, and between the price, the change and the percent.
+constexpr int HeadGap = 8;
+
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"MeiGuRightTopViewController"_s, &MeiGuRightTopViewController::layout);
     return true;
@@ -44,16 +47,20 @@ MeiGuRightTopViewController::MeiGuRightTopViewController(const RightTopPanelMode
 QWidget* MeiGuRightTopViewController::layout(RightTopViewController& controller)
 {
     auto& panel = static_cast<MeiGuRightTopViewController&>(controller);
-    auto* view = new QWidget;
-    QVBoxLayout* column = makeColumn(view, Width);
-    panel.m_biaoTouView = panel.makeHead(view, panel.m_head);
-    panel.m_functionAreaView = panel.makeFunctionArea(view);
-    panel.m_buyAndSoleView = makeCaptionGrid(view, BookRows, panel.m_fields);
-    panel.m_detailsView = makeCaptionGrid(view, DetailRows, panel.m_fields);
-    for (QWidget* area : {panel.m_biaoTouView, panel.m_functionAreaView, panel.m_buyAndSoleView, panel.m_detailsView})
-        column->addWidget(area);
-    column->addStretch();
-    return view;
+    panel.m_head = panel.makeHead(nullptr, HeadGap);
+    panel.m_head.name->setMaximumWidth(NameMaxWidth);
+    panel.m_head.price->setMaximumWidth(PriceMaxWidth);
+    panel.m_head.change->setMaximumWidth(ChangeMaxWidth);
+    // Price and change keep their widths within the limits; the percent gives way when short.
+    for (QLabel* field : {panel.m_head.price, panel.m_head.change})
+        field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    panel.m_head.changePercent->setMinimumWidth(1);
+    panel.m_biaoTouView = panel.m_head.view;
+    panel.m_functionAreaView = panel.makeButtonBar(nullptr, false);
+    panel.m_buyAndSoleView = makeCaptionGrid(nullptr, BookRows, panel.m_fields);
+    panel.m_detailsView = makeCaptionGrid(nullptr, DetailRows, panel.m_fields);
+    return stackedView(Width, {panel.m_biaoTouView, panel.m_functionAreaView, panel.m_buyAndSoleView,
+                               panel.m_detailsView});
 }
 
 MeiGuRightTopViewController::~MeiGuRightTopViewController() = default;
@@ -82,25 +89,15 @@ void MeiGuRightTopViewController::viewDidLoad()
 void MeiGuRightTopViewController::setPankouViewProperties()
 {
     styleAreas(m_biaoTouView, m_functionAreaView, {m_buyAndSoleView, m_detailsView});
-    applyAreaFill();
+    applyFixedLook();
 }
 
-void MeiGuRightTopViewController::resetThemeToWhite()
-{
-    applyAreaFill();
-}
-
-void MeiGuRightTopViewController::resetThemeToBlack()
-{
-    applyAreaFill();
-}
-
-void MeiGuRightTopViewController::applyAreaFill()
+void MeiGuRightTopViewController::applyFixedLook()
 {
     if (!isViewLoaded())
         return;
     for (QVBaseView* area : {m_biaoTouView, m_buyAndSoleView, m_detailsView})
-        area->setBackgroundColor(areaFill());
+        area->setBackgroundColor(PanKouColors::PanelFill);
 }
 
 void MeiGuRightTopViewController::modelChanged()
@@ -122,11 +119,11 @@ void MeiGuRightTopViewController::reloadPanKouData()
 {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         if (const auto cell = m_data->cell(Field(it.key())))
-            showField(it.value(), cell->text, cell->color);
+            showText(it.value(), cell->text, cell->color);
     }
 }
 
 void MeiGuRightTopViewController::relayoutViews()
 {
-    layoutHead(m_head, NameMaxWidth, PriceMaxWidth, ChangeMaxWidth);
+    layOutHead(m_head);
 }

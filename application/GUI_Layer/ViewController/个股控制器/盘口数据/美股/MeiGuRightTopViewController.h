@@ -30,9 +30,6 @@ public:
     void resetPankouItem();
     void postFKTitleNotification();
 
-    void resetThemeToWhite() override;
-    void resetThemeToBlack() override;
-
     QVBaseView* biaoTouView() const { return m_biaoTouView; }
     QVBaseView* functionAreaView() const { return m_functionAreaView; }
     QVBaseView* buyAndSoleView() const { return m_buyAndSoleView; }
@@ -41,11 +38,11 @@ public:
     QLabel* stockCodeTF() const { return m_head.code; }
     QLabel* nowPriceTF() const { return m_head.price; }
     QLabel* zhangDieTF() const { return m_head.change; }
-    QLabel* zhangFuTF() const { return m_head.percent; }
+    QLabel* zhangFuTF() const { return m_head.changePercent; }
     QLabel* fieldTF(Field field) const { return m_fields.value(int(field)); }
 
     // Name, code, price, change and change percent side by side, each as wide as its text
-    // within its limit.
+    // within its limit, at once.
     void relayoutViews();
 
     static QWidget* layout(RightTopViewController& panel);
@@ -53,10 +50,10 @@ public:
 protected:
     void viewDidLoad() override;
     void modelChanged() override;
+    void applyFixedLook() override;
 
 private:
     void setPankouViewProperties();
-    void applyAreaFill();
     void reloadBiaoTouData();
     void reloadPanKouData();
 

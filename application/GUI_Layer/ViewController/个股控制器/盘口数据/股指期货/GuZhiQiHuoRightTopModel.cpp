@@ -62,7 +62,8 @@ RightTopPanelModel::Facts futuresFacts()
             .zeroChangeWithPlus = false,
             .subscription = RightTopPanelModel::Subscription::DeleteThenOrder,
             .decimals = 1,
-            .pushDataTypes = ContractIds};
+            .pushDataTypes = ContractIds,
+            .percentDecimals = 2};
 }
 }
 
@@ -101,7 +102,7 @@ GuZhiQiHuoRightTopModel::Index GuZhiQiHuoRightTopModel::indexFor(const QString& 
 void GuZhiQiHuoRightTopModel::setMarket(const QString& market)
 {
     if (!market.isEmpty())
-        setDecimals(QVTools::getPrecisionTypeWithMarket(market));
+        m_priceDecimals = QVTools::getPrecisionTypeWithMarket(market);
 }
 
 void GuZhiQiHuoRightTopModel::sendSnapshotRequests()
@@ -252,7 +253,7 @@ std::optional<double> GuZhiQiHuoRightTopModel::referencePrice() const
 
 QString GuZhiQiHuoRightTopModel::priceText(double value) const
 {
-    return QVTools::number(value, facts().decimals, QVTools::Unsigned, false);
+    return QVTools::number(value, priceDecimals(), QVTools::Unsigned, false);
 }
 
 RightTopPanelModel::TitleField GuZhiQiHuoRightTopModel::bookPrice(const QString& price) const

@@ -65,6 +65,8 @@ protected:
     QString stockName() const override { return m_stockName; }
     QVariantList titleValues() const override { return {m_nowPrice, m_zhangFu, m_zhangDie}; }
     Title titleWithoutValue() const override;
+    // Those of the market, known once a stock is asked for.
+    int priceDecimals() const override { return m_priceDecimals; }
 
 private:
     // Head, imbalance, first bid and ask, statistics, in this order.
@@ -90,4 +92,5 @@ private:
     std::optional<double> m_indexPrice, m_indexLastClose, m_volumeClass;
     std::array<QVariant, StateRows> m_secondColumn;
     std::array<QVariant, StateRows> m_fourthColumn;
+    int m_priceDecimals = facts().decimals;
 };

@@ -28,7 +28,7 @@ public:
     QLabel* indexCode() const { return m_head.code; }
     QLabel* nowPriceTF() const { return m_head.price; }
     QLabel* zhangDieTF() const { return m_head.change; }
-    QLabel* zhangFuTF() const { return m_head.percent; }
+    QLabel* zhangFuTF() const { return m_head.changePercent; }
     QLabel* weiBiPercent() const { return m_weiBiPercent; }
     QLabel* weiBiDifferValue() const { return m_weiBiDifference; }
     QLabel* salePrice() const { return m_book.value(SalePriceKey); }

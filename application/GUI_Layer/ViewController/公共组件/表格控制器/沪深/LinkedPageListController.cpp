@@ -70,26 +70,3 @@ void LinkedPageListController::reloadFromTop()
     if (QVBaseTableView* table = baseTable())
         table->scrollToTop();
 }
-
-std::optional<qint64> LinkedPageListController::addSelectedToRecentlyViewed()
-{
-    const QVBaseTableView* table = baseTable();
-    const qint64 row = table ? table->selectedRow() : -1;
-    const QuoteRecord* record = pageRow(row);
-    const QString key = record ? stockKeyOf(*record) : QString();
-    if (key.isEmpty())
-        return std::nullopt;
-    selfStocks()->addRecentlyScanStock(QVTools::getCodeString(key), QVTools::getMarketString(key), true);
-    return row - qint64(begin());
-}
-
-ListContext LinkedPageListController::recentlyViewedContext(qint64 pagePosition) const
-{
-    ListContext context;
-    context.requestType = ListContext::CodeList;
-    context.tableId = qint32(tableID());
-    context.sortOrder = sortOrder().value_or(u"D"_s);
-    const QString key = stockKeyOf(page().value(pagePosition));
-    context.selectStock(QVTools::getMarketString(key), QVTools::getCodeString(key));
-    return context;
-}

@@ -13,9 +13,6 @@ class LinkedPageListController : public QVQuoteListController
     Q_OBJECT
 
 public:
-    // The table id under which the single-stock page reads an opened stock as recently viewed.
-    static constexpr qint64 RecentlyViewedTableId = 12;
-
     using QVQuoteListController::QVQuoteListController;
 
     void initObjects() override;
@@ -36,12 +33,6 @@ protected:
     bool takeLinkCode(const QString& code);
     // Reset, the first page, row 0 scrolled into view.
     void reloadFromTop();
-    // Puts the stock of the table's selected row at the front of the recently-viewed list and
-    // gives the row's page position; nothing for a row off the page or without a stock key.
-    std::optional<qint64> addSelectedToRecentlyViewed();
-    // The context of one stock opened from the list: the single-stock page's small list reads
-    // it as the recently-viewed list, unpaged.
-    ListContext recentlyViewedContext(qint64 pagePosition) const;
 
 private:
     QString m_linkCode;

@@ -74,9 +74,10 @@ void SuoShuBanKuaiTableController::postSuoShuBanKuaiDidChangedNotificationWithRo
     const QuoteValue* name = record->get(Ids::StockName);
     if (key.isEmpty() || !name)
         return;
-    notificationCenter()->post(AppNotification::SuoShuBanKuaiDidChangedNotification,
-                               QVariantMap{{u"linkCode"_s, record->get(Ids::StockKey)->toText()},
-                                           {u"name"_s, name->toText()}});
+    const QVariant sector = QVariantMap{{u"linkCode"_s, record->get(Ids::StockKey)->toText()}, {u"name"_s, name->toText()}};
+    notificationCenter()->post(AppNotification::SuoShuBanKuaiDidChangedNotification, sector);
+    if (m_changeCallback)
+        m_changeCallback(sector);
 }
 
 void SuoShuBanKuaiTableController::actionForTalbeViewSeclectionDidChange(qint64 row)
@@ -93,12 +94,7 @@ void SuoShuBanKuaiTableController::myTableIsSelected(QVListTable* sender)
 void SuoShuBanKuaiTableController::myTableIsDoubleClicked(QVListTable* sender)
 {
     Q_UNUSED(sender);
-    const std::optional<qint64> position = addSelectedToRecentlyViewed();
-    if (!position)
-        return;
-    notificationCenter()->post(AppNotification::JumpToGeGuController);
-    notificationCenter()->post(AppNotification::DeliverQuotationTableDataNotification,
-                               listContext(*position).dictionary());
+    openSelectedStock();
 }
 
 QString SuoShuBanKuaiTableController::cellText(const QuoteRecord& record, int column, qint64 row) const

@@ -1,4 +1,5 @@
-// CString copy, Format, Find and Replace on 1 and 4 KiB texts against std::string and snprintf.
+// CString copy, copy then write, Format, Find and Replace on short, 1 and 4 KiB texts against
+// std::string and snprintf.
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +10,10 @@
 
 namespace {
 
-// Words separated by ';', with the searched word "needle" only at the end.
+// Words separated by ';', with the searched word "needle" only at the end (short texts: one
+// letter repeated).
 std::string MakeText(std::size_t bytes) {
+  if (bytes < 12) return std::string(bytes, 'S');
   std::string text;
   while (text.size() + 12 < bytes) text += "field=value;";
   text += "needle";
@@ -29,6 +32,25 @@ void StdStringCopy(benchmark::State& state) {
   const std::string text = MakeText(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::string copy(text);
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+
+// A copy followed by one write: the shared text becomes the copy's own.
+void CStringCopyThenWrite(benchmark::State& state) {
+  const pendrel::CString text(MakeText(static_cast<std::size_t>(state.range(0))).c_str());
+  for (auto _ : state) {
+    pendrel::CString copy(text);
+    copy.SetAt(0, 'X');
+    benchmark::DoNotOptimize(copy.c_str());
+  }
+}
+
+void StdStringCopyThenWrite(benchmark::State& state) {
+  const std::string text = MakeText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::string copy(text);
+    copy[0] = 'X';
     benchmark::DoNotOptimize(copy.data());
   }
 }
@@ -90,8 +112,11 @@ void StdStringReplace(benchmark::State& state) {
 
 BENCHMARK(CStringCopy)->Arg(1024)->Arg(4096);
 BENCHMARK(StdStringCopy)->Arg(1024)->Arg(4096);
-BENCHMARK(CStringFormat)->Arg(1024)->Arg(4096);
-BENCHMARK(Snprintf)->Arg(1024)->Arg(4096);
+// 8 bytes: a stock code.
+BENCHMARK(CStringCopyThenWrite)->Arg(8)->Arg(1024)->Arg(4096);
+BENCHMARK(StdStringCopyThenWrite)->Arg(8)->Arg(1024)->Arg(4096);
+BENCHMARK(CStringFormat)->Arg(64)->Arg(1024)->Arg(4096);
+BENCHMARK(Snprintf)->Arg(64)->Arg(1024)->Arg(4096);
 BENCHMARK(CStringFind)->Arg(1024)->Arg(4096);
 BENCHMARK(StdStringFind)->Arg(1024)->Arg(4096);
 BENCHMARK(CStringReplace)->Arg(1024)->Arg(4096);

@@ -2,7 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "mem/TLAllocator.h"
@@ -29,17 +32,21 @@ void Pairs(benchmark::State& state) {
   }
 }
 
-// A batch of 10,000 blocks released in reverse order (LIFO) or in allocation order (FIFO).
-template <class Source, bool Lifo>
+enum class Order { Lifo, Fifo, Random };
+
+// A batch of 10,000 blocks released in reverse order (LIFO), in allocation order (FIFO) or in a
+// fixed random order.
+template <class Source, Order order>
 void Batch(benchmark::State& state) {
   const unsigned int size = static_cast<unsigned int>(state.range(0));
   std::vector<void*> blocks(10000);
+  std::vector<std::size_t> turn(blocks.size());
+  std::iota(turn.begin(), turn.end(), std::size_t{0});
+  if (order == Order::Lifo) std::reverse(turn.begin(), turn.end());
+  if (order == Order::Random) std::shuffle(turn.begin(), turn.end(), std::mt19937(58));
   for (auto _ : state) {
     for (void*& p : blocks) p = Source::Get(size);
-    if (Lifo)
-      for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) Source::Put(*it);
-    else
-      for (void* p : blocks) Source::Put(p);
+    for (std::size_t i : turn) Source::Put(blocks[i]);
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -52,7 +59,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Pairs<Pool>)->Apply(Sizes)->Threads(1)->Threads(4)->Threads(8);
 BENCHMARK(Pairs<Heap>)->Apply(Sizes)->Threads(1)->Threads(4)->Threads(8);
-BENCHMARK(Batch<Pool, true>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8);
-BENCHMARK(Batch<Heap, true>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8);
-BENCHMARK(Batch<Pool, false>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8);
-BENCHMARK(Batch<Heap, false>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8);
+#define POOL_BATCH(order)                                                                     \
+  BENCHMARK(Batch<Pool, order>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8); \
+  BENCHMARK(Batch<Heap, order>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8)
+POOL_BATCH(Order::Lifo);
+POOL_BATCH(Order::Fifo);
+POOL_BATCH(Order::Random);

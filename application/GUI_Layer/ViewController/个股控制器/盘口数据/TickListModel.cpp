@@ -1,0 +1,396 @@
+#include "TickListModel.h"
+
+#include "Deep_Layer/MacDataService.h"
+#include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/QuoteInstanceIds.h"
+#include "GUI_Layer/Drawing/FenShiViewModel.h"
+#include "Public/QVTools.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr std::uint32_t TimeId = 1;
+constexpr std::uint32_t StockKeyId = 5;
+constexpr std::uint32_t PreviousCloseId = 6;
+constexpr std::uint32_t PriceId = 10;
+constexpr std::uint32_t DirectionId = 12;
+constexpr std::uint32_t DealCountId = 18;
+constexpr std::uint32_t TradeVolumeId = 49;
+constexpr double NoValue = 4294967295.0;
+constexpr int DirectionUp = 5;
+constexpr int DirectionDown = 1;
+constexpr int DealDetailRequest = 2;
+constexpr qint64 ThousandsFrom = 9999;
+constexpr int ClosingHHmm = 1500;
+
+// The lists' own no-value rule: the marker and an absent value count as 0.
+double tickNumber(const QuoteRecord& row, std::uint32_t id)
+{
+    const QuoteValue* value = row.get(id);
+    if (!value)
+        return 0;
+    const double number = value->toDouble();
+    return number == NoValue ? 0 : number;
+}
+
+QString stockKeyOf(const QuoteRecord& record)
+{
+    const QuoteValue* value = record.get(StockKeyId);
+    return value ? value->toText() : QString();
+}
+
+QColor directionColor(int direction)
+{
+    if (direction == DirectionUp)
+        return QVTools::riseColor();
+    if (direction == DirectionDown)
+        return QVTools::fallColor();
+    return QVTools::neutralColor();
+}
+
+QString arrowOf(int direction)
+{
+    if (direction == DirectionUp)
+        return QStringLiteral("↑");
+    if (direction == DirectionDown)
+        return QStringLiteral("↓");
+    return QString();
+}
+
+// Shanghai trades carry no deal count.
+bool isShangHaiMarket(const QString& market)
+{
+    return market.mid(1, 2) == QLatin1String("SH");
+}
+
+qint64 rawInteger(const QuoteRecord& row, std::uint32_t id)
+{
+    const QuoteValue* value = row.get(id);
+    const double number = value ? value->toDouble() : 0;
+    return std::isfinite(number) ? qint64(number) : 0;
+}
+
+qint64 tickInteger(const QuoteRecord& row, std::uint32_t id)
+{
+    return tickNumber(row, id) == 0 ? 0 : rawInteger(row, id);
+}
+
+int directionOf(const QuoteRecord& row)
+{
+    return int(rawInteger(row, DirectionId));
+}
+
+int hhmmInShanghai(const QuoteRecord& row)
+{
+    return FenShiViewModel::getHHmmDateFromDoubleNumber(tickNumber(row, TimeId), QStringLiteral("USHA")).toInt();
+}
+}
+
+TickListModel::TickListModel(const TickListMember& member, MacDataService* dataService)
+    : m_member(member), m_service(dataService ? dataService : &MacDataService::sharedInstance())
+{
+}
+
+TickListModel::~TickListModel() = default;
+
+bool TickListModel::canRequest() const
+{
+    return QVTools::isSafeRequestValue(m_stockCode) && QVTools::isSafeRequestValue(m_market);
+}
+
+bool TickListModel::isOwnStock(const QString& stockKey) const
+{
+    return QVTools::getMarketString(stockKey) == m_market && QVTools::getCodeString(stockKey) == m_stockCode;
+}
+
+void TickListModel::write(const QString& text, long instance)
+{
+    m_service->writeTextData(text, WriteTimeout, this, instance);
+}
+
+void TickListModel::requestForDealDetailData(const QString& code, const QString& market)
+{
+    m_requestCallBackCount = 0;
+    if (!QVTools::isSafeRequestValue(code) || !QVTools::isSafeRequestValue(market))
+        return;
+    m_stockCode = code;
+    m_market = market;
+    m_rows.clear();
+    if (m_member.historyFirst) {
+        sendHistory();
+        sendSnapshot();
+    } else {
+        sendSnapshot();
+        sendHistory();
+    }
+}
+
+void TickListModel::sendSnapshot()
+{
+    write(QStringLiteral("id=1&instance=%1&zipversion=3&codelist=%2&market=%3&datatype=5,55,6")
+              .arg(m_member.snapshotInstance)
+              .arg(m_stockCode, m_market),
+          m_member.snapshotInstance);
+}
+
+void TickListModel::sendHistory()
+{
+    write(QStringLiteral("id=4&instance=%1&zipversion=3&code=%2&market=%3&start=-%4&end=0&datatype=%5")
+              .arg(m_member.historyInstance)
+              .arg(m_stockCode, m_market)
+              .arg(HistoryCount)
+              .arg(QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market)),
+          m_member.historyInstance);
+}
+
+void TickListModel::order()
+{
+    writePushRequest(QStringLiteral("add"), m_member.pushAddInstance, QuoteInstanceIds::TickPush);
+}
+
+void TickListModel::deleteOrder()
+{
+    writePushRequest(QStringLiteral("delete"), m_member.pushDeleteInstance, m_member.pushDeleteRegistration);
+}
+
+void TickListModel::writePushRequest(const QString& action, long instance, long registration)
+{
+    if (!canRequest())
+        return;
+    QString text = QStringLiteral("id=%1&instance=%2&zipversion=3&action=%3&codelist=%4&market=%5")
+                       .arg(QuoteInstanceIds::TickPush)
+                       .arg(instance)
+                       .arg(action, m_stockCode, m_market);
+    if (action == QLatin1String("add"))
+        text += QStringLiteral("&datatype=") + QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market);
+    write(text, registration);
+}
+
+void TickListModel::initObjects()
+{
+    m_zuoShou = 0;
+    m_rows.clear();
+    m_tableHasData = false;
+    m_requestCallBackCount = 0;
+}
+
+void TickListModel::receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model)
+{
+    const auto* reply = dynamic_cast<const PCDBFileDataModel*>(model.get());
+    if (!reply) {
+        finishReply();
+        return;
+    }
+    const long instance = reply->instanceId();
+    bool taken = false;
+    if (instance == m_member.historyInstance)
+        taken = takeHistory(*reply);
+    else if (instance == m_member.snapshotInstance)
+        taken = takeSnapshot(*reply);
+    else if (reply->head() && reply->head()->packetType() == QuoteInstanceIds::TickPush)
+        taken = takePush(*reply);
+    if (taken)
+        finishReply();
+}
+
+bool TickListModel::takeHistory(const PCDBFileDataModel& reply)
+{
+    const QString key = stockKeyOf(reply.dicExt());
+    if (!isOwnStock(key))
+        return false;
+    m_rows = reply.arrBody();
+    m_allData = m_rows.size() < HistoryCount;
+    keepNewestRows();
+    countReply();
+    return true;
+}
+
+const QuoteRecord* TickListModel::ownFirstRow(const PCDBFileDataModel& reply, bool orTableKey) const
+{
+    if (reply.arrBody().isEmpty())
+        return nullptr;
+    const QuoteRecord& row = reply.arrBody().first();
+    const bool fromTable = orTableKey && !row.contains(StockKeyId);
+    return isOwnStock(stockKeyOf(fromTable ? reply.dicExt() : row)) ? &row : nullptr;
+}
+
+bool TickListModel::takeSnapshot(const PCDBFileDataModel& reply)
+{
+    const QuoteRecord* row = ownFirstRow(reply, false);
+    if (!row)
+        return false;
+    const QuoteValue* previousClose = row->get(PreviousCloseId);
+    m_zuoShou = previousClose ? previousClose->toDouble() : 0;
+    countReply();
+    return true;
+}
+
+bool TickListModel::takePush(const PCDBFileDataModel& reply)
+{
+    const QuoteRecord* row = ownFirstRow(reply, true);
+    if (!row || (!m_member.takesZeroDealCount && rawInteger(*row, DealCountId) == 0))
+        return false;
+    m_rows.append(*row);
+    if (m_member.filtersInvalidRows)
+        m_rows = removeInvalidChengJiaoMingXi(m_rows);
+    keepNewestRows();
+    reload();
+    return true;
+}
+
+void TickListModel::finishReply()
+{
+    if (!m_member.redrawsOnEveryReply)
+        return;
+    if (m_member.filtersInvalidRows)
+        m_rows = removeInvalidChengJiaoMingXi(m_rows);
+    if (m_tableHasData)
+        reload();
+}
+
+void TickListModel::countReply()
+{
+    ++m_requestCallBackCount;
+    if (m_requestCallBackCount == 2) {
+        m_tableHasData = true;
+        reload();
+    }
+}
+
+// A stock left open all day must not grow without end: the newest rows stay, with the one
+// before them for its deal count.
+void TickListModel::keepNewestRows()
+{
+    if (m_rows.size() <= HeldRowCap)
+        return;
+    m_rows.remove(0, m_rows.size() - HeldRowCap);
+    m_allData = false;
+}
+
+void TickListModel::reload()
+{
+    if (m_reload)
+        m_reload();
+}
+
+void TickListModel::failToReceiveStuffData(long instanceId)
+{
+    if (instanceId != m_member.historyInstance)
+        return;
+    m_rows.clear();
+    reload();
+}
+
+int TickListModel::usefulDataCount() const
+{
+    return m_allData ? int(m_rows.size()) : int(m_rows.size()) - 1;
+}
+
+int TickListModel::getDealDetailTableRowsNumber() const
+{
+    return std::max(0, std::min(m_numberOfRow, usefulDataCount()));
+}
+
+int TickListModel::rowIndexOf(int row) const
+{
+    return row + std::max(0, usefulDataCount() - m_numberOfRow) + (m_allData ? 0 : 1);
+}
+
+TickListModel::Cell TickListModel::cell(int row, int identifier) const
+{
+    const Cell neutral{QString(), QVTools::neutralColor(), false};
+    const int index = rowIndexOf(row);
+    if (m_rows.isEmpty() || row < 0 || index >= m_rows.size())
+        return neutral;
+    const QuoteRecord& record = m_rows[index];
+    switch (identifier) {
+    case Time:
+        return timeCell(record);
+    case Price:
+        return priceCell(record);
+    case Volume:
+        return volumeCell(record);
+    case DealCount:
+        return m_member.columns.contains(DealCount) ? dealCountCell(index) : neutral;
+    default:
+        return neutral;
+    }
+}
+
+// The column shows market time: New York for US stocks, Shanghai for the others, whatever the
+// machine's zone.
+TickListModel::Cell TickListModel::timeCell(const QuoteRecord& row) const
+{
+    const QDateTime time = FenShiViewModel::marketDateTime(tickNumber(row, TimeId), m_market);
+    return {time.toString(QStringLiteral("HH:mm")), QVTools::neutralColor(), true};
+}
+
+TickListModel::Cell TickListModel::priceCell(const QuoteRecord& row) const
+{
+    const double price = tickNumber(row, PriceId);
+    if (!m_member.priceDecimals) {
+        const QuoteValue* raw = row.get(PriceId);
+        return {QVTools::stringNumber(price, QVTools::getPrecisionTypeWithMarket(m_market)),
+                QVTools::getJudgedColorOfTargetValue(m_zuoShou, raw ? raw->toDouble() : 0), true};
+    }
+    const QString text = QString::number(float(price), 'f', *m_member.priceDecimals);
+    const double shown = text.toDouble();
+    QColor color = QVTools::neutralColor();
+    if (shown > m_zuoShou)
+        color = QVTools::riseColor();
+    else if (shown != 0 && shown < m_zuoShou)
+        color = QVTools::fallColor();
+    return {QString::number(price, 'f', *m_member.priceDecimals), color, true};
+}
+
+TickListModel::Cell TickListModel::volumeCell(const QuoteRecord& row) const
+{
+    const int direction = directionOf(row);
+    const QString arrow = arrowOf(direction);
+    const qint64 shares = tickInteger(row, TradeVolumeId);
+    QString text;
+    if (m_member.volume == TickListMember::Volume::Hands)
+        text = QString::number(shares / 100) + arrow;
+    else if (!arrow.isEmpty() && shares > ThousandsFrom)
+        text = QString::number(shares / 1000) + QStringLiteral("K") + arrow;
+    else
+        text = QString::number(shares) + arrow;
+    return {text, directionColor(direction), true};
+}
+
+// Deals since the row before; out-of-order pushes can make that negative, which is no count.
+TickListModel::Cell TickListModel::dealCountCell(int index) const
+{
+    const QColor neutral = QVTools::neutralColor();
+    if (isShangHaiMarket(m_market))
+        return {QString(), neutral, true};
+    const double count = tickNumber(m_rows[index], DealCountId);
+    if (count == 0)
+        return {QStringLiteral("0"), neutral, true};
+    const double before = index == 0 ? 0 : tickNumber(m_rows[index - 1], DealCountId);
+    const double deals = std::trunc(count - before);
+    return {deals < 0 ? QStringLiteral("--") : QString::number(qint64(deals)), neutral, true};
+}
+
+QList<QuoteRecord> TickListModel::removeInvalidChengJiaoMingXi(const QList<QuoteRecord>& rows)
+{
+    QList<QuoteRecord> invalid;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const qint64 count = rawInteger(rows[i], DealCountId);
+        const qint64 before = rawInteger(rows[i - 1], DealCountId);
+        const int hhmm = hhmmInShanghai(rows[i]);
+        if (count == 0 || hhmm == 0 || (count == before && hhmm > ClosingHHmm))
+            invalid.append(rows[i]);
+    }
+    if (invalid.isEmpty())
+        return rows;
+    QList<QuoteRecord> kept;
+    for (const QuoteRecord& row : rows) {
+        if (!invalid.contains(row))
+            kept.append(row);
+    }
+    return kept;
+}

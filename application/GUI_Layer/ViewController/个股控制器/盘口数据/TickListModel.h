@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Deep_Layer/QuoteRecord.h"
+#include "Deep_Layer/ReceiveDispatchData.h"
+#include "TickListMember.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class MacDataService;
+class PCDBFileDataModel;
+
+// The request and reply half of a tick list: the snapshot (for the previous close), the last
+// 40 trades and the trade pushes of one stock, merged into the held rows, oldest first, and
+// the cells of the newest rows that fit. The member table says how each list differs.
+//
+// Contract: GUI thread only. The table is first filled once the snapshot and the history are
+// both accepted, in either order; from then on accepted pushes and replies redraw it. Replies
+// and pushes count only for the whole stock key (market followed by code). Nothing is sent for
+// an empty code or market or one that cannot stand in a request. At most HeldRowCap rows are
+// held: the newest ones and the predecessor of the oldest (for its deal count). There is no
+// reply time-out.
+class TickListModel : public ReceiveDispatchData
+{
+public:
+    static constexpr double WriteTimeout = 10.0;
+    static constexpr int HistoryCount = 40;
+    static constexpr int RowHeight = 17;
+    static constexpr int ShownRowCap = 1000;
+    static constexpr int HeldRowCap = ShownRowCap + 1;
+
+    enum Column { Time = 1, Price = 10, DealCount = 18, Volume = 49 };
+
+    struct Cell
+    {
+        QString text;
+        QColor color;
+        // False: the cell keeps the text its layout gave it.
+        bool hasText = false;
+    };
+
+    // A null service means the shared one.
+    explicit TickListModel(const TickListMember& member, MacDataService* dataService = nullptr);
+    ~TickListModel() override;
+
+    const TickListMember& member() const { return m_member; }
+    const QString& stockCode() const { return m_stockCode; }
+    const QString& market() const { return m_market; }
+    void setStockCode(const QString& code) { m_stockCode = code; }
+    void setMarket(const QString& market) { m_market = market; }
+    const QList<QuoteRecord>& dealDetailMArray() const { return m_rows; }
+    double zuoShou() const { return m_zuoShou; }
+    bool tableHasData() const { return m_tableHasData; }
+    bool allData() const { return m_allData; }
+    int requestCallBackCount() const { return m_requestCallBackCount; }
+
+    void requestForDealDetailData(const QString& code, const QString& market);
+    void order();
+    void deleteOrder();
+    // Back to the state of a list just made: no rows, no previous close, nothing accepted.
+    void initObjects();
+
+    void receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model) override;
+    bool handlesFailures() const override { return true; }
+    void failToReceiveStuffData(long instanceId) override;
+
+    // The rows the table has room for, as the view works them out from its height.
+    void setNumberOfRow(int rows) { m_numberOfRow = rows; }
+    int numberOfRow() const { return m_numberOfRow; }
+    int usefulDataCount() const;
+    // The rows shown: the newest that fit, never the predecessor of a cut history.
+    int getDealDetailTableRowsNumber() const;
+    Cell cell(int row, int identifier) const;
+
+    // The rows less every row equal to one that has no deal count, falls at 00:00 (Shanghai
+    // time) or repeats the deal count of the row before it after 15:00.
+    static QList<QuoteRecord> removeInvalidChengJiaoMingXi(const QList<QuoteRecord>& rows);
+
+    // Called when the table should be redrawn.
+    void setReloadCallback(std::function<void()> callback) { m_reload = std::move(callback); }
+
+private:
+    bool canRequest() const;
+    bool isOwnStock(const QString& stockKey) const;
+    void write(const QString& text, long instance);
+    // The "action=add" (with the deal-detail set) or "action=delete" text of the trade pushes.
+    void writePushRequest(const QString& action, long instance, long registration);
+    void sendSnapshot();
+    void sendHistory();
+    // The reply's first row when it is the shown stock's, by its own key or, when it has none
+    // and orTableKey is set, by the table's.
+    const QuoteRecord* ownFirstRow(const PCDBFileDataModel& reply, bool orTableKey) const;
+    bool takeHistory(const PCDBFileDataModel& reply);
+    bool takeSnapshot(const PCDBFileDataModel& reply);
+    bool takePush(const PCDBFileDataModel& reply);
+    void finishReply();
+    void countReply();
+    void keepNewestRows();
+    void reload();
+    int rowIndexOf(int row) const;
+    Cell timeCell(const QuoteRecord& row) const;
+    Cell priceCell(const QuoteRecord& row) const;
+    Cell volumeCell(const QuoteRecord& row) const;
+    Cell dealCountCell(int index) const;
+
+    const TickListMember& m_member;
+    MacDataService* m_service;
+    QString m_stockCode;
+    QString m_market;
+    QList<QuoteRecord> m_rows;
+    double m_zuoShou = 0;
+    int m_numberOfRow = 0;
+    int m_requestCallBackCount = 0;
+    bool m_tableHasData = false;
+    bool m_allData = false;
+    std::function<void()> m_reload;
+};
