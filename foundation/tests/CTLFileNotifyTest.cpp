@@ -32,6 +32,10 @@ class CTLFileNotify : public ::testing::Test {
     ASSERT_EQ(utimensat(AT_FDCWD, tree.Path(relative).c_str(), times, 0), 0);
   }
 
+  // Leaves the scans to the test: the watcher's own thread would scan at moments the test does not
+  // choose, with the clock the test is moving, and take some of the touched files as old.
+  void ScanOnlyFromTheTest() { notify.EndWatch(); }
+
   void ScanAt(long offset) {
     now = kStart + offset;
     notify.ScanNow();
@@ -73,6 +77,7 @@ TEST_F(CTLFileNotify, CreatesTheFolderAndReportsOnlyMatchingNames) {
   ASSERT_NE(watch, 0u);
   EXPECT_TRUE(tree.Exists("in"));
   EXPECT_TRUE(notify.IsWatching());
+  ScanOnlyFromTheTest();
   ScanAt(0);
   now = kStart + 10;
   Touch("in/a.csv", -8);
@@ -88,6 +93,7 @@ TEST_F(CTLFileNotify, CreatesTheFolderAndReportsOnlyMatchingNames) {
 TEST_F(CTLFileNotify, FirstScanSetsTheBaselineAndRecentChangesWaitForTheNextScan) {
   Touch("w/old.txt", -100);
   const unsigned long watch = notify.AddWatch(tree.Path("w/").c_str(), 0, 0, nullptr, nullptr);
+  ScanOnlyFromTheTest();
   ScanAt(0);
   EXPECT_EQ(notify.CheckNotifyItem(watch), 0);
   now = kStart + 10;
@@ -102,6 +108,7 @@ TEST_F(CTLFileNotify, FirstScanSetsTheBaselineAndRecentChangesWaitForTheNextScan
 
 TEST_F(CTLFileNotify, QueueHoldsOneItemPerNameUntilPopped) {
   const unsigned long watch = notify.AddWatch(tree.Path("q/").c_str(), 0, 0, nullptr, nullptr);
+  ScanOnlyFromTheTest();
   ScanAt(0);
   now = kStart + 20;
   Touch("q/a.csv", -12);
@@ -120,6 +127,7 @@ TEST_F(CTLFileNotify, QueueHoldsOneItemPerNameUntilPopped) {
 
 TEST_F(CTLFileNotify, PopCopiesAtMostTheBufferSize) {
   const unsigned long watch = notify.AddWatch(tree.Path("p/").c_str(), 0, 0, nullptr, nullptr);
+  ScanOnlyFromTheTest();
   ScanAt(0);
   now = kStart + 20;
   Touch("p/a.csv", -10);
@@ -140,6 +148,7 @@ TEST_F(CTLFileNotify, PopCopiesAtMostTheBufferSize) {
 TEST_F(CTLFileNotify, SubFoldersOnlyWithTheSubtreeOption) {
   const unsigned long flat = notify.AddWatch(tree.Path("s/").c_str(), 0, 0, nullptr, nullptr);
   const unsigned long deep = notify.AddWatch(tree.Path("s/").c_str(), 0, pendrel::TL_WATCH_SUBTREE, nullptr, nullptr);
+  ScanOnlyFromTheTest();
   ScanAt(0);
   now = kStart + 20;
   Touch("s/top.txt", -10);
@@ -154,6 +163,7 @@ TEST_F(CTLFileNotify, SubFoldersOnlyWithTheSubtreeOption) {
 TEST_F(CTLFileNotify, CallbackReceivesChangesInsteadOfTheQueue) {
   CallbackLog log;
   const unsigned long watch = notify.AddWatch(tree.Path("c/").c_str(), 0, 0, &log, &CallbackLog::Record);
+  ScanOnlyFromTheTest();
   ScanAt(0);
   now = kStart + 20;
   Touch("c/a.txt", -10);
