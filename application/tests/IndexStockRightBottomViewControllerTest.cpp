@@ -100,13 +100,7 @@ TEST(IndexStockRightBottomViewController, ADoubleClickOpensTheStockAsRecentlyVie
     EXPECT_EQ(f.selfStocks.calls(), QStringList({u"recent 600001 USHA toBegin"_s}));
     EXPECT_EQ(spy.names(), QStringList({AppNotification::JumpToGeGuController,
                                         AppNotification::DeliverQuotationTableDataNotification}));
-    const QVariantMap context = spy.lastObject(AppNotification::DeliverQuotationTableDataNotification).toMap();
-    const QVariantMap expected{{u"requesttype"_s, 4u}, {u"TableID"_s, 12}, {u"sortid"_s, 0},  {u"sortbegin"_s, 0},
-                               {u"sortcount"_s, 0},    {u"Index"_s, 0},    {u"sortorder"_s, u"D"_s},
-                               {u"SelectedCode"_s, u"USHA600001"_s}};
-    EXPECT_EQ(context.keys(), expected.keys());
-    for (const QString& key : expected.keys())
-        EXPECT_EQ(context.value(key).toString(), expected.value(key).toString()) << key.toStdString();
+    expectRecentlyViewedContext(spy.lastObject(AppNotification::DeliverQuotationTableDataNotification), u"USHA600001"_s);
 
     // Beyond the stored rows nothing opens.
     spy.clear();

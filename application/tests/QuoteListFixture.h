@@ -55,6 +55,21 @@ inline QuoteRecord listRow(const QString& key, const QString& name, const QList<
     return record;
 }
 
+// The list context of a stock opened as recently viewed: the recently-viewed table (12),
+// unpaged, with the stock's key, in the default order "D".
+inline void expectRecentlyViewedContext(const QVariant& context, const QString& selectedCode)
+{
+    const QVariantMap map = context.toMap();
+    const QVariantMap expected{{QStringLiteral("requesttype"), 4u}, {QStringLiteral("TableID"), 12},
+                               {QStringLiteral("sortid"), 0},       {QStringLiteral("sortbegin"), 0},
+                               {QStringLiteral("sortcount"), 0},    {QStringLiteral("Index"), 0},
+                               {QStringLiteral("sortorder"), QStringLiteral("D")},
+                               {QStringLiteral("SelectedCode"), selectedCode}};
+    EXPECT_EQ(map.keys(), expected.keys());
+    for (const QString& key : expected.keys())
+        EXPECT_EQ(map.value(key).toString(), expected.value(key).toString()) << key.toStdString();
+}
+
 // Rows "USHA600000", "USHA600001", ... with latest prices falling from 20 and a previous close
 // of 10, so the server's change-percentage order is the row order.
 inline QList<QuoteRecord> listRows(int count, const QString& market = QStringLiteral("USHA"), int firstCode = 600000)

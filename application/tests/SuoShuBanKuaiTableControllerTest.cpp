@@ -182,13 +182,7 @@ TEST(SuoShuBanKuaiTableController, ADoubleClickAddsTheSectorToTheRecentListThenO
     f.list.myTableIsDoubleClicked(f.list.myTable());
     EXPECT_EQ(f.selfStocks.calls(), QStringList({u"recent 880302 USHI toBegin"_s}));
     EXPECT_EQ(spy.names(), opened.mid(0, 2));
-    const QVariantMap context = spy.lastObject(AppNotification::DeliverQuotationTableDataNotification).toMap();
-    const QVariantMap expected{{u"requesttype"_s, 4u}, {u"TableID"_s, 12}, {u"sortid"_s, 0},  {u"sortbegin"_s, 0},
-                               {u"sortcount"_s, 0},    {u"Index"_s, 0},    {u"sortorder"_s, u"D"_s},
-                               {u"SelectedCode"_s, u"USHI880302"_s}};
-    EXPECT_EQ(context.keys(), expected.keys());
-    for (const QString& key : expected.keys())
-        EXPECT_EQ(context.value(key).toString(), expected.value(key).toString()) << key.toStdString();
+    expectRecentlyViewedContext(spy.lastObject(AppNotification::DeliverQuotationTableDataNotification), u"USHI880302"_s);
 
     // A row without a key, or beyond the page, opens nothing and touches no list.
     spy.clear();
