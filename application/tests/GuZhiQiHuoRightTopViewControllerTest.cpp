@@ -2,10 +2,13 @@
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "Public/QVTools.h"
 
+#include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
 #include "ShownTitle.h"
 #include "TopPanelServices.h"
+#include "WaitFor.h"
 #include "quote/FieldRecord.h"
 #include "QuoteColors.h"
 
@@ -310,4 +313,52 @@ TEST(GuZhiQiHuoRightTopViewController, HasNoForumButtonAndIgnoresThemes)
     f.panel.resetThemeToBlack();
     f.panel.resetThemeToWhite();
     EXPECT_EQ(f.panel.nowPriceTF()->text(), before);
+}
+
+TEST(GuZhiQiHuoRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPushes)
+{
+    LiveQuoteSession live;
+    ASSERT_TRUE(live.listening);
+    FakeQuoteServer& server = live.server;
+    server.setRows(FakeQuoteServer::futuresRows());
+    TopPanelServices services;
+    GuZhiQiHuoRightTopViewController panel({&live.service, &live.pool, &live.center}, services.panelServices());
+    panel.view()->resize(GuZhiQiHuoRightTopViewController::Width, 480);
+    panel.view()->show();
+    const auto second = [&](int row) { return panel.panelModel().cell(row, FuturesModel::SecondValue).text; };
+    const auto first = [&](int row) { return panel.panelModel().cell(row, FuturesModel::FirstValue).text; };
+
+    panel.initObjects();
+    panel.requestForStateData(u"IF2412"_s, u"UIFF"_s);
+    // The basis needs both the contract and its index.
+    ASSERT_TRUE(waitFor([&] { return second(0) != u"--"_s; }));
+    EXPECT_EQ(ShownTitle::of(panel.nowPriceTF(), panel.zhangDieTF(), panel.zhangFuTF()),
+              (ShownTitle{u"3519.8↑"_s, u"+17.2"_s, u"+0.49%"_s, QuoteColors::Rise}));
+    EXPECT_EQ(panel.indexName()->text(), u"沪深2412"_s);
+    EXPECT_EQ(panel.weiBiPercent()->text(), u"+50.00%"_s);
+    EXPECT_EQ(panel.buyPrice()->text(), u"3519.8"_s);
+    EXPECT_EQ(panel.salePrice()->text(), u"3520.0"_s);
+    const std::pair<int, QString> secondColumn[] = {
+        {0, u"+10.2"_s},  {1, u"+0.33%"_s}, {2, u"+1520"_s}, {3, u"22.99万"_s},  {4, u"+4"_s},     {5, u"23.15万"_s},
+        {6, u"多开"_s},   {7, u"12"_s},     {8, u"86421"_s}, {9, u"44938"_s},    {10, u"41483"_s},
+    };
+    for (const auto& [row, text] : secondColumn)
+        EXPECT_EQ(second(row), text) << row;
+    EXPECT_EQ(first(7), u"3502.6"_s);
+    EXPECT_EQ(first(8), u"3511.8"_s);
+    EXPECT_EQ(first(1), u"3852.9"_s);
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList keys = server.quoteSubscriptions();
+        return keys.contains(u"UIFFIF2412"_s) && keys.contains(IndexKey);
+    }));
+
+    server.pushQuotes();
+    ASSERT_TRUE(waitFor([&] { return panel.nowPriceTF()->text() == u"3520.0↑"_s; }));
+    EXPECT_EQ(second(8), u"86427"_s);
+    EXPECT_EQ(second(7), u"6"_s);
+    EXPECT_EQ(second(4), u"+2"_s);
+    const double basis = server.row(u"UIFFIF2412"_s)->value(10).toDouble() - server.row(IndexKey)->value(10).toDouble();
+    EXPECT_TRUE(waitFor([&] { return second(0) == QVTools::number(basis, 1, QVTools::PlusAndMinus, false); }));
+    panel.deleteOrder();
+    ASSERT_TRUE(waitFor([&] { return server.quoteSubscriptions().isEmpty(); }));
 }

@@ -139,6 +139,85 @@ FakeQuoteServer::Row stock(const QString& key, const QString& name, double lates
     return row;
 }
 
+bool isContract(const QString& stockKey) { return stockKey.startsWith(QLatin1String("UIFF")); }
+
+// A contract's book and statistics around its latest price: five levels one tick (0.2) apart,
+// limits at 10% of the previous settlement, outer and inner volume, the average price of 300
+// index points a lot and the running settlement at that average.
+void addContractBook(FakeQuoteServer::Row& row)
+{
+    constexpr double Tick = 0.2;
+    constexpr double Multiplier = 300;
+    const auto tenths = [](double value) { return std::round(value * 10) / 10; };
+    const double latest = row.value(10).toDouble();
+    const double settlement = row.value(66).toDouble();
+    const double volume = row.value(13).toDouble();
+    static constexpr quint32 BidPrices[] = {24, 26, 28, 150, 154};
+    static constexpr quint32 AskPrices[] = {30, 32, 34, 152, 156};
+    for (int level = 0; level < 5; ++level) {
+        row.insert(BidPrices[level], tenths(latest - Tick * level));
+        row.insert(BidPrices[level] + 1, 10.0 * (level + 1) + 20);
+        row.insert(AskPrices[level], tenths(latest + Tick * (level + 1)));
+        row.insert(AskPrices[level] + 1, 6.0 * (level + 1) + 4);
+    }
+    row.insert(395720, (row.value(25).toDouble() - row.value(31).toDouble()) * 100);
+    row.insert(69, tenths(settlement * 1.1));
+    row.insert(70, tenths(settlement * 0.9));
+    row.insert(14, std::floor(volume * 0.52));
+    row.insert(15, volume - std::floor(volume * 0.52));
+    const double average = row.value(19).toDouble() / volume / Multiplier;
+    row.insert(54, std::round(average * 100) / 100);
+    row.insert(72, tenths(average));
+}
+
+// A contract opened a little over its previous settlement, its open interest grown since
+// yesterday and its last trade an opening buy.
+FakeQuoteServer::Row contract(const QString& key, const QString& name, double latest, double previousSettlement,
+                              double openInterest, double volume)
+{
+    const double open = previousSettlement + 1.2;
+    FakeQuoteServer::Row row = {{StockKeyField, key},          {StockNameField, name},
+                                {66, previousSettlement},      {6, previousSettlement - 6.4},
+                                {7, open},                     {8, qMax(latest, open) + 8.0},
+                                {9, qMin(latest, open) - 10.0}, {10, latest},
+                                {13, volume},                  {19, volume * (latest + open) / 2 * 300},
+                                {49, 12.0},                    {12, 5.0},
+                                {65, openInterest},            {73, openInterest - 1520},
+                                {71, 4.0},                     {1771976, 1.08}};
+    addContractBook(row);
+    return row;
+}
+
+// One trade of a contract six lots one tick up, opening two more lots.
+void tradeContractTickUp(FakeQuoteServer::Row& row)
+{
+    const double latest = std::round((row.value(10).toDouble() + 0.2) * 10) / 10;
+    row.insert(10, latest);
+    row.insert(8, qMax(row.value(8).toDouble(), latest));
+    row.insert(13, row.value(13).toDouble() + 6);
+    row.insert(19, row.value(19).toDouble() + 6 * latest * 300);
+    row.insert(49, 6.0);
+    row.insert(65, row.value(65).toDouble() + 2);
+    row.insert(71, 2.0);
+    row.insert(12, 5.0);
+    addContractBook(row);
+}
+
+// One trade of a share or index one cent up: the book moves with the price, the volume and
+// amount grow.
+void tradeCentUp(FakeQuoteServer::Row& row)
+{
+    const double latest = std::round((row.value(10).toDouble() + 0.01) * 100) / 100;
+    row.insert(10, latest);
+    row.insert(8, qMax(row.value(8).toDouble(), latest));
+    row.insert(13, row.value(13).toDouble() + 500);
+    row.insert(19, row.value(19).toDouble() + 500 * latest);
+    row.insert(264648, latest - row.value(6).toDouble());
+    row.insert(199112, (latest - row.value(6).toDouble()) / row.value(6).toDouble() * 100.0);
+    if (row.contains(24))
+        addOrderBook(row);
+}
+
 // A fixed move of the day between -5 % and +5 % for a code, the same in every run.
 double dayMoveOf(const QString& code)
 {
@@ -340,6 +419,18 @@ QList<FakeQuoteServer::Row> FakeQuoteServer::cannedRows()
     };
 }
 
+QList<FakeQuoteServer::Row> FakeQuoteServer::futuresRows()
+{
+    return {
+        contract(QStringLiteral("UIFFIF2412"), QStringLiteral("沪深2412"), 3519.8, 3502.6, 231456, 86421),
+        contract(QStringLiteral("UIFFIH2412"), QStringLiteral("上证2412"), 2508.4, 2497.0, 98234, 41235),
+        contract(QStringLiteral("UIFFIC2412"), QStringLiteral("中证2412"), 5488.6, 5510.2, 142318, 52107),
+        stock(QStringLiteral("USZI399300"), QStringLiteral("沪深300"), 3509.64, 3498.25, 152340000, 265120000000),
+        stock(QStringLiteral("USHI1B0016"), QStringLiteral("上证50"), 2501.93, 2495.70, 45120000, 61230000000),
+        stock(QStringLiteral("USHI1B0905"), QStringLiteral("中证500"), 5502.31, 5480.12, 98760000, 132450000000),
+    };
+}
+
 void FakeQuoteServer::setCodeTable(const QList<FakeCodeTable::Entry>& codes)
 {
     m_searchCodes = codes;
@@ -460,16 +551,10 @@ void FakeQuoteServer::pushQuotes()
         const auto row = m_rows.find(subscription.key());
         if (row == m_rows.end())
             continue;
-        // A trade one cent up: the book moves with the price, the volume and amount grow.
-        const double latest = std::round((row->value(10).toDouble() + 0.01) * 100) / 100;
-        row->insert(10, latest);
-        row->insert(8, qMax(row->value(8).toDouble(), latest));
-        row->insert(13, row->value(13).toDouble() + 500);
-        row->insert(19, row->value(19).toDouble() + 500 * latest);
-        row->insert(264648, latest - row->value(6).toDouble());
-        row->insert(199112, (latest - row->value(6).toDouble()) / row->value(6).toDouble() * 100.0);
-        if (row->contains(24))
-            addOrderBook(*row);
+        if (isContract(subscription.key()))
+            tradeContractTickUp(*row);
+        else
+            tradeCentUp(*row);
         QList<quint32> fields = subscription.value();
         if (!fields.contains(StockKeyField))
             fields.prepend(StockKeyField);

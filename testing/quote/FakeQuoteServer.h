@@ -36,10 +36,12 @@ class QTimer;
 // "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=2" (the top
 // panels' follow-ups) gets one record per asked code with field 5 and exactly the asked fields
 // (no value where the row table has none). After "id=10001...action=add" each code gets its row
-// pushed per push period, one cent higher each time with its book, volume and amount moved,
-// under instance 0 and packet type 10001 with the fields asked, until "action=delete". The
+// pushed per push period, one cent higher each time with its book, volume and amount moved (a
+// futures contract one tick of 0.2 higher, its open interest grown), under instance 0 and packet
+// type 10001 with the fields asked, until "action=delete". The
 // canned A shares carry an order book and the statistics of the quote panel; the canned
-// indices carry constituent counts, market values, a net profit (661) and their book. "id=3" gets an
+// indices carry constituent counts, market values, a net profit (661) and their book; the futures
+// rows (futuresRows) carry settlements, open interest and a book. "id=3" gets an
 // intraday curve of FakeIntradayDay under its extension 5 = key, 6 = previous close (the row's
 // field 6) and 32770 = the A-share periods: today's minutes so far, a past day's whole day
 // ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the
@@ -140,6 +142,9 @@ public:
     void pushQuotes();
     // The three status-bar indices and a few stocks.
     static QList<Row> cannedRows();
+    // The index-futures contracts UIFF IF2412, IH2412 and IC2412 (previous settlement, open
+    // interest, five levels) and the indices under them: USZI 399300, USHI 1B0016 and 1B0905.
+    static QList<Row> futuresRows();
     // The codes searches find, and their rows: each moved by a fixed share of its previous close.
     void setCodeTable(const QList<FakeCodeTable::Entry>& codes);
     static QList<Row> rowsOf(const QList<FakeCodeTable::Entry>& codes);

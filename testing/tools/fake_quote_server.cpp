@@ -1,9 +1,10 @@
 // The fake quote server for the run command: logs every client in, answers "id=7" list pages,
 // "id=1" data requests, "id=30" capital-flow requests, "id=9" market lookups and "id=8" searches
 // from the code table (a few hundred A shares, indices, sectors, funds, Hong Kong and US codes,
-// with an index-futures contract and the reference indices of its basis), "id=3" intraday curves and "id=32" static code tables, pushes subscribed minutes and capital
-// flow, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three
-// status-bar indices, so that a running program shows live tickers.
+// with index-futures contracts and the indices under them), "id=3" intraday curves and "id=32"
+// static code tables, pushes subscribed quotes, minutes and capital flow, and records the rest,
+// on 127.0.0.1. Every few seconds it pushes moved values of the three status-bar indices, so
+// that a running program shows live tickers.
 #include "quote/FakeQuoteServer.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,7 @@
 
 namespace {
 // The code table's rows with the fields the self lists and the small list sort and compute by,
-// an index-futures contract and the reference indices of its basis.
+// and the index-futures contracts with the indices under them.
 QList<FakeQuoteServer::Row> runRows()
 {
     QList<FakeQuoteServer::Row> rows = FakeQuoteServer::rowsOf(FakeCodeTable::entries());
@@ -34,14 +35,7 @@ QList<FakeQuoteServer::Row> runRows()
     const auto has = [&rows](const QString& key) {
         return std::any_of(rows.begin(), rows.end(), [&](const FakeQuoteServer::Row& row) { return row.value(5) == key; });
     };
-    rows.append({{5, QStringLiteral("UIFFIF2412")}, {55, QStringLiteral("示例期指")}, {6, 3498.2}, {66, 3502.6},
-                 {8, 3530.0}, {9, 3488.4}, {10, 3519.8}, {13, 86421.0}, {14, 45112.0}});
-    const QList<FakeQuoteServer::Row> basis = {
-        {{5, QStringLiteral("USHI1B0905")}, {55, QStringLiteral("示例中证500")}, {6, 5480.1}, {10, 5502.3}},
-        {{5, QStringLiteral("USHI1B0016")}, {55, QStringLiteral("示例上证50")}, {6, 2495.7}, {10, 2501.9}},
-        {{5, QStringLiteral("USZI399300")}, {55, QStringLiteral("示例沪深300")}, {6, 3487.5}, {10, 3499.6}},
-    };
-    for (const FakeQuoteServer::Row& row : basis) {
+    for (const FakeQuoteServer::Row& row : FakeQuoteServer::futuresRows()) {
         if (!has(row.value(5).toString()))
             rows.append(row);
     }
