@@ -398,15 +398,3 @@ QWidget* RightTopViewController::stackedView(int minimumWidth, const QList<QWidg
     column->addStretch();
     return view;
 }
-
-QVBaseView* RightTopViewController::buttonArea(int height, const QList<QWidget*>& buttons)
-{
-    auto* area = new QVBaseView;
-    area->setFixedHeight(height);
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(8, 0, 8, 0);
-    for (QWidget* button : buttons)
-        row->addWidget(button);
-    row->addStretch();
-    return area;
-}

@@ -137,8 +137,6 @@ protected:
     static void showText(QLabel* label, const QString& text, const QColor& color);
     // The panel's view at least `minimumWidth` wide: the areas stacked without gaps, then space.
     static QWidget* stackedView(int minimumWidth, const QList<QWidget*>& areas);
-    // A row of buttons from the left, `height` high.
-    static QVBaseView* buttonArea(int height, const QList<QWidget*>& buttons);
 
 private:
     void showSelfStockFace(bool inList);

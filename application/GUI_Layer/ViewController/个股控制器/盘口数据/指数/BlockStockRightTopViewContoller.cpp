@@ -1,13 +1,13 @@
 #include "BlockStockRightTopViewContoller.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor DetailBorder(229, 229, 229);
 
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"BlockStockRightTopViewContoller"_s,
@@ -44,5 +44,5 @@ QWidget* BlockStockRightTopViewContoller::layout(RightTopViewController& control
 void BlockStockRightTopViewContoller::viewDidLoad()
 {
     IndexFamilyTopViewController::viewDidLoad();
-    drawBottomBorder(m_detailAreaView, DetailBorder);
+    drawBottomBorder(m_detailAreaView, PanKouColors::AreaBorder);
 }

@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "Public/QVTools.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,16 +12,13 @@ using namespace Qt::StringLiterals;
 using Column = IndexFamilyTopModel::Column;
 
 namespace {
-const QColor HeadFill(248, 249, 251);
-const QColor BarFill(226, 233, 239);
-const QColor StripBorder(212, 221, 226);
 constexpr int Margin = 8;
 constexpr int StateFontSize = 10;
 
 void styleStrip(QVBaseView* view, const QColor& fill)
 {
     view->setBackgroundColor(fill);
-    RightTopViewController::drawBottomBorder(view, StripBorder);
+    RightTopViewController::drawBottomBorder(view, PanKouColors::Border);
 }
 }
 
@@ -48,7 +46,7 @@ QWidget* IndexFamilyTopViewController::buildView(
     view->setMinimumWidth(Width);
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, HeadFill);
+    palette.setColor(QPalette::Window, PanKouColors::PanelFill);
     view->setPalette(palette);
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
@@ -92,8 +90,8 @@ QWidget* IndexFamilyTopViewController::buildStateArea(QWidget* parent)
 void IndexFamilyTopViewController::viewDidLoad()
 {
     RightTopViewController::viewDidLoad();
-    styleStrip(m_head.view, HeadFill);
-    styleStrip(m_functionAreaView, BarFill);
+    styleStrip(m_head.view, PanKouColors::PanelFill);
+    styleStrip(m_functionAreaView, PanKouColors::BarFill);
 }
 
 void IndexFamilyTopViewController::modelChanged()

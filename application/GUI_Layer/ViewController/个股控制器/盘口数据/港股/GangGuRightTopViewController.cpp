@@ -3,6 +3,7 @@
 #include "GangGuRightTopTableModel.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -13,10 +14,6 @@ using namespace Qt::StringLiterals;
 using Table = GangGuRightTopModel::Table;
 
 namespace {
-const QColor StripBorder(212, 221, 226);
-const QColor AreaBorder(229, 229, 229);
-const QColor ButtonBarFill(226, 233, 239);
-const QColor PanelFill(248, 249, 251);
 constexpr int Margin = 8;
 
 const bool Registered = [] {
@@ -85,11 +82,11 @@ QScrollArea* GangGuRightTopViewController::buildTableArea(QWidget* parent, Table
 void GangGuRightTopViewController::viewDidLoad()
 {
     RightTopViewController::viewDidLoad();
-    drawBottomBorder(m_head.view, StripBorder);
-    drawBottomBorder(m_functionAreaView, StripBorder);
-    m_functionAreaView->setBackgroundColor(ButtonBarFill);
-    drawBottomBorder(m_quoteView, AreaBorder);
-    drawBottomBorder(m_financialView, AreaBorder);
+    drawBottomBorder(m_head.view, PanKouColors::Border);
+    drawBottomBorder(m_functionAreaView, PanKouColors::Border);
+    m_functionAreaView->setBackgroundColor(PanKouColors::BarFill);
+    drawBottomBorder(m_quoteView, PanKouColors::AreaBorder);
+    drawBottomBorder(m_financialView, PanKouColors::AreaBorder);
     applyFixedLook();
 }
 
@@ -97,13 +94,13 @@ void GangGuRightTopViewController::applyFixedLook()
 {
     if (!isViewLoaded())
         return;
-    m_head.view->setBackgroundColor(PanelFill);
-    m_quoteView->setBackgroundColor(PanelFill);
-    m_financialView->setBackgroundColor(PanelFill);
+    m_head.view->setBackgroundColor(PanKouColors::PanelFill);
+    m_quoteView->setBackgroundColor(PanKouColors::PanelFill);
+    m_financialView->setBackgroundColor(PanKouColors::PanelFill);
     for (QScrollArea* scroll : {m_quoteScroll, m_financialScroll})
-        fillScrollable(scroll, PanelFill);
+        fillScrollable(scroll, PanKouColors::PanelFill);
     for (QTableView* table : {m_quoteTable, m_financialTable})
-        fillScrollable(table, PanelFill);
+        fillScrollable(table, PanKouColors::PanelFill);
 }
 
 void GangGuRightTopViewController::modelChanged()

@@ -3,6 +3,7 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Public/QVTools.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,12 +16,7 @@ using State = GangGuZhiShuRightTopModel::State;
 namespace {
 constexpr int Margin = 8;
 constexpr int HeaderHeight = 30;
-const QColor HeaderFill(248, 249, 251);
-const QColor HeaderBorder(212, 221, 226);
 constexpr int TitleHeight = 44;
-constexpr int FunctionHeight = 28;
-const QColor FunctionFill(226, 233, 239);
-const QColor DetailBorder(229, 229, 229);
 constexpr int StateRowHeight = 20;
 const std::array<const char16_t*, GangGuZhiShuRightTopModel::StateCount> StateCaptions = {u"今开", u"昨收", u"最高",
                                                                                           u"最低", u"成交量"};
@@ -92,7 +88,7 @@ QWidget* GangGuZhiShuRightTopViewController::buildTitleArea(QWidget* parent)
 
 QVBaseView* GangGuZhiShuRightTopViewController::buildFunctionArea()
 {
-    m_functionAreaView = buttonArea(FunctionHeight, {makeSelfStockButton(nullptr)});
+    m_functionAreaView = makeButtonBar(nullptr, false);
     return m_functionAreaView;
 }
 
@@ -122,11 +118,11 @@ void GangGuZhiShuRightTopViewController::viewDidLoad()
 
 void GangGuZhiShuRightTopViewController::setViewState()
 {
-    m_biaoTouView->setBackgroundColor(HeaderFill);
-    drawBottomBorder(m_biaoTouView, HeaderBorder);
-    m_functionAreaView->setBackgroundColor(FunctionFill);
-    drawBottomBorder(m_functionAreaView, HeaderBorder);
-    drawBottomBorder(m_detailAreaView, DetailBorder);
+    m_biaoTouView->setBackgroundColor(PanKouColors::PanelFill);
+    drawBottomBorder(m_biaoTouView, PanKouColors::Border);
+    m_functionAreaView->setBackgroundColor(PanKouColors::BarFill);
+    drawBottomBorder(m_functionAreaView, PanKouColors::Border);
+    drawBottomBorder(m_detailAreaView, PanKouColors::AreaBorder);
 }
 
 void GangGuZhiShuRightTopViewController::modelChanged()
