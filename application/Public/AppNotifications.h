@@ -49,6 +49,10 @@ inline constexpr QLatin1StringView ShouldCloseWindowWhenESCKeyDownNotification{
 // A map with "dateStr", "market", "stockCode" and "titleData".
 inline constexpr QLatin1StringView PopHistoryFenshiGraphNotification{"PopHistoryFenshiGraphNotification"};
 inline constexpr QLatin1StringView closeHistoryFSNotification{"closeHistoryFSNotification"};
+// A top panel's title data: its kind and values (the panel's own map).
+inline constexpr QLatin1StringView fkTitleViewDataShouldUpdateNotification{"fkTitleViewDataShouldUpdateNotification"};
+// No object: a page container's left-pane toggle was pressed.
+inline constexpr QLatin1StringView GeGuViewControllerLeftViewStateChange{"GeGuViewControllerLeftViewStateChange"};
 inline constexpr QLatin1StringView closeHistoryFSNotificationAndChangeFlag{"closeHistoryFSNotificationAndChangeFlag"};
 inline constexpr QLatin1StringView QVThemeTypeWhiteNotification{"QVThemeTypeWhiteNotification"};
 inline constexpr QLatin1StringView QVThemeTypeBlackNotification{"QVThemeTypeBlackNotification"};

@@ -9,7 +9,7 @@
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVCustomTextField.h"
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
-#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
 #include "GUI_Layer/WindowController/HistoryFenshiWindowController.h"
 #include "GUI_Layer/WindowController/QVCustomTextFieldForKBSpirit.h"

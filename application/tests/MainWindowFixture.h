@@ -13,6 +13,8 @@
 #include "RecordingProcessStarter.h"
 #include "RecordingSelfStock.h"
 #include "StandInCallRecorder.h"
+#include "AGuPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "TemporaryDocuments.h"
 
 #include "Deep_Layer/SubscribeDataPool.h"
@@ -85,6 +87,19 @@ struct MainWindowFixture
         users.setCurrentUser(user);
     }
 
+    // The single-stock page showing 600000 in a recording A-share container, its calls cleared.
+    AGuPageContainerController& geGuContainer()
+    {
+        GeGuViewController* geGu = controller->geGuViewController();
+        geGu->setParts({.containers = &containers});
+        geGu->setParams(QVariantMap{{QStringLiteral("StockCode"), QStringLiteral("600000")},
+                                    {QStringLiteral("Market"), QStringLiteral("USHA")}});
+        geGu->updatePageControllerView();
+        auto* container = qobject_cast<AGuPageContainerController*>(geGu->currentPageContainerController());
+        container->calls.clear();
+        return *container;
+    }
+
     NavigationBarViewController& bar() const { return *controller->navigationBarVC(); }
     QVTabbarController& pages() const { return *controller->topLevelTabbarController(); }
     qint64 shownPage() const { return qint64(pages().selectedIndex()); }
@@ -127,5 +142,11 @@ struct MainWindowFixture
     FakeAlertPresenter alerts;
     SelfStock* selfStock = nullptr;
     QList<int> exits;
+    PageContainerRegistry containers = [] {
+        PageContainerRegistry registry;
+        registry.add(QStringLiteral("AGuPageContainerController"),
+                     RecordingPageContainer::factory<AGuPageContainerController>());
+        return registry;
+    }();
     std::unique_ptr<QVMainWindowController> controller;
 };

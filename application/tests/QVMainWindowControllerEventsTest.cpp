@@ -3,7 +3,7 @@
 #include "WaitFor.h"
 
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
-#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
@@ -197,7 +197,8 @@ TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWith
         QStringList smallList;
     };
     const QStringList refreshed{"refreshAllModules"};
-    const Case cases[] = {{2, refreshed, {}, {}}, {1, {}, refreshed, refreshed}, {0, {}, {}, {}}};
+    const QStringList reloaded{"updatePageControllerView 600000 USHA"};
+    const Case cases[] = {{2, refreshed, {}, {}}, {1, {}, reloaded, refreshed}, {0, {}, {}, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         MainWindowFixture f;
@@ -205,12 +206,12 @@ TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWith
         f.click(c.page);
         StandInCallRecorder market(window.huShenViewController()->calls);
         StandInCallRecorder selfStocks(window.ziXuanGuViewController()->calls);
-        StandInCallRecorder singleStock(window.geGuViewController()->calls);
+        AGuPageContainerController& singleStock = f.geGuContainer();
         const ThumbnailTableViewController* smallList = window.geGuViewController()->thumbnailTableViewController();
         ASSERT_EQ(smallList->requestTimer(), nullptr);
         f.center.post(Reload);
         EXPECT_EQ(market.calls(), c.market);
-        EXPECT_EQ(singleStock.calls(), c.singleStock);
+        EXPECT_EQ(singleStock.calls, c.singleStock);
         // A refreshed list has started its reload timer.
         EXPECT_EQ(smallList->requestTimer() != nullptr, !c.smallList.isEmpty());
         EXPECT_EQ(selfStocks.calls(), c.page == 0 ? refreshed : QStringList());

@@ -4,7 +4,7 @@
 #include "GUI_Layer/Drawing/FenShiTitleView.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
-#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/WindowController/HistoryFenshiWindowController.h"
 #include "GUI_Layer/WindowController/QVKeyboardSpiritWindowController.h"
@@ -49,7 +49,7 @@ struct History : MainWindowFixture
         controller->showWindow();
         click(QVMainWindowController::HuShen);
         click(QVMainWindowController::GeGu);
-        geGu = std::make_unique<StandInCallRecorder>(controller->geGuViewController()->calls);
+        geGu = &geGuContainer();
     }
 
     void pop(const QVariantMap& object) { center.post(AppNotification::PopHistoryFenshiGraphNotification, object); }
@@ -67,7 +67,7 @@ struct History : MainWindowFixture
 
     FakeApplicationStateSource applicationState{center};
     NotificationSpy closes{center, {Flag, CloseByEscape}};
-    std::unique_ptr<StandInCallRecorder> geGu;
+    AGuPageContainerController* geGu = nullptr;
 };
 
 } // namespace
@@ -143,12 +143,12 @@ TEST(QVMainWindowController, EscapeWithTheHistoryWindowOpenOnlyClosesIt)
     h.controller->ESCKeyDown();
     EXPECT_EQ(h.historyWindow(), nullptr);
     EXPECT_EQ(h.closes.names(), QStringList{Flag});
-    EXPECT_TRUE(h.geGu->calls().isEmpty());
+    EXPECT_TRUE(h.geGu->calls.isEmpty());
     EXPECT_EQ(h.shownPage(), QVMainWindowController::GeGu);
 
     // The next one goes on to the single-stock page, then back.
     h.controller->ESCKeyDown();
-    EXPECT_EQ(h.geGu->calls(), QStringList{u"ESCKeyDown"_s});
+    EXPECT_EQ(h.geGu->calls, QStringList{u"ESCKeyDown"_s});
     EXPECT_EQ(h.closes.names(), (QStringList{Flag, CloseByEscape}));
     EXPECT_EQ(h.shownPage(), QVMainWindowController::HuShen);
 }
@@ -163,10 +163,10 @@ TEST(QVMainWindowController, HistoryWindowHandsItsOtherKeysToTheMainWindow)
     chart->plotItem()->setCurrentFenShiTypeItem(99);
     press(chart, Qt::Key_Left);
     EXPECT_EQ(chart->plotItem()->currentFenShiTypeItem(), FenshiGraphView::PastDay);
-    EXPECT_TRUE(h.geGu->calls().isEmpty()) << "arrows never reach the main window";
+    EXPECT_TRUE(h.geGu->calls.isEmpty()) << "arrows never reach the main window";
 
     press(chart, Qt::Key_Up);
-    EXPECT_EQ(h.geGu->calls(), QStringList{u"upArrowKeyDown"_s});
+    EXPECT_EQ(h.geGu->calls, QStringList{u"upArrowKeyDown"_s});
     press(chart, Qt::Key_A);
     ASSERT_NE(h.controller->qvKBSpriritWC(), nullptr);
     EXPECT_TRUE(h.controller->qvKBSpriritWC()->window()->isVisible());
@@ -206,5 +206,5 @@ TEST(QVMainWindowController, EscapeTypedInTheHistoryWindowClosesItAndOpensNoSpir
     EXPECT_EQ(h.historyWindow(), nullptr);
     EXPECT_EQ(h.closes.names(), QStringList{Flag});
     EXPECT_EQ(h.controller->qvKBSpriritWC(), nullptr);
-    EXPECT_TRUE(h.geGu->calls().isEmpty());
+    EXPECT_TRUE(h.geGu->calls.isEmpty());
 }

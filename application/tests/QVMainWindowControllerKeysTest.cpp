@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "GUI_Layer/AppKit/QVTableView.h"
-#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "GUI_Layer/WindowController/QVCustomTextFieldForKBSpirit.h"
@@ -18,13 +18,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A main window on the market page (no self stocks) with recorders on the stand-in pages.
+// A main window on the market page (no self stocks) with recorders on the stand-in pages and a
+// recording container on the single-stock page.
 struct Keys : MainWindowFixture
 {
     explicit Keys(const QString& customisation = u"dingzhi-maker.plist"_s)
         : MainWindowFixture(customisation)
         , window(open())
-        , geGu(window.geGuViewController()->calls)
+        , geGu(geGuContainer())
         , ziXuan(window.ziXuanGuViewController()->calls)
         , huShen(window.huShenViewController()->calls)
     {
@@ -47,7 +48,7 @@ struct Keys : MainWindowFixture
     }
 
     QVMainWindowController& window;
-    StandInCallRecorder geGu;
+    AGuPageContainerController& geGu;
     StandInCallRecorder ziXuan;
     StandInCallRecorder huShen;
     NotificationSpy lists{center, {AppNotification::SwitchHuSheAGuSubTableNotification,
@@ -123,7 +124,7 @@ TEST(QVMainWindowController, FunctionKeysF5F8F9DoNothingAsKeysButTheMenuActionsA
     k.showGeGu();
     for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_Backspace})
         k.press(key);
-    EXPECT_TRUE(k.geGu.calls().isEmpty());
+    EXPECT_TRUE(k.geGu.calls.isEmpty());
     EXPECT_EQ(k.shownPage(), 1);
     EXPECT_FALSE(k.spirit());
     EXPECT_TRUE(k.spy.posts().empty());
@@ -133,10 +134,10 @@ TEST(QVMainWindowController, FunctionKeysF5F8F9DoNothingAsKeysButTheMenuActionsA
     k.window.geGuZiLiaoEntrance();
     k.window.qianFuQuanEntrance();
     k.window.houFuQuanEntrance();
-    EXPECT_EQ(k.geGu.calls(), QStringList({u"switchFenShiKLine"_s, u"switchKLineCycle"_s, u"showGeGuZiLiao"_s,
+    EXPECT_EQ(k.geGu.calls, QStringList({u"switchFenShiKLine"_s, u"switchKLineCycle"_s, u"geguClick profile button"_s,
                                            u"shortcutKeyToQianFuQuan"_s, u"shortcutKeyToHouFuQuan"_s}));
     k.press(Qt::Key_F10);
-    EXPECT_EQ(k.geGu.calls().constLast(), u"showGeGuZiLiao"_s);
+    EXPECT_EQ(k.geGu.calls.constLast(), u"geguClick profile button"_s);
 }
 
 TEST(QVMainWindowController, SingleStockActionsWaitForTheSingleStockPage)
@@ -151,7 +152,7 @@ TEST(QVMainWindowController, SingleStockActionsWaitForTheSingleStockPage)
     k.press(Qt::Key_Space);
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right})
         k.press(key);
-    EXPECT_TRUE(k.geGu.calls().isEmpty());
+    EXPECT_TRUE(k.geGu.calls.isEmpty());
     EXPECT_EQ(k.shownPage(), 2);
 }
 
@@ -164,7 +165,7 @@ TEST(QVMainWindowController, ArrowsAndSpaceReachTheSingleStockPageWhileItShows)
     k.press(Qt::Key_Left);
     k.press(Qt::Key_Right);
     k.press(Qt::Key_Space);
-    EXPECT_EQ(k.geGu.calls(), QStringList({u"upArrowKeyDown"_s, u"downArrowKeyDown"_s, u"leftArrowKeyDown"_s,
+    EXPECT_EQ(k.geGu.calls, QStringList({u"upArrowKeyDown"_s, u"downArrowKeyDown"_s, u"leftArrowKeyDown"_s,
                                            u"rightArrowKeyDown"_s, u"keyDownInMainWindow 49"_s}));
     EXPECT_FALSE(k.spirit());
 }
@@ -223,16 +224,16 @@ TEST(QVMainWindowController, ReturnGoesToThePageOfTheSelectedButton)
     k.window.jumpToZiXuanGu();
     k.press(Qt::Key_Enter);
     EXPECT_EQ(k.ziXuan.calls(), QStringList{u"keyDownFromSuper"_s});
-    EXPECT_TRUE(k.geGu.calls().isEmpty());
+    EXPECT_TRUE(k.geGu.calls.isEmpty());
 
     // On the single-stock page: a key the page leaves switches the chart; one it takes, nothing more.
     k.showGeGu();
     k.press(Qt::Key_Return);
-    EXPECT_EQ(k.geGu.calls(), QStringList({u"keyDownInMainWindow 36"_s, u"switchFenShiKLine"_s}));
-    k.geGu.clear();
-    k.window.geGuViewController()->keyDownInMainWindowAnswer = true;
+    EXPECT_EQ(k.geGu.calls, QStringList({u"keyDownInMainWindow 36"_s, u"switchFenShiKLine"_s}));
+    k.geGu.calls.clear();
+    k.geGu.keyDownInMainWindowAnswer = true;
     k.press(Qt::Key_Enter);
-    EXPECT_EQ(k.geGu.calls(), QStringList{u"keyDownInMainWindow 76"_s});
+    EXPECT_EQ(k.geGu.calls, QStringList{u"keyDownInMainWindow 76"_s});
     EXPECT_EQ(k.huShen.calls().size(), 1);
     EXPECT_EQ(k.ziXuan.calls().size(), 1);
 }
@@ -241,9 +242,9 @@ TEST(QVMainWindowController, EscapeTakenByTheSingleStockPageStopsThere)
 {
     Keys k;
     k.showGeGu();
-    k.window.geGuViewController()->escKeyDownAnswer = true;
+    k.geGu.escKeyDownAnswer = true;
     k.window.ESCKeyDown();
-    EXPECT_EQ(k.geGu.calls(), QStringList{u"ESCKeyDown"_s});
+    EXPECT_EQ(k.geGu.calls, QStringList{u"ESCKeyDown"_s});
     EXPECT_TRUE(k.lists.posts().empty());
     EXPECT_EQ(k.shownPage(), 1);
 }
@@ -259,7 +260,7 @@ TEST(QVMainWindowController, EscapeClosesTheWindowsThenGoesBack)
     k.center.addObserver(&owner, AppNotification::ShouldCloseWindowWhenESCKeyDownNotification,
                          [&](const Notification&) { pageWhenPosted = k.shownPage(); });
     k.window.ESCKeyDown();
-    EXPECT_EQ(k.geGu.calls(), QStringList{u"ESCKeyDown"_s});
+    EXPECT_EQ(k.geGu.calls, QStringList{u"ESCKeyDown"_s});
     EXPECT_EQ(k.lists.names(), QStringList{AppNotification::ShouldCloseWindowWhenESCKeyDownNotification});
     EXPECT_EQ(pageWhenPosted, 1) << "posted before going back";
     EXPECT_EQ(k.shownPage(), 2);
@@ -381,7 +382,7 @@ TEST(QVMainWindowController, QuickKeysOfTheSpiritOpenTheirViews)
         {"04", false, 1, {}, nullptr},
         {"05", true, 1, {u"switchFenShiKLine"_s}, nullptr},
         {"05", false, 2, {}, nullptr},
-        {"10", true, 1, {u"showGeGuZiLiao"_s}, nullptr},
+        {"10", true, 1, {u"geguClick profile button"_s}, nullptr},
         {"10", false, 2, {}, nullptr},
         {"35", true, 1, {u"quickKeyFromSuper 35"_s}, nullptr},
         {"30", true, 1, {u"quickKeyFromSuper 30"_s}, nullptr},
@@ -398,7 +399,7 @@ TEST(QVMainWindowController, QuickKeysOfTheSpiritOpenTheirViews)
             k.showGeGu();
         k.center.post(AppNotification::AQuickKeySelectedInKBSpirite, QString::fromLatin1(c.code));
         EXPECT_EQ(k.shownPage(), c.page);
-        EXPECT_EQ(k.geGu.calls(), c.geGuCalls);
+        EXPECT_EQ(k.geGu.calls, c.geGuCalls);
         if (c.list) {
             EXPECT_EQ(k.lists.lastObject(AppNotification::SwitchHuSheAGuSubTableNotification), QString::fromLatin1(c.list));
         } else {
@@ -408,7 +409,7 @@ TEST(QVMainWindowController, QuickKeysOfTheSpiritOpenTheirViews)
     Keys none;
     none.showGeGu();
     none.center.post(AppNotification::AQuickKeySelectedInKBSpirite);
-    EXPECT_TRUE(none.geGu.calls().isEmpty());
+    EXPECT_TRUE(none.geGu.calls.isEmpty());
 }
 
 TEST(QVMainWindowController, OpeningAStockPutsItFirstAndHandsTheSingleStockPageItsList)

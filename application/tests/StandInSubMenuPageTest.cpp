@@ -2,7 +2,6 @@
 
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
-#include "GUI_Layer/ViewController/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
@@ -39,13 +38,4 @@ TEST(StandInSubMenuPage, SelectsOneButtonAndPassesKeysOnWhileRecordingThem)
     selfStocks.setSelectedItem(selfStocks.recentlyStock());
     EXPECT_TRUE(selfStocks.recentlyStock()->isSelected());
     EXPECT_FALSE(selfStocks.ziXuanStock()->isSelected());
-}
-
-TEST(StandInSubMenuPage, SingleStockPageRecordsRefreshesAndOwnsItsSmallList)
-{
-    GeGuViewController page;
-    StandInCallRecorder pageCalls(page.calls);
-    page.refreshAllModules();
-    EXPECT_EQ(pageCalls.count(QStringLiteral("refreshAllModules")), 1);
-    EXPECT_EQ(page.thumbnailTableViewController()->parent(), &page);
 }

@@ -6,7 +6,7 @@
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
 #include "GUI_Layer/AppKit/QVThemeManager.h"
-#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/JiaoYiViewController.h"
 #include "GUI_Layer/ViewController/NavigationBarViewController.h"

@@ -2,7 +2,7 @@
 #include "GUI_Layer/WindowController/QVMainWindowController.h"
 
 #include "GUI_Layer/AppKit/QVTabbarController.h"
-#include "GUI_Layer/ViewController/GeGuViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/NavigationBarViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"

@@ -6,6 +6,7 @@
 #include "Deep_Layer/QuoteRecord.h"
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
 
 #include <cmath>
@@ -173,7 +174,7 @@ QVariantList RightTopPanelModel::titleNotificationObject() const
 
 void RightTopPanelModel::postTitleNotification()
 {
-    m_center->post(QString::fromLatin1(TitleNotification), titleNotificationObject());
+    m_center->post(AppNotification::fkTitleViewDataShouldUpdateNotification, titleNotificationObject());
 }
 
 QString RightTopPanelModel::withUnit(const QString& text) const

@@ -31,7 +31,6 @@ class RightTopPanelModel : public ReceiveDispatchData
 {
 public:
     static constexpr double WriteTimeout = 10.0;
-    static constexpr const char* TitleNotification = "fkTitleViewDataShouldUpdateNotification";
 
     enum class Subscription { Order, DeleteThenOrder };
 

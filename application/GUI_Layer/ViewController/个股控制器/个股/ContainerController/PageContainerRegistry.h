@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class NotificationCenter;
+class QObject;
+class ViewController;
+
+// Page containers by their exact class name, as the market-to-page table names them. Each
+// container registers itself from its own source (PageContainerRegistrar); tests fill a
+// registry of their own with doubles.
+class PageContainerRegistry
+{
+public:
+    using Factory = std::function<ViewController*(QObject* parent, NotificationCenter* center)>;
+
+    // The containers of the program.
+    static PageContainerRegistry& shared();
+
+    // A second factory under one name replaces the first.
+    void add(const QString& className, Factory factory);
+    // Null for a name without a container.
+    ViewController* create(const QString& className, QObject* parent, NotificationCenter* center) const;
+    bool contains(const QString& className) const { return m_factories.contains(className); }
+
+private:
+    QHash<QString, Factory> m_factories;
+};

@@ -1,0 +1,6 @@
+#include "QVPageBaseViewController.h"
+
+QVPageBaseViewController::QVPageBaseViewController(QObject* parent, NotificationCenter* center)
+    : QVBaseViewController(parent, center)
+{
+}
