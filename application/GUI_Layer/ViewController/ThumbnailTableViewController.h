@@ -61,7 +61,7 @@ public:
     static qint64 scrollPosition(qint64 n, qint64 L, qint64 B, qint64 E, qint64 I);
     qint64 getScorllPosition() const;
     // One row up (-1) or down (+1) within the table's rows.
-    void geGuPageSwitchWithDelta(int delta);
+    virtual void geGuPageSwitchWithDelta(int delta);
 
     void setRowSwitchCallBack(const RowSwitchCallBack& callBack);
     void setButtonSelectCallBack(const ButtonSelectCallBack& callBack) { m_buttonSelectCallBack = callBack; }

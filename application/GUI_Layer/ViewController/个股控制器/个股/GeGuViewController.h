@@ -73,6 +73,10 @@ public:
 
     void thumbnailBtnClick();
     void dingpanBtnClick();
+    // The row-switch callbacks of the small list and of the assistant: show the stock and clear
+    // the other list's selection.
+    void thumbnailRowSwitched(const QVariantMap& params);
+    void dingPanRowSwitched(const QVariantMap& params);
     // Collapses the left pane, or gives its width back.
     void leftViewStateChange();
 
@@ -122,8 +126,6 @@ private:
     void stepLeftList(int step);
     void selectSwitchButton(QVButton* pressed);
     void showList(ViewController* list);
-    void thumbnailRowSwitched(const QVariantMap& params);
-    void dingPanRowSwitched(const QVariantMap& params);
     static void leaveSelection(QVBaseTableViewController* list);
     void thumbnailButtonSelected();
 
