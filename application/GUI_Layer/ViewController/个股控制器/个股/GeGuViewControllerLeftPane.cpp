@@ -8,6 +8,7 @@
 #include "GUI_Layer/ViewController/DingPanAssistantTableViewController.h"
 #include "GUI_Layer/ViewController/DingPanZhuShouViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
 #include "Public/AppNotifications.h"
@@ -15,12 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QColor ItemText(30, 50, 65);
-const QColor ButtonFill(226, 233, 239);
-const QColor SelectedFill(248, 249, 251);
-const QColor ButtonBorder(212, 221, 226);
-const QColor ColumnSeparator(204, 211, 217);
 
 QVButton* makeSwitchButton(const QString& title, QWidget* parent)
 {
@@ -33,14 +28,14 @@ void styleSwitchButton(QVButton* button)
 {
     button->setShouldTracking(true);
     button->setCanBeSelected(true);
-    button->setTextColorDefault(ItemText);
-    button->setTextColorSelected(ItemText);
-    button->setBackgroundColor(ButtonFill);
-    button->setBackgroundColorSelected(SelectedFill);
+    button->setTextColorDefault(PanKouColors::ItemText);
+    button->setTextColorSelected(PanKouColors::ItemText);
+    button->setBackgroundColor(PanKouColors::BarFill);
+    button->setBackgroundColorSelected(PanKouColors::PanelFill);
     button->setBorderWidth(1.0);
     button->setLeftBorder(true);
     button->setBottomBorder(true);
-    button->setBorderColor(ButtonBorder);
+    button->setBorderColor(PanKouColors::Border);
 }
 
 bool hasSelectedRows(const QVBaseTableViewController* list)
@@ -98,7 +93,7 @@ void GeGuViewController::styleViews()
 {
     m_contentView->setLeftBorder(true);
     m_contentView->setBorderWidth(2.0);
-    m_contentView->setBorderColor(ColumnSeparator);
+    m_contentView->setBorderColor(PanKouColors::ColumnSeparator);
     m_btnsMArr = {m_thumbnailBtn, m_dingpanBtn};
     for (QVButton* button : std::as_const(m_btnsMArr))
         styleSwitchButton(button);

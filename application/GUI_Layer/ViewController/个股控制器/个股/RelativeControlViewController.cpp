@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int SwitchButtonWidth = 80;
-const QColor ItemText(30, 50, 65);
 
 } // namespace
 
@@ -97,8 +96,8 @@ QVButton* RelativeControlViewController::makeSwitchButton(const QString& title, 
     button->setFixedSize(SwitchButtonWidth, BarHeight);
     button->setShouldTracking(true);
     button->setCanBeSelected(true);
-    button->setTextColorDefault(ItemText);
-    button->setTextColorSelected(ItemText);
+    button->setTextColorDefault(PanKouColors::ItemText);
+    button->setTextColorSelected(PanKouColors::ItemText);
     button->setBackgroundColor(PanKouColors::BarFill);
     button->setBackgroundColorSelected(PanKouColors::PanelFill);
     button->setRightBorder(true);

@@ -2,7 +2,8 @@
 
 #include <QColor>
 
-// The colours the order-book panels share, the same in both themes.
+// The colours the single-stock page's bars, panes and order-book panels share, the same in both
+// themes.
 namespace PanKouColors
 {
 // Panel edges and button borders.
@@ -13,4 +14,8 @@ inline const QColor AreaBorder(229, 229, 229);
 inline const QColor BarFill(226, 233, 239);
 // Panels, strips and selected buttons.
 inline const QColor PanelFill(248, 249, 251);
+// Text of bar buttons.
+inline const QColor ItemText(30, 50, 65);
+// The line left of the page's content and right columns.
+inline const QColor ColumnSeparator(204, 211, 217);
 }
