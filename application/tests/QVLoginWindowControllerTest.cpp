@@ -429,7 +429,8 @@ TEST(QVLoginWindowController, MissingImagesLeaveTheWindowWorkingWithALogLine)
     LoginWindowFixture f;
     QVLoginWindowController& window = f.open();
 
-    for (const char* image : {"account.png", "password.png", "clearText_normal.png", "clearText_highlight.png", "bg.png"})
+    for (const char* image :
+         {"account.png", "password.png", "clearText_normal.png", "clearText_highlight.png", "bg.png"})
         EXPECT_TRUE(log.contains(QStringLiteral("no image \"%1\"").arg(QLatin1String(image)))) << image;
     EXPECT_EQ(window.accountTextField()->leftImgView(), nullptr);
     EXPECT_LT(renderedLoginWindow(window).pixelColor(190, 440).lightness(), 60);
