@@ -99,6 +99,7 @@ TEST(AppDelegate, BrokerBuildAsksForTheAgreementUntilItsKeyHoldsOne)
             EXPECT_TRUE(agreement->textView()->toPlainText().contains(QStringLiteral("券商服务协议")));
             EXPECT_EQ(agreement->agreeBtn()->backgroundColor(), QColor(233, 51, 51));
             EXPECT_EQ(agreement->disagreeBtn()->backgroundColorMouseDown(), QColor(202, 28, 28));
+            EXPECT_EQ(agreement->agreeBtn()->cornerRadius(), 4);
         }
     }
 }

@@ -218,6 +218,27 @@ TEST(QVButton, AllBorderUsesTheBorderColourEverywhere)
     EXPECT_EQ(pixelAt(image, 59, 15), Blue);
 }
 
+TEST(QVButton, CornerRadiusRoundsTheFillAndClipsTheEdges)
+{
+    QVButton button;
+    button.resize(120, 40);
+    button.setBackgroundColor(Red);
+    button.setAllBorder(true);
+    button.setBorderColor(Blue);
+    button.setBorderWidth(2);
+
+    const QImage square = snapshot(button);
+    EXPECT_EQ(pixelAt(square, 0, 0), Blue);
+    EXPECT_EQ(pixelAt(square, 60, 20), Red);
+
+    button.setCornerRadius(18);
+    const QImage rounded = snapshot(button);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 39), QPoint(119, 39), QPoint(3, 3)})
+        EXPECT_EQ(pixelAt(rounded, corner.x(), corner.y()).alpha(), 0) << corner.x() << "," << corner.y();
+    EXPECT_EQ(pixelAt(rounded, 60, 20), Red);
+    EXPECT_EQ(pixelAt(rounded, 60, 0), Blue);
+}
+
 TEST(QVButton, CaptionStripAlongTheBottom)
 {
     QVButton button;

@@ -1,10 +1,19 @@
+#include "BundleImageFolder.h"
+#include "LogCapture.h"
 #include "LoginWindowFixture.h"
+#include "WidgetPixels.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVCustomTextField.h"
 #include "GUI_Layer/WindowController/SetServerAndPortWindowController.h"
+#include "Platform/BundleImage.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace std::chrono_literals;
 
@@ -17,6 +26,32 @@ UserEntity someone()
     UserEntity user;
     user.setUserName(QStringLiteral("alice"));
     return user;
+}
+
+QImage renderedLoginWindow(QVLoginWindowController& window)
+{
+    return window.window()->grab().toImage();
+}
+
+// Pixels of the rectangle that differ between two renderings.
+int changedPixels(const QImage& a, const QImage& b, const QRect& area)
+{
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+QRect inWindow(const QWidget* widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+void activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 } // namespace
@@ -275,6 +310,7 @@ TEST(QVLoginWindowController, DarkLookAndRedLoginButton)
     EXPECT_EQ(window.loginBtn()->backgroundColor(), QColor(233, 51, 51));
     EXPECT_EQ(window.loginBtn()->backgroundColorMouseEntered(), QColor(247, 33, 33));
     EXPECT_EQ(window.loginBtn()->backgroundColorMouseDown(), QColor(202, 28, 28));
+    EXPECT_EQ(window.loginBtn()->cornerRadius(), 18);
     EXPECT_EQ(window.registerBtn()->textColorDefault(), QColor(214, 221, 227));
     EXPECT_EQ(window.forgetPswBtn()->textColorMouseEntered(), QColor(0, 150, 255));
     EXPECT_TRUE(window.window()->windowTitle().isEmpty());
@@ -295,4 +331,114 @@ TEST(QVLoginWindowController, AgreementWindowOfTheUnwiredPathLogsInSilently)
         EXPECT_EQ(f.login.requests().size(), 1) << agreed;
         EXPECT_FALSE(window.isLogin());
     }
+}
+
+TEST(QVLoginWindowController, FieldImagesAndTheBackgroundPatternAreDrawn)
+{
+    QImage shown;
+    QList<QRect> icons;
+    {
+        LoginWindowFixture f;
+        QVLoginWindowController& window = f.open();
+        shown = renderedLoginWindow(window);
+        for (const QVCustomTextField* box : {window.accountTextField(), window.pswTextField()}) {
+            ASSERT_NE(box->leftImgView(), nullptr);
+            icons.append(inWindow(box->leftImgView()));
+        }
+    }
+    QImage without;
+    {
+        QTemporaryDir empty;
+        const BundleImageFolder noImages(empty.path());
+        LoginWindowFixture f;
+        without = renderedLoginWindow(f.open());
+    }
+    const QImage tile = BundleImage::named(QStringLiteral("bg.png"), 1).toImage();
+
+    for (const QRect& icon : std::as_const(icons))
+        EXPECT_GT(changedPixels(shown, without, icon), 20);
+    QSet<QRgb> tileColours;
+    for (const QPoint probe : {QPoint(80, 440), QPoint(90, 440), QPoint(100, 450), QPoint(110, 470)}) {
+        const QRgb expected = tile.pixel(probe.x() % tile.width(), probe.y() % tile.height());
+        EXPECT_EQ(shown.pixel(probe), expected) << probe.x() << "," << probe.y();
+        EXPECT_NE(shown.pixel(probe), without.pixel(probe)) << probe.x() << "," << probe.y();
+        tileColours.insert(expected);
+    }
+    EXPECT_GE(tileColours.size(), 2) << "the probes see a pattern, not one colour";
+}
+
+TEST(QVLoginWindowController, TitleBarAndBackgroundFollowTheLook)
+{
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+    ASSERT_NE(window.titleBarView(), nullptr);
+    EXPECT_EQ(window.titleBarView()->geometry(), QRect(0, 0, 380, 22));
+    EXPECT_EQ(window.titleBarView()->backgroundColor(), QColor::fromRgbF(0.12f, 0.13f, 0.15f, 0.8f));
+    const QPoint inTitleBar(190, 10);
+    const QPoint below(190, 440);
+    const QColor darkTitle = renderedLoginWindow(window).pixelColor(inTitleBar);
+
+    window.setWindowThemeToWhite();
+    QImage image = renderedLoginWindow(window);
+    EXPECT_EQ(image.pixelColor(inTitleBar), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(below), QColor(Qt::white));
+
+    window.setWindowThemeToBlack();
+    image = renderedLoginWindow(window);
+    EXPECT_EQ(image.pixelColor(inTitleBar), darkTitle);
+    EXPECT_LT(image.pixelColor(below).lightness(), 60);
+}
+
+TEST(QVLoginWindowController, ClearButtonsEmptyTheirFieldShowTheHighlightWhilePressedAndGiveTheFocusBack)
+{
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+    activate(window.window());
+    const QImage normal = BundleImage::named(QStringLiteral("clearText_normal.png"), 1).toImage();
+    const QImage highlighted = BundleImage::named(QStringLiteral("clearText_highlight.png"), 1).toImage();
+    const auto shownImage = [](const QPushButton* button) {
+        return button->icon().pixmap(button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+
+    for (QVCustomTextField* box : {window.accountTextField(), window.pswTextField()}) {
+        QLineEdit* field = box->textField();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("8801"));
+        QPushButton* clear = box->rightPositionImgBtn();
+        ASSERT_NE(clear, nullptr);
+        ASSERT_TRUE(clear->isVisible());
+        EXPECT_EQ(shownImage(clear), normal.convertToFormat(QImage::Format_ARGB32));
+
+        QTest::mousePress(clear, Qt::LeftButton);
+        EXPECT_EQ(shownImage(clear), highlighted.convertToFormat(QImage::Format_ARGB32));
+        QTest::mouseRelease(clear, Qt::LeftButton);
+
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_FALSE(clear->isVisible());
+        EXPECT_EQ(shownImage(clear), normal.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_FALSE(window.loginBtn()->isEnabled());
+    }
+}
+
+TEST(QVLoginWindowController, MissingImagesLeaveTheWindowWorkingWithALogLine)
+{
+    QTemporaryDir empty;
+    const BundleImageFolder noImages(empty.path());
+    const LogCapture log;
+    LoginWindowFixture f;
+    QVLoginWindowController& window = f.open();
+
+    for (const char* image :
+         {"account.png", "password.png", "clearText_normal.png", "clearText_highlight.png", "bg.png"})
+        EXPECT_TRUE(log.contains(QStringLiteral("no image \"%1\"").arg(QLatin1String(image)))) << image;
+    EXPECT_EQ(window.accountTextField()->leftImgView(), nullptr);
+    EXPECT_LT(renderedLoginWindow(window).pixelColor(190, 440).lightness(), 60);
+
+    LoginWindowFixture::type(f.account(), QStringLiteral("alice"));
+    LoginWindowFixture::type(f.password(), QStringLiteral("secret"));
+    ASSERT_TRUE(window.loginBtn()->isEnabled());
+    QTest::mouseClick(window.loginBtn(), Qt::LeftButton);
+    ASSERT_EQ(f.login.requests().size(), 1);
+    EXPECT_EQ(f.login.requests().first().user->userName(), QStringLiteral("alice"));
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -87,6 +88,8 @@ void QVButton::setRightBorderColor(const QColor& color) { m_edgeColors[QVEdgePai
 
 QColor QVButton::currentBackgroundColor() const { return m_currentBackgroundColor; }
 QColor QVButton::currentTextColor() const { return m_currentTextColor; }
+double QVButton::cornerRadius() const { return m_cornerRadius; }
+void QVButton::setCornerRadius(double radius) { m_cornerRadius = radius; update(); }
 
 void QVButton::setBgImage(const QPixmap& image)
 {
@@ -146,8 +149,7 @@ void QVButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!m_currentBackgroundColor.isValid())
         m_currentBackgroundColor = m_backgroundColor;
-    if (m_currentBackgroundColor.isValid())
-        painter.fillRect(rect(), m_currentBackgroundColor);
+    fillBackgroundAndClip(painter);
     if (!text().isEmpty() && m_textColorDefault.isValid()) {
         if (!m_currentTextColor.isValid())
             m_currentTextColor = m_textColorDefault;
@@ -156,6 +158,24 @@ void QVButton::paintEvent(QPaintEvent*)
         style.draw(painter, this, QRectF(0, (height() - h) / 2, width(), h), m_currentTextColor);
     }
     QVEdgePainter::stroke(painter, size(), m_edges, m_borderWidth, edgeColors());
+}
+
+void QVButton::fillBackgroundAndClip(QPainter& painter) const
+{
+    if (m_cornerRadius <= 0) {
+        if (m_currentBackgroundColor.isValid())
+            painter.fillRect(rect(), m_currentBackgroundColor);
+        return;
+    }
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    if (m_currentBackgroundColor.isValid()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(rounded, m_currentBackgroundColor);
+        painter.restore();
+    }
+    painter.setClipPath(rounded);
 }
 
 QVEdgePainter::EdgeColors QVButton::edgeColors() const

@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 class QLabel;
+class QPainter;
 
 // A flat button that draws its own fill, title and edges, with colours for the
 // normal, hovered, pressed and selected states. Coordinates count from the top-left
@@ -77,6 +78,10 @@ public:
     QColor currentBackgroundColor() const;
     QColor currentTextColor() const;
 
+    // Rounds the corners: the fill is drawn rounded and the title and edges are clipped to it.
+    double cornerRadius() const;
+    void setCornerRadius(double radius);
+
     // An image over the bounds inset by borderWidth, made on the first call.
     void setBgImage(const QPixmap& image);
     QLabel* bgImageView() const;
@@ -104,6 +109,7 @@ private:
     void hoverChanged(QVHoverRegion::Change change);
     QLabel* captionStrip();
     QVEdgePainter::EdgeColors edgeColors() const;
+    void fillBackgroundAndClip(QPainter& painter) const;
 
     bool m_shouldTracking = false;
     bool m_canBeSelected = false;
@@ -118,6 +124,7 @@ private:
     QColor m_textColorMouseDown;
     QVEdgeFlags m_edges;
     double m_borderWidth = 0;
+    double m_cornerRadius = 0;
     QColor m_borderColor;
     QVEdgePainter::EdgeColors m_edgeColors;
     QColor m_currentBackgroundColor;

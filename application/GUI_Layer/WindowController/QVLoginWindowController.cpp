@@ -10,6 +10,7 @@
 #include "GUI_Layer/WindowController/ServiceAgreementWndController.h"
 #include "GUI_Layer/WindowController/SetServerAndPortWindowController.h"
 #include "Platform/AlertPresenter.h"
+#include "Platform/BundleImage.h"
 #include "Platform/ControlTextNotifier.h"
 #include "Platform/Endpoints.h"
 #include "Platform/NotificationCenter.h"
@@ -40,6 +41,9 @@ const QString AccountKey = QStringLiteral("account");
 const QString PasswordKey = QStringLiteral("password");
 
 const QColor DarkBackground = QColor::fromRgbF(0.12f, 0.13f, 0.15f);
+const QColor DarkTitleBarColor = QColor::fromRgbF(0.12f, 0.13f, 0.15f, 0.8f);
+constexpr int TitleBarHeight = 22;
+constexpr double LoginButtonCornerRadius = 18;
 const QColor LinkColor(214, 221, 227);
 const QColor LinkHoverColor(0, 150, 255);
 
@@ -84,6 +88,9 @@ QWidget* QVLoginWindowController::loadWindow()
     window->setFixedSize(380, 520);
     m_mainView = new QVBaseView(window);
     m_mainView->setGeometry(0, 0, 380, 520);
+    m_titleBarView = new QVBaseView(m_mainView);
+    m_titleBarView->setGeometry(0, 0, 380, TitleBarHeight);
+    m_titleBarView->setAttribute(Qt::WA_TransparentForMouseEvents);
     buildControls(m_mainView);
     // Developers and testers reveal the server settings button with this key.
     auto* toggle = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")), window);
@@ -169,7 +176,7 @@ void QVLoginWindowController::windowDidLoad()
 
 void QVLoginWindowController::styleLoginButton()
 {
-    ServiceAgreementWndController::styleRedButton(*m_loginBtn);
+    ServiceAgreementWndController::styleRedButton(*m_loginBtn, LoginButtonCornerRadius);
 }
 
 void QVLoginWindowController::styleLinkButton(QVButton& button)
@@ -181,7 +188,7 @@ void QVLoginWindowController::styleLinkButton(QVButton& button)
 
 void QVLoginWindowController::styleTextFields()
 {
-    const auto style = [](QVCustomTextField& box, QLineEdit* field, const QString& placeholder) {
+    const auto style = [](QVCustomTextField& box, QLineEdit* field, const QString& placeholder, const QString& image) {
         if (box.textField()) {
             delete field;
             return;
@@ -193,10 +200,15 @@ void QVLoginWindowController::styleTextFields()
         box.setAllBorder(true);
         box.setBorderWidth(2.5);
         box.setBorderColor(Qt::gray);
+        box.setLeftPositionImg(BundleImage::named(image));
+        box.setRightPositionBtnImg(QIcon(BundleImage::named(QStringLiteral("clearText_normal.png"))));
+        box.setRightPositionBtnAlternateImg(QIcon(BundleImage::named(QStringLiteral("clearText_highlight.png"))));
         box.addNotifications();
     };
-    style(*m_accountTextField, new QVQuotaTextField(nullptr, &m_center), QStringLiteral("账号"));
-    style(*m_pswTextField, new NSQuotaSecureTextField(nullptr, &m_center), QStringLiteral("密码"));
+    style(*m_accountTextField, new QVQuotaTextField(nullptr, &m_center), QStringLiteral("账号"),
+          QStringLiteral("account.png"));
+    style(*m_pswTextField, new NSQuotaSecureTextField(nullptr, &m_center), QStringLiteral("密码"),
+          QStringLiteral("password.png"));
     QWidget::setTabOrder(accountField(), passwordField());
 }
 
@@ -459,12 +471,25 @@ void QVLoginWindowController::setHiddenForLoginHoverView(bool hidden)
 
 void QVLoginWindowController::setWindowThemeToBlack()
 {
-    m_mainView->setBackgroundColor(DarkBackground);
+    m_titleBarView->setBackgroundColor(DarkTitleBarColor);
+    const QPixmap pattern = BundleImage::named(QStringLiteral("bg.png"));
+    // Without its pattern the window is plain dark.
+    setWindowBackground(pattern.isNull() ? QBrush(DarkBackground) : QBrush(pattern));
 }
 
 void QVLoginWindowController::setWindowThemeToWhite()
 {
-    m_mainView->setBackgroundColor(Qt::white);
+    m_titleBarView->setBackgroundColor(Qt::white);
+    setWindowBackground(Qt::white);
+}
+
+// On the content view rather than the window, so that the sheets the window parents keep their colours.
+void QVLoginWindowController::setWindowBackground(const QBrush& brush)
+{
+    QPalette colors = m_mainView->palette();
+    colors.setBrush(QPalette::Window, brush);
+    m_mainView->setPalette(colors);
+    m_mainView->setAutoFillBackground(true);
 }
 
 void QVLoginWindowController::showAgreementWindow()

@@ -99,6 +99,8 @@ public:
     QCheckBox* autoLoginBtn() const { return m_autoLoginBtn; }
     QPushButton* resetServerIPBtn() const { return m_resetServerIPBtn; }
     QVBaseView* hoverViewForLoginBtn() const { return m_hoverViewForLoginBtn; }
+    // The strip along the top that the window's title bar colour is drawn in.
+    QVBaseView* titleBarView() const { return m_titleBarView; }
     bool isSilent() const { return m_isSilent; }
     bool isProgramLaunched() const { return m_isProgramLaunched; }
     bool shouldShowAlert() const { return m_shouldShowAlert; }
@@ -114,6 +116,7 @@ private:
     void styleLoginButton();
     void styleLinkButton(QVButton& button);
     void styleTextFields();
+    void setWindowBackground(const QBrush& brush);
     void prefill();
     void login(unsigned kind, const UserEntity& user);
     void loginTextFieldDidChange(const Notification& notification);
@@ -133,6 +136,7 @@ private:
     MainWindowFactory& m_mainWindows;
 
     QPointer<QVBaseView> m_mainView;
+    QPointer<QVBaseView> m_titleBarView;
     QPointer<QVCustomTextField> m_accountTextField;
     QPointer<QVCustomTextField> m_pswTextField;
     QPointer<QVButton> m_loginBtn;

@@ -9,6 +9,12 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+namespace {
+
+constexpr double ButtonCornerRadius = 4;
+
+} // namespace
+
 ServiceAgreementWndController::ServiceAgreementWndController(const QString& agreementPath, QObject* parent)
     : WindowController(parent)
     , m_agreementPath(agreementPath)
@@ -45,11 +51,11 @@ void ServiceAgreementWndController::windowDidLoad()
     QFile file(m_agreementPath);
     if (file.open(QIODevice::ReadOnly))
         m_textView->setHtml(QString::fromUtf8(file.readAll()));
-    styleRedButton(*m_agreeBtn);
-    styleRedButton(*m_disagreeBtn);
+    styleRedButton(*m_agreeBtn, ButtonCornerRadius);
+    styleRedButton(*m_disagreeBtn, ButtonCornerRadius);
 }
 
-void ServiceAgreementWndController::styleRedButton(QVButton& button)
+void ServiceAgreementWndController::styleRedButton(QVButton& button, double cornerRadius)
 {
     button.setShouldTracking(true);
     button.setCanBeSelected(true);
@@ -59,6 +65,7 @@ void ServiceAgreementWndController::styleRedButton(QVButton& button)
     button.setBackgroundColorMouseDown(QColor(202, 28, 28));
     button.setBackgroundColorSelected(QColor(233, 51, 51));
     button.setIsSelected(true);
+    button.setCornerRadius(cornerRadius);
 }
 
 void ServiceAgreementWndController::onAgreed()

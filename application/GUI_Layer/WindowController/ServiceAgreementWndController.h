@@ -45,8 +45,8 @@ public:
     void onDisagreed();
     void onEscKeyDown();
 
-    // Red buttons with white titles, shared with the login button's look.
-    static void styleRedButton(QVButton& button);
+    // Red buttons with white titles and rounded corners, shared with the login button's look.
+    static void styleRedButton(QVButton& button, double cornerRadius);
 
 protected:
     QWidget* loadWindow() override;
