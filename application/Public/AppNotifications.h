@@ -31,7 +31,7 @@ inline constexpr QLatin1StringView SwitchHuSheAGuSubTableNotification{"SwitchHuS
 inline constexpr QLatin1StringView AQuickKeySelectedInKBSpirite{"AQuickKeySelectedInKBSpirite"};
 // The key event.
 inline constexpr QLatin1StringView TextFieldCommandNotification{"TextFieldCommandNotification"};
-// The poster's class name as text.
+// The poster's class name, or a FocusSender name, as text.
 inline constexpr QLatin1StringView FocusDidChangedBetweenViews{"FocusDidChangedBetweenViews"};
 // The list selection record of an index list: code, market, list tag, row list.
 inline constexpr QLatin1StringView theSelectRowDidChangedNotification{"theSelectRowDidChangedNotification"};
@@ -60,6 +60,15 @@ inline constexpr QLatin1StringView QVThemeTypeBlackNotification{"QVThemeTypeBlac
 inline constexpr QLatin1StringView app_will_close{"app_will_close"};
 
 } // namespace AppNotification
+
+// Names that views post with FocusDidChangedBetweenViews in place of a class name: the object
+// names of tables, so that two tables of one view tell each other apart.
+namespace FocusSender {
+
+inline constexpr QLatin1StringView geGuZixunTableView{"geGuZixunTableView"};
+inline constexpr QLatin1StringView hangYeZiXunTableView{"hangYeZiXunTableView"};
+
+} // namespace FocusSender
 
 // Keys of the list context carried by DeliverQuotationTableDataNotification.
 namespace ListContextKey {

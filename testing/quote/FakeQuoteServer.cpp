@@ -810,7 +810,8 @@ QByteArray FakeQuoteServer::newsColumnReply(const FakeQuoteRequest& request)
     NewsColumnBuilder column;
     column.setInfoId(request.value(QStringLiteral("textid")).toLongLong()).setStock(code.left(6));
     const qint64 newest = QDateTime(QDate(2024, 12, 30), QTime(15, 0), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
-    for (int i = 0; i < 5; ++i)
+    // Oldest first, as the server lists them.
+    for (int i = 4; i >= 0; --i)
         column.addItem(newest - i * 3600, QStringLiteral("%1 示例资讯 %2").arg(code).arg(i + 1), QString::number(900001 + i));
     return textReply(quint32(request.instance()), column.build());
 }

@@ -58,7 +58,7 @@ class QTimer;
 // "start=-1&end=0" the newest bar with a moved close. "id=10131" (the candlestick push orders) is
 // recorded and never answered; pushKLineBar sends one pushed bar on demand. "id=1000" (the news
 // tree) gets an XML reply holding a node for each news column; "id=1001" (a news column) gets a
-// text reply of a few news texts of the asked "textid", naming the asked "code". Tests also
+// text reply of a few news texts of the asked "textid", oldest first, naming the asked "code". Tests also
 // push record tables, send the server's initialisation text and drop connections on demand.
 // With replies held (session scripts), scripts still run when a request arrives but their replies
 // and the login replies wait until the test sends them, whole or cut short. Capabilities add their
