@@ -82,6 +82,20 @@ void CrosshairOverlay::showCrossCursor() const
         view->setCursor(Qt::CrossCursor);
 }
 
+bool CrosshairOverlay::pointerLeft(bool showed, bool& willShow)
+{
+    if (!showed || willShow)
+        return false;
+    willShow = true;
+    return true;
+}
+
+void CrosshairOverlay::pointerEntered(bool showed, bool& willShow)
+{
+    if (showed)
+        willShow = false;
+}
+
 // ---- Lines -------------------------------------------------------------------------
 
 void CrosshairOverlay::drawLines(double x, double y, ChartGraph* graph)

@@ -61,6 +61,11 @@ public:
     static ChartHostView* soleViewUnder(const QPointF& globalPoint, std::initializer_list<ChartHostView*> views);
     // The crosshair cursor over the item's hosting view.
     void showCrossCursor() const;
+    // The pointer left the chart while the crosshair is on (`showed`): true once, when its
+    // drawings are to be taken off until it comes back (`willShow`).
+    static bool pointerLeft(bool showed, bool& willShow);
+    // The pointer came back: the next move draws again.
+    static void pointerEntered(bool showed, bool& willShow);
 
     // Both lines at the clamped point; nothing for a graph without a crosshair space.
     void drawLines(double x, double y, ChartGraph* graph);

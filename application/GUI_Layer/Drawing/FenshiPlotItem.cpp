@@ -1163,16 +1163,12 @@ bool FenshiPlotItem::pointerDownInPlotSpace(ChartPlotSpace* space, const QMouseE
 
 void FenshiPlotItem::mouseEnteredEvent(const QEvent*)
 {
-    if (m_isCrossLineWillShow && m_isCrossLineShowed)
-        m_isCrossLineWillShow = false;
+    CrosshairOverlay::pointerEntered(m_isCrossLineShowed, m_isCrossLineWillShow);
 }
 
 void FenshiPlotItem::mouseExitedEvent(const QEvent*)
 {
-    if (!m_isCrossLineShowed || m_isCrossLineWillShow)
-        return;
-    m_isCrossLineWillShow = true;
-    if (m_showCrossLine) {
+    if (CrosshairOverlay::pointerLeft(m_isCrossLineShowed, m_isCrossLineWillShow) && m_showCrossLine) {
         cancelCrossLine();
         cancelDisplayPriceAndData();
     }

@@ -103,16 +103,12 @@ void KLinePlotItem::drawAt(ChartPlotSpace* space, const QPointF& graphPoint, con
 
 void KLinePlotItem::mouseEnteredEvent(const QEvent*)
 {
-    if (m_isCrossLineShowed && m_isCrossLineWillShow)
-        m_isCrossLineWillShow = false;
+    CrosshairOverlay::pointerEntered(m_isCrossLineShowed, m_isCrossLineWillShow);
 }
 
 void KLinePlotItem::mouseExitedEvent(const QEvent*)
 {
-    if (!m_isCrossLineShowed || m_isCrossLineWillShow)
-        return;
-    m_isCrossLineWillShow = true;
-    if (m_showCrossLine) {
+    if (CrosshairOverlay::pointerLeft(m_isCrossLineShowed, m_isCrossLineWillShow) && m_showCrossLine) {
         cancelCrossLine();
         cancelDisplayPriceAndData();
     }
