@@ -3,11 +3,11 @@
 // follow-up of a reload.
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 
+#include "Platform/ChartCanvas.h"
 #include "Platform/ChartGraph.h"
 #include "Platform/ChartHostView.h"
 #include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartPlotSpace.h"
-#include "Platform/ChartCanvas.h"
 #include "Platform/ChartTradingRangePlot.h"
 #include "Platform/VirtualPointer.h"
 #include "Public/QuoteLoginService.h"
