@@ -3,6 +3,7 @@
 #include "Platform/FrameConversion.h"
 #include "Platform/PointerService.h"
 
+#include <QMouseEvent>
 #include <QWidget>
 
 VirtualPointer::VirtualPointer(PointerService* service)
@@ -33,6 +34,28 @@ bool VirtualPointer::isEchoOfMove(const QPointF& globalPosition)
     const bool echo = m_pendingEcho && m_pendingEcho->toPoint() == globalPosition.toPoint();
     m_pendingEcho.reset();
     return echo;
+}
+
+bool VirtualPointer::acceptMove(const QMouseEvent& event, const QMouseEvent* replayed)
+{
+    if (&event != replayed && isEchoOfMove(event.globalPosition()))
+        return false;
+    track(event.globalPosition());
+    return true;
+}
+
+void VirtualPointer::stepTo(const QPointF& target, double fromX)
+{
+    const double stepRight = target.x() - fromX;
+    moveTo(QPointF(stepRight > 0 && stepRight < 1 ? fromX + 1 : target.x(), target.y()));
+}
+
+std::unique_ptr<QMouseEvent> VirtualPointer::syntheticMove(const QWidget& view, const QPointF& target,
+                                                           const QMouseEvent* like)
+{
+    const Qt::KeyboardModifiers modifiers = like ? like->modifiers() : Qt::NoModifier;
+    return std::make_unique<QMouseEvent>(QEvent::MouseMove, view.mapFromGlobal(target), target, Qt::NoButton,
+                                         Qt::NoButton, modifiers);
 }
 
 QPointF VirtualPointer::globalPointOfViewPoint(const QWidget& view, const QPointF& viewPoint)

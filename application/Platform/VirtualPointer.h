@@ -2,9 +2,11 @@
 
 #include <QPointF>
 
+#include <memory>
 #include <optional>
 
 class PointerService;
+class QMouseEvent;
 class QWidget;
 
 // The pointer as the charts' crosshair steps see it. A key step moves the system pointer
@@ -27,6 +29,15 @@ public:
     void track(const QPointF& globalPosition);
     // True once for a move event at the point last moved to.
     bool isEchoOfMove(const QPointF& globalPosition);
+    // A move event to follow: false for the echo of a step (unless it is the replayed
+    // event), else its position is tracked.
+    bool acceptMove(const QMouseEvent& event, const QMouseEvent* replayed);
+    // A key step onto a global target: a step right of less than a point from `fromX`
+    // still moves the pointer one point.
+    void stepTo(const QPointF& target, double fromX);
+    // The move event a step stands for: at the target, with the modifiers of `like`.
+    static std::unique_ptr<QMouseEvent> syntheticMove(const QWidget& view, const QPointF& target,
+                                                      const QMouseEvent* like);
 
     // A view point (origin bottom-left, y up) in global coordinates.
     static QPointF globalPointOfViewPoint(const QWidget& view, const QPointF& viewPoint);

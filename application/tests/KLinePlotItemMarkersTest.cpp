@@ -138,7 +138,7 @@ TEST(KLinePlotItem, MarkersAreMovedAndRetextedWithTheWidthOfTheNewText)
 
     marked.show(barsWith(bars, 980, 1020, 50, RightEdge));
     EXPECT_EQ(item.yMaxAnnotation(), high) << "made once";
-    EXPECT_EQ(marked.chart.graph("graph_plot")->annotations().size(), 2u);
+    EXPECT_EQ(marked.chart.graph("graph_plot")->annotations().size(), 3u) << "both markers and the title row";
     // "1020.00→": eight characters, now to the left.
     EXPECT_EQ(high->displacement(), QPointF(-30, 0));
     EXPECT_EQ(shownOf(high).anchor, QPointF(RightEdge, 1020));
@@ -177,5 +177,5 @@ TEST(KLinePlotItem, MarkersAreMadeAgainOnTheGraphOfANewRender)
     marked.show(barsWith(bars, 11.80, 12.30, 50, MidView));
     const ChartGraph* price = marked.chart.graph("graph_plot");
     EXPECT_TRUE(price->containsAnnotation(item.yMaxAnnotation()));
-    EXPECT_EQ(price->annotations().size(), 2u);
+    EXPECT_EQ(price->annotations().size(), 3u) << "both markers and the title row";
 }

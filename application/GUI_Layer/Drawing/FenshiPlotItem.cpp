@@ -114,8 +114,8 @@ struct FenshiPlotItem::PriceRange
 };
 
 FenshiPlotItem::FenshiPlotItem()
-    : m_textMeasurer(&TextMeasurer::sharedInstance())
-    , m_pointer(std::make_unique<VirtualPointer>())
+    : m_pointer(std::make_unique<VirtualPointer>())
+    , m_cross(*this, SideLabelWidth)
 {
     setTitle(QStringLiteral("Gradient Scatter Plot"));
     setSection(QStringLiteral("Line Plots"));
@@ -628,7 +628,7 @@ void FenshiPlotItem::killGraph()
         price->removeAnnotation(m_symbolTextAnnotation);
     m_symbolTextAnnotation.reset();
     // Crosshair items stand on the graphs going away.
-    dropCrosshairItems();
+    m_cross.dropItems();
     // The right axes belong to the graphs going away.
     m_yRightAxis.reset();
     m_yRightAxis_quota.reset();
@@ -917,11 +917,7 @@ QString FenshiPlotItem::getUnit(double maxValue)
 
 void FenshiPlotItem::applyThemeColours()
 {
-    const CrosshairPalette palette = CrosshairPalette::standard();
-    m_labelColor = palette.label;
-    m_floatLayerColor = palette.floatLayer;
-    m_floatLayerTextColor = palette.floatLayerText;
-    m_crossLineColor = palette.crossLine;
+    m_cross.palette() = CrosshairPalette::standard();
 }
 
 void FenshiPlotItem::resetThemeToWhite()
@@ -992,28 +988,6 @@ void FenshiPlotItem::setCurrentEvent(const QMouseEvent* event)
 
 // ---- Crosshair --------------------------------------------------------------------
 
-namespace {
-
-const QString PriceCrossSpace = QStringLiteral("plot_cross_space");
-const QString VolumeCrossSpace = QStringLiteral("quota_cross_space");
-const QString IndexCrossSpace = QStringLiteral("index_cross_space");
-const ChartTextStyle CrossLabelStyle{QString(), 12, QColor(30, 50, 65)};
-constexpr double TimeLabelDrop = -9;
-
-template <typename Item>
-bool contains(const std::vector<std::shared_ptr<Item>>& items, const std::shared_ptr<Item>& item)
-{
-    return std::find(items.begin(), items.end(), item) != items.end();
-}
-
-void takeOff(ChartGraph* graph, const std::shared_ptr<ChartAnnotation>& annotation)
-{
-    if (graph && annotation)
-        graph->removeAnnotation(annotation);
-}
-
-} // namespace
-
 void FenshiPlotItem::resetFenShiCrossLinePositionToLeft(std::uint64_t fenShiType)
 {
     m_currentFenShiTypeItem = fenShiType;
@@ -1029,7 +1003,7 @@ void FenshiPlotItem::resetFenShiCrossLinePositionToRight(std::uint64_t fenShiTyp
 void FenshiPlotItem::resetFenShiCrossLineWithDirection(int direction, std::uint64_t fenShiType)
 {
     m_currentFenShiTypeItem = fenShiType;
-    showCrossCursor();
+    m_cross.showCrossCursor();
     m_isCrossLineShouldMoveWhenDataReload = false;
     const std::int64_t newest = currentDataCount() - 1;
     ChartGraph* price = graphWithIdentifier(PriceGraph);
@@ -1082,14 +1056,8 @@ void FenshiPlotItem::moveCursorCenterTo(ChartPlotSpace* space, double x, double 
         return;
     const QPointF viewPoint = convertPointToView(view, QPointF(x, y));
     const QPointF global = VirtualPointer::globalPointOfViewPoint(*view, viewPoint);
-    const double stepRight = global.x() - m_cursor_position_x;
-    // A step right of less than a point still moves the pointer by one.
-    const double pointerX = stepRight > 0 && stepRight < 1 ? m_cursor_position_x + 1 : global.x();
-    m_pointer->moveTo(QPointF(pointerX, global.y()));
-    const QPointF local = view->mapFromGlobal(global);
-    const Qt::KeyboardModifiers modifiers = m_currentEvent ? m_currentEvent->modifiers() : Qt::NoModifier;
-    const QMouseEvent moved(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, modifiers);
-    setCurrentEvent(&moved);
+    m_pointer->stepTo(global, m_cursor_position_x);
+    m_currentEvent = VirtualPointer::syntheticMove(*view, global, m_currentEvent.get());
     if (m_showCrossLine) {
         drawCrossLine(x, y, graph);
         displayPriceAndDataAtPoint(x, y, graph, space);
@@ -1126,28 +1094,16 @@ QPointF FenshiPlotItem::convertPointToView(const ChartHostView* view, const QPoi
 
 ChartHostView* FenshiPlotItem::hostingViewUnderPointer() const
 {
-    const QPointF pointer = m_pointer->globalPosition();
-    ChartHostView* under = nullptr;
-    for (ChartHostView* view : {m_plotView.data(), m_quotaView.data(), m_indexView.data()}) {
-        if (!view || view->isHidden() || !view->rect().contains(view->mapFromGlobal(pointer).toPoint()))
-            continue;
-        if (under)
-            return nullptr;
-        under = view;
-    }
-    return under;
+    return CrosshairOverlay::soleViewUnder(m_pointer->globalPosition(), {m_plotView, m_quotaView, m_indexView});
 }
 
 void FenshiPlotItem::mouseMovedEvent(const QMouseEvent* event)
 {
-    if (!event)
-        return;
     // The stored event comes back after a reload; any other event at the point a key step
     // moved the pointer to is that move's echo.
-    if (event != m_currentEvent.get() && m_pointer->isEchoOfMove(event->globalPosition()))
+    if (!event || !m_pointer->acceptMove(*event, m_currentEvent.get()))
         return;
     m_isCrossLineShouldMoveWhenDataReload = false;
-    m_pointer->track(event->globalPosition());
     // Hidden while the pointer is outside: a replayed event draws nothing.
     if (!m_isCrossLineShowed || m_isCrossLineWillShow)
         return;
@@ -1176,7 +1132,7 @@ void FenshiPlotItem::followPointer(ChartPlotSpace* space, const QMouseEvent* eve
     if (m_showCrossLine) {
         drawCrossLine(minute, data.y(), graph);
         displayPriceAndDataAtPoint(minute, data.y(), graph, space);
-        showCrossCursor();
+        m_cross.showCrossCursor();
     }
     if (m_showFloatBox)
         displayDetailDataAtPoint(graphPoint, QPointF(minute, data.y()), graph, space);
@@ -1207,16 +1163,12 @@ bool FenshiPlotItem::pointerDownInPlotSpace(ChartPlotSpace* space, const QMouseE
 
 void FenshiPlotItem::mouseEnteredEvent(const QEvent*)
 {
-    if (m_isCrossLineWillShow && m_isCrossLineShowed)
-        m_isCrossLineWillShow = false;
+    CrosshairOverlay::pointerEntered(m_isCrossLineShowed, m_isCrossLineWillShow);
 }
 
 void FenshiPlotItem::mouseExitedEvent(const QEvent*)
 {
-    if (!m_isCrossLineShowed || m_isCrossLineWillShow)
-        return;
-    m_isCrossLineWillShow = true;
-    if (m_showCrossLine) {
+    if (CrosshairOverlay::pointerLeft(m_isCrossLineShowed, m_isCrossLineWillShow) && m_showCrossLine) {
         cancelCrossLine();
         cancelDisplayPriceAndData();
     }
@@ -1237,91 +1189,24 @@ double FenshiPlotItem::snappedMinute(double x)
     return std::trunc(x + 0.5);
 }
 
-void FenshiPlotItem::showCrossCursor() const
-{
-    if (ChartHostView* view = defaultLayerHostingView())
-        view->setCursor(Qt::CrossCursor);
-}
-
-// ---- Crosshair lines ---------------------------------------------------------------
-
-ChartPlotSpace* FenshiPlotItem::crossSpaceOf(const ChartGraph* graph) const
-{
-    if (!graph)
-        return nullptr;
-    const QString& id = graph->identifier();
-    const QString space = id == PriceGraph    ? PriceCrossSpace
-                          : id == VolumeGraph ? VolumeCrossSpace
-                          : id == IndexGraph  ? IndexCrossSpace
-                                              : QString();
-    return space.isEmpty() || graphWithIdentifier(id) != graph ? nullptr : graph->plotSpaceWithIdentifier(space);
-}
-
-QPointF FenshiPlotItem::clampedToCrossSpaces(double x, double y, const ChartGraph* graph) const
-{
-    if (const ChartPlotSpace* priceCross = crossSpaceOf(graphWithIdentifier(PriceGraph)))
-        x = priceCross->xRange().clamp(x);
-    if (const ChartPlotSpace* cross = crossSpaceOf(graph))
-        y = cross->yRange().clamp(y);
-    return QPointF(x, y);
-}
-
 void FenshiPlotItem::drawCrossLine(double x, double y, ChartGraph* graph)
 {
-    if (graphs().empty() || !crossSpaceOf(graph))
-        return;
-    const QPointF at = clampedToCrossSpaces(x, y, graph);
-    for (const QString& id : {PriceGraph, VolumeGraph, IndexGraph}) {
-        ChartGraph* each = graphWithIdentifier(id);
-        if (!crossSpaceOf(each))
-            continue;
-        CrossLines& lines = m_crossLines[id];
-        showCrossLine(lines.vertical, Qt::Vertical, *each, at.x());
-        if (each == graph)
-            showCrossLine(lines.horizontal, Qt::Horizontal, *each, at.y());
-        else if (lines.horizontal)
-            each->removeCrosshairLine(lines.horizontal);
-    }
-}
-
-void FenshiPlotItem::showCrossLine(std::shared_ptr<ChartCrosshairLine>& line, Qt::Orientation orientation,
-                                   ChartGraph& graph, double position) const
-{
-    if (!line) {
-        line = std::make_shared<ChartCrosshairLine>(orientation, crossSpaceOf(&graph));
-        ChartLineStyle style = ChartLineStyle::solid(1.0, m_crossLineColor);
-        style.dashPattern = {3.5, 1};
-        line->setLineStyle(style);
-    }
-    line->setPosition(position);
-    graph.addCrosshairLine(line);
+    m_cross.drawLines(x, y, graph);
 }
 
 void FenshiPlotItem::cancelCrossLine()
 {
-    for (const auto& [id, lines] : m_crossLines) {
-        ChartGraph* graph = graphWithIdentifier(id);
-        for (const std::shared_ptr<ChartCrosshairLine>& line : {lines.horizontal, lines.vertical})
-            if (graph && line)
-                graph->removeCrosshairLine(line);
-    }
-    m_crossLines.clear();
+    m_cross.cancelLines();
 }
 
 // ---- Value and time labels ---------------------------------------------------------
 
-std::shared_ptr<ChartTextLayer> FenshiPlotItem::crossLabelLayer(const QString& text) const
-{
-    auto layer = std::make_shared<ChartTextLayer>(text, CrossLabelStyle, m_textMeasurer);
-    layer->setBackgroundColor(m_labelColor);
-    return layer;
-}
-
 void FenshiPlotItem::displayPriceAndDataAtPoint(double x, double y, ChartGraph* graph, ChartPlotSpace* space)
 {
-    const QPointF at = clampedToCrossSpaces(x, y, graph);
-    if (graph && space && crossSpaceOf(graph)) {
+    const QPointF at = m_cross.clamped(x, y, graph);
+    if (graph && space && m_cross.crossSpaceOf(graph)) {
         const QString& id = graph->identifier();
+        const double viewWidth = m_plotView ? m_plotView->bounds().width() : 0;
         if (id == PriceGraph) {
             const QString price = at.y() > 1000 ? QString::asprintf("%.0f", at.y())
                                                 : QVTools::stringNumber(at.y(), static_cast<int>(m_currentPrecisionType));
@@ -1330,111 +1215,22 @@ void FenshiPlotItem::displayPriceAndDataAtPoint(double x, double y, ChartGraph* 
             // A base price of 0 gives no distance.
             const QString distance = c == 0 ? QStringLiteral("--")
                                             : QString::asprintf("%.2f%%", std::fabs(rounded - c) / c * 100);
-            showValueLabels(*graph, *space, at, price, distance);
+            m_cross.showValueLabels(*graph, *space, at, price, distance, viewWidth);
         } else if (id == VolumeGraph) {
             const QString volume = withUnit(at.y());
-            showValueLabels(*graph, *space, at, volume, volume);
+            m_cross.showValueLabels(*graph, *space, at, volume, volume, viewWidth);
         } else {
             const QString value = QString::asprintf(QVTools::precisionToFit(at.y()).toLatin1().constData(), at.y());
-            showValueLabels(*graph, *space, at, value, value);
+            m_cross.showValueLabels(*graph, *space, at, value, value, viewWidth);
         }
     }
-    showTimeLabel(at.x());
-}
-
-void FenshiPlotItem::showValueLabels(ChartGraph& graph, ChartPlotSpace& space, const QPointF& at, const QString& left,
-                                     const QString& right)
-{
-    const QString& id = graph.identifier();
-    auto& leftLabel = id == PriceGraph    ? m_yValueTextAnnotation
-                      : id == VolumeGraph ? m_yValueTextAnnotation_quota
-                                          : m_yValueTextAnnotation_index;
-    auto& rightLabel = id == PriceGraph    ? m_yRightValueTextAnnotation
-                       : id == VolumeGraph ? m_yRightValueTextAnnotation_quota
-                                           : m_yRightValueTextAnnotation_index;
-    placeValueLabel(leftLabel, graph, space, at, left, false);
-    placeValueLabel(rightLabel, graph, space, at, right, true);
-    takeLabelsOffExcept(graph);
-}
-
-void FenshiPlotItem::placeValueLabel(std::shared_ptr<ChartAnnotation>& label, ChartGraph& graph, ChartPlotSpace& space,
-                                     const QPointF& at, const QString& text, bool rightSide)
-{
-    const double width = ChartTextLayer(text, CrossLabelStyle, m_textMeasurer).size().width();
-    const double viewWidth = m_plotView ? m_plotView->bounds().width() : 0;
-    // The left label ends, the right one starts, over the axis margin.
-    const double centre = rightSide ? viewWidth - SideLabelWidth + width / 2 : SideLabelWidth - width / 2;
-    const double anchorX = space.plotPointForGraphPoint(QPointF(centre, 0)).x();
-    if (!label) {
-        label = std::make_shared<ChartAnnotation>(graph.defaultPlotSpace(), QPointF(anchorX, at.y()));
-        label->setContentLayer(crossLabelLayer(text));
-    } else {
-        label->setAnchorPlotPoint(QPointF(anchorX, at.y()));
-        std::static_pointer_cast<ChartTextLayer>(label->contentLayer())->setText(text);
-    }
-    graph.addAnnotation(label);
-}
-
-void FenshiPlotItem::takeLabelsOffExcept(const ChartGraph& graph)
-{
-    const std::pair<const QString*, std::shared_ptr<ChartAnnotation>*> labels[] = {
-        {&PriceGraph, &m_yValueTextAnnotation},        {&PriceGraph, &m_yRightValueTextAnnotation},
-        {&VolumeGraph, &m_yValueTextAnnotation_quota}, {&VolumeGraph, &m_yRightValueTextAnnotation_quota},
-        {&IndexGraph, &m_yValueTextAnnotation_index},  {&IndexGraph, &m_yRightValueTextAnnotation_index}};
-    for (const auto& [id, label] : labels)
-        if (*id != graph.identifier())
-            takeOff(graphWithIdentifier(*id), *label);
-}
-
-void FenshiPlotItem::showTimeLabel(double x)
-{
-    ChartGraph* volume = graphWithIdentifier(VolumeGraph);
-    ChartGraph* index = graphWithIdentifier(IndexGraph);
-    const QString text = timeWithXPoint(static_cast<std::int32_t>(x));
-    if (text.isEmpty()) {
-        takeOff(index, m_xValueTextAnnotation);
-        takeOff(volume, m_xValueTextAnnotation_withoutIndex);
-        m_xValueTextAnnotation_withoutIndex.reset();
-        return;
-    }
-    const bool underVolume = m_indexView && m_indexView->isHidden();
-    ChartGraph* graph = underVolume ? volume : index;
-    std::shared_ptr<ChartAnnotation>& label = underVolume ? m_xValueTextAnnotation_withoutIndex : m_xValueTextAnnotation;
-    if (!graph)
-        return;
-    const QPointF anchor(x, m_index_yxias_min);
-    if (!label) {
-        label = std::make_shared<ChartAnnotation>(graph->defaultPlotSpace(), anchor);
-        label->setContentLayer(crossLabelLayer(text));
-        label->setDisplacement(QPointF(0, TimeLabelDrop));
-    } else {
-        label->setAnchorPlotPoint(anchor);
-        std::static_pointer_cast<ChartTextLayer>(label->contentLayer())->setText(text);
-    }
-    graph->addAnnotation(label);
+    m_cross.showTimeLabel(QPointF(at.x(), m_index_yxias_min), timeWithXPoint(static_cast<std::int32_t>(at.x())),
+                          m_indexView && m_indexView->isHidden());
 }
 
 void FenshiPlotItem::cancelDisplayPriceAndData()
 {
-    ChartGraph* price = graphWithIdentifier(PriceGraph);
-    ChartGraph* volume = graphWithIdentifier(VolumeGraph);
-    ChartGraph* index = graphWithIdentifier(IndexGraph);
-    const std::pair<ChartGraph*, std::shared_ptr<ChartAnnotation>*> shown[] = {
-        {price, &m_yValueTextAnnotation},
-        {price, &m_yRightValueTextAnnotation},
-        {price, &m_floatAnnotation},
-        {volume, &m_yValueTextAnnotation_quota},
-        {volume, &m_yRightValueTextAnnotation_quota},
-        {volume, &m_xValueTextAnnotation_withoutIndex},
-        {index, &m_yValueTextAnnotation_index},
-        {index, &m_yRightValueTextAnnotation_index},
-        {index, &m_xValueTextAnnotation}};
-    for (const auto& [graph, annotation] : shown) {
-        if (!graph || !*annotation || !graph->containsAnnotation(*annotation))
-            continue;
-        graph->removeAnnotation(*annotation);
-        annotation->reset();
-    }
+    m_cross.cancelReadOut();
 }
 
 // ---- Floating box and indicator title ------------------------------------------------
@@ -1442,7 +1238,7 @@ void FenshiPlotItem::cancelDisplayPriceAndData()
 void FenshiPlotItem::displayDetailDataAtPoint(const QPointF& pointerPoint, const QPointF& dataPoint, ChartGraph*,
                                               ChartPlotSpace*)
 {
-    const double x = clampedToCrossSpaces(dataPoint.x(), 0, nullptr).x();
+    const double x = m_cross.clamped(dataPoint.x(), 0, nullptr).x();
     const auto i = static_cast<std::int32_t>(x);
     resetIndexIndicatorAnnotationInGraph(graphWithIdentifier(IndexGraph), std::nullopt,
                                          getIndexIndicatorDataWithXPoint(i));
@@ -1456,22 +1252,7 @@ void FenshiPlotItem::displayDetailDataAtPoint(const QPointF& pointerPoint, const
                           {QStringLiteral("昨收"), QString::asprintf("%f", m_yxias_center)},
                           {QStringLiteral("金额"), jinEWithXPoint(i)}};
     showFloatAnnotationInGraph(price, std::nullopt, box);
-
-    const QSizeF size = m_floatAnnotation->contentLayer()->size();
-    const double viewWidth = m_plotView ? m_plotView->bounds().width() : 0;
-    const double leftSlot = SideLabelWidth + size.width() / 2;
-    const double rightSlot = viewWidth - SideLabelWidth - size.width() / 2;
-    // The box gives way only when the pointer comes under it.
-    const double px = pointerPoint.x();
-    if (px >= viewWidth - SideLabelWidth - size.width())
-        m_floatBox_x = leftSlot;
-    else if (px <= SideLabelWidth + size.width())
-        m_floatBox_x = rightSlot;
-    else
-        m_floatBox_x = m_floatBox_x == leftSlot ? leftSlot : rightSlot;
-    const double centreY = price->size().height() - price->paddings().top() - size.height() / 2;
-    m_floatAnnotation->setAnchorPlotPoint(
-        price->defaultPlotSpace()->plotPointForGraphPoint(QPointF(m_floatBox_x, centreY)));
+    m_cross.placeFloatBox(*price, pointerPoint.x(), m_plotView ? m_plotView->bounds().width() : 0);
 }
 
 void FenshiPlotItem::showFloatAnnotationInGraph(ChartGraph* graph, const std::optional<QPointF>& anchor,
@@ -1479,23 +1260,8 @@ void FenshiPlotItem::showFloatAnnotationInGraph(ChartGraph* graph, const std::op
 {
     if (!graph)
         return;
-    const FenShiFloatBoxModel model(data, m_floatLayerTextColor, m_market);
-    if (m_floatAnnotation) {
-        auto layer = std::static_pointer_cast<MultiTextLayer>(m_floatAnnotation->contentLayer());
-        layer->setTexts(model.texts());
-        layer->setTextStyles(model.textStyles());
-        graph->addAnnotation(m_floatAnnotation);
-        return;
-    }
-    auto layer = std::make_shared<MultiTextLayer>(QRectF(), m_textMeasurer);
-    layer->setTexts(model.texts());
-    layer->setTextStyles(model.textStyles());
-    layer->setBorderWidth(1.0);
-    layer->setBorderColor(QColor(214, 221, 227));
-    layer->setBackgroundColor(m_floatLayerColor);
-    m_floatAnnotation = std::make_shared<ChartAnnotation>(graph->defaultPlotSpace(), anchor);
-    m_floatAnnotation->setContentLayer(layer);
-    graph->addAnnotation(m_floatAnnotation);
+    const FenShiFloatBoxModel model(data, floatLayerTextColor(), m_market);
+    m_cross.showFloatBox(*graph, anchor, model.texts(), model.textStyles());
 }
 
 void FenshiPlotItem::resetIndexIndicatorAnnotationInGraph(ChartGraph* graph, const std::optional<QPointF>&,
@@ -1504,39 +1270,8 @@ void FenshiPlotItem::resetIndexIndicatorAnnotationInGraph(ChartGraph* graph, con
     if (!graph)
         return;
     const IndexIndicatorTitleModel model(data.value_or(QVariantMap()), m_indexType);
-    const double widthMax = 2 * graph->bounds().width();
-    if (m_indexIndicatorTitleAnnotation) {
-        auto layer = std::static_pointer_cast<IndicatorTitleLayer>(m_indexIndicatorTitleAnnotation->contentLayer());
-        layer->setWidthMax(widthMax);
-        layer->setTexts(model.texts());
-        layer->setTextStyles(model.textStyles());
-        graph->addAnnotation(m_indexIndicatorTitleAnnotation);
-        return;
-    }
-    auto layer = std::make_shared<IndicatorTitleLayer>(model.texts(), model.textStyles(), widthMax, m_textMeasurer);
-    layer->setBackgroundColor(QColor(248, 249, 251));
-    layer->setBorderWidth(1.0);
-    layer->setBorderColor(QColor(212, 221, 226));
-    m_indexIndicatorTitleAnnotation = std::make_shared<ChartAnnotation>(ChartRectAnchor::TopLeft);
-    m_indexIndicatorTitleAnnotation->setContentAnchorPoint(QPointF(0, 0));
-    m_indexIndicatorTitleAnnotation->setContentLayer(layer);
-    graph->addAnnotation(m_indexIndicatorTitleAnnotation);
-}
-
-void FenshiPlotItem::dropCrosshairItems()
-{
-    m_crossLines.clear();
-    for (std::shared_ptr<ChartAnnotation>* annotation :
-         {&m_yValueTextAnnotation, &m_yRightValueTextAnnotation, &m_yValueTextAnnotation_quota,
-          &m_yRightValueTextAnnotation_quota, &m_yValueTextAnnotation_index, &m_yRightValueTextAnnotation_index,
-          &m_xValueTextAnnotation, &m_xValueTextAnnotation_withoutIndex, &m_floatAnnotation,
-          &m_indexIndicatorTitleAnnotation})
-        annotation->reset();
-}
-
-void FenshiPlotItem::setTextMeasurer(TextMeasurer* measurer)
-{
-    m_textMeasurer = measurer ? measurer : &TextMeasurer::sharedInstance();
+    m_cross.showTitleRow(CrosshairOverlay::IndexTitle, *graph, model.texts(), model.textStyles(),
+                         QColor(248, 249, 251));
 }
 
 void FenshiPlotItem::setPointerService(PointerService* service)
@@ -1585,7 +1320,7 @@ void FenshiPlotItem::axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<d
 QColor FenshiPlotItem::colourAgainst(double location, double base) const
 {
     if (std::fabs(location - base) < Epsilon)
-        return m_floatLayerTextColor;
+        return floatLayerTextColor();
     return location > base ? RiseColor : FallColor;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI_Layer/Drawing/CrosshairOverlay.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
 #include "GUI_Layer/Drawing/PlotItem.h"
 #include "Platform/ChartAxisDelegate.h"
@@ -21,9 +22,7 @@
 class ChartAnnotation;
 class ChartAxis;
 class ChartAxisLabel;
-class ChartCrosshairLine;
 class ChartPlotSpace;
-class ChartTextLayer;
 class PointerService;
 class QEvent;
 class QMouseEvent;
@@ -194,34 +193,45 @@ public:
     const QMouseEvent* currentEvent() const { return m_currentEvent.get(); }
     void setCurrentEvent(const QMouseEvent* event);
     double cursor_position_x() const { return m_cursor_position_x; }
-    double floatBox_x() const { return m_floatBox_x; }
+    double floatBox_x() const { return m_cross.floatBoxX(); }
     // Null services mean the shared ones.
-    void setTextMeasurer(TextMeasurer* measurer);
+    void setTextMeasurer(TextMeasurer* measurer) { m_cross.setTextMeasurer(measurer); }
     void setPointerService(PointerService* service);
     VirtualPointer& pointer() const { return *m_pointer; }
+    // Crosshair lines, labels, box and title row.
+    const CrosshairOverlay& crosshair() const { return m_cross; }
 
     // Crosshair items; null while not made.
-    const std::shared_ptr<ChartAnnotation>& yValueTextAnnotation() const { return m_yValueTextAnnotation; }
-    const std::shared_ptr<ChartAnnotation>& yRightValueTextAnnotation() const { return m_yRightValueTextAnnotation; }
-    const std::shared_ptr<ChartAnnotation>& yValueTextAnnotation_quota() const { return m_yValueTextAnnotation_quota; }
+    const std::shared_ptr<ChartAnnotation>& yValueTextAnnotation() const { return m_cross.yValueTextAnnotation(); }
+    const std::shared_ptr<ChartAnnotation>& yRightValueTextAnnotation() const
+    {
+        return m_cross.yRightValueTextAnnotation();
+    }
+    const std::shared_ptr<ChartAnnotation>& yValueTextAnnotation_quota() const
+    {
+        return m_cross.yValueTextAnnotation_quota();
+    }
     const std::shared_ptr<ChartAnnotation>& yRightValueTextAnnotation_quota() const
     {
-        return m_yRightValueTextAnnotation_quota;
+        return m_cross.yRightValueTextAnnotation_quota();
     }
-    const std::shared_ptr<ChartAnnotation>& yValueTextAnnotation_index() const { return m_yValueTextAnnotation_index; }
+    const std::shared_ptr<ChartAnnotation>& yValueTextAnnotation_index() const
+    {
+        return m_cross.yValueTextAnnotation_index();
+    }
     const std::shared_ptr<ChartAnnotation>& yRightValueTextAnnotation_index() const
     {
-        return m_yRightValueTextAnnotation_index;
+        return m_cross.yRightValueTextAnnotation_index();
     }
-    const std::shared_ptr<ChartAnnotation>& xValueTextAnnotation() const { return m_xValueTextAnnotation; }
+    const std::shared_ptr<ChartAnnotation>& xValueTextAnnotation() const { return m_cross.xValueTextAnnotation(); }
     const std::shared_ptr<ChartAnnotation>& xValueTextAnnotation_withoutIndex() const
     {
-        return m_xValueTextAnnotation_withoutIndex;
+        return m_cross.xValueTextAnnotation_withoutIndex();
     }
-    const std::shared_ptr<ChartAnnotation>& floatAnnotation() const { return m_floatAnnotation; }
+    const std::shared_ptr<ChartAnnotation>& floatAnnotation() const { return m_cross.floatAnnotation(); }
     const std::shared_ptr<ChartAnnotation>& indexIndicatorTitleAnnotation() const
     {
-        return m_indexIndicatorTitleAnnotation;
+        return m_cross.titleAnnotation(CrosshairOverlay::IndexTitle);
     }
 
     // Time scale.
@@ -308,24 +318,18 @@ public:
     const QStringList& allCurvesInIndexGraphIdentifierMArr() const { return m_allCurvesInIndexGraphIdentifierMArr; }
 
     // Theme colours.
-    QColor labelColor() const { return m_labelColor; }
-    void setLabelColor(const QColor& color) { m_labelColor = color; }
-    QColor floatLayerColor() const { return m_floatLayerColor; }
-    void setFloatLayerColor(const QColor& color) { m_floatLayerColor = color; }
-    QColor floatLayerTextColor() const { return m_floatLayerTextColor; }
-    void setFloatLayerTextColor(const QColor& color) { m_floatLayerTextColor = color; }
-    QColor crossLineColor() const { return m_crossLineColor; }
-    void setCrossLineColor(const QColor& color) { m_crossLineColor = color; }
+    QColor labelColor() const { return m_cross.palette().label; }
+    void setLabelColor(const QColor& color) { m_cross.palette().label = color; }
+    QColor floatLayerColor() const { return m_cross.palette().floatLayer; }
+    void setFloatLayerColor(const QColor& color) { m_cross.palette().floatLayer = color; }
+    QColor floatLayerTextColor() const { return m_cross.palette().floatLayerText; }
+    void setFloatLayerTextColor(const QColor& color) { m_cross.palette().floatLayerText = color; }
+    QColor crossLineColor() const { return m_cross.palette().crossLine; }
+    void setCrossLineColor(const QColor& color) { m_cross.palette().crossLine = color; }
 
 private:
     struct GraphLayout;
     struct PriceRange;
-    struct CrossLines
-    {
-        std::shared_ptr<ChartCrosshairLine> horizontal;
-        std::shared_ptr<ChartCrosshairLine> vertical;
-    };
-
     ChartGraph* buildGraph(ChartHostView* hostingView, std::optional<ChartTheme> theme, const GraphLayout& layout);
     PriceRange priceRangeFromKeptValues() const;
     void fillPriceLabels(double labelMargin);
@@ -346,22 +350,9 @@ private:
     std::shared_ptr<ChartAxisLabel> volumeLabel(const ChartAxis& axis, double location) const;
     std::shared_ptr<ChartAxisLabel> indexLabel(const ChartAxis& axis, double location) const;
     QColor colourAgainst(double location, double base) const;
-    ChartPlotSpace* crossSpaceOf(const ChartGraph* graph) const;
-    QPointF clampedToCrossSpaces(double x, double y, const ChartGraph* graph) const;
-    void showCrossLine(std::shared_ptr<ChartCrosshairLine>& line, Qt::Orientation orientation, ChartGraph& graph,
-                       double position) const;
     ChartHostView* hostingViewUnderPointer() const;
     void followPointer(ChartPlotSpace* space, const QMouseEvent* event, const QPointF& graphPoint);
-    void showCrossCursor() const;
-    void showValueLabels(ChartGraph& graph, ChartPlotSpace& space, const QPointF& at, const QString& left,
-                         const QString& right);
-    void placeValueLabel(std::shared_ptr<ChartAnnotation>& label, ChartGraph& graph, ChartPlotSpace& space,
-                         const QPointF& at, const QString& text, bool rightSide);
-    void showTimeLabel(double x);
-    void takeLabelsOffExcept(const ChartGraph& graph);
-    std::shared_ptr<ChartTextLayer> crossLabelLayer(const QString& text) const;
     double valueOfMinuteIn(const ChartHostView* view, std::int32_t index) const;
-    void dropCrosshairItems();
 
     QPointer<ChartHostView> m_plotView;
     QPointer<ChartHostView> m_quotaView;
@@ -380,20 +371,8 @@ private:
     std::uint64_t m_currentFenShiTypeItem = 0;
     std::unique_ptr<QMouseEvent> m_currentEvent;
     double m_cursor_position_x = 0;
-    double m_floatBox_x = 0;
-    TextMeasurer* m_textMeasurer;
     std::unique_ptr<VirtualPointer> m_pointer;
-    std::map<QString, CrossLines> m_crossLines;
-    std::shared_ptr<ChartAnnotation> m_yValueTextAnnotation;
-    std::shared_ptr<ChartAnnotation> m_yRightValueTextAnnotation;
-    std::shared_ptr<ChartAnnotation> m_yValueTextAnnotation_quota;
-    std::shared_ptr<ChartAnnotation> m_yRightValueTextAnnotation_quota;
-    std::shared_ptr<ChartAnnotation> m_yValueTextAnnotation_index;
-    std::shared_ptr<ChartAnnotation> m_yRightValueTextAnnotation_index;
-    std::shared_ptr<ChartAnnotation> m_xValueTextAnnotation;
-    std::shared_ptr<ChartAnnotation> m_xValueTextAnnotation_withoutIndex;
-    std::shared_ptr<ChartAnnotation> m_floatAnnotation;
-    std::shared_ptr<ChartAnnotation> m_indexIndicatorTitleAnnotation;
+    CrosshairOverlay m_cross;
 
     double m_xaxis_length = 10.0;
     std::int32_t m_xStartPosition = 0;
@@ -451,8 +430,4 @@ private:
     QList<int> m_timeAxis;
     QStringList m_allCurvesInIndexGraphIdentifierMArr;
 
-    QColor m_labelColor;
-    QColor m_floatLayerColor;
-    QColor m_floatLayerTextColor;
-    QColor m_crossLineColor;
 };

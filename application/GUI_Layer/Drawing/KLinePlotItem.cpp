@@ -3,8 +3,9 @@
 #include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "Platform/ChartHostView.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/PointerService.h"
+#include "Platform/VirtualPointer.h"
 #include "Public/EnvironmentVariablesManager.h"
+#include "Public/QuoteLoginService.h"
 #include "Public/QVTools.h"
 
 #include <QMouseEvent>
@@ -27,6 +28,9 @@ const QString LineIdentifiers[KLinePlotItem::LineCount] = {
     QStringLiteral("BOLL_LOWER_data_plot"), QStringLiteral("CCI_CCI_data_plot"),
 };
 
+// The axis margins left and right of every plot area.
+constexpr double SideLabelWidth = 55;
+
 const QString PriceCurve = QStringLiteral("ohlc_data_plot");
 const QString VolumeCurve = QStringLiteral("volume_data_plot");
 
@@ -34,16 +38,18 @@ const QString VolumeCurve = QStringLiteral("volume_data_plot");
 
 KLinePlotItem::KLinePlotItem(EnvironmentVariablesManager* environment, NotificationCenter* notifications)
     : m_environment(environment ? environment : &EnvironmentVariablesManager::shareInstance())
+    , m_cross(*this, SideLabelWidth)
     , m_notifications(notifications ? notifications : &NotificationCenter::sharedInstance())
     , m_notificationOwner(std::make_unique<QObject>())
-    , m_pointer(&PointerService::sharedInstance())
+    , m_pointer(std::make_unique<VirtualPointer>())
+    , m_login(&QuoteLoginService::sharedInstance())
 {
     setTitle(QStringLiteral("Gradient Scatter Plot"));
     setSection(QStringLiteral("Line Plots"));
     addNotifications();
     const quint64 theme = QVThemeManager::currentThemeType();
     if (theme == QVThemeManager::White || theme == QVThemeManager::Black) {
-        m_palette = CrosshairPalette::standard();
+        m_cross.palette() = CrosshairPalette::standard();
         m_indicatorTitleColor = QColor(248, 249, 251);
     }
 }
@@ -55,7 +61,12 @@ KLinePlotItem::~KLinePlotItem()
 
 void KLinePlotItem::setPointerService(PointerService* service)
 {
-    m_pointer = service ? service : &PointerService::sharedInstance();
+    m_pointer = std::make_unique<VirtualPointer>(service);
+}
+
+void KLinePlotItem::setLoginService(QuoteLoginService* login)
+{
+    m_login = login ? login : &QuoteLoginService::sharedInstance();
 }
 
 void KLinePlotItem::setMarket(const QString& market)

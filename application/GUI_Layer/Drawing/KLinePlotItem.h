@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GUI_Layer/Drawing/CrosshairPalette.h"
+#include "GUI_Layer/Drawing/CrosshairOverlay.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
 #include "GUI_Layer/Drawing/PlotItem.h"
 #include "Platform/ChartAxisDelegate.h"
@@ -8,6 +8,7 @@
 #include "Platform/ChartRange.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
@@ -34,11 +35,14 @@ class ChartTradingRangePlot;
 class EnvironmentVariablesManager;
 class NotificationCenter;
 class PointerService;
+class QEvent;
 class QObject;
+class QuoteLoginService;
 struct KLineMASettings;
 class QMouseEvent;
 class QPushButton;
 class TextMeasurer;
+class VirtualPointer;
 
 // The drawing item of the candlestick chart: three graphs (price, volume, indicator) fed by
 // the curve list the chart view hands over, and the values its read-outs, title rows and
@@ -51,9 +55,10 @@ class TextMeasurer;
 // KLinePlotItemTicks.cpp (tick and label tables), KLinePlotItemIndicators.cpp (indicator
 // panel, plot visibility, title data), KLinePlotItemPopUp.cpp (history pop-up, Escape,
 // themes, notifications), KLinePlotItemMASettings.cpp (moving-average setting
-// reactions), KLinePlotItemMarkers.cpp (extreme markers) and KLinePlotItemAxisLabels.cpp
-// (axis labels). Members of the title rows and crosshair are virtual hooks that do nothing
-// yet.
+// reactions), KLinePlotItemMarkers.cpp (extreme markers), KLinePlotItemAxisLabels.cpp
+// (axis labels), KLinePlotItemCrosshair.cpp (crosshair lines, read-out, floating box and
+// title rows) and KLinePlotItemPointer.cpp (pointer, clicks, keyboard steps and the
+// conversions onto the screen).
 //
 // Value texts: "" when the series has no value for the bar, "--" when a per-bar lookup's
 // index lies outside the price records. Numbers print in their shortest round-trip form.
@@ -89,8 +94,9 @@ public:
     // Observes "closeHistoryFSNotificationAndChangeFlag" from any sender, as long as the
     // item lives.
     void addNotifications();
-    // The system pointer by default.
+    // Null services mean the shared ones.
     void setPointerService(PointerService* service);
+    void setLoginService(QuoteLoginService* login);
 
     // Market and stock. A null market is ignored; a new one sets the price decimals.
     QString market() const { return m_market; }
@@ -177,11 +183,11 @@ public:
     void setIndexView(ChartHostView* view);
 
     // Colours of the crosshair labels, floating box, title rows and crosshair lines.
-    QColor labelColor() const { return m_palette.label; }
-    QColor floatLayerColor() const { return m_palette.floatLayer; }
-    QColor floatLayerTextColor() const { return m_palette.floatLayerText; }
+    QColor labelColor() const { return m_cross.palette().label; }
+    QColor floatLayerColor() const { return m_cross.palette().floatLayer; }
+    QColor floatLayerTextColor() const { return m_cross.palette().floatLayerText; }
     QColor indicatorTitleColor() const { return m_indicatorTitleColor; }
-    QColor crossLineColor() const { return m_palette.crossLine; }
+    QColor crossLineColor() const { return m_cross.palette().crossLine; }
 
     // ---- Layout ----
     // The zoom state: bar width and gap in points, bar slots. Three bars fewer than slots
@@ -330,7 +336,7 @@ public:
     const std::shared_ptr<ChartAnnotation>& yMaxAnnotation() const { return m_yMaxAnnotation; }
     const std::shared_ptr<ChartAnnotation>& yMinAnnotation() const { return m_yMinAnnotation; }
     // Sizes the markers and labels; the shared measurer by default.
-    void setTextMeasurer(TextMeasurer* measurer) { m_textMeasurer = measurer; }
+    void setTextMeasurer(TextMeasurer* measurer) { m_cross.setTextMeasurer(measurer); }
 
     // ---- Axis labels (the axes' delegate) ----
     // Vertical axes lose their labels; horizontal ones keep theirs.
@@ -339,17 +345,66 @@ public:
     // inside the graph, dates under the lowest graph shown. Other axes are left alone.
     void axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<double>& minorTickLocations) override;
 
-    // ---- Hooks of the title rows and crosshair (nothing yet) ----
-    virtual void cancelCrossLine() {}
-    virtual void cancelDisplayPriceAndData() {}
-    virtual void resetOHLCIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
-                                                     const std::optional<QVariantMap>&) {}
-    virtual void resetVolumeIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
-                                                       const std::optional<QVariantMap>&) {}
-    virtual void resetIndexIndicatorAnnotationInGraph(ChartGraph*, const std::optional<QPointF>&,
-                                                      const std::optional<QVariantMap>&) {}
-    virtual void mouseMovedEvent(const QMouseEvent*) {}
-    virtual void resetKLineCrossLinePositionToRight() {}
+    // ---- Crosshair, read-out, floating box and title rows (x: a bar index) ----
+    // Both lines at (x, y) clamped into the crosshair spaces: the vertical one in every
+    // graph, the horizontal one only in `graph`. Nothing without graphs.
+    virtual void drawCrossLine(double x, double y, ChartGraph* graph);
+    // Every graph keeps its x, y and right axes only.
+    virtual void cancelCrossLine();
+    // The graph's value labels at the clamped point and the bar's time under the lowest
+    // graph. After a key step the labels show the bar's value ("--" without one), else the
+    // value at the line.
+    void displayPriceAndDataAtPoint(const QPointF& dataPoint, ChartGraph* graph, ChartPlotSpace* space);
+    virtual void cancelDisplayPriceAndData();
+    // The title rows and the floating box for the bar; the box keeps clear of the pointer
+    // (`pointerPoint`, price graph points).
+    void displayDetailDataAtPoint(const QPointF& pointerPoint, const QPointF& dataPoint, ChartGraph* graph,
+                                  ChartPlotSpace* space);
+    void showFloatAnnotationInGraph(ChartGraph* graph, const std::optional<QPointF>& anchor, const QVariantMap& data);
+    // Nothing while disableAllIndexTitle is set. Virtual so that tests can watch them.
+    virtual void resetOHLCIndicatorAnnotationInGraph(ChartGraph* graph, const std::optional<QPointF>& anchor,
+                                                     const std::optional<QVariantMap>& data);
+    virtual void resetVolumeIndicatorAnnotationInGraph(ChartGraph* graph, const std::optional<QPointF>& anchor,
+                                                       const std::optional<QVariantMap>& data);
+    virtual void resetIndexIndicatorAnnotationInGraph(ChartGraph* graph, const std::optional<QPointF>& anchor,
+                                                      const std::optional<QVariantMap>& data);
+    // The box's texts for a bar: "昨收" is the close of the bar before, bar 0's its own.
+    QVariantMap floatBoxDataWithXPoint(std::int32_t x, double y) const;
+    // Lines, labels, box and title rows.
+    const CrosshairOverlay& crosshair() const { return m_cross; }
+    double floatBox_x() const { return m_cross.floatBoxX(); }
+    bool isCrossMovedByKBLeftRight() const { return m_isCrossMovedByKBLeftRight; }
+    void setIsCrossMovedByKBLeftRight(bool moved) { m_isCrossMovedByKBLeftRight = moved; }
+
+    // ---- Pointer and keyboard crosshair (points in graph coordinates, y up) ----
+    // A move over the chart view (null: the last one stands): the three flags go; with the
+    // crosshair on it follows the pointer in the one graph under it.
+    virtual void mouseMovedEvent(const QMouseEvent* event);
+    // Leaving hides the drawings while the mode stays on; entering lets the next move draw.
+    void mouseEnteredEvent(const QEvent* event);
+    void mouseExitedEvent(const QEvent* event);
+    // The move handler of a graph's default plot space; answers true.
+    bool pointerMovedInPlotSpace(ChartPlotSpace* space, const QMouseEvent* event, const QPointF& graphPoint);
+    // A left press in a graph; a double click switches the crosshair, or on the day cycle
+    // in the price graph asks for the history window. A press seen before counts once.
+    // Answers true.
+    bool pointerDownInPlotSpace(ChartPlotSpace* space, const QMouseEvent* event, const QPointF& graphPoint);
+    // A candle was clicked: two clicks within 0.4 s on the server clock ask for the history
+    // window on the day cycle.
+    void barClicked();
+    QDateTime clickDate() const { return m_clickDate; }
+    // Key steps: -1 one bar left, any other direction one right; at the window's edges the
+    // chart scrolls by one bar.
+    void resetKLineCrossLinePositionToLeft();
+    virtual void resetKLineCrossLinePositionToRight();
+    void resetKLineCrossLineWithDirection(int direction);
+    // Moves the pointer onto a data point (bar index, value) of the space and draws there.
+    void moveCursorCenterTo(ChartPlotSpace* space, const QPointF& dataPoint);
+    // A data point in the hosting view's points (y up); nothing without bar slots.
+    std::optional<QPointF> convertPointToView(const ChartHostView* view, const QPointF& dataPoint) const;
+    // A hosting view's point (y up) on the screen (Qt's global coordinates).
+    static QPointF convertPointToWindowWithPoint(const QPointF& viewPoint, const ChartHostView* view);
+    VirtualPointer& pointer() const { return *m_pointer; }
 
     // ---- Layout state ----
     bool isWindowEmpty() const { return m_isWindowEmpty; }
@@ -511,6 +566,22 @@ private:
     std::shared_ptr<ChartAxis>* rightAxisOf(const QString& graph);
     bool isCrossLineDrawn() const;
     std::int32_t newestBarIndex() const;
+    // The crosshair follows a reload (KLinePlotItemPointer.cpp).
+    void followReload();
+    void listenToPointer(ChartGraph* graph);
+    void pointerPressed(ChartGraph* graph, const QMouseEvent* event);
+    void toggleCrossLine(ChartPlotSpace* space, const QPointF& graphPoint);
+    void drawAt(ChartPlotSpace* space, const QPointF& graphPoint, const QPointF& dataPoint, const QPointF& linePoint);
+    ChartHostView* hostingViewUnderPointer() const;
+    ChartHostView* viewOfGraph(const ChartGraph* graph) const;
+    std::int32_t keyStepTarget(int direction, ChartHostView* view);
+    // The bar's value in the graph, clamped into its crosshair range.
+    double pointerValue(const ChartGraph& graph, std::int32_t bar) const;
+    // The text of a bar's value in a graph: the close, the volume, or the shown indicator's
+    // line; nothing for an indicator without one.
+    std::optional<QString> barValueText(const QString& graph, std::int32_t bar) const;
+    QString valueLabelText(const QString& graph, double value) const;
+    bool isDayCycle() const;
     // The vertical shift of a value label at that tick (points, up positive).
     double priceLabelShift(const QString& text, double location, bool right) const;
     double volumeLabelShift(const QString& text, bool right) const;
@@ -604,17 +675,21 @@ private:
 
     std::shared_ptr<ChartAnnotation> m_yMaxAnnotation;
     std::shared_ptr<ChartAnnotation> m_yMinAnnotation;
-    TextMeasurer* m_textMeasurer = nullptr;
 
-    CrosshairPalette m_palette;
+    CrosshairOverlay m_cross;
     QColor m_indicatorTitleColor;
 
     NotificationCenter* m_notifications;
     // Bears the item's registrations, which end with it.
     std::unique_ptr<QObject> m_notificationOwner;
-    PointerService* m_pointer;
+    std::unique_ptr<VirtualPointer> m_pointer;
+    QuoteLoginService* m_login;
     bool m_isHistoryFenShiPoped = false;
     bool m_isFocusOnKLine = false;
     std::int32_t m_focusPointXIndex = 0;
     double m_cursor_position_x = 0;
+    bool m_isCrossMovedByKBLeftRight = false;
+    // A key step's own scroll leaves the crosshair to the step.
+    bool m_isKeyStepping = false;
+    QDateTime m_clickDate;
 };

@@ -86,7 +86,7 @@ void KLinePlotItem::axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<do
         return labelsAt(minorTickLocations, [&](double location) {
             const QString text = QVPlotAxisLabel::textAt(table, location);
             return QVPlotAxisLabel::withText(text, colour(location), axis.labelOffset(), shift(text, location),
-                                             m_textMeasurer);
+                                             m_cross.textMeasurer());
         });
     };
     const auto plain = [](double) { return LabelColor; };
@@ -103,7 +103,7 @@ void KLinePlotItem::axisWillRelabelMinorTicks(ChartAxis& axis, const std::set<do
         axis.setAxisLabels(joinedWithHeld(std::move(labels), axis));
     } else if (id == QLatin1String("index_yxias") || id == QLatin1String("index_yxias_right")) {
         const auto signColour = [this](double location) {
-            return std::fabs(location) < Epsilon ? m_palette.floatLayerText : location > 0 ? riseColor() : fallColor();
+            return std::fabs(location) < Epsilon ? m_cross.palette().floatLayerText : location > 0 ? riseColor() : fallColor();
         };
         axis.setAxisLabels(valueLabels(m_ylabelTexts_index, signColour, [&](const QString& text, double) {
             return indexLabelShift(text.toDouble(), right);
@@ -164,7 +164,7 @@ void KLinePlotItem::relabelTimeAxis(ChartAxis& axis, const std::set<double>& loc
         const double offset = indexShown ? axis.labelOffset() : 0;
         const auto dated = [&](double location) {
             auto label = std::make_shared<ChartAxisLabel>(
-                QVPlotAxisLabel::textLayer(QVPlotAxisLabel::textAt(m_xlabelTexts, location), LabelColor, m_textMeasurer));
+                QVPlotAxisLabel::textLayer(QVPlotAxisLabel::textAt(m_xlabelTexts, location), LabelColor, m_cross.textMeasurer()));
             label->setOffset(offset);
             label->setTickLocation(location);
             return label;
@@ -179,7 +179,7 @@ void KLinePlotItem::relabelTimeAxis(ChartAxis& axis, const std::set<double>& loc
     } else if (indexShown) {
         // The graphs above the indicator keep their ticks without dates.
         axis.setAxisLabels(labelsAt(locations, [&](double) {
-            auto label = std::make_shared<ChartAxisLabel>(QVPlotAxisLabel::textLayer(QString(""), LabelColor, m_textMeasurer));
+            auto label = std::make_shared<ChartAxisLabel>(QVPlotAxisLabel::textLayer(QString(""), LabelColor, m_cross.textMeasurer()));
             label->setOffset(axis.labelOffset());
             return label;
         }));

@@ -184,6 +184,7 @@ void KLinePlotItem::buildGraph(ChartHostView* hostingView, std::optional<ChartTh
     resetXaxis(graph);
     resetYaxis(graph);
     resetYRightaxis(graph);
+    listenToPointer(graph);
 }
 
 void KLinePlotItem::addKLineMASettingBtn()
@@ -511,10 +512,7 @@ void KLinePlotItem::reloadData()
         }
     }
     PlotItem::reloadData();
-    if (m_isCrossLineShouldMoveWhenDataReload && m_isCrossLineShowed && m_moveCount == 0)
-        resetKLineCrossLinePositionToRight();
-    else
-        mouseMovedEvent(m_currentEvent.get());
+    followReload();
 }
 
 void KLinePlotItem::resetaxis(ChartGraph* graph)
@@ -596,5 +594,7 @@ void KLinePlotItem::killGraph()
     m_yRightAxis.reset();
     m_yRightAxis_quota.reset();
     m_yRightAxis_index.reset();
+    // The crosshair items stand on the graphs going away.
+    m_cross.dropItems();
     PlotItem::killGraph();
 }

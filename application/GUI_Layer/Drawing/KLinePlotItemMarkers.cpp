@@ -101,11 +101,11 @@ void KLinePlotItem::showYMaxYMinInGraph(ChartGraph* graph, ChartPlotSpace*)
 void KLinePlotItem::showYMaxAnnotation(ChartGraph* graph, const QPointF& anchor, const QString& text,
                                        std::int32_t side)
 {
-    showMarker(m_yMaxAnnotation, graph, anchor, text, side, m_textMeasurer);
+    showMarker(m_yMaxAnnotation, graph, anchor, text, side, m_cross.textMeasurer());
 }
 
 void KLinePlotItem::showYMinAnnotation(ChartGraph* graph, const QPointF& anchor, const QString& text,
                                        std::int32_t side)
 {
-    showMarker(m_yMinAnnotation, graph, anchor, text, side, m_textMeasurer);
+    showMarker(m_yMinAnnotation, graph, anchor, text, side, m_cross.textMeasurer());
 }

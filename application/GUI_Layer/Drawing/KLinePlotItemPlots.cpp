@@ -85,6 +85,7 @@ void KLinePlotItem::addTradingRangePlot(const CurveObject& curve, ChartGraph* ta
     plot->setDataSource(this);
     if (curve.curvePosition() == 0) {
         plot->setBarStyle(ChartTradingRangePlot::BarStyle::Candlestick);
+        plot->setBarClickHandler([this](qsizetype) { barClicked(); });
         m_ohlcPlot = plot;
     } else if (curve.curvePosition() == 2) {
         plot->setBarStyle(ChartTradingRangePlot::BarStyle::OpenHighLowClose);

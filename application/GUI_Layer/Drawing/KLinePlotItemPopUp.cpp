@@ -5,7 +5,7 @@
 #include "Platform/ChartHostView.h"
 #include "Platform/ChartPlotSpace.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/PointerService.h"
+#include "Platform/VirtualPointer.h"
 #include "Public/AppNotifications.h"
 
 #include <QObject>
@@ -87,5 +87,5 @@ void KLinePlotItem::resetThemeToWhite()
 void KLinePlotItem::resetThemeToBlack()
 {
     fillGraphsWhite();
-    m_palette = CrosshairPalette::standard();
+    m_cross.palette() = CrosshairPalette::standard();
 }
