@@ -8,6 +8,7 @@
 #include "GUI_Layer/ViewController/DingPanAssistantTableViewController.h"
 #include "GUI_Layer/ViewController/DingPanZhuShouViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/PageBarButtonStyle.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
@@ -26,16 +27,9 @@ QVButton* makeSwitchButton(const QString& title, QWidget* parent)
 
 void styleSwitchButton(QVButton* button)
 {
-    button->setShouldTracking(true);
-    button->setCanBeSelected(true);
-    button->setTextColorDefault(PanKouColors::ItemText);
-    button->setTextColorSelected(PanKouColors::ItemText);
-    button->setBackgroundColor(PanKouColors::BarFill);
-    button->setBackgroundColorSelected(PanKouColors::PanelFill);
-    button->setBorderWidth(1.0);
+    applyPageBarButtonStyle(button);
     button->setLeftBorder(true);
     button->setBottomBorder(true);
-    button->setBorderColor(PanKouColors::Border);
 }
 
 bool hasSelectedRows(const QVBaseTableViewController* list)

@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/PageBarButtonStyle.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 
 #include <QHBoxLayout>
@@ -94,17 +95,10 @@ QVButton* RelativeControlViewController::makeSwitchButton(const QString& title, 
     auto* button = new QVButton(m_contentView);
     button->setText(title);
     button->setFixedSize(SwitchButtonWidth, BarHeight);
-    button->setShouldTracking(true);
-    button->setCanBeSelected(true);
-    button->setTextColorDefault(PanKouColors::ItemText);
-    button->setTextColorSelected(PanKouColors::ItemText);
-    button->setBackgroundColor(PanKouColors::BarFill);
-    button->setBackgroundColorSelected(PanKouColors::PanelFill);
+    applyPageBarButtonStyle(button);
     button->setRightBorder(true);
     button->setTopBorder(true);
     button->setBottomBorder(true);
     button->setLeftBorder(leftBorder);
-    button->setBorderWidth(1.0);
-    button->setBorderColor(PanKouColors::Border);
     return button;
 }
