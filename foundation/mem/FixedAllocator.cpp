@@ -91,12 +91,12 @@ bool FixedAllocator::Deallocate(unsigned char* p, Chunk* hint) {
   return true;
 }
 
-Chunk* FixedAllocator::VicinityFind(const unsigned char* p) {
+inline Chunk* FixedAllocator::VicinityFind(const unsigned char* p) {
   if (deallocChunk_ != nullptr && deallocChunk_->HasBlock(p)) return deallocChunk_;
   return FindByAddress(p);
 }
 
-Chunk* FixedAllocator::FindByAddress(const unsigned char* p) {
+inline Chunk* FixedAllocator::FindByAddress(const unsigned char* p) {
   auto after = std::upper_bound(byAddress_.begin(), byAddress_.end(), p,
                                 [this](const unsigned char* at, std::size_t index) {
                                   return at < chunks_[index].Data();
@@ -113,7 +113,7 @@ std::vector<std::size_t>::iterator FixedAllocator::IndexEntryOf(const Chunk& chu
                           });
 }
 
-void FixedAllocator::MayBeOpen(const Chunk* chunk) {
+inline void FixedAllocator::MayBeOpen(const Chunk* chunk) {
   openFrom_ = std::min(openFrom_, static_cast<std::size_t>(chunk - chunks_.data()));
 }
 
@@ -124,7 +124,7 @@ void FixedAllocator::SwapChunks(Chunk& a, Chunk& b) {
   std::swap(a, b);
 }
 
-void FixedAllocator::DoDeallocate(unsigned char* p) {
+inline void FixedAllocator::DoDeallocate(unsigned char* p) {
   deallocChunk_->Deallocate(p);
   if (!deallocChunk_->IsWhollyFree()) return;
   if (emptyChunk_ != nullptr) {

@@ -91,7 +91,7 @@ void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
   return block;
 }
 
-void* PoolThreadCache::Take(unsigned long n) {
+inline void* PoolThreadCache::Take(unsigned long n) {
   const std::size_t index = allocator_.PooledClass(n);
   if (index == SmallObjAllocator::kNotPooled) return allocator_.Allocate(n, false);
   Stock& stock = stocks_[index];

@@ -107,7 +107,7 @@ std::size_t SmallObjAllocator::GetMemorySize(const void* p) const {
   return IsBlock(p) ? RecordedSize(ReadBlockWord(BlockOf(p) + 4)) : 0;
 }
 
-void SmallObjAllocator::ReleaseInClass(unsigned char* block, std::size_t index) {
+inline void SmallObjAllocator::ReleaseInClass(unsigned char* block, std::size_t index) {
   if (!pool_[index].Deallocate(block, nullptr)) TLAssertStop("found", __FILE__, __LINE__, __func__);
 }
 
