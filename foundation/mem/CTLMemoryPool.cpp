@@ -109,7 +109,7 @@ template <class T>
 void CTLMemoryPool<T>::GetOperationInfo(unsigned long& allocations, unsigned long& releases,
                                         unsigned long& bytesRequested,
                                         unsigned long& bytesReleased) const {
-  const PoolCounts totals = PoolCacheRegistry::Instance().Totals();
+  const PoolCounters::Counts totals = PoolCacheRegistry::Instance().Totals();
   allocations = totals.allocations - m_baseline.allocations;
   releases = totals.releases - m_baseline.releases;
   bytesRequested = totals.bytesRequested - m_baseline.bytesRequested;

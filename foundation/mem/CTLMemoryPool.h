@@ -52,7 +52,7 @@ class CTLMemoryPool : public SmallObjectBase<8192, 1016, 4> {
   T* Obtain(bool copy, void* p, unsigned long n);
 
   // The process's counts when this pool was made: its counters start from zero.
-  PoolCounts m_baseline;
+  PoolCounters::Counts m_baseline;
 };
 
 extern template class CTLMemoryPool<char>;

@@ -29,9 +29,9 @@ void PoolCacheRegistry::Retire(PoolThreadCache* cache) {
   caches_.erase(std::remove(caches_.begin(), caches_.end(), cache), caches_.end());
 }
 
-PoolCounts PoolCacheRegistry::Totals() {
+PoolCounters::Counts PoolCacheRegistry::Totals() {
   std::lock_guard<std::mutex> lock(mutex_);
-  PoolCounts totals = uncached_.Read();
+  PoolCounters::Counts totals = uncached_.Read();
   for (PoolThreadCache* cache : caches_) totals.Add(cache->Counters().Read());
   return totals;
 }

@@ -25,7 +25,7 @@ class PoolCacheRegistry {
   // Counted by threads without a cache.
   PoolCounters& Uncached() { return uncached_; }
   // Every count so far: exited and cacheless threads and every live cache.
-  PoolCounts Totals();
+  PoolCounters::Counts Totals();
   std::size_t StockedBytes();
 
  private:

@@ -7,21 +7,22 @@
 
 namespace pendrel {
 
-struct PoolCounts {
-  unsigned long allocations = 0;
-  unsigned long releases = 0;
-  unsigned long bytesRequested = 0;
-  unsigned long bytesReleased = 0;
-
-  void Add(const PoolCounts& other) {
-    allocations += other.allocations;
-    releases += other.releases;
-    bytesRequested += other.bytesRequested;
-    bytesReleased += other.bytesReleased;
-  }
-};
-
 struct PoolCounters {
+  // A snapshot of the four.
+  struct Counts {
+    unsigned long allocations = 0;
+    unsigned long releases = 0;
+    unsigned long bytesRequested = 0;
+    unsigned long bytesReleased = 0;
+
+    void Add(const Counts& other) {
+      allocations += other.allocations;
+      releases += other.releases;
+      bytesRequested += other.bytesRequested;
+      bytesReleased += other.bytesReleased;
+    }
+  };
+
   using Field = std::atomic<unsigned long> PoolCounters::*;
 
   std::atomic<unsigned long> allocations{0};
@@ -37,13 +38,13 @@ struct PoolCounters {
   void AddShared(Field field, unsigned long amount) {
     (this->*field).fetch_add(amount, std::memory_order_relaxed);
   }
-  void AddShared(const PoolCounts& counts) {
+  void AddShared(const Counts& counts) {
     AddShared(&PoolCounters::allocations, counts.allocations);
     AddShared(&PoolCounters::releases, counts.releases);
     AddShared(&PoolCounters::bytesRequested, counts.bytesRequested);
     AddShared(&PoolCounters::bytesReleased, counts.bytesReleased);
   }
-  PoolCounts Read() const {
+  Counts Read() const {
     return {allocations.load(std::memory_order_relaxed), releases.load(std::memory_order_relaxed),
             bytesRequested.load(std::memory_order_relaxed),
             bytesReleased.load(std::memory_order_relaxed)};
