@@ -29,6 +29,12 @@ constexpr int kNeitherNull = 2;
 int CTLValue::Compare(const CTLValue& other) const {
   const int nulls = CompareNulls(IsNull(), other.IsNull());
   if (nulls != kNeitherNull) return nulls;
+  // Numbers of the same kind, the usual pair in a sorted column: what the typed comparisons
+  // below answer, without asking again whether either is null.
+  if (GetKind() == other.GetKind()) {
+    if (GetKind() == TLVT_DOUBLE) return TL_CompareDifference(Load<double>() - other.Load<double>());
+    if (GetKind() == TLVT_LONG) return Sign(Load<int>(), other.Load<int>());
+  }
   switch (other.GetKind()) {
     case TLVT_SHORT_STRING:
     case TLVT_STRING: {

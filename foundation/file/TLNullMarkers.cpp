@@ -12,8 +12,6 @@ constexpr int kPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 }  // namespace
 
-bool TL_IsNegativeZero(double value) { return value == 0.0 && std::signbit(value); }
-
 double TL_NegativeZero() { return -0.0; }
 
 bool IsFieldNull(const void* field, int width) {

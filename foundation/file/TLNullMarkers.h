@@ -6,6 +6,7 @@
 // scaled integer (value x 10^decimals). Plain functions, any thread.
 
 #include <climits>
+#include <cmath>
 
 namespace pendrel {
 
@@ -13,7 +14,7 @@ inline constexpr int TL_NULL_LONG = INT_MIN;
 inline constexpr long TL_NULL_INT64 = LONG_MIN;
 
 // True for a double holding negative zero (the bit pattern 0x8000000000000000).
-bool TL_IsNegativeZero(double value);
+inline bool TL_IsNegativeZero(double value) { return value == 0.0 && std::signbit(value); }
 double TL_NegativeZero();
 
 // True when the first min(width, 16) bytes of field are all 0xFF; false for a null field or a

@@ -8,6 +8,8 @@
 // 64-bit counts, doubles).
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace pendrel {
 
@@ -20,6 +22,38 @@ static_assert(kBlockAlignment > kBlockHeadBytes && kBlockAlignment % kBlockHeadB
 
 constexpr std::size_t RoundUpToBlockAlignment(std::size_t bytes) {
   return (bytes + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment;
+}
+
+// Guard and size words around the caller's bytes (inline: the thread caches frame blocks too).
+constexpr std::uint32_t kBlockGuard = 0xFBFBFBFBu;
+constexpr std::size_t kBlockFrameBytes = 12;
+constexpr std::uint32_t kPooledBit = 0x80000000u;
+constexpr std::size_t kLargestBlockSize = 0x7FFFFFFFu;
+
+inline std::uint32_t ReadBlockWord(const unsigned char* at) {
+  std::uint32_t word;
+  std::memcpy(&word, at, sizeof(word));
+  return word;
+}
+
+inline void WriteBlockWord(unsigned char* at, std::uint32_t word) {
+  std::memcpy(at, &word, sizeof(word));
+}
+
+inline std::uint32_t RecordedSize(std::uint32_t sizeWord) {
+  return (sizeWord & kPooledBit) != 0 ? (sizeWord & 0xFFFFFu) : sizeWord;
+}
+
+inline unsigned char* BlockOf(const void* p) {
+  return static_cast<unsigned char*>(const_cast<void*>(p)) - kBlockHeadBytes;
+}
+
+inline void* FrameBlock(unsigned char* block, std::size_t numBytes, std::uint32_t sizeWord) {
+  unsigned char* p = block + kBlockHeadBytes;
+  WriteBlockWord(block, kBlockGuard);
+  WriteBlockWord(block + 4, sizeWord);
+  WriteBlockWord(p + numBytes, kBlockGuard);
+  return p;
 }
 
 }  // namespace pendrel

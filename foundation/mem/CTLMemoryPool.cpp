@@ -1,5 +1,7 @@
 #include "mem/CTLMemoryPool.h"
 
+#include "mem/PoolCacheRegistry.h"
+#include "mem/PoolThreadCache.h"
 #include "mem/SmallObjAllocator.h"
 
 namespace pendrel {
@@ -11,28 +13,36 @@ namespace {
 
 SmallObjAllocator& PoolAllocator() { return SmallObjAllocator::Instance(8192, 1016, 4); }
 
+bool HookSet() { return g_dwHookFlag != 0 && !g_funcAllocateFunc.empty(); }
+
 void Hook(int event, void* block, unsigned long size) {
   if ((g_dwHookFlag & static_cast<unsigned int>(event)) != 0 && !g_funcAllocateFunc.empty())
     g_funcAllocateFunc(event, block, static_cast<int>(size));
 }
 
+void Count(PoolThreadCache* cache, PoolCounters::Field field, unsigned long amount) {
+  if (cache != nullptr)
+    cache->Counters().AddOwn(field, amount);
+  else
+    PoolCacheRegistry::Instance().Uncached().AddShared(field, amount);
+}
+
 }  // namespace
+
+template <class T>
+CTLMemoryPool<T>::CTLMemoryPool() : m_baseline(PoolCacheRegistry::Instance().Totals()) {}
 
 template <class T>
 CTLMemoryPool<T>::~CTLMemoryPool() = default;
 
-// Written only under the allocator lock, read without it.
-template <class T>
-void CTLMemoryPool<T>::Count(std::atomic<unsigned long>& counter, unsigned long amount) {
-  counter.store(counter.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
-}
-
+// The path of a thread without a cache, and of every thread while a hook is set.
 template <class T>
 T* CTLMemoryPool<T>::Obtain(bool copy, void* p, unsigned long n) {
+  PoolThreadCache* cache = PoolThreadCache::Current();
+  Count(cache, &PoolCounters::allocations, 1);
+  Count(cache, &PoolCounters::bytesRequested, n);
   SmallObjAllocator& allocator = PoolAllocator();
   std::lock_guard<std::mutex> lock(allocator.GetMutex());
-  Count(m_allocations, 1);
-  Count(m_bytesRequested, n);
   void* block = copy ? allocator.Reallocate(p, n) : allocator.Allocate(n, false);
   Hook(block != nullptr ? TL_HOOK_ALLOCATED : TL_HOOK_FAILED, block, n);
   return static_cast<T*>(block);
@@ -40,25 +50,35 @@ T* CTLMemoryPool<T>::Obtain(bool copy, void* p, unsigned long n) {
 
 template <class T>
 T* CTLMemoryPool<T>::allocate(unsigned long n, const void*) {
+  if (!HookSet())
+    if (PoolThreadCache* cache = PoolThreadCache::Current()) return static_cast<T*>(cache->Allocate(n));
   return Obtain(false, nullptr, n);
 }
 
 template <class T>
 T* CTLMemoryPool<T>::reallocate(void* p, unsigned long n) {
+  if (!HookSet())
+    if (PoolThreadCache* cache = PoolThreadCache::Current())
+      return static_cast<T*>(cache->Reallocate(p, n));
   return Obtain(true, p, n);
 }
 
 template <class T>
 void CTLMemoryPool<T>::deallocate(void* p, unsigned long n) {
+  PoolThreadCache* cache = PoolThreadCache::Current();
+  if (cache != nullptr && !HookSet()) {
+    cache->Release(p, n);
+    return;
+  }
+  Count(cache, &PoolCounters::releases, 1);
   SmallObjAllocator& allocator = PoolAllocator();
   std::lock_guard<std::mutex> lock(allocator.GetMutex());
-  Count(m_releases, 1);
   if (!allocator.IsBlock(p)) {
     Hook(TL_HOOK_REFUSED, p, 0);
     return;
   }
   const unsigned long released = allocator.Deallocate(p, n);
-  Count(m_bytesReleased, released);
+  Count(cache, &PoolCounters::bytesReleased, released);
   Hook(TL_HOOK_RELEASED, p, released);
 }
 
@@ -76,21 +96,24 @@ unsigned long CTLMemoryPool<T>::SumAllocateMemory() {
   return allocator.SumAllocateMemory();
 }
 
+// Blocks in the threads' stocks are free too.
 template <class T>
 unsigned long CTLMemoryPool<T>::EmptyAllocateMemory() {
+  const std::size_t stocked = PoolCacheRegistry::Instance().StockedBytes();
   SmallObjAllocator& allocator = PoolAllocator();
   std::lock_guard<std::mutex> lock(allocator.GetMutex());
-  return allocator.EmptyAllocateMemory();
+  return allocator.EmptyAllocateMemory() + stocked;
 }
 
 template <class T>
 void CTLMemoryPool<T>::GetOperationInfo(unsigned long& allocations, unsigned long& releases,
                                         unsigned long& bytesRequested,
                                         unsigned long& bytesReleased) const {
-  allocations = m_allocations.load(std::memory_order_relaxed);
-  releases = m_releases.load(std::memory_order_relaxed);
-  bytesRequested = m_bytesRequested.load(std::memory_order_relaxed);
-  bytesReleased = m_bytesReleased.load(std::memory_order_relaxed);
+  const PoolCounters::Counts totals = PoolCacheRegistry::Instance().Totals();
+  allocations = totals.allocations - m_baseline.allocations;
+  releases = totals.releases - m_baseline.releases;
+  bytesRequested = totals.bytesRequested - m_baseline.bytesRequested;
+  bytesReleased = totals.bytesReleased - m_baseline.bytesReleased;
 }
 
 template class CTLMemoryPool<char>;

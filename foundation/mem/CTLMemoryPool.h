@@ -3,11 +3,13 @@
 // release to the hook. One instance per process, inside libpendrel (reached through the TL_*
 // functions of mem/TLAllocator.h); the object itself lives in the small-object allocator.
 //
-// Every operation runs under the (8192, 1016, 4) allocator's lock, and the hook is called while
-// it is held: a hook must not allocate from the pool. The counters may be read without the lock.
+// Allocations and releases go through the calling thread's cache of free blocks
+// (mem/PoolThreadCache.h) and take the (8192, 1016, 4) allocator's lock only to refill or empty
+// it. While a hook is set they all run under that lock instead, and the hook is called while it
+// is held: a hook must not allocate from the pool. The counters are kept per thread and summed
+// without the lock.
 
-#include <atomic>
-
+#include "mem/PoolCounters.h"
 #include "mem/SmallObjectBase.h"
 #include "util/CTLSingleton.h"
 #include "util/FastDelegate.h"
@@ -28,7 +30,7 @@ extern unsigned int g_dwHookFlag;
 template <class T>
 class CTLMemoryPool : public SmallObjectBase<8192, 1016, 4> {
  public:
-  CTLMemoryPool() = default;
+  CTLMemoryPool();
   virtual ~CTLMemoryPool();
 
   // A block of n bytes or null; hook event 1 or 2.
@@ -48,12 +50,9 @@ class CTLMemoryPool : public SmallObjectBase<8192, 1016, 4> {
  private:
   // Allocate, or Reallocate when copy is set, under the lock with counting and hook.
   T* Obtain(bool copy, void* p, unsigned long n);
-  static void Count(std::atomic<unsigned long>& counter, unsigned long amount);
 
-  std::atomic<unsigned long> m_allocations{0};
-  std::atomic<unsigned long> m_releases{0};
-  std::atomic<unsigned long> m_bytesRequested{0};
-  std::atomic<unsigned long> m_bytesReleased{0};
+  // The process's counts when this pool was made: its counters start from zero.
+  PoolCounters::Counts m_baseline;
 };
 
 extern template class CTLMemoryPool<char>;

@@ -37,24 +37,6 @@ unsigned char* Chunk::TakeMemory() {
   return memory;
 }
 
-unsigned char* Chunk::Allocate() {
-  if (IsFilled()) return nullptr;
-  unsigned char* block = pData_ + firstAvailableBlock_ * blockSize_;
-  firstAvailableBlock_ = *block;
-  --blocksAvailable_;
-  return block;
-}
-
-void Chunk::Deallocate(unsigned char* p) {
-  *p = firstAvailableBlock_;
-  firstAvailableBlock_ = static_cast<unsigned char>((p - pData_) / blockSize_);
-  ++blocksAvailable_;
-}
-
-bool Chunk::HasBlock(const unsigned char* p) const {
-  return pData_ <= p && p < pData_ + TotalBytes();
-}
-
 template <class Visitor>
 const char* Chunk::WalkFreeList(Visitor visit) const {
   std::bitset<256> seen;

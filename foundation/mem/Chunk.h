@@ -21,11 +21,21 @@ class Chunk {
   unsigned char* TakeMemory();
 
   // The first free block, or null when the chunk is filled.
-  unsigned char* Allocate();
+  unsigned char* Allocate() {
+    if (IsFilled()) return nullptr;
+    unsigned char* block = pData_ + firstAvailableBlock_ * blockSize_;
+    firstAvailableBlock_ = *block;
+    --blocksAvailable_;
+    return block;
+  }
   // Puts the block starting at p back at the head of the free list.
-  void Deallocate(unsigned char* p);
+  void Deallocate(unsigned char* p) {
+    *p = firstAvailableBlock_;
+    firstAvailableBlock_ = static_cast<unsigned char>((p - pData_) / blockSize_);
+    ++blocksAvailable_;
+  }
 
-  bool HasBlock(const unsigned char* p) const;
+  bool HasBlock(const unsigned char* p) const { return pData_ <= p && p < pData_ + TotalBytes(); }
   const unsigned char* Data() const { return pData_; }
   bool IsFilled() const { return blocksAvailable_ == 0; }
   bool IsWhollyFree() const { return blocksAvailable_ == numBlocks_; }

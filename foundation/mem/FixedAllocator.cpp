@@ -10,8 +10,9 @@
 namespace pendrel {
 namespace {
 
-// Bytes of released chunk memory kept aside by all classes together.
-constexpr std::size_t kSpareMemoryLimit = 4u << 20;
+// Bytes of released chunk memory kept aside by all classes together: a batch of ten thousand
+// blocks of the largest class fits, so freeing and making it again faults no pages in.
+constexpr std::size_t kSpareMemoryLimit = 16u << 20;
 std::atomic<std::size_t> g_spareBytes{0};
 
 Chunk* Follow(Chunk* pointer, const Chunk* from, Chunk* to) { return pointer == from ? to : pointer; }
@@ -36,8 +37,9 @@ unsigned char* FixedAllocator::Allocate() {
       allocChunk_ = emptyChunk_;
       emptyChunk_ = nullptr;
     } else {
-      auto open = std::find_if(chunks_.begin(), chunks_.end(),
-                               [](const Chunk& chunk) { return !chunk.IsFilled(); });
+      auto open = std::find_if(chunks_.begin() + static_cast<std::ptrdiff_t>(openFrom_),
+                               chunks_.end(), [](const Chunk& chunk) { return !chunk.IsFilled(); });
+      openFrom_ = static_cast<std::size_t>(open - chunks_.begin());
       allocChunk_ = open != chunks_.end() ? &*open : nullptr;
       if (allocChunk_ == nullptr && !MakeNewChunk()) return nullptr;
     }
@@ -84,16 +86,17 @@ bool FixedAllocator::Deallocate(unsigned char* p, Chunk* hint) {
   Chunk* found = hint != nullptr ? hint : VicinityFind(p);
   if (found == nullptr) return false;
   deallocChunk_ = found;
+  MayBeOpen(found);
   DoDeallocate(p);
   return true;
 }
 
-Chunk* FixedAllocator::VicinityFind(const unsigned char* p) {
+inline Chunk* FixedAllocator::VicinityFind(const unsigned char* p) {
   if (deallocChunk_ != nullptr && deallocChunk_->HasBlock(p)) return deallocChunk_;
   return FindByAddress(p);
 }
 
-Chunk* FixedAllocator::FindByAddress(const unsigned char* p) {
+inline Chunk* FixedAllocator::FindByAddress(const unsigned char* p) {
   auto after = std::upper_bound(byAddress_.begin(), byAddress_.end(), p,
                                 [this](const unsigned char* at, std::size_t index) {
                                   return at < chunks_[index].Data();
@@ -110,12 +113,18 @@ std::vector<std::size_t>::iterator FixedAllocator::IndexEntryOf(const Chunk& chu
                           });
 }
 
+inline void FixedAllocator::MayBeOpen(const Chunk* chunk) {
+  openFrom_ = std::min(openFrom_, static_cast<std::size_t>(chunk - chunks_.data()));
+}
+
 void FixedAllocator::SwapChunks(Chunk& a, Chunk& b) {
+  MayBeOpen(&a);
+  MayBeOpen(&b);
   std::swap(*IndexEntryOf(a), *IndexEntryOf(b));
   std::swap(a, b);
 }
 
-void FixedAllocator::DoDeallocate(unsigned char* p) {
+inline void FixedAllocator::DoDeallocate(unsigned char* p) {
   deallocChunk_->Deallocate(p);
   if (!deallocChunk_->IsWhollyFree()) return;
   if (emptyChunk_ != nullptr) {
@@ -138,6 +147,7 @@ void FixedAllocator::DropLastChunk() {
   byAddress_.erase(IndexEntryOf(chunks_.back()));
   unsigned char* memory = chunks_.back().TakeMemory();
   chunks_.pop_back();
+  openFrom_ = std::min(openFrom_, chunks_.size());
   bool kept = false;
   if (g_spareBytes.fetch_add(SpareBytes()) + SpareBytes() <= kSpareMemoryLimit) {
     try {

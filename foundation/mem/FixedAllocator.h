@@ -52,6 +52,8 @@ class FixedAllocator {
   // The chunk of the last release when it holds p, else the one found by address.
   Chunk* VicinityFind(const unsigned char* p);
   Chunk* FindByAddress(const unsigned char* p);
+  // The chunk may have a free block now: the search starts no later than it.
+  void MayBeOpen(const Chunk* chunk);
   // Swaps two chunks of the list, keeping the address index right.
   void SwapChunks(Chunk& a, Chunk& b);
   std::vector<std::size_t>::iterator IndexEntryOf(const Chunk& chunk);
@@ -70,6 +72,9 @@ class FixedAllocator {
   Chunk* allocChunk_ = nullptr;
   Chunk* deallocChunk_ = nullptr;
   Chunk* emptyChunk_ = nullptr;
+  // Every chunk before this position is filled, so the search for one with a free block starts
+  // here.
+  std::size_t openFrom_ = 0;
   std::vector<unsigned char*> spareMemory_;
 };
 

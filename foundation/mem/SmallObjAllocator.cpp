@@ -11,36 +11,6 @@
 namespace pendrel {
 namespace {
 
-constexpr std::uint32_t kGuard = 0xFBFBFBFBu;
-constexpr std::size_t kHeadBytes = kBlockHeadBytes;
-constexpr std::size_t kFrameBytes = 12;
-constexpr std::uint32_t kPooledBit = 0x80000000u;
-constexpr std::size_t kLargestSize = 0x7FFFFFFFu;
-
-std::uint32_t ReadWord(const unsigned char* at) {
-  std::uint32_t word;
-  std::memcpy(&word, at, sizeof(word));
-  return word;
-}
-
-void WriteWord(unsigned char* at, std::uint32_t word) { std::memcpy(at, &word, sizeof(word)); }
-
-std::uint32_t RecordedSize(std::uint32_t sizeWord) {
-  return (sizeWord & kPooledBit) != 0 ? (sizeWord & 0xFFFFFu) : sizeWord;
-}
-
-unsigned char* BlockOf(const void* p) {
-  return static_cast<unsigned char*>(const_cast<void*>(p)) - kHeadBytes;
-}
-
-void* Frame(unsigned char* block, std::size_t numBytes, std::uint32_t sizeWord) {
-  unsigned char* p = block + kHeadBytes;
-  WriteWord(block, kGuard);
-  WriteWord(block + 4, sizeWord);
-  WriteWord(p + numBytes, kGuard);
-  return p;
-}
-
 // Large blocks sit kBlockLead bytes into their system-heap memory, so their caller bytes are
 // aligned as the pooled ones are.
 unsigned char* AllocateLarge(std::size_t blockBytes, bool doThrow) {
@@ -73,6 +43,9 @@ SmallObjAllocator::SmallObjAllocator(std::size_t pageSize, std::size_t maxObject
       objectAlignSize_(objectAlignSize),
       chunkAllocCount_((maxObjectSize + objectAlignSize - 1) / objectAlignSize) {
   pool_.reset(new FixedAllocator[chunkAllocCount_]);
+  classOfBlockBytes_.reset(new unsigned char[maxSmallObjectSize_ + 1]);
+  for (std::size_t bytes = 0; bytes <= maxSmallObjectSize_; ++bytes)
+    classOfBlockBytes_[bytes] = static_cast<unsigned char>(bytes == 0 ? 0 : ClassOf(bytes));
   for (std::size_t i = 0; i < chunkAllocCount_; ++i)
     pool_[i].Initialize(RoundUpToBlockAlignment((i + 1) * objectAlignSize_), pageSize);
 }
@@ -90,65 +63,73 @@ std::size_t SmallObjAllocator::ClassOf(std::size_t blockBytes) const {
   return (blockBytes + objectAlignSize_ - 1) / objectAlignSize_ - 1;
 }
 
-void* SmallObjAllocator::Allocate(std::size_t numBytes, bool doThrow) {
-  unsigned char* block = nullptr;
-  std::uint32_t sizeWord = static_cast<std::uint32_t>(numBytes);
-  const std::size_t needed = numBytes + kFrameBytes;
-  if (numBytes > kLargestSize) {
-    block = nullptr;
-  } else if (needed > maxSmallObjectSize_) {
-    block = AllocateLarge(needed, doThrow);
-  } else {
-    const std::size_t index = ClassOf(needed);
-    block = pool_[index].Allocate();
-    if (block == nullptr && TrimExcessMemory()) block = pool_[index].Allocate();
-    sizeWord = kPooledBit | static_cast<std::uint32_t>(index << 20) |
-               static_cast<std::uint32_t>(numBytes & 0xFFFFFu);
-  }
-  if (block == nullptr) {
-    if (doThrow) throw std::bad_alloc();
-    return nullptr;
-  }
-  return Frame(block, numBytes, sizeWord);
+void SmallObjAllocator::StopOnWrongSize() {
+  TLAssertStop("s == numBytes", __FILE__, __LINE__, "Deallocate");
 }
 
-bool SmallObjAllocator::IsBlock(const void* p) const {
-  if (p == nullptr) return false;
-  const unsigned char* block = BlockOf(p);
-  if (ReadWord(block) != kGuard) return false;
-  const std::uint32_t sizeWord = ReadWord(block + 4);
-  if (sizeWord == 0) return false;
-  const std::uint32_t size = RecordedSize(sizeWord);
-  if ((sizeWord & kPooledBit) != 0 && size + kFrameBytes > maxSmallObjectSize_) return false;
-  return ReadWord(block + kHeadBytes + size) == kGuard;
+void* SmallObjAllocator::Allocate(std::size_t numBytes, bool doThrow) {
+  const std::size_t index = PooledClass(numBytes);
+  void* p = nullptr;
+  if (index != kNotPooled) {
+    unsigned char* block = nullptr;
+    if (TakeClassBlocks(index, &block, 1) == 1) p = FrameClassBlock(block, index, numBytes);
+  } else if (numBytes <= kLargestBlockSize) {
+    if (unsigned char* block = AllocateLarge(numBytes + kBlockFrameBytes, doThrow))
+      p = FrameBlock(block, numBytes, static_cast<std::uint32_t>(numBytes));
+  }
+  if (p == nullptr && doThrow) throw std::bad_alloc();
+  return p;
+}
+
+std::size_t SmallObjAllocator::TakeClassBlocks(std::size_t index, unsigned char** blocks,
+                                               std::size_t count) {
+  std::size_t taken = 0;
+  bool trimmed = false;
+  while (taken < count) {
+    blocks[taken] = pool_[index].Allocate();
+    if (blocks[taken] != nullptr) {
+      ++taken;
+    } else if (trimmed || !TrimExcessMemory()) {
+      break;
+    } else {
+      trimmed = true;
+    }
+  }
+  return taken;
+}
+
+void SmallObjAllocator::ReturnClassBlocks(std::size_t index, unsigned char* const* blocks,
+                                          std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) ReleaseInClass(blocks[i], index);
 }
 
 std::size_t SmallObjAllocator::GetMemorySize(const void* p) const {
-  return IsBlock(p) ? RecordedSize(ReadWord(BlockOf(p) + 4)) : 0;
+  return IsBlock(p) ? RecordedSize(ReadBlockWord(BlockOf(p) + 4)) : 0;
 }
 
-void SmallObjAllocator::ReleaseInClass(unsigned char* block, std::size_t index) {
+inline void SmallObjAllocator::ReleaseInClass(unsigned char* block, std::size_t index) {
   if (!pool_[index].Deallocate(block, nullptr)) TLAssertStop("found", __FILE__, __LINE__, __func__);
 }
 
-std::size_t SmallObjAllocator::Deallocate(void* p, std::size_t numBytes) {
-  if (!IsBlock(p)) return 0;
-  unsigned char* block = BlockOf(p);
-  const std::size_t s = RecordedSize(ReadWord(block + 4));
-  if (numBytes != 0 && s != numBytes) TLAssertStop("s == numBytes", __FILE__, __LINE__, __func__);
-  WriteWord(block + 4, 0);
-  if (s + kFrameBytes > maxSmallObjectSize_)
-    ReleaseLarge(block);
+void SmallObjAllocator::ReleaseUnframed(const Unframed& unframed) {
+  if (unframed.index == kNotPooled)
+    ReleaseLarge(unframed.block);
   else
-    ReleaseInClass(block, ClassOf(s + kFrameBytes));
-  return s;
+    ReleaseInClass(unframed.block, unframed.index);
+}
+
+std::size_t SmallObjAllocator::Deallocate(void* p, std::size_t numBytes) {
+  const Unframed unframed = Unframe(p, numBytes);
+  if (unframed.block == nullptr) return 0;
+  ReleaseUnframed(unframed);
+  return unframed.size;
 }
 
 std::size_t SmallObjAllocator::Deallocate(void* p) {
   if (!IsBlock(p)) return 0;
   unsigned char* block = BlockOf(p);
-  const std::uint32_t sizeWord = ReadWord(block + 4);
-  WriteWord(block + 4, 0);
+  const std::uint32_t sizeWord = ReadBlockWord(block + 4);
+  WriteBlockWord(block + 4, 0);
   const std::size_t index = (sizeWord >> 20) & 0xFFu;
   if ((sizeWord & kPooledBit) == 0) {
     ReleaseLarge(block);
@@ -166,11 +147,13 @@ std::size_t SmallObjAllocator::Deallocate(void* p) {
 void* SmallObjAllocator::Reallocate(void* p, std::size_t numBytes) {
   if (numBytes == 0) return nullptr;
   void* fresh = Allocate(numBytes, false);
-  if (fresh != nullptr) {
-    const std::size_t old = GetMemorySize(p);
-    if (old != 0) std::memcpy(fresh, p, old < numBytes ? old : numBytes);
-  }
+  if (fresh != nullptr) CopyBlock(fresh, p, numBytes);
   return fresh;
+}
+
+void SmallObjAllocator::CopyBlock(void* fresh, const void* from, std::size_t numBytes) const {
+  const std::size_t old = GetMemorySize(from);
+  if (old != 0) std::memcpy(fresh, from, old < numBytes ? old : numBytes);
 }
 
 bool SmallObjAllocator::TrimExcessMemory() {

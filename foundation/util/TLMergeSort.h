@@ -18,42 +18,44 @@ namespace pendrel {
 
 namespace mergesort_detail {
 
-// Merges the sorted runs low..mid and mid + 1..high into work, then copies them back.
-template <class Compare>
+// Merges the sorted runs low..mid and mid + 1..high into work, then copies them back. Records
+// are FixedSize bytes when that is not 0 (so each copy is a plain move), else size bytes.
+template <std::size_t FixedSize, class Compare>
 void MergeRuns(char* records, int low, int mid, int high, int size, char* work, bool ascending,
                Compare& compare) {
+  const std::size_t bytes = FixedSize != 0 ? FixedSize : static_cast<std::size_t>(size);
   int left = low;
   int right = mid + 1;
   char* out = work;
   while (left <= mid && right <= high) {
-    const char* a = records + static_cast<std::size_t>(left) * size;
-    const char* b = records + static_cast<std::size_t>(right) * size;
+    const char* a = records + static_cast<std::size_t>(left) * bytes;
+    const char* b = records + static_cast<std::size_t>(right) * bytes;
     const int order = compare(a, b);
     const bool takeLeft = ascending ? order <= 0 : order >= 0;
-    std::memcpy(out, takeLeft ? a : b, static_cast<std::size_t>(size));
-    out += size;
+    std::memcpy(out, takeLeft ? a : b, bytes);
+    out += bytes;
     if (takeLeft)
       ++left;
     else
       ++right;
   }
-  const std::size_t leftRest = static_cast<std::size_t>(mid + 1 - left) * size;
-  std::memcpy(out, records + static_cast<std::size_t>(left) * size, leftRest);
+  const std::size_t leftRest = static_cast<std::size_t>(mid + 1 - left) * bytes;
+  std::memcpy(out, records + static_cast<std::size_t>(left) * bytes, leftRest);
   out += leftRest;
-  const std::size_t rightRest = static_cast<std::size_t>(high + 1 - right) * size;
-  std::memcpy(out, records + static_cast<std::size_t>(right) * size, rightRest);
-  std::memcpy(records + static_cast<std::size_t>(low) * size, work,
-              static_cast<std::size_t>(high - low + 1) * size);
+  const std::size_t rightRest = static_cast<std::size_t>(high + 1 - right) * bytes;
+  std::memcpy(out, records + static_cast<std::size_t>(right) * bytes, rightRest);
+  std::memcpy(records + static_cast<std::size_t>(low) * bytes, work,
+              static_cast<std::size_t>(high - low + 1) * bytes);
 }
 
-template <class Compare>
+template <std::size_t FixedSize, class Compare>
 void SortRange(char* records, int low, int high, int size, char* work, bool ascending,
                Compare& compare) {
   if (low >= high) return;
   const int mid = low + (high - low) / 2;
-  SortRange(records, low, mid, size, work, ascending, compare);
-  SortRange(records, mid + 1, high, size, work, ascending, compare);
-  MergeRuns(records, low, mid, high, size, work, ascending, compare);
+  SortRange<FixedSize>(records, low, mid, size, work, ascending, compare);
+  SortRange<FixedSize>(records, mid + 1, high, size, work, ascending, compare);
+  MergeRuns<FixedSize>(records, low, mid, high, size, work, ascending, compare);
 }
 
 }  // namespace mergesort_detail
@@ -66,7 +68,7 @@ template <class Compare>
 void TL_MergeSortRecords(char* records, int low, int high, int size, char* work, bool ascending,
                          Compare compare) {
   if (records == nullptr || work == nullptr || low < 0 || size <= 0) return;
-  mergesort_detail::SortRange(records, low, high, size, work, ascending, compare);
+  mergesort_detail::SortRange<0>(records, low, high, size, work, ascending, compare);
 }
 
 // Sorts items[0, count) of a trivially copyable type with compare(const T&, const T&), through
@@ -76,11 +78,12 @@ void TL_MergeSort(T* items, int count, bool ascending, Compare compare) {
   static_assert(std::is_trivially_copyable_v<T>, "records are moved as bytes");
   if (items == nullptr || count < 2) return;
   std::vector<char, tlallocator<char>> work(static_cast<std::size_t>(count) * sizeof(T));
-  TL_MergeSortRecords(
-      reinterpret_cast<char*>(items), 0, count - 1, static_cast<int>(sizeof(T)), work.data(),
-      ascending, [&compare](const char* a, const char* b) {
-        return compare(*reinterpret_cast<const T*>(a), *reinterpret_cast<const T*>(b));
-      });
+  auto compareRecords = [&compare](const char* a, const char* b) {
+    return compare(*reinterpret_cast<const T*>(a), *reinterpret_cast<const T*>(b));
+  };
+  mergesort_detail::SortRange<sizeof(T)>(reinterpret_cast<char*>(items), 0, count - 1,
+                                         static_cast<int>(sizeof(T)), work.data(), ascending,
+                                         compareRecords);
 }
 
 }  // namespace pendrel

@@ -264,8 +264,12 @@ class TLBasicString {
     __atomic_fetch_add(&head->count, 1, __ATOMIC_RELAXED);
     return data;
   }
+  // A sole owner (count 0 or -1) frees without the locked decrement: nobody else can share the
+  // representation while its only owner goes away.
   static void Release(CharT* data) noexcept {
-    if (data != EmptyData() && __atomic_fetch_sub(&HeadOf(data)->count, 1, __ATOMIC_ACQ_REL) <= 0)
+    if (data == EmptyData()) return;
+    RepHead* head = HeadOf(data);
+    if (LoadCount(head) <= 0 || __atomic_fetch_sub(&head->count, 1, __ATOMIC_ACQ_REL) <= 0)
       Free(data);
   }
   static void Free(CharT* data) noexcept;

@@ -1,0 +1,170 @@
+#include "mem/PoolThreadCache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "mem/BlockFormat.h"
+#include "mem/PoolCacheRegistry.h"
+#include "mem/SmallObjAllocator.h"
+
+namespace pendrel {
+namespace {
+
+// A class stocks up to this many bytes of blocks (within the count bounds), and refills half.
+constexpr std::size_t kStockBytes = 32768;
+constexpr std::size_t kFewestStocked = 16;
+constexpr std::size_t kMostStocked = 256;
+
+unsigned char* NextOf(const unsigned char* block) {
+  unsigned char* next;
+  std::memcpy(&next, block + kBlockHeadBytes, sizeof(next));
+  return next;
+}
+
+void Link(unsigned char* block, unsigned char* next) {
+  std::memcpy(block + kBlockHeadBytes, &next, sizeof(next));
+}
+
+// Whether the thread has had its go at making a cache.
+thread_local __attribute__((tls_model("initial-exec"))) bool t_tried = false;
+
+}  // namespace
+
+thread_local PoolThreadCache* PoolThreadCache::t_current = nullptr;
+
+struct PoolThreadCache::Owner {
+  PoolThreadCache* cache = nullptr;
+  ~Owner();
+};
+
+PoolThreadCache::Owner::~Owner() {
+  t_current = nullptr;
+  if (cache == nullptr) return;
+  cache->GiveBackAll();
+  PoolCacheRegistry::Instance().Retire(cache);
+  delete cache;
+}
+
+PoolThreadCache* PoolThreadCache::MakeCurrent() {
+  if (t_tried) return nullptr;
+  // Until the cache is in place (and for good when it cannot be had) the thread takes the lock.
+  t_tried = true;
+  thread_local Owner owner;
+  PoolThreadCache* cache = nullptr;
+  try {
+    cache = new PoolThreadCache(SmallObjAllocator::Instance(8192, 1016, 4));
+  } catch (...) {
+    return nullptr;
+  }
+  if (!PoolCacheRegistry::Instance().Enrol(cache)) {
+    delete cache;
+    return nullptr;
+  }
+  owner.cache = cache;
+  t_current = cache;
+  return cache;
+}
+
+PoolThreadCache::PoolThreadCache(SmallObjAllocator& allocator)
+    : allocator_(allocator), stocks_(new Stock[allocator.ClassCount()]) {
+  for (std::size_t i = 0; i < allocator.ClassCount(); ++i)
+    stocks_[i].limit = static_cast<std::uint32_t>(
+        std::clamp(kStockBytes / allocator.ClassBlockSize(i), kFewestStocked, kMostStocked));
+}
+
+PoolThreadCache::~PoolThreadCache() { GiveBackAll(); }
+
+void* PoolThreadCache::Allocate(unsigned long n) {
+  counters_.AddOwn(&PoolCounters::allocations, 1);
+  counters_.AddOwn(&PoolCounters::bytesRequested, n);
+  return Take(n);
+}
+
+void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
+  counters_.AddOwn(&PoolCounters::allocations, 1);
+  counters_.AddOwn(&PoolCounters::bytesRequested, n);
+  if (n == 0) return nullptr;
+  void* block = Take(n);
+  if (block != nullptr) allocator_.CopyBlock(block, p, n);
+  return block;
+}
+
+inline void* PoolThreadCache::Take(unsigned long n) {
+  const std::size_t index = allocator_.PooledClass(n);
+  if (index == SmallObjAllocator::kNotPooled) return allocator_.Allocate(n, false);
+  Stock& stock = stocks_[index];
+  unsigned char* block = stock.head;
+  if (block != nullptr) {
+    stock.head = NextOf(block);
+    stock.count.store(stock.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+  } else {
+    block = Refill(stock, index);
+    if (block == nullptr) return nullptr;
+  }
+  return SmallObjAllocator::FrameClassBlock(block, index, n);
+}
+
+bool PoolThreadCache::Release(void* p, unsigned long n) {
+  counters_.AddOwn(&PoolCounters::releases, 1);
+  const SmallObjAllocator::Unframed unframed = allocator_.Unframe(p, n);
+  if (unframed.block == nullptr) return false;
+  counters_.AddOwn(&PoolCounters::bytesReleased, unframed.size);
+  if (unframed.index == SmallObjAllocator::kNotPooled) {
+    allocator_.ReleaseUnframed(unframed);
+    return true;
+  }
+  Stock& stock = stocks_[unframed.index];
+  const std::uint32_t count = stock.count.load(std::memory_order_relaxed);
+  if (count >= stock.limit) GiveBack(stock, unframed.index);
+  Link(unframed.block, stock.head);
+  stock.head = unframed.block;
+  stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  return true;
+}
+
+// The blocks after the first are stocked in the order the class gave them, so the thread hands
+// them out in that order too.
+unsigned char* PoolThreadCache::Refill(Stock& stock, std::size_t index) {
+  unsigned char* blocks[kMostStocked];
+  std::size_t taken = 0;
+  {
+    std::lock_guard<std::mutex> lock(allocator_.GetMutex());
+    taken = allocator_.TakeClassBlocks(index, blocks, stock.limit / 2);
+  }
+  if (taken == 0) return nullptr;
+  for (std::size_t i = taken - 1; i >= 1; --i) {
+    Link(blocks[i], stock.head);
+    stock.head = blocks[i];
+  }
+  stock.count.store(static_cast<std::uint32_t>(taken - 1), std::memory_order_relaxed);
+  return blocks[0];
+}
+
+void PoolThreadCache::GiveBack(Stock& stock, std::size_t index) {
+  unsigned char* blocks[kMostStocked];
+  std::size_t count = 0;
+  for (unsigned char* block = stock.head; block != nullptr; block = NextOf(block))
+    blocks[count++] = block;
+  {
+    std::lock_guard<std::mutex> lock(allocator_.GetMutex());
+    allocator_.ReturnClassBlocks(index, blocks, count);
+  }
+  stock.head = nullptr;
+  stock.count.store(0, std::memory_order_relaxed);
+}
+
+void PoolThreadCache::GiveBackAll() {
+  for (std::size_t i = 0; i < allocator_.ClassCount(); ++i)
+    if (stocks_[i].head != nullptr) GiveBack(stocks_[i], i);
+}
+
+std::size_t PoolThreadCache::StockedBytes() const {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < allocator_.ClassCount(); ++i)
+    total += stocks_[i].count.load(std::memory_order_relaxed) * allocator_.ClassBlockSize(i);
+  return total;
+}
+
+}  // namespace pendrel

@@ -1,0 +1,121 @@
+#include "mem/PoolThreadCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "mem/CTLMemoryPool.h"
+#include "mem/SmallObjAllocator.h"
+#include "mem/TLAllocator.h"
+#include "support/PoolHookRecorder.h"
+
+using namespace pendrel;
+using testsupport::PoolHookRecorder;
+
+namespace {
+
+struct PoolCountDelta {
+  unsigned long allocations, releases, requested, released;
+};
+
+PoolCountDelta ReadPoolCounts() {
+  PoolCountDelta counts{};
+  TL_GetOperationInfo(counts.allocations, counts.releases, counts.requested, counts.released);
+  return counts;
+}
+
+bool PoolIsConsistent() {
+  SmallObjAllocator& allocator = SmallObjAllocator::Instance(8192, 1016, 4);
+  std::lock_guard<std::mutex> lock(allocator.GetMutex());
+  return !allocator.IsCorrupt();
+}
+
+}  // namespace
+
+// Blocks made by one thread and released by another join the releasing thread's stock (fewer of
+// a size than any stock holds): its next blocks of those sizes are the same memory, whole and
+// distinct, and the pool stays consistent.
+TEST(PoolThreadCache, BlocksReleasedByAnotherThreadAreReusedThere) {
+  const unsigned int sizes[] = {0, 20, 100, 500, 1004};
+  std::vector<std::pair<unsigned char*, unsigned int>> made;
+  std::thread maker([&] {
+    for (int round = 0; round < 10; ++round)
+      for (unsigned int size : sizes) {
+        auto* p = static_cast<unsigned char*>(TL_Allocate(size));
+        std::memset(p, 0x5A, size);
+        made.emplace_back(p, size);
+      }
+  });
+  maker.join();
+
+  std::set<void*> reused;
+  std::thread releaser([&] {
+    std::set<void*> released;
+    for (auto [p, size] : made) {
+      EXPECT_EQ(TL_GetMemorySize(p), size);
+      TL_Deallocate(p, size);
+      EXPECT_EQ(TL_GetMemorySize(p), 0u) << "released at once";
+      released.insert(p);
+    }
+    std::vector<std::pair<unsigned char*, unsigned int>> again;
+    for (auto [p, size] : made) {
+      auto* q = static_cast<unsigned char*>(TL_Allocate(size));
+      std::memset(q, 0x33, size);
+      if (released.count(q) != 0) reused.insert(q);
+      again.emplace_back(q, size);
+    }
+    std::set<void*> distinct;
+    for (auto [q, size] : again) {
+      EXPECT_TRUE(distinct.insert(q).second);
+      for (unsigned int k = 0; k < size; ++k) ASSERT_EQ(q[k], 0x33);
+      TL_Deallocate(q, 0);
+    }
+  });
+  releaser.join();
+  EXPECT_EQ(reused.size(), made.size()) << "every block came back from the releasing thread";
+  EXPECT_TRUE(PoolIsConsistent());
+}
+
+// An exiting thread's operations stay counted and its stock goes back to the size classes.
+TEST(PoolThreadCache, ExitedThreadsStayCountedAndGiveTheirBlocksBack) {
+  unsigned long heldBefore = 0, freeBefore = 0;
+  TL_GetAllocatorInfo(heldBefore, freeBefore);
+  const PoolCountDelta before = ReadPoolCounts();
+  std::thread worker([] {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 300; ++i) blocks.push_back(TL_Allocate(700));
+    for (void* p : blocks) TL_Deallocate(p, 0);
+  });
+  worker.join();
+  const PoolCountDelta after = ReadPoolCounts();
+  EXPECT_EQ(after.allocations - before.allocations, 300u);
+  EXPECT_EQ(after.releases - before.releases, 300u);
+  EXPECT_EQ(after.requested - before.requested, 300u * 700u);
+  EXPECT_EQ(after.released - before.released, 300u * 700u);
+  unsigned long heldAfter = 0, freeAfter = 0;
+  TL_GetAllocatorInfo(heldAfter, freeAfter);
+  // Every chunk the worker made is wholly free again, so at most one of them is retained.
+  EXPECT_EQ(heldAfter - heldBefore, freeAfter - freeBefore);
+  EXPECT_LE(heldAfter - heldBefore, 11u * 720u) << "one chunk of the 720-byte class at most";
+  EXPECT_TRUE(PoolIsConsistent());
+}
+
+TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
+  void* stocked = TL_Allocate(64);
+  PoolHookRecorder hook;
+  void* made = nullptr;
+  std::thread worker([&] {
+    made = TL_Allocate(48);
+    TL_Deallocate(made, 0);
+    TL_Deallocate(stocked, 0);
+    TL_Deallocate(stocked, 0);
+  });
+  worker.join();
+  EXPECT_EQ(hook.Count(TL_HOOK_ALLOCATED, made), 1);
+  EXPECT_EQ(hook.Count(TL_HOOK_RELEASED, made), 1);
+  EXPECT_EQ(hook.Count(TL_HOOK_RELEASED, stocked), 1);
+  EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, stocked), 1);
+}
