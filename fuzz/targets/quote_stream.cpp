@@ -1,19 +1,10 @@
+#include "DiscardingReplySink.h"
 #include "FuzzTarget.h"
 
 #include "Deep_Layer/QVMacSocketProcessor.h"
-#include "Deep_Layer/QuoteReplySink.h"
 
 #include <QByteArray>
 #include <algorithm>
-
-namespace {
-class DiscardingReplySink : public QuoteReplySink
-{
-public:
-    void deliverData(const std::shared_ptr<QVPCBaseDataModel>&, long) override {}
-    void deliverFailure(long) override {}
-};
-}
 
 // The quote stream as the connection reads it: the first byte sets the size of each read, the
 // rest is the stream (frames, the login reply, then replies of every body form).

@@ -1,18 +1,9 @@
+#include "DiscardingReplySink.h"
 #include "FuzzTarget.h"
 
 #include "Deep_Layer/QVMacSocketProcessor.h"
-#include "Deep_Layer/QuoteReplySink.h"
 
 #include <QByteArray>
-
-namespace {
-class DiscardingReplySink : public QuoteReplySink
-{
-public:
-    void deliverData(const std::shared_ptr<QVPCBaseDataModel>&, long) override {}
-    void deliverFailure(long) override {}
-};
-}
 
 // One reply payload after the login reply: its head, its body's decompression (zlib, Snappy,
 // the record stream) and the model of its kind.
