@@ -49,8 +49,9 @@ RecordTableParser::RecordTableParser(QByteArrayView table) : m_table(table)
     m_fieldSum = readAt<quint16>(table, 16);
     if (!readFields())
         return;
-    readRecords();
-    readExtension();
+    m_refused = !readRecords();
+    if (!m_refused)
+        readExtension();
 }
 
 bool RecordTableParser::fits(qint64 offset, qint64 length) const
@@ -71,19 +72,25 @@ bool RecordTableParser::readFields()
     return true;
 }
 
-void RecordTableParser::readRecords()
+bool RecordTableParser::readRecords()
 {
     qint64 width = 0;
     for (const Field& field : m_fields)
         width += field.width;
     const qint64 declared = readAt<quint32>(m_table, 6);
-    // Records of no width take no bytes, so the buffer cannot bound their count; cap it there.
-    const qint64 count = width > 0 ? declared : std::min<qint64>(declared, m_table.size());
     qint64 offset = readAt<quint32>(m_table, 10);
-    for (qint64 index = 0; index < count && fits(offset, width); ++index) {
+    const qint64 available = std::max<qint64>(m_table.size() - offset, 0);
+    // Records of no width take no bytes, so the buffer cannot cut their count short.
+    if (width == 0 && declared > available)
+        return false;
+    const qint64 count = std::min(declared, available / std::max<qint64>(width, 1));
+    if (count * std::max<qint64>(m_fields.size(), 1) > kMaxCells)
+        return false;
+    for (qint64 index = 0; index < count; ++index) {
         m_records.append(readRecord(offset));
         offset += width;
     }
+    return true;
 }
 
 QuoteRecord RecordTableParser::readRecord(qsizetype offset) const

@@ -136,6 +136,7 @@ TEST(PCDBFileDataModel, KeepsWhatWasReadBeforeTheBufferEnds)
 
     const PCDBFileDataModel cutInThirdRecord(table.left(recordsStart + 25));
     EXPECT_EQ(cutInThirdRecord.recordSum(), 3);
+    EXPECT_FALSE(cutInThirdRecord.refused());
     EXPECT_EQ(cutInThirdRecord.arrBody().size(), 2);
     EXPECT_TRUE(cutInThirdRecord.dicExt().isEmpty());
 
@@ -154,12 +155,38 @@ TEST(PCDBFileDataModel, DescriptorsCutShortKeepTheHead)
     EXPECT_TRUE(model.arrBody().isEmpty());
 }
 
-TEST(PCDBFileDataModel, HostileCountsStayWithinTheBuffer)
+TEST(PCDBFileDataModel, RefusesRecordCountsItsBytesCannotHold)
 {
-    // Four billion records of no width, and a data offset far past the end.
-    const PCDBFileDataModel empty(Table().setRecordCount(0xFFFFFFFF).build().leftJustified(40, '\0'));
-    EXPECT_LE(empty.arrBody().size(), 40);
+    struct Case
+    {
+        const char* name;
+        QByteArray table;
+    };
+    const QList<Case> cases = {
+        // Records of no width, more than the bytes after the data offset.
+        {"MillionRecordsOfNoWidth", Table::hollow(20, 1'000'000, 16 * 1024)},
+        {"FourBillionRecordsWithoutFields", Table::hollow(0, 0xFFFFFFFF, 40)},
+        {"NoWidthPastTheEnd", Table().field(1, Table::Text, 0).setRecordCount(1).setDataOffset(0xFFFFFFF0).build().leftJustified(40, '\0')},
+        // As many records as its bytes, but a thousand values each.
+        {"SixteenKilobytesOfNoWidthFields", Table::hollow(1000, 8000, 16 * 1024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PCDBFileDataModel model(c.table);
+        EXPECT_TRUE(model.refused());
+        EXPECT_TRUE(model.arrBody().isEmpty());
+        EXPECT_TRUE(model.dicExt().isEmpty());
+    }
+}
+
+TEST(PCDBFileDataModel, ReadsRecordsOfNoWidthUpToItsBytes)
+{
+    const PCDBFileDataModel model(Table::hollow(2, 18, 22 + 16 + 18));
+    EXPECT_FALSE(model.refused());
+    ASSERT_EQ(model.arrBody().size(), 18);
+    EXPECT_EQ(model.arrBody().at(17).get(2)->toText(), QString());
     const PCDBFileDataModel farOffset(Table().field(10, Table::Packed, 4).record({Table::packed(1)}).setDataOffset(0xFFFFFFF0).build());
+    EXPECT_FALSE(farOffset.refused());
     EXPECT_TRUE(farOffset.arrBody().isEmpty());
 }
 
