@@ -35,6 +35,8 @@ private:
         std::uint8_t type;
         std::uint8_t encoding;
         std::uint16_t width;
+        // Where the field starts in a record.
+        qint64 offset;
     };
 
     bool readFields();
@@ -50,6 +52,7 @@ private:
     int m_recordSum = 0;
     int m_fieldSum = 0;
     bool m_refused = false;
+    // In ascending id order (fields of one id in table order), so records fill in order.
     QList<Field> m_fields;
     QList<QuoteRecord> m_records;
     QuoteRecord m_extension;

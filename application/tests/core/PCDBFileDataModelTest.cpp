@@ -66,6 +66,23 @@ TEST(PCDBFileDataModel, ConvertsEachFieldType)
     EXPECT_EQ(valueOf(model, 0, 55).toText(), QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91"));
 }
 
+TEST(PCDBFileDataModel, AFieldRepeatedLaterInTheTableReplacesTheEarlierOne)
+{
+    const QByteArray table = Table()
+                                 .field(10, Table::Packed, 4)
+                                 .field(7, Table::Integer, 4)
+                                 .field(10, Table::Integer, 4)
+                                 .field(7, Table::Packed, 2)
+                                 .record({Table::packed(0xA0000401), Table::integer(3), Table::integer(12), QByteArray("\x01\x02")})
+                                 .build();
+    const PCDBFileDataModel model(table);
+    ASSERT_EQ(model.arrBody().size(), 1);
+    EXPECT_EQ(valueOf(model, 0, 10), QuoteValue(12));
+    // The later field is too narrow for its number, so the earlier value stays.
+    EXPECT_EQ(valueOf(model, 0, 7), QuoteValue(3));
+    EXPECT_EQ(model.arrBody().at(0).size(), 2);
+}
+
 TEST(PCDBFileDataModel, TextFieldsDecodeByTheirEncoding)
 {
     const QByteArray table = Table()
