@@ -1,27 +1,16 @@
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
 #include "Platform/ChartGraph.h"
 
+#include "support/ApplicationBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 
 #include <cmath>
 
 namespace {
-
-// Widgets need an application object; offscreen, so the benchmark runs without a display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "FenshiPlotItemBench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-}
 
 FenshiPlotItem::Series seriesOf(int minutes, double base, double swing)
 {
@@ -72,8 +61,6 @@ struct Day
         item.setQuota_yxias_max(9000);
     }
 
-    // First, so the application stands before the view is made.
-    bool applicationReady = (ensureApplication(), true);
     QWidget view;
     FenshiPlotItem item;
 };
@@ -101,3 +88,8 @@ void BM_GenerateReloadAndDraw(benchmark::State& state)
 BENCHMARK(BM_GenerateReloadAndDraw)->Arg(242)->Arg(390)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksWithApplication(argc, argv);
+}

@@ -8,10 +8,10 @@
 #include "FakeQuoteLoginService.h"
 #include "FakeTimerFactory.h"
 #include "quote/RecordTableBuilder.h"
+#include "support/ApplicationBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
@@ -24,18 +24,6 @@ using Bar = RecordTableBuilder::Bar;
 constexpr long Page = QuoteInstanceIds::KLineDefault;
 constexpr long Refresh = QuoteInstanceIds::KLineRefreshDefault;
 const QDate Start(2000, 1, 1);
-
-// Widgets need an application object; offscreen, so the benchmark runs without a display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "KlineGraphViewBench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-}
 
 // Day bars from `first` on, one a calendar day.
 PCDBFileDataModel days(int count, const QDate& first)
@@ -73,7 +61,6 @@ struct Chart
         inject(Page, days(count, Start));
     }
 
-    bool applicationReady = (ensureApplication(), true);
     FakeDataService service;
     FakeQuoteLoginService login;
     FakeTimerFactory timers;
@@ -118,3 +105,8 @@ void BM_Refresh(benchmark::State& state)
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksWithApplication(argc, argv);
+}

@@ -6,30 +6,24 @@
 #include "FakeDataService.h"
 #include "FakeTimerFactory.h"
 #include "RecordingSelfStock.h"
-
-#include <QApplication>
+#include "support/ApplicationBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 constexpr int PageRows = 60;
 
-// Widgets need an application object; offscreen, so the benchmark runs without a display.
-void ensureApplication()
+QString stockKey(int i)
 {
-    static int argc = 1;
-    static char name[] = "QuoteListBench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
+    return QStringLiteral("USHA%1").arg(600000 + i);
 }
 
 QuoteRecord stock(int i, double latest)
 {
     QuoteRecord row;
-    row.set(5, QuoteValue(QStringLiteral("USHA%1").arg(600000 + i)));
+    row.set(5, QuoteValue(stockKey(i)));
     row.set(55, QuoteValue(QStringLiteral("股票%1").arg(i)));
     const QList<int> ids = HuShenBaseTableViewController::aShareDataTypes();
     for (int id : ids.mid(2))
@@ -40,7 +34,16 @@ QuoteRecord stock(int i, double latest)
     return row;
 }
 
-// A list whose page holds 60 rows, the whole page in the table's window.
+QuoteRecord pushed(int i, quint32 id, double value)
+{
+    QuoteRecord record;
+    record.set(5, QuoteValue(stockKey(i)));
+    record.set(id, QuoteValue(value));
+    return record;
+}
+
+// A list whose page holds 60 rows, the whole page in the table's window, sorted by change
+// percentage as the list sorts it first.
 struct Page
 {
     Page()
@@ -64,17 +67,17 @@ struct Page
     HuShiAGuTableViewController list{{&service, &pool, &timers, &center, &selfStocks}};
 };
 
+// Every cell's text and colour once per row version: each pass reloads the model first.
 void BM_FormatAFullPageThroughTheModel(benchmark::State& state)
 {
-    ensureApplication();
     Page page;
     // 31 columns: the A-share columns and again the numeric ones.
     QVQuoteListLayout::Columns columns = HuShenBaseTableViewController::aShareColumns();
     columns += columns.mid(5, 13);
     QVListTableModel model(columns);
     model.setDataSource(&page.list);
-    model.reloadData();
     for (auto _ : state) {
+        model.reloadData();
         for (int row = 0; row < PageRows; ++row) {
             for (int column = 0; column < columns.size(); ++column) {
                 const QModelIndex index = model.index(row, column);
@@ -84,22 +87,61 @@ void BM_FormatAFullPageThroughTheModel(benchmark::State& state)
         }
     }
     model.setDataSource(nullptr);
+    state.counters["target_us"] = 1000;
 }
-BENCHMARK(BM_FormatAFullPageThroughTheModel);
+BENCHMARK(BM_FormatAFullPageThroughTheModel)->Unit(benchmark::kMicrosecond);
 
-void BM_MergeAndResortAPushBatch(benchmark::State& state)
+// Pushes two batches in turn, so every push brings new values to the rows it reaches.
+void pushInTurn(benchmark::State& state, const QList<QuoteRecord>& first, const QList<QuoteRecord>& second)
 {
-    ensureApplication();
     Page page;
-    QList<QuoteRecord> batch;
-    for (int i = 0; i < PageRows; ++i) {
-        QuoteRecord pushed;
-        pushed.set(5, QuoteValue(QStringLiteral("USHA%1").arg(600000 + i)));
-        pushed.set(10, QuoteValue(10.0 + (i * 37 % 60) * 0.05));
-        batch.append(pushed);
+    bool turn = false;
+    for (auto _ : state) {
+        page.list.dealWithPushData(turn ? second : first);
+        turn = !turn;
     }
-    for (auto _ : state)
-        page.list.dealWithPushData(batch);
 }
-BENCHMARK(BM_MergeAndResortAPushBatch);
+
+// One record for a row in the middle of the page, a new volume: repainted where it stands.
+void BM_PushOneRecordLeavingTheOrder(benchmark::State& state)
+{
+    pushInTurn(state, {pushed(30, 13, 1e6)}, {pushed(30, 13, 2e6)});
+    state.counters["target_us"] = 10;
+}
+BENCHMARK(BM_PushOneRecordLeavingTheOrder)->Unit(benchmark::kMicrosecond);
+
+// One record whose price moves its row from the top of the page to the bottom and back.
+void BM_PushOneRecordMovingItsRow(benchmark::State& state)
+{
+    pushInTurn(state, {pushed(0, 10, 8.0)}, {pushed(0, 10, 12.0)});
+}
+BENCHMARK(BM_PushOneRecordMovingItsRow)->Unit(benchmark::kMicrosecond);
+
+QList<QuoteRecord> everyRow(quint32 id, const std::function<double(int)>& valueOfRow)
+{
+    QList<QuoteRecord> batch;
+    for (int i = 0; i < PageRows; ++i)
+        batch.append(pushed(i, id, valueOfRow(i)));
+    return batch;
+}
+
+// A record for every row of the page, new volumes: no row moves.
+void BM_PushSixtyRecordsLeavingTheOrder(benchmark::State& state)
+{
+    pushInTurn(state, everyRow(13, [](int) { return 1e6; }), everyRow(13, [](int) { return 2e6; }));
+}
+BENCHMARK(BM_PushSixtyRecordsLeavingTheOrder)->Unit(benchmark::kMicrosecond);
+
+// A record for every row of the page, new prices that reorder it.
+void BM_PushSixtyRecordsReordering(benchmark::State& state)
+{
+    pushInTurn(state, everyRow(10, [](int i) { return 10.0 + (i * 37 % 60) * 0.05; }),
+               everyRow(10, [](int i) { return 10.0 + (i * 23 % 60) * 0.05; }));
+}
+BENCHMARK(BM_PushSixtyRecordsReordering)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksWithApplication(argc, argv);
 }

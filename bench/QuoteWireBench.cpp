@@ -1,12 +1,21 @@
-#include "Deep_Layer/QVDecompressor.h"
+#include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QVFrameCutter.h"
 #include "Deep_Layer/QVMacSocketProcessor.h"
+#include "Deep_Layer/QuoteReplySink.h"
+#include "Deep_Layer/RecordTableParser.h"
 
 #include "quote/QuoteFrameBuilder.h"
 #include "quote/RecordTableBuilder.h"
 #include "quote/ReplyBuilder.h"
 
+#include <QHash>
+
 #include <benchmark/benchmark.h>
+#include <snappy.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 void cutInChunks(benchmark::State& state, const QByteArray& stream, qsizetype chunk)
@@ -34,14 +43,15 @@ void BM_CutOneLargeFrameIn1400ByteChunks(benchmark::State& state)
 }
 BENCHMARK(BM_CutOneLargeFrameIn1400ByteChunks)->Unit(benchmark::kMillisecond);
 
-RecordTableBuilder quoteTable()
+// A quote table of `rows` rows of ten fields: an ASCII key, a GB18030 name, eight packed numbers.
+RecordTableBuilder quoteTable(int rows)
 {
     using Table = RecordTableBuilder;
     Table table;
     table.field(5, Table::Text, 10).field(55, Table::Text, 16, Table::Gb18030);
     for (std::uint32_t id : {6u, 7u, 8u, 9u, 10u, 13u, 19u, 199112u})
         table.field(id, Table::Packed, 4);
-    for (int row = 0; row < 5000; ++row) {
+    for (int row = 0; row < rows; ++row) {
         QList<QByteArray> cells{QByteArray("USHA") + QByteArray::number(600000 + row), QByteArray("\xC6\xD6\xB7\xA2")};
         for (int column = 0; column < 8; ++column)
             cells.append(Table::packed(0xA0000000u | std::uint32_t(2u << 28) | std::uint32_t(1000 + row * 3 + column)));
@@ -50,25 +60,102 @@ RecordTableBuilder quoteTable()
     return table;
 }
 
-void BM_SnappyTable(benchmark::State& state)
+const QByteArray& quoteTableBytes(int rows)
 {
-    const QByteArray compressed = ReplyBuilder::snappy(quoteTable().build());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QVDecompressor::snappy(compressed));
+    static QHash<int, QByteArray> built;
+    if (!built.contains(rows))
+        built.insert(rows, quoteTable(rows).build());
+    return built[rows];
 }
-BENCHMARK(BM_SnappyTable)->Unit(benchmark::kMicrosecond);
 
-void BM_ZlibTable(benchmark::State& state)
+// Throughput counted in table bytes, so every figure reads against the raw decompressors'.
+void countTableBytes(benchmark::State& state)
 {
-    const QByteArray compressed = ReplyBuilder::zlib(quoteTable().build());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QVDecompressor::zlib(compressed));
+    state.SetBytesProcessed(state.iterations() * quoteTableBytes(int(state.range(0))).size());
 }
-BENCHMARK(BM_ZlibTable)->Unit(benchmark::kMicrosecond);
+
+void BM_RawSnappy(benchmark::State& state)
+{
+    const QByteArray& table = quoteTableBytes(int(state.range(0)));
+    const QByteArray compressed = ReplyBuilder::snappy(table);
+    std::string output(size_t(table.size()), '\0');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(snappy::RawUncompress(compressed.constData(), size_t(compressed.size()), output.data()));
+    countTableBytes(state);
+}
+
+void BM_RawZlib(benchmark::State& state)
+{
+    const QByteArray& table = quoteTableBytes(int(state.range(0)));
+    const QByteArray compressed = ReplyBuilder::zlib(table);
+    QByteArray output(table.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        uLongf length = uLongf(output.size());
+        benchmark::DoNotOptimize(uncompress(reinterpret_cast<Bytef*>(output.data()), &length,
+                                            reinterpret_cast<const Bytef*>(compressed.constData()), uLong(compressed.size())));
+    }
+    countTableBytes(state);
+}
+
+// Keeps the last model so delivery costs what it costs a requester holding it.
+class KeepingSink : public QuoteReplySink
+{
+public:
+    void deliverData(const std::shared_ptr<QVPCBaseDataModel>& model, long) override { last = model; }
+    void deliverFailure(long) override { last.reset(); }
+    std::shared_ptr<QVPCBaseDataModel> last;
+};
+
+// The whole decode of a framed reply: cut, head, decompress, record-table parse, delivery.
+void decodeReplies(benchmark::State& state, quint16 compression, QByteArray (*compress)(QByteArrayView))
+{
+    const QByteArray frame = ReplyBuilder()
+                                 .setInstanceId(7)
+                                 .setDataFormat(compression | ReplyBuilder::RecordTable)
+                                 .setBody(compress(quoteTableBytes(int(state.range(0)))))
+                                 .frame();
+    KeepingSink sink;
+    QVMacSocketProcessor processor(&sink);
+    for (auto _ : state)
+        processor.process(frame, false);
+    const auto model = std::dynamic_pointer_cast<PCDBFileDataModel>(sink.last);
+    if (!model || model->arrBody().size() != state.range(0))
+        state.SkipWithError("the reply did not decode to its records");
+    countTableBytes(state);
+}
+
+void BM_DecodeSnappyReply(benchmark::State& state)
+{
+    decodeReplies(state, ReplyBuilder::Snappy, &ReplyBuilder::snappy);
+}
+
+QByteArray zlibOf(QByteArrayView bytes) { return ReplyBuilder::zlib(bytes); }
+
+void BM_DecodeZlibReply(benchmark::State& state)
+{
+    decodeReplies(state, ReplyBuilder::Zlib, &zlibOf);
+}
+
+// The parse alone; the last table is kept until the next is read, as a requester keeps it.
+void BM_ParseRecordTable(benchmark::State& state)
+{
+    const QByteArray& table = quoteTableBytes(int(state.range(0)));
+    std::unique_ptr<RecordTableParser> last;
+    for (auto _ : state)
+        last = std::make_unique<RecordTableParser>(table);
+    countTableBytes(state);
+}
+
+// Each decode beside the raw decompressor of the same bodies, for a page and a whole market.
+BENCHMARK(BM_RawSnappy)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeSnappyReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawZlib)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeZlibReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseRecordTable)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordStreamAndTranspose(benchmark::State& state)
 {
-    const QByteArray compressed = quoteTable().buildRecordCompressed();
+    const QByteArray compressed = quoteTable(5000).buildRecordCompressed();
     const QVMacSocketProcessor processor(nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(processor.unzipQVcompress(compressed));

@@ -85,20 +85,32 @@ bool MobileDbFileProcessor::readFields()
     return true;
 }
 
-// Records that consume no bytes cannot be bounded by the file; cap their count at its size.
-qint64 MobileDbFileProcessor::recordCountToRead(bool withState) const
+// Records that consume no bytes cannot be cut short by the file, so it must carry a byte for each.
+std::optional<qint64> MobileDbFileProcessor::recordCountToRead(bool withState) const
 {
     qint64 width = 0;
+    qint64 cells = 0;
     for (const Field& field : m_fields) {
-        if (field.kind <= Short)
+        if (field.kind <= Short) {
             width += field.width + (withState ? 1 : 0);
+            ++cells;
+        }
     }
     const qint64 declared = m_pDbFile.recordCount();
-    return width > 0 ? declared : std::min<qint64>(declared, m_pDbFile.data().size());
+    const qint64 available = std::max<qint64>(m_pDbFile.data().size() - m_pDbFile.headLength(), 0);
+    if (width == 0 && declared > available)
+        return std::nullopt;
+    const qint64 count = std::min(declared, available / std::max<qint64>(width, 1));
+    if (count * std::max<qint64>(cells, 1) > kMaxCells)
+        return std::nullopt;
+    return count;
 }
 
 std::shared_ptr<StuffTableModel> MobileDbFileProcessor::StuffTableData() const
 {
+    const auto count = recordCountToRead(true);
+    if (!count)
+        return nullptr;
     auto table = std::make_shared<StuffTableModel>();
     table->setMobileInfo(std::make_shared<MobileDbFileInfoModel>());
     const qint64 fieldCount = m_pDbFile.fieldCount();
@@ -106,7 +118,7 @@ std::shared_ptr<StuffTableModel> MobileDbFileProcessor::StuffTableData() const
     table->setRow(std::int32_t(m_pDbFile.recordCount()));
     table->setCol(std::int32_t(fieldCount));
     readTableTitles(reader, *table);
-    readTableRecords(*table);
+    readTableRecords(*table, *count);
     return table;
 }
 
@@ -167,12 +179,11 @@ void MobileDbFileProcessor::readTableExtension(MobileBufferReader& reader, Stuff
     }
 }
 
-void MobileDbFileProcessor::readTableRecords(StuffTableModel& table) const
+void MobileDbFileProcessor::readTableRecords(StuffTableModel& table, qint64 count) const
 {
     MobileBufferReader reader(m_pDbFile.data());
     if (!reader.seek(m_pDbFile.headLength()))
         return;
-    const qint64 count = recordCountToRead(true);
     for (qint64 index = 0; index < count; ++index) {
         StuffTableModel::Row row;
         for (const Field& field : m_fields) {
@@ -236,7 +247,8 @@ std::shared_ptr<StuffCurveModel> MobileDbFileProcessor::StuffCurveData() const
 {
     const qint64 record = m_pDbFile.recordCount();
     const std::int32_t firstIndex = m_pDbFile.firstIndex();
-    if (record < 1 || m_fields.isEmpty() || firstIndex < 0)
+    const auto records = recordCountToRead(false);
+    if (record < 1 || m_fields.isEmpty() || firstIndex < 0 || !records)
         return nullptr;
     auto curve = std::make_shared<StuffCurveModel>();
     auto info = std::make_shared<MobileDbFileInfoModel>();
@@ -253,7 +265,7 @@ std::shared_ptr<StuffCurveModel> MobileDbFileProcessor::StuffCurveData() const
     if (firstIndex != 0)
         info->setBSave(false);
     info->setNRecordSum(curve->record());
-    readCurveRecords(*curve, *info);
+    readCurveRecords(*curve, *info, *records);
     return curve;
 }
 
@@ -373,13 +385,12 @@ bool MobileDbFileProcessor::readCurveBlock(MobileBufferReader& reader, StuffCurv
     return reader.seek(next) && next <= reader.size();
 }
 
-void MobileDbFileProcessor::readCurveRecords(StuffCurveModel& curve, MobileDbFileInfoModel& info) const
+void MobileDbFileProcessor::readCurveRecords(StuffCurveModel& curve, MobileDbFileInfoModel& info, qint64 count) const
 {
     MobileBufferReader reader(m_pDbFile.data());
     if (!reader.seek(m_pDbFile.headLength()))
         return;
     const bool convertsTime = info.nPeriod() < 5 || info.nPeriod() >= 8;
-    const qint64 count = recordCountToRead(false);
     for (qint64 index = 0; index < count; ++index) {
         StuffCurveModel::Row row;
         for (const Field& field : m_fields) {

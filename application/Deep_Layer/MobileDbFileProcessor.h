@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class MobileBufferReader;
 class MobileDbFileInfoModel;
@@ -18,10 +19,15 @@ class StuffTableModel;
 // Every read stays inside the file: the head area (title, column titles, extension items) ends
 // at the first item that does not fit, and the records, which have their own area, end at the
 // first record that does not fit; the model keeps what was read. A file whose field descriptors
-// do not fit gives no model. Made for one reply; one thread at a time.
+// do not fit gives no model, and so does one whose record count could not be honoured without a
+// huge allocation: records that take no bytes outnumbering the bytes after the head, or more
+// than kMaxCells values (a record without fields counts as one). Made for one reply; one thread
+// at a time.
 class MobileDbFileProcessor
 {
 public:
+    static constexpr qint64 kMaxCells = 1 << 18;
+
     // A field descriptor's kinds (bits 12-14 of its word).
     enum Kind { Text = 0, Packed = 1, Integer = 2, Short = 3, Double = 5, IntegerArray = 6, Block = 7 };
     static constexpr double NoValue = 4294967295.0;
@@ -52,14 +58,14 @@ private:
 
     static Field fieldOf(quint16 word, quint8 width = 0);
     bool readFields();
-    qint64 recordCountToRead(bool withState) const;
+    std::optional<qint64> recordCountToRead(bool withState) const;
 
     void readTableTitles(MobileBufferReader& reader, StuffTableModel& table) const;
     void readTableExtension(MobileBufferReader& reader, StuffTableModel& table) const;
-    void readTableRecords(StuffTableModel& table) const;
+    void readTableRecords(StuffTableModel& table, qint64 count) const;
     bool readCurveItem(MobileBufferReader& reader, StuffCurveModel& curve, MobileDbFileInfoModel& info) const;
     bool readCurveBlock(MobileBufferReader& reader, StuffCurveModel& curve) const;
-    void readCurveRecords(StuffCurveModel& curve, MobileDbFileInfoModel& info) const;
+    void readCurveRecords(StuffCurveModel& curve, MobileDbFileInfoModel& info, qint64 count) const;
 
     MobileDbFileFlag m_pDbFile;
     QList<Field> m_fields;

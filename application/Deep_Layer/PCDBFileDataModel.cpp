@@ -9,6 +9,7 @@ PCDBFileDataModel::PCDBFileDataModel(QByteArrayView buffer)
     RecordTableParser parser(buffer);
     m_recordSum = parser.recordSum();
     m_fieldSum = parser.fieldSum();
+    m_refused = parser.refused();
     m_arrBody = parser.records();
     m_dicExt = parser.extension();
 }

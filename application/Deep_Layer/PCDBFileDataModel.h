@@ -13,12 +13,15 @@
 // (u32 id, u8 type, u8 encoding, u16 width), the records from the data offset, then the
 // extension items (u32 id, u8 type, u8 encoding, u16 length, value).
 // Parsing stops at the first part that does not fit the buffer; what was read before stays.
+// A table whose counts could not be honoured without a huge allocation is refused (see
+// RecordTableParser) and carries nothing.
 class PCDBFileDataModel : public QVPCBaseDataModel
 {
 public:
     PCDBFileDataModel() = default;
     explicit PCDBFileDataModel(QByteArrayView buffer);
 
+    bool refused() const { return m_refused; }
     int recordSum() const { return m_recordSum; }
     int fieldSum() const { return m_fieldSum; }
     const QList<QuoteRecord>& arrBody() const { return m_arrBody; }
@@ -35,6 +38,7 @@ public:
 private:
     int m_recordSum = 0;
     int m_fieldSum = 0;
+    bool m_refused = false;
     QList<QuoteRecord> m_arrBody;
     QuoteRecord m_dicExt;
 };

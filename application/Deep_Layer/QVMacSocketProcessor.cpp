@@ -144,8 +144,10 @@ std::optional<QByteArray> QVMacSocketProcessor::unzipQVcompress(QByteArrayView t
 std::shared_ptr<QVPCBaseDataModel> QVMacSocketProcessor::parseBufferToModel(QByteArrayView bytes, int kind)
 {
     switch (kind) {
-    case kRecordTable:
-        return std::make_shared<PCDBFileDataModel>(bytes);
+    case kRecordTable: {
+        auto table = std::make_shared<PCDBFileDataModel>(bytes);
+        return table->refused() ? nullptr : table;
+    }
     case kText:
         return std::make_shared<PCTXTDataModel>(bytes);
     case kXml:

@@ -30,7 +30,7 @@ public:
     std::optional<QByteArray> uncompressing(const QByteArray& body, ReplyPacketHead& head) const;
     // The table with its records restored, or nothing when the restoration fails.
     std::optional<QByteArray> unzipQVcompress(QByteArrayView table) const;
-    // Kind 1 record table, 2 text, 3 XML; nothing for any other kind.
+    // Kind 1 record table, 2 text, 3 XML; nothing for any other kind or a refused table.
     static std::shared_ptr<QVPCBaseDataModel> parseBufferToModel(QByteArrayView bytes, int kind);
 
 private:

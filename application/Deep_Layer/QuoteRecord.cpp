@@ -12,13 +12,17 @@ const QuoteValue* QuoteRecord::get(std::uint32_t id) const
     return it != m_entries.end() && it->first == id ? &it->second : nullptr;
 }
 
-void QuoteRecord::set(std::uint32_t id, const QuoteValue& value)
+void QuoteRecord::set(std::uint32_t id, QuoteValue value)
 {
+    if (m_entries.empty() || m_entries.back().first < id) {
+        m_entries.emplace_back(id, std::move(value));
+        return;
+    }
     auto it = lowerBound(id);
     if (it != m_entries.end() && it->first == id)
-        it->second = value;
+        it->second = std::move(value);
     else
-        m_entries.insert(it, Entry(id, value));
+        m_entries.insert(it, Entry(id, std::move(value)));
 }
 
 bool QuoteRecord::erase(std::uint32_t id)

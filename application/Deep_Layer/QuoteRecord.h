@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/QuoteValue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -16,8 +17,11 @@ public:
 
     const QuoteValue* get(std::uint32_t id) const;
     bool contains(std::uint32_t id) const { return get(id) != nullptr; }
-    // Replaces the value already kept under id.
-    void set(std::uint32_t id, const QuoteValue& value);
+    // Replaces the value already kept under id. Ids set in ascending order append without a
+    // search.
+    void set(std::uint32_t id, QuoteValue value);
+    // Room for this many values without growing.
+    void reserve(int count) { m_entries.reserve(size_t(std::max(count, 0))); }
     bool erase(std::uint32_t id);
 
     bool isEmpty() const { return m_entries.empty(); }

@@ -32,6 +32,21 @@ QString trimNulls(QString text)
     return text.mid(first, last - first);
 }
 
+// Zero bytes around a text are padding: cut from the bytes, they cost no copy of the decoded
+// text. A text of padding alone decodes as it always did.
+QString paddedText(QByteArrayView bytes, std::uint8_t encoding)
+{
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && bytes[first] == 0)
+        ++first;
+    while (last > first && bytes[last - 1] == 0)
+        --last;
+    if (first == last)
+        return trimNulls(QuoteText::decode(bytes, encoding));
+    return QuoteText::decode(bytes.sliced(first, last - first), encoding);
+}
+
 QList<int> integerList(QByteArrayView value)
 {
     QList<int> list;
@@ -49,8 +64,9 @@ RecordTableParser::RecordTableParser(QByteArrayView table) : m_table(table)
     m_fieldSum = readAt<quint16>(table, 16);
     if (!readFields())
         return;
-    readRecords();
-    readExtension();
+    m_refused = !readRecords();
+    if (!m_refused)
+        readExtension();
 }
 
 bool RecordTableParser::fits(qint64 offset, qint64 length) const
@@ -63,36 +79,48 @@ bool RecordTableParser::readFields()
     const qint64 count = readAt<quint16>(m_table, 16);
     if (!fits(kHeadSize, count * kDescriptorSize))
         return false;
+    qint64 recordOffset = 0;
     for (qint64 index = 0; index < count; ++index) {
         const qint64 offset = kHeadSize + index * kDescriptorSize;
-        m_fields.append({readAt<quint32>(m_table, offset), readAt<quint8>(m_table, offset + 4),
-                         readAt<quint8>(m_table, offset + 5), readAt<quint16>(m_table, offset + 6)});
+        const Field field{readAt<quint32>(m_table, offset), readAt<quint8>(m_table, offset + 4),
+                          readAt<quint8>(m_table, offset + 5), readAt<quint16>(m_table, offset + 6), recordOffset};
+        m_fields.append(field);
+        recordOffset += field.width;
     }
+    // A later field of the same id still replaces an earlier one, as in table order.
+    std::stable_sort(m_fields.begin(), m_fields.end(), [](const Field& a, const Field& b) { return a.id < b.id; });
     return true;
 }
 
-void RecordTableParser::readRecords()
+bool RecordTableParser::readRecords()
 {
     qint64 width = 0;
     for (const Field& field : m_fields)
         width += field.width;
     const qint64 declared = readAt<quint32>(m_table, 6);
-    // Records of no width take no bytes, so the buffer cannot bound their count; cap it there.
-    const qint64 count = width > 0 ? declared : std::min<qint64>(declared, m_table.size());
     qint64 offset = readAt<quint32>(m_table, 10);
-    for (qint64 index = 0; index < count && fits(offset, width); ++index) {
+    const qint64 available = std::max<qint64>(m_table.size() - offset, 0);
+    // Records of no width take no bytes, so the buffer cannot cut their count short.
+    if (width == 0 && declared > available)
+        return false;
+    const qint64 count = std::min(declared, available / std::max<qint64>(width, 1));
+    if (count * std::max<qint64>(m_fields.size(), 1) > kMaxCells)
+        return false;
+    m_records.reserve(count);
+    for (qint64 index = 0; index < count; ++index) {
         m_records.append(readRecord(offset));
         offset += width;
     }
+    return true;
 }
 
 QuoteRecord RecordTableParser::readRecord(qsizetype offset) const
 {
     QuoteRecord record;
+    record.reserve(int(m_fields.size()));
     for (const Field& field : m_fields) {
-        if (auto value = convert(m_table.sliced(offset, field.width), field.type, field.encoding))
-            record.set(field.id, *value);
-        offset += field.width;
+        if (auto value = convert(m_table.sliced(offset + field.offset, field.width), field.type, field.encoding))
+            record.set(field.id, std::move(*value));
     }
     return record;
 }
@@ -121,7 +149,7 @@ std::optional<QuoteValue> RecordTableParser::convert(QByteArrayView value, std::
     // A numeric field narrower than its number cannot hold it.
     switch (type) {
     case kText:
-        return QuoteValue(trimNulls(QuoteText::decode(value, encoding)));
+        return QuoteValue(paddedText(value, encoding));
     case kPacked: {
         if (value.size() < 4)
             return std::nullopt;

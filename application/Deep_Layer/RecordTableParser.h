@@ -10,10 +10,18 @@
 // Reads a record table (see PCDBFileDataModel) without trusting any count or length in it:
 // every descriptor, record and extension item is checked against the buffer first.
 // Below 22 bytes nothing is read; below 34 the table reads as empty.
+// A table is refused (no records, no extension) when its records take no bytes and it declares
+// more of them than its bytes from the data offset, or when the records it can hold would make
+// more than kMaxCells values (a record without fields counts as one): a few compressed bytes
+// must not make the reader allocate without bound.
 class RecordTableParser
 {
 public:
+    static constexpr qint64 kMaxCells = 1 << 20;
+
     explicit RecordTableParser(QByteArrayView table);
+
+    bool refused() const { return m_refused; }
 
     int recordSum() const { return m_recordSum; }
     int fieldSum() const { return m_fieldSum; }
@@ -27,10 +35,12 @@ private:
         std::uint8_t type;
         std::uint8_t encoding;
         std::uint16_t width;
+        // Where the field starts in a record.
+        qint64 offset;
     };
 
     bool readFields();
-    void readRecords();
+    bool readRecords();
     QuoteRecord readRecord(qsizetype offset) const;
     void readExtension();
 
@@ -41,6 +51,8 @@ private:
     QByteArrayView m_table;
     int m_recordSum = 0;
     int m_fieldSum = 0;
+    bool m_refused = false;
+    // In ascending id order (fields of one id in table order), so records fill in order.
     QList<Field> m_fields;
     QList<QuoteRecord> m_records;
     QuoteRecord m_extension;

@@ -121,7 +121,11 @@ bool hasValue(double value)
 // printf's "%.Nf": rounds exact halves to even, as the C library does.
 QString fixed(double value, int decimals)
 {
-    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    // Most numbers fit the buffer; the largest need a second pass.
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    if (length < int(sizeof buffer))
+        return QString::fromLatin1(buffer, length);
     QByteArray text(length, Qt::Uninitialized);
     std::snprintf(text.data(), length + 1, "%.*f", decimals, value);
     return QString::fromLatin1(text);
@@ -425,10 +429,15 @@ QString QVTools::loadStringForCell(const QString& text)
 QString QVTools::withUnit(const QString& text)
 {
     const std::optional<double> number = numberOf(text);
-    if (!number || !hasValue(*number))
+    return number ? withUnit(*number) : NoValueText;
+}
+
+QString QVTools::withUnit(double number)
+{
+    if (!hasValue(number))
         return NoValueText;
-    const QString sign = *number < 0 ? u"-"_s : QString();
-    const double x = std::abs(*number);
+    const QString sign = number < 0 ? u"-"_s : QString();
+    const double x = std::abs(number);
     static constexpr std::pair<double, const char16_t*> Units[] = {{1e12, u"万亿"}, {1e8, u"亿"}, {1e4, u"万"}};
     for (const auto& [size, name] : Units) {
         if (x >= size)

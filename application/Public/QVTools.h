@@ -110,6 +110,8 @@ public:
     // With the units 万 (1e4), 亿 (1e8) and 万亿 (1e12) and two decimals; below 10000 a whole
     // number. "--" for a text that is not a number.
     static QString withUnit(const QString& text);
+    // The same for a number, without the round trip through a text; "--" for no value.
+    static QString withUnit(double number);
     // "%.1f", "%.2f" or "%.3f" of the number for formats 1, 2 and 3; empty for any other format.
     static QString stringNumber(std::optional<double> number, int format);
     // The printf format that shows the number: "%.3f" below 0.01 in magnitude, else "%.2f".

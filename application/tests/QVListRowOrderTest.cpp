@@ -59,6 +59,18 @@ TEST(QVListRowOrder, ComparesCodesOfKeysAndNamesAndKeepsTiesInPageOrder)
     EXPECT_EQ(tags(names).last(), u"empty"_s);
 }
 
+TEST(QVListRowOrder, TellsWhetherASortWouldMoveAnyRow)
+{
+    const QList<QuoteRecord> ties{row(u"a"_s, QuoteValue(2.0)), row(u"b"_s, QuoteValue(1.0)), row(u"c"_s, QuoteValue(1.0)),
+                                  row(u"none"_s, std::nullopt)};
+    EXPECT_TRUE(QVListRowOrder(1968584, true).isSorted(ties));
+    EXPECT_FALSE(QVListRowOrder(1968584, false).isSorted(ties));
+    EXPECT_TRUE(QVListRowOrder(1968584, false).isSorted({}));
+    QList<QuoteRecord> swapped = ties;
+    swapped.swapItemsAt(0, 3);
+    EXPECT_FALSE(QVListRowOrder(1968584, true).isSorted(swapped));
+}
+
 TEST(QVListRowOrder, IsAStrictWeakOrderOverMixedRows)
 {
     QList<QuoteRecord> rows;

@@ -10,6 +10,7 @@
 #include "QuoteListFixture.h"
 
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,38 @@ TEST(QVQuoteListController, MergesAPushIntoTheRowOfTheSameStockKeyOnly)
     // The subscription list follows the new order; nothing new is sent.
     EXPECT_EQ(f.list.orderCodeMArray().value(0).toMap().value(u"Market"_s), u"USZA"_s);
     EXPECT_EQ(f.subscriptionTexts().size(), subscriptions);
+}
+
+TEST(QVQuoteListController, APushRepaintsItsRowInPlaceUnlessItsSortValueMovesIt)
+{
+    // Sorted by change percentage: 600000, 600001, 600002.
+    ShownList f(3);
+    QSignalSpy repaints(f.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reloads(f.table(), &QVBaseTableView::dataReloaded);
+    const QString before = f.list.tableViewCell(1, 19).text;
+    EXPECT_EQ(f.model()->data(f.model()->index(1, f.model()->columnOf(u"19"_s)), Qt::DisplayRole).toString(), before);
+
+    f.list.dealWithPushData({listRow(u"USHA600001"_s, {}, {{19, 5.0e8}})});
+    EXPECT_EQ(keysOf(f.list.page()), QStringList({u"USHA600000"_s, u"USHA600001"_s, u"USHA600002"_s}));
+    EXPECT_DOUBLE_EQ(f.list.page()[1].get(19)->toDouble(), 5.0e8);
+    ASSERT_EQ(repaints.count(), 1);
+    EXPECT_EQ(repaints[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(repaints[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(reloads.count(), 0);
+    const QString after = f.model()->data(f.model()->index(1, f.model()->columnOf(u"19"_s)), Qt::DisplayRole).toString();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, f.list.tableViewCell(1, 19).text);
+
+    // A rise of the last row's price moves it to its sorted place; the selection follows its stock.
+    f.list.dealWithPushData({listRow(u"USHA600002"_s, {}, {{10, 20.5}})});
+    EXPECT_EQ(keysOf(f.list.page()), QStringList({u"USHA600002"_s, u"USHA600000"_s, u"USHA600001"_s}));
+    EXPECT_EQ(reloads.count(), 1);
+    EXPECT_EQ(f.list.selectedRowIndexs(), (QVBaseTableViewController::RowIndexes{1}));
+    EXPECT_EQ(f.list.orderCodeMArray().value(0).toMap().value(u"StockCode"_s), u"600002"_s);
+    // A record for the same code on another market changes nothing.
+    const QList<QuoteRecord> page = f.list.page();
+    f.list.dealWithPushData({listRow(u"USZA600001"_s, {}, {{10, 99.0}, {19, 1.0}})});
+    EXPECT_EQ(f.list.page(), page);
 }
 
 TEST(QVQuoteListController, APushKeepsTheSelectionOnTheStockOrDropsIt)

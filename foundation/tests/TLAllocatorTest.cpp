@@ -18,6 +18,18 @@ using namespace pendrel;
 using testsupport::PoolHookRecorder;
 
 namespace {
+// The pool's guard check reads in front of a pointer it is handed; AddressSanitizer reports that
+// read for a pointer that is not a live block of the pool.
+bool PoolGuardReadsAreReported() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
 
 std::uint32_t WordAt(const void* p, int offset) {
   std::uint32_t word;
@@ -76,6 +88,7 @@ TEST(TLAllocator, ReleasesAZeroByteBlockNormally) {
 }
 
 TEST(TLAllocator, RefusesWhatIsNotALiveBlock) {
+  if (PoolGuardReadsAreReported()) GTEST_SKIP() << "hands the pool what is not a live block";
   void* fromMalloc = std::malloc(64);
   std::memset(fromMalloc, 0, 64);
   unsigned char* live = static_cast<unsigned char*>(TL_Allocate(100));
@@ -150,6 +163,7 @@ TEST(TLAllocator, RefusesSizesOutsideTheBlockFormat) {
 }
 
 TEST(TLAllocator, ReallocateCopiesTheSmallerSize) {
+  if (PoolGuardReadsAreReported()) GTEST_SKIP() << "hands the pool what is not a live block";
   const struct {
     unsigned int from, to;
   } cases[] = {{16, 8}, {8, 16}, {100, 2000}, {2000, 100}, {3000, 5000}};

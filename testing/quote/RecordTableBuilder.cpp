@@ -51,6 +51,14 @@ RecordTableBuilder RecordTableBuilder::bars(const QList<Bar>& bars, const QByteA
     return table;
 }
 
+QByteArray RecordTableBuilder::hollow(int fields, quint32 records, qsizetype size)
+{
+    RecordTableBuilder table;
+    for (int id = 1; id <= fields; ++id)
+        table.field(quint32(id), Text, 0);
+    return table.setRecordCount(records).build().leftJustified(size, '\0');
+}
+
 QByteArray RecordTableBuilder::build() const { return head(m_tag) + records() + extensionArea(); }
 
 QByteArray RecordTableBuilder::buildRecordCompressed(const QByteArray& tag) const

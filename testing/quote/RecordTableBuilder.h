@@ -28,6 +28,10 @@ public:
     // the stock key in extension 5.
     static RecordTableBuilder bars(const QList<Bar>& bars, const QByteArray& stockKey = "USHA600000");
 
+    // A table of `fields` text fields of no width declaring `records` records, padded with zeros
+    // to `size` bytes: records that take no bytes.
+    static QByteArray hollow(int fields, quint32 records, qsizetype size);
+
     RecordTableBuilder& field(quint32 id, quint8 type, quint16 width, quint8 encoding = Ascii);
     // One cell per field; each is cut or zero-padded to its field's width.
     RecordTableBuilder& record(const QList<QByteArray>& cells);

@@ -15,6 +15,9 @@ TEST(Gb18030Codec, UndecodableBytesGiveTheNullText)
 {
     EXPECT_TRUE(Gb18030Codec::decode(QByteArray("\xFF\xFF", 2)).isNull());
     EXPECT_TRUE(Gb18030Codec::decode(QByteArray("ab\xC6", 3)).isNull());  // cut inside a character
+    // A failed decode leaves nothing behind for the next one on the thread.
+    EXPECT_EQ(Gb18030Codec::decode(QByteArray("\xC6\xD6", 2)), QString::fromUtf8("\xE6\xB5\xA6"));
+    EXPECT_EQ(Gb18030Codec::decode(QByteArray("a\0b", 3)), QString::fromLatin1("a\0b", 3));
 }
 
 TEST(Gb18030Codec, UnencodableTextGivesNoBytes)

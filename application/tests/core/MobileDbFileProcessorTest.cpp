@@ -163,14 +163,30 @@ TEST(MobileDbFileProcessor, EveryTruncationKeepsWhatWasReadBefore)
     EXPECT_EQ(parseTable(whole)->bodyTextArray().size(), 2);
 }
 
-TEST(MobileDbFileProcessor, RecordsThatTakeNoBytesAreCappedByTheFileSize)
+// A curve of `fields` packed fields of no width declaring `records` records, padded to `size` bytes.
+QByteArray hollowMobileCurve(int fields, quint32 records, qsizetype size)
+{
+    B file("cv1.0");
+    for (int id = 1; id <= fields; ++id)
+        file.field(quint16(id), P::Packed, 0);
+    return file.headArea(B::u16(0)).setRecordCount(records).build().leftJustified(size, '\0');
+}
+
+TEST(MobileDbFileProcessor, RecordsThatTakeNoBytesMustNotOutnumberTheBytesAfterTheHead)
 {
     B file("tb1.0");
-    file.field(20, P::Double, 8).headArea(B::u16(0)).setRecordCount(0xFFFFFFFF);
-    const QByteArray bytes = file.build();
-    const auto model = parseTable(bytes);
+    file.field(20, P::Double, 8).headArea(B::u16(0));
+    EXPECT_EQ(parseTable(B(file).setRecordCount(0xFFFFFFFF).build()), nullptr);
+    const auto model = parseTable(B(file).setRecordCount(3).build() + "xyz");
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->bodyTextArray().size(), bytes.size());
+    EXPECT_EQ(model->bodyTextArray().size(), 3);
+
+    EXPECT_EQ(parseCurve(hollowMobileCurve(20, 1'000'000, 16 * 1024)), nullptr);
+    // As many records as its bytes, but a thousand values each.
+    EXPECT_EQ(parseCurve(hollowMobileCurve(1000, 12'000, 16 * 1024)), nullptr);
+    const auto curve = parseCurve(hollowMobileCurve(2, 5, 200));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->bodyDataArray().size(), 5);
 }
 
 TEST(MobileDbFileProcessor, CurveReadsExtensionItemsAndRecords)

@@ -66,6 +66,23 @@ TEST(PCDBFileDataModel, ConvertsEachFieldType)
     EXPECT_EQ(valueOf(model, 0, 55).toText(), QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91"));
 }
 
+TEST(PCDBFileDataModel, AFieldRepeatedLaterInTheTableReplacesTheEarlierOne)
+{
+    const QByteArray table = Table()
+                                 .field(10, Table::Packed, 4)
+                                 .field(7, Table::Integer, 4)
+                                 .field(10, Table::Integer, 4)
+                                 .field(7, Table::Packed, 2)
+                                 .record({Table::packed(0xA0000401), Table::integer(3), Table::integer(12), QByteArray("\x01\x02")})
+                                 .build();
+    const PCDBFileDataModel model(table);
+    ASSERT_EQ(model.arrBody().size(), 1);
+    EXPECT_EQ(valueOf(model, 0, 10), QuoteValue(12));
+    // The later field is too narrow for its number, so the earlier value stays.
+    EXPECT_EQ(valueOf(model, 0, 7), QuoteValue(3));
+    EXPECT_EQ(model.arrBody().at(0).size(), 2);
+}
+
 TEST(PCDBFileDataModel, TextFieldsDecodeByTheirEncoding)
 {
     const QByteArray table = Table()
@@ -136,6 +153,7 @@ TEST(PCDBFileDataModel, KeepsWhatWasReadBeforeTheBufferEnds)
 
     const PCDBFileDataModel cutInThirdRecord(table.left(recordsStart + 25));
     EXPECT_EQ(cutInThirdRecord.recordSum(), 3);
+    EXPECT_FALSE(cutInThirdRecord.refused());
     EXPECT_EQ(cutInThirdRecord.arrBody().size(), 2);
     EXPECT_TRUE(cutInThirdRecord.dicExt().isEmpty());
 
@@ -154,12 +172,38 @@ TEST(PCDBFileDataModel, DescriptorsCutShortKeepTheHead)
     EXPECT_TRUE(model.arrBody().isEmpty());
 }
 
-TEST(PCDBFileDataModel, HostileCountsStayWithinTheBuffer)
+TEST(PCDBFileDataModel, RefusesRecordCountsItsBytesCannotHold)
 {
-    // Four billion records of no width, and a data offset far past the end.
-    const PCDBFileDataModel empty(Table().setRecordCount(0xFFFFFFFF).build().leftJustified(40, '\0'));
-    EXPECT_LE(empty.arrBody().size(), 40);
+    struct Case
+    {
+        const char* name;
+        QByteArray table;
+    };
+    const QList<Case> cases = {
+        // Records of no width, more than the bytes after the data offset.
+        {"MillionRecordsOfNoWidth", Table::hollow(20, 1'000'000, 16 * 1024)},
+        {"FourBillionRecordsWithoutFields", Table::hollow(0, 0xFFFFFFFF, 40)},
+        {"NoWidthPastTheEnd", Table().field(1, Table::Text, 0).setRecordCount(1).setDataOffset(0xFFFFFFF0).build().leftJustified(40, '\0')},
+        // As many records as its bytes, but a thousand values each.
+        {"SixteenKilobytesOfNoWidthFields", Table::hollow(1000, 8000, 16 * 1024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PCDBFileDataModel model(c.table);
+        EXPECT_TRUE(model.refused());
+        EXPECT_TRUE(model.arrBody().isEmpty());
+        EXPECT_TRUE(model.dicExt().isEmpty());
+    }
+}
+
+TEST(PCDBFileDataModel, ReadsRecordsOfNoWidthUpToItsBytes)
+{
+    const PCDBFileDataModel model(Table::hollow(2, 18, 22 + 16 + 18));
+    EXPECT_FALSE(model.refused());
+    ASSERT_EQ(model.arrBody().size(), 18);
+    EXPECT_EQ(model.arrBody().at(17).get(2)->toText(), QString());
     const PCDBFileDataModel farOffset(Table().field(10, Table::Packed, 4).record({Table::packed(1)}).setDataOffset(0xFFFFFFF0).build());
+    EXPECT_FALSE(farOffset.refused());
     EXPECT_TRUE(farOffset.arrBody().isEmpty());
 }
 

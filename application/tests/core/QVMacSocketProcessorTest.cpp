@@ -285,6 +285,7 @@ QList<FailureCase> failureCases()
         {"BodyPastThePayload", Reply().setInstanceId(27).setBody(table).setDataLength(quint32(table.size() + 5)).payload(), 27},
         {"HeadLengthPastThePayload", headPastPayload, 28},
         {"EmptyZlibBody", zlibReply(29, {}), 29},
+        {"ZlibTableOfAMillionRecordsOfNoWidth", zlibReply(30, Reply::zlib(Table::hollow(20, 1'000'000, 1024 * 1024), 9)), 30},
     };
 }
 

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -178,6 +180,13 @@ void QVBaseTableView::reloadData()
     }
     viewport()->update();
     emit dataReloaded();
+}
+
+void QVBaseTableView::reloadDataForRow(qint64 row)
+{
+    auto* listModel = qobject_cast<QVListTableModel*>(model());
+    if (listModel && row >= 0 && row <= std::numeric_limits<int>::max())
+        listModel->reloadRow(int(row));
 }
 
 QString QVBaseTableView::stockKey() const

@@ -81,6 +81,8 @@ public:
 
     // Repaints every cell and takes the data source's row count, keeping the selection.
     void reloadData();
+    // Repaints one row from the data source; the row count and the other rows stay as they are.
+    void reloadDataForRow(qint64 row);
 
     // The right-button release at a point of the viewport: applies the selection rules and
     // gives the menu to show; none when no menu shows. Split from the display for tests.

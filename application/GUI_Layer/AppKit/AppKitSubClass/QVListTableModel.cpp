@@ -9,6 +9,8 @@
 QVListTableModel::QVListTableModel(const QList<Column>& columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns)
 {
+    for (const Column& column : columns)
+        m_columnIds.append(column.identifier.toInt());
 }
 
 int QVListTableModel::columnOf(const QString& identifier) const
@@ -31,6 +33,7 @@ QString QVListTableModel::sortKeyOf(int column) const
 void QVListTableModel::setDataSource(const QVListTableDataSource* source)
 {
     m_source = source;
+    m_cells.clear();
 }
 
 int QVListTableModel::sourceRowCount() const
@@ -43,6 +46,7 @@ int QVListTableModel::sourceRowCount() const
 
 void QVListTableModel::reloadData()
 {
+    m_cells.clear();
     const int rows = sourceRowCount();
     if (rows > m_rowCount) {
         beginInsertRows({}, m_rowCount, rows - 1);
@@ -55,6 +59,25 @@ void QVListTableModel::reloadData()
     }
     if (m_rowCount > 0 && !m_columns.isEmpty())
         emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
+}
+
+void QVListTableModel::reloadRow(int row)
+{
+    if (row < 0 || row >= m_rowCount || m_columns.isEmpty())
+        return;
+    m_cells.remove(row);
+    emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}
+
+const QVListCell& QVListTableModel::cell(int row, int column) const
+{
+    RowCells& cells = m_cells[row];
+    if (cells.empty())
+        cells.resize(m_columns.size());
+    std::optional<QVListCell>& shown = cells[column];
+    if (!shown)
+        shown = m_source->tableViewCell(row, m_columnIds[column]);
+    return *shown;
 }
 
 int QVListTableModel::rowCount(const QModelIndex& parent) const
@@ -71,15 +94,14 @@ QVariant QVListTableModel::data(const QModelIndex& index, int role) const
 {
     if (!m_source || !index.isValid() || index.column() >= m_columns.size())
         return {};
-    const int identifier = m_columns[index.column()].identifier.toInt();
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(m_source->columnAlignment(identifier));
+        return QVariant::fromValue(m_source->columnAlignment(m_columnIds[index.column()]));
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole)
         return {};
-    const QVListCell cell = m_source->tableViewCell(index.row(), identifier);
+    const QVListCell& shown = cell(index.row(), index.column());
     if (role == Qt::DisplayRole)
-        return cell.text;
-    return cell.color.isValid() ? QVariant(cell.color) : QVariant();
+        return shown.text;
+    return shown.color.isValid() ? QVariant(shown.color) : QVariant();
 }
 
 QVariant QVListTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -4,14 +4,18 @@
 #include <QHash>
 #include <QList>
 
-class QVListTableDataSource;
+#include <optional>
+#include <vector>
+
+#include "GUI_Layer/AppKit/AppKitSubClass/QVListTableDataSource.h"
 
 // The model of a list table: the columns of its layout (identifier, title, width) over a data
 // source that holds only a page of the rows. The row count is the source's, so the scroll bar
 // spans the whole list; texts and colours come from the source cell by cell, right-aligned.
 //
 // reloadData() never resets the model (a reset would drop the table's selection): it grows or
-// shrinks the rows to the source's count and repaints every cell.
+// shrinks the rows to the source's count and repaints every cell. A cell is asked of the source
+// once per reload of its row, whatever the roles read: texts and colours are formatted once.
 //
 // Contract: GUI thread only; the source outlives the model or is unset first.
 class QVListTableModel : public QAbstractTableModel
@@ -41,6 +45,8 @@ public:
     // Takes effect with the next reloadData().
     void setDataSource(const QVListTableDataSource* source);
     void reloadData();
+    // Repaints one row from the source; the others keep what they show.
+    void reloadRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,10 +57,16 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
+    using RowCells = std::vector<std::optional<QVListCell>>;
+
     int sourceRowCount() const;
+    const QVListCell& cell(int row, int column) const;
 
     QList<Column> m_columns;
+    // The columns' identifiers as data-type ids, read once.
+    QList<int> m_columnIds;
     QHash<QPair<int, int>, QVariant> m_headerRoles;
     const QVListTableDataSource* m_source = nullptr;
     int m_rowCount = 0;
+    mutable QHash<int, RowCells> m_cells;
 };

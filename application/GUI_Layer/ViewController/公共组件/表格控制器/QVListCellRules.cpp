@@ -5,6 +5,7 @@
 #include "Public/QVTools.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 const QString NoValueText = QStringLiteral("--");
@@ -12,6 +13,15 @@ const QString NoValueText = QStringLiteral("--");
 // Computed by the lists: change and change percentage.
 constexpr int Change = 264648;
 constexpr int ChangePercent = 199112;
+
+// N of a format that is exactly "%.Nf" with one digit N; nothing for any other format.
+std::optional<int> plainFixedDecimals(const char* printfFormat)
+{
+    const std::string_view format(printfFormat);
+    if (format.size() != 4 || !format.starts_with("%.") || format[3] != 'f' || format[2] < '0' || format[2] > '9')
+        return std::nullopt;
+    return format[2] - '0';
+}
 
 bool isTwoDecimalColumn(int column)
 {
@@ -44,7 +54,11 @@ std::optional<double> QVListCellRules::number(const QuoteRecord& row, quint32 id
 
 QString QVListCellRules::format(std::optional<double> value, const char* printfFormat)
 {
-    return value ? QString::asprintf(printfFormat, *value) : NoValueText;
+    if (!value)
+        return NoValueText;
+    // "%.Nf", the common format: the same conversion without the printf parser, same digits.
+    const std::optional<int> decimals = plainFixedDecimals(printfFormat);
+    return decimals ? QString::number(*value, 'f', *decimals) : QString::asprintf(printfFormat, *value);
 }
 
 QString QVListCellRules::signedPercent(std::optional<double> value)
@@ -61,7 +75,7 @@ QString QVListCellRules::twoDecimalsZeroBand(std::optional<double> value)
 
 QString QVListCellRules::withUnit(std::optional<double> value)
 {
-    return value ? QVTools::withUnit(QString::asprintf("%.17g", *value)) : NoValueText;
+    return value ? QVTools::withUnit(*value) : NoValueText;
 }
 
 QString QVListCellRules::text(const QuoteRecord& row, quint32 id)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Ids = QuoteDataTypeIds;
 
@@ -46,8 +47,11 @@ QVListRowOrder::Key QVListRowOrder::keyOf(const QuoteRecord& row) const
 
 int QVListRowOrder::compare(const QuoteRecord& a, const QuoteRecord& b) const
 {
-    const Key x = keyOf(a);
-    const Key y = keyOf(b);
+    return compareKeys(keyOf(a), keyOf(b));
+}
+
+int QVListRowOrder::compareKeys(const Key& x, const Key& y) const
+{
     if (x.rank != y.rank)
         return x.rank < y.rank ? -1 : 1;
     int order = 0;
@@ -61,5 +65,29 @@ int QVListRowOrder::compare(const QuoteRecord& a, const QuoteRecord& b) const
 
 void QVListRowOrder::sort(QList<QuoteRecord>& rows) const
 {
-    std::stable_sort(rows.begin(), rows.end(), [this](const QuoteRecord& a, const QuoteRecord& b) { return compare(a, b) < 0; });
+    // Each row's key once, not once per comparison.
+    std::vector<std::pair<Key, qsizetype>> keyed;
+    keyed.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keyed.emplace_back(keyOf(rows[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) { return compareKeys(a.first, b.first) < 0; });
+    QList<QuoteRecord> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& [key, position] : keyed)
+        sorted.append(std::move(rows[position]));
+    rows = std::move(sorted);
+}
+
+bool QVListRowOrder::isSorted(const QList<QuoteRecord>& rows) const
+{
+    if (rows.isEmpty())
+        return true;
+    Key previous = keyOf(rows.first());
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        Key next = keyOf(rows[i]);
+        if (compareKeys(previous, next) > 0)
+            return false;
+        previous = std::move(next);
+    }
+    return true;
 }

@@ -31,10 +31,13 @@ public:
     int compare(const QuoteRecord& a, const QuoteRecord& b) const;
     // A stable sort of the rows.
     void sort(QList<QuoteRecord>& rows) const;
+    // Whether the rows are already in this order, so a sort would leave them as they are.
+    bool isSorted(const QList<QuoteRecord>& rows) const;
 
 private:
     struct Key;
     Key keyOf(const QuoteRecord& row) const;
+    int compareKeys(const Key& x, const Key& y) const;
 
     quint32 m_sortID;
     bool m_descending;

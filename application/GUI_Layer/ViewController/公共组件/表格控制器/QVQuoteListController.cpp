@@ -29,6 +29,8 @@ namespace Ids = QuoteDataTypeIds;
 
 constexpr quint16 ReturnKeyCode = 36;
 constexpr quint16 EnterKeyCode = 76;
+// A stock key is a four-letter market and the code.
+constexpr qsizetype MarketLength = 4;
 // No list is longer; it bounds counts read from the server and from the table's height.
 constexpr double MaximumRows = std::numeric_limits<int>::max();
 
@@ -237,6 +239,9 @@ QString QVQuoteListController::stockKeyOf(const QuoteRecord& record)
     if (!value || value->kind() != QuoteValue::Kind::Text)
         return {};
     const QString key = value->toText();
+    // Market and code are the whole key unless it is short or cut by a NUL.
+    if (key.size() > MarketLength && !key.contains(QChar(u'\0')))
+        return key;
     const QString code = QVTools::getCodeString(key);
     const QString market = QVTools::getMarketString(key);
     return code.isEmpty() || market.isEmpty() ? QString() : market + code;
@@ -359,25 +364,47 @@ QuoteRecord QVQuoteListController::updateData(const QuoteRecord& row, const Quot
 
 void QVQuoteListController::dealWithPushData(const QList<QuoteRecord>& records)
 {
-    QList<QuoteRecord> rows = page();
-    if (rows.isEmpty())
+    if (page().isEmpty())
         return;
-    const QStringList keys = stockKeysOf(rows);
+    QList<qsizetype> changedRows;
     for (const QuoteRecord& record : records) {
-        const QString key = stockKeyOf(record);
-        const qsizetype position = key.isEmpty() ? -1 : keys.indexOf(key);
-        if (position >= 0)
-            rows[position] = updateData(rows[position], record);
+        const qsizetype position = stockModel()->positionOfKey(stockKeyOf(record), &stockKeyOf);
+        if (position < 0)
+            continue;
+        const QuoteRecord& row = page()[position];
+        QuoteRecord merged = updateData(row, record);
+        if (merged == row)
+            continue;
+        stockModel()->replaceRecord(position, std::move(merged));
+        changedRows.append(position);
     }
-    stockModel()->setMainStockTableViewDataArray(rows);
-    sortVisiblePart();
-    getOrderCodeList();
-    reloadTable();
+    // A stable sort leaves a page in order as it is: only a moved sort value costs a re-sort.
+    if (rowOrder().isSorted(page())) {
+        reloadPageRows(changedRows);
+    } else {
+        sortVisiblePart();
+        getOrderCodeList();
+        reloadTable();
+    }
+    reselectAfterPush();
+}
+
+void QVQuoteListController::reselectAfterPush()
+{
     if (!reselectsAfterPush())
         return;
     const qint64 position = getIndexForSelectedCode();
     setSelectedRowIndexs(position == NotFound ? std::nullopt : std::optional(RowIndexes{qint64(m_begin) + position}));
     codingToSelectedRowIndexes(selectedRowIndexs(), false);
+}
+
+void QVQuoteListController::reloadPageRows(const QList<qsizetype>& positions)
+{
+    QVBaseTableView* table = baseTable();
+    if (!table)
+        return;
+    for (qsizetype position : positions)
+        table->reloadDataForRow(qint64(m_begin) + position);
 }
 
 QVListRowOrder QVQuoteListController::rowOrder() const

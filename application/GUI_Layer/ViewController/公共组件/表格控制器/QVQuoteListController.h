@@ -40,8 +40,9 @@ class SelfStockStore;
 // - adjustPageWindow(): a family's own step on the page window before the preload rows.
 //
 // Pushed records are matched to page rows by the whole stock key; keyless records are
-// ignored. The view is the layout registered under the concrete class name, whose table is a
-// QVBaseTableView over a QVListTableModel.
+// ignored. A push that leaves the page in its order repaints the changed rows where they stand;
+// one that does not re-sorts the page. The view is the layout registered under the concrete class
+// name, whose table is a QVBaseTableView over a QVListTableModel.
 //
 // Contract: GUI thread only. Replies and pushes hold the list weakly.
 class QVQuoteListController : public QVBaseTableViewController, public QVListTableDataSource
@@ -203,6 +204,10 @@ protected:
 
 private:
     void connectTable();
+    // The remembered stock's row selected again after a push, for families that follow it.
+    void reselectAfterPush();
+    // Repaints the table rows of the page positions.
+    void reloadPageRows(const QList<qsizetype>& positions);
 
     QList<int> m_dataTypes;
     qint64 m_blockID = 0;
