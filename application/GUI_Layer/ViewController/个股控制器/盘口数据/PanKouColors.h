@@ -13,4 +13,6 @@ inline const QColor AreaBorder(229, 229, 229);
 inline const QColor BarFill(226, 233, 239);
 // Panels, strips and selected buttons.
 inline const QColor PanelFill(248, 249, 251);
+// A selected table row.
+inline const QColor SelectedRow(212, 229, 250);
 }
