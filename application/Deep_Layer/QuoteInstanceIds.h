@@ -64,14 +64,15 @@ inline constexpr long GangGuTop3 = 2016071103;
 inline constexpr long GangGuTop4 = 2016071104;
 inline constexpr long GangGuTop5 = 2016071105;
 inline constexpr long FuturesTopIndex = 20009;
-// Tick lists: the A-share and fund lists share their snapshot, history and cancel ids (the push
-// request names FundTopSnapshot, the fund cancel names FundTickPushDelete); the HK and US lists
-// have four each. Every pushed trade arrives under TickPush.
+// Tick lists: the A-share, fund and index-futures lists share their snapshot, history and cancel
+// ids (the push request names FundTopSnapshot, the fund and futures cancels name
+// FundTickPushDelete and FuturesTickPushDelete); the HK and US lists have four each. Every pushed trade arrives under TickPush.
 inline constexpr long TickPush = 10121;
 inline constexpr long TickSnapshot = 20000000;
 inline constexpr long TickHistory = 20001000;
 inline constexpr long TickPushAdd = FundTopSnapshot;
 inline constexpr long TickPushDelete = 20011000;
+inline constexpr long FuturesTickPushDelete = 21011000;
 inline constexpr long FundTickPushDelete = 22011000;
 inline constexpr long GangGuTickHistory = 2016071201;
 inline constexpr long GangGuTickSnapshot = 2016071202;
@@ -104,11 +105,11 @@ inline constexpr std::array Fixed = {
     CodeListAllCodes,        HistoryIntraday,         StatusBarShanghaiIndex,  StatusBarShenzhenIndex,
     StatusBarGrowthIndex,    AShareTopSnapshot,       AShareTopShares,         AShareTopNetAssets,
     NewsTree,                TickSnapshot,            TickHistory,             FundTopSnapshot,
-    TickPushDelete,          FundTickPushDelete,      CapitalFlowSnapshot,     GangGuTop1,
-    GangGuTop2,              GangGuTop3,              GangGuTop4,              GangGuTop5,
-    GangGuTickHistory,       GangGuTickSnapshot,      GangGuTickPushAdd,       GangGuTickPushDelete,
-    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,               MeiGuTickHistory,
-    MeiGuTickSnapshot,       MeiGuTickPushAdd,        MeiGuTickPushDelete,
+    TickPushDelete,          FuturesTickPushDelete,   FundTickPushDelete,      CapitalFlowSnapshot,
+    GangGuTop1,              GangGuTop2,              GangGuTop3,              GangGuTop4,
+    GangGuTop5,              GangGuTickHistory,       GangGuTickSnapshot,      GangGuTickPushAdd,
+    GangGuTickPushDelete,    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,
+    MeiGuTickHistory,        MeiGuTickSnapshot,       MeiGuTickPushAdd,        MeiGuTickPushDelete,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
 }

@@ -5,6 +5,42 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
+
+#include <cmath>
+
+namespace {
+constexpr qsizetype KeptPerColumn = 4;
+
+// The column the rasterizer puts a point in: it reads coordinates in 1/64 of a pixel.
+double pixelColumnOf(const QPointF& point)
+{
+    return std::floor(std::round(point.x() * 64) / 64);
+}
+
+// Appends the run of points [begin, end) of one column: all of them when few, else the
+// first, lowest, highest and last in their order.
+void appendColumn(QList<QPointF>& kept, const QList<QPointF>& points, qsizetype begin, qsizetype end)
+{
+    if (end - begin <= KeptPerColumn) {
+        for (qsizetype i = begin; i < end; ++i)
+            kept.append(points[i]);
+        return;
+    }
+    qsizetype low = begin;
+    qsizetype high = begin;
+    for (qsizetype i = begin + 1; i < end; ++i) {
+        if (points[i].y() < points[low].y())
+            low = i;
+        if (points[i].y() > points[high].y())
+            high = i;
+    }
+    kept.append(points[begin]);
+    kept.append(points[std::min(low, high)]);
+    kept.append(points[std::max(low, high)]);
+    kept.append(points[end - 1]);
+}
+} // namespace
 
 ChartLinePlot::ChartLinePlot(ChartGraph* graph, const QString& identifier)
     : ChartPlot(graph, identifier)
@@ -45,14 +81,37 @@ void ChartLinePlot::reloadData()
 
 QList<QList<QPointF>> ChartLinePlot::segmentsInWidget() const
 {
+    const QTransform toWidget = widgetTransform();
     QList<QList<QPointF>> segments(1);
     for (const std::optional<QPointF>& point : m_points) {
         if (point)
-            segments.back().append(widgetPointForPlotPoint(*point));
+            segments.back().append(toWidget.map(*point));
         else if (!segments.back().isEmpty())
             segments.append(QList<QPointF>());
     }
+    for (QList<QPointF>& segment : segments)
+        segment = thinnedToPixelColumns(segment);
     return segments;
+}
+
+QList<QPointF> ChartLinePlot::thinnedToPixelColumns(const QList<QPointF>& widgetPoints)
+{
+    if (widgetPoints.size() <= KeptPerColumn)
+        return widgetPoints;
+    QList<QPointF> kept;
+    qsizetype begin = 0;
+    double column = pixelColumnOf(widgetPoints.front());
+    for (qsizetype i = 1; i <= widgetPoints.size(); ++i) {
+        const bool sameColumn = i < widgetPoints.size() && pixelColumnOf(widgetPoints[i]) == column;
+        if (sameColumn)
+            continue;
+        appendColumn(kept, widgetPoints, begin, i);
+        if (i < widgetPoints.size()) {
+            begin = i;
+            column = pixelColumnOf(widgetPoints[i]);
+        }
+    }
+    return kept;
 }
 
 void ChartLinePlot::draw(QPainter* painter) const
@@ -74,9 +133,37 @@ void ChartLinePlot::drawAreaFill(QPainter* painter, const QList<QPointF>& segmen
     QPolygonF area(segment);
     area.append(QPointF(segment.back().x(), baseY));
     area.append(QPointF(segment.front().x(), baseY));
-    QPainterPath path;
-    path.addPolygon(area);
-    painter->fillPath(path, m_areaFill->brushOver(path.boundingRect()));
+    const QBrush brush = m_areaFill->brushOver(area.boundingRect());
+    const double columns = std::ceil(segment.back().x()) - std::floor(segment.front().x());
+    if (double(segment.size()) <= columns) {
+        QPainterPath path;
+        path.addPolygon(area);
+        painter->fillPath(path, brush);
+        return;
+    }
+    // Denser than the pixels: one span a column from the base to the farthest point. A polygon
+    // crossing each scanline hundreds of times would cost the rasterizer far more.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    const QList<QRectF> spans = columnSpans(segment, baseY);
+    painter->drawRects(spans.constData(), int(spans.size()));
+    painter->restore();
+}
+
+QList<QRectF> ChartLinePlot::columnSpans(const QList<QPointF>& widgetPoints, double baseY)
+{
+    QList<QRectF> spans;
+    for (const QPointF& point : widgetPoints) {
+        const double column = std::floor(point.x());
+        if (spans.isEmpty() || spans.back().left() != column)
+            spans.append(QRectF(QPointF(column, baseY), QPointF(column + 1, baseY)));
+        QRectF& span = spans.back();
+        span.setTop(std::min(span.top(), point.y()));
+        span.setBottom(std::max(span.bottom(), point.y()));
+    }
+    return spans;
 }
 
 void ChartLinePlot::drawLegendSwatch(QPainter* painter, const QRectF& rect) const

@@ -5,11 +5,15 @@
 #include "Platform/ChartPlot.h"
 
 #include <QList>
+#include <QRectF>
 
 #include <optional>
 
 // Straight segments through the records' (x, y) points, optionally over an area fill
 // that reaches from the line to a base value. A record without x or y breaks the line.
+// Points are thinned to the pixel columns they cover before drawing (the picture stays the
+// same), so a long series costs no more than the plot is wide; an area fill denser than the
+// pixels is drawn as one span a column.
 class ChartLinePlot final : public ChartPlot
 {
 public:
@@ -31,9 +35,17 @@ public:
     // A short stretch of the line across the middle.
     void drawLegendSwatch(QPainter* painter, const QRectF& rect) const override;
 
+    // Where more than four consecutive points fall into one pixel column, only the first,
+    // the lowest, the highest and the last of them stay, in their order: a line through them
+    // covers the same pixels as one through all, but for a few where the rasterizer joins
+    // segments differently.
+    static QList<QPointF> thinnedToPixelColumns(const QList<QPointF>& widgetPoints);
+
 private:
     QList<QList<QPointF>> segmentsInWidget() const;
     void drawAreaFill(QPainter* painter, const QList<QPointF>& segment) const;
+    // Per pixel column, the span from the base line to the farthest point.
+    static QList<QRectF> columnSpans(const QList<QPointF>& widgetPoints, double baseY);
 
     ChartLineStyle m_lineStyle;
     std::optional<ChartGradient> m_areaFill;

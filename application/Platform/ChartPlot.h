@@ -8,6 +8,7 @@ class ChartPlotDataSource;
 class ChartPlottable;
 class QPainter;
 class QRectF;
+class QTransform;
 
 // A plot of a graph, drawn in the graph's default plot space from the records its data
 // source serves. Records are read only by reloadData(); drawing uses what was read.
@@ -43,6 +44,8 @@ protected:
 
     // A point of the default plot space in the graph widget's coordinates.
     QPointF widgetPointForPlotPoint(const QPointF& plotPoint) const;
+    // The same mapping for many points: worked out once per draw, not once per point.
+    QTransform widgetTransform() const;
     void setNeedsDisplay() const;
 
 private:

@@ -1,3 +1,4 @@
+#include "Platform/WebEngineStartup.h"
 #include "Supporting Files/AppDelegate.h"
 
 #include <QApplication>
@@ -5,8 +6,8 @@
 
 int main(int argc, char* argv[])
 {
-    // The web windows share GL contexts with the rest of the interface.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The login window comes first; the web engine's GL context waits for the first web view.
+    WebEngineStartup::deferSharedContext();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QovanStock"));
     AppDelegate delegate;

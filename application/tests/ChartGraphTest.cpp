@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
+
+#include <cmath>
 
 namespace {
 
@@ -366,4 +370,68 @@ TEST(ChartGraph, ThemesSetFillsAndAxisLinesAndTheNullMarkerNothing)
     EXPECT_EQ(graph.plotAreaFrame().fill(), QColor(0, 0, 0));
     for (const std::shared_ptr<ChartAxis>& axis : graph.axes())
         EXPECT_EQ(axis->axisLineStyle()->color, QColor(255, 255, 255));
+}
+
+TEST(ChartLinePlot, ThinningToPixelColumnsKeepsThePicture)
+{
+    // 25 points a pixel column, with one-point spikes up and down.
+    QList<QPointF> points;
+    for (int i = 0; i < 6000; ++i) {
+        const double spike = i % 13 == 0 ? -50 : i % 17 == 0 ? 45 : 0;
+        points.append(QPointF(10 + i * 0.04, 100 + 30 * std::sin(i * 0.05) + spike));
+    }
+    const QList<QPointF> thinned = ChartLinePlot::thinnedToPixelColumns(points);
+    EXPECT_LE(thinned.size(), 4 * 241);
+
+    const auto drawn = [](const QList<QPointF>& line) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawPolyline(QPolygonF(line));
+        return image;
+    };
+    // Qt's aliased stroker joins segments by its own rules, so where a column's zigzag is
+    // replaced by its extremes a few pixels at the joins may differ (here 8 of about 7,000).
+    const QImage thinnedImage = drawn(thinned);
+    const QImage wholeImage = drawn(points);
+    int inked = 0;
+    int differing = 0;
+    for (int y = 0; y < wholeImage.height(); ++y) {
+        for (int x = 0; x < wholeImage.width(); ++x) {
+            inked += wholeImage.pixel(x, y) != qRgb(255, 255, 255);
+            differing += thinnedImage.pixel(x, y) != wholeImage.pixel(x, y);
+        }
+    }
+    EXPECT_GT(inked, 5000);
+    EXPECT_LE(differing, inked / 500);
+}
+
+TEST(ChartBarPlot, BarsNarrowerThanAPixelNeverVanish)
+{
+    const auto graph = paddedGraph();
+    graph->defaultPlotSpace()->setXRange({-0.5, 2000});
+    graph->defaultPlotSpace()->setYRange({0, 100});
+    QList<QPointF> records;
+    QList<QColor> fills;
+    for (int i = 0; i < 2000; ++i) {
+        records.append(QPointF(i, i % 3 ? 50 : 90));
+        fills.append(i % 2 ? rise : fall);
+    }
+    FakePlotDataSource source;
+    source.setRecords("volume_data_plot", records, fills);
+    ChartBarPlot* bars = graph->addBarPlot("volume_data_plot");
+    bars->setDataSource(&source);
+    bars->setBarWidth(0.6);
+    graph->reloadData();
+
+    const ChartPixelProbe probe(*graph);
+    // Plot area (15, 45) to (265, 175): every column shows a bar, and the tallest reach 90.
+    for (int x = 16; x < 265; ++x) {
+        const QColor base = probe.colorAtGraphPoint({x + 0.5, 50});
+        EXPECT_TRUE(base == rise || base == fall) << x;
+        EXPECT_EQ(probe.colorAtGraphPoint({x + 0.5, 170}), white) << x;
+    }
+    EXPECT_NE(probe.colorAtPlotPoint(*graph->defaultPlotSpace(), {999, 85}), white);
 }

@@ -12,22 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
-#include <QTimeZone>
-
 namespace {
 
 namespace Ids = QuoteInstanceIds;
 const QString DealDetailSet = QStringLiteral("1,10,12,13,18,49");
 
-// Seconds since 1970 of a Shanghai wall time on 3 June 2024.
-double shanghaiSeconds(int hour, int minute)
-{
-    return double(QDateTime(QDate(2024, 6, 3), QTime(hour, minute), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch());
-}
-
 QuoteRecord tickTrade(double dealCount, double shares = 12345, int direction = 5, double price = 10.5,
-                      double seconds = shanghaiSeconds(10, 0))
+                      double seconds = TickTrade::shanghaiSeconds(10, 0))
 {
     return TickTrade{dealCount, shares, direction, price, seconds}.record();
 }
@@ -277,12 +268,12 @@ TEST(TickListModel, FundFilterReadsTimesInShanghaiWhateverTheMachinesZone)
 {
     ScopedTimeZone zone("America/Los_Angeles");
     const QList<QuoteRecord> rows = {
-        tickTrade(0, 100, 5, 1.0, shanghaiSeconds(9, 30)),   // first: never tested
-        tickTrade(10, 100, 5, 1.0, shanghaiSeconds(14, 59)),  // kept
-        tickTrade(10, 100, 5, 1.0, shanghaiSeconds(15, 0)),   // repeated, but not after 15:00
-        tickTrade(10, 200, 5, 1.0, shanghaiSeconds(15, 1)),   // repeated after 15:00
-        tickTrade(12, 100, 5, 1.0, shanghaiSeconds(0, 0)),    // 00:00
-        tickTrade(14, 100, 5, 1.0, shanghaiSeconds(15, 2)),   // kept
+        tickTrade(0, 100, 5, 1.0, TickTrade::shanghaiSeconds(9, 30)),   // first: never tested
+        tickTrade(10, 100, 5, 1.0, TickTrade::shanghaiSeconds(14, 59)),  // kept
+        tickTrade(10, 100, 5, 1.0, TickTrade::shanghaiSeconds(15, 0)),   // repeated, but not after 15:00
+        tickTrade(10, 200, 5, 1.0, TickTrade::shanghaiSeconds(15, 1)),   // repeated after 15:00
+        tickTrade(12, 100, 5, 1.0, TickTrade::shanghaiSeconds(0, 0)),    // 00:00
+        tickTrade(14, 100, 5, 1.0, TickTrade::shanghaiSeconds(15, 2)),   // kept
     };
     EXPECT_EQ(TickListModel::removeInvalidChengJiaoMingXi(rows),
               QList<QuoteRecord>({rows[0], rows[1], rows[2], rows[5]}));
@@ -405,10 +396,10 @@ TEST(TickListModel, TimesAreMarketTimesWhateverTheMachinesZone)
 {
     ScopedTimeZone zone("Europe/Berlin");
     TickListUnderTest us(TickListMember::meiGu(), "AAPL", "UNQS");
-    us.history({tickTrade(10, 100, 5, 1.0, shanghaiSeconds(21, 30))});
+    us.history({tickTrade(10, 100, 5, 1.0, TickTrade::shanghaiSeconds(21, 30))});
     EXPECT_EQ(us.list.cell(0, TickListModel::Time).text, "09:30");
     TickListUnderTest aShare;
-    aShare.history({tickTrade(10, 100, 5, 1.0, shanghaiSeconds(14, 5))});
+    aShare.history({tickTrade(10, 100, 5, 1.0, TickTrade::shanghaiSeconds(14, 5))});
     EXPECT_EQ(aShare.list.cell(0, TickListModel::Time).text, "14:05");
 }
 

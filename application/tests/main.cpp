@@ -1,3 +1,5 @@
+#include "Platform/WebEngineStartup.h"
+
 #include "RealHomeWatch.h"
 #include "TemporaryHome.h"
 
@@ -12,7 +14,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // The web engine refuses to start as root with its sandbox on.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the program: the web engine's GL context comes with the first web view.
+    WebEngineStartup::deferSharedContext();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     RealHomeWatch::install(home);

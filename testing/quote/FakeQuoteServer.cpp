@@ -784,8 +784,10 @@ void FakeQuoteServer::setTickPushPeriod(int milliseconds)
 void FakeQuoteServer::pushTick(const QString& stockKey)
 {
     m_tickSeries.setDay(m_now());
-    push({m_tickSeries.next(stockKey, previousCloseOf(stockKey))}, {StockKeyField, 1, 10, 12, 13, 18, 49},
-         TickPushPacketType);
+    QList<quint32> fields = {StockKeyField, 1, 10, 12, 13, 18, 49};
+    if (isContract(stockKey))
+        fields.append(71);
+    push({m_tickSeries.next(stockKey, previousCloseOf(stockKey))}, fields, TickPushPacketType);
 }
 
 QByteArray FakeQuoteServer::newsTreeReply(const FakeQuoteRequest& request)

@@ -174,12 +174,14 @@ public:
     // The answer of the candlestick scripts; it moves the close of the next refresh.
     QByteArray kLineReply(const FakeQuoteRequest& request);
     FakeKLineSeries& kLineSeries() { return m_kLineSeries; }
-    // The answer of the "id=4" script.
+    // The answer of the "id=4" script: the newest trades of the key with the asked fields (71, the
+    // change of open interest, included when asked).
     QByteArray tickHistoryReply(const FakeQuoteRequest& request);
     void setTickPushPeriod(int milliseconds);
     // Stock keys with pushed trades, in subscribing order.
     const QStringList& tickSubscriptions() const { return m_tickSubscriptions; }
-    // The key's next trade under instance 0 and packet type 10121.
+    // The key's next trade under instance 0 and packet type 10121, with its change of open
+    // interest (71) for a futures contract.
     void pushTick(const QString& stockKey);
     // The newest day bar of the key under instance 0 and packet type 10131.
     void pushKLineBar(const QString& stockKey);

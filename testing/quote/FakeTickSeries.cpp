@@ -32,7 +32,8 @@ FakeTickSeries::Row FakeTickSeries::trade(int index, double previousClose) const
             {12, double(Directions[index % 3])},
             {13, 100.0 * index * (index + 1)},
             {18, double(index * 3 + 1)},
-            {49, volume}};
+            {49, volume},
+            {71, volume * (index % 5 - 2) / 2}};
 }
 
 QList<FakeTickSeries::Row> FakeTickSeries::newest(const QString& stockKey, double previousClose, int count)

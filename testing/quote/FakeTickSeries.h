@@ -9,7 +9,8 @@
 // The trades the fake quote server tells tick lists about, per stock key: a day that opened at
 // 09:30 Shanghai time on the given date, one trade every 20 seconds, each with its time (1),
 // price (10) about the previous close, direction (12: 5 up, 1 down, 3 neither in turn),
-// cumulative volume (13), cumulative deal count (18) and volume (49). The same key gives the
+// cumulative volume (13), cumulative deal count (18), volume (49) and change of open interest
+// (71: a whole or half the volume opened or closed, or none, in turn). The same key gives the
 // same trades in every run; each next() carries the key's day one trade on.
 class FakeTickSeries
 {

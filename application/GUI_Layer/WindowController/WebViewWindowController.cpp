@@ -4,6 +4,7 @@
 #include "GUI_Layer/WindowController/WebPage.h"
 #include "Platform/FloatingWindow.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/WebEngineStartup.h"
 #include "Public/AppNotifications.h"
 
 #include <QUrl>
@@ -46,6 +47,7 @@ QWidget* WebViewWindowController::loadWindow()
     m_titleBar->setAutoFillBackground(true);
     layout->addWidget(m_titleBar);
 
+    WebEngineStartup::ensureSharedContext();
     auto* view = new QWebEngineView(window);
     auto* page = new WebPage(m_policy, view);
     view->setPage(page);
@@ -94,6 +96,11 @@ void WebViewWindowController::setToolBarStateWhite()
 void WebViewWindowController::setToolBarStateBlack()
 {
     setTitleBarColor(blackTitleBarColor());
+}
+
+QWidget* WebViewWindowController::titleBar() const
+{
+    return m_titleBar;
 }
 
 QWebEngineView* WebViewWindowController::webView() const

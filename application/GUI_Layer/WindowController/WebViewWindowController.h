@@ -37,7 +37,7 @@ public:
 
     QWebEngineView* webView() const;
     WebPage* webPage() const;
-    QWidget* titleBar() const { return m_titleBar; }
+    QWidget* titleBar() const;
     QColor titleBarColor() const;
 
 protected:

@@ -18,4 +18,6 @@ inline const QColor PanelFill(248, 249, 251);
 inline const QColor ItemText(30, 50, 65);
 // The line left of the page's content and right columns.
 inline const QColor ColumnSeparator(204, 211, 217);
+// A selected table row.
+inline const QColor SelectedRow(212, 229, 250);
 }

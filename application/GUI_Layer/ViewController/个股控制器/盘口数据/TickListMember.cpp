@@ -5,7 +5,7 @@
 namespace Ids = QuoteInstanceIds;
 
 namespace {
-enum Column { Time = 1, Price = 10, DealCount = 18, Volume = 49 };
+enum Column { Time = 1, Nature = 6, Price = 10, DealCount = 18, Volume = 49, Opening = 1247699, Closing = 1378771 };
 
 TickListMember hongKongStyle(const QString& className, long history, long snapshot, long pushAdd, long pushDelete)
 {
@@ -21,6 +21,11 @@ TickListMember hongKongStyle(const QString& className, long history, long snapsh
     member.volume = TickListMember::Volume::SharesWithThousands;
     member.columns = {Time, Price, Volume};
     return member;
+}
+
+QList<int> futuresColumns()
+{
+    return {Time, Price, Volume, Nature, Opening, Closing};
 }
 
 TickListMember aShareStyle(const QString& className, long pushDelete, int priceDecimals)
@@ -74,5 +79,31 @@ const TickListMember& TickListMember::meiGu()
     static const TickListMember member =
         hongKongStyle(QStringLiteral("MeiGuRightBottomViewController"), Ids::MeiGuTickHistory,
                       Ids::MeiGuTickSnapshot, Ids::MeiGuTickPushAdd, Ids::MeiGuTickPushDelete);
+    return member;
+}
+
+// Time to the second, one decimal against the previous settlement, whole contracts and the open
+// interest's columns; every trade is taken, and the list starts afresh at the opening trade.
+const TickListMember& TickListMember::guZhiQiHuo()
+{
+    static const TickListMember member = [] {
+        TickListMember futures =
+            aShareStyle(QStringLiteral("GuZhiQiHuoRightBottomViewController"), Ids::FuturesTickPushDelete, 1);
+        futures.referenceField = 66;
+        futures.extraDataTypes = QStringLiteral(",71");
+        futures.openingRestartMarket = QStringLiteral("UIFF");
+        futures.takesZeroDealCount = true;
+        futures.priceColour = PriceColour::JudgedOnceKnown;
+        futures.volume = Volume::Contracts;
+        futures.timeFormat = QStringLiteral("HH:mm:ss");
+        futures.blanksMissingValues = true;
+        futures.rowHeight = 22;
+        futures.tableHeader = true;
+        futures.highlightsSelectedRow = true;
+        futures.columns = futuresColumns();
+        futures.capitalSwitch = false;
+        futures.capitalButtonShown = false;
+        return futures;
+    }();
     return member;
 }

@@ -10,21 +10,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr std::uint32_t TimeId = 1;
 constexpr std::uint32_t StockKeyId = 5;
-constexpr std::uint32_t PreviousCloseId = 6;
 constexpr std::uint32_t PriceId = 10;
 constexpr std::uint32_t DirectionId = 12;
 constexpr std::uint32_t DealCountId = 18;
 constexpr std::uint32_t TradeVolumeId = 49;
+constexpr std::uint32_t OpenInterestChangeId = 71;
 constexpr double NoValue = 4294967295.0;
 constexpr int DirectionUp = 5;
 constexpr int DirectionDown = 1;
 constexpr int DealDetailRequest = 2;
 constexpr qint64 ThousandsFrom = 9999;
 constexpr int ClosingHHmm = 1500;
+constexpr int OpeningHHmm = 930;
+constexpr int BothWaysClass = 0;
+constexpr int LongClassFrom = 4;
 
 // The lists' own no-value rule: the marker and an absent value count as 0.
 double tickNumber(const QuoteRecord& row, std::uint32_t id)
@@ -64,6 +68,18 @@ QString arrowOf(int direction)
 bool isShangHaiMarket(const QString& market)
 {
     return market.mid(1, 2) == QLatin1String("SH");
+}
+
+// The value when the row holds one that is not the no-value marker.
+std::optional<double> presentNumber(const QuoteRecord& row, std::uint32_t id)
+{
+    const QuoteValue* value = row.get(id);
+    if (!value)
+        return std::nullopt;
+    const double number = value->toDouble();
+    if (!std::isfinite(number) || number == NoValue)
+        return std::nullopt;
+    return number;
 }
 
 qint64 rawInteger(const QuoteRecord& row, std::uint32_t id)
@@ -114,6 +130,7 @@ void TickListModel::write(const QString& text, long instance)
 void TickListModel::requestForDealDetailData(const QString& code, const QString& market)
 {
     m_requestCallBackCount = 0;
+    m_guZhiQiHuoFirstPush = true;
     if (!QVTools::isSafeRequestValue(code) || !QVTools::isSafeRequestValue(market))
         return;
     m_stockCode = code;
@@ -130,9 +147,10 @@ void TickListModel::requestForDealDetailData(const QString& code, const QString&
 
 void TickListModel::sendSnapshot()
 {
-    write(QStringLiteral("id=1&instance=%1&zipversion=3&codelist=%2&market=%3&datatype=5,55,6")
+    write(QStringLiteral("id=1&instance=%1&zipversion=3&codelist=%2&market=%3&datatype=5,55,%4")
               .arg(m_member.snapshotInstance)
-              .arg(m_stockCode, m_market),
+              .arg(m_stockCode, m_market)
+              .arg(m_member.referenceField),
           m_member.snapshotInstance);
 }
 
@@ -142,7 +160,7 @@ void TickListModel::sendHistory()
               .arg(m_member.historyInstance)
               .arg(m_stockCode, m_market)
               .arg(HistoryCount)
-              .arg(QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market)),
+              .arg(QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market) + m_member.extraDataTypes),
           m_member.historyInstance);
 }
 
@@ -165,7 +183,8 @@ void TickListModel::writePushRequest(const QString& action, long instance, long 
                        .arg(instance)
                        .arg(action, m_stockCode, m_market);
     if (action == QLatin1String("add"))
-        text += QStringLiteral("&datatype=") + QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market);
+        text += QStringLiteral("&datatype=") + QVTools::createDataTypeWithRequestType(DealDetailRequest, m_market)
+                + m_member.extraDataTypes;
     write(text, registration);
 }
 
@@ -222,8 +241,8 @@ bool TickListModel::takeSnapshot(const PCDBFileDataModel& reply)
     const QuoteRecord* row = ownFirstRow(reply, false);
     if (!row)
         return false;
-    const QuoteValue* previousClose = row->get(PreviousCloseId);
-    m_zuoShou = previousClose ? previousClose->toDouble() : 0;
+    const QuoteValue* reference = row->get(std::uint32_t(m_member.referenceField));
+    m_zuoShou = reference ? reference->toDouble() : 0;
     countReply();
     return true;
 }
@@ -233,12 +252,31 @@ bool TickListModel::takePush(const PCDBFileDataModel& reply)
     const QuoteRecord* row = ownFirstRow(reply, true);
     if (!row || (!m_member.takesZeroDealCount && rawInteger(*row, DealCountId) == 0))
         return false;
+    if (restartsAtOpening(*row))
+        return false;
     m_rows.append(*row);
     if (m_member.filtersInvalidRows)
         m_rows = removeInvalidChengJiaoMingXi(m_rows);
     keepNewestRows();
     reload();
     return true;
+}
+
+// The opening trade starts the day afresh: the rows held before it are thrown away and the
+// snapshot and history asked for again. Judged on Shanghai time, whatever the machine's zone.
+bool TickListModel::restartsAtOpening(const QuoteRecord& pushed)
+{
+    if (!m_guZhiQiHuoFirstPush || m_member.openingRestartMarket.isEmpty() || m_market != m_member.openingRestartMarket)
+        return false;
+    const int hhmm = hhmmInShanghai(pushed);
+    if (hhmm == OpeningHHmm) {
+        requestForDealDetailData(m_stockCode, m_market);
+        m_guZhiQiHuoFirstPush = false;
+        return true;
+    }
+    if (hhmm > OpeningHHmm)
+        m_guZhiQiHuoFirstPush = false;
+    return false;
 }
 
 void TickListModel::finishReply()
@@ -315,6 +353,12 @@ TickListModel::Cell TickListModel::cell(int row, int identifier) const
         return volumeCell(record);
     case DealCount:
         return m_member.columns.contains(DealCount) ? dealCountCell(index) : neutral;
+    case Nature:
+        return m_member.columns.contains(Nature) ? natureCell(record) : neutral;
+    case OpeningVolume:
+        return m_member.columns.contains(OpeningVolume) ? openInterestVolumeCell(record, 1) : neutral;
+    case ClosingVolume:
+        return m_member.columns.contains(ClosingVolume) ? openInterestVolumeCell(record, -1) : neutral;
     default:
         return neutral;
     }
@@ -324,41 +368,81 @@ TickListModel::Cell TickListModel::cell(int row, int identifier) const
 // machine's zone.
 TickListModel::Cell TickListModel::timeCell(const QuoteRecord& row) const
 {
-    const QDateTime time = FenShiViewModel::marketDateTime(tickNumber(row, TimeId), m_market);
-    return {time.toString(QStringLiteral("HH:mm")), QVTools::neutralColor(), true};
+    const QColor neutral = QVTools::neutralColor();
+    const std::optional<double> seconds = presentNumber(row, TimeId);
+    if (!seconds && m_member.blanksMissingValues)
+        return {QString(), neutral, true};
+    const QDateTime time = FenShiViewModel::marketDateTime(seconds.value_or(0), m_market);
+    return {time.toString(m_member.timeFormat), neutral, true};
 }
 
 TickListModel::Cell TickListModel::priceCell(const QuoteRecord& row) const
 {
+    if (m_member.blanksMissingValues && !presentNumber(row, PriceId))
+        return {QString(), QVTools::neutralColor(), true};
     const double price = tickNumber(row, PriceId);
     if (!m_member.priceDecimals) {
-        const QuoteValue* raw = row.get(PriceId);
-        return {QVTools::stringNumber(price, QVTools::getPrecisionTypeWithMarket(m_market)),
-                QVTools::getJudgedColorOfTargetValue(m_zuoShou, raw ? raw->toDouble() : 0), true};
+        const QString text = QVTools::stringNumber(price, QVTools::getPrecisionTypeWithMarket(m_market));
+        return {text, priceColor(row, price), true};
     }
-    const QString text = QString::number(float(price), 'f', *m_member.priceDecimals);
-    const double shown = text.toDouble();
-    QColor color = QVTools::neutralColor();
+    const QString shown = QString::number(float(price), 'f', *m_member.priceDecimals);
+    return {QString::number(price, 'f', *m_member.priceDecimals), priceColor(row, shown.toDouble()), true};
+}
+
+QColor TickListModel::priceColor(const QuoteRecord& row, double shown) const
+{
+    switch (m_member.priceColour) {
+    case TickListMember::PriceColour::Judged: {
+        const QuoteValue* raw = row.get(PriceId);
+        return QVTools::getJudgedColorOfTargetValue(m_zuoShou, raw ? raw->toDouble() : 0);
+    }
+    // No snapshot yet is no reason to show every price as a rise.
+    case TickListMember::PriceColour::JudgedOnceKnown:
+        return m_zuoShou == 0 ? QVTools::neutralColor() : QVTools::getJudgedColorOfTargetValue(m_zuoShou, shown);
+    case TickListMember::PriceColour::AsShown:
+        break;
+    }
     if (shown > m_zuoShou)
-        color = QVTools::riseColor();
-    else if (shown != 0 && shown < m_zuoShou)
-        color = QVTools::fallColor();
-    return {QString::number(price, 'f', *m_member.priceDecimals), color, true};
+        return QVTools::riseColor();
+    if (shown != 0 && shown < m_zuoShou)
+        return QVTools::fallColor();
+    return QVTools::neutralColor();
 }
 
 TickListModel::Cell TickListModel::volumeCell(const QuoteRecord& row) const
 {
     const int direction = directionOf(row);
     const QString arrow = arrowOf(direction);
+    if (m_member.blanksMissingValues && !presentNumber(row, TradeVolumeId))
+        return {QString(), QVTools::neutralColor(), true};
     const qint64 shares = tickInteger(row, TradeVolumeId);
     QString text;
     if (m_member.volume == TickListMember::Volume::Hands)
         text = QString::number(shares / 100) + arrow;
-    else if (!arrow.isEmpty() && shares > ThousandsFrom)
+    else if (m_member.volume == TickListMember::Volume::SharesWithThousands && !arrow.isEmpty() && shares > ThousandsFrom)
         text = QString::number(shares / 1000) + QStringLiteral("K") + arrow;
     else
         text = QString::number(shares) + arrow;
     return {text, directionColor(direction), true};
+}
+
+TickListModel::Cell TickListModel::natureCell(const QuoteRecord& row) const
+{
+    const std::optional<double> change = presentNumber(row, OpenInterestChangeId);
+    const std::optional<double> direction = presentNumber(row, DirectionId);
+    if (!change || !direction)
+        return {QString(), QVTools::neutralColor(), true};
+    return {getKaiPingCangStringWithZengCang(*change, *direction), directionColor(int(*direction)), true};
+}
+
+TickListModel::Cell TickListModel::openInterestVolumeCell(const QuoteRecord& row, int sign) const
+{
+    const std::optional<double> volume = presentNumber(row, TradeVolumeId);
+    const std::optional<double> change = presentNumber(row, OpenInterestChangeId);
+    if (!volume || !change)
+        return {QString(), QVTools::neutralColor(), true};
+    const double lots = fourReduceFiveRaise((*volume + sign * *change) / 2);
+    return {QString::number(lots, 'f', 0), QVTools::neutralColor(), true};
 }
 
 // Deals since the row before; out-of-order pushes can make that negative, which is no count.
@@ -393,4 +477,21 @@ QList<QuoteRecord> TickListModel::removeInvalidChengJiaoMingXi(const QList<Quote
             kept.append(row);
     }
     return kept;
+}
+
+QString TickListModel::getKaiPingCangStringWithZengCang(double zengCang, double volumeClass)
+{
+    if (zengCang == 0)
+        return QStringLiteral("换手");
+    const bool opening = zengCang > 0;
+    if (volumeClass == BothWaysClass)
+        return opening ? QStringLiteral("双开") : QStringLiteral("双平");
+    if (volumeClass < LongClassFrom)
+        return opening ? QStringLiteral("空开") : QStringLiteral("多平");
+    return opening ? QStringLiteral("多开") : QStringLiteral("空平");
+}
+
+double TickListModel::fourReduceFiveRaise(double value)
+{
+    return std::round(value);
 }

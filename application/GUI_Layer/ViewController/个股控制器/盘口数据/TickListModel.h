@@ -13,26 +13,35 @@
 class MacDataService;
 class PCDBFileDataModel;
 
-// The request and reply half of a tick list: the snapshot (for the previous close), the last
-// 40 trades and the trade pushes of one stock, merged into the held rows, oldest first, and
-// the cells of the newest rows that fit. The member table says how each list differs.
+// The request and reply half of a tick list: the snapshot (for the previous close, or for a
+// futures contract the previous settlement), the last 40 trades and the trade pushes of one
+// stock, merged into the held rows, oldest first, and the cells of the newest rows that fit.
+// The member table says how each list differs.
 //
 // Contract: GUI thread only. The table is first filled once the snapshot and the history are
 // both accepted, in either order; from then on accepted pushes and replies redraw it. Replies
 // and pushes count only for the whole stock key (market followed by code). Nothing is sent for
 // an empty code or market or one that cannot stand in a request. At most HeldRowCap rows are
 // held: the newest ones and the predecessor of the oldest (for its deal count). There is no
-// reply time-out.
+// reply time-out. A list with an opening restart throws its rows away and asks again at the
+// first trade stamped 09:30 (Shanghai time) after a request; a later trade disarms it.
 class TickListModel : public ReceiveDispatchData
 {
 public:
     static constexpr double WriteTimeout = 10.0;
     static constexpr int HistoryCount = 40;
-    static constexpr int RowHeight = 17;
     static constexpr int ShownRowCap = 1000;
     static constexpr int HeldRowCap = ShownRowCap + 1;
 
-    enum Column { Time = 1, Price = 10, DealCount = 18, Volume = 49 };
+    enum Column {
+        Time = 1,
+        Nature = 6,
+        Price = 10,
+        DealCount = 18,
+        Volume = 49,
+        OpeningVolume = 1247699,
+        ClosingVolume = 1378771,
+    };
 
     struct Cell
     {
@@ -52,10 +61,13 @@ public:
     void setStockCode(const QString& code) { m_stockCode = code; }
     void setMarket(const QString& market) { m_market = market; }
     const QList<QuoteRecord>& dealDetailMArray() const { return m_rows; }
+    // The reference price: the previous close, or the futures list's previous settlement.
     double zuoShou() const { return m_zuoShou; }
+    double zuoJie() const { return m_zuoShou; }
     bool tableHasData() const { return m_tableHasData; }
     bool allData() const { return m_allData; }
     int requestCallBackCount() const { return m_requestCallBackCount; }
+    bool guZhiQiHuoFirstPush() const { return m_guZhiQiHuoFirstPush; }
 
     void requestForDealDetailData(const QString& code, const QString& market);
     void order();
@@ -78,6 +90,11 @@ public:
     // The rows less every row equal to one that has no deal count, falls at 00:00 (Shanghai
     // time) or repeats the deal count of the row before it after 15:00.
     static QList<QuoteRecord> removeInvalidChengJiaoMingXi(const QList<QuoteRecord>& rows);
+    // The open/close nature of a futures trade from its change of open interest and its
+    // direction class.
+    static QString getKaiPingCangStringWithZengCang(double zengCang, double volumeClass);
+    // The nearest whole number, halves away from zero.
+    static double fourReduceFiveRaise(double value);
 
     // Called when the table should be redrawn.
     void setReloadCallback(std::function<void()> callback) { m_reload = std::move(callback); }
@@ -96,6 +113,7 @@ private:
     bool takeHistory(const PCDBFileDataModel& reply);
     bool takeSnapshot(const PCDBFileDataModel& reply);
     bool takePush(const PCDBFileDataModel& reply);
+    bool restartsAtOpening(const QuoteRecord& pushed);
     void finishReply();
     void countReply();
     void keepNewestRows();
@@ -105,6 +123,11 @@ private:
     Cell priceCell(const QuoteRecord& row) const;
     Cell volumeCell(const QuoteRecord& row) const;
     Cell dealCountCell(int index) const;
+    QColor priceColor(const QuoteRecord& row, double shown) const;
+    Cell natureCell(const QuoteRecord& row) const;
+    // Half the sum (opening) or half the difference (closing) of the volume and the change of
+    // open interest.
+    Cell openInterestVolumeCell(const QuoteRecord& row, int sign) const;
 
     const TickListMember& m_member;
     MacDataService* m_service;
@@ -116,5 +139,6 @@ private:
     int m_requestCallBackCount = 0;
     bool m_tableHasData = false;
     bool m_allData = false;
+    bool m_guZhiQiHuoFirstPush = true;
     std::function<void()> m_reload;
 };

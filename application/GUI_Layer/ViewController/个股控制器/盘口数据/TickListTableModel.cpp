@@ -6,6 +6,30 @@
 
 #include <QBrush>
 
+namespace {
+QString titleOf(int identifier)
+{
+    switch (identifier) {
+    case TickListModel::Time:
+        return QStringLiteral("时间");
+    case TickListModel::Price:
+        return QStringLiteral("价格");
+    case TickListModel::Volume:
+        return QStringLiteral("现手");
+    case TickListModel::DealCount:
+        return QStringLiteral("笔数");
+    case TickListModel::Nature:
+        return QStringLiteral("性质");
+    case TickListModel::OpeningVolume:
+        return QStringLiteral("开仓");
+    case TickListModel::ClosingVolume:
+        return QStringLiteral("平仓");
+    default:
+        return QString();
+    }
+}
+}
+
 TickListTableModel::TickListTableModel(const TickListModel& data, QList<int> columns, QObject* parent)
     : QAbstractTableModel(parent), m_data(data), m_columns(std::move(columns))
 {
@@ -40,8 +64,12 @@ QVariant TickListTableModel::data(const QModelIndex& index, int role) const
 
 QVariant TickListTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == TableColumnIdentifier::Role)
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    if (role == TableColumnIdentifier::Role)
         return QString::number(identifierAt(section));
+    if (role == Qt::DisplayRole)
+        return titleOf(identifierAt(section));
     return QVariant();
 }
 

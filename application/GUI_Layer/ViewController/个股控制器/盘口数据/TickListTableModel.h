@@ -6,8 +6,9 @@
 class TickListModel;
 
 // The tick table over a list's rows: the rows that fit, each cell's text and colour by its
-// column's identifier (1 time, 10 price, 18 deal count, 49 volume), which the horizontal
-// header gives under TableColumnIdentifier::Role.
+// column's identifier (1 time, 10 price, 18 deal count, 49 volume; the futures list's 6 nature,
+// 1247699 opening and 1378771 closing volume), which the horizontal header gives under
+// TableColumnIdentifier::Role beside the column's title.
 class TickListTableModel : public QAbstractTableModel
 {
     Q_OBJECT

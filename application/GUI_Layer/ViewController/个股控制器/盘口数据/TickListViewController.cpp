@@ -7,6 +7,7 @@
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVTableRowView_Highlight.h"
 #include "GUI_Layer/Drawing/CapitalPieChartView.h"
 #include "Platform/FrameConversion.h"
 #include "Public/QVTools.h"
@@ -26,6 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int SwitchBarHeight = 24;
 constexpr int MoreTipHeight = 20;
+constexpr int HeaderHeight = 22;
 constexpr int PieHeight = 350;
 constexpr int CapitalDocumentHeight = 360;
 constexpr int Width = 260;
@@ -107,8 +109,9 @@ QWidget* TickListViewController::loadView()
     auto* column = new QVBoxLayout(m_contentView);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (m_member.capitalSwitch) {
+    if (m_member.capitalSwitch)
         column->addWidget(buildSwitchBar(m_contentView));
+    if (m_member.capitalSwitch || m_member.tableHeader) {
         m_moreTipView = new QVBaseView(m_contentView);
         m_moreTipView->setFixedHeight(MoreTipHeight);
         auto* tip = new QLabel(u"成交量单位：手"_s, m_moreTipView);
@@ -155,20 +158,39 @@ QWidget* TickListViewController::buildTickArea(QWidget* parent)
     m_tableModel = new TickListTableModel(*m_model, m_member.columns, this);
     m_table = new QTableView(m_dealDetailsScrollView);
     m_table->setModel(m_tableModel);
-    m_table->horizontalHeader()->hide();
+    m_table->horizontalHeader()->setVisible(m_member.tableHeader);
+    m_table->horizontalHeader()->setFixedHeight(HeaderHeight);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setMinimumSectionSize(TickListModel::RowHeight);
-    m_table->verticalHeader()->setDefaultSectionSize(TickListModel::RowHeight);
+    m_table->verticalHeader()->setMinimumSectionSize(m_member.rowHeight);
+    m_table->verticalHeader()->setDefaultSectionSize(m_member.rowHeight);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Six columns in a narrow panel: the time and the price keep their whole text.
+    if (m_member.tableHeader) {
+        m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    }
     m_table->setShowGrid(false);
     m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionStyle();
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->addWidget(m_table);
     return m_dealDetailsScrollView;
+}
+
+void TickListViewController::setSelectionStyle()
+{
+    if (!m_member.highlightsSelectedRow) {
+        m_table->setSelectionMode(QAbstractItemView::NoSelection);
+        return;
+    }
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* rowView = new QVTableRowView_Highlight(m_table);
+    rowView->setGradient(Gradient(PanKouColors::SelectedRow, PanKouColors::SelectedRow));
+    m_table->setItemDelegate(rowView);
 }
 
 QWidget* TickListViewController::buildCapitalArea(QWidget* parent)
@@ -189,9 +211,10 @@ void TickListViewController::viewDidLoad()
     if (m_member.capitalSwitch)
         setSwitchViewState();
     else
-        setEdge(m_contentView, PanKouColors::Border);
+        setTableEdges();
     m_model->initObjects();
     m_contentView->installEventFilter(this);
+    m_dealDetailsScrollView->installEventFilter(this);
 }
 
 void TickListViewController::setSwitchViewState()
@@ -218,6 +241,15 @@ void TickListViewController::setSwitchViewState()
         m_capitalScrollView->hide();
     }
     m_capitalBtn->setVisible(m_member.capitalButtonShown);
+}
+
+void TickListViewController::setTableEdges()
+{
+    setEdge(m_contentView, PanKouColors::Border);
+    if (!m_moreTipView)
+        return;
+    m_moreTipView->setBackgroundColor(PanKouColors::PanelFill);
+    setEdge(m_moreTipView, PanKouColors::AreaBorder);
 }
 
 void TickListViewController::setSelectedItem(QVButton* button)
@@ -289,7 +321,8 @@ void TickListViewController::updateZiJinView()
 
 bool TickListViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_contentView && event->type() == QEvent::Resize)
+    // The table area follows the view through the layout, after the view's own resize.
+    if ((watched == m_contentView || watched == m_dealDetailsScrollView) && event->type() == QEvent::Resize)
         viewFrameDidChanged();
     return ViewController::eventFilter(watched, event);
 }
@@ -302,6 +335,8 @@ void TickListViewController::viewFrameDidChanged()
 
 int TickListViewController::tableAreaHeight() const
 {
+    if (m_member.tableHeader)
+        return m_dealDetailsScrollView->height() - m_table->horizontalHeader()->height();
     int height = m_contentView->height();
     if (m_switchView)
         height -= m_switchView->height() + m_moreTipView->height();
@@ -312,7 +347,7 @@ void TickListViewController::updateDealDetailsView()
 {
     if (!m_table)
         return;
-    m_model->setNumberOfRow(std::max(0, tableAreaHeight()) / TickListModel::RowHeight);
+    m_model->setNumberOfRow(std::max(0, tableAreaHeight()) / m_member.rowHeight);
     m_tableModel->reloadData();
     const int rows = m_model->getDealDetailTableRowsNumber();
     if (rows >= 1)

@@ -24,7 +24,8 @@ struct TickListMember;
 //
 // Contract: GUI thread only. The container requests, subscribes and cancels through the list;
 // destroying it takes it and its pie off the data service and sends nothing. Only the rows
-// that fit in the table's height are shown (17 a row); a resize of the list's view redraws.
+// that fit in the table's height are shown (17 a row; 22 below the futures list's column
+// titles); a resize of the list's view redraws.
 class TickListViewController : public ViewController
 {
     Q_OBJECT
@@ -78,8 +79,10 @@ private:
     QWidget* buildSwitchBar(QWidget* parent);
     QVButton* switchButton(QWidget* parent, const QString& title);
     QWidget* buildTickArea(QWidget* parent);
+    void setSelectionStyle();
     QWidget* buildCapitalArea(QWidget* parent);
     void setSwitchViewState();
+    void setTableEdges();
     void setSelectedItem(QVButton* button);
     // Selects the button, shows its side and cancels the pushes; false without the switch bar.
     bool switchTo(QVButton* button);
