@@ -12,10 +12,15 @@
 namespace pendrel {
 namespace {
 
-// A class stocks up to this many bytes of blocks (within the count bounds), and refills half.
+// A class first stocks up to this many bytes of blocks (within the count bounds). Refills and
+// give-backs move blocks in runs of at most kRun.
 constexpr std::size_t kStockBytes = 32768;
 constexpr std::size_t kFewestStocked = 16;
-constexpr std::size_t kMostStocked = 256;
+constexpr std::size_t kRun = 256;
+// What the raised limits of a thread's stocks may add together: a batch of ten thousand small
+// blocks stays in the stock.
+constexpr std::size_t kRaisedBudget = 1u << 20;
+constexpr std::uint32_t kMostStocked = 1u << 16;
 
 unsigned char* NextOf(const unsigned char* block) {
   unsigned char* next;
@@ -69,9 +74,11 @@ PoolThreadCache* PoolThreadCache::MakeCurrent() {
 
 PoolThreadCache::PoolThreadCache(SmallObjAllocator& allocator)
     : allocator_(allocator), stocks_(new Stock[allocator.ClassCount()]) {
-  for (std::size_t i = 0; i < allocator.ClassCount(); ++i)
-    stocks_[i].limit = static_cast<std::uint32_t>(
-        std::clamp(kStockBytes / allocator.ClassBlockSize(i), kFewestStocked, kMostStocked));
+  for (std::size_t i = 0; i < allocator.ClassCount(); ++i) {
+    stocks_[i].firstLimit = static_cast<std::uint32_t>(
+        std::clamp(kStockBytes / allocator.ClassBlockSize(i), kFewestStocked, kRun));
+    stocks_[i].limit = stocks_[i].firstLimit;
+  }
 }
 
 PoolThreadCache::~PoolThreadCache() { GiveBackAll(); }
@@ -117,7 +124,7 @@ bool PoolThreadCache::Release(void* p, unsigned long n) {
   }
   Stock& stock = stocks_[unframed.index];
   const std::uint32_t count = stock.count.load(std::memory_order_relaxed);
-  if (count >= stock.limit) GiveBack(stock, unframed.index);
+  if (count >= stock.limit) Overflow(stock, unframed.index);
   Link(unframed.block, stock.head);
   stock.head = unframed.block;
   stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -127,11 +134,11 @@ bool PoolThreadCache::Release(void* p, unsigned long n) {
 // The blocks after the first are stocked in the order the class gave them, so the thread hands
 // them out in that order too.
 unsigned char* PoolThreadCache::Refill(Stock& stock, std::size_t index) {
-  unsigned char* blocks[kMostStocked];
+  unsigned char* blocks[kRun];
   std::size_t taken = 0;
   {
     std::lock_guard<std::mutex> lock(allocator_.GetMutex());
-    taken = allocator_.TakeClassBlocks(index, blocks, stock.limit / 2);
+    taken = allocator_.TakeClassBlocks(index, blocks, std::min<std::size_t>(stock.limit / 2, kRun));
   }
   if (taken == 0) return nullptr;
   for (std::size_t i = taken - 1; i >= 1; --i) {
@@ -142,16 +149,27 @@ unsigned char* PoolThreadCache::Refill(Stock& stock, std::size_t index) {
   return blocks[0];
 }
 
+void PoolThreadCache::Overflow(Stock& stock, std::size_t index) {
+  const std::size_t raise = std::size_t{stock.limit} * allocator_.ClassBlockSize(index);
+  if (stock.limit < kMostStocked && raisedBytes_ + raise <= kRaisedBudget) {
+    raisedBytes_ += raise;
+    stock.limit *= 2;
+    return;
+  }
+  GiveBack(stock, index);
+}
+
 void PoolThreadCache::GiveBack(Stock& stock, std::size_t index) {
-  unsigned char* blocks[kMostStocked];
-  std::size_t count = 0;
-  for (unsigned char* block = stock.head; block != nullptr; block = NextOf(block))
-    blocks[count++] = block;
-  {
-    std::lock_guard<std::mutex> lock(allocator_.GetMutex());
+  raisedBytes_ -= std::size_t{stock.limit - stock.firstLimit} * allocator_.ClassBlockSize(index);
+  stock.limit = stock.firstLimit;
+  unsigned char* blocks[kRun];
+  std::lock_guard<std::mutex> lock(allocator_.GetMutex());
+  while (stock.head != nullptr) {
+    std::size_t count = 0;
+    for (; count < kRun && stock.head != nullptr; stock.head = NextOf(stock.head))
+      blocks[count++] = stock.head;
     allocator_.ReturnClassBlocks(index, blocks, count);
   }
-  stock.head = nullptr;
   stock.count.store(0, std::memory_order_relaxed);
 }
 

@@ -119,3 +119,31 @@ TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
   EXPECT_EQ(hook.Count(TL_HOOK_RELEASED, stocked), 1);
   EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, stocked), 1);
 }
+
+// A thread that frees a batch of small blocks keeps it in its stock, so the next batch takes no
+// chunk memory; a batch beyond the stocks' byte budget mostly goes back to the size class.
+TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
+  auto batch = [](std::size_t count) {
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < count; ++i) blocks.push_back(TL_Allocate(32));
+    for (void* p : blocks) TL_Deallocate(p, 32);
+  };
+  std::thread worker([&] {
+    constexpr std::size_t kStride = 48;  // 32 bytes and the frame, aligned
+    batch(10000);
+    PoolThreadCache* cache = PoolThreadCache::Current();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_GE(cache->StockedBytes(), 10000 * kStride);
+    unsigned long heldBefore = 0, freeBefore = 0, heldAfter = 0, freeAfter = 0;
+    TL_GetAllocatorInfo(heldBefore, freeBefore);
+    batch(10000);
+    TL_GetAllocatorInfo(heldAfter, freeAfter);
+    EXPECT_EQ(heldAfter, heldBefore) << "the second batch came from the stock";
+
+    batch(60000);
+    EXPECT_LT(cache->StockedBytes(), 60000 * kStride / 2);
+    EXPECT_TRUE(PoolIsConsistent());
+  });
+  worker.join();
+  EXPECT_TRUE(PoolIsConsistent());
+}
