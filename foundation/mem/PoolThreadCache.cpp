@@ -21,6 +21,8 @@ constexpr std::size_t kRun = 256;
 // blocks stays in the stock.
 constexpr std::size_t kRaisedBudget = 1u << 20;
 constexpr std::uint32_t kMostStocked = 1u << 16;
+// A class of system-heap blocks stocks up to this many bytes, and at least two blocks.
+constexpr std::size_t kLargeStockBytes = 32768;
 
 unsigned char* NextOf(const unsigned char* block) {
   unsigned char* next;
@@ -79,6 +81,9 @@ PoolThreadCache::PoolThreadCache(SmallObjAllocator& allocator)
         std::clamp(kStockBytes / allocator.ClassBlockSize(i), kFewestStocked, kRun));
     stocks_[i].limit = stocks_[i].firstLimit;
   }
+  for (std::size_t i = 0; i < kLargeClassCount; ++i)
+    largeStocks_[i].limit = largeStocks_[i].firstLimit = static_cast<std::uint32_t>(
+        std::max<std::size_t>(kLargeStockBytes / LargeClassBytes(i), 2));
 }
 
 PoolThreadCache::~PoolThreadCache() { GiveBackAll(); }
@@ -98,19 +103,49 @@ void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
   return block;
 }
 
+inline void PoolThreadCache::Push(Stock& stock, unsigned char* block) {
+  Link(block, stock.head);
+  stock.head = block;
+  stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+inline unsigned char* PoolThreadCache::Pop(Stock& stock) {
+  unsigned char* block = stock.head;
+  if (block == nullptr) return nullptr;
+  stock.head = NextOf(block);
+  stock.count.store(stock.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+  return block;
+}
+
 inline void* PoolThreadCache::Take(unsigned long n) {
   const std::size_t index = allocator_.PooledClass(n);
-  if (index == SmallObjAllocator::kNotPooled) return allocator_.Allocate(n, false);
+  if (index == SmallObjAllocator::kNotPooled) return TakeLarge(n);
   Stock& stock = stocks_[index];
-  unsigned char* block = stock.head;
-  if (block != nullptr) {
-    stock.head = NextOf(block);
-    stock.count.store(stock.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-  } else {
+  unsigned char* block = Pop(stock);
+  if (block == nullptr) {
     block = Refill(stock, index);
     if (block == nullptr) return nullptr;
   }
   return SmallObjAllocator::FrameClassBlock(block, index, n);
+}
+
+void* PoolThreadCache::TakeLarge(unsigned long n) {
+  if (n <= kLargestClassedBlock - kBlockFrameBytes)
+    if (unsigned char* block = Pop(largeStocks_[LargeBlockClass(n + kBlockFrameBytes)]))
+      return FrameBlock(block, n, static_cast<std::uint32_t>(n));
+  return allocator_.Allocate(n, false);
+}
+
+void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
+  const std::size_t index = LargeBlockClass(size + kBlockFrameBytes);
+  if (index != kNoLargeClass) {
+    Stock& stock = largeStocks_[index];
+    if (stock.count.load(std::memory_order_relaxed) < stock.limit) {
+      Push(stock, block);
+      return;
+    }
+  }
+  allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
 }
 
 bool PoolThreadCache::Release(void* p, unsigned long n) {
@@ -119,15 +154,12 @@ bool PoolThreadCache::Release(void* p, unsigned long n) {
   if (unframed.block == nullptr) return false;
   counters_.AddOwn(&PoolCounters::bytesReleased, unframed.size);
   if (unframed.index == SmallObjAllocator::kNotPooled) {
-    allocator_.ReleaseUnframed(unframed);
+    KeepLarge(unframed.block, unframed.size);
     return true;
   }
   Stock& stock = stocks_[unframed.index];
-  const std::uint32_t count = stock.count.load(std::memory_order_relaxed);
-  if (count >= stock.limit) Overflow(stock, unframed.index);
-  Link(unframed.block, stock.head);
-  stock.head = unframed.block;
-  stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  if (stock.count.load(std::memory_order_relaxed) >= stock.limit) Overflow(stock, unframed.index);
+  Push(stock, unframed.block);
   return true;
 }
 
@@ -176,6 +208,9 @@ void PoolThreadCache::GiveBack(Stock& stock, std::size_t index) {
 void PoolThreadCache::GiveBackAll() {
   for (std::size_t i = 0; i < allocator_.ClassCount(); ++i)
     if (stocks_[i].head != nullptr) GiveBack(stocks_[i], i);
+  for (Stock& stock : largeStocks_)
+    while (unsigned char* block = Pop(stock))
+      allocator_.ReleaseUnframed({block, 0, SmallObjAllocator::kNotPooled});
 }
 
 std::size_t PoolThreadCache::StockedBytes() const {

@@ -147,3 +147,40 @@ TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
   worker.join();
   EXPECT_TRUE(PoolIsConsistent());
 }
+
+// A released system-heap block serves the thread's next block of its class, also one made under
+// the lock while a hook was set, and a second release of it is still refused.
+TEST(PoolThreadCache, ReleasedLargeBlocksServeTheirClassAgain) {
+  std::thread worker([] {
+    void* made = nullptr;
+    {
+      PoolHookRecorder hook;
+      made = TL_Allocate(1900);
+      EXPECT_EQ(hook.Count(TL_HOOK_ALLOCATED, made), 1);
+    }
+    TL_Deallocate(made, 1900);
+    // 1900 and 2030 bytes, each with the frame, share the class of 2048 bytes.
+    auto* again = static_cast<unsigned char*>(TL_Allocate(2030));
+    EXPECT_EQ(again, made);
+    std::memset(again, 0x6B, 2030);
+    EXPECT_EQ(TL_GetMemorySize(again), 2030u);
+    TL_Deallocate(again, 0);
+    PoolHookRecorder hook;
+    TL_Deallocate(again, 0);
+    EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, again), 1) << "a stocked block is no live block";
+  });
+  worker.join();
+  // Around the largest classed block, and beyond it: released and made again, whole.
+  worker = std::thread([] {
+    for (unsigned int size : {16371u, 16372u, 16373u, 16384u, 20000u})
+      for (int round = 0; round < 2; ++round) {
+        auto* p = static_cast<unsigned char*>(TL_Allocate(size));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x2C, size);
+        EXPECT_EQ(TL_GetMemorySize(p), size);
+        TL_Deallocate(p, size);
+      }
+  });
+  worker.join();
+  EXPECT_TRUE(PoolIsConsistent());
+}
