@@ -45,6 +45,12 @@ class CTLSendBufferQueue : public CCriticalSection {
   // the send queue; drops expired records first. Returns length, 0 when there is nothing to
   // queue (length <= 0 or no data; nothing added), TL_NET_SEND_QUEUE_FULL (nothing added).
   int AddSendBuffer(const void* data, int length, unsigned int flags);
+  // For the thread running the link's send loop: when nothing is queued and no wait queue is in
+  // use, sends what the socket takes at once straight from data and queues only the rest, else
+  // queues all as AddSendBuffer. The record is had before the send, so the message is queued
+  // whole or refused whole; one sent at once is counted in the statistics as a record sent at
+  // once. Returns as AddSendBuffer; sent holds the bytes sent at once.
+  int SendOrAddSendBuffer(int socket, const void* data, int length, unsigned int flags, int& sent);
   // Copies up to max bytes from the front of the send queue into dest; returns the count.
   int ReadBuffer(void* dest, int max);
   // One gathering send of the front records' bytes straight from the queue to a socket, taking
