@@ -1,7 +1,8 @@
 #pragma once
-// The send queue of one link. Senders append copies of their messages; the one thread running
-// the link's send loop takes bytes from the front in chunks of its choice, so a message may leave
-// in several writes and several messages in one. Records leave strictly in the order they came,
+// The send queue of one link. Senders append copies of their messages (the thread running the
+// send loop may first send a message straight from its own bytes when nothing waits before it);
+// that thread takes bytes from the front in chunks of its choice, so a message may leave in
+// several writes and several messages in one. Records leave strictly in the order they came,
 // and a record taken in parts is finished before the next one starts.
 //
 // An optional wait queue throttles the link: with a positive wait budget new records wait there
