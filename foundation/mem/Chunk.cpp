@@ -1,17 +1,27 @@
 #include "mem/Chunk.h"
 
+#include <bit>
 #include <bitset>
+#include <new>
 
 #include "mem/BlockFormat.h"
-#include "mem/SmallObjAllocator.h"
 
 namespace pendrel {
 
+static_assert(kBlockLead >= sizeof(std::uint32_t), "the lead bytes hold the position word");
+
+std::size_t Chunk::ChunkSpan(std::size_t blockSize, unsigned char blocks) {
+  return std::bit_ceil(blockSize * blocks);
+}
+
 // The memory starts kBlockLead bytes before the first block, so that with strides that are
-// multiples of kBlockAlignment every block's caller bytes are aligned.
+// multiples of kBlockAlignment every block's caller bytes are aligned. The last block starts
+// less than one stride before the span's end, so every block start lies within the span.
 bool Chunk::Init(std::size_t blockSize, unsigned char blocks, unsigned char* memory) {
   if (memory == nullptr)
-    memory = static_cast<unsigned char*>(DefaultAllocator(kBlockLead + blockSize * blocks, false));
+    memory = static_cast<unsigned char*>(
+        ::operator new(kBlockLead + blockSize * blocks,
+                       std::align_val_t{ChunkSpan(blockSize, blocks)}, std::nothrow));
   if (memory == nullptr) return false;
   pData_ = memory + kBlockLead;
   blockSize_ = blockSize;
@@ -28,7 +38,12 @@ void Chunk::Reset() {
 }
 
 void Chunk::Release() {
-  if (unsigned char* memory = TakeMemory()) DefaultDeallocator(memory);
+  const std::size_t blockSize = blockSize_;
+  if (unsigned char* memory = TakeMemory()) FreeMemory(memory, blockSize, numBlocks_);
+}
+
+void Chunk::FreeMemory(unsigned char* memory, std::size_t blockSize, unsigned char blocks) {
+  ::operator delete(memory, std::align_val_t{ChunkSpan(blockSize, blocks)});
 }
 
 unsigned char* Chunk::TakeMemory() {

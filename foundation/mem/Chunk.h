@@ -3,11 +3,17 @@
 // blockSize is a multiple of kBlockAlignment (mem/BlockFormat.h) and the blocks are placed so
 // that the caller's bytes of each (block + 8) are aligned.
 //
+// The memory is aligned to the power of two that holds the chunk's blocks (ChunkSpan), so every
+// block start rounds down to the memory's start, whose lead bytes hold the chunk's position in its
+// class's chunk list: a release finds its chunk without a search.
+//
 // The free blocks form a list through their first byte, which holds the index of the next free
 // block. A plain record: FixedAllocator copies, swaps and releases chunks explicitly (no
 // destructor frees the memory). Thread safety: none; its allocator's lock guards it.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace pendrel {
 
@@ -19,6 +25,21 @@ class Chunk {
   void Release();
   // Gives up the chunk's memory without freeing it, for a later Init of the same sizes.
   unsigned char* TakeMemory();
+  // Frees memory given up by a chunk of these sizes.
+  static void FreeMemory(unsigned char* memory, std::size_t blockSize, unsigned char blocks);
+
+  // The alignment of a chunk's memory: a power of two no smaller than its blocks' bytes.
+  static std::size_t ChunkSpan(std::size_t blockSize, unsigned char blocks);
+  // The position word of the chunk whose memory holds the block starting at p, given its span.
+  static std::uint32_t PositionOf(const unsigned char* p, std::size_t span) {
+    std::uint32_t position;
+    std::memcpy(&position, MemoryOf(p, span), sizeof(position));
+    return position;
+  }
+  void SetPosition(std::uint32_t position) {
+    std::memcpy(MemoryOf(pData_, ChunkSpan(blockSize_, numBlocks_)), &position, sizeof(position));
+  }
+  std::uint32_t Position() const { return PositionOf(pData_, ChunkSpan(blockSize_, numBlocks_)); }
 
   // The first free block, or null when the chunk is filled.
   unsigned char* Allocate() {
@@ -49,6 +70,9 @@ class Chunk {
 
  private:
   void Reset();
+  static unsigned char* MemoryOf(const unsigned char* p, std::size_t span) {
+    return reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(p) & ~(span - 1));
+  }
   template <class Visitor>
   const char* WalkFreeList(Visitor visit) const;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <utility>
 
 #include "mem/BlockFormat.h"
-#include "mem/SmallObjAllocator.h"
 
 namespace pendrel {
 namespace {
@@ -29,6 +29,7 @@ void FixedAllocator::Initialize(std::size_t blockSize, std::size_t pageSize) {
   const std::size_t blocks = std::clamp(pageSize / blockSize, MinObjectsPerChunk_,
                                         MaxObjectsPerChunk_);
   numBlocks_ = static_cast<unsigned char>(blocks);
+  span_ = Chunk::ChunkSpan(blockSize_, numBlocks_);
 }
 
 unsigned char* FixedAllocator::Allocate() {
@@ -55,9 +56,7 @@ bool FixedAllocator::MakeNewChunk() {
     const Chunk* old = chunks_.data();
     const std::ptrdiff_t dealloc = deallocChunk_ != nullptr ? deallocChunk_ - old : -1;
     try {
-      const std::size_t capacity = chunks_.empty() ? 8 : chunks_.capacity() * 2;
-      byAddress_.reserve(capacity);
-      chunks_.reserve(capacity);
+      chunks_.reserve(chunks_.empty() ? 8 : chunks_.capacity() * 2);
     } catch (...) {
       return false;
     }
@@ -71,12 +70,8 @@ bool FixedAllocator::MakeNewChunk() {
   }
   Chunk chunk;
   if (!chunk.Init(blockSize_, numBlocks_, spare)) return false;
+  chunk.SetPosition(static_cast<std::uint32_t>(chunks_.size()));
   chunks_.push_back(chunk);
-  byAddress_.insert(std::upper_bound(byAddress_.begin(), byAddress_.end(), chunk.Data(),
-                                     [this](const unsigned char* data, std::size_t index) {
-                                       return data < chunks_[index].Data();
-                                     }),
-                    chunks_.size() - 1);
   allocChunk_ = &chunks_.back();
   deallocChunk_ = &chunks_.front();
   return true;
@@ -93,24 +88,14 @@ bool FixedAllocator::Deallocate(unsigned char* p, Chunk* hint) {
 
 inline Chunk* FixedAllocator::VicinityFind(const unsigned char* p) {
   if (deallocChunk_ != nullptr && deallocChunk_->HasBlock(p)) return deallocChunk_;
-  return FindByAddress(p);
+  return FindByPosition(p);
 }
 
-inline Chunk* FixedAllocator::FindByAddress(const unsigned char* p) {
-  auto after = std::upper_bound(byAddress_.begin(), byAddress_.end(), p,
-                                [this](const unsigned char* at, std::size_t index) {
-                                  return at < chunks_[index].Data();
-                                });
-  if (after == byAddress_.begin()) return nullptr;
-  Chunk& chunk = chunks_[*(after - 1)];
+inline Chunk* FixedAllocator::FindByPosition(const unsigned char* p) {
+  const std::uint32_t position = Chunk::PositionOf(p, span_);
+  if (position >= chunks_.size()) return nullptr;
+  Chunk& chunk = chunks_[position];
   return chunk.HasBlock(p) ? &chunk : nullptr;
-}
-
-std::vector<std::size_t>::iterator FixedAllocator::IndexEntryOf(const Chunk& chunk) {
-  return std::lower_bound(byAddress_.begin(), byAddress_.end(), chunk.Data(),
-                          [this](std::size_t index, const unsigned char* data) {
-                            return chunks_[index].Data() < data;
-                          });
 }
 
 inline void FixedAllocator::MayBeOpen(const Chunk* chunk) {
@@ -120,8 +105,9 @@ inline void FixedAllocator::MayBeOpen(const Chunk* chunk) {
 void FixedAllocator::SwapChunks(Chunk& a, Chunk& b) {
   MayBeOpen(&a);
   MayBeOpen(&b);
-  std::swap(*IndexEntryOf(a), *IndexEntryOf(b));
   std::swap(a, b);
+  a.SetPosition(static_cast<std::uint32_t>(&a - chunks_.data()));
+  b.SetPosition(static_cast<std::uint32_t>(&b - chunks_.data()));
 }
 
 inline void FixedAllocator::DoDeallocate(unsigned char* p) {
@@ -144,7 +130,6 @@ inline void FixedAllocator::DoDeallocate(unsigned char* p) {
 std::size_t FixedAllocator::SpareBytes() const { return kBlockLead + blockSize_ * numBlocks_; }
 
 void FixedAllocator::DropLastChunk() {
-  byAddress_.erase(IndexEntryOf(chunks_.back()));
   unsigned char* memory = chunks_.back().TakeMemory();
   chunks_.pop_back();
   openFrom_ = std::min(openFrom_, chunks_.size());
@@ -158,19 +143,24 @@ void FixedAllocator::DropLastChunk() {
   }
   if (kept) return;
   g_spareBytes.fetch_sub(SpareBytes());
-  DefaultDeallocator(memory);
+  Chunk::FreeMemory(memory, blockSize_, numBlocks_);
 }
 
 bool FixedAllocator::ReleaseSpareMemory() {
   if (spareMemory_.empty()) return false;
-  for (unsigned char* memory : spareMemory_) DefaultDeallocator(memory);
+  for (unsigned char* memory : spareMemory_) Chunk::FreeMemory(memory, blockSize_, numBlocks_);
   g_spareBytes.fetch_sub(SpareBytes() * spareMemory_.size());
   spareMemory_.clear();
   spareMemory_.shrink_to_fit();
   return true;
 }
 
-Chunk* FixedAllocator::HasBlock(const unsigned char* p) { return FindByAddress(p); }
+// p may be any address, so no position word is read.
+Chunk* FixedAllocator::HasBlock(const unsigned char* p) {
+  auto found = std::find_if(chunks_.begin(), chunks_.end(),
+                            [p](const Chunk& chunk) { return chunk.HasBlock(p); });
+  return found != chunks_.end() ? &*found : nullptr;
+}
 
 bool FixedAllocator::TrimEmptyChunk() {
   if (emptyChunk_ == nullptr) return false;
@@ -227,12 +217,8 @@ bool FixedAllocator::Owns(const Chunk* chunk) const {
 const char* FixedAllocator::FindCorruption() const {
   for (const Chunk& chunk : chunks_)
     if (const char* failed = chunk.FindCorruption()) return failed;
-  if (byAddress_.size() != chunks_.size()) return "one address entry per chunk";
-  for (std::size_t i = 0; i < byAddress_.size(); ++i) {
-    if (byAddress_[i] >= chunks_.size()) return "address entry within the chunk list";
-    if (i > 0 && chunks_[byAddress_[i - 1]].Data() >= chunks_[byAddress_[i]].Data())
-      return "address entries in address order";
-  }
+  for (std::size_t i = 0; i < chunks_.size(); ++i)
+    if (chunks_[i].Position() != i) return "chunk's position word names its place in the list";
   if (!Owns(allocChunk_)) return "allocChunk_ within the chunk list";
   if (!Owns(deallocChunk_)) return "deallocChunk_ within the chunk list";
   if (!Owns(emptyChunk_)) return "emptyChunk_ within the chunk list";

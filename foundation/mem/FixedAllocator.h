@@ -49,14 +49,14 @@ class FixedAllocator {
 
  private:
   bool MakeNewChunk();
-  // The chunk of the last release when it holds p, else the one found by address.
+  // The chunk of the last release when it holds p, else the one its memory's position word names.
   Chunk* VicinityFind(const unsigned char* p);
-  Chunk* FindByAddress(const unsigned char* p);
+  // p must lie in some chunk's span: the position word is read from memory below p.
+  Chunk* FindByPosition(const unsigned char* p);
   // The chunk may have a free block now: the search starts no later than it.
   void MayBeOpen(const Chunk* chunk);
-  // Swaps two chunks of the list, keeping the address index right.
+  // Swaps two chunks of the list, keeping their position words right.
   void SwapChunks(Chunk& a, Chunk& b);
-  std::vector<std::size_t>::iterator IndexEntryOf(const Chunk& chunk);
   void DoDeallocate(unsigned char* p);
   // Releases the last chunk, keeping its memory aside while the process-wide limit allows.
   void DropLastChunk();
@@ -65,10 +65,8 @@ class FixedAllocator {
 
   std::size_t blockSize_ = 0;
   unsigned char numBlocks_ = 0;
+  std::size_t span_ = 0;
   std::vector<Chunk> chunks_;
-  // Positions in chunks_ ordered by the chunks' addresses; its capacity follows chunks_', so an
-  // insertion never allocates.
-  std::vector<std::size_t> byAddress_;
   Chunk* allocChunk_ = nullptr;
   Chunk* deallocChunk_ = nullptr;
   Chunk* emptyChunk_ = nullptr;

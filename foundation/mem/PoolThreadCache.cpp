@@ -12,10 +12,17 @@
 namespace pendrel {
 namespace {
 
-// A class stocks up to this many bytes of blocks (within the count bounds), and refills half.
+// A class first stocks up to this many bytes of blocks (within the count bounds). Refills and
+// give-backs move blocks in runs of at most kRun.
 constexpr std::size_t kStockBytes = 32768;
 constexpr std::size_t kFewestStocked = 16;
-constexpr std::size_t kMostStocked = 256;
+constexpr std::size_t kRun = 256;
+// What the raised limits of a thread's stocks may add together: a batch of ten thousand small
+// blocks stays in the stock.
+constexpr std::size_t kRaisedBudget = 1u << 20;
+constexpr std::uint32_t kMostStocked = 1u << 16;
+// A class of system-heap blocks stocks up to this many bytes, and at least two blocks.
+constexpr std::size_t kLargeStockBytes = 32768;
 
 unsigned char* NextOf(const unsigned char* block) {
   unsigned char* next;
@@ -69,9 +76,14 @@ PoolThreadCache* PoolThreadCache::MakeCurrent() {
 
 PoolThreadCache::PoolThreadCache(SmallObjAllocator& allocator)
     : allocator_(allocator), stocks_(new Stock[allocator.ClassCount()]) {
-  for (std::size_t i = 0; i < allocator.ClassCount(); ++i)
-    stocks_[i].limit = static_cast<std::uint32_t>(
-        std::clamp(kStockBytes / allocator.ClassBlockSize(i), kFewestStocked, kMostStocked));
+  for (std::size_t i = 0; i < allocator.ClassCount(); ++i) {
+    stocks_[i].firstLimit = static_cast<std::uint32_t>(
+        std::clamp(kStockBytes / allocator.ClassBlockSize(i), kFewestStocked, kRun));
+    stocks_[i].limit = stocks_[i].firstLimit;
+  }
+  for (std::size_t i = 0; i < kLargeClassCount; ++i)
+    largeStocks_[i].limit = largeStocks_[i].firstLimit = static_cast<std::uint32_t>(
+        std::max<std::size_t>(kLargeStockBytes / LargeClassBytes(i), 2));
 }
 
 PoolThreadCache::~PoolThreadCache() { GiveBackAll(); }
@@ -91,19 +103,49 @@ void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
   return block;
 }
 
+inline void PoolThreadCache::Push(Stock& stock, unsigned char* block) {
+  Link(block, stock.head);
+  stock.head = block;
+  stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+inline unsigned char* PoolThreadCache::Pop(Stock& stock) {
+  unsigned char* block = stock.head;
+  if (block == nullptr) return nullptr;
+  stock.head = NextOf(block);
+  stock.count.store(stock.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+  return block;
+}
+
 inline void* PoolThreadCache::Take(unsigned long n) {
   const std::size_t index = allocator_.PooledClass(n);
-  if (index == SmallObjAllocator::kNotPooled) return allocator_.Allocate(n, false);
+  if (index == SmallObjAllocator::kNotPooled) return TakeLarge(n);
   Stock& stock = stocks_[index];
-  unsigned char* block = stock.head;
-  if (block != nullptr) {
-    stock.head = NextOf(block);
-    stock.count.store(stock.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-  } else {
+  unsigned char* block = Pop(stock);
+  if (block == nullptr) {
     block = Refill(stock, index);
     if (block == nullptr) return nullptr;
   }
   return SmallObjAllocator::FrameClassBlock(block, index, n);
+}
+
+void* PoolThreadCache::TakeLarge(unsigned long n) {
+  if (n <= kLargestClassedBlock - kBlockFrameBytes)
+    if (unsigned char* block = Pop(largeStocks_[LargeBlockClass(n + kBlockFrameBytes)]))
+      return FrameBlock(block, n, static_cast<std::uint32_t>(n));
+  return allocator_.Allocate(n, false);
+}
+
+void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
+  const std::size_t index = LargeBlockClass(size + kBlockFrameBytes);
+  if (index != kNoLargeClass) {
+    Stock& stock = largeStocks_[index];
+    if (stock.count.load(std::memory_order_relaxed) < stock.limit) {
+      Push(stock, block);
+      return;
+    }
+  }
+  allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
 }
 
 bool PoolThreadCache::Release(void* p, unsigned long n) {
@@ -112,26 +154,23 @@ bool PoolThreadCache::Release(void* p, unsigned long n) {
   if (unframed.block == nullptr) return false;
   counters_.AddOwn(&PoolCounters::bytesReleased, unframed.size);
   if (unframed.index == SmallObjAllocator::kNotPooled) {
-    allocator_.ReleaseUnframed(unframed);
+    KeepLarge(unframed.block, unframed.size);
     return true;
   }
   Stock& stock = stocks_[unframed.index];
-  const std::uint32_t count = stock.count.load(std::memory_order_relaxed);
-  if (count >= stock.limit) GiveBack(stock, unframed.index);
-  Link(unframed.block, stock.head);
-  stock.head = unframed.block;
-  stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  if (stock.count.load(std::memory_order_relaxed) >= stock.limit) Overflow(stock, unframed.index);
+  Push(stock, unframed.block);
   return true;
 }
 
 // The blocks after the first are stocked in the order the class gave them, so the thread hands
 // them out in that order too.
 unsigned char* PoolThreadCache::Refill(Stock& stock, std::size_t index) {
-  unsigned char* blocks[kMostStocked];
+  unsigned char* blocks[kRun];
   std::size_t taken = 0;
   {
     std::lock_guard<std::mutex> lock(allocator_.GetMutex());
-    taken = allocator_.TakeClassBlocks(index, blocks, stock.limit / 2);
+    taken = allocator_.TakeClassBlocks(index, blocks, std::min<std::size_t>(stock.limit / 2, kRun));
   }
   if (taken == 0) return nullptr;
   for (std::size_t i = taken - 1; i >= 1; --i) {
@@ -142,22 +181,36 @@ unsigned char* PoolThreadCache::Refill(Stock& stock, std::size_t index) {
   return blocks[0];
 }
 
+void PoolThreadCache::Overflow(Stock& stock, std::size_t index) {
+  const std::size_t raise = std::size_t{stock.limit} * allocator_.ClassBlockSize(index);
+  if (stock.limit < kMostStocked && raisedBytes_ + raise <= kRaisedBudget) {
+    raisedBytes_ += raise;
+    stock.limit *= 2;
+    return;
+  }
+  GiveBack(stock, index);
+}
+
 void PoolThreadCache::GiveBack(Stock& stock, std::size_t index) {
-  unsigned char* blocks[kMostStocked];
-  std::size_t count = 0;
-  for (unsigned char* block = stock.head; block != nullptr; block = NextOf(block))
-    blocks[count++] = block;
-  {
-    std::lock_guard<std::mutex> lock(allocator_.GetMutex());
+  raisedBytes_ -= std::size_t{stock.limit - stock.firstLimit} * allocator_.ClassBlockSize(index);
+  stock.limit = stock.firstLimit;
+  unsigned char* blocks[kRun];
+  std::lock_guard<std::mutex> lock(allocator_.GetMutex());
+  while (stock.head != nullptr) {
+    std::size_t count = 0;
+    for (; count < kRun && stock.head != nullptr; stock.head = NextOf(stock.head))
+      blocks[count++] = stock.head;
     allocator_.ReturnClassBlocks(index, blocks, count);
   }
-  stock.head = nullptr;
   stock.count.store(0, std::memory_order_relaxed);
 }
 
 void PoolThreadCache::GiveBackAll() {
   for (std::size_t i = 0; i < allocator_.ClassCount(); ++i)
     if (stocks_[i].head != nullptr) GiveBack(stocks_[i], i);
+  for (Stock& stock : largeStocks_)
+    while (unsigned char* block = Pop(stock))
+      allocator_.ReleaseUnframed({block, 0, SmallObjAllocator::kNotPooled});
 }
 
 std::size_t PoolThreadCache::StockedBytes() const {

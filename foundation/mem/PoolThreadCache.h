@@ -4,6 +4,13 @@
 // full, under the allocator lock; blocks released by another thread than the one that made them
 // simply join the releasing thread's stock.
 //
+// A few released system-heap blocks of each class up to 16 KiB (mem/LargeBlockClass.h) are kept
+// the same way; they are no chunk memory and count in no statistics.
+//
+// A stock that fills up doubles its limit while the thread's stocks together stay within a byte
+// budget, so a thread that frees and makes batches of one size keeps them at hand; a stock that
+// fills up beyond the budget goes back whole and starts again from its first limit.
+//
 // A block in a stock is still framed as a released block (head guard, cleared size word), so a
 // second release of it is refused as before; its caller bytes hold the link to the next block.
 // Stocked blocks count as free bytes. Each thread's counters live in its cache; the registry
@@ -15,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "mem/LargeBlockClass.h"
 #include "mem/PoolCounters.h"
 
 namespace pendrel {
@@ -57,6 +65,7 @@ class PoolThreadCache {
     unsigned char* head = nullptr;
     std::atomic<std::uint32_t> count{0};
     std::uint32_t limit = 0;
+    std::uint32_t firstLimit = 0;
   };
 
   // Tears the thread's cache down when the thread exits.
@@ -64,11 +73,21 @@ class PoolThreadCache {
 
   static PoolThreadCache* MakeCurrent();
   void* Take(unsigned long n);
+  void* TakeLarge(unsigned long n);
+  // Stocks a released system-heap block of its class, or frees it.
+  void KeepLarge(unsigned char* block, std::size_t size);
+  static void Push(Stock& stock, unsigned char* block);
+  static unsigned char* Pop(Stock& stock);
   unsigned char* Refill(Stock& stock, std::size_t index);
+  // Raises a full stock's limit when the budget allows; else gives the stock back.
+  void Overflow(Stock& stock, std::size_t index);
   void GiveBack(Stock& stock, std::size_t index);
 
   SmallObjAllocator& allocator_;
   std::unique_ptr<Stock[]> stocks_;
+  Stock largeStocks_[kLargeClassCount];
+  // Bytes of the blocks the limits above the first limits allow (owner thread only).
+  std::size_t raisedBytes_ = 0;
   PoolCounters counters_;
 
   // Initial-exec: the library is linked, not loaded later, and a general-dynamic access would

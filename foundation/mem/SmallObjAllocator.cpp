@@ -7,14 +7,15 @@
 
 #include "debug/TLDebug.h"
 #include "mem/BlockFormat.h"
+#include "mem/LargeBlockClass.h"
 
 namespace pendrel {
 namespace {
 
 // Large blocks sit kBlockLead bytes into their system-heap memory, so their caller bytes are
-// aligned as the pooled ones are.
+// aligned as the pooled ones are; their memory is that of their class.
 unsigned char* AllocateLarge(std::size_t blockBytes, bool doThrow) {
-  void* memory = DefaultAllocator(kBlockLead + blockBytes, doThrow);
+  void* memory = DefaultAllocator(kBlockLead + LargeBlockBytes(blockBytes), doThrow);
   return memory != nullptr ? static_cast<unsigned char*>(memory) + kBlockLead : nullptr;
 }
 

@@ -510,3 +510,57 @@ TEST(CTLSendBufferQueue, ConcurrentSendersAndOneReaderLoseNothing) {
     EXPECT_EQ(hook.Count(TL_HOOK_REFUSED), 0);
   }
 }
+
+// With nothing queued a message leaves straight from the sender's bytes and is counted once as a
+// record sent at once; what the socket does not take is queued as a started record of the full
+// length, ahead of later messages, which wait behind it.
+TEST(CTLSendBufferQueue, SendOrAddSendsAtOnceOnlyWhenNothingWaits) {
+  SendDelayCounters counters({1000000});
+  SocketPair pair;
+  CTLSendBufferQueue queue;
+  const std::string small = Pattern(300, 'k');
+  int sent = -1;
+  EXPECT_EQ(queue.SendOrAddSendBuffer(pair.fds[0], small.data(), 300, 0, sent), 300);
+  EXPECT_EQ(sent, 300);
+  EXPECT_TRUE(queue.IsEmpty());
+  EXPECT_EQ(counters.Total(), 1);
+  EXPECT_EQ(pair.Drain(300), small);
+
+  const std::string large = Pattern(4 << 20, 'm');
+  const int length = static_cast<int>(large.size());
+  EXPECT_EQ(queue.SendOrAddSendBuffer(pair.fds[0], large.data(), length, 0, sent), length);
+  const int sentAtOnce = sent;
+  ASSERT_GT(sentAtOnce, 0);
+  ASSERT_LT(sentAtOnce, length);
+  EXPECT_EQ(queue.GetSendBufferCount(), 1);
+  EXPECT_EQ(queue.GetSendBufferMemory(), length) << "the record counts the message's full length";
+  EXPECT_EQ(queue.SendOrAddSendBuffer(pair.fds[0], small.data(), 300, 0, sent), 300);
+  EXPECT_EQ(sent, 0) << "a message behind a queued one waits";
+
+  EXPECT_TRUE(pair.Drain(static_cast<std::size_t>(sentAtOnce)) == large.substr(0, static_cast<std::size_t>(sentAtOnce)));
+  EXPECT_TRUE(ReadAll(queue) == large.substr(static_cast<std::size_t>(sentAtOnce)) + small);
+  EXPECT_EQ(counters.Total(), 3);
+}
+
+// A failed send, or a wait queue in use, queues the whole message and sends nothing at once.
+TEST(CTLSendBufferQueue, SendOrAddQueuesAllWhenTheSendFailsOrAWaitQueueIsInUse) {
+  const struct {
+    bool closedSocket;
+    int waitBudget;
+  } cases[] = {{true, 0}, {false, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.waitBudget);
+    SocketPair pair;
+    CTLSendBufferQueue queue;
+    queue.SetWaitBudget(c.waitBudget);
+    const std::string message = Pattern(50, 'w');
+    int sent = -1;
+    EXPECT_EQ(queue.SendOrAddSendBuffer(c.closedSocket ? -1 : pair.fds[0], message.data(), 50, 0, sent), 50);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(queue.GetSendBufferCount(), 1);
+    if (c.waitBudget > 0) {
+      EXPECT_EQ(queue.CopyWaitQueue(), 50);
+    }
+    EXPECT_EQ(ReadAll(queue), message);
+  }
+}

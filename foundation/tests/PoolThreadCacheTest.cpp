@@ -119,3 +119,68 @@ TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
   EXPECT_EQ(hook.Count(TL_HOOK_RELEASED, stocked), 1);
   EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, stocked), 1);
 }
+
+// A thread that frees a batch of small blocks keeps it in its stock, so the next batch takes no
+// chunk memory; a batch beyond the stocks' byte budget mostly goes back to the size class.
+TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
+  auto batch = [](std::size_t count) {
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < count; ++i) blocks.push_back(TL_Allocate(32));
+    for (void* p : blocks) TL_Deallocate(p, 32);
+  };
+  std::thread worker([&] {
+    constexpr std::size_t kStride = 48;  // 32 bytes and the frame, aligned
+    batch(10000);
+    PoolThreadCache* cache = PoolThreadCache::Current();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_GE(cache->StockedBytes(), 10000 * kStride);
+    unsigned long heldBefore = 0, freeBefore = 0, heldAfter = 0, freeAfter = 0;
+    TL_GetAllocatorInfo(heldBefore, freeBefore);
+    batch(10000);
+    TL_GetAllocatorInfo(heldAfter, freeAfter);
+    EXPECT_EQ(heldAfter, heldBefore) << "the second batch came from the stock";
+
+    batch(60000);
+    EXPECT_LT(cache->StockedBytes(), 60000 * kStride / 2);
+    EXPECT_TRUE(PoolIsConsistent());
+  });
+  worker.join();
+  EXPECT_TRUE(PoolIsConsistent());
+}
+
+// A released system-heap block serves the thread's next block of its class, also one made under
+// the lock while a hook was set, and a second release of it is still refused.
+TEST(PoolThreadCache, ReleasedLargeBlocksServeTheirClassAgain) {
+  std::thread worker([] {
+    void* made = nullptr;
+    {
+      PoolHookRecorder hook;
+      made = TL_Allocate(1900);
+      EXPECT_EQ(hook.Count(TL_HOOK_ALLOCATED, made), 1);
+    }
+    TL_Deallocate(made, 1900);
+    // 1900 and 2030 bytes, each with the frame, share the class of 2048 bytes.
+    auto* again = static_cast<unsigned char*>(TL_Allocate(2030));
+    EXPECT_EQ(again, made);
+    std::memset(again, 0x6B, 2030);
+    EXPECT_EQ(TL_GetMemorySize(again), 2030u);
+    TL_Deallocate(again, 0);
+    PoolHookRecorder hook;
+    TL_Deallocate(again, 0);
+    EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, again), 1) << "a stocked block is no live block";
+  });
+  worker.join();
+  // Around the largest classed block, and beyond it: released and made again, whole.
+  worker = std::thread([] {
+    for (unsigned int size : {16371u, 16372u, 16373u, 16384u, 20000u})
+      for (int round = 0; round < 2; ++round) {
+        auto* p = static_cast<unsigned char*>(TL_Allocate(size));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x2C, size);
+        EXPECT_EQ(TL_GetMemorySize(p), size);
+        TL_Deallocate(p, size);
+      }
+  });
+  worker.join();
+  EXPECT_TRUE(PoolIsConsistent());
+}

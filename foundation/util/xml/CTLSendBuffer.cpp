@@ -15,14 +15,21 @@ static_assert(sizeof(CTLSendBuffer) == 16 && std::is_standard_layout_v<CTLSendBu
               "the record is four 32-bit fields directly followed by the data");
 
 CTLSendBuffer* CTLSendBuffer::AllocSendBuffer(const void* data, int length, unsigned int flags) {
-  if (length < 0 || (data == nullptr && length > 0)) return nullptr;
+  if (data == nullptr && length > 0) return nullptr;
+  CTLSendBuffer* record = AllocUnfilled(length, flags);
+  if (record != nullptr && length > 0) std::memcpy(record->Data(), data, static_cast<std::size_t>(length));
+  return record;
+}
+
+CTLSendBuffer* CTLSendBuffer::AllocUnfilled(int length, unsigned int flags) {
+  if (length < 0) return nullptr;
   // A length near 2^31 makes the block too large for the pool, which refuses it.
   const unsigned long long bytes = sizeof(CTLSendBuffer) + static_cast<unsigned long long>(length);
   if (bytes >= 0x80000000ULL) return nullptr;
   void* block = TL_Allocate(static_cast<unsigned int>(bytes));
   if (block == nullptr) return nullptr;
   CTLSendBuffer* record = new (block) CTLSendBuffer;
-  record->InitBuffer(data, length, flags);
+  record->InitBuffer(nullptr, length, flags);
   return record;
 }
 
@@ -37,7 +44,13 @@ void CTLSendBuffer::InitBuffer(const void* data, int length, unsigned int flags)
   m_nOffset = 0;
   m_dwFlags = flags;
   m_dwQueuedTick = TL_GetTickTime();
-  if (length > 0) std::memcpy(Data(), data, static_cast<std::size_t>(length));
+  if (length > 0 && data != nullptr) std::memcpy(Data(), data, static_cast<std::size_t>(length));
+}
+
+void CTLSendBuffer::FillRest(const void* data, int taken) {
+  Consume(taken);
+  std::memcpy(Data() + m_nOffset, static_cast<const char*>(data) + m_nOffset,
+              static_cast<std::size_t>(GetRemaining()));
 }
 
 int CTLSendBuffer::ReadBuffer(void* dest, int max) {

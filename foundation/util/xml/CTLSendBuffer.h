@@ -29,15 +29,21 @@ class CTLSendBuffer {
   // A record holding a copy of length bytes of data, queued now. Null when length is negative,
   // data is null with a positive length, or the pool has no block for it.
   static CTLSendBuffer* AllocSendBuffer(const void* data, int length, unsigned int flags);
+  // A record with room for length bytes, queued now, none of them written yet (FillRest), so a
+  // sender can have the block before it tries the socket. Null as AllocSendBuffer.
+  static CTLSendBuffer* AllocUnfilled(int length, unsigned int flags);
   // Counts the record in the send-delay statistics, then returns its block; null is ignored.
   static void DeleteSendBuffer(CTLSendBuffer* record);
 
   CTLSendBuffer(const CTLSendBuffer&) = delete;
   CTLSendBuffer& operator=(const CTLSendBuffer&) = delete;
 
-  // Offset 0, the flags, the current tick and a copy of the data; the block must hold length
-  // bytes behind the record.
+  // Offset 0, the flags, the current tick and a copy of the data (none when data is null); the
+  // block must hold length bytes behind the record.
   void InitBuffer(const void* data, int length, unsigned int flags);
+  // The first taken bytes of data left some other way (taken out, as Consume); the rest are
+  // copied in.
+  void FillRest(const void* data, int taken);
   // Copies min(remaining, max) bytes from the offset into dest and advances the offset; the
   // record has started once a byte is taken. Returns the number copied.
   int ReadBuffer(void* dest, int max);

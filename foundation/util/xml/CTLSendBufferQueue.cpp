@@ -50,6 +50,35 @@ int CTLSendBufferQueue::AddSendBuffer(const void* data, int length, unsigned int
   return length;
 }
 
+int CTLSendBufferQueue::SendOrAddSendBuffer(int socket, const void* data, int length,
+                                            unsigned int flags, int& sent) {
+  sent = 0;
+  if (length <= 0 || data == nullptr) return 0;
+  CSingleLock lock(this, 1);
+  if (m_lWaitBudget.load() > 0 || !m_sendQueue.empty() || !m_waitQueue.empty())
+    return AddSendBuffer(data, length, flags);
+  if (!AppendSlot(m_sendQueue)) return TL_NET_SEND_QUEUE_FULL;
+  CTLSendBuffer* record = CTLSendBuffer::AllocUnfilled(length, flags);
+  if (record == nullptr) {
+    m_sendQueue.pop_back();
+    return TL_NET_SEND_QUEUE_FULL;
+  }
+  ssize_t n;
+  do {
+    n = send(socket, data, static_cast<std::size_t>(length), MSG_NOSIGNAL);
+  } while (n < 0 && errno == EINTR);
+  // An error is met again, and handled, by the send loop's next send of the queue.
+  sent = n > 0 ? static_cast<int>(n) : 0;
+  if (sent == length) {
+    m_sendQueue.pop_back();
+    CTLSendBuffer::DeleteSendBuffer(record);
+  } else {
+    record->FillRest(data, sent);
+    m_sendQueue.back() = record;
+  }
+  return length;
+}
+
 int CTLSendBufferQueue::ReadBuffer(void* dest, int max) {
   if (dest == nullptr || max <= 0) return 0;
   CSingleLock lock(this, 1);

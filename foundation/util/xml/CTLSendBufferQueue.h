@@ -1,7 +1,8 @@
 #pragma once
-// The send queue of one link. Senders append copies of their messages; the one thread running
-// the link's send loop takes bytes from the front in chunks of its choice, so a message may leave
-// in several writes and several messages in one. Records leave strictly in the order they came,
+// The send queue of one link. Senders append copies of their messages (the thread running the
+// send loop may first send a message straight from its own bytes when nothing waits before it);
+// that thread takes bytes from the front in chunks of its choice, so a message may leave in
+// several writes and several messages in one. Records leave strictly in the order they came,
 // and a record taken in parts is finished before the next one starts.
 //
 // An optional wait queue throttles the link: with a positive wait budget new records wait there
@@ -45,6 +46,12 @@ class CTLSendBufferQueue : public CCriticalSection {
   // the send queue; drops expired records first. Returns length, 0 when there is nothing to
   // queue (length <= 0 or no data; nothing added), TL_NET_SEND_QUEUE_FULL (nothing added).
   int AddSendBuffer(const void* data, int length, unsigned int flags);
+  // For the thread running the link's send loop: when nothing is queued and no wait queue is in
+  // use, sends what the socket takes at once straight from data and queues only the rest, else
+  // queues all as AddSendBuffer. The record is had before the send, so the message is queued
+  // whole or refused whole; one sent at once is counted in the statistics as a record sent at
+  // once. Returns as AddSendBuffer; sent holds the bytes sent at once.
+  int SendOrAddSendBuffer(int socket, const void* data, int length, unsigned int flags, int& sent);
   // Copies up to max bytes from the front of the send queue into dest; returns the count.
   int ReadBuffer(void* dest, int max);
   // One gathering send of the front records' bytes straight from the queue to a socket, taking

@@ -256,6 +256,7 @@ int CTLSocketLink::Send(const char* data, int length, unsigned int flags) {
   if ((Status() & TL_LINK_CLOSE_MASK) != 0) return TL_NET_CLOSING;
   if (!IsConnected()) return TL_NET_NOT_CONNECTED;
   if (length <= 0) return 0;
+  if ((flags & TL_SENDBUF_DEFER) == 0 && TryEnterSendLoop()) return SendAtOnce(data, length, flags);
   const int result = m_sendQueue.AddSendBuffer(data, length, flags);
   if ((flags & TL_SENDBUF_DEFER) == 0 && result > 0 && TryEnterSendLoop()) SOCKET_OnSendData();
   return result;
@@ -297,8 +298,20 @@ struct SenderInside {
 
 void CTLSocketLink::SOCKET_OnSendData() {
   const SenderInside inside(m_nSendersInside);
-  if (!IsCanSendData()) return;
-  int total = 0;
+  if (IsCanSendData()) SendLoop(0);
+}
+
+int CTLSocketLink::SendAtOnce(const char* data, int length, unsigned int flags) {
+  const SenderInside inside(m_nSendersInside);
+  if (!IsCanSendData()) return m_sendQueue.AddSendBuffer(data, length, flags);
+  int sent = 0;
+  const int result = m_sendQueue.SendOrAddSendBuffer(m_socket.load(), data, length, flags, sent);
+  // Even when this message was refused, another sender may have queued one meanwhile.
+  SendLoop(sent);
+  return result;
+}
+
+void CTLSocketLink::SendLoop(int total) {
   for (;;) {
     TL_InterlockedExchange(&m_lSendBusy, 1);
     const int sent = SendQueued(total);

@@ -124,6 +124,11 @@ class CTLSocketLink : public CTLObject {
   int SOCKET_OnAccept(CTLSocketLink* listening);
   void SOCKET_OnConnect(bool success);
   void SOCKET_OnSendData();
+  // With the send-busy flag set: the message leaves straight from data as far as the socket
+  // takes it, and the send loop goes on with the queue.
+  int SendAtOnce(const char* data, int length, unsigned int flags);
+  // The send loop's body; total counts bytes already sent in this turn.
+  void SendLoop(int total);
   // Posts the close word to the link's worker, which completes the close there.
   void SOCKET_CloseDelay();
   void CloseOnWorker();
