@@ -18,3 +18,13 @@ elseif(NOT QOVAN_SANITIZER STREQUAL "")
 endif()
 add_compile_options(${QOVAN_SANITIZER_FLAGS})
 add_link_options(${QOVAN_SANITIZER_FLAGS})
+
+# What the tests run with under the sanitizer (qovan_add_suite_tests). A thread ended by
+# cancellation leaves its frames poisoned, and the runtime's teardown of its alternate signal
+# stack then reports a write of its own: the tests run without that stack.
+set(QOVAN_SANITIZER_TEST_ENVIRONMENT "")
+if(QOVAN_SANITIZER STREQUAL "address")
+  set(QOVAN_SANITIZER_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=use_sigaltstack=0"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
