@@ -3,7 +3,8 @@
 # The list is made again only when the binary is newer than it.
 #
 # Expects: QOVAN_SUITES_BINARY, QOVAN_SUITES_LIST (output file), QOVAN_SUITES_PROPERTIES
-# (a ;-list of test property pairs) and QOVAN_SUITES_WORKDIR.
+# (a ;-list of test property pairs), QOVAN_SUITES_WORKDIR and QOVAN_SUITES_WITHOUT_MISMATCH_CHECK
+# (suites that run without AddressSanitizer's new/delete size check).
 
 function(qovan_write_suite_list)
   execute_process(
@@ -27,6 +28,11 @@ function(qovan_write_suite_list)
       string(APPEND script
         "add_test([==[${suite}.*]==] \"${QOVAN_SUITES_BINARY}\" [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}.*]==] PROPERTIES WORKING_DIRECTORY \"${QOVAN_SUITES_WORKDIR}\" ${QOVAN_SUITES_PROPERTIES})\n")
+      list(FIND QOVAN_SUITES_WITHOUT_MISMATCH_CHECK "${suite}" without_check)
+      if(without_check GREATER -1)
+        string(APPEND script
+          "set_tests_properties([==[${suite}.*]==] PROPERTIES ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=string_append::new_delete_type_mismatch=0]==])\n")
+      endif()
     endif()
   endforeach()
   file(WRITE "${QOVAN_SUITES_LIST}" "${script}")

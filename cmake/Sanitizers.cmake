@@ -18,3 +18,19 @@ elseif(NOT QOVAN_SANITIZER STREQUAL "")
 endif()
 add_compile_options(${QOVAN_SANITIZER_FLAGS})
 add_link_options(${QOVAN_SANITIZER_FLAGS})
+
+# What the tests run with under the sanitizer (qovan_add_suite_tests). A thread ended by
+# cancellation leaves its frames poisoned, and the runtime's teardown of its alternate signal
+# stack then reports a write of its own: the tests run without that stack.
+# Leaks inside system libraries are suppressed by cmake/sanitizer/lsan.supp; the suites of
+# cmake/sanitizer/new-delete-mismatch-suites.txt run without the new/delete size check.
+set(QOVAN_SANITIZER_TEST_ENVIRONMENT "")
+set(QOVAN_SANITIZER_MISMATCH_SUITES "")
+if(QOVAN_SANITIZER STREQUAL "address")
+  set(QOVAN_SANITIZER_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=use_sigaltstack=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizer/lsan.supp"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/sanitizer/new-delete-mismatch-suites.txt
+    QOVAN_SANITIZER_MISMATCH_SUITES REGEX "^[^#]")
+endif()

@@ -121,12 +121,15 @@ std::set<std::string> FolderNames(const char* folder) {
 
 TEST(CTLExceptionLinux, ModeWithoutHandlerInstallsNothing) {
   const testsupport::ChildResult child = testsupport::RunInChild([] {
+    // A sanitizer runtime has a handler of its own in place before: compare with what was there.
+    struct sigaction before = {};
+    sigaction(SIGSEGV, nullptr, &before);
     TL_SetExceptionMode(TL_MODE_NO_HANDLER | TL_MODE_DAEMON, 0);
     struct sigaction segv = {};
     sigaction(SIGSEGV, nullptr, &segv);
     int faults = 0;
     if (g_pExceptionHandler != nullptr) faults |= 1;
-    if (segv.sa_handler != SIG_DFL) faults |= 2;
+    if (segv.sa_handler != before.sa_handler) faults |= 2;
     if (TL_IsDaemonMode() == 0) faults |= 4;
     TL_SetExceptionMode(TL_MODE_NO_HANDLER, 0);
     if (TL_IsDaemonMode() != 0) faults |= 8;
