@@ -18,6 +18,7 @@
 #include "support/ForkRunner.h"
 #include "support/FreshProcessRunner.h"
 #include "support/PoolHookRecorder.h"
+#include "support/SanitizerBuild.h"
 #include "support/TempTree.h"
 
 using namespace pendrel;
@@ -40,14 +41,6 @@ std::string Pattern(int count) {
   std::string text(static_cast<std::size_t>(count), '\0');
   for (int i = 0; i < count; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>('!' + i % 251 % 90);
   return text;
-}
-
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#else
-  return false;
-#endif
 }
 
 // Caps the calling process's address space at what it uses now plus headroom, so that larger
@@ -240,7 +233,7 @@ TEST(CDiskFile, TotalsBeyondAnIntAreRefusedWithNothingWritten) {
 }
 
 TEST(CDiskFile, AFillBufferThatCannotBeHadWritesNothing) {
-  if (UnderSanitizer()) GTEST_SKIP() << "address-space caps do not mix with sanitizer shadows";
+  if (testsupport::UnderSanitizer()) GTEST_SKIP() << "address-space caps do not mix with sanitizer shadows";
   if (const char* path = testsupport::FreshProcessArgument()) _exit(FillWithoutMemory(path));
   TempTree tree;
   EXPECT_EQ(RunThisTestInFreshProcess(tree.Path("f")), 0);
@@ -317,7 +310,7 @@ TEST(CDiskFile, MoveDataAcrossManyChunksMatchesAMemoryMove) {
 }
 
 TEST(CDiskFile, MoveDataHalvesItsBufferWhenMemoryIsShort) {
-  if (UnderSanitizer()) GTEST_SKIP() << "address-space caps do not mix with sanitizer shadows";
+  if (testsupport::UnderSanitizer()) GTEST_SKIP() << "address-space caps do not mix with sanitizer shadows";
   if (const char* path = testsupport::FreshProcessArgument()) _exit(MoveWithShortMemory(path));
   const std::string original = Pattern(kMovedFileBytes);
   TempTree tree;

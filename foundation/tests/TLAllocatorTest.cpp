@@ -12,6 +12,7 @@
 #include "mem/CTLMemoryPool.h"
 #include "mem/SmallObjAllocator.h"
 #include "support/PoolHookRecorder.h"
+#include "support/SanitizerBuild.h"
 #include "support/ThreadStartBarrier.h"
 
 using namespace pendrel;
@@ -20,16 +21,7 @@ using testsupport::PoolHookRecorder;
 namespace {
 // The pool's guard check reads in front of a pointer it is handed; AddressSanitizer reports that
 // read for a pointer that is not a live block of the pool.
-bool PoolGuardReadsAreReported() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
+bool PoolGuardReadsAreReported() { return testsupport::UnderAddressSanitizer(); }
 
 std::uint32_t WordAt(const void* p, int offset) {
   std::uint32_t word;
