@@ -10,7 +10,9 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/ViewController/DingPanZhuShouViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/WindowController/WebViewWindowController.h"
@@ -56,12 +58,6 @@ public:
     OpenURLBlock partBlock;
 };
 
-template<typename Container>
-PageContainerRegistry::Factory made()
-{
-    return [](QObject* parent, NotificationCenter* center) { return new Container(parent, center); };
-}
-
 // A single-stock page with recording containers: unlisted markets open the A-share double;
 // UNQS the plain recording container, UPLN a container that takes no key, UHND one that hands
 // its open-URL block on, and UNON names no class.
@@ -69,10 +65,10 @@ struct Page
 {
     explicit Page(bool withTable = true)
     {
-        registry.add(u"AGuPageContainerController"_s, RecordingPageContainer::factory<AGuPageContainerController>());
-        registry.add(u"RecordingPageContainer"_s, RecordingPageContainer::factory<RecordingPageContainer>());
-        registry.add(u"PlainContainer"_s, made<PlainContainer>());
-        registry.add(u"HandingOnContainer"_s, made<HandingOnContainer>());
+        registry.add(u"AGuPageContainerController"_s, PageContainerRegistry::factoryOf<AGuPageContainerController>());
+        registry.add(u"RecordingPageContainer"_s, PageContainerRegistry::factoryOf<RecordingPageContainer>());
+        registry.add(u"PlainContainer"_s, PageContainerRegistry::factoryOf<PlainContainer>());
+        registry.add(u"HandingOnContainer"_s, PageContainerRegistry::factoryOf<HandingOnContainer>());
         const QString table = dir.filePath(u"MarketPageRelation.plist"_s);
         PropertyList::write(QVariantMap{{u"UNQS"_s, u"RecordingPageContainer"_s},
                                         {u"UPLN"_s, u"PlainContainer"_s},
@@ -84,6 +80,11 @@ struct Page
                            [this](QObject* parent) {
                                small = new SteppedSmallList({&service, &pool, &timers, &center, &selfStocks}, parent);
                                return small;
+                           },
+                       .makeDingPan =
+                           [this](QObject* parent) {
+                               return new DingPanZhuShouViewController({&service, &pool, &timers, &center, &selfStocks},
+                                                                       parent);
                            },
                        .marketPageRelationPath = withTable ? table : dir.filePath(u"missing.plist"_s)});
         page.view()->resize(1000, 600);
@@ -191,7 +192,7 @@ TEST(GeGuViewController, SwitchesThatCannotBeShownLeaveThePreviousContainer)
 TEST(GeGuViewController, AContainerThatTakesNoStockIsShownWithoutOne)
 {
     Page p;
-    p.registry.add(u"AGuPageContainerController"_s, made<QVPageBaseViewController>());
+    p.registry.add(u"AGuPageContainerController"_s, PageContainerRegistry::factoryOf<QVPageBaseViewController>());
     p.show(u"600000"_s, u"USHA"_s);
     ASSERT_EQ(p.containers().size(), 1);
     EXPECT_EQ(p.page.geGuStockTypeTabbarController()->selectedViewController(), p.containers()[0]);
@@ -367,6 +368,30 @@ TEST(GeGuViewController, PressingTheSelectedSmallListButtonOpensItsTable)
     p.small->setTableID(335);
     p.page.thumbnailBtnClick();
     EXPECT_EQ(p.spy.lastObject(AppNotification::jumpToQuotationTableNotification).toInt(), 335);
+}
+
+TEST(GeGuViewController, TheAssistantButtonSwapsTheListsOnlyWhenItIsNotSelected)
+{
+    Page p;
+    p.page.thumbnailBtnClick();
+    p.page.dingpanBtnClick();
+    ASSERT_NE(p.page.dingPanZhuShouVC(), nullptr);
+    EXPECT_TRUE(p.page.dingpanBtn()->isSelected());
+    EXPECT_FALSE(p.page.thumbnailBtn()->isSelected());
+    EXPECT_TRUE(p.page.dingPanZhuShouVC()->view()->isVisible());
+    EXPECT_FALSE(p.small->view()->isVisible());
+    EXPECT_EQ(p.page.dingPanZhuShouVC()->view()->geometry(),
+              QRect(0, 0, GeGuViewController::LeftPaneWidth, 600 - GeGuViewController::SwitchButtonHeight));
+
+    DingPanZhuShouViewController* assistant = p.page.dingPanZhuShouVC();
+    p.page.dingpanBtnClick();
+    EXPECT_EQ(p.page.dingPanZhuShouVC(), assistant);
+    EXPECT_EQ(p.spy.count(AppNotification::jumpToQuotationTableNotification), 0) << "its second press does nothing";
+
+    p.page.thumbnailBtnClick();
+    EXPECT_TRUE(p.small->view()->isVisible());
+    EXPECT_FALSE(assistant->view()->isVisible());
+    EXPECT_EQ(p.page.dingPanZhuShouVC(), assistant) << "kept for the next time";
 }
 
 TEST(GeGuViewController, OnlyOneLeftListKeepsASelection)

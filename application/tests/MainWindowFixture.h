@@ -14,6 +14,7 @@
 #include "RecordingSelfStock.h"
 #include "StandInCallRecorder.h"
 #include "AGuPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "TemporaryDocuments.h"
 
@@ -145,7 +146,7 @@ struct MainWindowFixture
     PageContainerRegistry containers = [] {
         PageContainerRegistry registry;
         registry.add(QStringLiteral("AGuPageContainerController"),
-                     RecordingPageContainer::factory<AGuPageContainerController>());
+                     PageContainerRegistry::factoryOf<AGuPageContainerController>());
         return registry;
     }();
     std::unique_ptr<QVMainWindowController> controller;

@@ -5,7 +5,6 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerGestures.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerKeys.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerLeftPane.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerStockHooks.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerUpdating.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/QVPageBaseViewController.h"
@@ -32,12 +31,6 @@ class RecordingPageContainer : public QVPageBaseViewController,
 public:
     explicit RecordingPageContainer(QObject* parent = nullptr, NotificationCenter* center = nullptr);
     ~RecordingPageContainer() override;
-
-    template<typename Container>
-    static PageContainerRegistry::Factory factory()
-    {
-        return [](QObject* parent, NotificationCenter* center) { return new Container(parent, center); };
-    }
 
     void updatePageControllerView() override;
     bool keyDownInMainWindow(QKeyEvent* event) override;

@@ -8,16 +8,14 @@ class DingPanZhuShouViewController;
 class PageContainerRegistry;
 class QObject;
 class ThumbnailTableViewController;
-class WebViewWindowController;
 
 // What the single-stock page builds its parts with. Empty members mean the program's own:
-// the shared container registry, the real lists and web window, the bundled market table.
+// the shared container registry, the real lists, the bundled market table.
 struct GeGuPageParts
 {
     const PageContainerRegistry* containers = nullptr;
     std::function<ThumbnailTableViewController*(QObject* parent)> makeThumbnail{};
     std::function<DingPanZhuShouViewController*(QObject* parent)> makeDingPan{};
-    std::function<WebViewWindowController*(QObject* parent)> makeWebWindow{};
     // Market code to container class name (an XML property list).
     QString marketPageRelationPath{};
 };

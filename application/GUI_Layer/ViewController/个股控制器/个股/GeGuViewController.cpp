@@ -94,8 +94,8 @@ void GeGuViewController::updatePageControllerView()
     ViewController* container = showContainer(containerClassFor(market));
     if (!container)
         return;
-    m_currentPageContainerController = m_geGuStockTypeTabbarController->selectedViewController();
-    handParams(m_currentPageContainerController);
+    m_currentPageContainerController = container;
+    handParams(container);
 }
 
 void GeGuViewController::refreshAllModules()
@@ -149,8 +149,7 @@ void GeGuViewController::adoptOpenURLBlock(ViewController* container)
     if (!page)
         return;
     if (!m_newsViewWC)
-        m_newsViewWC = m_parts.makeWebWindow ? m_parts.makeWebWindow(this)
-                                             : new WebViewWindowController(&notificationCenter(), WebLinkPolicy(), this);
+        m_newsViewWC = new WebViewWindowController(&notificationCenter(), WebLinkPolicy(), this);
     if (!page->myOpenURLBlock()) {
         const QPointer<GeGuViewController> self(this);
         page->setMyOpenURLBlock([self](const QString& url) {

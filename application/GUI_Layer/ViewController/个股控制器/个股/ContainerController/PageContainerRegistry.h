@@ -20,11 +20,17 @@ public:
     // The containers of the program.
     static PageContainerRegistry& shared();
 
+    // The factory of a container class made from (parent, centre).
+    template<typename Container>
+    static Factory factoryOf()
+    {
+        return [](QObject* parent, NotificationCenter* center) { return new Container(parent, center); };
+    }
+
     // A second factory under one name replaces the first.
     void add(const QString& className, Factory factory);
     // Null for a name without a container.
     ViewController* create(const QString& className, QObject* parent, NotificationCenter* center) const;
-    bool contains(const QString& className) const { return m_factories.contains(className); }
 
 private:
     QHash<QString, Factory> m_factories;
