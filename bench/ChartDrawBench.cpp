@@ -12,11 +12,12 @@
 
 #include "IntradayCurves.h"
 
+#include "support/ApplicationBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <qcustomplot.h>
 
-#include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 
@@ -26,18 +27,6 @@
 #include <vector>
 
 namespace {
-
-// Widgets need an application object; offscreen, so the benchmark runs without a display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "ChartDrawBench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-}
 
 // A wavy series with a spike every 97 points, as a busy trading day has.
 double wave(int i, double base, double swing)
@@ -107,7 +96,6 @@ struct IntradayChart
             benchmark::DoNotOptimize(graph->toPixmap());
     }
 
-    bool applicationReady = (ensureApplication(), true);
     QWidget view;
     FenshiPlotItem item;
 };
@@ -260,7 +248,6 @@ private:
         plot->reloadData();
     }
 
-    bool m_applicationReady = (ensureApplication(), true);
     std::vector<std::unique_ptr<ChartGraph>> m_graphs;
     std::map<QString, std::vector<double>> m_values;
 };
@@ -274,3 +261,8 @@ void BM_KLinePage4000Bars(benchmark::State& state)
 BENCHMARK(BM_KLinePage4000Bars)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksWithApplication(argc, argv);
+}

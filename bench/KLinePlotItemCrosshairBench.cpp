@@ -12,9 +12,10 @@
 #include "FakeTimerFactory.h"
 #include "quote/RecordTableBuilder.h"
 
+#include "support/ApplicationBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QMouseEvent>
 #include <QWidget>
@@ -24,18 +25,6 @@
 namespace {
 
 using Bar = RecordTableBuilder::Bar;
-
-// Widgets need an application object; offscreen, so the benchmark runs without a display.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "KLinePlotItemCrosshairBench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-}
 
 PCDBFileDataModel days(int count)
 {
@@ -91,7 +80,6 @@ struct CrossChart
             graph->widget()->repaint();
     }
 
-    bool applicationReady = (ensureApplication(), true);
     FakeDataService service;
     FakeQuoteLoginService login;
     FakeTimerFactory timers;
@@ -116,3 +104,8 @@ void BM_MoveAndOverlayPaint(benchmark::State& state)
 BENCHMARK(BM_MoveAndOverlayPaint)->Args({399, 5, 1, 1200})->Args({4000, 1, 2, 910})->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksWithApplication(argc, argv);
+}
