@@ -53,6 +53,26 @@ int QuerySize(const char* from, const char* to, const void* input, int length, i
   return result;
 }
 
+using ToWide = int (*)(const char*, int, unsigned short*, int*);
+using FromWide = int (*)(const unsigned short*, int, char*, int*);
+
+// Two encodings meet through UCS-2: the first pass sizes the wide text.
+int ConvertThroughWide(ToWide toWide, FromWide fromWide, const char* text, int length, char* out,
+                       int* size) {
+  int wideSize = 0;
+  int result = toWide(text, length, nullptr, &wideSize);
+  if (result != OS_OK) return result;
+  std::vector<unsigned short> wide;
+  try {
+    wide.resize(static_cast<size_t>(wideSize) / 2 + 1);
+  } catch (const std::bad_alloc&) {
+    return OS_ERR_NO_MEMORY;
+  }
+  result = toWide(text, length, wide.data(), &wideSize);
+  if (result != OS_OK) return result;
+  return fromWide(wide.data(), wideSize, out, size);
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,33 +103,11 @@ int osWCSToMBS(const unsigned short* text, int length, char* out, int* size) {
 }
 
 int osUTF8SToMBS(const char* text, int length, char* out, int* size) {
-  int wideSize = 0;
-  int result = osUTF8SToWCS(text, length, nullptr, &wideSize);
-  if (result != OS_OK) return result;
-  std::vector<unsigned short> wide;
-  try {
-    wide.resize(static_cast<size_t>(wideSize) / 2 + 1);
-  } catch (const std::bad_alloc&) {
-    return OS_ERR_NO_MEMORY;
-  }
-  result = osUTF8SToWCS(text, length, wide.data(), &wideSize);
-  if (result != OS_OK) return result;
-  return osWCSToMBS(wide.data(), wideSize, out, size);
+  return ConvertThroughWide(osUTF8SToWCS, osWCSToMBS, text, length, out, size);
 }
 
 int osMBSToUTF8S(const char* text, int length, char* out, int* size) {
-  int wideSize = 0;
-  int result = osMBSToWCS(text, length, nullptr, &wideSize);
-  if (result != OS_OK) return result;
-  std::vector<unsigned short> wide;
-  try {
-    wide.resize(static_cast<size_t>(wideSize) / 2 + 1);
-  } catch (const std::bad_alloc&) {
-    return OS_ERR_NO_MEMORY;
-  }
-  result = osMBSToWCS(text, length, wide.data(), &wideSize);
-  if (result != OS_OK) return result;
-  return osWCSToUTF8S(wide.data(), wideSize, out, size);
+  return ConvertThroughWide(osMBSToWCS, osWCSToUTF8S, text, length, out, size);
 }
 
 }
