@@ -154,7 +154,8 @@ int CQovanConfig::_decode_file(const char* name, CTLSmartBuffer& plain) const {
   return codec.Decode(reinterpret_cast<const unsigned char*>(text), length, plain) < 0 ? -1 : 0;
 }
 
-int CQovanConfig::OpenFromBuffer(const unsigned short* text, int length, unsigned int flags) {
+template <class Char>
+int CQovanConfig::OpenStoreFromBuffer(const Char* text, int length, unsigned int flags) {
   if (m_pConfig != nullptr) return kAlreadyOpen;
   CConfigBase* store = _CreateConfig(flags & CONFIG_KIND_MASK);
   if (store == nullptr) return kNoKind;
@@ -166,16 +167,12 @@ int CQovanConfig::OpenFromBuffer(const unsigned short* text, int length, unsigne
   return 0;
 }
 
+int CQovanConfig::OpenFromBuffer(const unsigned short* text, int length, unsigned int flags) {
+  return OpenStoreFromBuffer(text, length, flags);
+}
+
 int CQovanConfig::OpenFromBuffer(const char* text, int length, unsigned int flags) {
-  if (m_pConfig != nullptr) return kAlreadyOpen;
-  CConfigBase* store = _CreateConfig(flags & CONFIG_KIND_MASK);
-  if (store == nullptr) return kNoKind;
-  if (const int rc = store->OpenFromBuffer(text, length)) {
-    delete store;
-    return rc;
-  }
-  m_pConfig = store;
-  return 0;
+  return OpenStoreFromBuffer(text, length, flags);
 }
 
 int CQovanConfig::CloseFile() {

@@ -82,6 +82,8 @@ class CQovanConfig : public pendrel::CTLObject {
   void SetFileName(const char* name);
   void DestroyStore();
   int _OpenFromFile(unsigned int flags);
+  template <class Char>
+  int OpenStoreFromBuffer(const Char* text, int length, unsigned int flags);
   int _decode_file(const char* name, pendrel::CTLSmartBuffer& plain) const;
   int WriteEncoded(const char* target);
 

@@ -219,23 +219,30 @@ int CQovanConfigMan::SetBinaryValue(const char* section, const char* key, unsign
   return rc;
 }
 
-int CQovanConfigMan::FindKey(const char* section, unsigned int flags, unsigned int level, ConfigKeyDelegate delegate) {
-  CSingleLock lock(&m_lock, 1);
-  int result = 0;
+template <class Found>
+void CQovanConfigMan::FindKeyInPasses(const char* section, unsigned int flags, unsigned int level,
+                                      ConfigKeyDelegate delegate, Found found) {
   ForEachPass(level, [&](int first, int end, unsigned int key) {
+    // The delegate hears each configuration's pass key before its keys.
     char marker[16];
     std::snprintf(marker, sizeof(marker), "%x", key);
     for (int i = first; i < end; ++i) {
       CQovanConfig* config = m_arrConfigs[i].m_pConfig;
       if (config == nullptr) continue;
       if (delegate) delegate(nullptr, nullptr, marker);
-      const int found = config->FindKey(section, flags, delegate);
-      if (found > 0) {
-        result = found;
-        return false;
-      }
+      const int count = config->FindKey(section, flags, delegate);
+      if (count > 0 && !found(count)) return false;
     }
     return true;
+  });
+}
+
+int CQovanConfigMan::FindKey(const char* section, unsigned int flags, unsigned int level, ConfigKeyDelegate delegate) {
+  CSingleLock lock(&m_lock, 1);
+  int result = 0;
+  FindKeyInPasses(section, flags, level, delegate, [&](int count) {
+    result = count;
+    return false;
   });
   return result;
 }
@@ -244,16 +251,8 @@ int CQovanConfigMan::FindAllKey(const char* section, unsigned int flags, unsigne
                                 ConfigKeyDelegate delegate) {
   CSingleLock lock(&m_lock, 1);
   int total = 0;
-  ForEachPass(level, [&](int first, int end, unsigned int key) {
-    char marker[16];
-    std::snprintf(marker, sizeof(marker), "%x", key);
-    for (int i = first; i < end; ++i) {
-      CQovanConfig* config = m_arrConfigs[i].m_pConfig;
-      if (config == nullptr) continue;
-      if (delegate) delegate(nullptr, nullptr, marker);
-      const int found = config->FindKey(section, flags, delegate);
-      if (found > 0) total += found;
-    }
+  FindKeyInPasses(section, flags, level, delegate, [&](int count) {
+    total += count;
     return true;
   });
   return total;

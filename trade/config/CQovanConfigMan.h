@@ -86,6 +86,11 @@ class CQovanConfigMan : public pendrel::CTLObject {
   // Calls act(config) for every configuration of every pass; the number of entries visited.
   template <class Act>
   int ApplyToEvery(unsigned int level, Act act);
+  // Asks each configuration of each pass for the section's keys; found(count) hears every
+  // configuration that had some, and a false answer stops.
+  template <class Found>
+  void FindKeyInPasses(const char* section, unsigned int flags, unsigned int level,
+                       ConfigKeyDelegate delegate, Found found);
   int LowerBound(unsigned int level) const;
   // Files the entry after those of an equal word; false when the table is full.
   bool InsertEntry(unsigned int level, CQovanConfig* config);
