@@ -1,7 +1,11 @@
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/ChartStateBarBlocks.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
+#include "Platform/SegmentedControl.h"
 #include "RecordingChartContainer.h"
+
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +71,16 @@ TEST(ChartStateBarBlocks, ExRightsCallbackSwitchesOnTheTitleAndOpensTheMenuOnThe
     for (int segment : {0, 1, 2, -1})
         block(segment);
     EXPECT_EQ(container.calls, QStringList({QStringLiteral("switchEX_RightState"), QStringLiteral("EX_RightSubMenuClick")}));
+}
+
+TEST(ChartStateBarBlocks, AnInstalledIndicatorCallbackFollowsTheBarsSelection)
+{
+    RecordingChartContainer container;
+    FenShiCurveStateViewController bar;
+    bar.setIndexControlBlock(indexControlBlockForChart(&container, &RecordingChartContainer::indexChart));
+    for (int segment : {1, 1, 0})
+        bar.indexSegment()->buttonForSegment(segment)->click();
+    EXPECT_EQ(container.chart.calls,
+              QStringList({QStringLiteral("showIndexWithIdentifier 1"), QStringLiteral("setIndexViewHidden 1"),
+                           QStringLiteral("setIndexViewHidden 0"), QStringLiteral("showIndexWithIdentifier 0")}));
 }
