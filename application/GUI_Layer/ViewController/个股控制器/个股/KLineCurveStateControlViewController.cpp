@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int TitleSegment = 0;
+constexpr int MenuSegment = 1;
 constexpr int TitleSegmentWidth = 64;
 constexpr int MenuSegmentWidth = 20;
 constexpr int ControlGap = 8;
@@ -79,7 +80,7 @@ QWidget* KLineCurveStateControlViewController::loadView()
     m_ex_rightSegment = new SegmentedControl({QString(), QStringLiteral("▾")},
                                              SegmentedControl::TrackingMode::Momentary, bar);
     m_ex_rightSegment->setWidth(TitleSegmentWidth, TitleSegment);
-    m_ex_rightSegment->setWidth(MenuSegmentWidth, 1);
+    m_ex_rightSegment->setWidth(MenuSegmentWidth, MenuSegment);
     placeControl(m_ex_rightSegment, LeftMargin);
     connect(m_ex_rightSegment, &SegmentedControl::action, this,
             [this] { ex_rightSegmentAction(m_ex_rightSegment); });
