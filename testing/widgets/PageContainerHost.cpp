@@ -26,8 +26,6 @@ void dropMenu(QPointer<Menu>& menu)
         menu->deleteLater();
     menu.clear();
 }
-
-const QStringList ExRightStates{QString(), QStringLiteral("fuquan=Q"), QStringLiteral("fuquan=B")};
 } // namespace
 
 PageContainerHost::PageContainerHost(NotificationCenter* center, UserDefaults* defaults, TimerFactory* timers,
@@ -94,8 +92,8 @@ void PageContainerHost::callBackWhenItemSelected(qint64 row)
 void PageContainerHost::exRightSubMenuItemSelected(qint64 row)
 {
     m_popover->close();
-    if (row >= 0 && row < ExRightStates.size()) {
-        m_exRightState = ExRightStates.at(row);
+    if (row >= 0 && row < ExRightSubMenuViewController::states().size()) {
+        m_exRightState = ExRightSubMenuViewController::states().at(row);
         m_exRightButton->setText(ExRightSubMenuViewController::titles().at(row));
     }
 }

@@ -8,6 +8,12 @@ const QStringList& ExRightSubMenuViewController::titles()
     return list;
 }
 
+const QStringList& ExRightSubMenuViewController::states()
+{
+    static const QStringList list{QString(), QStringLiteral("fuquan=Q"), QStringLiteral("fuquan=B")};
+    return list;
+}
+
 void ExRightSubMenuViewController::viewDidLoad()
 {
     setShowsCheckMark(true);

@@ -12,6 +12,8 @@ class ExRightSubMenuViewController : public QVSubMenuViewController
 public:
     // Each title begins with two spaces, as the chart's state bar shows it.
     static const QStringList& titles();
+    // The ex-rights states of the rows, as kept under the user default "ExRightType".
+    static const QStringList& states();
 
     using QVSubMenuViewController::QVSubMenuViewController;
 

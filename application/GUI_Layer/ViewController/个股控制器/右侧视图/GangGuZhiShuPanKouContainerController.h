@@ -8,5 +8,10 @@ class GangGuZhiShuPanKouContainerController : public RightColumnHolderController
     Q_OBJECT
 
 public:
+    static constexpr int TopHeight = 330;
+
     using RightColumnHolderController::RightColumnHolderController;
+
+protected:
+    Layout layoutResource() const override { return stackedColumn(TopHeight); }
 };

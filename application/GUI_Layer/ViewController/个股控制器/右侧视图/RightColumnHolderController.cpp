@@ -4,9 +4,23 @@
 
 #include <QVBoxLayout>
 
-RightColumnHolderController::RightColumnHolderController(QObject* parent, int topHeight)
+RightColumnHolderController::Layout RightColumnHolderController::stackedColumn(int topHeight)
+{
+    auto* column = new QVBaseView;
+    auto* top = new QVBaseView(column);
+    top->setFixedHeight(topHeight);
+    auto* bottom = new QVBaseView(column);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(bottom, 1);
+    return {column, top, bottom};
+}
+
+RightColumnHolderController::RightColumnHolderController(QObject* parent, LayoutFunction layout)
     : ViewController(parent)
-    , m_topHeight(topHeight)
+    , m_layout(std::move(layout))
 {
 }
 
@@ -24,14 +38,9 @@ QVBaseView* RightColumnHolderController::rightBottomView()
 
 QWidget* RightColumnHolderController::loadView()
 {
-    auto* column = new QVBaseView;
-    m_rightTopView = new QVBaseView(column);
-    m_rightTopView->setFixedHeight(m_topHeight);
-    m_rightBottomView = new QVBaseView(column);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_rightTopView);
-    layout->addWidget(m_rightBottomView, 1);
-    return column;
+    const Layout made = m_layout ? m_layout() : layoutResource();
+    made.view->setObjectName(QString::fromLatin1(metaObject()->className()));
+    m_rightTopView = made.rightTopView;
+    m_rightBottomView = made.rightBottomView;
+    return made.view;
 }
