@@ -770,10 +770,9 @@ TEST(KlineGraphView, StylesCurvesFromTheSettingsAndFixedColours)
     EXPECT_EQ(curve("VOLMA5_data_plot").curvePosition(), 1);
 }
 
-TEST(KlineGraphView, ShortPriceSettingsLeaveThePriceGroupAlone)
+TEST(KlineGraphView, ShortPriceSettingsAreDrawnWithTheDefaults)
 {
-    // The shown flags as the settings define the group; the widths and colours are read per
-    // line as well, so a short list of either leaves the group out too.
+    // The settings are checked as they are read, so short lists never reach the curves.
     const std::vector<std::function<void(KLineMASettings&)>> shorten = {
         [](KLineMASettings& s) { s.indexLine.removeLast(); },
         [](KLineMASettings& s) { s.borderSize.removeLast(); },
@@ -782,14 +781,16 @@ TEST(KlineGraphView, ShortPriceSettingsLeaveThePriceGroupAlone)
     for (std::size_t i = 0; i < shorten.size(); ++i) {
         SCOPED_TRACE(i);
         PriceSettingsGuard guard;
+        guard.settings()->borderSize[1] = 3;
         shorten[i](*guard.settings());
         KlineChart chart;
         chart.view.makeCurves();
-        const QStringList identifiers = identifiersOf(chart.view.curvesMArray());
-        EXPECT_EQ(identifiers.size(), 20);
-        EXPECT_FALSE(identifiers.contains("ohlc_data_plot"));
-        EXPECT_FALSE(identifiers.contains("MA8_data_plot"));
-        EXPECT_TRUE(identifiers.contains("VOLMA5_data_plot"));
+        const std::vector<CurveObject>& curves = chart.view.curvesMArray();
+        EXPECT_EQ(curves.size(), 29u);
+        const auto ma2 = std::find_if(curves.begin(), curves.end(),
+                                      [](const CurveObject& c) { return c.curveIdentifier() == "MA2_data_plot"; });
+        ASSERT_NE(ma2, curves.end());
+        EXPECT_EQ(ma2->curveProperty(), (CurveProperty{1.0f, QColor(0, 150, 255), true}));
     }
 }
 
