@@ -164,40 +164,41 @@ const KLineMASettingPane::Row* KLineMASettingPane::row(int line) const
     return line >= 0 && std::size_t(line) < m_rows.size() ? &m_rows[std::size_t(line)] : nullptr;
 }
 
-QLineEdit* KLineMASettingPane::paramTF(int line) const
+template <typename Control>
+Control* KLineMASettingPane::controlOf(int line, QPointer<Control> Row::*control) const
 {
     const Row* r = row(line);
-    return r ? r->paramTF : nullptr;
+    return r ? (r->*control).data() : nullptr;
+}
+
+QLineEdit* KLineMASettingPane::paramTF(int line) const
+{
+    return controlOf(line, &Row::paramTF);
 }
 
 IntStepper* KLineMASettingPane::paramStepper(int line) const
 {
-    const Row* r = row(line);
-    return r ? r->paramStepper : nullptr;
+    return controlOf(line, &Row::paramStepper);
 }
 
 QCheckBox* KLineMASettingPane::indexLineBtn(int line) const
 {
-    const Row* r = row(line);
-    return r ? r->indexLineBtn : nullptr;
+    return controlOf(line, &Row::indexLineBtn);
 }
 
 QLineEdit* KLineMASettingPane::borderSizeTF(int line) const
 {
-    const Row* r = row(line);
-    return r ? r->borderSizeTF : nullptr;
+    return controlOf(line, &Row::borderSizeTF);
 }
 
 IntStepper* KLineMASettingPane::borderSizeStepper(int line) const
 {
-    const Row* r = row(line);
-    return r ? r->borderSizeStepper : nullptr;
+    return controlOf(line, &Row::borderSizeStepper);
 }
 
 ColorWell* KLineMASettingPane::colorWell(int line) const
 {
-    const Row* r = row(line);
-    return r ? r->colorWell : nullptr;
+    return controlOf(line, &Row::colorWell);
 }
 
 QPushButton* KLineMASettingPane::backToDefaultBtn() const

@@ -103,6 +103,8 @@ private:
     };
 
     const Row* row(int line) const;
+    template <typename Control>
+    Control* controlOf(int line, QPointer<Control> Row::*control) const;
     NumberColumn periodColumn(int line) const;
     NumberColumn widthColumn(int line) const;
     void buildRow(int line, QGridLayout* grid);
