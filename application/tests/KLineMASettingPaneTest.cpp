@@ -70,9 +70,11 @@ struct Pane
         return groupOf(fresh, kind);
     }
 
+    // As the user: the old text selected and deleted, the new one typed.
     static void type(QLineEdit* field, const QString& text)
     {
-        field->clear();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
     }
     static void commit(QLineEdit* field, const QString& text)
@@ -409,4 +411,42 @@ TEST(KLineMASettingPane, FieldsLeftWhileEditingCommitInRowOrderWhenThePaneDisapp
 
     EXPECT_EQ(p.reports, (QList<PaneReport>{{"MAparamValues", 1, 365}, {"MABorderSize", 2, 4}}));
     EXPECT_EQ(p.saved().borderSize[2], 4);
+}
+
+TEST(KLineMASettingPane, LeavingAFieldCommitsOnlyAnEdit)
+{
+    Pane p(Price);
+    QWidget* view = p.pane.view();
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    p.pane.paramTF(0)->setFocus();
+    Pane::commit(p.pane.paramTF(0), "7");
+    p.pane.paramTF(1)->setFocus();
+    QTest::keyClicks(p.pane.paramTF(1), "3");
+    p.pane.paramTF(2)->setFocus();
+    p.pane.paramTF(3)->setFocus();
+    EXPECT_EQ(p.reports, (QList<PaneReport>{{"MAparamValues", 0, 7}, {"MAparamValues", 1, 103}}));
+}
+
+TEST(KLineMASettingPane, ADestroyedPaneReportsAndStoresNothing)
+{
+    TemporaryDocuments documents;
+    KLineSettingManager settings(KLineSettingManager::defaultFileName());
+    QList<PaneReport> reports;
+    {
+        KLineMASettingPane pane(Volume, &settings);
+        pane.setCallBlock([&](const QString& key, std::uint64_t index, const QVariant& value) {
+            reports.append({key, index, value});
+        });
+        QWidget* view = pane.view();
+        pane.setObjectsValuesWithKLineSetting();
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+        pane.paramTF(0)->setFocus();
+        QTest::keyClicks(pane.paramTF(0), "7");
+    }
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_FALSE(QFile::exists(KLineSettingManager::defaultFileName()));
 }

@@ -49,7 +49,8 @@ struct SettingWindow
 
 void commit(QLineEdit* field, const QString& text)
 {
-    field->clear();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
 }

@@ -24,6 +24,8 @@ KlineGraphView::KlineGraphView(QWidget* parent, MacDataService* dataService, Quo
 
 KlineGraphView::~KlineGraphView()
 {
+    // Before anything it reports to goes.
+    m_kLineSettingWC.reset();
     resetPlotItem(nullptr);
 }
 

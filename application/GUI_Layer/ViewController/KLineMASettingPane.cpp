@@ -58,7 +58,18 @@ KLineMASettingPane::KLineMASettingPane(const KLineMASettingKind& kind, KLineSett
 {
 }
 
-KLineMASettingPane::~KLineMASettingPane() = default;
+// The base class deletes the view afterwards: a field losing the focus as it goes must not
+// reach a pane being destroyed.
+KLineMASettingPane::~KLineMASettingPane()
+{
+    m_callBlock = nullptr;
+    for (const Row& row : m_rows) {
+        for (QObject* control : std::initializer_list<QObject*>{row.paramTF, row.paramStepper, row.indexLineBtn,
+                                                                row.borderSizeTF, row.borderSizeStepper, row.colorWell})
+            if (control)
+                disconnect(control, nullptr, this, nullptr);
+    }
+}
 
 // ---- The layout ----------------------------------------------------------------------
 
@@ -120,10 +131,17 @@ void KLineMASettingPane::buildRow(int line, QGridLayout* grid)
     grid->addWidget(row.borderSizeStepper, gridRow, WidthStepperColumn);
     grid->addWidget(row.colorWell, gridRow, ColourColumn);
 
-    connect(row.paramTF, &QLineEdit::editingFinished, this, [this, line] { paramTFAction(line); });
+    // Qt ends editing on every focus loss, edited or not; only an edit commits.
+    connect(row.paramTF, &QLineEdit::editingFinished, this, [this, line] {
+        if (paramTF(line)->isModified())
+            paramTFAction(line);
+    });
     connect(row.paramStepper, &IntStepper::stepped, this, [this, line] { paramStepperAction(line); });
     connect(row.indexLineBtn, &QCheckBox::clicked, this, [this, line] { indexLineBtnClicked(line); });
-    connect(row.borderSizeTF, &QLineEdit::editingFinished, this, [this, line] { borderSizeTFAction(line); });
+    connect(row.borderSizeTF, &QLineEdit::editingFinished, this, [this, line] {
+        if (borderSizeTF(line)->isModified())
+            borderSizeTFAction(line);
+    });
     connect(row.borderSizeStepper, &IntStepper::stepped, this, [this, line] { borderSizeStepperAction(line); });
     connect(row.colorWell, &ColorWell::colorChosen, this, [this, line] { colorWellAction(line); });
     m_rows.push_back(row);
