@@ -33,10 +33,10 @@ bool isInt32(const QVariant& element)
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
-std::optional<QList<int>> numbersOf(const QVariant& value, int lineCount)
+std::optional<QList<int>> numbersOf(const QVariant& value)
 {
     const QVariantList list = value.toList();
-    if (value.typeId() != QMetaType::QVariantList || list.size() != lineCount)
+    if (value.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     QList<int> numbers;
     for (const QVariant& element : list) {
@@ -47,10 +47,10 @@ std::optional<QList<int>> numbersOf(const QVariant& value, int lineCount)
     return numbers;
 }
 
-std::optional<QList<QColor>> colorsOf(const QVariant& value, int lineCount)
+std::optional<QList<QColor>> colorsOf(const QVariant& value)
 {
     const QVariantList list = value.toList();
-    if (value.typeId() != QMetaType::QVariantList || list.size() != lineCount)
+    if (value.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     QList<QColor> colors;
     for (const QVariant& element : list) {
@@ -80,15 +80,14 @@ QVariantMap KLineMASettings::archived(const QString& keyPrefix) const
     };
 }
 
-std::optional<KLineMASettings> KLineMASettings::unarchived(const QVariantMap& dictionary, const QString& keyPrefix,
-                                                           int lineCount)
+std::optional<KLineMASettings> KLineMASettings::unarchived(const QVariantMap& dictionary, const QString& keyPrefix)
 {
     if (dictionary.isEmpty())
         return KLineMASettings();
-    const auto params = numbersOf(dictionary.value(keyPrefix + ParamValuesKey), lineCount);
-    const auto shown = numbersOf(dictionary.value(keyPrefix + IndexLineKey), lineCount);
-    const auto widths = numbersOf(dictionary.value(keyPrefix + BorderSizeKey), lineCount);
-    const auto colors = colorsOf(dictionary.value(keyPrefix + ColorWellKey), lineCount);
+    const auto params = numbersOf(dictionary.value(keyPrefix + ParamValuesKey));
+    const auto shown = numbersOf(dictionary.value(keyPrefix + IndexLineKey));
+    const auto widths = numbersOf(dictionary.value(keyPrefix + BorderSizeKey));
+    const auto colors = colorsOf(dictionary.value(keyPrefix + ColorWellKey));
     if (!params || !shown || !widths || !colors)
         return std::nullopt;
     return KLineMASettings{*params, *shown, *widths, *colors};

@@ -24,10 +24,9 @@ struct KLineMASettings
     // is the empty dictionary.
     QVariantMap archived(const QString& keyPrefix) const;
     // The empty dictionary gives the empty group; any other must hold all four keys with
-    // lineCount elements each (32-bit integers, colours), or nothing is decoded: readers
-    // index the lists by line without checking.
-    static std::optional<KLineMASettings> unarchived(const QVariantMap& dictionary, const QString& keyPrefix,
-                                                     int lineCount);
+    // lists of 32-bit integers and colours, or nothing is decoded. The lists' lengths and
+    // ranges are the settings manager's to check.
+    static std::optional<KLineMASettings> unarchived(const QVariantMap& dictionary, const QString& keyPrefix);
     // A settings colour as the plots draw it (its RGB form); nothing for a value that is no
     // valid colour.
     static std::optional<QColor> plotColourOf(const QVariant& value);

@@ -33,13 +33,12 @@ KLineSettingEntity::Dictionary orEmpty(KLineSettingEntity::Dictionary dictionary
     return dictionary ? std::move(dictionary) : std::make_shared<KLineMASettings>();
 }
 
-std::optional<KLineMASettings> decoded(const QVariantMap& archived, const QString& key, const QString& prefix,
-                                       int lineCount)
+std::optional<KLineMASettings> decoded(const QVariantMap& archived, const QString& key, const QString& prefix)
 {
     const QVariant value = archived.value(key);
     if (value.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    return KLineMASettings::unarchived(value.toMap(), prefix, lineCount);
+    return KLineMASettings::unarchived(value.toMap(), prefix);
 }
 
 } // namespace
@@ -84,11 +83,11 @@ std::optional<KLineSettingEntity> KLineSettingEntity::decode(const QVariant& arc
     if (archived.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = archived.toMap();
-    const auto ohlcSetting = decoded(map, OhlcSettingKey, QString(), PriceLineCount);
-    const auto ohlcDefault = decoded(map, OhlcDefaultKey, QString(), PriceLineCount);
-    const auto volSetting = decoded(map, VolSettingKey, VolumePrefix, VolumeLineCount);
-    const auto volDefault = decoded(map, VolDefaultKey, VolumePrefix, VolumeLineCount);
-    if (!ohlcSetting || !ohlcDefault || !volSetting || !volDefault || ohlcDefault->isEmpty() || volDefault->isEmpty())
+    const auto ohlcSetting = decoded(map, OhlcSettingKey, QString());
+    const auto ohlcDefault = decoded(map, OhlcDefaultKey, QString());
+    const auto volSetting = decoded(map, VolSettingKey, VolumePrefix);
+    const auto volDefault = decoded(map, VolDefaultKey, VolumePrefix);
+    if (!ohlcSetting || !ohlcDefault || !volSetting || !volDefault)
         return std::nullopt;
     return KLineSettingEntity(std::make_shared<KLineMASettings>(*ohlcSetting),
                               std::make_shared<KLineMASettings>(*ohlcDefault),

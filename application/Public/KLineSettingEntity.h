@@ -30,7 +30,8 @@ public:
     // "KLine_VOLMA_DEFAULT_SETTING_KEY".
     QVariantMap encode() const;
     // The archived dictionaries as they are, without built-in defaults; nothing when a key
-    // is missing, a dictionary is malformed or a default dictionary is empty.
+    // is missing or a dictionary is malformed. Lengths and ranges are not checked here
+    // (KLineSettingManager does).
     static std::optional<KLineSettingEntity> decode(const QVariant& archived);
 
     static KLineMASettings builtInPriceDefaults();

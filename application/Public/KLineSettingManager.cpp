@@ -2,7 +2,22 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/KeyedArchive.h"
+#include "Public/KLineMASettingKind.h"
 #include "Public/KLineSettingEntity.h"
+
+namespace {
+
+// Settings files come from outside, and every reader indexes the lists by line: a group
+// that does not fit its kind is replaced before anyone reads it.
+void checkGroup(KLineSettingEntity& entity, const KLineMASettingKind& kind)
+{
+    if (!kind.fits(*(entity.*kind.defaults)()))
+        (entity.*kind.setDefaults)(std::make_shared<KLineMASettings>(kind.builtInDefaults()));
+    if (!kind.fits(*(entity.*kind.settings)()))
+        (entity.*kind.setSettings)(std::make_shared<KLineMASettings>(*(entity.*kind.defaults)()));
+}
+
+} // namespace
 
 KLineSettingManager& KLineSettingManager::shareInstance()
 {
@@ -25,10 +40,8 @@ std::shared_ptr<KLineSettingEntity> KLineSettingManager::getKLineSettingEntity()
 {
     if (!m_entity)
         m_entity = std::make_shared<KLineSettingEntity>();
-    if (m_entity->kLineOHLCMASettingMDic()->isEmpty())
-        m_entity->setKLineOHLCMASettingMDic(std::make_shared<KLineMASettings>(*m_entity->kLineOHLCMADefaultSettingDic()));
-    if (m_entity->kLineVOLMASettingMDic()->isEmpty())
-        m_entity->setKLineVOLMASettingMDic(std::make_shared<KLineMASettings>(*m_entity->kLineVOLMADefaultSettingDic()));
+    checkGroup(*m_entity, KLineMASettingKind::price());
+    checkGroup(*m_entity, KLineMASettingKind::volume());
     return m_entity;
 }
 

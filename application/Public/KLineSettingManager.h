@@ -25,8 +25,10 @@ public:
     // Reads the entity in use from the file.
     explicit KLineSettingManager(const QString& fileName);
 
-    // The entity in use, its empty current dictionaries first refilled with deep copies of
-    // its own defaults; the same object until a save replaces it.
+    // The entity in use; the same object until a save replaces it. Each group is checked
+    // first (KLineMASettingKind::fits): defaults that do not fit become the built-in ones,
+    // and current settings that do not fit (empty ones among them) a deep copy of the
+    // defaults.
     std::shared_ptr<KLineSettingEntity> getKLineSettingEntity();
     // Nothing for a null entity; else it becomes the entity in use and is written to the file.
     void saveKLineSettingEntityWithArchiver(const std::shared_ptr<KLineSettingEntity>& entity);

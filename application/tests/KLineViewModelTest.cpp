@@ -162,19 +162,20 @@ TEST(KLineViewModel, MovingAveragesOnThreeCloses)
         {0, std::nullopt},
         {-1, Series{}},
     };
-    // Through the settings: average k takes entry k - 1.
-    stores.setPriceDays({2, 3, 4, 0, -1, 1, 1, 1});
+    // Through the settings (periods from 1 on): average k takes entry k - 1.
+    stores.setPriceDays({2, 3, 4, 1, 1, 1, 1, 1});
     const KLineViewModel model = stores.loaded(reply(days({10, 11, 12})));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(model.calculateMADataWithDays(cases[i].days), cases[i].expected) << cases[i].days;
-        EXPECT_EQ(model.MAData_KL(int(i) + 1), cases[i].expected) << cases[i].days;
+        if (cases[i].days >= 1)
+            EXPECT_EQ(model.MAData_KL(int(i) + 1), cases[i].expected) << cases[i].days;
     }
 }
 
 TEST(KLineViewModel, VolumeAveragesUseTheVolumeSettingsAndUnit)
 {
     Stores stores;
-    stores.setVolumeDays({2, 0, 4, 1, 1});
+    stores.setVolumeDays({2, 5, 4, 1, 1});
     QList<Bar> bars = days({10, 11, 12});
     bars[0].volume = 100;
     bars[1].volume = 300;
@@ -183,7 +184,7 @@ TEST(KLineViewModel, VolumeAveragesUseTheVolumeSettingsAndUnit)
     EXPECT_EQ(ys(model.volumeData_KL()), (std::vector<double>{1, 3, 5}));
     EXPECT_EQ(model.y_volume_max_KL(), 5);
     EXPECT_EQ(model.VOLMA1Data(), (Series{{1, 2, {}}, {2, 4, {}}}));
-    EXPECT_FALSE(model.VOLMA2Data());
+    EXPECT_EQ(model.VOLMA2Data(), Series());
     EXPECT_EQ(model.VOLMA3Data(), Series());
     EXPECT_EQ(ys(model.VOLMA4Data()), (std::vector<double>{1, 3, 5}));
 }
@@ -637,12 +638,12 @@ TEST(KLineViewModel, ResettingTheSettingsRecomputesEveryAverage)
     Stores stores;
     KLineViewModel model = stores.loaded(reply(days({10, 11, 12})));
     EXPECT_EQ(xs(model.MA1Data_KL()), std::vector<std::int64_t>{});  // 5 days over 3 bars
-    stores.setPriceDays({2, 2, 2, 2, 2, 2, 2, 0});
+    stores.setPriceDays({2, 2, 2, 2, 2, 2, 2, 4});
     stores.setVolumeDays({3, 3, 3, 3, 3});
     model.calculateMAData();
     model.calculateVOLMAData();
     EXPECT_EQ(xs(model.MA1Data_KL()), (std::vector<std::int64_t>{1, 2}));
-    EXPECT_FALSE(model.MA8Data_KL());
+    EXPECT_EQ(model.MA8Data_KL(), Series());
     EXPECT_EQ(xs(model.VOLMA5Data()), (std::vector<std::int64_t>{2}));
 }
 

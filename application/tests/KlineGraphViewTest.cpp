@@ -10,11 +10,8 @@
 #include "Public/KLineSettingEntity.h"
 #include "Public/KLineSettingManager.h"
 
-#include "FakeDataService.h"
-#include "FakeQuoteLoginService.h"
-#include "FakeTimerFactory.h"
+#include "KlineChartFixture.h"
 #include "ScopedTimeZone.h"
-#include "quote/RecordTableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,109 +23,9 @@
 #include <algorithm>
 #include <functional>
 
+using namespace kline_chart;
+
 namespace {
-
-using Bar = RecordTableBuilder::Bar;
-constexpr long Page = QuoteInstanceIds::KLineDefault;
-constexpr long Refresh = QuoteInstanceIds::KLineRefreshDefault;
-constexpr int SideLabels = 110;
-
-qint32 chartDateNumber(const QDate& date)
-{
-    return date.year() * 10000 + date.month() * 100 + date.day();
-}
-
-// Day bars from `first`, one a calendar day.
-QList<Bar> dayBars(int count, const QDate& first = QDate(2020, 1, 1))
-{
-    QList<Bar> bars;
-    for (int i = 0; i < count; ++i) {
-        const double close = 10 + 0.01 * (i % 50);
-        bars.append({chartDateNumber(first.addDays(i)), close, close + 0.1, close - 0.1, close, 1000, 1e4, 1});
-    }
-    return bars;
-}
-
-qint64 shanghaiSeconds(int year, int month, int day, int hour, int minute)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch();
-}
-
-// Counts the reloads and keeps the scroll callback it is handed.
-class WatchedPlotItem : public KLinePlotItem
-{
-public:
-    void reloadData() override
-    {
-        ++reloads;
-        KLinePlotItem::reloadData();
-    }
-    void moveKLineWithSteps(std::int32_t steps, const std::function<void()>& requestMore) override
-    {
-        keptCallback = requestMore;
-        KLinePlotItem::moveKLineWithSteps(steps, requestMore);
-    }
-
-    int reloads = 0;
-    std::function<void()> keptCallback;
-};
-
-// A chart over the fake data service, login and timers whose price plot area is
-// `plotWidth` points wide once shown; the server time is outside every market's hours.
-struct KlineChart
-{
-    explicit KlineChart(int plotWidth = 800, const QString& market = QStringLiteral("USHA"),
-                   const QString& code = QStringLiteral("600000"))
-    {
-        view.setMarket(market);
-        view.setStockCode(code);
-        view.setExRightStateStr(QString());
-        view.resize(plotWidth + SideLabels, 600);
-        login.setServerTime(shanghaiSeconds(2024, 3, 4, 20, 0));
-    }
-
-    QByteArray key() const { return (view.market() + view.stockCode()).toUtf8(); }
-
-    // During the A-share morning session, so that the first page starts refreshes and
-    // refresh replies reach the view.
-    void openMarket() { login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0)); }
-
-    // Installed with a watched plot item and shown.
-    WatchedPlotItem& show()
-    {
-        auto item = std::make_unique<WatchedPlotItem>();
-        WatchedPlotItem* watched = item.get();
-        view.installPlotItem(std::move(item));
-        view.show();
-        return *watched;
-    }
-
-    void inject(long instance, const QList<Bar>& bars, const QByteArray& stockKey = {})
-    {
-        const PCDBFileDataModel table(RecordTableBuilder::bars(bars, stockKey.isEmpty() ? key() : stockKey).build());
-        service.injectRecords(instance, table.arrBody(), table.dicExt());
-    }
-
-    // requestData for day bars answered by a first page of `count` bars.
-    void load(int count, const QDate& first = QDate(2020, 1, 1))
-    {
-        view.requestData(5);
-        inject(Page, dayBars(count, first));
-    }
-
-    double bars() const { return view.viewModel() ? view.viewModel()->getTotalDataCount() : 0; }
-    QString lastText() const { return service.writes().isEmpty() ? QString() : service.writes().last().text; }
-    int writesWith(const QString& part) const
-    {
-        const QStringList texts = service.writtenTexts();
-        return int(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(part); }));
-    }
-
-    FakeDataService service;
-    FakeQuoteLoginService login;
-    FakeTimerFactory timers;
-    KlineGraphView view{nullptr, &service, &login, &timers};
-};
 
 QStringList identifiersOf(const std::vector<CurveObject>& curves)
 {
@@ -137,18 +34,6 @@ QStringList identifiersOf(const std::vector<CurveObject>& curves)
         identifiers << curve.curveIdentifier();
     return identifiers;
 }
-
-// The shared price-average settings, put back when the test ends.
-struct PriceSettingsGuard
-{
-    PriceSettingsGuard() : saved(*settings()) {}
-    ~PriceSettingsGuard() { *settings() = saved; }
-    static std::shared_ptr<KLineMASettings> settings()
-    {
-        return KLineSettingManager::shareInstance().getKLineSettingEntity()->kLineOHLCMASettingMDic();
-    }
-    KLineMASettings saved;
-};
 
 } // namespace
 
@@ -750,9 +635,9 @@ TEST(KlineGraphView, RebuildsEachOfItsTwentyNineCurvesInPlace)
 
 TEST(KlineGraphView, StylesCurvesFromTheSettingsAndFixedColours)
 {
-    PriceSettingsGuard guard;
-    guard.settings()->indexLine[1] = 0;
-    guard.settings()->borderSize[1] = 3;
+    SharedSettingsGuard guard;
+    guard.price()->indexLine[1] = 0;
+    guard.price()->borderSize[1] = 3;
     KlineChart chart;
     chart.view.makeCurves();
 
@@ -770,10 +655,9 @@ TEST(KlineGraphView, StylesCurvesFromTheSettingsAndFixedColours)
     EXPECT_EQ(curve("VOLMA5_data_plot").curvePosition(), 1);
 }
 
-TEST(KlineGraphView, ShortPriceSettingsLeaveThePriceGroupAlone)
+TEST(KlineGraphView, ShortPriceSettingsAreDrawnWithTheDefaults)
 {
-    // The shown flags as the settings define the group; the widths and colours are read per
-    // line as well, so a short list of either leaves the group out too.
+    // The settings are checked as they are read, so short lists never reach the curves.
     const std::vector<std::function<void(KLineMASettings&)>> shorten = {
         [](KLineMASettings& s) { s.indexLine.removeLast(); },
         [](KLineMASettings& s) { s.borderSize.removeLast(); },
@@ -781,15 +665,17 @@ TEST(KlineGraphView, ShortPriceSettingsLeaveThePriceGroupAlone)
     };
     for (std::size_t i = 0; i < shorten.size(); ++i) {
         SCOPED_TRACE(i);
-        PriceSettingsGuard guard;
-        shorten[i](*guard.settings());
+        SharedSettingsGuard guard;
+        guard.price()->borderSize[1] = 3;
+        shorten[i](*guard.price());
         KlineChart chart;
         chart.view.makeCurves();
-        const QStringList identifiers = identifiersOf(chart.view.curvesMArray());
-        EXPECT_EQ(identifiers.size(), 20);
-        EXPECT_FALSE(identifiers.contains("ohlc_data_plot"));
-        EXPECT_FALSE(identifiers.contains("MA8_data_plot"));
-        EXPECT_TRUE(identifiers.contains("VOLMA5_data_plot"));
+        const std::vector<CurveObject>& curves = chart.view.curvesMArray();
+        EXPECT_EQ(curves.size(), 29u);
+        const auto ma2 = std::find_if(curves.begin(), curves.end(),
+                                      [](const CurveObject& c) { return c.curveIdentifier() == "MA2_data_plot"; });
+        ASSERT_NE(ma2, curves.end());
+        EXPECT_EQ(ma2->curveProperty(), (CurveProperty{1.0f, QColor(0, 150, 255), true}));
     }
 }
 

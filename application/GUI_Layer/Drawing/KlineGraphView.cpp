@@ -4,12 +4,18 @@
 #include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 #include "GUI_Layer/Drawing/KLineViewModel.h"
+#include "GUI_Layer/WindowController/QVKLineSettingWindowController.h"
 #include "Platform/UserDefaults.h"
+#include "Public/SelfStockStore.h"
 
 KlineGraphView::KlineGraphView(QWidget* parent, MacDataService* dataService, QuoteLoginService* login,
-                               TimerFactory* timers)
-    : QVBaseView(parent), m_requests(this, this, dataService, login, timers)
+                               TimerFactory* timers, SelfStockStore* selfStock, ModalRunner* modalRunner)
+    : QVBaseView(parent)
+    , m_selfStock(selfStock ? selfStock : &SelfStockStore::sharedInstance())
+    , m_modalRunner(modalRunner)
+    , m_requests(this, this, dataService, login, timers)
 {
+    setMouseTracking(true);
     setInstanceId(QuoteInstanceIds::KLineDefault);
     const QVariant exRight = UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("ExRightType"));
     if (exRight.isValid())
@@ -18,6 +24,8 @@ KlineGraphView::KlineGraphView(QWidget* parent, MacDataService* dataService, Quo
 
 KlineGraphView::~KlineGraphView()
 {
+    // Before anything it reports to goes.
+    m_kLineSettingWC.reset();
     resetPlotItem(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
 #include "GUI_Layer/Drawing/KLineRequestModule.h"
+#include "GUI_Layer/WindowController/KLineSettingDelegate.h"
 
 #include <QString>
 #include <QVariantList>
@@ -16,7 +17,13 @@
 class KLinePlotItem;
 class KLineViewModel;
 class MacDataService;
+class ModalRunner;
+class QKeyEvent;
+class QMenu;
+class QPushButton;
+class QVKLineSettingWindowController;
 class QuoteLoginService;
+class SelfStockStore;
 class TimerFactory;
 
 // The candlestick chart of one stock and cycle: shows the bars its request module loads,
@@ -30,10 +37,19 @@ class TimerFactory;
 // request module (KLineRequestModule) decides what is sent and taken. Destroying the view
 // takes it off the data service, stops the refresh and sends nothing.
 //
-// The class is spread over three sources: this one's (host interface, plot item),
-// KlineGraphViewZoom.cpp (zoom levels, paging and scrolling) and KlineGraphViewCurves.cpp
-// (curves and the indicator panel). Main thread only.
-class KlineGraphView : public QVBaseView, public ReceiveDispatchData, private KLineRequestModule::Host
+// The user works the chart through the page's keys, the pointer (moves, presses, a context
+// menu that adds the stock to or removes it from the self stocks) and the two setting
+// buttons of the plot item, which open the moving-average settings window modally; the
+// window's changes redraw the chart at once.
+//
+// The class is spread over four sources: this one's (host interface, plot item),
+// KlineGraphViewZoom.cpp (zoom levels, paging and scrolling), KlineGraphViewCurves.cpp
+// (curves and the indicator panel) and KlineGraphViewInput.cpp (keys, pointer, context
+// menu and settings). Main thread only.
+class KlineGraphView : public QVBaseView,
+                       public ReceiveDispatchData,
+                       public KLineSettingDelegate,
+                       private KLineRequestModule::Host
 {
     Q_OBJECT
 
@@ -43,7 +59,8 @@ public:
 
     // Null services mean the shared ones.
     explicit KlineGraphView(QWidget* parent = nullptr, MacDataService* dataService = nullptr,
-                            QuoteLoginService* login = nullptr, TimerFactory* timers = nullptr);
+                            QuoteLoginService* login = nullptr, TimerFactory* timers = nullptr,
+                            SelfStockStore* selfStock = nullptr, ModalRunner* modalRunner = nullptr);
     ~KlineGraphView() override;
 
     // Host properties. Flags are copied into the plot item when it is installed.
@@ -150,13 +167,44 @@ public:
     void KLineViewFrameDidChanged();
     void resetThemeToWhite();
     void resetThemeToBlack();
-    // Hooks of the chart input and the settings window (nothing yet).
-    void addActionForSettingBtns() {}
-    void addMyTrackingArea() {}
+
+    // ---- Keys and crosshair (KlineGraphViewInput.cpp) ----
+    // Space, Return and keypad Enter answer the plot item's history pop-up (false without a
+    // crosshair or a plot item); any other key is left to the page (false).
+    bool keyDownInGeGuController(const QKeyEvent* event);
+    // True when a crosshair was hidden; false without a plot item.
+    bool escToCancelCross();
+    void swipeCrossToLeft();
+    void swipeCrossToRight();
+
+    // ---- Context menu ----
+    // One item: "删除自选" for a self stock, "加入自选" otherwise; the item does what it says.
+    std::unique_ptr<QMenu> contextMenu();
+    // Removes the stock from the self stocks (nothing when it is not one) or adds it
+    // (nothing when it is one already).
+    void addOrDeleteSelfStock(bool deleting);
+
+    // ---- Moving-average settings ----
+    // The plot item's two setting buttons open the settings window (tag 0 price, 1 volume).
+    void addActionForSettingBtns();
+    void kLineSettingBtnClicked(QPushButton* button);
+    // Makes the window on first use, shows the pane of the type and runs the window modally.
+    void showKLineSettingWindow(std::uint64_t settingType);
+    QVKLineSettingWindowController* kLineSettingWC() const { return m_kLineSettingWC.get(); }
+    // A changed period is recomputed here, a reset restyles and recomputes its group, every
+    // other change goes to the plot item; the chart redraws each time.
+    void KLineSettingCallBack(const QString& key, std::uint64_t index, const QVariant& value,
+                              std::uint64_t indexSettingType) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // KLineRequestModule::Host
@@ -167,6 +215,12 @@ private:
     void barsDidEmpty() override;
 
     void redraw();
+    // The graphs' pointer events reach the view too; the view tracks the pointer.
+    void addMyTrackingArea();
+    void mouseDown();
+    void rightMouseUp(const QPoint& globalPosition);
+    QString stockKey() const { return market() + stockCode(); }
+    void redrawCurves();
     void setPlotStateForCurrentLevel(std::uint64_t stepSize);
     void requestMoreBars();
     void addLine(const QString& identifier, std::int64_t position, const std::optional<std::vector<CurvePoint>>& data,
@@ -184,8 +238,11 @@ private:
     bool m_isIndexGraphHidden = false;
     // Resizes recompute the plot state only once a reply has been drawn.
     bool m_postsFrameChanges = false;
+    SelfStockStore* m_selfStock;
+    ModalRunner* m_modalRunner;
     std::unique_ptr<KLinePlotItem> m_plotItem;
     std::vector<CurveObject> m_curvesMArray;
+    std::unique_ptr<QVKLineSettingWindowController> m_kLineSettingWC;
     // Last, so that it goes first: no reply or refresh reaches a view being torn down.
     KLineRequestModule m_requests;
 };

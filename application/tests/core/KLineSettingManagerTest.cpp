@@ -172,16 +172,12 @@ TEST(KLineSettingManager, AFileThatCannotBeDecodedGivesTheBuiltInDefaults)
 {
     const KLineMASettings price = lines(8, 40);
     const KLineMASettings volume = lines(5, 70);
-    QVariantMap shortList = archivedEntity(price, price, volume, volume);
-    QVariantMap priceDictionary = price.archived(QString());
-    priceDictionary.insert(QStringLiteral("MAparamValues"), QVariantList{1, 2, 3});
-    shortList.insert(QStringLiteral("KLine_OHLCMA_SETTING_KEY"), priceDictionary);
     QVariantMap wrongElement = archivedEntity(price, price, volume, volume);
     QVariantMap volumeDictionary = volume.archived(QStringLiteral("VOL"));
     volumeDictionary.insert(QStringLiteral("VOLMAColorWell"), QVariantList{1, 2, 3, 4, 5});
     wrongElement.insert(QStringLiteral("KLine_VOLMA_SETTING_KEY"), volumeDictionary);
     QVariantMap hugePeriod = archivedEntity(price, price, volume, volume);
-    priceDictionary = price.archived(QString());
+    QVariantMap priceDictionary = price.archived(QString());
     priceDictionary.insert(QStringLiteral("MAparamValues"), QVariantList{1, 2, 3, 4, 5, 6, 7, qint64(1) << 40});
     hugePeriod.insert(QStringLiteral("KLine_OHLCMA_SETTING_KEY"), priceDictionary);
     QVariantMap missingKey = archivedEntity(price, price, volume, volume);
@@ -213,12 +209,10 @@ TEST(KLineSettingManager, AFileThatCannotBeDecodedGivesTheBuiltInDefaults)
              archive.encode(QStringLiteral("KLineSettingKey2"), QStringLiteral("entity"));
              archive.write(path);
          }},
-        {"ShortList", entity(shortList)},
         {"WrongElement", entity(wrongElement)},
         {"PeriodBeyond32Bits", entity(hugePeriod)},
         {"MissingDictionary", entity(missingKey)},
         {"PriceKeysInTheVolumeDictionary", entity(priceKeysInVolume)},
-        {"EmptyDefaults", entity(archivedEntity(price, KLineMASettings(), volume, volume))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +222,80 @@ TEST(KLineSettingManager, AFileThatCannotBeDecodedGivesTheBuiltInDefaults)
         KLineSettingManager manager(settingsFile());
         expectBuiltInDefaults(*manager.getKLineSettingEntity());
     }
+}
+
+TEST(KLineSettingManager, AGroupThatDoesNotFitItsKindIsReplacedByItsDefaults)
+{
+    struct Groups
+    {
+        KLineMASettings price = lines(8, 11);
+        KLineMASettings priceDefault = lines(8, 40);
+        KLineMASettings volume = lines(5, 51);
+        KLineMASettings volumeDefault = lines(5, 90);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(Groups&)> spoil;
+        // What the stored groups read as afterwards.
+        std::function<void(Groups&)> replace;
+    };
+    const auto priceFromDefaults = [](Groups& g) { g.price = g.priceDefault; };
+    const auto volumeFromDefaults = [](Groups& g) { g.volume = g.volumeDefault; };
+    const Case cases[] = {
+        {"SevenPricePeriods", [](Groups& g) { g.price.paramValues.removeLast(); }, priceFromDefaults},
+        {"NinePriceWidths", [](Groups& g) { g.price.borderSize.append(1); }, priceFromDefaults},
+        {"NoPriceColours", [](Groups& g) { g.price.colorWell.clear(); }, priceFromDefaults},
+        {"PricePeriodZero", [](Groups& g) { g.price.paramValues[0] = 0; }, priceFromDefaults},
+        {"PricePeriod366", [](Groups& g) { g.price.paramValues[7] = 366; }, priceFromDefaults},
+        {"PriceWidthZero", [](Groups& g) { g.price.borderSize[3] = 0; }, priceFromDefaults},
+        {"PriceWidth10", [](Groups& g) { g.price.borderSize[3] = 10; }, priceFromDefaults},
+        {"PriceFlag2", [](Groups& g) { g.price.indexLine[1] = 2; }, priceFromDefaults},
+        {"VolumePeriod201", [](Groups& g) { g.volume.paramValues[4] = 201; }, volumeFromDefaults},
+        {"VolumeWidth9", [](Groups& g) { g.volume.borderSize[0] = 9; }, volumeFromDefaults},
+        {"EightVolumeLines", [](Groups& g) { g.volume = lines(8, 51); }, volumeFromDefaults},
+        {"ShortPriceDefaults", [](Groups& g) { g.priceDefault.indexLine.removeLast(); },
+         [](Groups& g) { g.priceDefault = KLineSettingEntity::builtInPriceDefaults(); }},
+        {"EmptyVolumeDefaults", [](Groups& g) { g.volumeDefault = KLineMASettings(); },
+         [](Groups& g) { g.volumeDefault = KLineSettingEntity::builtInVolumeDefaults(); }},
+        {"BadPriceGroupAndDefaults",
+         [](Groups& g) {
+             g.price.paramValues[0] = -1;
+             g.priceDefault.paramValues[0] = 400;
+         },
+         [](Groups& g) { g.price = g.priceDefault = KLineSettingEntity::builtInPriceDefaults(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDocuments docs;
+        Groups stored;
+        c.spoil(stored);
+        writeSettings(settingsFile(),
+                      archivedEntity(stored.price, stored.priceDefault, stored.volume, stored.volumeDefault));
+        Groups expected;
+        c.replace(expected);
+
+        KLineSettingManager manager(settingsFile());
+        const auto entity = manager.getKLineSettingEntity();
+        EXPECT_EQ(*entity->kLineOHLCMASettingMDic(), expected.price);
+        EXPECT_EQ(*entity->kLineOHLCMADefaultSettingDic(), expected.priceDefault);
+        EXPECT_EQ(*entity->kLineVOLMASettingMDic(), expected.volume);
+        EXPECT_EQ(*entity->kLineVOLMADefaultSettingDic(), expected.volumeDefault);
+        // A deep copy: editing the replacement leaves the defaults alone.
+        entity->kLineOHLCMASettingMDic()->paramValues[0] = 3;
+        EXPECT_EQ(entity->kLineOHLCMADefaultSettingDic()->paramValues[0], expected.priceDefault.paramValues[0]);
+    }
+}
+
+TEST(KLineSettingManager, SettingsSpoiltInMemoryAreReplacedWhenNextRead)
+{
+    TemporaryDocuments docs;
+    KLineSettingManager manager(settingsFile());
+    const auto entity = manager.getKLineSettingEntity();
+    entity->kLineVOLMASettingMDic()->borderSize.removeLast();
+    entity->kLineOHLCMASettingMDic()->paramValues[2] = 366;
+    EXPECT_EQ(*manager.getKLineSettingEntity()->kLineVOLMASettingMDic(), KLineSettingEntity::builtInVolumeDefaults());
+    EXPECT_EQ(*manager.getKLineSettingEntity()->kLineOHLCMASettingMDic(), KLineSettingEntity::builtInPriceDefaults());
 }
 
 TEST(KLineSettingManager, SaveReplacesTheFileThroughARename)
