@@ -167,8 +167,9 @@ TEST(KLineViewModel, MovingAveragesOnThreeCloses)
     const KLineViewModel model = stores.loaded(reply(days({10, 11, 12})));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(model.calculateMADataWithDays(cases[i].days), cases[i].expected) << cases[i].days;
-        if (cases[i].days >= 1)
+        if (cases[i].days >= 1) {
             EXPECT_EQ(model.MAData_KL(int(i) + 1), cases[i].expected) << cases[i].days;
+        }
     }
 }
 
