@@ -441,6 +441,13 @@ TEST(FenshiGraphView, ContextMenuActionsChangeSelfStockAndAverageLine)
     menu->actions()[0]->trigger();
     EXPECT_EQ(chart.selfStock.calls(), QStringList({"add USHA600000", "delete USHA600000"}));
 
+    // The stock left the list while the menu was open: "删除自选" does not add it back.
+    chart.selfStock.setSelfStocks({"USHA600000"});
+    menu = chart.view.contextMenu();
+    chart.selfStock.setSelfStocks({});
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(chart.selfStock.calls(), QStringList({"add USHA600000", "delete USHA600000"}));
+
     chart.view.setCurrentFenShiType(FenshiGraphView::PastDay);
     EXPECT_FALSE(chart.view.contextMenu());
 }

@@ -11,6 +11,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
+#include "GUI_Layer/Drawing/ChartContextMenu.h"
 #include "Public/SelfStockStore.h"
 
 #include <QKeyEvent>
@@ -521,28 +522,14 @@ void FenshiGraphView::showOrHideAverageCurve()
         hideCurveWithIdentifier(AverageCurve);
 }
 
-// ---- Self stocks and the context menu ----------------------------------------------
-
-bool FenshiGraphView::isSelfStock(const QString& code) const
-{
-    return m_selfStock->getSelfStock().contains(m_market + code);
-}
-
-void FenshiGraphView::addOrDeleteSelfStock()
-{
-    if (isSelfStock(m_stockCode))
-        m_selfStock->deleteSelfStockToServer(stockKey());
-    else
-        m_selfStock->addSelfStockToServer(stockKey());
-}
+// ---- The context menu ----------------------------------------------
 
 std::unique_ptr<QMenu> FenshiGraphView::contextMenu()
 {
     if (m_currentFenShiType == PastDay)
         return nullptr;
     auto menu = std::make_unique<QMenu>(this);
-    const QString selfStockTitle = isSelfStock(m_stockCode) ? QStringLiteral("删除自选") : QStringLiteral("加入自选");
-    menu->addAction(selfStockTitle, this, [this] { addOrDeleteSelfStock(); });
+    ChartContextMenu::addSelfStockItem(*menu, *m_selfStock, stockKey());
     if (m_market == QLatin1String("URFI") || m_market == QLatin1String("UFII"))
         return menu;
     // For indices the average curve carries the lead line.
@@ -665,12 +652,7 @@ void FenshiGraphView::mouseDown()
 
 void FenshiGraphView::rightMouseUp(const QPoint& globalPosition)
 {
-    std::unique_ptr<QMenu> menu = contextMenu();
-    if (!menu)
-        return;
-    QMenu* shown = menu.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    shown->popup(globalPosition);
+    ChartContextMenu::popUp(contextMenu(), globalPosition);
 }
 
 void FenshiGraphView::showEvent(QShowEvent* event)

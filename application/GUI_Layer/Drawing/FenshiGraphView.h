@@ -113,9 +113,6 @@ public:
     void hideCurveWithIdentifier(const QString& identifier);
     void showOrHideAverageCurve();
 
-    // Self stocks, by market followed by code.
-    bool isSelfStock(const QString& code) const;
-    void addOrDeleteSelfStock();
     // The right-click menu; none for a past day.
     std::unique_ptr<QMenu> contextMenu();
 

@@ -180,9 +180,6 @@ public:
     // ---- Context menu ----
     // One item: "删除自选" for a self stock, "加入自选" otherwise; the item does what it says.
     std::unique_ptr<QMenu> contextMenu();
-    // Removes the stock from the self stocks (nothing when it is not one) or adds it
-    // (nothing when it is one already).
-    void addOrDeleteSelfStock(bool deleting);
 
     // ---- Moving-average settings ----
     // The plot item's two setting buttons open the settings window (tag 0 price, 1 volume).

@@ -11,18 +11,12 @@
 #include "Public/AppNotifications.h"
 #include "Public/KLineSettingEntity.h"
 #include "Public/KLineSettingManager.h"
+#include "GUI_Layer/Drawing/ChartContextMenu.h"
 #include "Public/SelfStockStore.h"
 
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-
-namespace {
-
-const QString SelfStockRemoveTitle = QStringLiteral("删除自选");
-const QString SelfStockAddTitle = QStringLiteral("加入自选");
-
-} // namespace
 
 // ---- Keys and crosshair ----------------------------------------------------------------
 
@@ -129,29 +123,14 @@ void KlineGraphView::mouseDown()
 
 void KlineGraphView::rightMouseUp(const QPoint& globalPosition)
 {
-    QMenu* menu = contextMenu().release();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(globalPosition);
+    ChartContextMenu::popUp(contextMenu(), globalPosition);
 }
 
 std::unique_ptr<QMenu> KlineGraphView::contextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    const bool deleting = m_selfStock->isSelfStock(stockKey());
-    menu->addAction(deleting ? SelfStockRemoveTitle : SelfStockAddTitle, this,
-                    [this, deleting] { addOrDeleteSelfStock(deleting); });
+    ChartContextMenu::addSelfStockItem(*menu, *m_selfStock, stockKey());
     return menu;
-}
-
-// The list may have changed while the menu was open: the item still does what it said.
-void KlineGraphView::addOrDeleteSelfStock(bool deleting)
-{
-    const QString key = stockKey();
-    const bool listed = m_selfStock->isSelfStock(key);
-    if (deleting && listed)
-        m_selfStock->deleteSelfStockToServer(key);
-    else if (!deleting && !listed)
-        m_selfStock->addSelfStockToServer(key);
 }
 
 // ---- Moving-average settings -----------------------------------------------------------
