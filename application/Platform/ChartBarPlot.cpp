@@ -1,5 +1,6 @@
 #include "Platform/ChartBarPlot.h"
 
+#include "Platform/ChartColumnFill.h"
 #include "Platform/ChartPlotDataSource.h"
 
 #include <QHash>
@@ -18,6 +19,25 @@ QRectF onPixelColumns(const QRectF& bar)
     const double right = std::max(left + 1, std::round(bar.right()));
     return QRectF(QPointF(left, bar.top()), QPointF(right, bar.bottom()));
 }
+// Bars grouped by fill, in the order the fills first occur.
+template <typename Batch>
+struct FillBatches
+{
+    template <typename Make>
+    Batch& of(const QColor& fill, const Make& make)
+    {
+        auto batch = indexOfFill.constFind(quint64(fill.rgba64()));
+        if (batch == indexOfFill.constEnd()) {
+            batch = indexOfFill.insert(quint64(fill.rgba64()), inOrder.size());
+            inOrder.push_back({fill, make()});
+        }
+        return inOrder[*batch].second;
+    }
+
+    std::vector<std::pair<QColor, Batch>> inOrder;
+    QHash<quint64, std::size_t> indexOfFill;
+};
+
 // Narrow bars of one fill on the same column, all from the same base, make one span.
 void appendNarrow(QList<QRectF>& rects, const QRectF& bar)
 {
@@ -79,19 +99,25 @@ void ChartBarPlot::draw(QPainter* painter) const
         return;
     const QTransform toWidget = widgetTransform();
     const bool narrow = std::abs(toWidget.m11() * m_barWidth) < NarrowWidth;
-    // One batch per fill, in the order the fills first occur.
-    std::vector<std::pair<QColor, QList<QRectF>>> batches;
-    QHash<quint64, std::size_t> batchOfFill;
+    if (narrow && !m_lineStyle)
+        drawNarrowFills(painter, toWidget);
+    else
+        drawRects(painter, toWidget, narrow);
+}
+
+QRectF ChartBarPlot::widgetRectOf(const Bar& bar, const QTransform& toWidget) const
+{
+    const QPointF corner = toWidget.map(QPointF(bar.location - m_barWidth / 2, m_baseValue));
+    const QPointF opposite = toWidget.map(QPointF(bar.location + m_barWidth / 2, bar.tip));
+    return QRectF(corner, opposite).normalized();
+}
+
+void ChartBarPlot::drawRects(QPainter* painter, const QTransform& toWidget, bool narrow) const
+{
+    FillBatches<QList<QRectF>> batches;
     for (const Bar& bar : m_bars) {
-        const QPointF corner = toWidget.map(QPointF(bar.location - m_barWidth / 2, m_baseValue));
-        const QPointF opposite = toWidget.map(QPointF(bar.location + m_barWidth / 2, bar.tip));
-        const QRectF rect = QRectF(corner, opposite).normalized();
-        auto batch = batchOfFill.constFind(quint64(bar.fill.rgba64()));
-        if (batch == batchOfFill.constEnd()) {
-            batch = batchOfFill.insert(quint64(bar.fill.rgba64()), batches.size());
-            batches.push_back({bar.fill, {}});
-        }
-        QList<QRectF>& rects = batches[*batch].second;
+        const QRectF rect = widgetRectOf(bar, toWidget);
+        QList<QRectF>& rects = batches.of(bar.fill, [] { return QList<QRectF>(); });
         if (!narrow)
             rects.append(rect);
         else
@@ -101,9 +127,24 @@ void ChartBarPlot::draw(QPainter* painter) const
     if (narrow)
         painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(m_lineStyle ? m_lineStyle->pen() : QPen(Qt::NoPen));
-    for (const auto& [fill, rects] : batches) {
+    for (const auto& [fill, rects] : batches.inOrder) {
         painter->setBrush(fill);
         painter->drawRects(rects.constData(), int(rects.size()));
     }
     painter->restore();
+}
+
+void ChartBarPlot::drawNarrowFills(QPainter* painter, const QTransform& toWidget) const
+{
+    const double baseY = toWidget.map(QPointF(0, m_baseValue)).y();
+    const QRect visible = ChartColumnFill::visibleRect(*painter);
+    FillBatches<ChartColumnFill> batches;
+    for (const Bar& bar : m_bars) {
+        const QRectF columns = onPixelColumns(widgetRectOf(bar, toWidget));
+        const double tip = toWidget.map(QPointF(bar.location, bar.tip)).y();
+        batches.of(bar.fill, [&] { return ChartColumnFill(baseY, visible); })
+            .extend(columns.left(), columns.right(), tip);
+    }
+    for (const auto& [fill, columns] : batches.inOrder)
+        columns.fill(painter, fill);
 }

@@ -5,8 +5,11 @@
 
 #include <QColor>
 #include <QList>
+#include <QRectF>
 
 #include <optional>
+
+class QTransform;
 
 // Vertical bars from a base value to each record's tip, centred on its location, each
 // with its own fill from the data source (or the plot's fill). Bars are drawn in one batch per
@@ -45,6 +48,12 @@ public:
     void draw(QPainter* painter) const override;
 
 private:
+    QRectF widgetRectOf(const Bar& bar, const QTransform& toWidget) const;
+    // Wide or outlined bars, a batch of rectangles per fill.
+    void drawRects(QPainter* painter, const QTransform& toWidget, bool narrow) const;
+    // Narrow bars without outline fill whole pixel columns from the base.
+    void drawNarrowFills(QPainter* painter, const QTransform& toWidget) const;
+
     double m_barWidth = 0.5;
     double m_baseValue = 0;
     QColor m_fill = QColor(0, 0, 0);

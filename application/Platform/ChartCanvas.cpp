@@ -22,6 +22,9 @@ void ChartCanvas::hideOwnAxes()
     axisRect()->setBackground(Qt::NoBrush);
     for (QCPAxis* axis : axisRect()->axes()) {
         axis->setVisible(false);
+        // Hidden axes still make ticks and their labels at every replot unless told not to.
+        axis->setTicks(false);
+        axis->setTickLabels(false);
         axis->grid()->setVisible(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "Platform/ChartLinePlot.h"
 
+#include "Platform/ChartColumnFill.h"
 #include "Platform/ChartPlotDataSource.h"
 
 #include <QPainter>
@@ -143,27 +144,10 @@ void ChartLinePlot::drawAreaFill(QPainter* painter, const QList<QPointF>& segmen
     }
     // Denser than the pixels: one span a column from the base to the farthest point. A polygon
     // crossing each scanline hundreds of times would cost the rasterizer far more.
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
-    const QList<QRectF> spans = columnSpans(segment, baseY);
-    painter->drawRects(spans.constData(), int(spans.size()));
-    painter->restore();
-}
-
-QList<QRectF> ChartLinePlot::columnSpans(const QList<QPointF>& widgetPoints, double baseY)
-{
-    QList<QRectF> spans;
-    for (const QPointF& point : widgetPoints) {
-        const double column = std::floor(point.x());
-        if (spans.isEmpty() || spans.back().left() != column)
-            spans.append(QRectF(QPointF(column, baseY), QPointF(column + 1, baseY)));
-        QRectF& span = spans.back();
-        span.setTop(std::min(span.top(), point.y()));
-        span.setBottom(std::max(span.bottom(), point.y()));
-    }
-    return spans;
+    ChartColumnFill spans(baseY, ChartColumnFill::visibleRect(*painter));
+    for (const QPointF& point : segment)
+        spans.extend(std::floor(point.x()), std::floor(point.x()) + 1, point.y());
+    spans.fill(painter, brush);
 }
 
 void ChartLinePlot::drawLegendSwatch(QPainter* painter, const QRectF& rect) const

@@ -44,8 +44,6 @@ public:
 private:
     QList<QList<QPointF>> segmentsInWidget() const;
     void drawAreaFill(QPainter* painter, const QList<QPointF>& segment) const;
-    // Per pixel column, the span from the base line to the farthest point.
-    static QList<QRectF> columnSpans(const QList<QPointF>& widgetPoints, double baseY);
 
     ChartLineStyle m_lineStyle;
     std::optional<ChartGradient> m_areaFill;

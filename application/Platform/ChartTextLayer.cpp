@@ -17,6 +17,8 @@ ChartTextLayer::ChartTextLayer(const ChartAttributedText& text, TextMeasurer* me
     setAttributedText(text);
 }
 
+ChartTextLayer::~ChartTextLayer() = default;
+
 void ChartTextLayer::setText(const QString& text)
 {
     setAttributedText(ChartAttributedText(text, m_style));
@@ -31,6 +33,7 @@ void ChartTextLayer::setTextStyle(const ChartTextStyle& style)
 void ChartTextLayer::setAttributedText(const ChartAttributedText& text)
 {
     m_text = text;
+    m_layout.reset();
     const std::vector<ChartTextRun> runs = m_text.runs();
     if (!runs.empty())
         m_style = runs.front().style;
@@ -54,5 +57,7 @@ void ChartTextLayer::sizeToFit()
 void ChartTextLayer::drawContent(QPainter* painter) const
 {
     drawFillAndBorderLine(painter);
-    ChartTextLayout(m_text).draw(painter, QPointF(Margin, Margin));
+    if (!m_layout)
+        m_layout = std::make_unique<ChartTextLayout>(m_text);
+    m_layout->draw(painter, QPointF(Margin, Margin));
 }

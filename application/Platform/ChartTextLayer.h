@@ -3,6 +3,9 @@
 #include "Platform/ChartAttributedText.h"
 #include "Platform/ChartBorderedLayer.h"
 
+#include <memory>
+
+class ChartTextLayout;
 class TextMeasurer;
 
 // A layer showing text, whose runs may differ in colour and font. It fits itself to
@@ -19,6 +22,7 @@ public:
     explicit ChartTextLayer(const QString& text = QString(), const ChartTextStyle& style = ChartTextStyle(),
                             TextMeasurer* measurer = nullptr);
     explicit ChartTextLayer(const ChartAttributedText& text, TextMeasurer* measurer = nullptr);
+    ~ChartTextLayer() override;
 
     QString text() const { return m_text.string(); }
     // Replaces the text, all of it in the current style.
@@ -41,4 +45,6 @@ private:
     TextMeasurer* m_measurer;
     ChartTextStyle m_style;
     ChartAttributedText m_text;
+    // Laid out at the first draw after the text changes: shaping costs more than drawing.
+    mutable std::unique_ptr<ChartTextLayout> m_layout;
 };

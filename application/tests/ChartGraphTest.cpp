@@ -392,8 +392,11 @@ TEST(ChartLinePlot, ThinningToPixelColumnsKeepsThePicture)
         painter.drawPolyline(QPolygonF(line));
         return image;
     };
-    // Qt's aliased stroker joins segments by its own rules, so where a column's zigzag is
-    // replaced by its extremes a few pixels at the joins may differ (here 8 of about 7,000).
+    // Qt's aliased stroker draws each segment after the one before it: where the direction
+    // turns it drops or adds a pixel, and a segment going on the same way is shifted by half a
+    // step, at times into the next column. Replacing a column's zigzag by its extremes changes
+    // those neighbours, so a few pixels at the joins differ (here 8 of about 7,000); keeping
+    // more points per column does not bring it to none.
     const QImage thinnedImage = drawn(thinned);
     const QImage wholeImage = drawn(points);
     int inked = 0;

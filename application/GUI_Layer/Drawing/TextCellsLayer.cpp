@@ -13,6 +13,20 @@ TextCellsLayer::TextCellsLayer(TextMeasurer* measurer)
 {
 }
 
+TextCellsLayer::~TextCellsLayer() = default;
+
+void TextCellsLayer::storeTexts(const QStringList& texts)
+{
+    m_texts = texts;
+    m_layouts.clear();
+}
+
+void TextCellsLayer::storeTextStyles(const QList<ChartTextStyle>& styles)
+{
+    m_textStyles = styles;
+    m_layouts.clear();
+}
+
 QSizeF TextCellsLayer::sizeThatFits(const QString& text, const ChartTextStyle& style) const
 {
     if (text.isEmpty())
@@ -49,8 +63,16 @@ void TextCellsLayer::drawContent(QPainter* painter) const
         return;
     drawFillAndBorderLine(painter);
     const QPointF margin(ChartTextLayer::Margin, ChartTextLayer::Margin);
-    for (const Placement& placement : placements) {
-        const ChartAttributedText text(m_texts.at(placement.index), m_textStyles.at(placement.index));
-        ChartTextLayout(text).draw(painter, painterRect(placement.cell).topLeft() + margin);
-    }
+    for (const Placement& placement : placements)
+        layoutOf(placement.index).draw(painter, painterRect(placement.cell).topLeft() + margin);
+}
+
+const ChartTextLayout& TextCellsLayer::layoutOf(qsizetype index) const
+{
+    if (m_layouts.size() < std::size_t(m_texts.size()))
+        m_layouts.resize(std::size_t(m_texts.size()));
+    std::unique_ptr<ChartTextLayout>& layout = m_layouts[std::size_t(index)];
+    if (!layout)
+        layout = std::make_unique<ChartTextLayout>(ChartAttributedText(m_texts.at(index), m_textStyles.at(index)));
+    return *layout;
 }

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
+class ChartTextLayout;
 class TextMeasurer;
 
 // A layer that draws a list of texts, each in its own style, in cells it measures itself:
@@ -45,16 +47,21 @@ public:
 
 protected:
     explicit TextCellsLayer(TextMeasurer* measurer);
-    void storeTexts(const QStringList& texts) { m_texts = texts; }
-    void storeTextStyles(const QList<ChartTextStyle>& styles) { m_textStyles = styles; }
+    ~TextCellsLayer() override;
+    void storeTexts(const QStringList& texts);
+    void storeTextStyles(const QList<ChartTextStyle>& styles);
     // The texts that have a measured cell.
     qsizetype measuredCount() const;
     void drawContent(QPainter* painter) const override;
 
 private:
+    const ChartTextLayout& layoutOf(qsizetype index) const;
+
     TextMeasurer* m_measurer;
     QStringList m_texts;
     QList<ChartTextStyle> m_textStyles;
     QList<double> m_widths;
     QList<double> m_heights;
+    // Each text laid out at its first draw: shaping costs more than drawing.
+    mutable std::vector<std::unique_ptr<ChartTextLayout>> m_layouts;
 };
