@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,13 +317,21 @@ TEST(CustomInfo, ServerCursorGoesRoundTheList)
 
 TEST(CustomInfo, SharedInstanceReadsTheInjectedResourcePath)
 {
-    Sandbox s;
-    CustomInfo::setResourcePath(fixturePath(QStringLiteral("dingzhi-maker.plist")));
-    EXPECT_EQ(CustomInfo::resourcePath(), fixturePath(QStringLiteral("dingzhi-maker.plist")));
-    const CustomInfo& shared = CustomInfo::sharedInstance();
-    EXPECT_EQ(&shared, &CustomInfo::sharedInstance());
-    EXPECT_FALSE(shared.isQSCustomizedVersion());
-    EXPECT_EQ(shared.getValueOfKey(QStringLiteral("QSID")), QVariant(QStringLiteral("7000")));
+    // The shared instance is made once per process and another test may have made it already:
+    // check it in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Sandbox s;
+            const QString path = fixturePath(QStringLiteral("dingzhi-maker.plist"));
+            CustomInfo::setResourcePath(path);
+            const CustomInfo& shared = CustomInfo::sharedInstance();
+            const bool read = CustomInfo::resourcePath() == path && &shared == &CustomInfo::sharedInstance()
+                              && !shared.isQSCustomizedVersion()
+                              && shared.getValueOfKey(QStringLiteral("QSID")) == QVariant(QStringLiteral("7000"));
+            std::exit(read ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     CustomInfo::setResourcePath(QString());
     EXPECT_EQ(CustomInfo::resourcePath(), QString::fromLatin1(CustomInfo::BundledResource));
 }
