@@ -1,9 +1,25 @@
 #pragma once
 
+#include <QString>
+
+class Endpoints;
 class NotificationCenter;
 class QObject;
+class QVBaseViewController;
+class UrlOpener;
 class WebLinkPolicy;
 class WebWindow;
+
+// What the web pages work with; null members take the shared ones.
+struct WebPageServices
+{
+    NotificationCenter* center = nullptr;
+    const Endpoints* endpoints = nullptr;
+    // Where links that leave the pages go.
+    UrlOpener* urls = nullptr;
+    // The app centre's property list; empty: the bundled one.
+    QString appCenter;
+};
 
 // The factories of the code on the web engine (web windows, web pages and their script bridge),
 // which lives in a module of its own: loading the engine's libraries would cost the login window
@@ -15,10 +31,15 @@ class WebWindow;
 class WebModule
 {
 public:
+    // The main window's web pages.
+    enum class Page { StockPicking, News, Community, Apps };
+
     virtual ~WebModule() = default;
 
     // A web window owned by parent; new windows its pages ask for go through the policy.
     virtual WebWindow* createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent) = 0;
+    // A page owned by parent.
+    virtual QVBaseViewController* createPage(Page page, const WebPageServices& services, QObject* parent) = 0;
 
     static WebModule* shared();
 };
