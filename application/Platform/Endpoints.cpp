@@ -38,6 +38,7 @@ constexpr Entry Entries[] = {
     {"VoteHost", Form::BaseAddress},
     {"CommunityHost", Form::BaseAddress},
     {"NewsHost", Form::BaseAddress},
+    {"StockPickingHost", Form::BaseAddress},
     {"UpdateAddress", Form::Address},
     {"SelfStockCodecTable", Form::CodecTable},
 };
@@ -165,5 +166,6 @@ QString Endpoints::feedbackHost() const { return text("FeedbackHost"); }
 QString Endpoints::voteHost() const { return text("VoteHost"); }
 QString Endpoints::communityHost() const { return text("CommunityHost"); }
 QString Endpoints::newsHost() const { return text("NewsHost"); }
+QString Endpoints::stockPickingHost() const { return text("StockPickingHost"); }
 QString Endpoints::updateAddress() const { return text("UpdateAddress"); }
 QString Endpoints::selfStockCodecTable() const { return text("SelfStockCodecTable"); }

@@ -46,6 +46,7 @@ public:
     QString voteHost() const;
     QString communityHost() const;
     QString newsHost() const;
+    QString stockPickingHost() const;
 
     QString updateAddress() const;
     QString selfStockCodecTable() const;

@@ -1,12 +1,14 @@
 #pragma once
 
-// When the web engine's GL context comes into being. Linking the engine asks, before main, for a
-// GL context shared by the whole interface; made with the application object it costs the login
+// When the web engine's GL context comes into being. The engine, once linked, asks before main for
+// a GL context shared by the whole interface; made with the application object it costs the login
 // window about half a second and tens of megabytes (software GL here), for web views that may
-// never open. Main takes that request back; the first web view makes the context.
+// never open. The program loads the engine later, with its web module; a binary that links it
+// (the tests) takes that request back. The first web view, or the module's loading, makes the
+// context.
 //
-// Contract: GUI thread. deferSharedContext() before the application object; every code that
-// makes a web view calls ensureSharedContext() first.
+// Contract: GUI thread. deferSharedContext() before the application object; the module loader and
+// every code that makes a web view call ensureSharedContext() first.
 class WebEngineStartup
 {
 public:

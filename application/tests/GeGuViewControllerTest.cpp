@@ -16,6 +16,7 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/WindowController/WebViewWindowController.h"
+#include "GUI_Layer/WindowController/WebWindow.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
 #include "Public/AppNotifications.h"
@@ -230,18 +231,21 @@ TEST(GeGuViewController, ContainersOpenAddressesInTheOneWebWindowOnlyWhenTheyHav
     Page p;
     p.show(u"600000"_s, u"USHA"_s);
     ASSERT_TRUE(p.shown()->myOpenURLBlock());
-    WebViewWindowController* web = p.page.newsViewWC();
-    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(p.page.newsViewWC(), nullptr) << "the web window comes with the first address";
+    p.shown()->myOpenURLBlock()(u"http://127.0.0.1:9/news?code=600000"_s);
+    WebWindow* web = p.page.newsViewWC();
+    ASSERT_NE(dynamic_cast<WebViewWindowController*>(web), nullptr);
     p.show(u"H1"_s, u"UHND"_s);
     auto* handing = dynamic_cast<HandingOnContainer*>(p.page.currentPageContainerController());
     ASSERT_NE(handing, nullptr);
     EXPECT_FALSE(handing->myOpenURLBlock()) << "a container that hands the block on keeps none";
     ASSERT_TRUE(handing->partBlock);
-    EXPECT_EQ(p.page.newsViewWC(), web);
+    web->close();
 
     p.spy.clear();
     handing->partBlock(u"http://127.0.0.1:9/f10?code=H1"_s);
     EXPECT_EQ(p.spy.count(AppNotification::closeHistoryFSNotification), 1);
+    EXPECT_EQ(p.page.newsViewWC(), web);
     EXPECT_TRUE(web->window()->isVisible());
 }
 

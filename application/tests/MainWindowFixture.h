@@ -44,11 +44,11 @@
 
 // A main window over fakes: the fake login service, data service with its own push pool,
 // self-stock store (seeded or empty), timers, trade bridge, process starter and alert
-// presenter, its own notification centre and user store, a URL capture, and endpoints whose
-// avatar and feedback hosts are a loopback HTTP server. The notices come from a fake notice
-// service on a second loopback server, to a manager with its own defaults and the current
-// version 2.0.9 (the canned version notice offers 9.9.9). A test that closes the window sets
-// selfStock to a store of its own before open().
+// presenter, its own notification centre and user store, a URL capture, endpoints whose
+// avatar, feedback and web page hosts are a loopback HTTP server, and an empty app list. The
+// notices come from a fake notice service on a second loopback server, to a manager with its own
+// defaults and the current version 2.0.9 (the canned version notice offers 9.9.9). A test that
+// closes the window sets selfStock to a store of its own before open().
 struct MainWindowFixture
 {
     explicit MainWindowFixture(const QString& customisation = QStringLiteral("dingzhi-maker.plist"))
@@ -59,16 +59,20 @@ struct MainWindowFixture
         const QString path = dir.filePath(QStringLiteral("endpoints.plist"));
         PropertyList::write(QVariantMap{{QStringLiteral("AvatarHost"), avatars.baseAddress()},
                                         {QStringLiteral("FeedbackHost"), avatars.baseAddress()},
-                                        {QStringLiteral("NoticeHost"), noticeHost.baseAddress()}},
+                                        {QStringLiteral("NoticeHost"), noticeHost.baseAddress()},
+                                        {QStringLiteral("StockPickingHost"), avatars.baseAddress()},
+                                        {QStringLiteral("NewsHost"), avatars.baseAddress()},
+                                        {QStringLiteral("CommunityHost"), avatars.baseAddress()}},
                             path);
         endpoints = Endpoints::load(path);
     }
 
+    // No applications in the app list: the apps page opens nothing.
     QVMainWindowController::Collaborators collaborators()
     {
         return {&center,    &login, &service, &pool,   &selfStocks, &users,   &customInfo, &endpoints,
                 &http,      &urls,  &timers,  &bridge, &starter,    &alerts,  selfStock,   &noticeManager,
-                [this](int status) { exits.append(status); }};
+                [this](int status) { exits.append(status); }, nullptr, dir.filePath(QStringLiteral("AppCenter.plist"))};
     }
 
     QVMainWindowController& open()

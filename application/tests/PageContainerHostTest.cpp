@@ -3,7 +3,7 @@
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
-#include "GUI_Layer/WindowController/WebViewWindowController.h"
+#include "GUI_Layer/WindowController/WebWindow.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "Public/AppNotifications.h"
@@ -146,7 +146,7 @@ TEST(PageContainerHost, WebPagesOpenInOneReusedWebWindow)
     NotificationSpy spy(center, {QString(AppNotification::closeHistoryFSNotification)});
 
     host.openWebPage(QStringLiteral("data:text/html,<p>one</p>"));
-    WebViewWindowController* web = host.webWindowController();
+    WebWindow* web = host.webWindowController();
     ASSERT_NE(web, nullptr);
     EXPECT_TRUE(web->window()->isVisible());
     center.post(QString(AppNotification::ShouldCloseWindowWhenESCKeyDownNotification));

@@ -78,6 +78,26 @@ TEST(QVMainWindowController, HoldsTheEightPagesInOrderWithTheirControllerIds)
         EXPECT_EQ(page->controllerID(), 0);
 }
 
+TEST(QVMainWindowController, WebPagesComeFromTheWebModuleWhenFirstShownKeepingTheirPlaceAndId)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    QVBaseViewController* placeholder = window.ziXunViewController();
+    EXPECT_EQ(placeholder->metaObject(), &QVBaseViewController::staticMetaObject) << "no web page before it shows";
+
+    f.click(5);
+    auto* news = dynamic_cast<ZiXunViewController*>(window.ziXunViewController());
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->controllerID(), 5);
+    EXPECT_EQ(f.pages().viewControllers().at(5), news);
+    EXPECT_EQ(f.pages().selectedViewController(), news);
+    f.click(0);
+    f.click(5);
+    EXPECT_EQ(window.ziXunViewController(), news) << "made once";
+    EXPECT_EQ(window.yingYongViewController()->metaObject(), &QVBaseViewController::staticMetaObject)
+        << "a page never shown is never made";
+}
+
 TEST(QVMainWindowController, NavigationShowsPagesWithTheirTitlesAndHidesTheClockOnTheTradePage)
 {
     MainWindowFixture f;

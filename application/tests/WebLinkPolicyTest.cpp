@@ -105,3 +105,32 @@ TEST(LmoMacJSModel, JumpToLinkGoesThroughItsPolicy)
     EXPECT_EQ(capture.urls(), QList<QUrl>{QUrl(QStringLiteral("https://news.qovan.example/c"))});
     EXPECT_EQ(model.jsContext(), nullptr);
 }
+
+TEST(LmoMacJSModel, OriginsAreSchemeHostAndAnyPortButTheDefault)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://news.qovan.example/clientinfo/index.html?x=1", "http://news.qovan.example"},
+        {"http://news.qovan.example:80/a", "http://news.qovan.example"},
+        {"https://news.qovan.example:443/a", "https://news.qovan.example"},
+        {"http://127.0.0.1:18601/a", "http://127.0.0.1:18601"},
+        {"https://news.qovan.example:8443", "https://news.qovan.example:8443"},
+        {"data:text/html,<p>x</p>", ""},
+        {"about:blank", ""},
+    };
+    for (const auto& [url, origin] : cases)
+        EXPECT_EQ(LmoMacJSModel::originOf(QUrl(QString::fromLatin1(url))), QString::fromLatin1(origin)) << url;
+}
+
+TEST(LmoMacJSModel, ARestrictedModelWithoutItsPageRefusesEveryCall)
+{
+    UrlOpener opener;
+    UrlOpenerCapture capture(opener);
+    LogCapture log;
+    LmoMacJSModel model{WebLinkPolicy(&opener)};
+    model.setAllowedOrigin(QStringLiteral("http://news.qovan.example"));
+
+    model.jumpToLink(QStringLiteral("https://news.qovan.example/c"));
+
+    EXPECT_TRUE(capture.urls().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("bridge call refused")));
+}

@@ -1,11 +1,13 @@
 // The fake HTTP services for the run command, on 127.0.0.1: the passport service (account
 // verification and tourist registration), the self-stock service with the endpoints' codec
-// table, the notice service and the Hong Kong news feed. Unknown paths answer 404.
+// table, the notice service, the Hong Kong news feed and the pages of the web services and
+// applications. Unknown paths answer 404.
 #include "FakeHttpServer.h"
 #include "FakeNewsFeedServer.h"
 #include "FakeNoticeServer.h"
 #include "FakePassportServer.h"
 #include "FakeSelfStockServer.h"
+#include "FakeWebPagesServer.h"
 
 #include "Platform/Endpoints.h"
 
@@ -30,6 +32,7 @@ int main(int argc, char* argv[])
     FakeSelfStockServer selfStocks(server, Endpoints::sharedInstance().selfStockCodecTable());
     FakeNoticeServer notices(server);
     FakeNewsFeedServer newsFeed(server);
+    FakeWebPagesServer webPages(server);
     QTextStream err(stderr);
     if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake HTTP server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;

@@ -3,11 +3,12 @@
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
-#include "GUI_Layer/WindowController/WebViewWindowController.h"
+#include "GUI_Layer/WindowController/WebWindow.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Popover.h"
 #include "Platform/TimerFactory.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/WebModule.h"
 #include "Public/AppNotifications.h"
 
 #include <QGuiApplication>
@@ -121,8 +122,12 @@ void PageContainerHost::showHUDTipsWindow()
 void PageContainerHost::openWebPage(const QString& address)
 {
     m_center->post(QString(AppNotification::closeHistoryFSNotification));
-    if (!m_webWindow)
-        m_webWindow = std::make_unique<WebViewWindowController>(m_center, m_policy);
+    if (!m_webWindow) {
+        WebModule* web = WebModule::shared();
+        if (!web)
+            return;
+        m_webWindow.reset(web->createWebWindow(m_center, m_policy, nullptr));
+    }
     m_webWindow->showWindow();
     m_webWindow->requestURLWithString(address);
 }

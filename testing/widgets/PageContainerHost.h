@@ -20,7 +20,7 @@ class QVHUDTipsWindowController;
 class QWidget;
 class TimerFactory;
 class UserDefaults;
-class WebViewWindowController;
+class WebWindow;
 
 // Test host standing in for a single-stock page container: it owns a cycle button
 // and an ex-rights button, opens their menus in a popup under the button, keeps the
@@ -59,7 +59,7 @@ public:
     QVHUDTipsWindowController* tipsWindowController() const { return m_tips.get(); }
 
     void openWebPage(const QString& address);
-    WebViewWindowController* webWindowController() const { return m_webWindow.get(); }
+    WebWindow* webWindowController() const { return m_webWindow.get(); }
 
 private:
     void showMenu(QVSubMenuViewController* menu, QPushButton* anchor);
@@ -77,5 +77,5 @@ private:
     qint64 m_cycleId = 5;
     QString m_exRightState;
     std::unique_ptr<QVHUDTipsWindowController> m_tips;
-    std::unique_ptr<WebViewWindowController> m_webWindow;
+    std::unique_ptr<WebWindow> m_webWindow;
 };

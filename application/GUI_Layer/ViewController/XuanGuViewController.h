@@ -1,12 +1,17 @@
 #pragma once
 
-#include "GUI_Layer/AppKit/QVBaseViewController.h"
+#include "GUI_Layer/ViewController/WebContentViewController.h"
 
-// Stand-in until its subsystem lands: the stock-picking web page, empty.
-class XuanGuViewController : public QVBaseViewController
+// Top-level page 4, stock picking: the stock-picking service, loaded afresh on every
+// appearance, so each visit starts at the service's start page.
+class XuanGuViewController : public WebContentViewController
 {
     Q_OBJECT
 
 public:
-    using QVBaseViewController::QVBaseViewController;
+    static constexpr const char* PathAndQuery = "/stockpick?qs=return_stock&app=mac";
+
+    explicit XuanGuViewController(const WebPageServices& services, QObject* parent = nullptr);
+
+    QString address() const override;
 };

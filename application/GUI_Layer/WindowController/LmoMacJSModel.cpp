@@ -3,6 +3,8 @@
 #include "GUI_Layer/WindowController/WebPage.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QWebChannel>
 #include <QWebEngineScript>
@@ -14,7 +16,9 @@ namespace {
 
 // Pages call the global object at once; until the channel answers, calls wait in a queue.
 constexpr auto Bootstrap = R"JS(
-(function () {
+(function (allowedOrigin) {
+    if (window.top !== window || (allowedOrigin && window.location.origin !== allowedOrigin))
+        return;
     var queued = [];
     var bridge = null;
     window.LmoMacJSModel = {
@@ -27,7 +31,7 @@ constexpr auto Bootstrap = R"JS(
         bridge = channel.objects.LmoMacJSModel;
         queued.splice(0).forEach(function (address) { bridge.jumpToLink(address); });
     });
-})();
+})(%1);
 )JS";
 
 QString channelLibrary()
@@ -40,11 +44,14 @@ QString channelLibrary()
     return QString::fromUtf8(file.readAll());
 }
 
-QWebEngineScript bridgeScript()
+QWebEngineScript bridgeScript(const QString& allowedOrigin)
 {
+    // The origin goes in as a JSON string literal.
+    const QString origin = QString::fromUtf8(QJsonDocument(QJsonArray{allowedOrigin}).toJson(QJsonDocument::Compact));
+    const QString bootstrap = QString::fromLatin1(Bootstrap).arg(origin.mid(1, origin.size() - 2));
     QWebEngineScript script;
     script.setName(QString::fromLatin1(LmoMacJSModel::GlobalName));
-    script.setSourceCode(channelLibrary() + QString::fromLatin1(Bootstrap));
+    script.setSourceCode(channelLibrary() + bootstrap);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
@@ -61,7 +68,32 @@ LmoMacJSModel::LmoMacJSModel(WebLinkPolicy policy, QObject* parent)
 
 void LmoMacJSModel::jumpToLink(const QString& address)
 {
+    if (!callerAllowed()) {
+        qCWarning(jsModelLog) << "bridge call refused: the page is not on the bridge's site";
+        return;
+    }
     m_policy.jumpToLink(address);
+}
+
+bool LmoMacJSModel::callerAllowed() const
+{
+    if (m_allowedOrigin.isEmpty())
+        return true;
+    const WebPage* page = jsContext();
+    return page && originOf(page->url()) == m_allowedOrigin;
+}
+
+QString LmoMacJSModel::originOf(const QUrl& url)
+{
+    if (url.scheme().isEmpty() || url.host().isEmpty())
+        return QString();
+    QUrl origin;
+    origin.setScheme(url.scheme());
+    origin.setHost(url.host());
+    const int defaultPort = url.scheme() == QStringLiteral("https") ? 443 : url.scheme() == QStringLiteral("http") ? 80 : -1;
+    if (url.port() != defaultPort)
+        origin.setPort(url.port());
+    return origin.toString(QUrl::FullyEncoded);
 }
 
 WebPage* LmoMacJSModel::jsContext() const
@@ -74,7 +106,7 @@ void LmoMacJSModel::setJsContext(WebPage* page)
     m_jsContext = page;
 }
 
-LmoMacJSModel* LmoMacJSModel::insertInto(WebPage* page)
+LmoMacJSModel* LmoMacJSModel::insertInto(WebPage* page, const QUrl& onlySite)
 {
     auto* channel = page->webChannel();
     if (!channel) {
@@ -88,11 +120,14 @@ LmoMacJSModel* LmoMacJSModel::insertInto(WebPage* page)
     }
     auto* model = new LmoMacJSModel(page->linkPolicy(), page);
     model->setJsContext(page);
+    const QString origin = onlySite.isEmpty() ? QString() : originOf(onlySite);
+    // A site without an origin allows nothing rather than everything.
+    model->setAllowedOrigin(onlySite.isEmpty() ? QString() : origin.isEmpty() ? QStringLiteral("invalid:") : origin);
     channel->registerObject(name, model);
 
     auto& scripts = page->scripts();
     for (const auto& old : scripts.find(name))
         scripts.remove(old);
-    scripts.insert(bridgeScript());
+    scripts.insert(bridgeScript(model->allowedOrigin()));
     return model;
 }

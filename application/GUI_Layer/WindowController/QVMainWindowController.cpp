@@ -10,15 +10,11 @@
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/JiaoYiViewController.h"
 #include "GUI_Layer/ViewController/NavigationBarViewController.h"
-#include "GUI_Layer/ViewController/QuanZiViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
 #include "GUI_Layer/ViewController/UserCenterViewController.h"
-#include "GUI_Layer/ViewController/XuanGuViewController.h"
-#include "GUI_Layer/ViewController/YingYongViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
-#include "GUI_Layer/ViewController/ZiXunViewController.h"
 #include "GUI_Layer/WindowController/HistoryFenshiWindowController.h"
 #include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/AlertPresenter.h"
@@ -31,6 +27,7 @@
 #include "Platform/Popover.h"
 #include "Platform/TimerFactory.h"
 #include "Platform/UrlOpener.h"
+#include "Platform/WebModule.h"
 #include "Platform/WindowCloseNotifier.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
@@ -46,6 +43,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -418,6 +416,35 @@ void QVMainWindowController::initViewController()
     }
 }
 
+// The web pages come from the web module when they first show, so that the engine loads only
+// then; without the module their empty place stays.
+void QVMainWindowController::makeWebPage(Page page)
+{
+    static const QHash<int, WebModule::Page> kinds{{XuanGu, WebModule::Page::StockPicking},
+                                                    {ZiXun, WebModule::Page::News},
+                                                    {QuanZi, WebModule::Page::Community},
+                                                    {YingYong, WebModule::Page::Apps}};
+    const auto kind = kinds.constFind(page);
+    if (kind == kinds.cend() || m_madeWebPages.contains(page))
+        return;
+    WebModule* web = WebModule::shared();
+    if (!web)
+        return;
+    QVBaseViewController*& field = page == XuanGu ? m_xuanGuViewController
+                                   : page == ZiXun ? m_ziXunViewController
+                                   : page == QuanZi ? m_quanZiViewController
+                                                    : m_yingYongViewController;
+    QVBaseViewController* made =
+        web->createPage(*kind, {&m_center, &m_endpoints, &m_urls, m_with.appCenter}, this);
+    made->setupControllerID(field->controllerID());
+    QList<ViewController*> pages = m_topLevelTabbarController->viewControllers();
+    pages[page] = made;
+    m_topLevelTabbarController->setViewControllers(pages);
+    field->deleteLater();
+    field = made;
+    m_madeWebPages.insert(page);
+}
+
 // A page whose button the build does not show gets id 0.
 qint64 QVMainWindowController::controllerIdOf(Page page) const
 {
@@ -434,6 +461,7 @@ void QVMainWindowController::showDefaultTabbarItem()
 
 void QVMainWindowController::showPage(Page page, QVButton* button)
 {
+    makeWebPage(page);
     m_topLevelTabbarController->setSelectedIndex(quint64(page));
     setSelectedNavigationItem(button);
 }

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -32,10 +33,10 @@ class NavigationBarViewController;
 class NotificationCenter;
 class Popover;
 class ProcessStarter;
-class QuanZiViewController;
 class QKeyEvent;
 class QMenuBar;
 class QuoteLoginService;
+class QVBaseViewController;
 class QVKeyboardSpiritWindowController;
 class QVTabbarController;
 class SelfStock;
@@ -51,10 +52,7 @@ class UserInfoManager;
 class UserNotificationWindowController;
 class UserNotificationsManager;
 class UserNotifyEntity;
-class XuanGuViewController;
-class YingYongViewController;
 class ZiXuanGuViewController;
-class ZiXunViewController;
 
 // The application's one main window: a native-framed QMainWindow with a 32-px title strip
 // (page title; user-centre and feedback buttons outside broker builds), the navigation bar on
@@ -110,6 +108,8 @@ public:
         std::function<void(int)> exit;
         // Whose leaving the active state closes the history intraday window.
         ApplicationStateSource* applicationState = nullptr;
+        // The app centre's list of applications; empty: the bundled one.
+        QString appCenter;
     };
 
     // The window title of a page (empty for the community page and any other index).
@@ -276,10 +276,11 @@ public:
     GeGuViewController* geGuViewController() const { return m_geGuViewController; }
     HuShenViewController* huShenViewController() const { return m_huShenViewController; }
     JiaoYiViewController* jiaoYiViewController() const { return m_jiaoYiViewController; }
-    XuanGuViewController* xuanGuViewController() const { return m_xuanGuViewController; }
-    ZiXunViewController* ziXunViewController() const { return m_ziXunViewController; }
-    QuanZiViewController* quanZiViewController() const { return m_quanZiViewController; }
-    YingYongViewController* yingYongViewController() const { return m_yingYongViewController; }
+    // The web pages; an empty page holds each one's place until it first shows.
+    QVBaseViewController* xuanGuViewController() const { return m_xuanGuViewController; }
+    QVBaseViewController* ziXunViewController() const { return m_ziXunViewController; }
+    QVBaseViewController* quanZiViewController() const { return m_quanZiViewController; }
+    QVBaseViewController* yingYongViewController() const { return m_yingYongViewController; }
     StateBarLeftViewController* indexStateVC() const { return m_indexStateVC; }
     StateBarRightViewController* connectStateVC() const { return m_connectStateVC; }
     UserCenterViewController* userCenterVC() const { return m_userCenterVC.get(); }
@@ -295,6 +296,7 @@ protected:
 private:
     void layoutTitleStrip();
     void showPage(Page page, QVButton* button);
+    void makeWebPage(Page page);
     qint64 controllerIdOf(Page page) const;
     bool isRegisteredUser() const;
     void loadAvatar(const QString& userId);
@@ -348,10 +350,12 @@ private:
     GeGuViewController* m_geGuViewController = nullptr;
     HuShenViewController* m_huShenViewController = nullptr;
     JiaoYiViewController* m_jiaoYiViewController = nullptr;
-    XuanGuViewController* m_xuanGuViewController = nullptr;
-    ZiXunViewController* m_ziXunViewController = nullptr;
-    QuanZiViewController* m_quanZiViewController = nullptr;
-    YingYongViewController* m_yingYongViewController = nullptr;
+    QVBaseViewController* m_xuanGuViewController = nullptr;
+    QVBaseViewController* m_ziXunViewController = nullptr;
+    QVBaseViewController* m_quanZiViewController = nullptr;
+    QVBaseViewController* m_yingYongViewController = nullptr;
+    // Web pages already made by the web module, by page index.
+    QSet<int> m_madeWebPages;
     StateBarLeftViewController* m_indexStateVC = nullptr;
     StateBarRightViewController* m_connectStateVC = nullptr;
     std::unique_ptr<UserCenterViewController> m_userCenterVC;

@@ -27,7 +27,7 @@ QColor WebViewWindowController::blackTitleBarColor()
 }
 
 WebViewWindowController::WebViewWindowController(NotificationCenter* center, WebLinkPolicy policy, QObject* parent)
-    : QVCustomWindowController(parent)
+    : WebWindow(parent)
     , m_center(center ? center : &NotificationCenter::sharedInstance())
     , m_policy(policy)
 {

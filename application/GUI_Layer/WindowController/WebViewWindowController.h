@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GUI_Layer/AppKit/QVCustomWindowController.h"
 #include "GUI_Layer/WindowController/WebLinkPolicy.h"
+#include "GUI_Layer/WindowController/WebWindow.h"
 
 #include <QColor>
 #include <QPointer>
@@ -16,7 +16,7 @@ class WebPage;
 // or aBtnForESC) keeps the controller and the window. Its title strip is light or
 // dark with the theme. New windows that a page asks for go to the system browser
 // (WebLinkPolicy); the page stays. GUI thread only.
-class WebViewWindowController : public QVCustomWindowController
+class WebViewWindowController : public WebWindow
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ public:
 
     void windowDidLoad() override;
 
-    void requestURLWithString(const QString& address);
+    void requestURLWithString(const QString& address) override;
     void aBtnForESC();
     void setToolBarStateWhite();
     void setToolBarStateBlack();

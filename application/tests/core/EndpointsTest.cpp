@@ -19,7 +19,7 @@ QStringList hostsOf(const Endpoints& endpoints)
     return {endpoints.passportHost(), endpoints.accountHost(), endpoints.registrationHost(),
             endpoints.selfStockHost(), endpoints.noticeHost(),  endpoints.avatarHost(),
             endpoints.feedbackHost(),  endpoints.voteHost(),    endpoints.communityHost(),
-            endpoints.newsHost()};
+            endpoints.newsHost(),      endpoints.stockPickingHost()};
 }
 
 QString overrideFile(const QTemporaryDir& dir, const QVariantMap& values)

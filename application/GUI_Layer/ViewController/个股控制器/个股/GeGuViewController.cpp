@@ -14,9 +14,11 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerUpdating.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/QVPageBaseViewController.h"
-#include "GUI_Layer/WindowController/WebViewWindowController.h"
+#include "GUI_Layer/WindowController/WebLinkPolicy.h"
+#include "GUI_Layer/WindowController/WebWindow.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
+#include "Platform/WebModule.h"
 #include "Public/AppNotifications.h"
 
 #include <QNativeGestureEvent>
@@ -148,8 +150,6 @@ void GeGuViewController::adoptOpenURLBlock(ViewController* container)
     auto* page = qobject_cast<QVPageBaseViewController*>(container);
     if (!page)
         return;
-    if (!m_newsViewWC)
-        m_newsViewWC = new WebViewWindowController(&notificationCenter(), WebLinkPolicy(), this);
     if (!page->myOpenURLBlock()) {
         const QPointer<GeGuViewController> self(this);
         page->setMyOpenURLBlock([self](const QString& url) {
@@ -162,6 +162,13 @@ void GeGuViewController::adoptOpenURLBlock(ViewController* container)
 void GeGuViewController::openURL(const QString& url)
 {
     postCloseHistory();
+    // The web module loads with the first address opened, never with the page.
+    if (!m_newsViewWC) {
+        WebModule* web = WebModule::shared();
+        if (!web)
+            return;
+        m_newsViewWC = web->createWebWindow(&notificationCenter(), WebLinkPolicy(), this);
+    }
     m_newsViewWC->showWindow();
     m_newsViewWC->requestURLWithString(url);
 }

@@ -14,7 +14,7 @@ class QVBaseView;
 class QVButton;
 class QVTabbarController;
 class ThumbnailTableViewController;
-class WebViewWindowController;
+class WebWindow;
 struct Notification;
 struct PageInputEvent;
 
@@ -86,7 +86,7 @@ public:
     QVTabbarController* geGuStockTypeTabbarController() const { return m_geGuStockTypeTabbarController; }
     ViewController* currentPageContainerController() const { return m_currentPageContainerController; }
     const QVariantMap& marketPageRelationDic() const { return m_marketPageRelationDic; }
-    WebViewWindowController* newsViewWC() const { return m_newsViewWC; }
+    WebWindow* newsViewWC() const { return m_newsViewWC; }
     QVBaseView* leftView();
     QVBaseView* contentView();
     QVButton* thumbnailBtn();
@@ -140,7 +140,7 @@ private:
     QList<QVButton*> m_btnsMArr;
     ThumbnailTableViewController* m_thumbnailTableViewController = nullptr;
     DingPanZhuShouViewController* m_dingPanZhuShouVC = nullptr;
-    WebViewWindowController* m_newsViewWC = nullptr;
+    WebWindow* m_newsViewWC = nullptr;
     double m_currentTime = 0;
     double m_leftDeltaX = 0;
     double m_leftPaneWidth = LeftPaneWidth;

@@ -2,8 +2,8 @@
 
 #include <QColor>
 
-// The colours the single-stock page's bars, panes and order-book panels share, the same in both
-// themes.
+// The colours the single-stock page's bars, panes and order-book panels share with the web pages
+// and the app centre, the same in both themes.
 namespace PanKouColors
 {
 // Panel edges and button borders.

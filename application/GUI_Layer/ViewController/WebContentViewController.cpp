@@ -1,0 +1,108 @@
+#include "GUI_Layer/ViewController/WebContentViewController.h"
+
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
+#include "GUI_Layer/WindowController/WebPage.h"
+#include "Platform/Endpoints.h"
+#include "Platform/WebEngineStartup.h"
+#include "Platform/WebUrl.h"
+
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(webContentLog, "qovan.web.content")
+
+WebContentViewController::WebContentViewController(const WebPageServices& services, QObject* parent)
+    : QVBaseViewController(parent, services.center)
+    , m_services(services)
+{
+}
+
+const Endpoints& WebContentViewController::endpoints() const
+{
+    return m_services.endpoints ? *m_services.endpoints : Endpoints::sharedInstance();
+}
+
+QWidget* WebContentViewController::loadView()
+{
+    auto* root = new QVBaseView;
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    addTopBar(root, layout);
+
+    WebEngineStartup::ensureSharedContext();
+    m_webView = new QWebEngineView(root);
+    m_webView->setPage(new WebPage(WebLinkPolicy(m_services.urls), m_webView));
+    m_webView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_webView, &QWidget::customContextMenuRequested, this, &WebContentViewController::showContextMenu);
+    layout->addWidget(m_webView, 1);
+    return root;
+}
+
+void WebContentViewController::addTopBar(QWidget*, QVBoxLayout*)
+{
+}
+
+QVBaseView* WebContentViewController::makeTopBar(QWidget* root, int height)
+{
+    auto* bar = new QVBaseView(root);
+    bar->setFixedHeight(height);
+    bar->setBackgroundColor(PanKouColors::BarFill);
+    bar->setBottomBorder(true);
+    bar->setBorderWidth(1);
+    bar->setBorderColor(PanKouColors::Border);
+    return bar;
+}
+
+QString WebContentViewController::address() const
+{
+    return QString();
+}
+
+void WebContentViewController::viewDidAppear()
+{
+    if (const QString own = address(); !own.isEmpty())
+        loadWebViewWithURL(own);
+}
+
+QWebEngineView* WebContentViewController::webView()
+{
+    view();
+    return m_webView;
+}
+
+WebPage* WebContentViewController::webPage()
+{
+    return static_cast<WebPage*>(webView()->page());
+}
+
+bool WebContentViewController::loadWebViewWithURL(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!WebUrl::isWeb(url)) {
+        qCWarning(webContentLog).noquote() << "not loaded, not a web address:" << WebUrl::forLog(url);
+        return false;
+    }
+    webView()->load(url);
+    return true;
+}
+
+QMenu* WebContentViewController::contextMenu()
+{
+    QMenu* menu = webView()->createStandardContextMenu();
+    if (!m_keepsBackForward) {
+        menu->removeAction(webPage()->action(QWebEnginePage::Back));
+        menu->removeAction(webPage()->action(QWebEnginePage::Forward));
+    }
+    return menu;
+}
+
+void WebContentViewController::showContextMenu(const QPoint& position)
+{
+    // The menu deletes itself when it closes.
+    contextMenu()->popup(m_webView->mapToGlobal(position));
+}

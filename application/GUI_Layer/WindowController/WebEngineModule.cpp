@@ -1,0 +1,34 @@
+#include "GUI_Layer/WindowController/WebEngineModule.h"
+
+#include "GUI_Layer/ViewController/QuanZiViewController.h"
+#include "GUI_Layer/ViewController/XuanGuViewController.h"
+#include "GUI_Layer/ViewController/YingYongViewController.h"
+#include "GUI_Layer/ViewController/ZiXunViewController.h"
+#include "GUI_Layer/WindowController/WebViewWindowController.h"
+
+WebWindow* WebEngineModule::createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent)
+{
+    return new WebViewWindowController(center, policy, parent);
+}
+
+QVBaseViewController* WebEngineModule::createPage(Page page, const WebPageServices& services, QObject* parent)
+{
+    switch (page) {
+    case Page::StockPicking:
+        return new XuanGuViewController(services, parent);
+    case Page::News:
+        return new ZiXunViewController(services, parent);
+    case Page::Community:
+        return new QuanZiViewController(services, parent);
+    case Page::Apps:
+        return new YingYongViewController(services, parent);
+    }
+    return nullptr;
+}
+
+// The module's entry point, which WebModuleLoader looks up by name.
+extern "C" Q_DECL_EXPORT WebModule* qovanWebModule()
+{
+    static WebEngineModule module;
+    return &module;
+}

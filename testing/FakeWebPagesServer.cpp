@@ -1,0 +1,75 @@
+#include "FakeWebPagesServer.h"
+
+#include "FakeHttpServer.h"
+
+#include <QStringList>
+
+namespace {
+
+FakeHttpResponse html(const QString& title, const QString& body)
+{
+    const QString page = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                        "<body style=\"font-family:sans-serif;margin:24px\"><h2>%1</h2>%2</body></html>")
+                             .arg(title, body);
+    return {200, page.toUtf8(), "text/html; charset=utf-8"};
+}
+
+void page(FakeHttpServer& http, const QString& path, const QString& title, const QString& body = QString())
+{
+    const FakeHttpResponse response = html(title, body);
+    http.route(path, [response](const FakeHttpRequest&) { return response; });
+}
+
+// A news page: its headlines open in the system browser through the bridge.
+QString newsBody(const QString& section)
+{
+    QString items;
+    for (int i = 1; i <= 3; ++i)
+        items += QStringLiteral("<li><a href=\"#\" onclick=\"window.LmoMacJSModel.jumpToLink("
+                                "'https://news.qovan.example/%1/%2.html');return false;\">%3 %2</a></li>")
+                     .arg(section)
+                     .arg(i)
+                     .arg(QStringLiteral("要闻"));
+    return QStringLiteral("<ul>%1</ul>").arg(items);
+}
+
+} // namespace
+
+FakeWebPagesServer::FakeWebPagesServer(FakeHttpServer& http)
+{
+    page(http, QStringLiteral("/stockpick"), QStringLiteral("选股"), QStringLiteral("<p>条件选股</p>"));
+    const QStringList news{QStringLiteral("index"), QStringLiteral("finance"), QStringLiteral("news"),
+                           QStringLiteral("24hourscroll"), QStringLiteral("market")};
+    for (const QString& name : news)
+        page(http, QStringLiteral("/clientinfo/%1.html").arg(name), QStringLiteral("资讯 %1").arg(name), newsBody(name));
+    page(http, QStringLiteral("/circle/15192"), QStringLiteral("圈子"),
+         QStringLiteral("<p>发帖</p><input type=\"file\" multiple>"));
+    for (const QString& app : {QStringLiteral("calendar"), QStringLiteral("ipo"), QStringLiteral("live")})
+        page(http, QStringLiteral("/apps/%1").arg(app), QStringLiteral("应用 %1").arg(app));
+
+    page(http, QString::fromLatin1(BridgePath), QStringLiteral("bridge"),
+         QStringLiteral("<script>document.title = 'bridge:' + typeof window.LmoMacJSModel;"
+                        "function go(address) { window.LmoMacJSModel.jumpToLink(address); }</script>"));
+    page(http, QString::fromLatin1(NewWindowPath), QStringLiteral("new window"),
+         QStringLiteral("<a id=\"blank\" target=\"_blank\" href=\"%1\" style=\"display:block;width:200px;height:40px\">blank</a>"
+                        "<a id=\"scheme\" href=\"qovantest://launch?secret=2\" style=\"display:block;width:200px;height:40px\">app</a>"
+                        "<script>function openWindow(address) { window.open(address); }</script>")
+             .arg(QString::fromLatin1(BlankTarget)));
+    http.route(QString::fromLatin1(FramesPath), [](const FakeHttpRequest& request) {
+        return html(QStringLiteral("frames"),
+                    QStringLiteral("<script>window.addEventListener('message', function (e) {"
+                                   " document.title = 'child:' + e.data; });</script>"
+                                   "<iframe src=\"%1\"></iframe>")
+                        .arg(request.queryValue(QStringLiteral("child")).toHtmlEscaped()));
+    });
+    http.route(QString::fromLatin1(ChildPath), [](const FakeHttpRequest&) {
+        return html(QStringLiteral("child"),
+                    QStringLiteral("<script>parent.postMessage(typeof window.LmoMacJSModel + ','"
+                                   " + (typeof qt === 'undefined' ? 'undefined' : typeof qt.webChannelTransport), '*');"
+                                   "</script>"));
+    });
+    page(http, QString::fromLatin1(UploadPath), QStringLiteral("upload"),
+         QStringLiteral("<input id=\"file\" type=\"file\" multiple style=\"display:block;width:300px;height:40px\">"
+                        "<script>function files() { return Array.from(document.getElementById('file').files)"
+                        ".map(function (f) { return f.name; }).join(','); }</script>"));
+}
