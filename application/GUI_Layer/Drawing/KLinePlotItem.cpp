@@ -37,11 +37,10 @@ const QString VolumeCurve = QStringLiteral("volume_data_plot");
 } // namespace
 
 KLinePlotItem::KLinePlotItem(EnvironmentVariablesManager* environment, NotificationCenter* notifications)
-    : m_environment(environment ? environment : &EnvironmentVariablesManager::shareInstance())
-    , m_cross(*this, SideLabelWidth)
+    : ThreePanePlotItem(SideLabelWidth)
+    , m_environment(environment ? environment : &EnvironmentVariablesManager::shareInstance())
     , m_notifications(notifications ? notifications : &NotificationCenter::sharedInstance())
     , m_notificationOwner(std::make_unique<QObject>())
-    , m_pointer(std::make_unique<VirtualPointer>())
     , m_login(&QuoteLoginService::sharedInstance())
 {
     setTitle(QStringLiteral("Gradient Scatter Plot"));
@@ -59,22 +58,9 @@ KLinePlotItem::~KLinePlotItem()
     KLinePlotItem::killGraph();
 }
 
-void KLinePlotItem::setPointerService(PointerService* service)
-{
-    m_pointer = std::make_unique<VirtualPointer>(service);
-}
-
 void KLinePlotItem::setLoginService(QuoteLoginService* login)
 {
     m_login = login ? login : &QuoteLoginService::sharedInstance();
-}
-
-void KLinePlotItem::setMarket(const QString& market)
-{
-    if (market.isNull() || market == m_market)
-        return;
-    m_market = market;
-    m_currentPrecisionType = static_cast<std::uint64_t>(QVTools::getPrecisionTypeWithMarket(market));
 }
 
 quint64 KLinePlotItem::kLineCycleType() const
@@ -110,29 +96,14 @@ void KLinePlotItem::setProperties()
         m_existBarCount = std::int64_t(m_ohlcData->size());
 }
 
-ChartHostView* KLinePlotItem::plotView() const
-{
-    return m_plotView;
-}
-
 void KLinePlotItem::setPlotView(ChartHostView* view)
 {
     m_plotView = view;
 }
 
-ChartHostView* KLinePlotItem::quotaView() const
-{
-    return m_quotaView;
-}
-
 void KLinePlotItem::setQuotaView(ChartHostView* view)
 {
     m_quotaView = view;
-}
-
-ChartHostView* KLinePlotItem::indexView() const
-{
-    return m_indexView;
 }
 
 void KLinePlotItem::setIndexView(ChartHostView* view)

@@ -21,9 +21,6 @@
 
 namespace {
 
-const QString PriceGraph = QStringLiteral("graph_plot");
-const QString VolumeGraph = QStringLiteral("graph_volume");
-const QString IndexGraph = QStringLiteral("graph_index");
 
 constexpr double LargestFloat = 3.4028234663852886e38;
 // Below this a value counts as none (2^-23, single-precision epsilon).
@@ -44,35 +41,15 @@ struct GraphNames
 
 GraphNames namesOf(const QString& graph)
 {
-    const QString prefix = graph == PriceGraph ? QStringLiteral("plot") : graph == VolumeGraph ? QStringLiteral("quota")
-                                                                                               : QStringLiteral("index");
-    const QString dataSpace = graph == PriceGraph    ? QStringLiteral("ohlc_data_plot_space")
-                              : graph == VolumeGraph ? QStringLiteral("volume_data_plot_space")
-                                                     : QStringLiteral("index_data_plot_space");
+    using Item = ThreePanePlotItem;
+    const QString prefix = graph == Item::PriceGraph    ? QStringLiteral("plot")
+                           : graph == Item::VolumeGraph ? QStringLiteral("quota")
+                                                        : QStringLiteral("index");
+    const QString dataSpace = graph == Item::PriceGraph    ? QStringLiteral("ohlc_data_plot_space")
+                              : graph == Item::VolumeGraph ? QStringLiteral("volume_data_plot_space")
+                                                           : QStringLiteral("index_data_plot_space");
     return {dataSpace, prefix + QStringLiteral("_cross_space"), prefix + QStringLiteral("_xxias"),
             prefix + QStringLiteral("_yxias"), prefix + QStringLiteral("_yxias_right")};
-}
-
-ChartLineStyle axisStyle(double width = 0.5)
-{
-    return ChartLineStyle::solid(width, QColor(229, 229, 229));
-}
-
-std::shared_ptr<ChartAxis> firstAxis(const ChartGraph* graph, ChartCoordinate coordinate)
-{
-    for (const std::shared_ptr<ChartAxis>& axis : graph->axes()) {
-        if (axis->coordinate() == coordinate)
-            return axis;
-    }
-    return nullptr;
-}
-
-void prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate)
-{
-    axis.setTickDirection(ChartSign::None);
-    axis.setMajorTickLength(0);
-    axis.setMinorTickLength(0);
-    axis.setDelegate(delegate);
 }
 
 // Keeps a setting button at its distance from the top and right edges of its view.
@@ -529,10 +506,7 @@ void KLinePlotItem::resetaxis(ChartGraph* graph)
 
 void KLinePlotItem::relabelAxes(ChartGraph* graph)
 {
-    for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y}) {
-        if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
-            axis->setNeedsRelabel();
-    }
+    relabelFirstAxes(graph);
     // The right axis's shifts follow the range even where its ticks stay.
     if (std::shared_ptr<ChartAxis>* right = graph ? rightAxisOf(graph->identifier()) : nullptr; right && *right)
         (*right)->setNeedsRelabel();
@@ -591,10 +565,5 @@ void KLinePlotItem::killGraph()
     m_allCurvesInIndexGraphIdentifierMArr.clear();
     m_kLineMASettingBtn = nullptr;
     m_kLineVOLMASettingBtn = nullptr;
-    m_yRightAxis.reset();
-    m_yRightAxis_quota.reset();
-    m_yRightAxis_index.reset();
-    // The crosshair items stand on the graphs going away.
-    m_cross.dropItems();
-    PlotItem::killGraph();
+    ThreePanePlotItem::killGraph();
 }
