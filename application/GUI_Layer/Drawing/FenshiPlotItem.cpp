@@ -44,15 +44,12 @@ const QString DiffCurve = QStringLiteral("MACD_DIFF_data_plot");
 const QString DeaCurve = QStringLiteral("MACD_DEA_data_plot");
 
 constexpr double NoValue = 4294967295.0;
-// Below this a difference counts as none (2^-23, single-precision epsilon).
-constexpr double Epsilon = 1.1920928955078125e-7;
 // Plot-area insets where the axis labels stand.
 constexpr double SideLabelWidth = 49;
 constexpr double IndexPaddingTop = 22;
 constexpr double IndexPaddingBottom = 18;
 constexpr double TimeLabelWidth = 50;
 constexpr double IndexLabelHeight = 20;
-constexpr double VolumeStandInMaximum = 9999;
 
 const QColor RiseColor(233, 51, 51);
 const QColor FallColor(68, 169, 80);
@@ -184,15 +181,8 @@ void FenshiPlotItem::calculateMaxMinValue()
     m_index_macd_yxias_max = 0.001;
     for (std::size_t i = 0; i < m_MACD_MACD_Data.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        const double macd = MACD_MACD_WithXPoint(index).value_or(0);
-        double largest = std::fabs(macd) < Epsilon ? macd : std::fabs(macd);
-        for (const double line : {MACD_DIFF_WithXPoint(index).value_or(0), MACD_DEA_WithXPoint(index).value_or(0)})
-            if (std::fabs(line) >= Epsilon && std::fabs(line) > largest)
-                largest = std::fabs(line);
-        if (largest > m_index_macd_yxias_max) {
-            m_index_macd_yxias_max = largest;
-            m_index_macd_yxias_min = -largest;
-        }
+        widenMacdRange(MACD_MACD_WithXPoint(index).value_or(0), MACD_DIFF_WithXPoint(index).value_or(0),
+                       MACD_DEA_WithXPoint(index).value_or(0));
     }
 }
 

@@ -21,13 +21,9 @@
 
 namespace {
 
-
 constexpr double LargestFloat = 3.4028234663852886e38;
-// Below this a value counts as none (2^-23, single-precision epsilon).
-constexpr double Epsilon = 1.1920928955078125e-7;
 constexpr double TitleHeight = 22;
 constexpr double SideLabelWidth = 55;
-constexpr double VolumeStandInMaximum = 9999;
 constexpr double ButtonSize = 18;
 
 struct GraphNames
@@ -270,16 +266,8 @@ void KLinePlotItem::scanPosition(std::int32_t x)
 
     m_quota_yxias_max = std::max(m_quota_yxias_max, numberOf(volumeWithXPoint(x)));
 
-    const double macd = numberOf(MACD_MACD_WithXPoint(x));
-    double magnitude = std::fabs(macd) < Epsilon ? macd : std::fabs(macd);
-    for (const double line : {numberOf(MACD_DIFF_WithXPoint(x)), numberOf(MACD_DEA_WithXPoint(x))}) {
-        if (std::fabs(line) >= Epsilon)
-            magnitude = std::max(magnitude, std::fabs(line));
-    }
-    if (magnitude > m_index_macd_yxias_max) {
-        m_index_macd_yxias_max = magnitude;
-        m_index_macd_yxias_min = -magnitude;
-    }
+    widenMacdRange(numberOf(MACD_MACD_WithXPoint(x)), numberOf(MACD_DIFF_WithXPoint(x)),
+                   numberOf(MACD_DEA_WithXPoint(x)));
 
     m_index_boll_yxias_max = std::max({m_index_boll_yxias_max, numberOf(BOLL_UPPER_WithXPoint(x)), top});
     const double lower = numberOf(BOLL_LOWER_WithXPoint(x));

@@ -10,6 +10,9 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Without the indicator graph the time labels stand under the volume graph.
@@ -101,6 +104,19 @@ bool ThreePanePlotItem::isVeryLittleVolume(double volume) const
 double ThreePanePlotItem::veryLittleVolumeToOnepx(double volume) const
 {
     return isVeryLittleVolume(volume) ? 2 * m_quota_yxias_max / quotaViewHeight() : volume;
+}
+
+void ThreePanePlotItem::widenMacdRange(double macd, double diff, double dea)
+{
+    double magnitude = std::fabs(macd) < Epsilon ? macd : std::fabs(macd);
+    for (const double line : {diff, dea}) {
+        if (std::fabs(line) >= Epsilon)
+            magnitude = std::max(magnitude, std::fabs(line));
+    }
+    if (magnitude > m_index_macd_yxias_max) {
+        m_index_macd_yxias_max = magnitude;
+        m_index_macd_yxias_min = -magnitude;
+    }
 }
 
 void ThreePanePlotItem::setPointerService(PointerService* service)

@@ -154,12 +154,20 @@ public:
     QColor crossLineColor() const { return m_cross.palette().crossLine; }
 
 protected:
+    // Below this a difference counts as none (2^-23, single-precision epsilon).
+    static constexpr double Epsilon = 1.1920928955078125e-7;
+    // The volume axis's top while there is no volume.
+    static constexpr double VolumeStandInMaximum = 9999;
+
     // `sideLabelWidth`: the axis margins left and right of every plot area.
     explicit ThreePanePlotItem(double sideLabelWidth);
 
     const CurveObject* curveWithIdentifier(const QString& identifier) const;
     ChartHostView* hostingViewUnderPointer() const;
     double quotaViewHeight() const;
+    // The MACD range grows to ± the largest magnitude of one record's three values; a bar
+    // or line of about zero does not count.
+    void widenMacdRange(double macd, double diff, double dea);
     // The graph's first x and y axes label themselves again.
     static void relabelFirstAxes(ChartGraph* graph);
     static std::shared_ptr<ChartAxis> firstAxis(const ChartGraph* graph, ChartCoordinate coordinate);
