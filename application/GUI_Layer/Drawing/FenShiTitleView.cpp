@@ -16,8 +16,6 @@ constexpr double DetailGap = 8;
 constexpr double DetailWidth = 420;
 // The second legend stands this far into the legends' view.
 constexpr double AverageLegendX = 110;
-const QColor Rise(233, 51, 51);
-const QColor Fall(68, 169, 80);
 
 QVBaseView* overlay(QWidget* parent)
 {
@@ -137,7 +135,9 @@ void FenShiTitleView::reloadPriceTitleView(const QVariantList& values)
         relayoutDetailObjects();
         return;
     }
-    const QColor color = !change || *change == 0 ? m_defaultTextColor : *change > 0 ? Rise : Fall;
+    const QColor color = !change || *change == 0 ? m_defaultTextColor
+                         : *change > 0              ? QVTools::riseColor()
+                                                    : QVTools::fallColor();
     const int decimals = int(m_currentPrecisionType);
     const QString priceText = price ? QVTools::number(price, decimals, 2, false) : m_nowPriceTF->text();
     const QString percentageText = !percentage ? m_zhangFuTF->text()

@@ -51,10 +51,6 @@ constexpr double IndexPaddingBottom = 18;
 constexpr double TimeLabelWidth = 50;
 constexpr double IndexLabelHeight = 20;
 
-const QColor RiseColor(233, 51, 51);
-const QColor FallColor(68, 169, 80);
-const QColor FlatColor(30, 50, 65);
-
 // The number a tick position stands for: the one its own text reads back as, so the
 // label tables can be looked up by it.
 double decimalOf(const char* format, double value)
@@ -678,21 +674,21 @@ QColor FenshiPlotItem::volumeBarColor(qsizetype index) const
 {
     const auto size = static_cast<qsizetype>(m_realLineData.size());
     if (index <= 0 || index >= size)
-        return FlatColor;
+        return QVTools::neutralColor();
     const double price = m_realLineData[static_cast<std::size_t>(index)].y;
     const double previous = m_realLineData[static_cast<std::size_t>(index - 1)].y;
     if (price - previous > Epsilon || price > previous)
-        return RiseColor;
+        return QVTools::riseColor();
     if (std::fabs(price - previous) < Epsilon || price == previous)
-        return FlatColor;
-    return FallColor;
+        return QVTools::neutralColor();
+    return QVTools::fallColor();
 }
 
 QColor FenshiPlotItem::getIndexBarColorsAccordingIndexData(std::uint64_t index) const
 {
     if (index < m_MACD_MACD_Data.size())
-        return m_MACD_MACD_Data[index].y >= 0 ? RiseColor : FallColor;
-    return RiseColor;
+        return m_MACD_MACD_Data[index].y >= 0 ? QVTools::riseColor() : QVTools::fallColor();
+    return QVTools::riseColor();
 }
 
 // ---- Values of one minute --------------------------------------------------------
@@ -1153,13 +1149,13 @@ QColor FenshiPlotItem::colourAgainst(double location, double base) const
 {
     if (std::fabs(location - base) < Epsilon)
         return floatLayerTextColor();
-    return location > base ? RiseColor : FallColor;
+    return location > base ? QVTools::riseColor() : QVTools::fallColor();
 }
 
 std::shared_ptr<ChartAxisLabel> FenshiPlotItem::timeLabel(double location) const
 {
     const QString text = QVPlotAxisLabel::textAt(m_xlabelTexts, location);
-    auto label = std::make_shared<ChartAxisLabel>(QVPlotAxisLabel::textLayer(text, FlatColor));
+    auto label = std::make_shared<ChartAxisLabel>(QVPlotAxisLabel::textLayer(text, QVTools::neutralColor()));
     label->setOffset(0);
     return label;
 }
@@ -1190,7 +1186,7 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::volumeLabel(const ChartAxis& axi
     const double step = m_quotaSapLineCount > 0 ? top / m_quotaSapLineCount : 0;
     const QString text = QVPlotAxisLabel::textAt(m_ylabelTexts_quota, location);
     // The unit label stands at the foot of the axis: lifted clear of the time labels.
-    auto label = QVPlotAxisLabel::withText(text, FlatColor, 0, text == getUnit(top - step) ? 7 : 0);
+    auto label = QVPlotAxisLabel::withText(text, QVTools::neutralColor(), 0, text == getUnit(top - step) ? 7 : 0);
     label->setOffset(axis.labelOffset());
     return label;
 }

@@ -2,18 +2,19 @@
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 
 #include "Platform/ChartHostView.h"
+#include "Public/QVTools.h"
 
 #include <algorithm>
 #include <cmath>
 
 QColor KLinePlotItem::riseColor()
 {
-    return QColor(233, 51, 51);
+    return QVTools::riseColor();
 }
 
 QColor KLinePlotItem::fallColor()
 {
-    return QColor(68, 169, 80);
+    return QVTools::fallColor();
 }
 
 double KLinePlotItem::fieldOfBar(const CurveBar& bar, int field)
