@@ -386,10 +386,7 @@ void FenshiPlotItem::resetXaxis(ChartGraph* graph)
         axis->setIdentifier(QStringLiteral("index_xxias"));
         axis->setOrthogonalPosition(m_index_yxias_min);
     }
-    prepareAxis(*axis, this);
-    axis->setAxisLineStyle(axisStyle());
-    axis->setMajorTickLineStyle(axisStyle());
-    axis->setMajorGridLineStyle(axisStyle());
+    prepareGridAxis(*axis);
     axis->setMinorGridLineStyle(axisStyle());
     axis->setMajorTickLocations(m_xmajorTickLocations);
     axis->setMinorTickLocations(m_xminorTickLocations);
@@ -418,10 +415,7 @@ void FenshiPlotItem::resetYaxis(ChartGraph* graph)
         axis->setMinorTickLocations(m_yminorTickLocations_index);
     }
     axis->setOrthogonalPosition(0);
-    prepareAxis(*axis, this);
-    axis->setAxisLineStyle(axisStyle());
-    axis->setMajorGridLineStyle(axisStyle());
-    axis->setMajorTickLineStyle(axisStyle());
+    prepareGridAxis(*axis);
     axis->setMinorGridLineStyle(axisStyle());
 }
 

@@ -325,10 +325,7 @@ void KLinePlotItem::resetXaxis(ChartGraph* graph)
     const QString id = graph->identifier();
     axis->setIdentifier(namesOf(id).xAxis);
     axis->setOrthogonalPosition(id == PriceGraph ? m_ohlc_yrange_origin : id == VolumeGraph ? 0 : m_index_yxias_min);
-    prepareAxis(*axis, this);
-    axis->setAxisLineStyle(axisStyle());
-    axis->setMajorTickLineStyle(axisStyle());
-    axis->setMajorGridLineStyle(axisStyle());
+    prepareGridAxis(*axis);
     axis->setMajorTickLocations(m_xmajorTickLocations);
     axis->setMinorTickLocations(m_xminorTickLocations);
     // Day separators of the minute charts up to 30 minutes.
@@ -366,10 +363,7 @@ void KLinePlotItem::resetYaxis(ChartGraph* graph)
     if (axis && (m_curvesMArray.empty() || axis->identifier().isEmpty())) {
         axis->setIdentifier(namesOf(id).yAxis);
         axis->setOrthogonalPosition(0);
-        prepareAxis(*axis, this);
-        axis->setAxisLineStyle(axisStyle());
-        axis->setMajorGridLineStyle(axisStyle());
-        axis->setMajorTickLineStyle(axisStyle());
+        prepareGridAxis(*axis);
         ChartLineStyle minorGrid = axisStyle();
         minorGrid.join = Qt::RoundJoin;
         axis->setMinorGridLineStyle(minorGrid);

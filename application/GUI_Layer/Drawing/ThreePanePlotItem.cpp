@@ -195,6 +195,14 @@ void ThreePanePlotItem::prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate
     axis.setDelegate(delegate);
 }
 
+void ThreePanePlotItem::prepareGridAxis(ChartAxis& axis)
+{
+    prepareAxis(axis, this);
+    axis.setAxisLineStyle(axisStyle());
+    axis.setMajorTickLineStyle(axisStyle());
+    axis.setMajorGridLineStyle(axisStyle());
+}
+
 ChartLineStyle ThreePanePlotItem::axisStyle(double width)
 {
     return ChartLineStyle::solid(width, QColor(229, 229, 229));

@@ -174,6 +174,9 @@ protected:
     // No ticks drawn; the item labels the axis.
     static void prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate);
     static ChartLineStyle axisStyle(double width = 0.5);
+    // An axis of a graph's grid: prepared for this item, its line, major ticks and major
+    // grid lines in the light axis style.
+    void prepareGridAxis(ChartAxis& axis);
 
     QPointer<ChartHostView> m_plotView;
     QPointer<ChartHostView> m_quotaView;
