@@ -423,30 +423,15 @@ void FenshiPlotItem::resetYRightaxis(ChartGraph* graph)
 {
     if (!graph)
         return;
-    const QString& id = graph->identifier();
-    std::shared_ptr<ChartAxis>* right = id == PriceGraph    ? &m_yRightAxis
-                                        : id == VolumeGraph ? &m_yRightAxis_quota
-                                        : id == IndexGraph  ? &m_yRightAxis_index
-                                                            : nullptr;
+    std::shared_ptr<ChartAxis>* right = rightAxisOf(graph->identifier());
     if (!right)
         return;
-    const std::shared_ptr<ChartAxis> left = firstAxis(graph, ChartCoordinate::Y);
     if (!*right) {
-        const QString prefix = id == PriceGraph ? QStringLiteral("plot") : id == VolumeGraph ? QStringLiteral("quota")
-                                                                                              : QStringLiteral("index");
-        auto axis = std::make_shared<ChartAxis>(ChartCoordinate::Y, graph->defaultPlotSpace());
-        axis->setIdentifier(prefix + QStringLiteral("_yxias_right"));
-        axis->setTickLabelDirection(ChartSign::Positive);
-        axis->setAxisLineStyle(axisStyle());
-        axis->setMajorTickLineStyle(std::nullopt);
-        axis->setMinorTickLineStyle(std::nullopt);
-        prepareAxis(*axis, this);
-        *right = axis;
-        graph->setAxes({firstAxis(graph, ChartCoordinate::X), left, axis});
+        addRightAxis(*graph, *right).setAxisLineStyle(axisStyle());
         return;
     }
     (*right)->setOrthogonalPosition(m_xaxis_length - 1);
-    if (left) {
+    if (const std::shared_ptr<ChartAxis> left = firstAxis(graph, ChartCoordinate::Y)) {
         (*right)->setMajorTickLocations(left->majorTickLocations());
         (*right)->setMinorTickLocations(left->minorTickLocations());
     }

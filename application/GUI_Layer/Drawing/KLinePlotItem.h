@@ -459,7 +459,6 @@ private:
     std::optional<ChartRange> yRangeOf(const QString& graph) const;
     const std::set<double>& majorYTicksOf(const QString& graph) const;
     const std::set<double>& minorYTicksOf(const QString& graph) const;
-    std::shared_ptr<ChartAxis>* rightAxisOf(const QString& graph);
     bool isCrossLineDrawn() const;
     std::int32_t newestBarIndex() const;
     // The crosshair follows a reload (KLinePlotItemPointer.cpp).

@@ -32,20 +32,17 @@ struct GraphNames
     QString crossSpace;
     QString xAxis;
     QString yAxis;
-    QString rightAxis;
 };
 
 GraphNames namesOf(const QString& graph)
 {
     using Item = ThreePanePlotItem;
-    const QString prefix = graph == Item::PriceGraph    ? QStringLiteral("plot")
-                           : graph == Item::VolumeGraph ? QStringLiteral("quota")
-                                                        : QStringLiteral("index");
+    const QString prefix = Item::namePrefixOf(graph);
     const QString dataSpace = graph == Item::PriceGraph    ? QStringLiteral("ohlc_data_plot_space")
                               : graph == Item::VolumeGraph ? QStringLiteral("volume_data_plot_space")
                                                            : QStringLiteral("index_data_plot_space");
     return {dataSpace, prefix + QStringLiteral("_cross_space"), prefix + QStringLiteral("_xxias"),
-            prefix + QStringLiteral("_yxias"), prefix + QStringLiteral("_yxias_right")};
+            prefix + QStringLiteral("_yxias")};
 }
 
 // Keeps a setting button at its distance from the top and right edges of its view.
@@ -380,14 +377,6 @@ void KLinePlotItem::resetYaxis(ChartGraph* graph)
     axis->setMinorTickLocations(minorYTicksOf(id));
 }
 
-std::shared_ptr<ChartAxis>* KLinePlotItem::rightAxisOf(const QString& graph)
-{
-    return graph == PriceGraph    ? &m_yRightAxis
-         : graph == VolumeGraph ? &m_yRightAxis_quota
-         : graph == IndexGraph  ? &m_yRightAxis_index
-                                : nullptr;
-}
-
 void KLinePlotItem::resetYRightaxis(ChartGraph* graph)
 {
     std::shared_ptr<ChartAxis>* right = graph ? rightAxisOf(graph->identifier()) : nullptr;
@@ -395,17 +384,10 @@ void KLinePlotItem::resetYRightaxis(ChartGraph* graph)
         return;
     const QString id = graph->identifier();
     if (!*right) {
-        auto axis = std::make_shared<ChartAxis>(ChartCoordinate::Y, graph->defaultPlotSpace());
-        axis->setIdentifier(namesOf(id).rightAxis);
-        axis->setTickLabelDirection(ChartSign::Positive);
-        prepareAxis(*axis, this);
-        axis->setAxisLineStyle(axisStyle(id == IndexGraph ? 1.0 : 0.5));
-        axis->setMajorGridLineStyle(std::nullopt);
-        axis->setMinorGridLineStyle(std::nullopt);
-        axis->setMajorTickLineStyle(std::nullopt);
-        axis->setMinorTickLineStyle(std::nullopt);
-        *right = axis;
-        graph->setAxes({firstAxis(graph, ChartCoordinate::X), firstAxis(graph, ChartCoordinate::Y), axis});
+        ChartAxis& axis = addRightAxis(*graph, *right);
+        axis.setAxisLineStyle(axisStyle(id == IndexGraph ? 1.0 : 0.5));
+        axis.setMajorGridLineStyle(std::nullopt);
+        axis.setMinorGridLineStyle(std::nullopt);
         return;
     }
     (*right)->setOrthogonalPosition(double(m_visibleBarCount + m_start) + 0.5);

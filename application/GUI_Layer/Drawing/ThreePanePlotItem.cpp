@@ -195,6 +195,34 @@ void ThreePanePlotItem::prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate
     axis.setDelegate(delegate);
 }
 
+QString ThreePanePlotItem::namePrefixOf(const QString& graph)
+{
+    return graph == PriceGraph    ? QStringLiteral("plot")
+           : graph == VolumeGraph ? QStringLiteral("quota")
+                                  : QStringLiteral("index");
+}
+
+std::shared_ptr<ChartAxis>* ThreePanePlotItem::rightAxisOf(const QString& graph)
+{
+    return graph == PriceGraph    ? &m_yRightAxis
+           : graph == VolumeGraph ? &m_yRightAxis_quota
+           : graph == IndexGraph  ? &m_yRightAxis_index
+                                  : nullptr;
+}
+
+ChartAxis& ThreePanePlotItem::addRightAxis(ChartGraph& graph, std::shared_ptr<ChartAxis>& slot)
+{
+    auto axis = std::make_shared<ChartAxis>(ChartCoordinate::Y, graph.defaultPlotSpace());
+    axis->setIdentifier(namePrefixOf(graph.identifier()) + QStringLiteral("_yxias_right"));
+    axis->setTickLabelDirection(ChartSign::Positive);
+    axis->setMajorTickLineStyle(std::nullopt);
+    axis->setMinorTickLineStyle(std::nullopt);
+    prepareAxis(*axis, this);
+    slot = axis;
+    graph.setAxes({firstAxis(&graph, ChartCoordinate::X), firstAxis(&graph, ChartCoordinate::Y), axis});
+    return *axis;
+}
+
 void ThreePanePlotItem::prepareGridAxis(ChartAxis& axis)
 {
     prepareAxis(axis, this);

@@ -44,6 +44,8 @@ public:
     static const QString PriceGraph;
     static const QString VolumeGraph;
     static const QString IndexGraph;
+    // "plot", "quota" or "index" (any other graph): how a graph's axes and spaces are named.
+    static QString namePrefixOf(const QString& graph);
 
     ~ThreePanePlotItem() override;
 
@@ -174,6 +176,11 @@ protected:
     // No ticks drawn; the item labels the axis.
     static void prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate);
     static ChartLineStyle axisStyle(double width = 0.5);
+    // The right axis of one of the three graphs; null for any other graph.
+    std::shared_ptr<ChartAxis>* rightAxisOf(const QString& graph);
+    // A new right axis of the graph, kept in `slot`, after its first x and y axes: labels
+    // outside and no ticks; the caller styles its lines.
+    ChartAxis& addRightAxis(ChartGraph& graph, std::shared_ptr<ChartAxis>& slot);
     // An axis of a graph's grid: prepared for this item, its line, major ticks and major
     // grid lines in the light axis style.
     void prepareGridAxis(ChartAxis& axis);
