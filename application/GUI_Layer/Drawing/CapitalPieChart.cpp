@@ -11,6 +11,7 @@
 #include "Platform/FrameConversion.h"
 #include "Platform/PointerService.h"
 #include "Platform/TextMeasurer.h"
+#include "Public/QVTools.h"
 
 #include <QMouseEvent>
 
@@ -28,8 +29,6 @@ const QString BarCurve = QStringLiteral("volume_zijin_data_plot");
 const QString Helvetica = QStringLiteral("Helvetica");
 const QColor DarkText(30, 50, 65);
 const QColor LegendText(91, 91, 92);
-const QColor Rise(233, 51, 51);
-const QColor Fall(68, 169, 80);
 const QColor FloatLegendBackground(212, 229, 250);
 constexpr double TwoPi = 2 * std::numbers::pi;
 
@@ -241,7 +240,7 @@ void CapitalPieChart::renderVolumeViewIngraph(ChartGraph* quotaGraph)
                              QPointF(9, 9));
     for (BarAnnotations& bar : m_bars) {
         auto rect = std::make_shared<ChartLayer>(QRectF(0, 0, 5, 5));
-        rect->setBackgroundColor(Rise);
+        rect->setBackgroundColor(QVTools::riseColor());
         bar.rect = annotate(quotaGraph, rect, std::nullopt, QPointF(0, 0));
     }
     auto line = std::make_shared<ChartLayer>(QRectF(0, 0, width * 4 / 5, 1));
@@ -463,11 +462,11 @@ void CapitalPieChart::displayLiuRuLiuChuViews()
     ChartAttributedText netText(net >= 0 ? QStringLiteral("净流入\n+%1").arg(net) : QStringLiteral("净流入\n-%1").arg(-net),
                                 ChartTextStyle{Helvetica, 14, DarkText});
     netText.setFont(3, netText.string().size(), Helvetica, 20);
-    netText.setColor(4, netText.string().size(), net >= 0 ? Rise : Fall);
+    netText.setColor(4, netText.string().size(), net >= 0 ? QVTools::riseColor() : QVTools::fallColor());
     ChartAttributedText inText(QStringLiteral("流入%1").arg(in), ChartTextStyle{Helvetica, 14, DarkText});
-    inText.setColor(2, inText.string().size(), Rise);
+    inText.setColor(2, inText.string().size(), QVTools::riseColor());
     ChartAttributedText outText(QStringLiteral("流出%1").arg(out), ChartTextStyle{Helvetica, 14, DarkText});
-    outText.setColor(2, outText.string().size(), Fall);
+    outText.setColor(2, outText.string().size(), QVTools::fallColor());
 
     const std::pair<const std::shared_ptr<ChartAnnotation>&, const ChartAttributedText&> totals[] = {
         {m_jinLiuRuAnnotation, netText}, {m_liurutAnnotation, inText}, {m_liuchuAnnotation, outText}};

@@ -3,6 +3,7 @@
 #include "GUI_Layer/Drawing/IndicatorTitleLayer.h"
 #include "GUI_Layer/Drawing/MultiTextLayer.h"
 #include "GUI_Layer/Drawing/PlotItem.h"
+#include "GUI_Layer/Drawing/ThreePanePlotItem.h"
 #include "Platform/ChartAnnotation.h"
 #include "Platform/ChartCrosshairLine.h"
 #include "Platform/ChartGraph.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-const QString PriceGraph = QStringLiteral("graph_plot");
-const QString VolumeGraph = QStringLiteral("graph_volume");
-const QString IndexGraph = QStringLiteral("graph_index");
+const QString& PriceGraph = ThreePanePlotItem::PriceGraph;
+const QString& VolumeGraph = ThreePanePlotItem::VolumeGraph;
+const QString& IndexGraph = ThreePanePlotItem::IndexGraph;
 const ChartTextStyle LabelStyle{QString(), 12, QColor(30, 50, 65)};
 constexpr double TimeLabelDrop = -9;
 

@@ -12,36 +12,22 @@ constexpr double TextY = 5;
 constexpr qsizetype RowLength = 6;
 const QColor LeftBorder(204, 211, 217);
 
-void setIfGiven(TitleTextField* field, const QVariant& text)
-{
-    if (text.isNull())
-        return;
-    field->setText(text.toString());
-    field->sizeToFit();
-}
-
 } // namespace
 
 FKTitleViewController::FKTitleViewController(QObject* parent)
-    : ViewController(parent)
+    : ChartTitleView(parent)
 {
 }
 
 // The layout: name and code after the left border, then the two legends.
 QWidget* FKTitleViewController::loadView()
 {
-    m_fkTitleView = new QVBaseView;
-    m_fkTitleView->resize(300, PreferredHeight);
-    m_fkTitleView->setFixedHeight(PreferredHeight);
-    m_stockNameTF = new TitleTextField(QStringLiteral("--"), ChartHeaderStyle::nameFont(), ChartHeaderStyle::DefaultText,
-                                       m_fkTitleView);
+    m_fkTitleView = newBar(300, PreferredHeight);
+    m_stockNameTF = newNameField(m_fkTitleView);
     m_stockNameTF->setFrameOrigin(QPointF(14, TextY));
-    m_stockCodeTF = new TitleTextField(QStringLiteral("--"), ChartHeaderStyle::nameFont(), ChartHeaderStyle::DefaultText,
-                                       m_fkTitleView);
-    m_newestIdentifierTF = new TitleTextField(QStringLiteral("一 最新"), ChartHeaderStyle::textFont(),
-                                              ChartHeaderStyle::LatestLine, m_fkTitleView);
-    m_averageLineTypeTF = new TitleTextField(QStringLiteral("一 均线"), ChartHeaderStyle::textFont(),
-                                             ChartHeaderStyle::AverageLine, m_fkTitleView);
+    m_stockCodeTF = newNameField(m_fkTitleView);
+    m_newestIdentifierTF = newLegend(QStringLiteral("一 最新"), ChartHeaderStyle::LatestLine, m_fkTitleView);
+    m_averageLineTypeTF = newLegend(QStringLiteral("一 均线"), ChartHeaderStyle::AverageLine, m_fkTitleView);
     relayoutObjects();
     return m_fkTitleView;
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "GUI_Layer/AppKit/QVBaseView.h"
-#include "GUI_Layer/Drawing/TitleTextField.h"
-#include "Platform/ViewController.h"
+#include "GUI_Layer/Drawing/ChartTitleView.h"
 
-#include <QPointer>
 #include <QVariantList>
 
 // The header of the charts under a list: name and code of the selected row, then the
@@ -12,7 +9,7 @@
 // the average line of stocks. Rows are arrays of name, code, latest price, change
 // percentage, change and market; only name, code and market are read. Its colours are
 // fixed: the theme operations do nothing.
-class FKTitleViewController : public ViewController
+class FKTitleViewController : public ChartTitleView
 {
     Q_OBJECT
 
@@ -42,12 +39,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    template <typename View>
-    View* loaded(const QPointer<View>& member)
-    {
-        view();
-        return member;
-    }
     QVariantList m_dataArray;
     QPointer<QVBaseView> m_fkTitleView;
     QPointer<TitleTextField> m_stockNameTF;

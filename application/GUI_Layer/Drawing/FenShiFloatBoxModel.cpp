@@ -22,18 +22,17 @@ bool isSectorIndexMarket(const QString& market)
 
 FenShiFloatBoxModel::FenShiFloatBoxModel(const QVariantMap& data, const QColor& defaultTextColor,
                                          const QString& market)
-    : m_dataDic(data)
-    , m_market(market)
-    , m_fenShiBoxKeys{QStringLiteral("时间"), QStringLiteral("最新"), QStringLiteral("涨跌幅"), QStringLiteral("涨跌"),
-                      QStringLiteral("均价"), QStringLiteral("成交量"), QStringLiteral("金额")}
-    , m_defaultTextColor(defaultTextColor)
+    : FloatBoxModel(data, defaultTextColor, market,
+                    {QStringLiteral("时间"), QStringLiteral("最新"), QStringLiteral("涨跌幅"), QStringLiteral("涨跌"),
+                     QStringLiteral("均价"), QStringLiteral("成交量"), QStringLiteral("金额")},
+                    FontSize)
 {
     if (isIndexMarket(market))
-        m_fenShiBoxKeys[AverageLine] = QStringLiteral("领先");
+        m_boxKeys[AverageLine] = QStringLiteral("领先");
     if (isSectorIndexMarket(market))
-        m_fenShiBoxKeys[AverageLine] = QString();
+        m_boxKeys[AverageLine] = QString();
     if (market == QLatin1String("UFII"))
-        m_fenShiBoxKeys.removeLast();
+        m_boxKeys.removeLast();
     processText();
     processTextStyle();
 }
@@ -45,7 +44,7 @@ void FenShiFloatBoxModel::processText()
     const QString average = ChartNumberText::entry(m_dataDic, QStringLiteral("均价"));
     const QString volume = ChartNumberText::entry(m_dataDic, QStringLiteral("成交量"));
     const QString amount = ChartNumberText::entry(m_dataDic, QStringLiteral("金额"));
-    m_zuoShou = m_dataDic.value(QStringLiteral("昨收"), ChartNumberText::noValue()).toString();
+    readZuoShou();
 
     const double reference = ChartNumberText::leadingNumber(m_zuoShou);
     QString change = ChartNumberText::noValue();
@@ -56,23 +55,14 @@ void FenShiFloatBoxModel::processText()
         change = QString::asprintf("%f", difference);
         changePercent = QString::asprintf("%f", difference / reference * 100);
     }
-    m_fenShiBoxValues = {time,
-                         dealString(price),
-                         toPercent(dealString(changePercent)),
-                         dealString(change),
-                         isSectorIndexMarket(m_market) ? QString() : dealString(average),
-                         withUnit(volume),
-                         withUnit(amount)};
-    m_texts.clear();
-    for (qsizetype i = 0; i < m_fenShiBoxKeys.size(); ++i)
-        m_texts << m_fenShiBoxKeys.at(i) << m_fenShiBoxValues.at(i);
-}
-
-void FenShiFloatBoxModel::processTextStyle()
-{
-    m_textStyles.clear();
-    for (qsizetype i = 0; i < m_texts.size(); ++i)
-        m_textStyles.append(ChartTextStyle{QString(), FontSize, colourOfText(i)});
+    m_boxValues = {time,
+                   dealString(price),
+                   toPercent(dealString(changePercent)),
+                   dealString(change),
+                   isSectorIndexMarket(m_market) ? QString() : dealString(average),
+                   withUnit(volume),
+                   withUnit(amount)};
+    joinKeysAndValues();
 }
 
 QColor FenShiFloatBoxModel::colourOfText(qsizetype index) const
@@ -87,16 +77,6 @@ QColor FenShiFloatBoxModel::colourOfText(qsizetype index) const
     default:
         return m_defaultTextColor;
     }
-}
-
-QString FenShiFloatBoxModel::dealString(const QString& price) const
-{
-    return ChartNumberText::price(price, m_market);
-}
-
-QString FenShiFloatBoxModel::toPercent(const QString& text)
-{
-    return ChartNumberText::toPercent(text);
 }
 
 QString FenShiFloatBoxModel::withUnit(const QString& text)

@@ -16,16 +16,6 @@ constexpr double DetailGap = 8;
 constexpr double DetailWidth = 420;
 // The second legend stands this far into the legends' view.
 constexpr double AverageLegendX = 110;
-const QColor Rise(233, 51, 51);
-const QColor Fall(68, 169, 80);
-
-void setIfGiven(TitleTextField* field, const QVariant& text)
-{
-    if (text.isNull())
-        return;
-    field->setText(text.toString());
-    field->sizeToFit();
-}
 
 QVBaseView* overlay(QWidget* parent)
 {
@@ -44,7 +34,7 @@ std::optional<double> numberAt(const QVariantList& values, qsizetype index)
 } // namespace
 
 FenShiTitleView::FenShiTitleView(QObject* parent)
-    : ViewController(parent)
+    : ChartTitleView(parent)
 {
 }
 
@@ -52,14 +42,10 @@ FenShiTitleView::FenShiTitleView(QObject* parent)
 // rows, the line legends and the price row.
 QWidget* FenShiTitleView::loadView()
 {
-    m_contentView = new QVBaseView;
-    m_contentView->resize(560, PreferredHeight);
-    m_contentView->setFixedHeight(PreferredHeight);
-    m_stockName = new TitleTextField(QStringLiteral("--"), ChartHeaderStyle::nameFont(), ChartHeaderStyle::DefaultText,
-                                     m_contentView);
+    m_contentView = newBar(560, PreferredHeight);
+    m_stockName = newNameField(m_contentView);
     m_stockName->setFrameOrigin(QPointF(10, TextY));
-    m_stockCode = new TitleTextField(QStringLiteral("--"), ChartHeaderStyle::nameFont(), ChartHeaderStyle::DefaultText,
-                                     m_contentView);
+    m_stockCode = newNameField(m_contentView);
     m_detailView = new QVBaseView(m_contentView);
     m_detailView->resize(int(DetailWidth), PreferredHeight);
     buildLinesType();
@@ -71,11 +57,9 @@ QWidget* FenShiTitleView::loadView()
 void FenShiTitleView::buildLinesType()
 {
     m_linesTypeView = overlay(m_detailView);
-    m_zuiXinLineTypeTF = new TitleTextField(QStringLiteral("一 最新"), ChartHeaderStyle::textFont(),
-                                            ChartHeaderStyle::LatestLine, m_linesTypeView);
+    m_zuiXinLineTypeTF = newLegend(QStringLiteral("一 最新"), ChartHeaderStyle::LatestLine, m_linesTypeView);
     m_zuiXinLineTypeTF->setFrameOrigin(QPointF(0, TextY));
-    m_averageLineTypeTF = new TitleTextField(QStringLiteral("一 均价"), ChartHeaderStyle::textFont(),
-                                             ChartHeaderStyle::AverageLine, m_linesTypeView);
+    m_averageLineTypeTF = newLegend(QStringLiteral("一 均价"), ChartHeaderStyle::AverageLine, m_linesTypeView);
     m_averageLineTypeTF->setFrameOrigin(QPointF(AverageLegendX, TextY));
 }
 
@@ -151,7 +135,9 @@ void FenShiTitleView::reloadPriceTitleView(const QVariantList& values)
         relayoutDetailObjects();
         return;
     }
-    const QColor color = !change || *change == 0 ? m_defaultTextColor : *change > 0 ? Rise : Fall;
+    const QColor color = !change || *change == 0 ? m_defaultTextColor
+                         : *change > 0              ? QVTools::riseColor()
+                                                    : QVTools::fallColor();
     const int decimals = int(m_currentPrecisionType);
     const QString priceText = price ? QVTools::number(price, decimals, 2, false) : m_nowPriceTF->text();
     const QString percentageText = !percentage ? m_zhangFuTF->text()

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "GUI_Layer/AppKit/QVBaseView.h"
-#include "GUI_Layer/Drawing/TitleTextField.h"
-#include "Platform/ViewController.h"
+#include "GUI_Layer/Drawing/ChartTitleView.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QVariantList>
 
 #include <optional>
@@ -19,7 +16,7 @@
 // Arrays: identity (name, code, kind "SingleStock" or another) and values (latest price,
 // change percentage, change, optionally the average price). Shorter arrays than an
 // operation reads are ignored; null entries keep their field's text.
-class FenShiTitleView : public ViewController
+class FenShiTitleView : public ChartTitleView
 {
     Q_OBJECT
 
@@ -70,12 +67,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    template <typename View>
-    View* loaded(const QPointer<View>& member)
-    {
-        view();
-        return member;
-    }
     void buildLinesType();
     void buildPriceTitle();
     void setValueTexts(const QString& price, const QString& percentage, const QString& change, const QColor& color);

@@ -35,9 +35,6 @@
 
 namespace {
 
-const QString PriceGraph = QStringLiteral("graph_plot");
-const QString VolumeGraph = QStringLiteral("graph_volume");
-const QString IndexGraph = QStringLiteral("graph_index");
 const QString PriceCurve = QStringLiteral("fenshi_data_plot");
 const QString AverageCurve = QStringLiteral("average_data_plot");
 const QString VolumeCurve = QStringLiteral("volume_data_plot");
@@ -47,24 +44,12 @@ const QString DiffCurve = QStringLiteral("MACD_DIFF_data_plot");
 const QString DeaCurve = QStringLiteral("MACD_DEA_data_plot");
 
 constexpr double NoValue = 4294967295.0;
-// Below this a difference counts as none (2^-23, single-precision epsilon).
-constexpr double Epsilon = 1.1920928955078125e-7;
 // Plot-area insets where the axis labels stand.
 constexpr double SideLabelWidth = 49;
 constexpr double IndexPaddingTop = 22;
 constexpr double IndexPaddingBottom = 18;
 constexpr double TimeLabelWidth = 50;
 constexpr double IndexLabelHeight = 20;
-constexpr double VolumeStandInMaximum = 9999;
-
-const QColor RiseColor(233, 51, 51);
-const QColor FallColor(68, 169, 80);
-const QColor FlatColor(30, 50, 65);
-
-ChartLineStyle axisStyle()
-{
-    return ChartLineStyle::solid(0.5, QColor(229, 229, 229));
-}
 
 // The number a tick position stands for: the one its own text reads back as, so the
 // label tables can be looked up by it.
@@ -76,22 +61,6 @@ double decimalOf(const char* format, double value)
 QString numberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-std::shared_ptr<ChartAxis> firstAxis(const ChartGraph* graph, ChartCoordinate coordinate)
-{
-    for (const std::shared_ptr<ChartAxis>& axis : graph->axes())
-        if (axis->coordinate() == coordinate)
-            return axis;
-    return nullptr;
-}
-
-void prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate)
-{
-    axis.setTickDirection(ChartSign::None);
-    axis.setMajorTickLength(0);
-    axis.setMinorTickLength(0);
-    axis.setDelegate(delegate);
 }
 
 } // namespace
@@ -114,14 +83,13 @@ struct FenshiPlotItem::PriceRange
 };
 
 FenshiPlotItem::FenshiPlotItem()
-    : m_pointer(std::make_unique<VirtualPointer>())
-    , m_cross(*this, SideLabelWidth)
+    : ThreePanePlotItem(SideLabelWidth)
 {
     setTitle(QStringLiteral("Gradient Scatter Plot"));
     setSection(QStringLiteral("Line Plots"));
     const quint64 theme = QVThemeManager::currentThemeType();
     if (theme == QVThemeManager::White || theme == QVThemeManager::Black)
-        applyThemeColours();
+        m_cross.palette() = CrosshairPalette::standard();
 }
 
 FenshiPlotItem::~FenshiPlotItem()
@@ -209,15 +177,8 @@ void FenshiPlotItem::calculateMaxMinValue()
     m_index_macd_yxias_max = 0.001;
     for (std::size_t i = 0; i < m_MACD_MACD_Data.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        const double macd = MACD_MACD_WithXPoint(index).value_or(0);
-        double largest = std::fabs(macd) < Epsilon ? macd : std::fabs(macd);
-        for (const double line : {MACD_DIFF_WithXPoint(index).value_or(0), MACD_DEA_WithXPoint(index).value_or(0)})
-            if (std::fabs(line) >= Epsilon && std::fabs(line) > largest)
-                largest = std::fabs(line);
-        if (largest > m_index_macd_yxias_max) {
-            m_index_macd_yxias_max = largest;
-            m_index_macd_yxias_min = -largest;
-        }
+        widenMacdRange(MACD_MACD_WithXPoint(index).value_or(0), MACD_DIFF_WithXPoint(index).value_or(0),
+                       MACD_DEA_WithXPoint(index).value_or(0));
     }
 }
 
@@ -293,7 +254,7 @@ void FenshiPlotItem::calculateFenShiY()
 void FenshiPlotItem::fillPriceLabels(double labelMargin)
 {
     m_yminorTickLocations.clear();
-    m_ylabelTexts_realLine.clear();
+    m_ylabelTexts.clear();
     m_ymajorTickLocations = {m_yxias_center};
     const int n = m_ystepCount;
     const double top = m_yxias_max - labelMargin;
@@ -305,7 +266,7 @@ void FenshiPlotItem::fillPriceLabels(double labelMargin)
         const QString text = top > 1000 ? QString::asprintf("%.0f", value)
                                         : QVTools::stringNumber(value, static_cast<int>(m_currentPrecisionType));
         m_yminorTickLocations.insert(position);
-        m_ylabelTexts_realLine[position] = text;
+        m_ylabelTexts[position] = text;
         lowest = std::min(lowest.value_or(text.toDouble()), text.toDouble());
     }
     m_ymin_text = lowest.value_or(0);
@@ -425,10 +386,7 @@ void FenshiPlotItem::resetXaxis(ChartGraph* graph)
         axis->setIdentifier(QStringLiteral("index_xxias"));
         axis->setOrthogonalPosition(m_index_yxias_min);
     }
-    prepareAxis(*axis, this);
-    axis->setAxisLineStyle(axisStyle());
-    axis->setMajorTickLineStyle(axisStyle());
-    axis->setMajorGridLineStyle(axisStyle());
+    prepareGridAxis(*axis);
     axis->setMinorGridLineStyle(axisStyle());
     axis->setMajorTickLocations(m_xmajorTickLocations);
     axis->setMinorTickLocations(m_xminorTickLocations);
@@ -457,10 +415,7 @@ void FenshiPlotItem::resetYaxis(ChartGraph* graph)
         axis->setMinorTickLocations(m_yminorTickLocations_index);
     }
     axis->setOrthogonalPosition(0);
-    prepareAxis(*axis, this);
-    axis->setAxisLineStyle(axisStyle());
-    axis->setMajorGridLineStyle(axisStyle());
-    axis->setMajorTickLineStyle(axisStyle());
+    prepareGridAxis(*axis);
     axis->setMinorGridLineStyle(axisStyle());
 }
 
@@ -468,30 +423,15 @@ void FenshiPlotItem::resetYRightaxis(ChartGraph* graph)
 {
     if (!graph)
         return;
-    const QString& id = graph->identifier();
-    std::shared_ptr<ChartAxis>* right = id == PriceGraph    ? &m_yRightAxis
-                                        : id == VolumeGraph ? &m_yRightAxis_quota
-                                        : id == IndexGraph  ? &m_yRightAxis_index
-                                                            : nullptr;
+    std::shared_ptr<ChartAxis>* right = rightAxisOf(graph->identifier());
     if (!right)
         return;
-    const std::shared_ptr<ChartAxis> left = firstAxis(graph, ChartCoordinate::Y);
     if (!*right) {
-        const QString prefix = id == PriceGraph ? QStringLiteral("plot") : id == VolumeGraph ? QStringLiteral("quota")
-                                                                                              : QStringLiteral("index");
-        auto axis = std::make_shared<ChartAxis>(ChartCoordinate::Y, graph->defaultPlotSpace());
-        axis->setIdentifier(prefix + QStringLiteral("_yxias_right"));
-        axis->setTickLabelDirection(ChartSign::Positive);
-        axis->setAxisLineStyle(axisStyle());
-        axis->setMajorTickLineStyle(std::nullopt);
-        axis->setMinorTickLineStyle(std::nullopt);
-        prepareAxis(*axis, this);
-        *right = axis;
-        graph->setAxes({firstAxis(graph, ChartCoordinate::X), left, axis});
+        addRightAxis(*graph, *right).setAxisLineStyle(axisStyle());
         return;
     }
     (*right)->setOrthogonalPosition(m_xaxis_length - 1);
-    if (left) {
+    if (const std::shared_ptr<ChartAxis> left = firstAxis(graph, ChartCoordinate::Y)) {
         (*right)->setMajorTickLocations(left->majorTickLocations());
         (*right)->setMinorTickLocations(left->minorTickLocations());
     }
@@ -617,9 +557,7 @@ void FenshiPlotItem::resetaxis(ChartGraph* graph)
     resetYRightaxis(graph);
     resetQuotaYaxis(graph);
     resetCrossRange(graph);
-    for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y})
-        if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
-            axis->setNeedsRelabel();
+    relabelFirstAxes(graph);
 }
 
 void FenshiPlotItem::killGraph()
@@ -627,36 +565,7 @@ void FenshiPlotItem::killGraph()
     if (ChartGraph* price = graphWithIdentifier(PriceGraph); price && m_symbolTextAnnotation)
         price->removeAnnotation(m_symbolTextAnnotation);
     m_symbolTextAnnotation.reset();
-    // Crosshair items stand on the graphs going away.
-    m_cross.dropItems();
-    // The right axes belong to the graphs going away.
-    m_yRightAxis.reset();
-    m_yRightAxis_quota.reset();
-    m_yRightAxis_index.reset();
-    PlotItem::killGraph();
-}
-
-// ---- Hiding the indicator graph --------------------------------------------------
-
-void FenshiPlotItem::setCurvePosition(std::int64_t position, bool hidden)
-{
-    if (position == 2)
-        setHostingView(m_indexView, hidden);
-}
-
-void FenshiPlotItem::setHostingView(ChartHostView* hostingView, bool hidden)
-{
-    if (!hostingView || hostingView != m_indexView || hostingView->isHidden() == hidden)
-        return;
-    stackChartPanes(m_plotView, m_quotaView, m_indexView, !hidden);
-    hostingView->setHidden(hidden);
-    // Without the indicator graph the time labels stand under the volume graph.
-    setVolumeAreaBottomPadding(hidden ? IndexPaddingBottom : 0);
-}
-
-void FenshiPlotItem::setVolumeAreaBottomPadding(double padding)
-{
-    setGraphBottomPadding(VolumeGraph, padding);
+    ThreePanePlotItem::killGraph();
 }
 
 // ---- Indicator switch and visibility ---------------------------------------------
@@ -686,16 +595,9 @@ void FenshiPlotItem::resetAllObjectsForGraph(ChartGraph* graph)
     resetYRightaxis(graph);
     resetIndexYaxis(graph);
     resetCrossRange(graph);
-    for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y})
-        if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
-            axis->setNeedsRelabel();
+    relabelFirstAxes(graph);
     initIndexTitle(graph);
     graph->reloadData();
-}
-
-void FenshiPlotItem::showIndexPlotsWithIdentifiers(const QStringList& identifiers)
-{
-    showOnlyPlots(m_allCurvesInIndexGraphIdentifierMArr, identifiers);
 }
 
 // ---- Data source -----------------------------------------------------------------
@@ -709,14 +611,6 @@ void FenshiPlotItem::setProperties()
         for (const auto& [identifier, series] : fields)
             if (curve.curveIdentifier() == *identifier)
                 *series = curve.points();
-}
-
-const CurveObject* FenshiPlotItem::curveWithIdentifier(const QString& identifier) const
-{
-    for (const CurveObject& curve : m_curvesMArray)
-        if (curve.curveIdentifier() == identifier)
-            return &curve;
-    return nullptr;
 }
 
 const CurvePoint* FenshiPlotItem::pointOfCurve(const QString& identifier, std::int32_t index) const
@@ -746,18 +640,6 @@ std::optional<double> FenshiPlotItem::numberForPlot(const ChartPlot& plot, int f
     return point.y;
 }
 
-bool FenshiPlotItem::isVeryLittleVolume(double volume) const
-{
-    // A volume view without height has no least bar height.
-    const double height = m_quotaView ? m_quotaView->bounds().height() : 0;
-    return height > 0 && volume > 0 && volume < 2 * m_quota_yxias_max / height;
-}
-
-double FenshiPlotItem::veryLittleVolumeToOnepx(double volume) const
-{
-    return isVeryLittleVolume(volume) ? 2 * m_quota_yxias_max / m_quotaView->bounds().height() : volume;
-}
-
 std::optional<QColor> FenshiPlotItem::barFillForBarPlot(const ChartBarPlot& plot, qsizetype recordIndex)
 {
     if (plot.identifier() == VolumeCurve)
@@ -771,21 +653,21 @@ QColor FenshiPlotItem::volumeBarColor(qsizetype index) const
 {
     const auto size = static_cast<qsizetype>(m_realLineData.size());
     if (index <= 0 || index >= size)
-        return FlatColor;
+        return QVTools::neutralColor();
     const double price = m_realLineData[static_cast<std::size_t>(index)].y;
     const double previous = m_realLineData[static_cast<std::size_t>(index - 1)].y;
     if (price - previous > Epsilon || price > previous)
-        return RiseColor;
+        return QVTools::riseColor();
     if (std::fabs(price - previous) < Epsilon || price == previous)
-        return FlatColor;
-    return FallColor;
+        return QVTools::neutralColor();
+    return QVTools::fallColor();
 }
 
 QColor FenshiPlotItem::getIndexBarColorsAccordingIndexData(std::uint64_t index) const
 {
     if (index < m_MACD_MACD_Data.size())
-        return m_MACD_MACD_Data[index].y >= 0 ? RiseColor : FallColor;
-    return RiseColor;
+        return m_MACD_MACD_Data[index].y >= 0 ? QVTools::riseColor() : QVTools::fallColor();
+    return QVTools::riseColor();
 }
 
 // ---- Values of one minute --------------------------------------------------------
@@ -913,49 +795,7 @@ QString FenshiPlotItem::getUnit(double maxValue)
     return VolumeUnit::of(maxValue).text();
 }
 
-// ---- Themes ----------------------------------------------------------------------
-
-void FenshiPlotItem::applyThemeColours()
-{
-    m_cross.palette() = CrosshairPalette::standard();
-}
-
-void FenshiPlotItem::resetThemeToWhite()
-{
-    // The intraday chart looks the same in both themes.
-    resetThemeToBlack();
-}
-
-void FenshiPlotItem::resetThemeToBlack()
-{
-    applyThemeColours();
-    fillGraphsWhite();
-}
-
 // ---- Plain fields ----------------------------------------------------------------
-
-ChartHostView* FenshiPlotItem::plotView() const
-{
-    return m_plotView;
-}
-
-ChartHostView* FenshiPlotItem::quotaView() const
-{
-    return m_quotaView;
-}
-
-ChartHostView* FenshiPlotItem::indexView() const
-{
-    return m_indexView;
-}
-
-void FenshiPlotItem::setMarket(const QString& market)
-{
-    if (market.isNull() || market == m_market)
-        return;
-    m_market = market;
-    m_currentPrecisionType = static_cast<std::uint64_t>(QVTools::getPrecisionTypeWithMarket(market));
-}
 
 void FenshiPlotItem::setYxias_center(double value)
 {
@@ -1092,11 +932,6 @@ QPointF FenshiPlotItem::convertPointToView(const ChartHostView* view, const QPoi
     return QPointF(vx, vy);
 }
 
-ChartHostView* FenshiPlotItem::hostingViewUnderPointer() const
-{
-    return CrosshairOverlay::soleViewUnder(m_pointer->globalPosition(), {m_plotView, m_quotaView, m_indexView});
-}
-
 void FenshiPlotItem::mouseMovedEvent(const QMouseEvent* event)
 {
     // The stored event comes back after a reload; any other event at the point a key step
@@ -1158,29 +993,6 @@ bool FenshiPlotItem::pointerDownInPlotSpace(ChartPlotSpace* space, const QMouseE
         m_isCrossLineShowed = false;
         cancelDisplayPriceAndData();
     }
-    return true;
-}
-
-void FenshiPlotItem::mouseEnteredEvent(const QEvent*)
-{
-    CrosshairOverlay::pointerEntered(m_isCrossLineShowed, m_isCrossLineWillShow);
-}
-
-void FenshiPlotItem::mouseExitedEvent(const QEvent*)
-{
-    if (CrosshairOverlay::pointerLeft(m_isCrossLineShowed, m_isCrossLineWillShow) && m_showCrossLine) {
-        cancelCrossLine();
-        cancelDisplayPriceAndData();
-    }
-}
-
-bool FenshiPlotItem::escToCancelCross()
-{
-    if (!m_isCrossLineShowed || !m_showCrossLine)
-        return false;
-    cancelCrossLine();
-    m_isCrossLineShowed = false;
-    cancelDisplayPriceAndData();
     return true;
 }
 
@@ -1274,11 +1086,6 @@ void FenshiPlotItem::resetIndexIndicatorAnnotationInGraph(ChartGraph* graph, con
                          QColor(248, 249, 251));
 }
 
-void FenshiPlotItem::setPointerService(PointerService* service)
-{
-    m_pointer = std::make_unique<VirtualPointer>(service);
-}
-
 void FenshiPlotItem::hideAllGraphs()
 {
     for (const std::unique_ptr<ChartGraph>& graph : graphs())
@@ -1321,13 +1128,13 @@ QColor FenshiPlotItem::colourAgainst(double location, double base) const
 {
     if (std::fabs(location - base) < Epsilon)
         return floatLayerTextColor();
-    return location > base ? RiseColor : FallColor;
+    return location > base ? QVTools::riseColor() : QVTools::fallColor();
 }
 
 std::shared_ptr<ChartAxisLabel> FenshiPlotItem::timeLabel(double location) const
 {
     const QString text = QVPlotAxisLabel::textAt(m_xlabelTexts, location);
-    auto label = std::make_shared<ChartAxisLabel>(QVPlotAxisLabel::textLayer(text, FlatColor));
+    auto label = std::make_shared<ChartAxisLabel>(QVPlotAxisLabel::textLayer(text, QVTools::neutralColor()));
     label->setOffset(0);
     return label;
 }
@@ -1337,7 +1144,7 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis
 {
     // Compared at the six decimals the tick positions are printed with.
     const double base = decimalOf("%f", m_yxias_center);
-    const QString price = QVPlotAxisLabel::textAt(m_ylabelTexts_realLine, location);
+    const QString price = QVPlotAxisLabel::textAt(m_ylabelTexts, location);
     QString text = price;
     if (percentage) {
         const double c = m_yxias_center;
@@ -1358,7 +1165,7 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::volumeLabel(const ChartAxis& axi
     const double step = m_quotaSapLineCount > 0 ? top / m_quotaSapLineCount : 0;
     const QString text = QVPlotAxisLabel::textAt(m_ylabelTexts_quota, location);
     // The unit label stands at the foot of the axis: lifted clear of the time labels.
-    auto label = QVPlotAxisLabel::withText(text, FlatColor, 0, text == getUnit(top - step) ? 7 : 0);
+    auto label = QVPlotAxisLabel::withText(text, QVTools::neutralColor(), 0, text == getUnit(top - step) ? 7 : 0);
     label->setOffset(axis.labelOffset());
     return label;
 }

@@ -12,23 +12,18 @@ constexpr double TextY = 5;
 } // namespace
 
 IndexTitleView::IndexTitleView(QObject* parent)
-    : ViewController(parent)
+    : ChartTitleView(parent)
 {
 }
 
 // The layout: the name at the left, the two legends after it.
 QWidget* IndexTitleView::loadView()
 {
-    m_contentView = new QVBaseView;
-    m_contentView->resize(300, PreferredHeight);
-    m_contentView->setFixedHeight(PreferredHeight);
-    m_indexNameAndStockTF = new TitleTextField(QStringLiteral("--"), ChartHeaderStyle::nameFont(),
-                                               ChartHeaderStyle::DefaultText, m_contentView);
+    m_contentView = newBar(300, PreferredHeight);
+    m_indexNameAndStockTF = newNameField(m_contentView);
     m_indexNameAndStockTF->setFrameOrigin(QPointF(10, TextY));
-    m_newestIdentifierTF = new TitleTextField(QStringLiteral("一 最新"), ChartHeaderStyle::textFont(),
-                                              ChartHeaderStyle::LatestLine, m_contentView);
-    m_averageLineTypeTF = new TitleTextField(QStringLiteral("一 均线"), ChartHeaderStyle::textFont(),
-                                             ChartHeaderStyle::AverageLine, m_contentView);
+    m_newestIdentifierTF = newLegend(QStringLiteral("一 最新"), ChartHeaderStyle::LatestLine, m_contentView);
+    m_averageLineTypeTF = newLegend(QStringLiteral("一 均线"), ChartHeaderStyle::AverageLine, m_contentView);
     relayoutObjects();
     return m_contentView;
 }

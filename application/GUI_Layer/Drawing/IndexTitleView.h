@@ -1,10 +1,6 @@
 #pragma once
 
-#include "GUI_Layer/AppKit/QVBaseView.h"
-#include "GUI_Layer/Drawing/TitleTextField.h"
-#include "Platform/ViewController.h"
-
-#include <QPointer>
+#include "GUI_Layer/Drawing/ChartTitleView.h"
 
 #include <optional>
 
@@ -12,7 +8,7 @@
 // legends of the chart's two lines. Hosts set the name and may hide the legends or set
 // their texts; each legend follows the field before it, 8 points on. Its colours are
 // fixed: themes do not reach it.
-class IndexTitleView : public ViewController
+class IndexTitleView : public ChartTitleView
 {
     Q_OBJECT
 
@@ -36,12 +32,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    template <typename View>
-    View* loaded(const QPointer<View>& member)
-    {
-        view();
-        return member;
-    }
     QPointer<QVBaseView> m_contentView;
     QPointer<TitleTextField> m_indexNameAndStockTF;
     QPointer<TitleTextField> m_newestIdentifierTF;

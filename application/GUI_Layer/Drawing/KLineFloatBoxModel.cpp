@@ -28,13 +28,10 @@ QString percentOf(double part, double whole)
 
 KLineFloatBoxModel::KLineFloatBoxModel(const QVariantMap& data, const QColor& defaultTextColor,
                                        const QString& market)
-    : m_dataDic(data)
-    , m_market(market)
-    , m_kLineBoxKeys(AllLabels)
-    , m_defaultTextColor(defaultTextColor)
+    : FloatBoxModel(data, defaultTextColor, market, AllLabels, FontSize)
 {
     if (WithoutTurnover.contains(market))
-        m_kLineBoxKeys.removeLast();
+        m_boxKeys.removeLast();
     processText();
     processTextStyle();
 }
@@ -46,7 +43,7 @@ void KLineFloatBoxModel::processText()
     const QString close = dealData(m_dataDic, QStringLiteral("收盘"));
     const QString high = dealData(m_dataDic, QStringLiteral("最高"));
     const QString low = dealData(m_dataDic, QStringLiteral("最低"));
-    m_zuoShou = m_dataDic.value(QStringLiteral("昨收"), ChartNumberText::noValue()).toString();
+    readZuoShou();
 
     const double reference = ChartNumberText::leadingNumber(m_zuoShou);
     const bool noBase = reference == 0 || ChartNumberText::isNoValue(open);
@@ -58,26 +55,17 @@ void KLineFloatBoxModel::processText()
                                   ? ChartNumberText::noValue()
                                   : percentOf(high.toDouble() - low.toDouble(), reference);
 
-    m_kLineBoxValues = {time,
-                        dealString(open),
-                        dealString(close),
-                        dealString(high),
-                        dealString(low),
-                        toPercent(change),
-                        toPercent(amplitude),
-                        withUnit(dealData(m_dataDic, QStringLiteral("成交量"))),
-                        withUnit(dealData(m_dataDic, QStringLiteral("成交额"))),
-                        toPercent(dealData(m_dataDic, QStringLiteral("换手率")))};
-    m_texts.clear();
-    for (qsizetype i = 0; i < m_kLineBoxKeys.size(); ++i)
-        m_texts << m_kLineBoxKeys.at(i) << m_kLineBoxValues.at(i);
-}
-
-void KLineFloatBoxModel::processTextStyle()
-{
-    m_textStyles.clear();
-    for (qsizetype i = 0; i < m_texts.size(); ++i)
-        m_textStyles.append(ChartTextStyle{QString(), FontSize, colourOfText(i)});
+    m_boxValues = {time,
+                   dealString(open),
+                   dealString(close),
+                   dealString(high),
+                   dealString(low),
+                   toPercent(change),
+                   toPercent(amplitude),
+                   withUnit(dealData(m_dataDic, QStringLiteral("成交量"))),
+                   withUnit(dealData(m_dataDic, QStringLiteral("成交额"))),
+                   toPercent(dealData(m_dataDic, QStringLiteral("换手率")))};
+    joinKeysAndValues();
 }
 
 QColor KLineFloatBoxModel::colourOfText(qsizetype index) const
@@ -105,16 +93,6 @@ QString KLineFloatBoxModel::dealData(const QVariantMap& data, const QString& key
     if (ChartNumberText::isNoValue(text))
         return text;
     return QString::asprintf("%f", ChartNumberText::leadingNumber(text));
-}
-
-QString KLineFloatBoxModel::dealString(const QString& price) const
-{
-    return ChartNumberText::price(price, m_market);
-}
-
-QString KLineFloatBoxModel::toPercent(const QString& text)
-{
-    return ChartNumberText::toPercent(text);
 }
 
 QString KLineFloatBoxModel::withUnit(const QString& text)

@@ -12,21 +12,27 @@
 
 namespace {
 
-const QString LineIdentifiers[KLinePlotItem::LineCount] = {
-    QStringLiteral("MA1_data_plot"),       QStringLiteral("MA2_data_plot"),
-    QStringLiteral("MA3_data_plot"),       QStringLiteral("MA4_data_plot"),
-    QStringLiteral("MA5_data_plot"),       QStringLiteral("MA6_data_plot"),
-    QStringLiteral("MA7_data_plot"),       QStringLiteral("MA8_data_plot"),
-    QStringLiteral("VOLMA1_data_plot"),    QStringLiteral("VOLMA2_data_plot"),
-    QStringLiteral("VOLMA3_data_plot"),    QStringLiteral("VOLMA4_data_plot"),
-    QStringLiteral("VOLMA5_data_plot"),    QStringLiteral("MACD_MACD_data_plot"),
-    QStringLiteral("MACD_DIFF_data_plot"), QStringLiteral("MACD_DEA_data_plot"),
-    QStringLiteral("KDJ_K_data_plot"),     QStringLiteral("KDJ_D_data_plot"),
-    QStringLiteral("KDJ_J_data_plot"),     QStringLiteral("RSI_RSI6_data_plot"),
-    QStringLiteral("RSI_RSI12_data_plot"), QStringLiteral("RSI_RSI24_data_plot"),
-    QStringLiteral("BOLL_MID_data_plot"),  QStringLiteral("BOLL_UPPER_data_plot"),
-    QStringLiteral("BOLL_LOWER_data_plot"), QStringLiteral("CCI_CCI_data_plot"),
-};
+// The curve identifiers of the lines, in the order of KLinePlotItem::Line.
+const QStringList& lineIdentifiers()
+{
+    static const QStringList identifiers = [] {
+        QStringList names;
+        for (int k = 1; k <= 8; ++k)
+            names << QStringLiteral("MA%1").arg(k);
+        for (int k = 1; k <= 5; ++k)
+            names << QStringLiteral("VOLMA%1").arg(k);
+        names << QStringList{QStringLiteral("MACD_MACD"), QStringLiteral("MACD_DIFF"), QStringLiteral("MACD_DEA"),
+                             QStringLiteral("KDJ_K"),     QStringLiteral("KDJ_D"),     QStringLiteral("KDJ_J"),
+                             QStringLiteral("RSI_RSI6"),  QStringLiteral("RSI_RSI12"), QStringLiteral("RSI_RSI24"),
+                             QStringLiteral("BOLL_MID"),  QStringLiteral("BOLL_UPPER"), QStringLiteral("BOLL_LOWER"),
+                             QStringLiteral("CCI_CCI")};
+        for (QString& name : names)
+            name += QStringLiteral("_data_plot");
+        Q_ASSERT(names.size() == KLinePlotItem::LineCount);
+        return names;
+    }();
+    return identifiers;
+}
 
 // The axis margins left and right of every plot area.
 constexpr double SideLabelWidth = 55;
@@ -37,11 +43,10 @@ const QString VolumeCurve = QStringLiteral("volume_data_plot");
 } // namespace
 
 KLinePlotItem::KLinePlotItem(EnvironmentVariablesManager* environment, NotificationCenter* notifications)
-    : m_environment(environment ? environment : &EnvironmentVariablesManager::shareInstance())
-    , m_cross(*this, SideLabelWidth)
+    : ThreePanePlotItem(SideLabelWidth)
+    , m_environment(environment ? environment : &EnvironmentVariablesManager::shareInstance())
     , m_notifications(notifications ? notifications : &NotificationCenter::sharedInstance())
     , m_notificationOwner(std::make_unique<QObject>())
-    , m_pointer(std::make_unique<VirtualPointer>())
     , m_login(&QuoteLoginService::sharedInstance())
 {
     setTitle(QStringLiteral("Gradient Scatter Plot"));
@@ -59,22 +64,9 @@ KLinePlotItem::~KLinePlotItem()
     KLinePlotItem::killGraph();
 }
 
-void KLinePlotItem::setPointerService(PointerService* service)
-{
-    m_pointer = std::make_unique<VirtualPointer>(service);
-}
-
 void KLinePlotItem::setLoginService(QuoteLoginService* login)
 {
     m_login = login ? login : &QuoteLoginService::sharedInstance();
-}
-
-void KLinePlotItem::setMarket(const QString& market)
-{
-    if (market.isNull() || market == m_market)
-        return;
-    m_market = market;
-    m_currentPrecisionType = static_cast<std::uint64_t>(QVTools::getPrecisionTypeWithMarket(market));
 }
 
 quint64 KLinePlotItem::kLineCycleType() const
@@ -86,7 +78,7 @@ quint64 KLinePlotItem::kLineCycleType() const
 
 QString KLinePlotItem::identifierOfLine(Line line)
 {
-    return line >= 0 && line < LineCount ? LineIdentifiers[line] : QString();
+    return line >= 0 && line < LineCount ? lineIdentifiers().at(line) : QString();
 }
 
 void KLinePlotItem::setProperties()
@@ -102,7 +94,7 @@ void KLinePlotItem::setProperties()
             continue;
         }
         for (int line = 0; line < LineCount; ++line) {
-            if (identifier == LineIdentifiers[line])
+            if (identifier == lineIdentifiers().at(line))
                 m_lines[std::size_t(line)] = curve.points();
         }
     }
@@ -110,29 +102,14 @@ void KLinePlotItem::setProperties()
         m_existBarCount = std::int64_t(m_ohlcData->size());
 }
 
-ChartHostView* KLinePlotItem::plotView() const
-{
-    return m_plotView;
-}
-
 void KLinePlotItem::setPlotView(ChartHostView* view)
 {
     m_plotView = view;
 }
 
-ChartHostView* KLinePlotItem::quotaView() const
-{
-    return m_quotaView;
-}
-
 void KLinePlotItem::setQuotaView(ChartHostView* view)
 {
     m_quotaView = view;
-}
-
-ChartHostView* KLinePlotItem::indexView() const
-{
-    return m_indexView;
 }
 
 void KLinePlotItem::setIndexView(ChartHostView* view)

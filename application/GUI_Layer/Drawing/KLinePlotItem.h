@@ -1,48 +1,29 @@
 #pragma once
 
-#include "GUI_Layer/Drawing/CrosshairOverlay.h"
-#include "GUI_Layer/Drawing/CurveObject.h"
-#include "GUI_Layer/Drawing/PlotItem.h"
-#include "Platform/ChartAxisDelegate.h"
-#include "Platform/ChartPlotDataSource.h"
+#include "GUI_Layer/Drawing/ThreePanePlotItem.h"
 #include "Platform/ChartRange.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QPointF>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <array>
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <utility>
-#include <vector>
 
 class ChartAnnotation;
-class ChartAxis;
 class ChartBarPlot;
 class ChartLinePlot;
 class ChartPlotSpace;
 class ChartTradingRangePlot;
 class EnvironmentVariablesManager;
 class NotificationCenter;
-class PointerService;
-class QEvent;
 class QObject;
 class QuoteLoginService;
 struct KLineMASettings;
-class QMouseEvent;
 class QPushButton;
-class TextMeasurer;
-class VirtualPointer;
 
 // The drawing item of the candlestick chart: three graphs (price, volume, indicator) fed by
 // the curve list the chart view hands over, and the values its read-outs, title rows and
@@ -53,8 +34,8 @@ class VirtualPointer;
 // colours and visibility rules), KLinePlotItemLayout.cpp (graphs, window, extremes,
 // axes and the reload sequence), KLinePlotItemPlots.cpp (plots and their data source) and
 // KLinePlotItemTicks.cpp (tick and label tables), KLinePlotItemIndicators.cpp (indicator
-// panel, plot visibility, title data), KLinePlotItemPopUp.cpp (history pop-up, Escape,
-// themes, notifications), KLinePlotItemMASettings.cpp (moving-average setting
+// panel, plot visibility, title data), KLinePlotItemPopUp.cpp (history pop-up and
+// notifications), KLinePlotItemMASettings.cpp (moving-average setting
 // reactions), KLinePlotItemMarkers.cpp (extreme markers), KLinePlotItemAxisLabels.cpp
 // (axis labels), KLinePlotItemCrosshair.cpp (crosshair lines, read-out, floating box and
 // title rows) and KLinePlotItemPointer.cpp (pointer, clicks, keyboard steps and the
@@ -63,12 +44,10 @@ class VirtualPointer;
 // Value texts: "" when the series has no value for the bar, "--" when a per-bar lookup's
 // index lies outside the price records. Numbers print in their shortest round-trip form.
 // Main thread only.
-class KLinePlotItem : public PlotItem, public ChartPlotDataSource, public ChartAxisDelegate
+class KLinePlotItem : public ThreePanePlotItem
 {
 public:
-    using Series = std::vector<CurvePoint>;
     using Bars = std::vector<CurveBar>;
-    using LabelTable = std::map<double, QString>;
 
     // The indicator shown in the indicator graph; the hosts number CCI 4, the item 5.
     enum IndexType : std::uint64_t { MACD = 0, KDJ = 1, RSI = 2, BOLL = 3, CCI = 5 };
@@ -94,26 +73,19 @@ public:
     // Observes "closeHistoryFSNotificationAndChangeFlag" from any sender, as long as the
     // item lives.
     void addNotifications();
-    // Null services mean the shared ones.
-    void setPointerService(PointerService* service);
     void setLoginService(QuoteLoginService* login);
 
-    // Market and stock. A null market is ignored; a new one sets the price decimals.
-    QString market() const { return m_market; }
-    void setMarket(const QString& market);
+    // Stock.
     QString stockCode() const { return m_stockCode; }
     void setStockCode(const QString& code) { m_stockCode = code; }
     const QVariantList& titleDataArray() const { return m_titleDataArray; }
     void setTitleDataArray(const QVariantList& titles) { m_titleDataArray = titles; }
-    std::uint64_t currentPrecisionType() const { return m_currentPrecisionType; }
     // The cycle of the chart that owns the item; until one is set the environment's cycle
     // of the market's kind stands in.
     void setKLineCycleType(quint64 cycle) { m_kLineCycleType = cycle; }
     quint64 kLineCycleType() const;
 
-    // Curves and the series bound from them.
-    const std::vector<CurveObject>& curvesMArray() const { return m_curvesMArray; }
-    void setCurvesMArray(const std::vector<CurveObject>& curves) { m_curvesMArray = curves; }
+    // The series bound from the curves.
     // Refills the series from the curve list by identifier (unknown ones are skipped) and
     // lowers existBarCount to the number of price records.
     void setProperties();
@@ -121,8 +93,6 @@ public:
     const std::optional<Series>& volumeData() const { return m_volumeData; }
     const std::optional<Series>& lineData(Line line) const { return m_lines[line]; }
     static QString identifierOfLine(Line line);
-    const Series& jinEData() const { return m_jinEData; }
-    void setJinEData(const Series& data) { m_jinEData = data; }
     const Series& huanShouLvData() const { return m_huanShouLvData; }
     void setHuanShouLvData(const Series& data) { m_huanShouLvData = data; }
 
@@ -141,18 +111,13 @@ public:
     void setXxias_length(double length) { m_xxias_length = length; }
 
     // Scales.
-    double yxias_max() const { return m_yxias_max; }
     void setYxias_max(double value) { m_yxias_max = value; }
-    double yxias_min() const { return m_yxias_min; }
     void setYxias_min(double value) { m_yxias_min = value; }
     std::int64_t ystepCount() const { return m_ystepCount; }
     void setYstepCount(std::int64_t count) { m_ystepCount = count; }
-    double quota_yxias_max() const { return m_quota_yxias_max; }
     void setQuota_yxias_max(double value) { m_quota_yxias_max = value; }
     std::int64_t quotaSapLineCount() const { return m_quotaSapLineCount; }
     void setQuotaSapLineCount(std::int64_t count) { m_quotaSapLineCount = count; }
-    std::int64_t indexSapLineCount() const { return m_indexSapLineCount; }
-    void setIndexSapLineCount(std::int64_t count) { m_indexSapLineCount = count; }
     IndexType indexType() const { return m_indexType; }
     void setIndexType(IndexType type) { m_indexType = type; }
     double index_kdj_yxias_max() const { return m_index_kdj_yxias_max; }
@@ -165,29 +130,18 @@ public:
     void setIndex_rsi_yxias_min(double value) { m_index_rsi_yxias_min = value; }
 
     // Host flags.
-    bool showCrossLine() const { return m_showCrossLine; }
-    void setShowCrossLine(bool show) { m_showCrossLine = show; }
-    bool showFloatBox() const { return m_showFloatBox; }
-    void setShowFloatBox(bool show) { m_showFloatBox = show; }
     bool disableAllSettingBtn() const { return m_disableAllSettingBtn; }
     void setDisableAllSettingBtn(bool disable) { m_disableAllSettingBtn = disable; }
     bool disableAllIndexTitle() const { return m_disableAllIndexTitle; }
     void setDisableAllIndexTitle(bool disable) { m_disableAllIndexTitle = disable; }
 
     // Hosting views of the price, volume and indicator graphs.
-    ChartHostView* plotView() const;
     void setPlotView(ChartHostView* view);
-    ChartHostView* quotaView() const;
     void setQuotaView(ChartHostView* view);
-    ChartHostView* indexView() const;
     void setIndexView(ChartHostView* view);
 
-    // Colours of the crosshair labels, floating box, title rows and crosshair lines.
-    QColor labelColor() const { return m_cross.palette().label; }
-    QColor floatLayerColor() const { return m_cross.palette().floatLayer; }
-    QColor floatLayerTextColor() const { return m_cross.palette().floatLayerText; }
+    // Colour of the title rows.
     QColor indicatorTitleColor() const { return m_indicatorTitleColor; }
-    QColor crossLineColor() const { return m_cross.palette().crossLine; }
 
     // ---- Layout ----
     // The zoom state: bar width and gap in points, bar slots. Three bars fewer than slots
@@ -238,13 +192,10 @@ public:
     void resetCurvesProperty();
     // Candle bodies, bar ticks, volume and MACD bars follow the zoom state.
     void resetCurvesWidths();
-    bool curvesExist() const { return m_curvesExist; }
     ChartTradingRangePlot* ohlcPlot() const { return m_ohlcPlot; }
     ChartTradingRangePlot* bollOHLCPlot() const { return m_bollOHLCPlot; }
     ChartBarPlot* volumePlot() const { return m_volumePlot; }
     ChartBarPlot* macd_macdPlot() const { return m_macd_macdPlot; }
-    // Identifiers of the indicator graph's curves, in curve-list order.
-    const QStringList& allCurvesInIndexGraphIdentifierMArr() const { return m_allCurvesInIndexGraphIdentifierMArr; }
     // A plot shows the window's records: candles at start + 1 ... start + existBarCount
     // (0 ... existBarCount - 1 from start 0), lines that start later from their first
     // point, every plot up to the newest candle shown.
@@ -272,14 +223,6 @@ public:
     void showIndex_BOLL();
     void showIndex_CCI();
     void resetAllObjectsForGraph(ChartGraph* graph);
-    // Of the indicator graph's curves, the listed ones are shown and the others hidden.
-    void showIndexPlotsWithIdentifiers(const QStringList& identifiers);
-    // Position 2 hides or shows the indicator panel; other positions do nothing.
-    void setCurvePosition(std::int64_t position, bool hidden);
-    // Only the indicator view, and only on a change: the panes are stacked again and the
-    // volume graph makes room for the time labels.
-    void setHostingView(ChartHostView* hostingView, bool hidden);
-    void setVolumeAreaBottomPadding(double padding);
 
     // ---- Title data (x: a record index); virtual so that tests can watch the title rows ----
     // "Title" and "MA1" ... "MA8" in the market's decimals; "--" for an average without a
@@ -290,7 +233,7 @@ public:
     // The shown indicator's title and values; nothing for an indicator type without one.
     virtual std::optional<QVariantMap> getIndexIndicatorDataWithXPoint(std::int32_t x) const;
 
-    // ---- History pop-up, Escape, themes ----
+    // ---- History pop-up ----
     // With a crosshair drawn: asks for the window and answers true, or, when one was asked
     // for already, clears that flag and answers false. Without a crosshair, false.
     bool popHistoryFenshiWindow();
@@ -304,12 +247,6 @@ public:
     void setIsFocusOnKLine(bool focus) { m_isFocusOnKLine = focus; }
     std::int32_t focusPointXIndex() const { return m_focusPointXIndex; }
     void setFocusPointXIndex(std::int32_t index) { m_focusPointXIndex = index; }
-    double cursor_position_x() const { return m_cursor_position_x; }
-    // True when a crosshair was removed.
-    bool escToCancelCross();
-    // Both themes: white graphs and the standard crosshair colours, used when next built.
-    void resetThemeToWhite();
-    void resetThemeToBlack();
 
     // ---- Moving-average setting reactions ----
     // Type 0 the price averages, 1 the volume averages; others are ignored.
@@ -335,8 +272,6 @@ public:
     void showYMinAnnotation(ChartGraph* graph, const QPointF& anchor, const QString& text, std::int32_t side);
     const std::shared_ptr<ChartAnnotation>& yMaxAnnotation() const { return m_yMaxAnnotation; }
     const std::shared_ptr<ChartAnnotation>& yMinAnnotation() const { return m_yMinAnnotation; }
-    // Sizes the markers and labels; the shared measurer by default.
-    void setTextMeasurer(TextMeasurer* measurer) { m_cross.setTextMeasurer(measurer); }
 
     // ---- Axis labels (the axes' delegate) ----
     // Vertical axes lose their labels; horizontal ones keep theirs.
@@ -350,12 +285,12 @@ public:
     // graph, the horizontal one only in `graph`. Nothing without graphs.
     virtual void drawCrossLine(double x, double y, ChartGraph* graph);
     // Every graph keeps its x, y and right axes only.
-    virtual void cancelCrossLine();
+    void cancelCrossLine() override;
     // The graph's value labels at the clamped point and the bar's time under the lowest
     // graph. After a key step the labels show the bar's value ("--" without one), else the
     // value at the line.
     void displayPriceAndDataAtPoint(const QPointF& dataPoint, ChartGraph* graph, ChartPlotSpace* space);
-    virtual void cancelDisplayPriceAndData();
+    void cancelDisplayPriceAndData() override;
     // The title rows and the floating box for the bar; the box keeps clear of the pointer
     // (`pointerPoint`, price graph points).
     void displayDetailDataAtPoint(const QPointF& pointerPoint, const QPointF& dataPoint, ChartGraph* graph,
@@ -370,9 +305,6 @@ public:
                                                       const std::optional<QVariantMap>& data);
     // The box's texts for a bar: "昨收" is the close of the bar before, bar 0's its own.
     QVariantMap floatBoxDataWithXPoint(std::int32_t x, double y) const;
-    // Lines, labels, box and title rows.
-    const CrosshairOverlay& crosshair() const { return m_cross; }
-    double floatBox_x() const { return m_cross.floatBoxX(); }
     bool isCrossMovedByKBLeftRight() const { return m_isCrossMovedByKBLeftRight; }
     void setIsCrossMovedByKBLeftRight(bool moved) { m_isCrossMovedByKBLeftRight = moved; }
 
@@ -380,9 +312,6 @@ public:
     // A move over the chart view (null: the last one stands): the three flags go; with the
     // crosshair on it follows the pointer in the one graph under it.
     virtual void mouseMovedEvent(const QMouseEvent* event);
-    // Leaving hides the drawings while the mode stays on; entering lets the next move draw.
-    void mouseEnteredEvent(const QEvent* event);
-    void mouseExitedEvent(const QEvent* event);
     // The move handler of a graph's default plot space; answers true.
     bool pointerMovedInPlotSpace(ChartPlotSpace* space, const QMouseEvent* event, const QPointF& graphPoint);
     // A left press in a graph; a double click switches the crosshair, or on the day cycle
@@ -404,7 +333,6 @@ public:
     std::optional<QPointF> convertPointToView(const ChartHostView* view, const QPointF& dataPoint) const;
     // A hosting view's point (y up) on the screen (Qt's global coordinates).
     static QPointF convertPointToWindowWithPoint(const QPointF& viewPoint, const ChartHostView* view);
-    VirtualPointer& pointer() const { return *m_pointer; }
 
     // ---- Layout state ----
     bool isWindowEmpty() const { return m_isWindowEmpty; }
@@ -414,14 +342,6 @@ public:
     void setOhlc_yrange_length(double value) { m_ohlc_yrange_length = value; }
     double ymax_text() const { return m_ymax_text; }
     void setYmax_text(double value) { m_ymax_text = value; }
-    double index_yxias_max() const { return m_index_yxias_max; }
-    void setIndex_yxias_max(double value) { m_index_yxias_max = value; }
-    double index_yxias_min() const { return m_index_yxias_min; }
-    void setIndex_yxias_min(double value) { m_index_yxias_min = value; }
-    double index_macd_yxias_max() const { return m_index_macd_yxias_max; }
-    void setIndex_macd_yxias_max(double value) { m_index_macd_yxias_max = value; }
-    double index_macd_yxias_min() const { return m_index_macd_yxias_min; }
-    void setIndex_macd_yxias_min(double value) { m_index_macd_yxias_min = value; }
     double index_boll_yxias_max() const { return m_index_boll_yxias_max; }
     void setIndex_boll_yxias_max(double value) { m_index_boll_yxias_max = value; }
     double index_boll_yxias_min() const { return m_index_boll_yxias_min; }
@@ -430,34 +350,15 @@ public:
     void setIndex_cci_yxias_max(double value) { m_index_cci_yxias_max = value; }
     double index_cci_yxias_min() const { return m_index_cci_yxias_min; }
     void setIndex_cci_yxias_min(double value) { m_index_cci_yxias_min = value; }
-    const std::set<double>& xminorTickLocations() const { return m_xminorTickLocations; }
     void setXminorTickLocations(const std::set<double>& locations) { m_xminorTickLocations = locations; }
-    const LabelTable& xlabelTexts() const { return m_xlabelTexts; }
     void setXlabelTexts(const LabelTable& texts) { m_xlabelTexts = texts; }
-    const std::set<double>& xmajorTickLocations() const { return m_xmajorTickLocations; }
-    const std::set<double>& yminorTickLocations() const { return m_yminorTickLocations; }
-    const std::set<double>& ymajorTickLocations() const { return m_ymajorTickLocations; }
     const LabelTable& ylabelTexts() const { return m_ylabelTexts; }
     void setYlabelTexts(const LabelTable& texts) { m_ylabelTexts = texts; }
-    const std::set<double>& yminorTickLocations_quota() const { return m_yminorTickLocations_quota; }
-    const LabelTable& ylabelTexts_quota() const { return m_ylabelTexts_quota; }
     void setYlabelTexts_quota(const LabelTable& texts) { m_ylabelTexts_quota = texts; }
-    const std::set<double>& yminorTickLocations_index() const { return m_yminorTickLocations_index; }
-    const LabelTable& ylabelTexts_index() const { return m_ylabelTexts_index; }
     void setYlabelTexts_index(const LabelTable& texts) { m_ylabelTexts_index = texts; }
-    const std::shared_ptr<ChartAxis>& yRightAxis() const { return m_yRightAxis; }
-    const std::shared_ptr<ChartAxis>& yRightAxis_quota() const { return m_yRightAxis_quota; }
-    const std::shared_ptr<ChartAxis>& yRightAxis_index() const { return m_yRightAxis_index; }
     QPushButton* kLineMASettingBtn() const;
     QPushButton* kLineVOLMASettingBtn() const;
-    bool isCrossLineShowed() const { return m_isCrossLineShowed; }
-    void setIsCrossLineShowed(bool showed) { m_isCrossLineShowed = showed; }
-    bool isCrossLineWillShow() const { return m_isCrossLineWillShow; }
     void setIsCrossLineWillShow(bool willShow) { m_isCrossLineWillShow = willShow; }
-    bool isCrossLineShouldMoveWhenDataReload() const { return m_isCrossLineShouldMoveWhenDataReload; }
-    void setIsCrossLineShouldMoveWhenDataReload(bool move) { m_isCrossLineShouldMoveWhenDataReload = move; }
-    // The last pointer event seen; null before any.
-    const QMouseEvent* currentEvent() const { return m_currentEvent.get(); }
 
     // ---- Value lookups (x: a bar index) ----
     std::int64_t currentDataCount() const;
@@ -514,9 +415,6 @@ public:
     // Open and close of a flat candle moved apart by an eighth of a point's worth of price,
     // up or down; other fields as they are. No stretch while the volume view has no height.
     double changeOHCLDataToVisibleInData(const CurveBar& bar, int field, bool up) const;
-    // Positive volumes below two points' worth of the volume axis (none without a height).
-    bool isVeryLittleVolume(double volume) const;
-    double veryLittleVolumeToOnepx(double volume) const;
     // The drawn tip of a volume bar: a very little volume raised, else the magnitude.
     double volumeTipOf(double volume) const;
     // The highest (kind != 0) or lowest (kind 0) value of a price field over the window
@@ -535,8 +433,6 @@ private:
         std::int64_t count = 0;
         std::int64_t last = -1;
     };
-    double quotaViewHeight() const;
-    const CurveObject* curveWithIdentifier(const QString& identifier) const;
     ShownElements shownElementsOf(const CurveObject& curve) const;
     std::optional<std::size_t> elementOf(const CurveObject& curve, qsizetype recordIndex) const;
     std::optional<double> tradingRangeField(const CurveObject& curve, std::size_t element, int field) const;
@@ -563,7 +459,6 @@ private:
     std::optional<ChartRange> yRangeOf(const QString& graph) const;
     const std::set<double>& majorYTicksOf(const QString& graph) const;
     const std::set<double>& minorYTicksOf(const QString& graph) const;
-    std::shared_ptr<ChartAxis>* rightAxisOf(const QString& graph);
     bool isCrossLineDrawn() const;
     std::int32_t newestBarIndex() const;
     // The crosshair follows a reload (KLinePlotItemPointer.cpp).
@@ -572,7 +467,6 @@ private:
     void pointerPressed(ChartGraph* graph, const QMouseEvent* event);
     void toggleCrossLine(ChartPlotSpace* space, const QPointF& graphPoint);
     void drawAt(ChartPlotSpace* space, const QPointF& graphPoint, const QPointF& dataPoint, const QPointF& linePoint);
-    ChartHostView* hostingViewUnderPointer() const;
     ChartHostView* viewOfGraph(const ChartGraph* graph) const;
     std::int32_t keyStepTarget(int direction, ChartHostView* view);
     // The bar's value in the graph, clamped into its crosshair range.
@@ -590,16 +484,12 @@ private:
 
     EnvironmentVariablesManager* m_environment;
     std::optional<quint64> m_kLineCycleType;
-    QString m_market;
     QString m_stockCode;
     QVariantList m_titleDataArray;
-    std::uint64_t m_currentPrecisionType = 0;
 
-    std::vector<CurveObject> m_curvesMArray;
     std::optional<Bars> m_ohlcData;
     std::optional<Series> m_volumeData;
     std::array<std::optional<Series>, LineCount> m_lines;
-    Series m_jinEData;
     Series m_huanShouLvData;
 
     double m_barWidth = 5.0;
@@ -610,84 +500,46 @@ private:
     std::int32_t m_moveCount = 0;
     double m_xxias_length = 10.0;
 
-    double m_yxias_max = 10.0;
-    double m_yxias_min = 0;
     std::int64_t m_ystepCount = 5;
-    double m_quota_yxias_max = 0;
     std::int64_t m_quotaSapLineCount = 4;
-    std::int64_t m_indexSapLineCount = 0;
     IndexType m_indexType = MACD;
     double m_index_kdj_yxias_max = 0;
     double m_index_kdj_yxias_min = 0;
     double m_index_rsi_yxias_max = 0;
     double m_index_rsi_yxias_min = 0;
 
-    bool m_showCrossLine = false;
-    bool m_showFloatBox = false;
     bool m_disableAllSettingBtn = false;
     bool m_disableAllIndexTitle = false;
 
-    QPointer<ChartHostView> m_plotView;
-    QPointer<ChartHostView> m_quotaView;
-    QPointer<ChartHostView> m_indexView;
     QPointer<QPushButton> m_kLineMASettingBtn;
     QPointer<QPushButton> m_kLineVOLMASettingBtn;
-    std::shared_ptr<ChartAxis> m_yRightAxis;
-    std::shared_ptr<ChartAxis> m_yRightAxis_quota;
-    std::shared_ptr<ChartAxis> m_yRightAxis_index;
 
-    bool m_curvesExist = false;
     ChartTradingRangePlot* m_ohlcPlot = nullptr;
     ChartTradingRangePlot* m_bollOHLCPlot = nullptr;
     ChartBarPlot* m_volumePlot = nullptr;
     ChartBarPlot* m_macd_macdPlot = nullptr;
-    QStringList m_allCurvesInIndexGraphIdentifierMArr;
 
     bool m_isWindowEmpty = false;
     double m_ohlc_yrange_origin = 0;
     double m_ohlc_yrange_length = 10;
     double m_ymax_text = 0;
-    double m_index_yxias_max = 0;
-    double m_index_yxias_min = 0;
-    double m_index_macd_yxias_max = 0;
-    double m_index_macd_yxias_min = 0;
     double m_index_boll_yxias_max = 0;
     double m_index_boll_yxias_min = 0;
     double m_index_cci_yxias_max = 0;
     double m_index_cci_yxias_min = 0;
-    std::set<double> m_xminorTickLocations;
-    std::set<double> m_xmajorTickLocations;
-    LabelTable m_xlabelTexts;
-    std::set<double> m_yminorTickLocations;
-    std::set<double> m_ymajorTickLocations;
-    LabelTable m_ylabelTexts;
-    std::set<double> m_yminorTickLocations_quota;
-    std::set<double> m_ymajorTickLocations_quota;
-    LabelTable m_ylabelTexts_quota;
-    std::set<double> m_yminorTickLocations_index;
-    std::set<double> m_ymajorTickLocations_index;
-    LabelTable m_ylabelTexts_index;
-
-    bool m_isCrossLineShowed = false;
-    bool m_isCrossLineWillShow = false;
-    bool m_isCrossLineShouldMoveWhenDataReload = false;
-    std::unique_ptr<QMouseEvent> m_currentEvent;
 
     std::shared_ptr<ChartAnnotation> m_yMaxAnnotation;
     std::shared_ptr<ChartAnnotation> m_yMinAnnotation;
 
-    CrosshairOverlay m_cross;
     QColor m_indicatorTitleColor;
 
     NotificationCenter* m_notifications;
     // Bears the item's registrations, which end with it.
     std::unique_ptr<QObject> m_notificationOwner;
-    std::unique_ptr<VirtualPointer> m_pointer;
     QuoteLoginService* m_login;
     bool m_isHistoryFenShiPoped = false;
     bool m_isFocusOnKLine = false;
     std::int32_t m_focusPointXIndex = 0;
-    double m_cursor_position_x = 0;
     bool m_isCrossMovedByKBLeftRight = false;
     // A key step's own scroll leaves the crosshair to the step.
     bool m_isKeyStepping = false;

@@ -17,8 +17,6 @@ namespace {
 using Labels = std::vector<std::shared_ptr<ChartAxisLabel>>;
 
 const QColor LabelColor(30, 50, 65);
-// Below this an indicator value counts as zero (2^-23, single-precision epsilon).
-constexpr double Epsilon = 1.1920928955078125e-7;
 constexpr double Raised = 5;
 constexpr double PriceLowered = -5;
 constexpr double VolumeLowered = -7;

@@ -2,18 +2,19 @@
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 
 #include "Platform/ChartHostView.h"
+#include "Public/QVTools.h"
 
 #include <algorithm>
 #include <cmath>
 
 QColor KLinePlotItem::riseColor()
 {
-    return QColor(233, 51, 51);
+    return QVTools::riseColor();
 }
 
 QColor KLinePlotItem::fallColor()
 {
-    return QColor(68, 169, 80);
+    return QVTools::fallColor();
 }
 
 double KLinePlotItem::fieldOfBar(const CurveBar& bar, int field)
@@ -60,11 +61,6 @@ bool KLinePlotItem::isStockUpWithCurrentData(const CurveBar& bar, const CurveBar
     return !(bar.close < previous.close);
 }
 
-double KLinePlotItem::quotaViewHeight() const
-{
-    return m_quotaView ? m_quotaView->bounds().height() : 0;
-}
-
 double KLinePlotItem::changeOHCLDataToVisibleInData(const CurveBar& bar, int field, bool up) const
 {
     const double height = quotaViewHeight();
@@ -73,19 +69,6 @@ double KLinePlotItem::changeOHCLDataToVisibleInData(const CurveBar& bar, int fie
         return fieldOfBar(bar, field);
     const double delta = (m_yxias_max - m_yxias_min) / height * 0.125 * (up ? 1 : -1);
     return field == 1 ? bar.open - delta : bar.close + delta;
-}
-
-bool KLinePlotItem::isVeryLittleVolume(double volume) const
-{
-    const double height = quotaViewHeight();
-    if (!(volume > 0) || height <= 0)
-        return false;
-    return volume < 2 * m_quota_yxias_max / height;
-}
-
-double KLinePlotItem::veryLittleVolumeToOnepx(double volume) const
-{
-    return isVeryLittleVolume(volume) ? 2 * m_quota_yxias_max / quotaViewHeight() : volume;
 }
 
 double KLinePlotItem::volumeTipOf(double volume) const

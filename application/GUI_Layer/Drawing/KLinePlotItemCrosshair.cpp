@@ -14,9 +14,6 @@
 
 namespace {
 
-const QString PriceGraph = QStringLiteral("graph_plot");
-const QString VolumeGraph = QStringLiteral("graph_volume");
-const QString IndexGraph = QStringLiteral("graph_index");
 const QString NoValueText = QStringLiteral("--");
 
 // Values travel as "%f" texts, as the lookups give theirs.

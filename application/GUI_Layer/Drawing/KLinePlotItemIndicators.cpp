@@ -8,10 +8,6 @@
 
 namespace {
 
-const QString VolumeGraph = QStringLiteral("graph_volume");
-const QString IndexGraph = QStringLiteral("graph_index");
-// Room for the time labels under the volume graph when the indicator panel is hidden.
-constexpr double TimeLabelPadding = 18;
 // Sign mode that leaves the sign as it is.
 constexpr int SignAsIs = 2;
 
@@ -106,31 +102,6 @@ void KLinePlotItem::resetAllObjectsForGraph(ChartGraph* graph)
     relabelAxes(graph);
     initIndexTitle(graph);
     graph->reloadData();
-}
-
-void KLinePlotItem::showIndexPlotsWithIdentifiers(const QStringList& identifiers)
-{
-    showOnlyPlots(m_allCurvesInIndexGraphIdentifierMArr, identifiers);
-}
-
-void KLinePlotItem::setCurvePosition(std::int64_t position, bool hidden)
-{
-    if (position == 2)
-        setHostingView(m_indexView, hidden);
-}
-
-void KLinePlotItem::setHostingView(ChartHostView* hostingView, bool hidden)
-{
-    if (!hostingView || hostingView != m_indexView || hostingView->isHidden() == hidden)
-        return;
-    stackChartPanes(m_plotView, m_quotaView, m_indexView, !hidden);
-    hostingView->setHidden(hidden);
-    setVolumeAreaBottomPadding(hidden ? TimeLabelPadding : 0);
-}
-
-void KLinePlotItem::setVolumeAreaBottomPadding(double padding)
-{
-    setGraphBottomPadding(VolumeGraph, padding);
 }
 
 // ---- Title data ----------------------------------------------------------------------

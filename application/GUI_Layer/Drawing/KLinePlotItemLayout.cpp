@@ -21,16 +21,9 @@
 
 namespace {
 
-const QString PriceGraph = QStringLiteral("graph_plot");
-const QString VolumeGraph = QStringLiteral("graph_volume");
-const QString IndexGraph = QStringLiteral("graph_index");
-
 constexpr double LargestFloat = 3.4028234663852886e38;
-// Below this a value counts as none (2^-23, single-precision epsilon).
-constexpr double Epsilon = 1.1920928955078125e-7;
 constexpr double TitleHeight = 22;
 constexpr double SideLabelWidth = 55;
-constexpr double VolumeStandInMaximum = 9999;
 constexpr double ButtonSize = 18;
 
 struct GraphNames
@@ -39,40 +32,17 @@ struct GraphNames
     QString crossSpace;
     QString xAxis;
     QString yAxis;
-    QString rightAxis;
 };
 
 GraphNames namesOf(const QString& graph)
 {
-    const QString prefix = graph == PriceGraph ? QStringLiteral("plot") : graph == VolumeGraph ? QStringLiteral("quota")
-                                                                                               : QStringLiteral("index");
-    const QString dataSpace = graph == PriceGraph    ? QStringLiteral("ohlc_data_plot_space")
-                              : graph == VolumeGraph ? QStringLiteral("volume_data_plot_space")
-                                                     : QStringLiteral("index_data_plot_space");
+    using Item = ThreePanePlotItem;
+    const QString prefix = Item::namePrefixOf(graph);
+    const QString dataSpace = graph == Item::PriceGraph    ? QStringLiteral("ohlc_data_plot_space")
+                              : graph == Item::VolumeGraph ? QStringLiteral("volume_data_plot_space")
+                                                           : QStringLiteral("index_data_plot_space");
     return {dataSpace, prefix + QStringLiteral("_cross_space"), prefix + QStringLiteral("_xxias"),
-            prefix + QStringLiteral("_yxias"), prefix + QStringLiteral("_yxias_right")};
-}
-
-ChartLineStyle axisStyle(double width = 0.5)
-{
-    return ChartLineStyle::solid(width, QColor(229, 229, 229));
-}
-
-std::shared_ptr<ChartAxis> firstAxis(const ChartGraph* graph, ChartCoordinate coordinate)
-{
-    for (const std::shared_ptr<ChartAxis>& axis : graph->axes()) {
-        if (axis->coordinate() == coordinate)
-            return axis;
-    }
-    return nullptr;
-}
-
-void prepareAxis(ChartAxis& axis, ChartAxisDelegate* delegate)
-{
-    axis.setTickDirection(ChartSign::None);
-    axis.setMajorTickLength(0);
-    axis.setMinorTickLength(0);
-    axis.setDelegate(delegate);
+            prefix + QStringLiteral("_yxias")};
 }
 
 // Keeps a setting button at its distance from the top and right edges of its view.
@@ -293,16 +263,8 @@ void KLinePlotItem::scanPosition(std::int32_t x)
 
     m_quota_yxias_max = std::max(m_quota_yxias_max, numberOf(volumeWithXPoint(x)));
 
-    const double macd = numberOf(MACD_MACD_WithXPoint(x));
-    double magnitude = std::fabs(macd) < Epsilon ? macd : std::fabs(macd);
-    for (const double line : {numberOf(MACD_DIFF_WithXPoint(x)), numberOf(MACD_DEA_WithXPoint(x))}) {
-        if (std::fabs(line) >= Epsilon)
-            magnitude = std::max(magnitude, std::fabs(line));
-    }
-    if (magnitude > m_index_macd_yxias_max) {
-        m_index_macd_yxias_max = magnitude;
-        m_index_macd_yxias_min = -magnitude;
-    }
+    widenMacdRange(numberOf(MACD_MACD_WithXPoint(x)), numberOf(MACD_DIFF_WithXPoint(x)),
+                   numberOf(MACD_DEA_WithXPoint(x)));
 
     m_index_boll_yxias_max = std::max({m_index_boll_yxias_max, numberOf(BOLL_UPPER_WithXPoint(x)), top});
     const double lower = numberOf(BOLL_LOWER_WithXPoint(x));
@@ -360,10 +322,7 @@ void KLinePlotItem::resetXaxis(ChartGraph* graph)
     const QString id = graph->identifier();
     axis->setIdentifier(namesOf(id).xAxis);
     axis->setOrthogonalPosition(id == PriceGraph ? m_ohlc_yrange_origin : id == VolumeGraph ? 0 : m_index_yxias_min);
-    prepareAxis(*axis, this);
-    axis->setAxisLineStyle(axisStyle());
-    axis->setMajorTickLineStyle(axisStyle());
-    axis->setMajorGridLineStyle(axisStyle());
+    prepareGridAxis(*axis);
     axis->setMajorTickLocations(m_xmajorTickLocations);
     axis->setMinorTickLocations(m_xminorTickLocations);
     // Day separators of the minute charts up to 30 minutes.
@@ -401,10 +360,7 @@ void KLinePlotItem::resetYaxis(ChartGraph* graph)
     if (axis && (m_curvesMArray.empty() || axis->identifier().isEmpty())) {
         axis->setIdentifier(namesOf(id).yAxis);
         axis->setOrthogonalPosition(0);
-        prepareAxis(*axis, this);
-        axis->setAxisLineStyle(axisStyle());
-        axis->setMajorGridLineStyle(axisStyle());
-        axis->setMajorTickLineStyle(axisStyle());
+        prepareGridAxis(*axis);
         ChartLineStyle minorGrid = axisStyle();
         minorGrid.join = Qt::RoundJoin;
         axis->setMinorGridLineStyle(minorGrid);
@@ -421,14 +377,6 @@ void KLinePlotItem::resetYaxis(ChartGraph* graph)
     axis->setMinorTickLocations(minorYTicksOf(id));
 }
 
-std::shared_ptr<ChartAxis>* KLinePlotItem::rightAxisOf(const QString& graph)
-{
-    return graph == PriceGraph    ? &m_yRightAxis
-         : graph == VolumeGraph ? &m_yRightAxis_quota
-         : graph == IndexGraph  ? &m_yRightAxis_index
-                                : nullptr;
-}
-
 void KLinePlotItem::resetYRightaxis(ChartGraph* graph)
 {
     std::shared_ptr<ChartAxis>* right = graph ? rightAxisOf(graph->identifier()) : nullptr;
@@ -436,17 +384,10 @@ void KLinePlotItem::resetYRightaxis(ChartGraph* graph)
         return;
     const QString id = graph->identifier();
     if (!*right) {
-        auto axis = std::make_shared<ChartAxis>(ChartCoordinate::Y, graph->defaultPlotSpace());
-        axis->setIdentifier(namesOf(id).rightAxis);
-        axis->setTickLabelDirection(ChartSign::Positive);
-        prepareAxis(*axis, this);
-        axis->setAxisLineStyle(axisStyle(id == IndexGraph ? 1.0 : 0.5));
-        axis->setMajorGridLineStyle(std::nullopt);
-        axis->setMinorGridLineStyle(std::nullopt);
-        axis->setMajorTickLineStyle(std::nullopt);
-        axis->setMinorTickLineStyle(std::nullopt);
-        *right = axis;
-        graph->setAxes({firstAxis(graph, ChartCoordinate::X), firstAxis(graph, ChartCoordinate::Y), axis});
+        ChartAxis& axis = addRightAxis(*graph, *right);
+        axis.setAxisLineStyle(axisStyle(id == IndexGraph ? 1.0 : 0.5));
+        axis.setMajorGridLineStyle(std::nullopt);
+        axis.setMinorGridLineStyle(std::nullopt);
         return;
     }
     (*right)->setOrthogonalPosition(double(m_visibleBarCount + m_start) + 0.5);
@@ -529,10 +470,7 @@ void KLinePlotItem::resetaxis(ChartGraph* graph)
 
 void KLinePlotItem::relabelAxes(ChartGraph* graph)
 {
-    for (const ChartCoordinate coordinate : {ChartCoordinate::X, ChartCoordinate::Y}) {
-        if (const std::shared_ptr<ChartAxis> axis = firstAxis(graph, coordinate))
-            axis->setNeedsRelabel();
-    }
+    relabelFirstAxes(graph);
     // The right axis's shifts follow the range even where its ticks stay.
     if (std::shared_ptr<ChartAxis>* right = graph ? rightAxisOf(graph->identifier()) : nullptr; right && *right)
         (*right)->setNeedsRelabel();
@@ -591,10 +529,5 @@ void KLinePlotItem::killGraph()
     m_allCurvesInIndexGraphIdentifierMArr.clear();
     m_kLineMASettingBtn = nullptr;
     m_kLineVOLMASettingBtn = nullptr;
-    m_yRightAxis.reset();
-    m_yRightAxis_quota.reset();
-    m_yRightAxis_index.reset();
-    // The crosshair items stand on the graphs going away.
-    m_cross.dropItems();
-    PlotItem::killGraph();
+    ThreePanePlotItem::killGraph();
 }

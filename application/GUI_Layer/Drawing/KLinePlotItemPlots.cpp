@@ -10,9 +10,6 @@
 
 namespace {
 
-const QString PriceGraph = QStringLiteral("graph_plot");
-const QString VolumeGraph = QStringLiteral("graph_volume");
-const QString IndexGraph = QStringLiteral("graph_index");
 const QString VolumeCurve = QStringLiteral("volume_data_plot");
 const QString MacdBarCurve = QStringLiteral("MACD_MACD_data_plot");
 
@@ -137,14 +134,6 @@ void KLinePlotItem::resetCurvesWidths()
 }
 
 // ---- Data source ---------------------------------------------------------------------
-
-const CurveObject* KLinePlotItem::curveWithIdentifier(const QString& identifier) const
-{
-    const auto found = std::find_if(m_curvesMArray.begin(), m_curvesMArray.end(), [&](const CurveObject& curve) {
-        return curve.curveIdentifier() == identifier;
-    });
-    return found == m_curvesMArray.end() ? nullptr : &*found;
-}
 
 std::int64_t KLinePlotItem::firstShownPosition() const
 {

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString PriceGraph = QStringLiteral("graph_plot");
 constexpr quint64 DayCycle = 5;
 constexpr qint64 DoubleClickMilliseconds = 400;
 
@@ -46,11 +45,6 @@ bool KLinePlotItem::isDayCycle() const
 ChartHostView* KLinePlotItem::viewOfGraph(const ChartGraph* graph) const
 {
     return graph ? graph->hostingView() : nullptr;
-}
-
-ChartHostView* KLinePlotItem::hostingViewUnderPointer() const
-{
-    return CrosshairOverlay::soleViewUnder(m_pointer->globalPosition(), {m_plotView, m_quotaView, m_indexView});
 }
 
 // ---- Pointer moves, entering and leaving ---------------------------------------------
@@ -99,19 +93,6 @@ void KLinePlotItem::drawAt(ChartPlotSpace* space, const QPointF& graphPoint, con
     }
     if (m_showFloatBox)
         displayDetailDataAtPoint(graphPoint, dataPoint, graph, space);
-}
-
-void KLinePlotItem::mouseEnteredEvent(const QEvent*)
-{
-    CrosshairOverlay::pointerEntered(m_isCrossLineShowed, m_isCrossLineWillShow);
-}
-
-void KLinePlotItem::mouseExitedEvent(const QEvent*)
-{
-    if (CrosshairOverlay::pointerLeft(m_isCrossLineShowed, m_isCrossLineWillShow) && m_showCrossLine) {
-        cancelCrossLine();
-        cancelDisplayPriceAndData();
-    }
 }
 
 // ---- Presses and bar clicks ------------------------------------------------------------

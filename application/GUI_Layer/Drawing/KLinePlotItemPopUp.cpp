@@ -1,4 +1,4 @@
-// The candlestick drawing item's history-intraday pop-up, Escape, themes and notifications.
+// The candlestick drawing item's history-intraday pop-up and notifications.
 #include "GUI_Layer/Drawing/KLinePlotItem.h"
 
 #include "Platform/ChartGraph.h"
@@ -68,24 +68,3 @@ double KLinePlotItem::pointerPosition(const QPointF& global) const
     return price->defaultPlotSpace()->plotPointForGraphPoint(price->graphPointFromWidgetPoint(inSurface)).x();
 }
 
-bool KLinePlotItem::escToCancelCross()
-{
-    if (!m_showCrossLine || !m_isCrossLineShowed)
-        return false;
-    cancelCrossLine();
-    m_isCrossLineShowed = false;
-    cancelDisplayPriceAndData();
-    return true;
-}
-
-void KLinePlotItem::resetThemeToWhite()
-{
-    // The candlestick chart looks the same in both themes.
-    resetThemeToBlack();
-}
-
-void KLinePlotItem::resetThemeToBlack()
-{
-    fillGraphsWhite();
-    m_cross.palette() = CrosshairPalette::standard();
-}

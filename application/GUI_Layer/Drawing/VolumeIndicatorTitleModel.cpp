@@ -2,12 +2,10 @@
 
 #include "GUI_Layer/Drawing/ChartNumberText.h"
 #include "GUI_Layer/Drawing/IndicatorTitleItems.h"
-#include "GUI_Layer/Drawing/IndicatorTitleModel.h"
 #include "Public/KLineSettingEntity.h"
-#include "Public/KLineSettingManager.h"
 #include "Public/QVTools.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -19,11 +17,8 @@ const QString Separator = QStringLiteral("：");
 
 VolumeIndicatorTitleModel::VolumeIndicatorTitleModel(const QVariantMap& data,
                                                      std::shared_ptr<const KLineSettingEntity> settings)
-    : m_dataDic(data)
+    : MovingAverageTitleModel(data, *settingsOrCurrent(std::move(settings))->kLineVOLMASettingMDic())
 {
-    if (!settings)
-        settings = KLineSettingManager::shareInstance().getKLineSettingEntity();
-    m_kLineVOLMASettingsDic = *settings->kLineVOLMASettingMDic();
     createTitleAndColors();
     processText();
     processTextStyle();
@@ -31,19 +26,13 @@ VolumeIndicatorTitleModel::VolumeIndicatorTitleModel(const QVariantMap& data,
 
 void VolumeIndicatorTitleModel::createTitleAndColors()
 {
-    const KLineMASettings& settings = m_kLineVOLMASettingsDic;
-    if (settings.paramValues.size() != settings.colorWell.size())
+    if (!periodsMatchColours())
         return;
     // Without a bar colour the volume item is dark, so the line colours keep their items.
     const QColor barColour = qvariant_cast<QColor>(m_dataDic.value(QStringLiteral("Color")));
     m_indicatorTitleKeys = {VolumeName};
     m_indicatorTitleColors = {barColour.isValid() ? barColour : QVTools::neutralColor()};
-    for (qsizetype line = 0; line < settings.indexLine.size(); ++line) {
-        if (!IndicatorTitleItems::isShown(settings.indexLine, line))
-            continue;
-        m_indicatorTitleKeys.append(IndicatorTitleItems::lineName(NamePrefix, settings.paramValues, line));
-        m_indicatorTitleColors.append(IndicatorTitleItems::colourAt(settings.colorWell, line));
-    }
+    appendShownLines(NamePrefix);
 }
 
 void VolumeIndicatorTitleModel::processText()
@@ -54,20 +43,7 @@ void VolumeIndicatorTitleModel::processText()
     m_texts = {ChartNumberText::entry(m_dataDic, QStringLiteral("Title")),
                IndicatorTitleItems::nameAt(m_indicatorTitleKeys, 0, VolumeName) + Separator
                    + m_indicatorTitleValues.at(0)};
-    const KLineMASettings& settings = m_kLineVOLMASettingsDic;
-    qsizetype item = 1;
-    for (qsizetype line = 0; line < std::min<qsizetype>(settings.indexLine.size(), LineCount); ++line) {
-        if (!IndicatorTitleItems::isShown(settings.indexLine, line))
-            continue;
-        const QString name = IndicatorTitleItems::nameAt(
-            m_indicatorTitleKeys, item++, IndicatorTitleItems::lineName(NamePrefix, settings.paramValues, line));
-        m_texts.append(name + Separator + m_indicatorTitleValues.at(line + 1));
-    }
-}
-
-void VolumeIndicatorTitleModel::processTextStyle()
-{
-    m_textStyles = IndicatorTitleItems::styles(m_texts.size(), m_indicatorTitleColors);
+    appendShownLineTexts(NamePrefix, LineCount, 1, 1, Separator);
 }
 
 QString VolumeIndicatorTitleModel::dealData(const QVariantMap& data, const QString& key)
@@ -76,24 +52,4 @@ QString VolumeIndicatorTitleModel::dealData(const QVariantMap& data, const QStri
     if (ChartNumberText::isNoValue(text))
         return text;
     return QString::asprintf("%.0f", ChartNumberText::leadingNumber(text));
-}
-
-QString VolumeIndicatorTitleModel::dealString(double number)
-{
-    return IndicatorTitleModel::dealString(number);
-}
-
-QColor VolumeIndicatorTitleModel::ligterColor(const QColor& colour)
-{
-    return IndicatorTitleModel::ligterColor(colour);
-}
-
-QString VolumeIndicatorTitleModel::toPercent(const QString& text)
-{
-    return IndicatorTitleModel::toPercent(text);
-}
-
-QString VolumeIndicatorTitleModel::withUnit(const QString& text)
-{
-    return IndicatorTitleModel::withUnit(text);
 }

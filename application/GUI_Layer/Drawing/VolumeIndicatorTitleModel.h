@@ -1,15 +1,6 @@
 #pragma once
 
-#include "Platform/ChartTextStyle.h"
-#include "Public/KLineMASettings.h"
-
-#include <QList>
-#include <QStringList>
-#include <QVariantMap>
-
-#include <memory>
-
-class KLineSettingEntity;
+#include "GUI_Layer/Drawing/MovingAverageTitleModel.h"
 
 // The title row of the candlestick chart's volume pane at one bar: the title, the item
 // "总量：<volume>" in the bar's colour ("Color"), then one item "MAVOL<period>：<value>" per
@@ -19,7 +10,7 @@ class KLineSettingEntity;
 // The volume settings are read once, at creation, from the given entity (the current one
 // of KLineSettingManager when none is given). The model is complete once built. Main
 // thread only.
-class VolumeIndicatorTitleModel
+class VolumeIndicatorTitleModel : public MovingAverageTitleModel
 {
 public:
     static constexpr int LineCount = 5;
@@ -27,35 +18,13 @@ public:
     explicit VolumeIndicatorTitleModel(const QVariantMap& data,
                                        std::shared_ptr<const KLineSettingEntity> settings = nullptr);
 
-    const QStringList& texts() const { return m_texts; }
-    const QList<ChartTextStyle>& textStyles() const { return m_textStyles; }
-    const QVariantMap& dataDic() const { return m_dataDic; }
-    const KLineMASettings& kLineVOLMASettingsDic() const { return m_kLineVOLMASettingsDic; }
-    const QStringList& indicatorTitleKeys() const { return m_indicatorTitleKeys; }
-    const QStringList& indicatorTitleValues() const { return m_indicatorTitleValues; }
-    const QList<QColor>& indicatorTitleColors() const { return m_indicatorTitleColors; }
+    const KLineMASettings& kLineVOLMASettingsDic() const { return m_settings; }
 
     // Names and colours of the volume item and the shown lines; built only when periods
     // and colours agree in count.
     void createTitleAndColors();
     void processText();
-    void processTextStyle();
 
     // "%.0f" of the entry's number; "--" when it is absent or the no-value mark.
     static QString dealData(const QVariantMap& data, const QString& key);
-    // "%.2f".
-    static QString dealString(double number);
-    // The colour at 15 % of its opacity.
-    static QColor ligterColor(const QColor& colour);
-    static QString toPercent(const QString& text);
-    static QString withUnit(const QString& text);
-
-private:
-    QVariantMap m_dataDic;
-    KLineMASettings m_kLineVOLMASettingsDic;
-    QStringList m_indicatorTitleKeys;
-    QStringList m_indicatorTitleValues;
-    QList<QColor> m_indicatorTitleColors;
-    QStringList m_texts;
-    QList<ChartTextStyle> m_textStyles;
 };
