@@ -97,8 +97,8 @@ CClientSession::CClientSession() = default;
 
 CClientSession::~CClientSession() {
   Log(kTraceLevel, "session::~CClientSession Begin = %p \r\n", static_cast<void*>(this));
+  // Links never make new links, so the calls that end while detaching add none to the list.
   const std::vector<CNetBaseHandle*> links = AllLinks();
-  // Links never make new links, so the calls that end here add none to the list.
   for (CNetBaseHandle* link : links) link->DetachSession();
   if (m_pOldActiveLink != nullptr)
     Log(kTraceLevel, "session::~CClientSession m_pOldActiveLink = %p %p \r\n", static_cast<void*>(this),
@@ -108,6 +108,10 @@ CClientSession::~CClientSession() {
   delete m_pPackFilter;
   DeleteQuietOrphans();
   Log(kTraceLevel, "session::~CClientSession End = %p \r\n", static_cast<void*>(this));
+}
+
+void CClientSession::DetachLinks() {
+  for (CNetBaseHandle* link : AllLinks()) link->DetachSession();
 }
 
 std::vector<CNetBaseHandle*> CClientSession::AllLinks() {

@@ -90,6 +90,9 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   int Close(unsigned int mode);
   int Send(const char* data, int length, unsigned int flags);
   void SetToDeath();
+  // Late notifications of the links are dropped from now on; calls already inside end first.
+  // Never called with the session's lock held.
+  void DetachLinks();
   bool IsCanDelete();
   int OnTimer();
   void SetSessionStatus(unsigned int bits, unsigned int mask);
