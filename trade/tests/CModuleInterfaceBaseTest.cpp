@@ -120,11 +120,12 @@ class CModuleInterfaceBase : public ::testing::Test {
   FakeTradeServer server_{FakeTradeServer::Mode::Echo};
   testsupport::TempTree tree_;
   ScriptedModuleFactory factory_;
+  // The engine's network threads report into the recorders until the engine closes.
+  Recorder eventRecorder_;
+  Recorder dataRecorder_;
   ::CModuleInterfaceManager engine_;
   void* handle_ = nullptr;
   ScriptedTestModule* module_ = nullptr;
-  Recorder eventRecorder_;
-  Recorder dataRecorder_;
 };
 
 TEST_F(CModuleInterfaceBase, AConnectReportsTheServerReachedAndDataFlowsFramed) {

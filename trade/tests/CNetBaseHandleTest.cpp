@@ -134,13 +134,15 @@ TEST(CNetBaseHandle, ASessionGoneWhileItsConnectNoticeIsOnTheWayNeverSeesIt) {
   EXPECT_FALSE(*handleDeleted) << "its callback is still running";
   filter.Release();
 
-  // The worker gets through the notice: the next connect on it is reported.
-  testsupport::NetNotifyRecorder probeRecorder;
-  pendrel::CTLClientNotify probe;
-  testsupport::DetachOnExit detachProbe(probe);
-  probeRecorder.Bind(probe);
-  ASSERT_EQ(probe.Connect("127.0.0.1", port, nullptr), 0);
-  EXPECT_TRUE(probeRecorder.WaitFor(testsupport::NetEvent::Connect));
+  {
+    // The worker gets through the notice: the next connect on it is reported.
+    testsupport::NetNotifyRecorder probeRecorder;
+    pendrel::CTLClientNotify probe;
+    testsupport::DetachOnExit detachProbe(probe);
+    probeRecorder.Bind(probe);
+    ASSERT_EQ(probe.Connect("127.0.0.1", port, nullptr), 0);
+    EXPECT_TRUE(probeRecorder.WaitFor(testsupport::NetEvent::Connect));
+  }
   EXPECT_TRUE(record.Events().empty());
   LetAnotherSessionGo();
   EXPECT_TRUE(*handleDeleted);
