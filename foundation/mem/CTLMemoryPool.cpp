@@ -13,8 +13,6 @@ namespace {
 
 SmallObjAllocator& PoolAllocator() { return SmallObjAllocator::Instance(8192, 1016, 4); }
 
-bool HookSet() { return g_dwHookFlag != 0 && !g_funcAllocateFunc.empty(); }
-
 void Hook(int event, void* block, unsigned long size) {
   if ((g_dwHookFlag & static_cast<unsigned int>(event)) != 0 && !g_funcAllocateFunc.empty())
     g_funcAllocateFunc(event, block, static_cast<int>(size));
@@ -49,13 +47,6 @@ T* CTLMemoryPool<T>::Obtain(bool copy, void* p, unsigned long n) {
 }
 
 template <class T>
-T* CTLMemoryPool<T>::allocate(unsigned long n, const void*) {
-  if (!HookSet())
-    if (PoolThreadCache* cache = PoolThreadCache::Current()) return static_cast<T*>(cache->Allocate(n));
-  return Obtain(false, nullptr, n);
-}
-
-template <class T>
 T* CTLMemoryPool<T>::reallocate(void* p, unsigned long n) {
   if (!HookSet())
     if (PoolThreadCache* cache = PoolThreadCache::Current())
@@ -64,12 +55,7 @@ T* CTLMemoryPool<T>::reallocate(void* p, unsigned long n) {
 }
 
 template <class T>
-void CTLMemoryPool<T>::deallocate(void* p, unsigned long n) {
-  PoolThreadCache* cache = PoolThreadCache::Current();
-  if (cache != nullptr && !HookSet()) {
-    cache->Release(p, n);
-    return;
-  }
+void CTLMemoryPool<T>::Dispose(PoolThreadCache* cache, void* p, unsigned long n) {
   Count(cache, &PoolCounters::releases, 1);
   SmallObjAllocator& allocator = PoolAllocator();
   std::lock_guard<std::mutex> lock(allocator.GetMutex());

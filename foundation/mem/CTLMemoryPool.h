@@ -10,6 +10,7 @@
 // without the lock.
 
 #include "mem/PoolCounters.h"
+#include "mem/PoolThreadCache.h"
 #include "mem/SmallObjectBase.h"
 #include "util/CTLSingleton.h"
 #include "util/FastDelegate.h"
@@ -48,12 +49,32 @@ class CTLMemoryPool : public SmallObjectBase<8192, 1016, 4> {
                         unsigned long& bytesRequested, unsigned long& bytesReleased) const;
 
  private:
+  static bool HookSet() { return g_dwHookFlag != 0 && !g_funcAllocateFunc.empty(); }
   // Allocate, or Reallocate when copy is set, under the lock with counting and hook.
   T* Obtain(bool copy, void* p, unsigned long n);
+  // Deallocate under the lock with counting and hook.
+  void Dispose(PoolThreadCache* cache, void* p, unsigned long n);
 
   // The process's counts when this pool was made: its counters start from zero.
   PoolCounters::Counts m_baseline;
 };
+
+// The common paths inline: the calling thread's cache serves unless a hook is set.
+template <class T>
+inline T* CTLMemoryPool<T>::allocate(unsigned long n, const void*) {
+  if (!HookSet())
+    if (PoolThreadCache* cache = PoolThreadCache::Current()) return static_cast<T*>(cache->Allocate(n));
+  return Obtain(false, nullptr, n);
+}
+
+template <class T>
+inline void CTLMemoryPool<T>::deallocate(void* p, unsigned long n) {
+  PoolThreadCache* cache = PoolThreadCache::Current();
+  if (cache != nullptr && !HookSet())
+    cache->Release(p, n);
+  else
+    Dispose(cache, p, n);
+}
 
 extern template class CTLMemoryPool<char>;
 extern template class CTLSingleton<CTLMemoryPool<char>, 0>;

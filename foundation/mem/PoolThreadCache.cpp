@@ -24,22 +24,12 @@ constexpr std::uint32_t kMostStocked = 1u << 16;
 // A class of system-heap blocks stocks up to this many bytes, and at least two blocks.
 constexpr std::size_t kLargeStockBytes = 32768;
 
-unsigned char* NextOf(const unsigned char* block) {
-  unsigned char* next;
-  std::memcpy(&next, block + kBlockHeadBytes, sizeof(next));
-  return next;
-}
-
-void Link(unsigned char* block, unsigned char* next) {
-  std::memcpy(block + kBlockHeadBytes, &next, sizeof(next));
-}
-
 // Whether the thread has had its go at making a cache.
 thread_local __attribute__((tls_model("initial-exec"))) bool t_tried = false;
 
 }  // namespace
 
-thread_local PoolThreadCache* PoolThreadCache::t_current = nullptr;
+constinit thread_local PoolThreadCache* PoolThreadCache::t_current = nullptr;
 
 struct PoolThreadCache::Owner {
   PoolThreadCache* cache = nullptr;
@@ -88,12 +78,6 @@ PoolThreadCache::PoolThreadCache(SmallObjAllocator& allocator)
 
 PoolThreadCache::~PoolThreadCache() { GiveBackAll(); }
 
-void* PoolThreadCache::Allocate(unsigned long n) {
-  counters_.AddOwn(&PoolCounters::allocations, 1);
-  counters_.AddOwn(&PoolCounters::bytesRequested, n);
-  return Take(n);
-}
-
 void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
   counters_.AddOwn(&PoolCounters::allocations, 1);
   counters_.AddOwn(&PoolCounters::bytesRequested, n);
@@ -101,32 +85,6 @@ void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
   void* block = Take(n);
   if (block != nullptr) allocator_.CopyBlock(block, p, n);
   return block;
-}
-
-inline void PoolThreadCache::Push(Stock& stock, unsigned char* block) {
-  Link(block, stock.head);
-  stock.head = block;
-  stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-inline unsigned char* PoolThreadCache::Pop(Stock& stock) {
-  unsigned char* block = stock.head;
-  if (block == nullptr) return nullptr;
-  stock.head = NextOf(block);
-  stock.count.store(stock.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-  return block;
-}
-
-inline void* PoolThreadCache::Take(unsigned long n) {
-  const std::size_t index = allocator_.PooledClass(n);
-  if (index == SmallObjAllocator::kNotPooled) return TakeLarge(n);
-  Stock& stock = stocks_[index];
-  unsigned char* block = Pop(stock);
-  if (block == nullptr) {
-    block = Refill(stock, index);
-    if (block == nullptr) return nullptr;
-  }
-  return SmallObjAllocator::FrameClassBlock(block, index, n);
 }
 
 void* PoolThreadCache::TakeLarge(unsigned long n) {
@@ -146,21 +104,6 @@ void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
     }
   }
   allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
-}
-
-bool PoolThreadCache::Release(void* p, unsigned long n) {
-  counters_.AddOwn(&PoolCounters::releases, 1);
-  const SmallObjAllocator::Unframed unframed = allocator_.Unframe(p, n);
-  if (unframed.block == nullptr) return false;
-  counters_.AddOwn(&PoolCounters::bytesReleased, unframed.size);
-  if (unframed.index == SmallObjAllocator::kNotPooled) {
-    KeepLarge(unframed.block, unframed.size);
-    return true;
-  }
-  Stock& stock = stocks_[unframed.index];
-  if (stock.count.load(std::memory_order_relaxed) >= stock.limit) Overflow(stock, unframed.index);
-  Push(stock, unframed.block);
-  return true;
 }
 
 // The blocks after the first are stocked in the order the class gave them, so the thread hands

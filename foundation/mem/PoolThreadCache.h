@@ -20,14 +20,15 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
+#include "mem/BlockFormat.h"
 #include "mem/LargeBlockClass.h"
 #include "mem/PoolCounters.h"
+#include "mem/SmallObjAllocator.h"
 
 namespace pendrel {
-
-class SmallObjAllocator;
 
 class PoolThreadCache {
  public:
@@ -76,6 +77,9 @@ class PoolThreadCache {
   void* TakeLarge(unsigned long n);
   // Stocks a released system-heap block of its class, or frees it.
   void KeepLarge(unsigned char* block, std::size_t size);
+  // A stocked block's caller bytes hold the next block of its stock.
+  static unsigned char* NextOf(const unsigned char* block);
+  static void Link(unsigned char* block, unsigned char* next);
   static void Push(Stock& stock, unsigned char* block);
   static unsigned char* Pop(Stock& stock);
   unsigned char* Refill(Stock& stock, std::size_t index);
@@ -92,7 +96,68 @@ class PoolThreadCache {
 
   // Initial-exec: the library is linked, not loaded later, and a general-dynamic access would
   // cost a call per operation.
-  static thread_local PoolThreadCache* t_current __attribute__((tls_model("initial-exec")));
+  // Constant-initialised, so other files reach it without the thread-local wrapper call.
+  static constinit thread_local PoolThreadCache* t_current __attribute__((tls_model("initial-exec")));
 };
+
+// The operations every allocation and release runs, inline so the pool's entry points need no
+// further call.
+
+inline unsigned char* PoolThreadCache::NextOf(const unsigned char* block) {
+  unsigned char* next;
+  std::memcpy(&next, block + kBlockHeadBytes, sizeof(next));
+  return next;
+}
+
+inline void PoolThreadCache::Link(unsigned char* block, unsigned char* next) {
+  std::memcpy(block + kBlockHeadBytes, &next, sizeof(next));
+}
+
+inline void PoolThreadCache::Push(Stock& stock, unsigned char* block) {
+  Link(block, stock.head);
+  stock.head = block;
+  stock.count.store(stock.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+inline unsigned char* PoolThreadCache::Pop(Stock& stock) {
+  unsigned char* block = stock.head;
+  if (block == nullptr) return nullptr;
+  stock.head = NextOf(block);
+  stock.count.store(stock.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+  return block;
+}
+
+inline void* PoolThreadCache::Take(unsigned long n) {
+  const std::size_t index = allocator_.PooledClass(n);
+  if (index == SmallObjAllocator::kNotPooled) return TakeLarge(n);
+  Stock& stock = stocks_[index];
+  unsigned char* block = Pop(stock);
+  if (block == nullptr) {
+    block = Refill(stock, index);
+    if (block == nullptr) return nullptr;
+  }
+  return SmallObjAllocator::FrameClassBlock(block, index, n);
+}
+
+inline void* PoolThreadCache::Allocate(unsigned long n) {
+  counters_.AddOwn(&PoolCounters::allocations, 1);
+  counters_.AddOwn(&PoolCounters::bytesRequested, n);
+  return Take(n);
+}
+
+inline bool PoolThreadCache::Release(void* p, unsigned long n) {
+  counters_.AddOwn(&PoolCounters::releases, 1);
+  const SmallObjAllocator::Unframed unframed = allocator_.Unframe(p, n);
+  if (unframed.block == nullptr) return false;
+  counters_.AddOwn(&PoolCounters::bytesReleased, unframed.size);
+  if (unframed.index == SmallObjAllocator::kNotPooled) {
+    KeepLarge(unframed.block, unframed.size);
+    return true;
+  }
+  Stock& stock = stocks_[unframed.index];
+  if (stock.count.load(std::memory_order_relaxed) >= stock.limit) Overflow(stock, unframed.index);
+  Push(stock, unframed.block);
+  return true;
+}
 
 }  // namespace pendrel

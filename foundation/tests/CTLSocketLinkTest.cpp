@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/HeldHandshakeFilter.h"
+#include "support/LoopbackListener.h"
 #include "support/LoopbackServer.h"
 #include "support/NetNotifyRecorder.h"
 #include "support/NetTestSetup.h"
@@ -533,6 +535,34 @@ TEST_F(CTLSocketLinkTest, ADetachingCloseMakesNoFurtherCallback) {
   EXPECT_TRUE(server.WaitForPeerClosed());
   NetTestSetup::RunPasses(2);
   EXPECT_EQ(recorder.Events().size(), before);
+}
+
+TEST_F(CTLSocketLinkTest, AHeldLinkTellsWhenACallbackABusyCloseCutOffHasEnded) {
+  unsigned short port = 0;
+  const int listener = ListenOnLoopback(&port);
+  ASSERT_GE(listener, 0);
+  testsupport::HeldHandshakeFilter filter;
+  {
+    CTLClientNotify notify;
+    notify.SetHoldLinks(true);
+    notify.RegisteFilter(&filter, 0);
+    EXPECT_FALSE(notify.IsCallbackRunning());
+    ASSERT_EQ(notify.Connect("127.0.0.1", port, nullptr), 0);
+    ASSERT_TRUE(filter.WaitUntilHeld());
+    CTLSocketLink* link = notify.GetLink();
+    EXPECT_EQ(notify.Close(TL_CLOSE_DETACH), TL_NET_LOCK_BUSY);
+    EXPECT_EQ(notify.GetLink(), nullptr);
+    EXPECT_TRUE(notify.IsCallbackRunning());
+    filter.Release();
+    EXPECT_TRUE(WaitUntil([&] { return !notify.IsCallbackRunning(); }));
+    // Dead and past its sixteenth pass, the link stays while the notify holds it.
+    ASSERT_TRUE(WaitUntil([&] { return link->IsDeadWithoutSocket(); }));
+    NetTestSetup::RunPasses(20);
+    EXPECT_EQ(CTLSocketLink::GetLinkCount(), 1);
+  }
+  NetTestSetup::RunPasses(1);
+  EXPECT_EQ(CTLSocketLink::GetLinkCount(), 0);
+  close(listener);
 }
 
 TEST_F(CTLSocketLinkTest, ClosingAConnectingLinkAbortsItWithoutAConnectNotice) {

@@ -25,13 +25,15 @@ bool FakeTradeServer::Start() {
     case Mode::Silent:
       return server_.Start(LoopbackServer::Mode::Silent);
     case Mode::Refuse:
-      refusedPort_ = LoopbackServer::RefusedPort();
-      return refusedPort_ != 0;
+      refused_ = std::make_unique<RefusingPort>();
+      return refused_->port() != 0;
   }
   return false;
 }
 
-unsigned short FakeTradeServer::port() const { return mode_ == Mode::Refuse ? refusedPort_ : server_.port(); }
+unsigned short FakeTradeServer::port() const {
+  return mode_ == Mode::Refuse && refused_ ? refused_->port() : server_.port();
+}
 
 void FakeTradeServer::SendPacket(const std::string& body, unsigned char kind) { server_.Send(Frame(body, kind)); }
 

@@ -9,10 +9,12 @@
 // Thread safety: as LoopbackServer.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/LoopbackServer.h"
+#include "support/RefusingPort.h"
 
 namespace testsupport {
 
@@ -48,7 +50,7 @@ class FakeTradeServer {
   Mode mode_;
   std::string replyText_;
   LoopbackServer server_;
-  unsigned short refusedPort_ = 0;
+  std::unique_ptr<RefusingPort> refused_;  // Refuse mode only
 };
 
 }  // namespace testsupport

@@ -13,7 +13,7 @@ DetachOnExit::~DetachOnExit() {
   if (link == nullptr) return;
   notify_.Close(pendrel::TL_CLOSE_DETACH);
   // Detached links make no new callbacks and live on until the check thread frees them.
-  WaitUntil([link] { return (link->Status() & pendrel::TL_LINK_IN_CALLBACK) == 0; });
+  WaitUntil([link] { return !link->IsCallbackRunning(); });
 }
 
 NetTestSetup::NetTestSetup(const std::string& tcpLines) {

@@ -71,10 +71,23 @@ int CClientModule::_CloseModule() {
   _ClearReceiveThread();
   if (m_pHandle.load() == nullptr) return 0;
   StopTimerThread();
+  DetachSessions();
   const int result = CloseSessionsOf(0);
   if ((m_byFlags & 1) == 0) delete m_pHandle.load();
   m_pHandle = nullptr;
   return result;
+}
+
+void CClientModule::DetachSessions() {
+  std::vector<CTLRefPtr<CClientSession>> sessions;
+  {
+    CSingleLock lock(&m_csSession, 1);
+    for (int index = 0; index < m_mapSession.GetCount(); ++index) {
+      unsigned int id = 0;
+      sessions.push_back(m_mapSession.GetAt(index, id));
+    }
+  }
+  for (const CTLRefPtr<CClientSession>& session : sessions) session->DetachLinks();
 }
 
 void CClientModule::DeleteClientHandle() {

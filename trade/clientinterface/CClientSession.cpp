@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "clientinterface/CNetBaseHandle.h"
 #include "clientinterface/CTestLinkData.h"
@@ -52,23 +53,76 @@ bool EndsLink(unsigned int code) {
   return code == CClientSession::EVENT_CONNECT_FAILED || code == CClientSession::EVENT_DISCONNECTED;
 }
 
+// Links of sessions already gone whose callbacks were still running then. Never destroyed: a
+// session may go while the process exits.
+std::mutex& OrphanLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+std::vector<CNetBaseHandle*>& OrphanLinks() {
+  static auto* links = new std::vector<CNetBaseHandle*>;
+  return *links;
+}
+
+bool CanDeleteLink(CNetBaseHandle* link) {
+  return link->Close(2) != pendrel::TL_NET_LOCK_BUSY && !link->IsCallbackRunning();
+}
+
+void DeleteQuietOrphans() {
+  std::vector<CNetBaseHandle*> quiet;
+  {
+    std::lock_guard<std::mutex> lock(OrphanLock());
+    std::vector<CNetBaseHandle*>& orphans = OrphanLinks();
+    const auto running = std::partition(orphans.begin(), orphans.end(),
+                                        [](CNetBaseHandle* link) { return !CanDeleteLink(link); });
+    quiet.assign(running, orphans.end());
+    orphans.erase(running, orphans.end());
+  }
+  for (CNetBaseHandle* link : quiet) delete link;
+}
+
+void DeleteWhenQuiet(CNetBaseHandle* link) {
+  if (CanDeleteLink(link)) {
+    delete link;
+    return;
+  }
+  std::lock_guard<std::mutex> lock(OrphanLock());
+  OrphanLinks().push_back(link);
+}
+
 }  // namespace
 
 CClientSession::CClientSession() = default;
 
 CClientSession::~CClientSession() {
   Log(kTraceLevel, "session::~CClientSession Begin = %p \r\n", static_cast<void*>(this));
-  Close(2);
-  delete m_pPackFilter;
-  if (m_pOldActiveLink != nullptr) {
+  // Links never make new links, so the calls that end while detaching add none to the list.
+  const std::vector<CNetBaseHandle*> links = AllLinks();
+  for (CNetBaseHandle* link : links) link->DetachSession();
+  if (m_pOldActiveLink != nullptr)
     Log(kTraceLevel, "session::~CClientSession m_pOldActiveLink = %p %p \r\n", static_cast<void*>(this),
         static_cast<void*>(m_pOldActiveLink));
-    m_setDeleteNotify.insert(m_pOldActiveLink);
-    m_pOldActiveLink = nullptr;
-  }
-  for (CNetBaseHandle* link : m_setDeleteNotify) delete link;
-  m_setDeleteNotify.clear();
+  for (CNetBaseHandle* link : links) DeleteWhenQuiet(link);
+  for (CTestLinkData* entry : m_lstTestLink) delete entry;
+  delete m_pPackFilter;
+  DeleteQuietOrphans();
   Log(kTraceLevel, "session::~CClientSession End = %p \r\n", static_cast<void*>(this));
+}
+
+void CClientSession::DetachLinks() {
+  for (CNetBaseHandle* link : AllLinks()) link->DetachSession();
+}
+
+std::vector<CNetBaseHandle*> CClientSession::AllLinks() {
+  CSingleLock lock(&m_csLock, 1);
+  std::set<CNetBaseHandle*> links(m_setDeleteNotify);
+  links.insert(m_setNoDeleteNotify.begin(), m_setNoDeleteNotify.end());
+  for (CNetBaseHandle* link : {m_pActiveLink.load(), m_pOldActiveLink})
+    if (link != nullptr) links.insert(link);
+  for (const CTestLinkData* entry : m_lstTestLink)
+    if (entry->m_pNotify != nullptr) links.insert(entry->m_pNotify);
+  return {links.begin(), links.end()};
 }
 
 void CClientSession::SetFastConnectDelay(unsigned int ms) { g_fastConnectDelayMs = ms; }
@@ -211,7 +265,7 @@ int CClientSession::_StartConnect() {
   }
   CNetBaseHandle* link = CreateNewNotify();
   if (link == nullptr) return -8;
-  link->m_pSession = this;
+  link->SetSession(this);
   SetActiveLink(link, nullptr);
   Log(kTraceLevel, "session::_StartConnect() Connect Notify = %p %p %s\r\n", static_cast<void*>(this),
       static_cast<void*>(link), candidate->toString().c_str());
@@ -230,7 +284,7 @@ CNetBaseHandle* CClientSession::BeginConnect(const CAddressInfo& address) {
   if (!address.IsValid()) return nullptr;
   CNetBaseHandle* link = CreateNewNotify();
   if (link == nullptr) return nullptr;
-  link->m_pSession = this;
+  link->SetSession(this);
   if (link->BeginConnect(address, m_strProxy.c_str(), m_pPackFilter) < 0) {
     delete link;
     return nullptr;
@@ -332,8 +386,8 @@ void CClientSession::_clear_delete_notify() {
   CSingleLock lock(&m_csLock, 1);
   std::set<CNetBaseHandle*> waiting;
   for (CNetBaseHandle* link : m_setDeleteNotify) {
-    if (m_setNoDeleteNotify.count(link) != 0) {
-      waiting.insert(link);  // its close was busy: a callback may still run in it
+    if (m_setNoDeleteNotify.count(link) != 0 || link->IsCallbackRunning()) {
+      waiting.insert(link);  // a callback may still run in it
       continue;
     }
     Log(kTraceLevel, "session::_clear_delete_notify delete Notify = %p %p\r\n", static_cast<void*>(this),
@@ -672,6 +726,7 @@ int CClientSession::OnTimer() {
   }
   _check_no_delete_notify();
   _clear_delete_notify();
+  DeleteQuietOrphans();
   return 0;
 }
 

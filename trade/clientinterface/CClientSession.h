@@ -13,7 +13,9 @@
 // connected one sends a 4-byte idle packet after more than 30000 ms without a send.
 //
 // Links are never deleted inside their own callbacks: a link given up waits in a set until the
-// timer (engine thread) deletes it; a busy close is retried there. Data from a link that is not
+// timer (engine thread) deletes it; a busy close is retried there. A session going detaches its
+// links first (a notification already inside ends, a later one is dropped); a link whose callback
+// still runs then is freed by a later timer call or destruction of any session. Data from a link that is not
 // the active link is dropped and that link given up. The fast-connect thread holds a counted
 // reference to the session and waits on an event that Close signals; nobody joins it, so no
 // caller ever waits for it.
@@ -88,6 +90,9 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   int Close(unsigned int mode);
   int Send(const char* data, int length, unsigned int flags);
   void SetToDeath();
+  // Late notifications of the links are dropped from now on; calls already inside end first.
+  // Never called with the session's lock held.
+  void DetachLinks();
   bool IsCanDelete();
   int OnTimer();
   void SetSessionStatus(unsigned int bits, unsigned int mask);
@@ -136,6 +141,8 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   bool _close_notify(CNetBaseHandle* link);
   void _check_no_delete_notify();
   void _clear_delete_notify();
+  // Every link the session holds: active, previous, test and given-up links.
+  std::vector<CNetBaseHandle*> AllLinks();
   int OnConnectSuccess(int testFlag, CNetBaseHandle* link);
   int OnTestEvent(CNetBaseHandle* link, unsigned int code, CAddressInfo* address);
   int OnTestReply(int result, CNetBaseHandle* link, CAddressInfo* address);

@@ -86,6 +86,8 @@ void CModuleInterfaceBase::CloseModule() {
 }
 
 void CModuleInterfaceBase::CloseModuleInterface() {
+  // A notification on its way ends, or is dropped, before the delegates and objects it reaches go.
+  if (m_pClientModule != nullptr) m_pClientModule->DetachSessions();
   m_fnReceive.clear();
   CloseModule();
   _DeleteClientModule();

@@ -4,11 +4,41 @@
 #include "clientinterface/qv_balance.h"
 
 int CNetBaseHandle::SendReceiveDataEvent(const char* data, int length, int flag) {
-  return m_pSession != nullptr ? m_pSession->OnReceiveData(this, data, length, flag) : 0;
+  CClientSession* session = EnterSession();
+  if (session == nullptr) return 0;
+  const int result = session->OnReceiveData(this, data, length, flag);
+  LeaveSession();
+  return result;
 }
 
 int CNetBaseHandle::SendSessionEvent(unsigned int event, unsigned int value, void* data) {
-  return m_pSession != nullptr ? m_pSession->OnSessionEventNotify(this, event, value, &m_addrInfo, data) : 0;
+  CClientSession* session = EnterSession();
+  if (session == nullptr) return 0;
+  const int result = session->OnSessionEventNotify(this, event, value, &m_addrInfo, data);
+  LeaveSession();
+  return result;
+}
+
+void CNetBaseHandle::SetSession(CClientSession* session) {
+  std::lock_guard<std::mutex> lock(m_gate);
+  m_pSession = session;
+}
+
+void CNetBaseHandle::DetachSession() {
+  std::unique_lock<std::mutex> lock(m_gate);
+  m_pSession = nullptr;
+  m_gateIdle.wait(lock, [this] { return m_nCallsInside == 0; });
+}
+
+CClientSession* CNetBaseHandle::EnterSession() {
+  std::lock_guard<std::mutex> lock(m_gate);
+  if (m_pSession != nullptr) ++m_nCallsInside;
+  return m_pSession;
+}
+
+void CNetBaseHandle::LeaveSession() {
+  std::lock_guard<std::mutex> lock(m_gate);
+  if (--m_nCallsInside == 0) m_gateIdle.notify_all();
 }
 
 int CNetBaseHandle::BeginConnect(const CAddressInfo& address, const char* proxy, pendrel::CTLPackFilter* filter) {

@@ -2,7 +2,12 @@
 // One link of a client session (CClientSession): the owning session, the address it connects to,
 // and the link operations a concrete link supplies. Events and received packets go back to the
 // session through SendSessionEvent and SendReceiveDataEvent.
-// Thread safety: the session serialises its calls; events come from the link's threads.
+// Thread safety: the session serialises its calls; events come from the link's threads. A
+// session detaches itself from its links before it goes: the calls already inside it end first,
+// later ones are dropped.
+
+#include <condition_variable>
+#include <mutex>
 
 #include "clientinterface/CAddressInfo.h"
 #include "file/CTLObject.h"
@@ -26,15 +31,32 @@ class CNetBaseHandle : public pendrel::CTLObject {
   // 0x8007001D: busy inside one of its own callbacks, close again later.
   virtual int Close(unsigned int mode) = 0;
   virtual int GetNetStatus() = 0;
+  // Whether a callback of the link may still be running, so the link must not be deleted yet.
+  // Links that call back only on their caller's thread never answer true.
+  virtual bool IsCallbackRunning() { return false; }
 
   int SendReceiveDataEvent(const char* data, int length, int flag);
   int SendSessionEvent(unsigned int event, unsigned int value, void* data);
   // Copies the address, applies the balance map's replacement and connects.
   int BeginConnect(const CAddressInfo& address, const char* proxy, pendrel::CTLPackFilter* filter);
 
+  void SetSession(CClientSession* session);
+  // Clears the session and returns once no call of this link is inside it any more. Never called
+  // with the session's lock held, nor from inside one of those calls.
+  void DetachSession();
+
   // Replaces host and port by an alternative of the balance map, when it has one.
   static void ApplyBalance(CAddressInfo& address);
 
-  CClientSession* m_pSession = nullptr;
   CAddressInfo m_addrInfo;
+
+ private:
+  // The session with one more call inside it, or null when detached.
+  CClientSession* EnterSession();
+  void LeaveSession();
+
+  std::mutex m_gate;
+  std::condition_variable m_gateIdle;
+  CClientSession* m_pSession = nullptr;
+  int m_nCallsInside = 0;
 };

@@ -41,6 +41,7 @@ CQovanNetHandle::~CQovanNetHandle() { delete m_pLink; }
 
 void CQovanNetHandle::MakeLink(pendrel::CTLPackFilter* filter) {
   m_pLink = new pendrel::CTLClientNotify;
+  m_pLink->SetHoldLinks(true);
   CFDProtoFilter framing;
   if (filter == nullptr) {
     framing.SetDefaultProto(CFDProtoFilter::FD_PROTO_V1);
@@ -73,6 +74,8 @@ int CQovanNetHandle::GetNetStatus() {
   m_pLink->GetLinkStatus(status);
   return (status & kClosingStatus) != 0 ? 6 : 2;
 }
+
+bool CQovanNetHandle::IsCallbackRunning() { return m_pLink != nullptr && m_pLink->IsCallbackRunning(); }
 
 int CQovanNetHandle::_handle_rece(pendrel::CTLNetNotify*, unsigned int flags, int length, const char* data) {
   int parameter = length;

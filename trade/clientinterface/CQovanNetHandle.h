@@ -29,6 +29,8 @@ class CQovanNetHandle : public CNetBaseHandle {
   int Close(unsigned int mode) override;
   // 0 without a link; 6 while it closes; else 2.
   int GetNetStatus() override;
+  // Also after the link was closed or lost: the handle keeps its last link allocated.
+  bool IsCallbackRunning() override;
 
   int _handle_rece(pendrel::CTLNetNotify* link, unsigned int flags, int length, const char* data);
   void _handle_send(pendrel::CTLNetNotify* link, unsigned int flags, int count);

@@ -11,6 +11,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ManualTickClock.h"
 #include "support/QovanTestHandle.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedTestModule.h"
 #include "support/TempTree.h"
 #include "support/ThreadStartBarrier.h"
@@ -120,11 +121,12 @@ class CModuleInterfaceBase : public ::testing::Test {
   FakeTradeServer server_{FakeTradeServer::Mode::Echo};
   testsupport::TempTree tree_;
   ScriptedModuleFactory factory_;
+  // The engine's network threads report into the recorders until the engine closes.
+  Recorder eventRecorder_;
+  Recorder dataRecorder_;
   ::CModuleInterfaceManager engine_;
   void* handle_ = nullptr;
   ScriptedTestModule* module_ = nullptr;
-  Recorder eventRecorder_;
-  Recorder dataRecorder_;
 };
 
 TEST_F(CModuleInterfaceBase, AConnectReportsTheServerReachedAndDataFlowsFramed) {
@@ -179,9 +181,9 @@ TEST_F(CModuleInterfaceBase, ARefusedServerFailsTheConnectEitherAtOnceOrLater) {
   EXPECT_EQ(atOnce.GetKeyValue("retcode"), 2u);
   EXPECT_STREQ(atOnce.GetValueRef("retstring"), "connect failed");
 
-  const unsigned short refused = testsupport::LoopbackServer::RefusedPort();
+  const testsupport::RefusingPort refused;
   CAddressInfo address;
-  ASSERT_EQ(address.BuildFromString(("127.0.0.1:" + std::to_string(refused)).c_str()), 0);
+  ASSERT_EQ(address.BuildFromString(("127.0.0.1:" + std::to_string(refused.port())).c_str()), 0);
   module_->GetClientHandle()->UpdateAddressInfo("trade", "main", address, 3);
   ConnectTrade();
   const Seen failed = eventRecorder_.WaitFor(0x40011);

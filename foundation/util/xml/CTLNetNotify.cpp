@@ -22,7 +22,23 @@ CTLNetNotify::CTLNetNotify() = default;
 
 CTLNetNotify::~CTLNetNotify() {
   if (m_pLink.load() != nullptr) CloseLink(TL_CLOSE_DETACH);
+  if (CTLSocketLink* held = m_pHeldLink.exchange(nullptr)) held->Release();
   delete m_pFilter;
+}
+
+CTLSocketLink* CTLNetNotify::OpenLink() {
+  CTLSocketLink* link = CreateNewLink(this);
+  if (m_bHoldLinks) {
+    link->Hold();
+    if (CTLSocketLink* previous = m_pHeldLink.exchange(link)) previous->Release();
+  }
+  m_pLink.store(link);
+  return link;
+}
+
+bool CTLNetNotify::IsCallbackRunning() {
+  CTLSocketLink* held = m_pHeldLink.load();
+  return held != nullptr && held->IsCallbackRunning();
 }
 
 int CTLNetNotify::Send(const char* data, int length, unsigned int flags) {
@@ -125,8 +141,7 @@ CString CTLNetNotify::GetNetAddress() {
 
 int CTLNetNotify::_connect(const char* host, unsigned short port) {
   if (m_pLink.load() != nullptr) return TL_NET_ALREADY_CONNECTED;
-  CTLSocketLink* link = CreateNewLink(this);
-  m_pLink.store(link);
+  CTLSocketLink* link = OpenLink();
   const int result = link->Connect(host, port);
   if (result != 0) {
     link->Disconnect(TL_CLOSE_DETACH, 0);
@@ -137,8 +152,7 @@ int CTLNetNotify::_connect(const char* host, unsigned short port) {
 
 int CTLNetNotify::_listen(unsigned short port, const char* address) {
   if (m_pLink.load() != nullptr) return TL_NET_ALREADY_LISTENING;
-  CTLSocketLink* link = CreateNewLink(this);
-  m_pLink.store(link);
+  CTLSocketLink* link = OpenLink();
   const int result = link->Listen(port, address);
   if (result != 0) {
     link->Disconnect(TL_CLOSE_DETACH, 0);

@@ -9,6 +9,8 @@
 // calls Send or Connect; the link serialises the callbacks of one link with its lock.
 // Send may be called from any thread, also from inside a callback. The notify must outlive every
 // callback running for it: a close answering 0x8007001D means one is running on another thread.
+// A user that frees notifies while callbacks may still come turns SetHoldLinks on and frees a
+// notify only once IsCallbackRunning answers false.
 
 #include <atomic>
 
@@ -89,6 +91,11 @@ class CTLNetNotify : public CTLObject {
   int GetNetStatInfo(TLNetStat& stat) const;
   int GetPeerAddress(CString& address);
   CString GetNetAddress();
+  // On: each link the notify opens stays allocated until the notify opens the next one or goes,
+  // so IsCallbackRunning can answer after the link was forgotten.
+  void SetHoldLinks(bool hold) { m_bHoldLinks = hold; }
+  // Whether a callback of the held link is running; false when no link is held.
+  bool IsCallbackRunning();
   CTLPackFilter* GetFilter() const { return m_pFilter; }
   CTLSocketLink* GetLink() const { return m_pLink.load(); }
 
@@ -125,7 +132,12 @@ class CTLNetNotify : public CTLObject {
   std::atomic<unsigned int> m_dwState{0};
 
  private:
+  bool m_bHoldLinks = false;
+  std::atomic<CTLSocketLink*> m_pHeldLink{nullptr};
+
   int RunFilterLoop(unsigned int flags, const char* data, int length);
+  // The new link of _connect or _listen, held when asked, before it can make a callback.
+  CTLSocketLink* OpenLink();
   int DeliverPacket(unsigned int flags, CTLSmartBuffer& buffer);
 };
 

@@ -48,7 +48,7 @@ void TL_NetPassLinks() {
   for (auto it = g_lsLinkList.begin(); it != g_lsLinkList.end(); ++position) {
     CTLSocketLink* link = *it;
     if (link->IsDeadWithoutSocket()) {
-      if ((link->Status() & TL_LINK_COUNTDOWN_MASK) == TL_LINK_COUNTDOWN_MASK) {
+      if ((link->Status() & TL_LINK_COUNTDOWN_MASK) == TL_LINK_COUNTDOWN_MASK && !link->IsHeld()) {
         it = g_lsLinkList.erase(it);
         delete link;
         continue;

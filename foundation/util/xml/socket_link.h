@@ -9,8 +9,9 @@
 // lock held and the callback bit set, so one link's callbacks never overlap; idle and send
 // notices and closes skip a link whose lock stays busy.
 // Lifecycle: created idle in the add list, connecting, connected, closing (0x10), dead (0x20)
-// once its socket is closed; the check thread deletes a dead link on its sixteenth pass. A
-// detached link (notify pointer cleared) makes no more callbacks. Links are never reused.
+// once its socket is closed; the check thread deletes a dead link on its sixteenth pass, or on
+// the first pass after its last hold is released. A detached link (notify pointer cleared) makes
+// no more callbacks. Links are never reused.
 //
 // Lock order: g_pLinkListMutex, then g_pAddListMutex; a link's lock may be taken under the link
 // list mutex (by the check thread, with a time-out) and outside both; the send queue's lock is
@@ -92,6 +93,13 @@ class CTLSocketLink : public CTLObject {
   unsigned int Status() const { return m_dwStatus.load(); }
   int GetWorkerIndex() const { return m_nWorker; }
   int GetIdleCount() const { return m_nIdleCount; }
+
+  // A held link is not deleted, so its holder may still ask IsCallbackRunning after it died.
+  void Hold() { m_nHolds.fetch_add(1); }
+  void Release() { m_nHolds.fetch_sub(1); }
+  bool IsHeld() const { return m_nHolds.load() > 0; }
+  // Whether a notify callback is running: on another thread, or on this one around the caller.
+  bool IsCallbackRunning();
 
   void SetToDeath();
   bool IsDeath();
@@ -189,6 +197,7 @@ class CTLSocketLink : public CTLObject {
   std::atomic<int> m_nSendersInside{0};
   // The reason a deferred close reports when it completes on the worker.
   std::atomic<unsigned int> m_dwCloseReason{0};
+  std::atomic<int> m_nHolds{0};
 };
 
 // A new link for the notify, put in the add list of the check thread.

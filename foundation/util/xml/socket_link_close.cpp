@@ -114,6 +114,14 @@ void CTLSocketLink::OnTimer() {
   if (m_sendQueue.CopyWaitQueue() > 0) RunSendLoopIfIdle();
 }
 
+bool CTLSocketLink::IsCallbackRunning() {
+  if (m_lock.Lock(0) == 0) return true;
+  // The bit changes only under the lock: set now, it is the caller's own callback.
+  const bool inside = (Status() & TL_LINK_IN_CALLBACK) != 0;
+  m_lock.Unlock();
+  return inside;
+}
+
 bool CTLSocketLink::IsDeadWithoutSocket() const {
   return (Status() & TL_LINK_CLOSE_MASK) == TL_LINK_DEAD && !IsSocket();
 }
