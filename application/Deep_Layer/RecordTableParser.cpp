@@ -106,23 +106,30 @@ bool RecordTableParser::readRecords()
     const qint64 count = std::min(declared, available / std::max<qint64>(width, 1));
     if (count * std::max<qint64>(m_fields.size(), 1) > kMaxCells)
         return false;
+    auto block = std::make_shared<QuoteRecord::Block>();
+    block->reserve(size_t(count * m_fields.size()));
     m_records.reserve(count);
     for (qint64 index = 0; index < count; ++index) {
-        m_records.append(readRecord(offset));
+        const auto first = std::uint32_t(block->size());
+        appendRecord(*block, offset);
+        m_records.emplaceBack(block, first, std::uint32_t(block->size()) - first);
         offset += width;
     }
     return true;
 }
 
-QuoteRecord RecordTableParser::readRecord(qsizetype offset) const
+void RecordTableParser::appendRecord(QuoteRecord::Block& block, qsizetype offset) const
 {
-    QuoteRecord record;
-    record.reserve(int(m_fields.size()));
+    const size_t first = block.size();
     for (const Field& field : m_fields) {
-        if (auto value = convert(m_table.sliced(offset + field.offset, field.width), field.type, field.encoding))
-            record.set(field.id, std::move(*value));
+        auto value = convert(m_table.sliced(offset + field.offset, field.width), field.type, field.encoding);
+        if (!value)
+            continue;
+        if (block.size() > first && block.back().first == field.id)
+            block.back().second = std::move(*value);
+        else
+            block.emplace_back(field.id, std::move(*value));
     }
-    return record;
 }
 
 void RecordTableParser::readExtension()

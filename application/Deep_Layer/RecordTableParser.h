@@ -41,7 +41,8 @@ private:
 
     bool readFields();
     bool readRecords();
-    QuoteRecord readRecord(qsizetype offset) const;
+    // Appends the record at offset to block, sorted by id, a later field of an id replacing an earlier.
+    void appendRecord(QuoteRecord::Block& block, qsizetype offset) const;
     void readExtension();
 
     static std::optional<QuoteValue> convert(QByteArrayView value, std::uint8_t type, std::uint8_t encoding);

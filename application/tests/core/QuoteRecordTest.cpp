@@ -49,3 +49,25 @@ TEST(QuoteValue, ReadsNumbersAsDoublesAndKeepsTextsAsText)
     EXPECT_EQ(QuoteValue(QList<int>{1, 2}).toIntegerList(), (QList<int>{1, 2}));
     EXPECT_EQ(QuoteValue(QByteArray("\x01\x02", 2)).toBytes(), QByteArray("\x01\x02", 2));
 }
+
+TEST(QuoteRecord, RecordsViewingOneBlockChangeApart)
+{
+    auto block = std::make_shared<QuoteRecord::Block>(QuoteRecord::Block{{5, QStringLiteral("USHA600000")}, {10, 10.25},
+                                                                         {5, QStringLiteral("USZA000001")}, {10, 3.5}});
+    QuoteRecord first(block, 0, 2);
+    QuoteRecord second(block, 2, 2);
+    QuoteRecord owned;
+    owned.set(5, QStringLiteral("USHA600000"));
+    owned.set(10, 10.25);
+    EXPECT_EQ(first, owned);
+    EXPECT_DOUBLE_EQ(second.get(10)->toDouble(), 3.5);
+
+    QuoteRecord changed = first;
+    changed.set(7, 1.0);
+    EXPECT_TRUE(second.erase(10));
+    EXPECT_EQ(first, owned);
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(second.size(), 1);
+    EXPECT_FALSE(second.contains(10));
+    EXPECT_DOUBLE_EQ(block->at(3).second.toDouble(), 3.5);
+}
