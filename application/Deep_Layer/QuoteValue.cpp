@@ -1,6 +1,19 @@
 #include "Deep_Layer/QuoteValue.h"
 
+#include "Deep_Layer/QuoteText.h"
+
 #include <QStringList>
+
+#include <algorithm>
+
+QuoteValue QuoteValue::encodedText(QByteArrayView bytes, std::uint8_t encoding)
+{
+    if (std::size_t(bytes.size()) > EncodedText::kCapacity)
+        return QuoteValue(QuoteText::decode(bytes, encoding));
+    EncodedText text{{}, std::uint8_t(bytes.size()), encoding};
+    std::copy(bytes.begin(), bytes.end(), text.bytes);
+    return QuoteValue(text);
+}
 
 double QuoteValue::toDouble() const
 {
@@ -13,8 +26,11 @@ double QuoteValue::toDouble() const
 
 QString QuoteValue::toText() const
 {
-    const auto* text = std::get_if<QString>(&m_value);
-    return text ? *text : QString();
+    if (const auto* text = std::get_if<QString>(&m_value))
+        return *text;
+    if (const auto* encoded = std::get_if<EncodedText>(&m_value))
+        return QuoteText::decode(QByteArrayView(encoded->bytes, encoded->size), encoded->encoding);
+    return QString();
 }
 
 QList<int> QuoteValue::toIntegerList() const
@@ -37,7 +53,7 @@ QString QuoteValue::description() const
     case Kind::Double:
         return QString::number(std::get<double>(m_value), 'g', 15);
     case Kind::Text:
-        return QLatin1Char('"') + std::get<QString>(m_value) + QLatin1Char('"');
+        return QLatin1Char('"') + toText() + QLatin1Char('"');
     case Kind::IntegerList: {
         QStringList items;
         for (int item : std::get<QList<int>>(m_value))
@@ -48,4 +64,11 @@ QString QuoteValue::description() const
         return QLatin1Char('<') + QString::fromLatin1(std::get<QByteArray>(m_value).toHex()) + QLatin1Char('>');
     }
     return QString();
+}
+
+bool QuoteValue::operator==(const QuoteValue& other) const
+{
+    if (m_value == other.m_value)
+        return true;
+    return kind() == Kind::Text && other.kind() == Kind::Text && toText() == other.toText();
 }

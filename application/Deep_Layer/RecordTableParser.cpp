@@ -32,9 +32,9 @@ QString trimNulls(QString text)
     return text.mid(first, last - first);
 }
 
-// Zero bytes around a text are padding: cut from the bytes, they cost no copy of the decoded
-// text. A text of padding alone decodes as it always did.
-QString paddedText(QByteArrayView bytes, std::uint8_t encoding)
+// Zero bytes around a text are padding, cut before it is kept. A text of padding alone decodes
+// as it always did.
+QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
 {
     qsizetype first = 0;
     qsizetype last = bytes.size();
@@ -44,7 +44,7 @@ QString paddedText(QByteArrayView bytes, std::uint8_t encoding)
         --last;
     if (first == last)
         return trimNulls(QuoteText::decode(bytes, encoding));
-    return QuoteText::decode(bytes.sliced(first, last - first), encoding);
+    return QuoteValue::encodedText(bytes.sliced(first, last - first), encoding);
 }
 
 QList<int> integerList(QByteArrayView value)
@@ -156,7 +156,7 @@ std::optional<QuoteValue> RecordTableParser::convert(QByteArrayView value, std::
     // A numeric field narrower than its number cannot hold it.
     switch (type) {
     case kText:
-        return QuoteValue(paddedText(value, encoding));
+        return paddedText(value, encoding);
     case kPacked: {
         if (value.size() < 4)
             return std::nullopt;

@@ -1,4 +1,5 @@
 #include "Deep_Layer/QuoteRecord.h"
+#include "Deep_Layer/QuoteText.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,36 @@ TEST(QuoteRecord, RecordsViewingOneBlockChangeApart)
     EXPECT_EQ(second.size(), 1);
     EXPECT_FALSE(second.contains(10));
     EXPECT_DOUBLE_EQ(block->at(3).second.toDouble(), 3.5);
+}
+
+TEST(QuoteValue, EncodedTextsReadAndCompareAsTheirDecodedText)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        std::uint8_t encoding;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"Ascii", "USHA600000", 0, QStringLiteral("USHA600000")},
+        {"Gb18030", "\xC6\xD6\xB7\xA2", QuoteText::kGb18030, QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91")},
+        {"Utf8", "\xC3\xA9t", QuoteText::kUtf8, QString::fromUtf8("\xC3\xA9t")},
+        {"NotAscii", "\xC3\xA9", 0, QString()},
+        {"LongerThanKeptInPlace", QByteArray("\xC6\xD6\xB7\xA2").repeated(8), QuoteText::kGb18030,
+         QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91").repeated(8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QuoteValue value = QuoteValue::encodedText(c.bytes, c.encoding);
+        EXPECT_EQ(value.kind(), QuoteValue::Kind::Text);
+        EXPECT_EQ(value.toText(), c.text);
+        EXPECT_EQ(value.toText().isNull(), c.text.isNull());
+        EXPECT_EQ(value, QuoteValue(c.text));
+        EXPECT_EQ(QuoteValue(c.text), value);
+        EXPECT_EQ(value.description(), QuoteValue(c.text).description());
+        EXPECT_FALSE(value == QuoteValue(c.text + u'x'));
+        EXPECT_FALSE(value == QuoteValue(1.0));
+    }
+    EXPECT_EQ(QuoteValue::encodedText("ST", QuoteText::kGb18030), QuoteValue::encodedText("ST", 0));
 }
