@@ -9,13 +9,6 @@ constexpr double kMaxMantissa = 134217727.0;
 
 QVLONG::QVLONG(double value, int decimals) { SetData(value, decimals); }
 
-QVLONG QVLONG::fromWord(std::uint32_t word)
-{
-    QVLONG result;
-    result.m_word = word;
-    return result;
-}
-
 void QVLONG::SetNull() { m_word = kNullWord; }
 
 void QVLONG::Empty() { m_word = 0; }

@@ -10,7 +10,12 @@ class QVLONG
 public:
     QVLONG() = default;
     QVLONG(double value, int decimals);
-    static QVLONG fromWord(std::uint32_t word);
+    static QVLONG fromWord(std::uint32_t word)
+    {
+        QVLONG result;
+        result.m_word = word;
+        return result;
+    }
 
     std::uint32_t word() const { return m_word; }
     // Inline: record tables convert millions of these.

@@ -47,6 +47,12 @@ QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
     return QuoteValue::encodedText(bytes.sliced(first, last - first), encoding);
 }
 
+double packedNumber(const char* bytes)
+{
+    const QVLONG packed = QVLONG::fromWord(qFromLittleEndian<quint32>(bytes));
+    return packed.IsNull() ? kNoValue : double(packed);
+}
+
 QList<int> integerList(QByteArrayView value)
 {
     QList<int> list;
@@ -111,24 +117,29 @@ bool RecordTableParser::readRecords()
     m_records.reserve(count);
     for (qint64 index = 0; index < count; ++index) {
         const auto first = std::uint32_t(block->size());
-        appendRecord(*block, offset);
+        appendRecord(*block, m_table.data() + offset);
         m_records.emplaceBack(block, first, std::uint32_t(block->size()) - first);
         offset += width;
     }
     return true;
 }
 
-void RecordTableParser::appendRecord(QuoteRecord::Block& block, qsizetype offset) const
+void RecordTableParser::appendRecord(QuoteRecord::Block& block, const char* record) const
 {
     const size_t first = block.size();
-    for (const Field& field : m_fields) {
-        auto value = convert(m_table.sliced(offset + field.offset, field.width), field.type, field.encoding);
-        if (!value)
-            continue;
-        if (block.size() > first && block.back().first == field.id)
-            block.back().second = std::move(*value);
+    const auto put = [&](std::uint32_t id, QuoteValue&& value) {
+        if (block.size() > first && block.back().first == id)
+            block.back().second = std::move(value);
         else
-            block.emplace_back(field.id, std::move(*value));
+            block.emplace_back(id, std::move(value));
+    };
+    for (const Field& field : m_fields) {
+        const char* cell = record + field.offset;
+        // Most cells of a quote table are packed numbers: they skip the general conversion.
+        if (field.type == kPacked && field.width >= 4)
+            put(field.id, packedNumber(cell));
+        else if (auto value = convert(QByteArrayView(cell, field.width), field.type, field.encoding))
+            put(field.id, std::move(*value));
     }
 }
 
@@ -157,12 +168,10 @@ std::optional<QuoteValue> RecordTableParser::convert(QByteArrayView value, std::
     switch (type) {
     case kText:
         return paddedText(value, encoding);
-    case kPacked: {
+    case kPacked:
         if (value.size() < 4)
             return std::nullopt;
-        const QVLONG packed = QVLONG::fromWord(readAt<quint32>(value, 0));
-        return QuoteValue(packed.IsNull() ? kNoValue : double(packed));
-    }
+        return QuoteValue(packedNumber(value.data()));
     case kDouble:
         if (value.size() < 8)
             return std::nullopt;

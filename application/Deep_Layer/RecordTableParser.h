@@ -41,8 +41,8 @@ private:
 
     bool readFields();
     bool readRecords();
-    // Appends the record at offset to block, sorted by id, a later field of an id replacing an earlier.
-    void appendRecord(QuoteRecord::Block& block, qsizetype offset) const;
+    // Appends the record's values to block, sorted by id, a later field of an id replacing an earlier.
+    void appendRecord(QuoteRecord::Block& block, const char* record) const;
     void readExtension();
 
     static std::optional<QuoteValue> convert(QByteArrayView value, std::uint8_t type, std::uint8_t encoding);
