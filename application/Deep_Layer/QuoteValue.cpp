@@ -4,14 +4,35 @@
 
 #include <QStringList>
 
-#include <algorithm>
+#include <cstring>
+
+namespace {
+// A short copy in fixed-size moves, overlapping where the size is not a multiple: a table has
+// thousands of these, and a call to memcpy each would cost more than the copying.
+void copyShort(char* to, const char* from, std::size_t size)
+{
+    if (size >= 8) {
+        std::memcpy(to, from, 8);
+        if (size > 16)
+            std::memcpy(to + 8, from + 8, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        for (std::size_t index = 0; index < size; ++index)
+            to[index] = from[index];
+    }
+}
+}
 
 QuoteValue QuoteValue::encodedText(QByteArrayView bytes, std::uint8_t encoding)
 {
+    static_assert(EncodedText::kCapacity <= 24, "copyShort copies at most three words");
     if (std::size_t(bytes.size()) > EncodedText::kCapacity)
         return QuoteValue(QuoteText::decode(bytes, encoding));
     EncodedText text{{}, std::uint8_t(bytes.size()), encoding};
-    std::copy(bytes.begin(), bytes.end(), text.bytes);
+    copyShort(text.bytes, bytes.data(), std::size_t(bytes.size()));
     return QuoteValue(text);
 }
 

@@ -104,3 +104,12 @@ TEST(QuoteValue, EncodedTextsReadAndCompareAsTheirDecodedText)
     }
     EXPECT_EQ(QuoteValue::encodedText("ST", QuoteText::kGb18030), QuoteValue::encodedText("ST", 0));
 }
+
+TEST(QuoteValue, EncodedTextsOfEveryLengthReadAsDecoded)
+{
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (qsizetype length = 0; length <= alphabet.size(); ++length) {
+        const QByteArrayView bytes = QByteArrayView(alphabet).first(length);
+        EXPECT_EQ(QuoteValue::encodedText(bytes, 0).toText(), QuoteText::decode(bytes, 0)) << length;
+    }
+}
