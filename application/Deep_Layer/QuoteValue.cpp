@@ -26,14 +26,19 @@ void copyShort(char* to, const char* from, std::size_t size)
 }
 }
 
-QuoteValue QuoteValue::encodedText(QByteArrayView bytes, std::uint8_t encoding)
+// Filled where it stands: a text built aside and moved in would be read back in wider words
+// than it was written in, which stalls the processor on every cell.
+QuoteValue::QuoteValue(QByteArrayView bytes, std::uint8_t encoding)
 {
     static_assert(EncodedText::kCapacity <= 24, "copyShort copies at most three words");
-    if (std::size_t(bytes.size()) > EncodedText::kCapacity)
-        return QuoteValue(QuoteText::decode(bytes, encoding));
-    EncodedText text{{}, std::uint8_t(bytes.size()), encoding};
+    if (std::size_t(bytes.size()) > EncodedText::kCapacity) {
+        m_value = QuoteText::decode(bytes, encoding);
+        return;
+    }
+    EncodedText& text = m_value.emplace<EncodedText>();
+    text.size = std::uint8_t(bytes.size());
+    text.encoding = encoding;
     copyShort(text.bytes, bytes.data(), std::size_t(bytes.size()));
-    return QuoteValue(text);
 }
 
 double QuoteValue::toDouble() const

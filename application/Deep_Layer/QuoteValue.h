@@ -22,7 +22,7 @@ public:
     QuoteValue(QByteArray value) : m_value(std::move(value)) {}
     // A text of bytes in the given QuoteText encoding. Short ones are kept as bytes and decoded
     // each time they are read, so a table of thousands of names costs no decoding until shown.
-    static QuoteValue encodedText(QByteArrayView bytes, std::uint8_t encoding);
+    QuoteValue(QByteArrayView bytes, std::uint8_t encoding);
 
     Kind kind() const { return m_value.index() == kEncodedIndex ? Kind::Text : static_cast<Kind>(m_value.index()); }
     bool isNumber() const { return kind() == Kind::Integer || kind() == Kind::Double; }
@@ -49,8 +49,6 @@ private:
         bool operator==(const EncodedText& other) const = default;
     };
     static constexpr std::size_t kEncodedIndex = 5;
-
-    QuoteValue(const EncodedText& value) : m_value(value) {}
 
     std::variant<std::int64_t, double, QString, QList<int>, QByteArray, EncodedText> m_value;
 };

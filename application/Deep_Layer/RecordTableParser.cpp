@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 constexpr qsizetype kHeadSize = 22;
@@ -32,9 +33,9 @@ QString trimNulls(QString text)
     return text.mid(first, last - first);
 }
 
-// Zero bytes around a text are padding, cut before it is kept. A text of padding alone decodes
-// as it always did.
-QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
+// Zero bytes around a text are padding, cut before it is kept; nothing is left of a text of
+// padding alone.
+QByteArrayView unpadded(QByteArrayView bytes)
 {
     qsizetype first = 0;
     qsizetype last = bytes.size();
@@ -42,9 +43,16 @@ QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
         ++first;
     while (last > first && bytes[last - 1] == 0)
         --last;
-    if (first == last)
+    return bytes.sliced(first, last - first);
+}
+
+// A text of padding alone decodes as it always did.
+QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
+{
+    const QByteArrayView text = unpadded(bytes);
+    if (text.isEmpty())
         return trimNulls(QuoteText::decode(bytes, encoding));
-    return QuoteValue::encodedText(bytes.sliced(first, last - first), encoding);
+    return QuoteValue(text, encoding);
 }
 
 double packedNumber(const char* bytes)
@@ -89,12 +97,14 @@ bool RecordTableParser::readFields()
     for (qint64 index = 0; index < count; ++index) {
         const qint64 offset = kHeadSize + index * kDescriptorSize;
         const Field field{readAt<quint32>(m_table, offset), readAt<quint8>(m_table, offset + 4),
-                          readAt<quint8>(m_table, offset + 5), readAt<quint16>(m_table, offset + 6), recordOffset};
+                          readAt<quint8>(m_table, offset + 5), readAt<quint16>(m_table, offset + 6), recordOffset, false};
         m_fields.append(field);
         recordOffset += field.width;
     }
     // A later field of the same id still replaces an earlier one, as in table order.
     std::stable_sort(m_fields.begin(), m_fields.end(), [](const Field& a, const Field& b) { return a.id < b.id; });
+    for (qsizetype index = 1; index < m_fields.size(); ++index)
+        m_fields[index].repeatsId = m_fields[index].id == m_fields[index - 1].id;
     return true;
 }
 
@@ -127,19 +137,27 @@ bool RecordTableParser::readRecords()
 void RecordTableParser::appendRecord(QuoteRecord::Block& block, const char* record) const
 {
     const size_t first = block.size();
-    const auto put = [&](std::uint32_t id, QuoteValue&& value) {
-        if (block.size() > first && block.back().first == id)
-            block.back().second = std::move(value);
-        else
-            block.emplace_back(id, std::move(value));
-    };
     for (const Field& field : m_fields) {
-        const char* cell = record + field.offset;
-        // Most cells of a quote table are packed numbers: they skip the general conversion.
-        if (field.type == kPacked && field.width >= 4)
-            put(field.id, packedNumber(cell));
-        else if (auto value = convert(QByteArrayView(cell, field.width), field.type, field.encoding))
-            put(field.id, std::move(*value));
+        const QByteArrayView cell(record + field.offset, field.width);
+        // Values are made where they stand in the block: most cells are packed numbers and short
+        // texts, and moving each in from aside costs more than reading it.
+        if (field.repeatsId) {
+            auto value = convert(cell, field.type, field.encoding);
+            if (value && block.size() > first && block.back().first == field.id)
+                block.back().second = std::move(*value);
+            else if (value)
+                block.emplace_back(field.id, std::move(*value));
+        } else if (field.type == kPacked && field.width >= 4) {
+            block.emplace_back(field.id, packedNumber(cell.data()));
+        } else if (field.type == kText) {
+            const QByteArrayView text = unpadded(cell);
+            if (text.isEmpty())
+                block.emplace_back(field.id, paddedText(cell, field.encoding));
+            else
+                block.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.id), std::forward_as_tuple(text, field.encoding));
+        } else if (auto value = convert(cell, field.type, field.encoding)) {
+            block.emplace_back(field.id, std::move(*value));
+        }
     }
 }
 

@@ -37,6 +37,8 @@ private:
         std::uint16_t width;
         // Where the field starts in a record.
         qint64 offset;
+        // Whether the field before it, by id, has the same id.
+        bool repeatsId;
     };
 
     bool readFields();

@@ -92,7 +92,7 @@ TEST(QuoteValue, EncodedTextsReadAndCompareAsTheirDecodedText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QuoteValue value = QuoteValue::encodedText(c.bytes, c.encoding);
+        const QuoteValue value = QuoteValue(c.bytes, c.encoding);
         EXPECT_EQ(value.kind(), QuoteValue::Kind::Text);
         EXPECT_EQ(value.toText(), c.text);
         EXPECT_EQ(value.toText().isNull(), c.text.isNull());
@@ -102,7 +102,7 @@ TEST(QuoteValue, EncodedTextsReadAndCompareAsTheirDecodedText)
         EXPECT_FALSE(value == QuoteValue(c.text + u'x'));
         EXPECT_FALSE(value == QuoteValue(1.0));
     }
-    EXPECT_EQ(QuoteValue::encodedText("ST", QuoteText::kGb18030), QuoteValue::encodedText("ST", 0));
+    EXPECT_EQ(QuoteValue("ST", QuoteText::kGb18030), QuoteValue("ST", 0));
 }
 
 TEST(QuoteValue, EncodedTextsOfEveryLengthReadAsDecoded)
@@ -110,6 +110,6 @@ TEST(QuoteValue, EncodedTextsOfEveryLengthReadAsDecoded)
     const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (qsizetype length = 0; length <= alphabet.size(); ++length) {
         const QByteArrayView bytes = QByteArrayView(alphabet).first(length);
-        EXPECT_EQ(QuoteValue::encodedText(bytes, 0).toText(), QuoteText::decode(bytes, 0)) << length;
+        EXPECT_EQ(QuoteValue(bytes, 0).toText(), QuoteText::decode(bytes, 0)) << length;
     }
 }
