@@ -55,7 +55,7 @@ QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
     return QuoteValue(text, encoding);
 }
 
-double packedNumber(const char* bytes)
+inline double packedNumber(const char* bytes)
 {
     const QVLONG packed = QVLONG::fromWord(qFromLittleEndian<quint32>(bytes));
     return packed.IsNull() ? kNoValue : double(packed);
