@@ -4,35 +4,10 @@
 #include <cmath>
 
 namespace {
-constexpr std::uint32_t kMantissaMask = 0x7FFFFFF;
-constexpr std::uint32_t kSignBit = 0x08000000;
-constexpr std::uint32_t kDivideBit = 0x80000000;
-constexpr std::uint32_t kNullWord = 0x80000000;
-constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
-constexpr int kPowerShift = 28;
 constexpr double kMaxMantissa = 134217727.0;
-
-const long long g_Multi[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 }
 
 QVLONG::QVLONG(double value, int decimals) { SetData(value, decimals); }
-
-QVLONG QVLONG::fromWord(std::uint32_t word)
-{
-    QVLONG result;
-    result.m_word = word;
-    return result;
-}
-
-QVLONG::operator double() const
-{
-    const double mantissa = m_word & kMantissaMask;
-    const double scale = static_cast<double>(g_Multi[power()]);
-    const double magnitude = (m_word & kDivideBit) ? mantissa / scale : mantissa * scale;
-    return (m_word & kSignBit) ? -magnitude : magnitude;
-}
-
-bool QVLONG::IsNull() const { return m_word == kNullWord || m_word == kAllOnes; }
 
 void QVLONG::SetNull() { m_word = kNullWord; }
 
@@ -53,7 +28,7 @@ void QVLONG::SetData(double value, int decimals)
         value = -value;
     }
     if (decimals >= 1 && decimals <= 7)
-        value *= static_cast<double>(g_Multi[decimals]);
+        value *= kScales[decimals];
     value += 0.5;
     while (value > kMaxMantissa) {
         value /= 10;
@@ -104,7 +79,5 @@ QVLONG QVLONG::operator/(const QVLONG& other) const
 {
     return QVLONG(double(*this) / double(other), largerPower(other));
 }
-
-int QVLONG::power() const { return static_cast<int>((m_word >> kPowerShift) & 7); }
 
 int QVLONG::largerPower(const QVLONG& other) const { return std::max(power(), other.power()); }

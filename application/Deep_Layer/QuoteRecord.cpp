@@ -6,40 +6,50 @@ namespace {
 bool idBelow(const QuoteRecord::Entry& entry, std::uint32_t id) { return entry.first < id; }
 }
 
+QuoteRecord::QuoteRecord(std::shared_ptr<const Block> block, std::uint32_t first, std::uint32_t count)
+    : m_block(std::move(block)), m_first(first), m_count(count)
+{
+}
+
 const QuoteValue* QuoteRecord::get(std::uint32_t id) const
 {
-    auto it = lowerBound(id);
-    return it != m_entries.end() && it->first == id ? &it->second : nullptr;
+    const Entry* it = std::lower_bound(begin(), end(), id, idBelow);
+    return it != end() && it->first == id ? &it->second : nullptr;
 }
 
 void QuoteRecord::set(std::uint32_t id, QuoteValue value)
 {
-    if (m_entries.empty() || m_entries.back().first < id) {
-        m_entries.emplace_back(id, std::move(value));
+    std::vector<Entry>& entries = own();
+    if (entries.empty() || entries.back().first < id) {
+        entries.emplace_back(id, std::move(value));
         return;
     }
-    auto it = lowerBound(id);
-    if (it != m_entries.end() && it->first == id)
+    auto it = std::lower_bound(entries.begin(), entries.end(), id, idBelow);
+    if (it != entries.end() && it->first == id)
         it->second = std::move(value);
     else
-        m_entries.insert(it, Entry(id, std::move(value)));
+        entries.insert(it, Entry(id, std::move(value)));
 }
+
+void QuoteRecord::reserve(int count) { own().reserve(size_t(std::max(count, 0))); }
 
 bool QuoteRecord::erase(std::uint32_t id)
 {
-    auto it = lowerBound(id);
-    if (it == m_entries.end() || it->first != id)
+    if (!contains(id))
         return false;
-    m_entries.erase(it);
+    std::vector<Entry>& entries = own();
+    entries.erase(std::lower_bound(entries.begin(), entries.end(), id, idBelow));
     return true;
 }
 
-std::vector<QuoteRecord::Entry>::iterator QuoteRecord::lowerBound(std::uint32_t id)
-{
-    return std::lower_bound(m_entries.begin(), m_entries.end(), id, idBelow);
-}
+bool QuoteRecord::operator==(const QuoteRecord& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
 
-std::vector<QuoteRecord::Entry>::const_iterator QuoteRecord::lowerBound(std::uint32_t id) const
+std::vector<QuoteRecord::Entry>& QuoteRecord::own()
 {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), id, idBelow);
+    if (m_block) {
+        m_own.assign(begin(), end());
+        m_block.reset();
+        m_first = m_count = 0;
+    }
+    return m_own;
 }

@@ -1,8 +1,8 @@
 #include "Deep_Layer/QuoteText.h"
 
 #include "Platform/Gb18030Codec.h"
+#include "Platform/ThreadTextDecoder.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 QString QuoteText::decode(QByteArrayView bytes, std::uint8_t encoding)
@@ -23,9 +23,4 @@ QString QuoteText::decodeAscii(QByteArrayView bytes)
     return ascii ? QString::fromLatin1(bytes) : QString();
 }
 
-QString QuoteText::decodeUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    return decoder.hasError() ? QString() : text;
-}
+QString QuoteText::decodeUtf8(QByteArrayView bytes) { return ThreadTextDecoder::decode(bytes, ThreadTextDecoder::Encoding::Utf8); }

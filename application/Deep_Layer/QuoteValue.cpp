@@ -1,6 +1,45 @@
 #include "Deep_Layer/QuoteValue.h"
 
+#include "Deep_Layer/QuoteText.h"
+
 #include <QStringList>
+
+#include <cstring>
+
+namespace {
+// A short copy in fixed-size moves, overlapping where the size is not a multiple: a table has
+// thousands of these, and a call to memcpy each would cost more than the copying.
+void copyShort(char* to, const char* from, std::size_t size)
+{
+    if (size >= 8) {
+        std::memcpy(to, from, 8);
+        if (size > 16)
+            std::memcpy(to + 8, from + 8, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        for (std::size_t index = 0; index < size; ++index)
+            to[index] = from[index];
+    }
+}
+}
+
+// Filled where it stands: a text built aside and moved in would be read back in wider words
+// than it was written in, which stalls the processor on every cell.
+QuoteValue::QuoteValue(QByteArrayView bytes, std::uint8_t encoding)
+{
+    static_assert(EncodedText::kCapacity <= 24, "copyShort copies at most three words");
+    if (std::size_t(bytes.size()) > EncodedText::kCapacity) {
+        m_value = QuoteText::decode(bytes, encoding);
+        return;
+    }
+    EncodedText& text = m_value.emplace<EncodedText>();
+    text.size = std::uint8_t(bytes.size());
+    text.encoding = encoding;
+    copyShort(text.bytes, bytes.data(), std::size_t(bytes.size()));
+}
 
 double QuoteValue::toDouble() const
 {
@@ -13,8 +52,11 @@ double QuoteValue::toDouble() const
 
 QString QuoteValue::toText() const
 {
-    const auto* text = std::get_if<QString>(&m_value);
-    return text ? *text : QString();
+    if (const auto* text = std::get_if<QString>(&m_value))
+        return *text;
+    if (const auto* encoded = std::get_if<EncodedText>(&m_value))
+        return QuoteText::decode(QByteArrayView(encoded->bytes, encoded->size), encoded->encoding);
+    return QString();
 }
 
 QList<int> QuoteValue::toIntegerList() const
@@ -37,7 +79,7 @@ QString QuoteValue::description() const
     case Kind::Double:
         return QString::number(std::get<double>(m_value), 'g', 15);
     case Kind::Text:
-        return QLatin1Char('"') + std::get<QString>(m_value) + QLatin1Char('"');
+        return QLatin1Char('"') + toText() + QLatin1Char('"');
     case Kind::IntegerList: {
         QStringList items;
         for (int item : std::get<QList<int>>(m_value))
@@ -48,4 +90,11 @@ QString QuoteValue::description() const
         return QLatin1Char('<') + QString::fromLatin1(std::get<QByteArray>(m_value).toHex()) + QLatin1Char('>');
     }
     return QString();
+}
+
+bool QuoteValue::operator==(const QuoteValue& other) const
+{
+    if (m_value == other.m_value)
+        return true;
+    return kind() == Kind::Text && other.kind() == Kind::Text && toText() == other.toText();
 }

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 constexpr qsizetype kHeadSize = 22;
@@ -32,9 +33,9 @@ QString trimNulls(QString text)
     return text.mid(first, last - first);
 }
 
-// Zero bytes around a text are padding: cut from the bytes, they cost no copy of the decoded
-// text. A text of padding alone decodes as it always did.
-QString paddedText(QByteArrayView bytes, std::uint8_t encoding)
+// Zero bytes around a text are padding, cut before it is kept; nothing is left of a text of
+// padding alone.
+QByteArrayView unpadded(QByteArrayView bytes)
 {
     qsizetype first = 0;
     qsizetype last = bytes.size();
@@ -42,9 +43,22 @@ QString paddedText(QByteArrayView bytes, std::uint8_t encoding)
         ++first;
     while (last > first && bytes[last - 1] == 0)
         --last;
-    if (first == last)
+    return bytes.sliced(first, last - first);
+}
+
+// A text of padding alone decodes as it always did.
+QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
+{
+    const QByteArrayView text = unpadded(bytes);
+    if (text.isEmpty())
         return trimNulls(QuoteText::decode(bytes, encoding));
-    return QuoteText::decode(bytes.sliced(first, last - first), encoding);
+    return QuoteValue(text, encoding);
+}
+
+inline double packedNumber(const char* bytes)
+{
+    const QVLONG packed = QVLONG::fromWord(qFromLittleEndian<quint32>(bytes));
+    return packed.IsNull() ? kNoValue : double(packed);
 }
 
 QList<int> integerList(QByteArrayView value)
@@ -83,12 +97,14 @@ bool RecordTableParser::readFields()
     for (qint64 index = 0; index < count; ++index) {
         const qint64 offset = kHeadSize + index * kDescriptorSize;
         const Field field{readAt<quint32>(m_table, offset), readAt<quint8>(m_table, offset + 4),
-                          readAt<quint8>(m_table, offset + 5), readAt<quint16>(m_table, offset + 6), recordOffset};
+                          readAt<quint8>(m_table, offset + 5), readAt<quint16>(m_table, offset + 6), recordOffset, false};
         m_fields.append(field);
         recordOffset += field.width;
     }
     // A later field of the same id still replaces an earlier one, as in table order.
     std::stable_sort(m_fields.begin(), m_fields.end(), [](const Field& a, const Field& b) { return a.id < b.id; });
+    for (qsizetype index = 1; index < m_fields.size(); ++index)
+        m_fields[index].repeatsId = m_fields[index].id == m_fields[index - 1].id;
     return true;
 }
 
@@ -106,23 +122,43 @@ bool RecordTableParser::readRecords()
     const qint64 count = std::min(declared, available / std::max<qint64>(width, 1));
     if (count * std::max<qint64>(m_fields.size(), 1) > kMaxCells)
         return false;
+    auto block = std::make_shared<QuoteRecord::Block>();
+    block->reserve(size_t(count * m_fields.size()));
     m_records.reserve(count);
     for (qint64 index = 0; index < count; ++index) {
-        m_records.append(readRecord(offset));
+        const auto first = std::uint32_t(block->size());
+        appendRecord(*block, m_table.data() + offset);
+        m_records.emplaceBack(block, first, std::uint32_t(block->size()) - first);
         offset += width;
     }
     return true;
 }
 
-QuoteRecord RecordTableParser::readRecord(qsizetype offset) const
+void RecordTableParser::appendRecord(QuoteRecord::Block& block, const char* record) const
 {
-    QuoteRecord record;
-    record.reserve(int(m_fields.size()));
+    const size_t first = block.size();
     for (const Field& field : m_fields) {
-        if (auto value = convert(m_table.sliced(offset + field.offset, field.width), field.type, field.encoding))
-            record.set(field.id, std::move(*value));
+        const QByteArrayView cell(record + field.offset, field.width);
+        // Values are made where they stand in the block: most cells are packed numbers and short
+        // texts, and moving each in from aside costs more than reading it.
+        if (field.repeatsId) {
+            auto value = convert(cell, field.type, field.encoding);
+            if (value && block.size() > first && block.back().first == field.id)
+                block.back().second = std::move(*value);
+            else if (value)
+                block.emplace_back(field.id, std::move(*value));
+        } else if (field.type == kPacked && field.width >= 4) {
+            block.emplace_back(field.id, packedNumber(cell.data()));
+        } else if (field.type == kText) {
+            const QByteArrayView text = unpadded(cell);
+            if (text.isEmpty())
+                block.emplace_back(field.id, paddedText(cell, field.encoding));
+            else
+                block.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.id), std::forward_as_tuple(text, field.encoding));
+        } else if (auto value = convert(cell, field.type, field.encoding)) {
+            block.emplace_back(field.id, std::move(*value));
+        }
     }
-    return record;
 }
 
 void RecordTableParser::readExtension()
@@ -149,13 +185,11 @@ std::optional<QuoteValue> RecordTableParser::convert(QByteArrayView value, std::
     // A numeric field narrower than its number cannot hold it.
     switch (type) {
     case kText:
-        return QuoteValue(paddedText(value, encoding));
-    case kPacked: {
+        return paddedText(value, encoding);
+    case kPacked:
         if (value.size() < 4)
             return std::nullopt;
-        const QVLONG packed = QVLONG::fromWord(readAt<quint32>(value, 0));
-        return QuoteValue(packed.IsNull() ? kNoValue : double(packed));
-    }
+        return QuoteValue(packedNumber(value.data()));
     case kDouble:
         if (value.size() < 8)
             return std::nullopt;

@@ -37,11 +37,14 @@ private:
         std::uint16_t width;
         // Where the field starts in a record.
         qint64 offset;
+        // Whether the field before it, by id, has the same id.
+        bool repeatsId;
     };
 
     bool readFields();
     bool readRecords();
-    QuoteRecord readRecord(qsizetype offset) const;
+    // Appends the record's values to block, sorted by id, a later field of an id replacing an earlier.
+    void appendRecord(QuoteRecord::Block& block, const char* record) const;
     void readExtension();
 
     static std::optional<QuoteValue> convert(QByteArrayView value, std::uint8_t type, std::uint8_t encoding);

@@ -244,3 +244,75 @@ TEST(PCDBFileDataModel, DescribesItsFourKeys)
         "}");
     EXPECT_EQ(PCDBFileDataModel(table).description(), expected);
 }
+
+namespace {
+// Each value with its kind, as listed, and whether a text is null: what a parse must keep exactly.
+std::string pcdbFingerprint(const QuoteRecord& record)
+{
+    QStringList items;
+    for (const auto& [id, value] : record) {
+        QString item = QString::number(id) + u':' + QString::number(int(value.kind())) + u':' + value.description();
+        if (value.kind() == QuoteValue::Kind::Text && value.toText().isNull())
+            item += QStringLiteral(":null");
+        items.append(item);
+    }
+    return items.join(u' ').toStdString();
+}
+}
+
+TEST(PCDBFileDataModel, EveryFieldTypeParsesToItsPinnedValue)
+{
+    using namespace std::string_literals;
+    const QByteArray longName = QByteArray("\xC6\xD6\xB7\xA2").repeated(6);
+    const QByteArray table = Table()
+                                 .field(1, Table::Text, 12)
+                                 .field(2, Table::Text, 16, Table::Gb18030)
+                                 .field(3, Table::Text, 8, Table::Gb18030)
+                                 .field(4, Table::Text, 4, Table::Gb18030)
+                                 .field(5, Table::Text, 6, Table::Utf8)
+                                 .field(6, Table::Text, 6)
+                                 .field(7, Table::Text, 0)
+                                 .field(8, Table::Text, 4)
+                                 .field(9, Table::Text, 30, Table::Gb18030)
+                                 .field(10, Table::Packed, 4)
+                                 .field(11, Table::Packed, 4)
+                                 .field(12, Table::Packed, 4)
+                                 .field(13, Table::Packed, 4)
+                                 .field(14, Table::Double, 8)
+                                 .field(15, Table::Integer, 4)
+                                 .field(16, Table::Bytes, 3)
+                                 .field(17, Table::Packed, 2)
+                                 .field(18, 9, 2)
+                                 .field(19, Table::Double, 4)
+                                 .field(20, Table::Text, 6, Table::Gb18030)
+                                 .field(21, Table::Text, 5, Table::Utf8)
+                                 .record({QByteArray("USHA600000"), QByteArray("\xC6\xD6\xB7\xA2"), QByteArray("ST"),
+                                          QByteArray("\xFF\xFF"), QByteArray("\xC3\xA9t"), QByteArray(), QByteArray(),
+                                          QByteArray("\xC3\xA9"), longName, Table::packed(0xA0000401),
+                                          Table::packed(0x80000000), Table::packed(0xFFFFFFFF),
+                                          Table::packed(0x08000000 | 0x20000000 | 123), Table::real(1.5e9),
+                                          Table::integer(-7), QByteArray("a\0c", 3), QByteArray("\x01\x02"),
+                                          QByteArray("zz"), QByteArray("abcd"), QByteArray("\0\xC6\xD6", 3),
+                                          QByteArray("a\0b", 3)})
+                                 .record(QList<QByteArray>(21))
+                                 .extension(32770, Table::IntegerList, Table::integers({930, 1130}) + "xy")
+                                 .extension(32771, Table::IntegerList, {})
+                                 .extension(34056, Table::Integer, Table::integer(4200))
+                                 .extension(7, Table::Bytes, "skipped")
+                                 .extension(6, Table::Packed, Table::packed(0xA0000401))
+                                 .extension(8, Table::Text, "\xC6\xD6\0", Table::Gb18030)
+                                 .extension(9, Table::Double, Table::real(-0.5))
+                                 .build();
+    const PCDBFileDataModel model(table);
+    ASSERT_EQ(model.arrBody().size(), 2);
+    const std::string longText = QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91").repeated(6).toStdString();
+    EXPECT_EQ(pcdbFingerprint(model.arrBody().at(0)),
+              "1:2:\"USHA600000\" 2:2:\"\xE6\xB5\xA6\xE5\x8F\x91\" 3:2:\"ST\" 4:2:\"\":null 5:2:\"\xC3\xA9t\" 6:2:\"\" "
+              "7:2:\"\" 8:2:\"\":null 9:2:\""s + longText + "\" 10:1:10.25 11:1:4294967295 12:1:4294967295 "
+              "13:1:-12300 14:1:1500000000 15:0:-7 16:4:<610063> 20:2:\"\xE6\xB5\xA6\" 21:2:\"a\0b\""s);
+    EXPECT_EQ(pcdbFingerprint(model.arrBody().at(1)),
+              "1:2:\"\" 2:2:\"\" 3:2:\"\" 4:2:\"\" 5:2:\"\" 6:2:\"\" 7:2:\"\" 8:2:\"\" 9:2:\"\" 10:1:0 11:1:0 12:1:0 13:1:0 "
+              "14:1:0 15:0:0 16:4:<000000> 20:2:\"\" 21:2:\"\"");
+    EXPECT_EQ(pcdbFingerprint(model.dicExt()),
+              "6:1:10.25 8:2:\"\xE6\xB5\xA6\" 9:1:-0.5 32770:3:(930, 1130) 32771:3:() 34056:0:4200");
+}

@@ -1,4 +1,5 @@
 #include "Deep_Layer/QuoteRecord.h"
+#include "Deep_Layer/QuoteText.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +49,67 @@ TEST(QuoteValue, ReadsNumbersAsDoublesAndKeepsTextsAsText)
     EXPECT_EQ(key.toText(), QStringLiteral("600000"));
     EXPECT_EQ(QuoteValue(QList<int>{1, 2}).toIntegerList(), (QList<int>{1, 2}));
     EXPECT_EQ(QuoteValue(QByteArray("\x01\x02", 2)).toBytes(), QByteArray("\x01\x02", 2));
+}
+
+TEST(QuoteRecord, RecordsViewingOneBlockChangeApart)
+{
+    auto block = std::make_shared<QuoteRecord::Block>(QuoteRecord::Block{{5, QStringLiteral("USHA600000")}, {10, 10.25},
+                                                                         {5, QStringLiteral("USZA000001")}, {10, 3.5}});
+    QuoteRecord first(block, 0, 2);
+    QuoteRecord second(block, 2, 2);
+    QuoteRecord owned;
+    owned.set(5, QStringLiteral("USHA600000"));
+    owned.set(10, 10.25);
+    EXPECT_EQ(first, owned);
+    EXPECT_DOUBLE_EQ(second.get(10)->toDouble(), 3.5);
+
+    QuoteRecord changed = first;
+    changed.set(7, 1.0);
+    EXPECT_TRUE(second.erase(10));
+    EXPECT_EQ(first, owned);
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(second.size(), 1);
+    EXPECT_FALSE(second.contains(10));
+    EXPECT_DOUBLE_EQ(block->at(3).second.toDouble(), 3.5);
+}
+
+TEST(QuoteValue, EncodedTextsReadAndCompareAsTheirDecodedText)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        std::uint8_t encoding;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"Ascii", "USHA600000", 0, QStringLiteral("USHA600000")},
+        {"Gb18030", "\xC6\xD6\xB7\xA2", QuoteText::kGb18030, QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91")},
+        {"Utf8", "\xC3\xA9t", QuoteText::kUtf8, QString::fromUtf8("\xC3\xA9t")},
+        {"NotAscii", "\xC3\xA9", 0, QString()},
+        {"LongerThanKeptInPlace", QByteArray("\xC6\xD6\xB7\xA2").repeated(8), QuoteText::kGb18030,
+         QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91").repeated(8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QuoteValue value = QuoteValue(c.bytes, c.encoding);
+        EXPECT_EQ(value.kind(), QuoteValue::Kind::Text);
+        EXPECT_EQ(value.toText(), c.text);
+        EXPECT_EQ(value.toText().isNull(), c.text.isNull());
+        EXPECT_EQ(value, QuoteValue(c.text));
+        EXPECT_EQ(QuoteValue(c.text), value);
+        EXPECT_EQ(value.description(), QuoteValue(c.text).description());
+        EXPECT_FALSE(value == QuoteValue(c.text + u'x'));
+        EXPECT_FALSE(value == QuoteValue(1.0));
+    }
+    EXPECT_EQ(QuoteValue("ST", QuoteText::kGb18030), QuoteValue("ST", 0));
+}
+
+TEST(QuoteValue, EncodedTextsOfEveryLengthReadAsDecoded)
+{
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (qsizetype length = 0; length <= alphabet.size(); ++length) {
+        const QByteArrayView bytes = QByteArrayView(alphabet).first(length);
+        EXPECT_EQ(QuoteValue(bytes, 0).toText(), QuoteText::decode(bytes, 0)) << length;
+    }
 }

@@ -24,14 +24,16 @@ qsizetype QVStockModel::positionOfKey(const QString& key, KeyOf keyOf) const
     return m_keyIndex->positions.value(key, -1);
 }
 
-void QVStockModel::buildKeyIndex(KeyOf keyOf) const
+void QVStockModel::buildKeyIndex(KeyOf keyOf) const { m_keyIndex = KeyIndex{keyOf, positionsOfKeys(m_records, keyOf)}; }
+
+QHash<QString, qsizetype> QVStockModel::positionsOfKeys(const QList<QuoteRecord>& records, KeyOf keyOf)
 {
-    KeyIndex index{keyOf, {}};
-    index.positions.reserve(m_records.size());
-    for (qsizetype i = 0; i < m_records.size(); ++i) {
-        const QString key = keyOf(m_records[i]);
-        if (!key.isEmpty() && !index.positions.contains(key))
-            index.positions.insert(key, i);
+    QHash<QString, qsizetype> positions;
+    positions.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString key = keyOf(records[i]);
+        if (!key.isEmpty() && !positions.contains(key))
+            positions.insert(key, i);
     }
-    m_keyIndex = std::move(index);
+    return positions;
 }

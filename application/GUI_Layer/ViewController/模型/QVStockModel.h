@@ -25,6 +25,8 @@ public:
     void replaceRecord(qsizetype position, QuoteRecord record);
     // The position of the first record whose key by keyOf is key; -1 for none or an empty key.
     qsizetype positionOfKey(const QString& key, KeyOf keyOf) const;
+    // Each non-empty key by keyOf to the position of the first record that has it.
+    static QHash<QString, qsizetype> positionsOfKeys(const QList<QuoteRecord>& records, KeyOf keyOf);
 
 private:
     struct KeyIndex

@@ -293,10 +293,11 @@ QStringList QVQuoteListController::stockKeysOf(const QList<QuoteRecord>& rows)
 void QVQuoteListController::mergeFieldsByStockKey(QList<QuoteRecord>& rows, const QList<QuoteRecord>& records,
                                                   const QList<int>& dataTypes)
 {
-    const QStringList keys = stockKeysOf(rows);
+    if (records.isEmpty() || dataTypes.isEmpty())
+        return;
+    const QHash<QString, qsizetype> positions = QVStockModel::positionsOfKeys(rows, &stockKeyOf);
     for (const QuoteRecord& record : records) {
-        const QString key = stockKeyOf(record);
-        const qsizetype position = key.isEmpty() ? -1 : keys.indexOf(key);
+        const qsizetype position = positions.value(stockKeyOf(record), -1);
         if (position < 0)
             continue;
         for (int id : dataTypes) {
