@@ -24,6 +24,8 @@ public:
     void reachabilityChanged();
 
 private:
+    void loadBackend();
+
     QString m_host;
     NotificationCenter* m_center;
     QObject m_context;

@@ -5,8 +5,9 @@
 // Tells the application when the network's reachability changes, in either direction.
 //
 // Contract: once started, each change is posted as ChangedNotification (no object) on the
-// monitor's NotificationCenter, on the GUI thread. startNotifier() reports whether a source of
-// reachability answers; without one the monitor never posts. Code takes a ReachabilityMonitor*
+// monitor's NotificationCenter, on the GUI thread. startNotifier() reports whether the monitor
+// watches; a source of the system may begin only once the event loop runs, and without one that
+// answers the monitor never posts. Code takes a ReachabilityMonitor*
 // that defaults to sharedInstance(); tests hand it testing/FakeReachabilityMonitor.
 class ReachabilityMonitor
 {
