@@ -17,6 +17,7 @@
 #include "support/LoopbackServer.h"
 #include "support/NetNotifyRecorder.h"
 #include "support/NetTestSetup.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedPackFilter.h"
 #include "support/ThreadStartBarrier.h"
 #include "thread/TLThread.h"
@@ -33,6 +34,7 @@ using testsupport::LoopbackServer;
 using testsupport::NetEvent;
 using testsupport::NetNotifyRecorder;
 using testsupport::NetTestSetup;
+using testsupport::RefusingPort;
 using testsupport::ScriptedPackFilter;
 using testsupport::WaitUntil;
 
@@ -203,7 +205,8 @@ TEST_F(CTLSocketLinkTest, ARefusedPortFailsAtOnceOrWithTheFailedConnectNotice) {
   CTLClientNotify notify;
   DetachOnExit detachNotify(notify);
   recorder.Bind(notify);
-  const int answer = notify.Connect("127.0.0.1", LoopbackServer::RefusedPort(), nullptr);
+  const RefusingPort refused;
+  const int answer = notify.Connect("127.0.0.1", refused.port(), nullptr);
   if (answer == 0) {
     ASSERT_TRUE(recorder.WaitFor(NetEvent::Disconnect));
     EXPECT_EQ(recorder.Events(NetEvent::Disconnect)[0].flags, TL_NET_FLAG_CONNECT_FAILED);
@@ -393,7 +396,8 @@ TEST_F(CTLSocketLinkTest, OutgoingAndAcceptedSocketsFollowTheNonagleSetting) {
     CTLServerNotify listener;
     DetachOnExit detachListener(listener);
     listening.Bind(listener);
-    const unsigned short port = LoopbackServer::RefusedPort();
+    const RefusingPort held;
+    const unsigned short port = held.port();
     ASSERT_EQ(listener.Listen(port, "127.0.0.1"), 0);
     NetNotifyRecorder recorder;
     CTLClientNotify notify;
