@@ -16,6 +16,7 @@
 #include "util/xml/CTLServerNotify.h"
 #include "util/xml/TLNetCodes.h"
 #include "util/xml/TLNetwork.h"
+#include "util/xml/socket_link.h"
 
 using namespace pendrel;
 using testsupport::DetachOnExit;
@@ -109,7 +110,11 @@ TEST(CTLServerNotify, AnAcceptedLinkGetsTheFirstSevenDelegatesAndAConstructedFil
   EXPECT_TRUE(WaitUntil([&] { return session->GetLink() == nullptr; }));
   delete session;
 
-  // Closing the listening link reports it as one.
+  // Closing the listening link reports it as one. The accept that reported the connect may still
+  // hold the listening link a moment after the notice: a close then would be refused as busy.
+  CTLSocketLink* listening = listener.GetLink();
+  ASSERT_NE(listening, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !listening->IsCallbackRunning(); }));
   EXPECT_EQ(listener.Close(0), TL_NET_CLOSE_DEFERRED);
   ASSERT_TRUE(recorder.WaitFor(NetEvent::Disconnect, 2));
   EXPECT_EQ(recorder.Events(NetEvent::Disconnect)[1].notify, &listener);
