@@ -114,3 +114,24 @@ TEST(CTLRefPtr, CopiesOnManyThreadsDeleteTheObjectExactlyOnce) {
   shared = nullptr;
   EXPECT_EQ(deletions.load(), 1);
 }
+
+TEST(CTLRefPtr, TryRetainRefusesAnObjectWhoseLastReferenceIsGone) {
+  std::atomic<int> deletions{0};
+  bool refusedWhileGoing = false;
+  // Asks for a new reference to itself while it goes, as a notice arriving then would.
+  struct Going : Counted {
+    Going(std::atomic<int>& deletions, bool& refused) : Counted(deletions), refused_(refused) {}
+    ~Going() override { refused_ = CTLRefPtr<Going>::TryRetain(this) == nullptr; }
+    bool& refused_;
+  };
+  auto* object = new Going(deletions, refusedWhileGoing);
+  {
+    const CTLRefPtr<Going> held(object);
+    const CTLRefPtr<Going> again = CTLRefPtr<Going>::TryRetain(object);
+    EXPECT_EQ(again, object);
+    EXPECT_EQ(object->Count(), 2);
+  }
+  EXPECT_TRUE(refusedWhileGoing);
+  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(CTLRefPtr<Going>::TryRetain(nullptr), nullptr);
+}

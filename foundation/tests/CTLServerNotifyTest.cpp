@@ -8,21 +8,22 @@
 
 #include <string>
 
-#include "support/LoopbackServer.h"
 #include "support/NetNotifyRecorder.h"
 #include "support/NetTestSetup.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedPackFilter.h"
 #include "support/ThreadStartBarrier.h"
 #include "util/xml/CTLServerNotify.h"
 #include "util/xml/TLNetCodes.h"
 #include "util/xml/TLNetwork.h"
+#include "util/xml/socket_link.h"
 
 using namespace pendrel;
 using testsupport::DetachOnExit;
-using testsupport::LoopbackServer;
 using testsupport::NetEvent;
 using testsupport::NetNotifyRecorder;
 using testsupport::NetTestSetup;
+using testsupport::RefusingPort;
 using testsupport::ScriptedPackFilter;
 using testsupport::WaitUntil;
 
@@ -66,7 +67,8 @@ TEST(CTLServerNotify, AnAcceptedLinkGetsTheFirstSevenDelegatesAndAConstructedFil
   ScriptedPackFilter script;
   script.setting = 7;
   listener.RegisteFilter(&script, 0);
-  const unsigned short port = LoopbackServer::RefusedPort();
+  const RefusingPort held;
+  const unsigned short port = held.port();
   ASSERT_EQ(listener.Listen(port, "127.0.0.1"), 0);
   EXPECT_EQ(listener.Listen(port, nullptr), TL_NET_ALREADY_LISTENING);
 
@@ -108,7 +110,11 @@ TEST(CTLServerNotify, AnAcceptedLinkGetsTheFirstSevenDelegatesAndAConstructedFil
   EXPECT_TRUE(WaitUntil([&] { return session->GetLink() == nullptr; }));
   delete session;
 
-  // Closing the listening link reports it as one.
+  // Closing the listening link reports it as one. The accept that reported the connect may still
+  // hold the listening link a moment after the notice: a close then would be refused as busy.
+  CTLSocketLink* listening = listener.GetLink();
+  ASSERT_NE(listening, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !listening->IsCallbackRunning(); }));
   EXPECT_EQ(listener.Close(0), TL_NET_CLOSE_DEFERRED);
   ASSERT_TRUE(recorder.WaitFor(NetEvent::Disconnect, 2));
   EXPECT_EQ(recorder.Events(NetEvent::Disconnect)[1].notify, &listener);
@@ -124,6 +130,7 @@ TEST(CTLServerNotify, ListeningFailuresAnswerTheirCodesAndLeaveNoLink) {
   CTLServerNotify notify;
   EXPECT_EQ(notify.Listen(0, "unknown.host"), TL_NET_HOST_NOT_RESOLVED);
   EXPECT_EQ(notify.GetLink(), nullptr);
-  EXPECT_EQ(notify.Listen(LoopbackServer::RefusedPort(), "192.0.2.1"), TL_NET_BIND_FAILED);
+  const RefusingPort held;
+  EXPECT_EQ(notify.Listen(held.port(), "192.0.2.1"), TL_NET_BIND_FAILED);
   EXPECT_EQ(notify.GetLink(), nullptr);
 }

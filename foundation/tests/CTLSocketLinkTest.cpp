@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -17,6 +18,7 @@
 #include "support/LoopbackServer.h"
 #include "support/NetNotifyRecorder.h"
 #include "support/NetTestSetup.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedPackFilter.h"
 #include "support/ThreadStartBarrier.h"
 #include "thread/TLThread.h"
@@ -33,6 +35,7 @@ using testsupport::LoopbackServer;
 using testsupport::NetEvent;
 using testsupport::NetNotifyRecorder;
 using testsupport::NetTestSetup;
+using testsupport::RefusingPort;
 using testsupport::ScriptedPackFilter;
 using testsupport::WaitUntil;
 
@@ -101,7 +104,13 @@ int ConnectReportedPending(int socket, const sockaddr* address, unsigned int len
   return -1;
 }
 
-int RefusedPendingError(int) { return ECONNREFUSED; }
+// The refusal waits until the test lets it come, so the test can take the link first.
+std::atomic<bool> refusalLetThrough{false};
+
+int RefusedPendingErrorWhenLetThrough(int) {
+  WaitUntil([] { return refusalLetThrough.load(); });
+  return ECONNREFUSED;
+}
 
 unsigned short PortOf(int fd, int (*name)(int, sockaddr*, socklen_t*)) {
   sockaddr_in address{};
@@ -203,7 +212,8 @@ TEST_F(CTLSocketLinkTest, ARefusedPortFailsAtOnceOrWithTheFailedConnectNotice) {
   CTLClientNotify notify;
   DetachOnExit detachNotify(notify);
   recorder.Bind(notify);
-  const int answer = notify.Connect("127.0.0.1", LoopbackServer::RefusedPort(), nullptr);
+  const RefusingPort refused;
+  const int answer = notify.Connect("127.0.0.1", refused.port(), nullptr);
   if (answer == 0) {
     ASSERT_TRUE(recorder.WaitFor(NetEvent::Disconnect));
     EXPECT_EQ(recorder.Events(NetEvent::Disconnect)[0].flags, TL_NET_FLAG_CONNECT_FAILED);
@@ -220,7 +230,8 @@ TEST_F(CTLSocketLinkTest, AnAsynchronousRefusalComesOnAWorkerAndTheLinkDies) {
   ASSERT_TRUE(server.Start(LoopbackServer::Mode::Silent));
   TLNetSystemCalls calls;
   calls.connect = &ConnectReportedPending;
-  calls.pendingError = &RefusedPendingError;
+  calls.pendingError = &RefusedPendingErrorWhenLetThrough;
+  refusalLetThrough = false;
   TL_NetSetSystemCalls(&calls);
   const int linksBefore = CTLSocketLink::GetLinkCount();
   NetNotifyRecorder recorder;
@@ -229,6 +240,10 @@ TEST_F(CTLSocketLinkTest, AnAsynchronousRefusalComesOnAWorkerAndTheLinkDies) {
   recorder.Bind(notify);
 
   ASSERT_EQ(notify.Connect("127.0.0.1", server.port(), nullptr), 0);
+  // Only the test's passes free links, so the link stays valid until it counts them.
+  CTLSocketLink* link = notify.GetLink();
+  refusalLetThrough = true;
+  ASSERT_NE(link, nullptr);
 
   ASSERT_TRUE(recorder.WaitFor(NetEvent::Disconnect));
   const NetEvent notice = recorder.Events(NetEvent::Disconnect)[0];
@@ -236,14 +251,14 @@ TEST_F(CTLSocketLinkTest, AnAsynchronousRefusalComesOnAWorkerAndTheLinkDies) {
   EXPECT_NE(notice.thread, TL_GetCurrentThreadId());
   EXPECT_EQ(recorder.Count(NetEvent::Connect), 0);
   EXPECT_EQ(notify.GetLink(), nullptr);
-  // Dead right after the notice returns; freed on the sixteenth pass after that.
+  // Dead once the notice has returned; freed on the sixteenth pass after that.
+  ASSERT_TRUE(WaitUntil([&] { return link->IsDeadWithoutSocket(); }));
   int passes = 0;
-  EXPECT_TRUE(WaitUntil([&] {
+  while (passes < 20 && CTLSocketLink::GetLinkCount() != linksBefore) {
     NetTestSetup::RunPasses(1);
-    return ++passes > 20 || CTLSocketLink::GetLinkCount() == linksBefore;
-  }));
-  EXPECT_GE(passes, 16);
-  EXPECT_LE(passes, 17);
+    ++passes;
+  }
+  EXPECT_EQ(passes, 16);
 }
 
 TEST_F(CTLSocketLinkTest, AFilterScriptOfOneOneOneThreeDeliversFourPacketsInOrder) {
@@ -393,7 +408,8 @@ TEST_F(CTLSocketLinkTest, OutgoingAndAcceptedSocketsFollowTheNonagleSetting) {
     CTLServerNotify listener;
     DetachOnExit detachListener(listener);
     listening.Bind(listener);
-    const unsigned short port = LoopbackServer::RefusedPort();
+    const RefusingPort held;
+    const unsigned short port = held.port();
     ASSERT_EQ(listener.Listen(port, "127.0.0.1"), 0);
     NetNotifyRecorder recorder;
     CTLClientNotify notify;

@@ -39,6 +39,22 @@ class CTLRefPtr {
   static void Retain(T* object) noexcept {
     if (object != nullptr) TL_InterlockedIncrement(&CountBase(object)->m_nRefCount);
   }
+  // A reference to the object, or null when its last reference is gone already (it is being
+  // destroyed, or was never held). For code that may run while the object goes.
+  static CTLRefPtr TryRetain(T* object) noexcept {
+    CTLRefPtr reference;
+    if (object == nullptr) return reference;
+    long volatile* count = &CountBase(object)->m_nRefCount;
+    for (long seen = TL_InterlockedRead(count); seen > 0;) {
+      const long before = TL_InterlockedCompareExchange(count, seen + 1, seen);
+      if (before == seen) {
+        reference.m_pObject = object;
+        break;
+      }
+      seen = before;
+    }
+    return reference;
+  }
   // One reference less on a non-null object; the last one deletes it.
   static void Release(T* object) noexcept {
     if (object == nullptr) return;

@@ -256,11 +256,4 @@ bool LoopbackServer::WaitForPeerClosed(int connection, std::chrono::milliseconds
   return WaitUntil([&] { return PeerClosed(connection); }, limit);
 }
 
-unsigned short LoopbackServer::RefusedPort() {
-  unsigned short port = 0;
-  const int fd = ListenOnLoopback(&port, SOCK_NONBLOCK);
-  if (fd >= 0) close(fd);
-  return port;
-}
-
 }  // namespace testsupport

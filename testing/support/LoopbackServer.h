@@ -59,9 +59,6 @@ class LoopbackServer {
                        std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
   bool WaitForPeerClosed(int connection = 0, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
-  // A port on 127.0.0.1 that was free a moment ago and is closed now: connections are refused.
-  static unsigned short RefusedPort();
-
  private:
   struct State;
   std::shared_ptr<State> state_;

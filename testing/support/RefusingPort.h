@@ -1,6 +1,8 @@
 #pragma once
-// A port on 127.0.0.1 that refuses connections for the object's lifetime: a socket is bound to it
-// and never listens, so no other process (tests run side by side) can take the port meanwhile.
+// A port on 127.0.0.1 held for the object's lifetime: a socket is bound to it and never listens, so
+// connections are refused and no other process (tests run side by side) can take the port. A
+// listener that sets SO_REUSEADDR may still bind it, for a test that needs a port number before it
+// listens.
 
 namespace testsupport {
 

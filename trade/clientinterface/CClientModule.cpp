@@ -87,7 +87,11 @@ void CClientModule::DetachSessions() {
       sessions.push_back(m_mapSession.GetAt(index, id));
     }
   }
-  for (const CTLRefPtr<CClientSession>& session : sessions) session->DetachLinks();
+  // A fast-connect decision makes links and reports to the handle: it ends first.
+  for (const CTLRefPtr<CClientSession>& session : sessions) {
+    session->EndFastConnect();
+    session->DetachLinks();
+  }
 }
 
 void CClientModule::DeleteClientHandle() {

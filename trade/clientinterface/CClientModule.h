@@ -54,8 +54,8 @@ class CClientModule : public pendrel::CTLObject {
   int InitModule(const char* path, unsigned int flags, unsigned int options, CClientHandle* handle);
   virtual int CloseModule() { return _CloseModule(); }
   int _CloseModule();
-  // Every session drops its links' late notifications; calls already inside end first. Closing
-  // does it before the handle goes.
+  // Every session ends its fast-connect thread and drops its links' late notifications; calls
+  // already inside end first. Closing does it before the handle goes.
   void DetachSessions();
   virtual CClientHandle* CreateClientHandle() { return nullptr; }
   // Codes 1 send, 2 close, 3 connect one session, 4 set addresses, 5 set group, 6 is connected,

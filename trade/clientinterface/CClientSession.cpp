@@ -34,6 +34,8 @@ constexpr unsigned int kQuietLogMs = 1000;
 constexpr unsigned int kClassMask = 0xFF000000u;
 
 std::atomic<unsigned int> g_fastConnectDelayMs{100};
+// The session whose fast-connect thread this is, if it is one.
+thread_local const CClientSession* t_fastConnectOf = nullptr;
 
 void Log(unsigned int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Log(unsigned int level, const char* format, ...) {
@@ -564,14 +566,7 @@ int CClientSession::OnTestReply(int result, CNetBaseHandle* link, CAddressInfo* 
     if (answered == 1) {
       Log(kTraceLevel, "session::OnTestReply create thread %p %p \r\n", static_cast<void*>(this),
           static_cast<void*>(link));
-      m_bFastStop = false;
-      m_evFastWake.ResetEvent();  // a wake meant for an earlier thread
-      auto* reference = new pendrel::CTLRefPtr<CClientSession>(this);  // the thread's own
-      void* thread = pendrel::TL_CreateThread(&CClientSession::ConnectFastThreadProc, reference, &m_nFastThreadID);
-      if (thread == nullptr)
-        delete reference;
-      else
-        pthread_detach(reinterpret_cast<pthread_t>(thread));
+      StartFastConnectThread();
     }
   } else if (m_fnEventNotify) {
     const unsigned int event = answered == static_cast<long>(m_lstTestLink.size()) ? EVENT_TEST_LAST : EVENT_TEST_REPLY;
@@ -580,15 +575,58 @@ int CClientSession::OnTestReply(int result, CNetBaseHandle* link, CAddressInfo* 
   return 0;
 }
 
+void CClientSession::StartFastConnectThread() {
+  if (m_bFastEnded) return;
+  // The thread's own reference; none while the session goes (its last reference is gone).
+  auto reference = std::make_unique<pendrel::CTLRefPtr<CClientSession>>(
+      pendrel::CTLRefPtr<CClientSession>::TryRetain(this));
+  if (*reference == nullptr) return;
+  m_bFastStop = false;
+  m_evFastWake.ResetEvent();  // a wake meant for an earlier thread
+  {
+    std::lock_guard<std::mutex> gate(m_fastGate);
+    ++m_nFastThreads;
+  }
+  void* thread = pendrel::TL_CreateThread(&CClientSession::ConnectFastThreadProc, reference.get(), &m_nFastThreadID);
+  if (thread == nullptr) {
+    FastThreadEnded();
+    return;
+  }
+  reference.release();
+  pthread_detach(reinterpret_cast<pthread_t>(thread));
+}
+
+void CClientSession::FastThreadEnded() {
+  std::lock_guard<std::mutex> gate(m_fastGate);
+  if (--m_nFastThreads == 0) m_fastIdle.notify_all();
+}
+
+void CClientSession::EndFastConnect() {
+  {
+    CSingleLock lock(&m_csLock, 1);
+    m_bFastEnded = true;
+    m_bFastStop = true;
+    m_nFastThreadID = 0;  // a thread not yet deciding never does
+    m_evFastWake.SetEvent();
+  }
+  // A fast-connect thread of this session that ends its own module does not wait for itself.
+  const int own = t_fastConnectOf == this ? 1 : 0;
+  std::unique_lock<std::mutex> gate(m_fastGate);
+  m_fastIdle.wait(gate, [&] { return m_nFastThreads == own; });
+}
+
 void* CClientSession::ConnectFastThreadProc(void* reference) {
   const std::unique_ptr<pendrel::CTLRefPtr<CClientSession>> holder(
       static_cast<pendrel::CTLRefPtr<CClientSession>*>(reference));
   CClientSession* self = *holder;
+  t_fastConnectOf = self;
   Log(kTraceLevel, "session::ConnectFastThreadProc begin %p \r\n", static_cast<void*>(self));
   // Close stops the thread without a decision.
   self->m_evFastWake.Lock(g_fastConnectDelayMs.load());
   if (!self->m_bFastStop) self->ConnectFast();
   Log(kTraceLevel, "session::ConnectFastThreadProc end %p \r\n", static_cast<void*>(self));
+  t_fastConnectOf = nullptr;
+  self->FastThreadEnded();  // the reference goes only after this
   return nullptr;
 }
 

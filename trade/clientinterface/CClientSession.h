@@ -17,13 +17,15 @@
 // links first (a notification already inside ends, a later one is dropped); a link whose callback
 // still runs then is freed by a later timer call or destruction of any session. Data from a link that is not
 // the active link is dropped and that link given up. The fast-connect thread holds a counted
-// reference to the session and waits on an event that Close signals; nobody joins it, so no
-// caller ever waits for it.
+// reference to the session and waits on an event that Close signals; a session going starts none.
+// Only EndFastConnect (the client module closing) waits for it.
 // Thread safety: one re-entrant lock guards the session; the state predicates read atomic words
 // without it. Links call in from the network threads, the client module from its callers and the
 // engine thread.
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -93,6 +95,10 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   // Late notifications of the links are dropped from now on; calls already inside end first.
   // Never called with the session's lock held.
   void DetachLinks();
+  // The fast-connect thread ends without a decision and none starts any more; returns once it has
+  // left the session's delegates. Never called with the session's lock held.
+  void EndFastConnect();
+  bool IsFastConnectEnded() const { return m_bFastEnded.load(); }
   bool IsCanDelete();
   int OnTimer();
   void SetSessionStatus(unsigned int bits, unsigned int mask);
@@ -151,6 +157,8 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   int ConnectFast();
   void CloseTestLinks();
   static void* ConnectFastThreadProc(void* session);
+  void StartFastConnectThread();
+  void FastThreadEnded();
 
   std::atomic<unsigned int> m_nStatus{0};
   unsigned int m_dwStateTick = 0;
@@ -170,4 +178,8 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   pendrel::CCriticalSection m_csLock;
   pendrel::CEvent m_evFastWake;
   std::atomic<bool> m_bFastStop{false};
+  std::atomic<bool> m_bFastEnded{false};
+  std::mutex m_fastGate;
+  std::condition_variable m_fastIdle;
+  int m_nFastThreads = 0;  // started and not yet out of the session's delegates
 };

@@ -4,12 +4,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientinterface/CClientModule.h"
 #include "clientinterface/CClientReceiveThread.h"
 #include "clientinterface/CQovanNetHandle.h"
 #include "clientinterface/CTemplateSession.h"
+#include "support/FastConnectDelay.h"
 #include "support/ManualTickClock.h"
 #include "support/ScriptedClientHandle.h"
 #include "support/ScriptedNetHandle.h"
@@ -150,6 +152,49 @@ TEST_F(CClientModule, SessionEventsAndDataReachTheHandleWithTheSessionId) {
   ASSERT_EQ(data.size(), 1u);
   EXPECT_EQ(data[0].data, "quote");
   EXPECT_EQ(data[0].parameter, 21u);
+}
+
+TEST_F(CClientModule, ClosingWaitsForAFastConnectReportOnItsWayIntoTheHandle) {
+  const testsupport::FastConnectDelay manual(0xFFFFFFFF);  // waits for WakeFastConnect
+  struct HoldingHandle : ScriptedClientHandle {
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+    int HandleEvent(unsigned int sessionId, unsigned int code, unsigned int parameter, CAddressInfo* address,
+                    void* extra) override {
+      held = true;
+      testsupport::WaitUntil([this] { return released.load(); });
+      return ScriptedClientHandle::HandleEvent(sessionId, code, parameter, address, extra);
+    }
+  } handle;
+  ScriptedClientModule module(links_);
+  ASSERT_EQ(module.InitModule(tree_.root().c_str(), 0x3, 0, &handle), 0);
+  unsigned int commId = 0;
+  ASSERT_EQ(module.ConnectSession(commId, 1, 0, "server", "a:1|b:2", ""), 1);
+  const CTLRefPtr<CClientSession> session = module.FindSession(commId + 1);
+  ASSERT_NE(session, nullptr);
+  links_.Link(0)->Event(0x2000000);
+  links_.Link(1)->Event(0x7000000);
+  session->WakeFastConnect();  // every answer failed: the decision reports that to the handle
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return handle.held.load(); }));
+
+  std::atomic<bool> closed{false};
+  std::thread closing([&] {
+    module.CloseModule();
+    closed = true;
+  });
+  const bool asked = testsupport::WaitUntil([&] { return session->IsFastConnectEnded(); });
+  const bool waited = !closed;
+  const bool handleKept = module.GetClientHandle() == &handle;
+  handle.released = true;
+  const bool ended = testsupport::WaitUntil([&] { return closed.load(); });
+  if (!ended) closing.detach();
+  ASSERT_TRUE(ended) << "the close hangs";
+  closing.join();
+  EXPECT_TRUE(asked) << "the close ends the decision";
+  EXPECT_TRUE(waited) << "the close waits for the report to leave the handle";
+  EXPECT_TRUE(handleKept);
+  EXPECT_EQ(module.GetClientHandle(), nullptr);
+  EXPECT_EQ(links_.Count(), 2) << "no decision is taken after the close";
 }
 
 TEST_F(CClientModule, ARemovedSessionIsReportedOnceWhileStillInTheTable) {

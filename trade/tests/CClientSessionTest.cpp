@@ -6,6 +6,7 @@
 
 #include "clientinterface/CClientSession.h"
 #include "clientinterface/qv_balance.h"
+#include "support/FastConnectDelay.h"
 #include "support/ManualTickClock.h"
 #include "support/ScriptedNetHandle.h"
 #include "support/ThreadStartBarrier.h"
@@ -20,13 +21,6 @@ using testsupport::ScriptedSession;
 
 constexpr unsigned int kBusy = 0x8007001D;
 constexpr const char* kTwoGroups = "h1:1001:0:1|h2:1002:0:2";
-
-// The fast-connect thread waits for WakeFastConnect while it lives.
-class ManualFastConnect {
- public:
-  ManualFastConnect() { ::CClientSession::SetFastConnectDelay(0xFFFFFFFF); }
-  ~ManualFastConnect() { ::CClientSession::SetFastConnectDelay(100); }
-};
 
 // A session over scripted links, the tick clock in the test's hands.
 class CClientSession : public ::testing::Test {
@@ -208,7 +202,7 @@ TEST_F(CClientSession, TestModeReportsEveryAnswerAndTheLastOneApart) {
 }
 
 TEST_F(CClientSession, FastModeGoesOnWithTheLowestScore) {
-  ManualFastConnect manual;
+  const testsupport::FastConnectDelay manual(0xFFFFFFFF);  // waits for WakeFastConnect
   session_->ScriptFirstPacket("PING", 0);
   EXPECT_EQ(session_->StartConnect(1, 0, "a:1:50|b:2:0:3|c:3", ""), 3);
   Advance(4);
@@ -226,7 +220,7 @@ TEST_F(CClientSession, FastModeGoesOnWithTheLowestScore) {
 }
 
 TEST_F(CClientSession, FastModeReportsAFailedBestAnswer) {
-  ManualFastConnect manual;
+  const testsupport::FastConnectDelay manual(0xFFFFFFFF);  // waits for WakeFastConnect
   session_->StartConnect(1, 0, "a:1|b:2", "");
   Link(0)->Event(0x2000000);
   Link(1)->Event(0x7000000);
@@ -238,7 +232,7 @@ TEST_F(CClientSession, FastModeReportsAFailedBestAnswer) {
 }
 
 TEST_F(CClientSession, AFastSessionLetGoAfterItsFirstAnswerEndsWithoutAnyWait) {
-  ManualFastConnect manual;
+  const testsupport::FastConnectDelay manual(0xFFFFFFFF);  // waits for WakeFastConnect
   CTLRefPtr<ScriptedSession> held(new ScriptedSession(links_));
   held->StartConnect(1, 0, "a:1|b:2", "");
   Link(0)->Event(0x1000000);

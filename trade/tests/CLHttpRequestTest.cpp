@@ -6,8 +6,8 @@
 
 #include "clientinterface/CLHttpRequest.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/LoopbackServer.h"
 #include "support/RecordingHttpEvents.h"
+#include "support/RefusingPort.h"
 #include "util/CTLSmartBuffer.h"
 
 namespace {
@@ -92,7 +92,8 @@ TEST_F(CLHttpRequest, BadResponsesFailWithLibcurlsText) {
   cutShort.declaredLength = 100;
   server_.SetRoute("/garbage", garbage);
   server_.SetRoute("/short", cutShort);
-  const std::string refused = "http://127.0.0.1:" + std::to_string(testsupport::LoopbackServer::RefusedPort()) + "/";
+  const testsupport::RefusingPort refusing;
+  const std::string refused = "http://127.0.0.1:" + std::to_string(refusing.port()) + "/";
 
   for (const std::string& url : {server_.Url("/garbage"), server_.Url("/short"), refused}) {
     ::CLHttpRequest request;

@@ -11,6 +11,7 @@
 
 #include "clientinterface/CClientSession.h"
 #include "clientinterface/CQovanNetHandle.h"
+#include "support/FastConnectDelay.h"
 #include "support/HeldHandshakeFilter.h"
 #include "support/LoopbackListener.h"
 #include "support/NetNotifyRecorder.h"
@@ -108,6 +109,46 @@ class GoingSession : public ScriptedSession {
   SessionRecord& record_;
 };
 
+// Starts a session reporting to the record, delivers its first link's connect notice on a thread
+// of its own and, while the notice is held in the first-packet step, lets the session go on
+// another; the notice goes on once the session has started to go. False when either hangs.
+bool ConnectNoticeWhileTheSessionGoes(ScriptedNetHandles& links, SessionRecord& record, unsigned int mode,
+                                      const char* addresses) {
+  record.HoldFirstPacket();
+  CTLRefPtr<ScriptedSession> session(new GoingSession(links, record));
+  if (session->StartConnect(mode, 0, addresses, "") < 1) return false;
+  testsupport::ScriptedNetHandle* link = links.Link(0);
+  struct Progress {
+    std::atomic<bool> noticeDone{false};
+    std::atomic<bool> sessionGone{false};
+  };
+  const auto progress = std::make_shared<Progress>();
+  std::thread notice([progress, link] {
+    link->Event(0x1000000);
+    progress->noticeDone = true;
+  });
+  if (!record.WaitUntilHeld()) {
+    notice.detach();
+    return false;
+  }
+  auto* last = new CTLRefPtr<ScriptedSession>(session);
+  session = nullptr;
+  std::thread going([progress, last] {
+    delete last;
+    progress->sessionGone = true;
+  });
+  const bool goingStarted = record.WaitUntilSessionGoing();
+  record.Release();
+  if (!goingStarted || !WaitUntil([&] { return progress->noticeDone && progress->sessionGone; })) {
+    notice.detach();
+    going.detach();
+    return false;
+  }
+  notice.join();
+  going.join();
+  return true;
+}
+
 // Links of sessions gone while busy are freed when another session goes.
 void LetAnotherSessionGo() {
   ScriptedNetHandles links;
@@ -173,39 +214,25 @@ TEST(CNetBaseHandle, ALinkBusyWhenItsSessionGoesDropsLateNoticesUntilItIsFreed) 
 TEST(CNetBaseHandle, ASessionGoingWaitsForANoticeInsideIt) {
   ScriptedNetHandles links;
   SessionRecord record;
-  record.HoldFirstPacket();
-  CTLRefPtr<ScriptedSession> session(new GoingSession(links, record));
-  ASSERT_EQ(session->StartConnect(0, 0, "h1:1001", ""), 1);
-  testsupport::ScriptedNetHandle* link = links.Link(0);
-
-  struct Progress {
-    std::atomic<bool> noticeDone{false};
-    std::atomic<bool> sessionGone{false};
-  };
-  const auto progress = std::make_shared<Progress>();
-  std::thread notice([progress, link] {
-    link->Event(0x1000000);  // holds in the first-packet step
-    progress->noticeDone = true;
-  });
-  ASSERT_TRUE(record.WaitUntilHeld());
-  auto* last = new CTLRefPtr<ScriptedSession>(session);
-  session = nullptr;
-  std::thread going([progress, last] {
-    delete last;
-    progress->sessionGone = true;
-  });
-  ASSERT_TRUE(record.WaitUntilSessionGoing());
-  record.Release();
-  if (!WaitUntil([&] { return progress->noticeDone && progress->sessionGone; })) {
-    notice.detach();
-    going.detach();
-    FAIL() << "the notice or the session's going hangs";
-  }
-  notice.join();
-  going.join();
+  ASSERT_TRUE(ConnectNoticeWhileTheSessionGoes(links, record, 0, "h1:1001"))
+      << "the notice or the session's going hangs";
   // The notice finished inside the whole session, and its link went with the session.
   EXPECT_EQ(record.Events(), std::vector<unsigned int>{CClientSession::EVENT_CONNECTED});
   EXPECT_TRUE(links.Log(0).deleted);
+}
+
+TEST(CNetBaseHandle, AFirstFastAnswerInsideASessionThatGoesStartsNoDecisionThread) {
+  // A thread started then would decide at once, in the session that goes, and free it again.
+  const testsupport::FastConnectDelay immediate(0);
+  ScriptedNetHandles links;
+  SessionRecord record;
+  // Fast mode: without a first packet the connect notice is the link's answer, the first one.
+  ASSERT_TRUE(ConnectNoticeWhileTheSessionGoes(links, record, 1, "a:1|b:2"))
+      << "the notice or the session's going hangs";
+  EXPECT_TRUE(record.Events().empty()) << "nothing was decided";
+  EXPECT_EQ(links.Count(), 2) << "no winner was connected";
+  EXPECT_TRUE(links.Log(0).deleted);
+  EXPECT_TRUE(links.Log(1).deleted);
 }
 
 }  // namespace
