@@ -43,6 +43,12 @@ bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 void* HandleOf(const CModuleInterfaceData& record) { return static_cast<CModuleInterfaceBase*>(record.m_module); }
 
+// The check reads the clock before it takes the context lock, so a context stamped in between is
+// newer than `now`: its age is negative, not four billion milliseconds.
+bool OutlivedItsLifetime(unsigned int now, unsigned int created, unsigned int lifetime) {
+  return static_cast<int>(now - created) >= static_cast<int>(lifetime);
+}
+
 }  // namespace
 
 CModuleInterfaceManager::CModuleInterfaceManager() {
@@ -426,7 +432,7 @@ void CModuleInterfaceManager::CheckContextData() {
     for (int index = m_mapContext.GetCount() - 1; index >= 0; --index) {
       unsigned int id = 0;
       CTLRefPtr<CRequestContextData> context = m_mapContext.GetAt(index, id);
-      if (now - context->Created() < CONTEXT_LIFETIME_MS) continue;
+      if (!OutlivedItsLifetime(now, context->Created(), CONTEXT_LIFETIME_MS)) continue;
       expired.insert(expired.begin(), context);
       m_mapContext.RemoveKey(id);
     }

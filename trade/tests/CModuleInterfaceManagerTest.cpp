@@ -322,6 +322,28 @@ TEST_F(CModuleInterfaceManager, ContextsExpireAfter60000MsWithOneStatisticsRespo
   EXPECT_NE(trace.find(std::to_string(0x110011) + ",50,20,1 trade2\r\n"), std::string::npos) << trace;
 }
 
+TEST_F(CModuleInterfaceManager, AContextStampedAfterTheExpiryCheckReadTheClockLivesOn) {
+  ScriptedTestModule* module = Load();
+  Recorder requester;
+  Recorder events;
+  const unsigned int registration = engine_.RegisterResponse(module, requester.callback(), 0x100000);
+  engine_.RegisterResponse(module, events.callback(), 0x40000);
+  CQLBaseRequest request;
+  DataRequest(request, "fresh");
+  const int contextId = engine_.SendRequestToEngine(module, request, registration);
+
+  clock_.Set(4990);  // the check's reading, taken just before the request was stamped
+  engine_._MainThreadProc(0);
+  EXPECT_EQ(engine_.GetContextCount(), 1);
+  EXPECT_TRUE(events.seen.empty());
+
+  clock_.Set(5000);
+  module->Inject(0x100000, 0, contextId, 0x110001);
+  ASSERT_EQ(requester.seen.size(), 1u);
+  EXPECT_EQ(requester.seen[0].contextId, static_cast<unsigned int>(contextId));
+  EXPECT_EQ(requester.seen[0].requestKey, "fresh");
+}
+
 TEST_F(CModuleInterfaceManager, AContextWithoutRepliesExpiresWithOneBareStatisticsResponse) {
   ScriptedTestModule* module = Load();
   Recorder events;
