@@ -5,14 +5,15 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testsupport {
 
-std::string BoundAddressOfPort(int port) {
+std::vector<std::string> BoundAddressesOfPort(int port) {
+  std::vector<std::string> found;
   DIR* descriptors = opendir("/proc/self/fd");
-  if (descriptors == nullptr) return std::string();
-  std::string found;
+  if (descriptors == nullptr) return found;
   while (const dirent* entry = readdir(descriptors)) {
     const int fd = std::atoi(entry->d_name);
     sockaddr_in address{};
@@ -22,10 +23,10 @@ std::string BoundAddressOfPort(int port) {
       continue;
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
-    found = text;
-    break;
+    found.emplace_back(text);
   }
   closedir(descriptors);
+  std::sort(found.begin(), found.end());
   return found;
 }
 

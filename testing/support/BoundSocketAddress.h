@@ -1,12 +1,13 @@
 #pragma once
-// The local address of this process's IPv4 socket bound to a port, read with getsockname, for
+// The local addresses of this process's IPv4 sockets bound to a port, read with getsockname, for
 // tests that check what an endpoint is reachable on.
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
-// Dotted address text; empty when no socket of this process is bound to the port.
-std::string BoundAddressOfPort(int port);
+// Dotted address texts in ascending order; empty when no socket of this process is bound to the port.
+std::vector<std::string> BoundAddressesOfPort(int port);
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@
 #include "IPCTestEnvironment.h"
 #include "clientinterface/ipccommhandle.h"
 #include "support/BoundSocketAddress.h"
+#include "support/HeldUdpPorts.h"
 #include "support/TempTree.h"
 
 namespace {
@@ -48,10 +49,10 @@ class DatagramRecorder {
 // A plain UDP socket on 127.0.0.1 at port (0: any free one).
 class PlainSocket {
  public:
-  explicit PlainSocket(int port = 0, uint32_t host = INADDR_LOOPBACK) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
+  explicit PlainSocket(int port = 0) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(host);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
     bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
   }
@@ -71,20 +72,12 @@ class PlainSocket {
   bool bound_ = false;
 };
 
-// The first port from start that is free, with the one after it, for UDP on every address.
-int FreePortPair(int start) {
-  for (int port = start; port < start + 1000; port += 2) {
-    PlainSocket first(port, INADDR_ANY), second(port + 1, INADDR_ANY);
-    if (first.Bound() && second.Bound()) return port;
-  }
-  return start;
-}
-
 class CIpcHandler : public ::testing::Test {
  protected:
   void SetUp() override {
     g_funcInterMessage = InterMessageFunc(&recorder_, &DatagramRecorder::Record);
-    first_ = FreePortPair(static_cast<int>(env_.FirstPort()) + 16);
+    first_ = ports_.first();
+    ASSERT_NE(first_, 0);
   }
   void TearDown() override {
     IPC_Shutdown();
@@ -99,6 +92,8 @@ class CIpcHandler : public ::testing::Test {
   }
 
   IPCTestEnvironment env_;
+  // Held for the whole test, so that tests running side by side never pick the same two.
+  testsupport::HeldUdpPorts ports_{static_cast<int>(env_.FirstPort()) + 16, 2};
   testsupport::TempTree tree_;
   DatagramRecorder recorder_;
   int first_ = 0;
@@ -120,8 +115,10 @@ TEST_F(CIpcHandler, ATakenOwnPortBindsTheNextOneOnLoopback) {
   ASSERT_TRUE(squatter.Bound());
   const std::string table = Table({{"me", first_}});
   ASSERT_EQ(IPC_Startup("me", table.c_str(), 1), 0);
-  EXPECT_GT(g_pIpcHandler->GetOwnPort(), first_);
-  EXPECT_EQ(testsupport::BoundAddressOfPort(g_pIpcHandler->GetOwnPort()), "127.0.0.1");
+  ASSERT_EQ(g_pIpcHandler->GetOwnPort(), first_ + 1);
+  // The handler on loopback beside the port's holder; a handler on every address could not share it.
+  EXPECT_EQ(testsupport::BoundAddressesOfPort(g_pIpcHandler->GetOwnPort()),
+            (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
   EXPECT_EQ(IPC_CheckIPC(), -1);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "IPCTestEnvironment.h"
 #include "clientinterface/IPCRecv_UDP.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-using testsupport::BoundAddressOfPort;
+using testsupport::BoundAddressesOfPort;
+using Addresses = std::vector<std::string>;
 
 class IPCRecv_UDP : public ::testing::Test {
  protected:
@@ -23,8 +25,8 @@ TEST_F(IPCRecv_UDP, TwoReceiversTakeTheFirstFreePortsOnLoopbackOnly) {
   ASSERT_EQ(second.Start(), 0);
   EXPECT_GE(first.GetEndpointID(), static_cast<int>(env_.FirstPort()));
   EXPECT_GT(second.GetEndpointID(), first.GetEndpointID());
-  EXPECT_EQ(BoundAddressOfPort(first.GetEndpointID()), "127.0.0.1");
-  EXPECT_EQ(BoundAddressOfPort(second.GetEndpointID()), "127.0.0.1");
+  EXPECT_EQ(BoundAddressesOfPort(first.GetEndpointID()), Addresses{"127.0.0.1"});
+  EXPECT_EQ(BoundAddressesOfPort(second.GetEndpointID()), Addresses{"127.0.0.1"});
   EXPECT_GT(first.GetMaxDataSize(), 0);
   EXPECT_LE(first.GetMaxDataSize(), IPC_UDP_MAX_DATAGRAM);
   EXPECT_EQ(first.Start(), -2);
