@@ -63,6 +63,21 @@ class CModuleInterfaceManager : public ::testing::Test {
     return static_cast<ScriptedTestModule*>(static_cast<CModuleInterfaceBase*>(handle));
   }
 
+  struct Sent {
+    unsigned int registration;
+    int contextId;
+  };
+  // Registers the requester for replies (0x100000) and events for eventKey, then sends a data
+  // request of the key under the requester's registration.
+  Sent SendWatched(ScriptedTestModule* module, Recorder& requester, Recorder& events, unsigned int eventKey,
+                   const char* key) {
+    const unsigned int registration = engine_.RegisterResponse(module, requester.callback(), 0x100000);
+    engine_.RegisterResponse(module, events.callback(), eventKey);
+    CQLBaseRequest request;
+    DataRequest(request, key);
+    return {registration, engine_.SendRequestToEngine(module, request, registration)};
+  }
+
   testsupport::TempTree tree_;
   testsupport::ManualTickClock clock_{5000};
   ScriptedModuleFactory factory_;
@@ -258,11 +273,7 @@ TEST_F(CModuleInterfaceManager, RepliesFindTheirRequesterThroughTheContext) {
   ScriptedTestModule* module = Load();
   Recorder requester;
   Recorder events;
-  const unsigned int registration = engine_.RegisterResponse(module, requester.callback(), 0x100000);
-  engine_.RegisterResponse(module, events.callback(), 0x10000);
-  CQLBaseRequest request;
-  DataRequest(request, "order");
-  const int contextId = engine_.SendRequestToEngine(module, request, registration);
+  const auto [registration, contextId] = SendWatched(module, requester, events, 0x10000, "order");
   ASSERT_GT(contextId, 0);
 
   module->Inject(0x10000, 0, contextId, 0x110001);
@@ -287,11 +298,7 @@ TEST_F(CModuleInterfaceManager, ContextsExpireAfter60000MsWithOneStatisticsRespo
   ScriptedTestModule* module = Load();
   Recorder requester;
   Recorder events;
-  const unsigned int registration = engine_.RegisterResponse(module, requester.callback(), 0x100000);
-  engine_.RegisterResponse(module, events.callback(), 0x40000);
-  CQLBaseRequest request;
-  DataRequest(request, "query");
-  const int contextId = engine_.SendRequestToEngine(module, request, registration);
+  const int contextId = SendWatched(module, requester, events, 0x40000, "query").contextId;
 
   clock_.Advance(40);
   module->Inject(0x100000, 0, contextId, 0x110001, 100, 7, "trade");
@@ -326,11 +333,7 @@ TEST_F(CModuleInterfaceManager, AContextStampedAfterTheExpiryCheckReadTheClockLi
   ScriptedTestModule* module = Load();
   Recorder requester;
   Recorder events;
-  const unsigned int registration = engine_.RegisterResponse(module, requester.callback(), 0x100000);
-  engine_.RegisterResponse(module, events.callback(), 0x40000);
-  CQLBaseRequest request;
-  DataRequest(request, "fresh");
-  const int contextId = engine_.SendRequestToEngine(module, request, registration);
+  const int contextId = SendWatched(module, requester, events, 0x40000, "fresh").contextId;
 
   clock_.Set(4990);  // the check's reading, taken just before the request was stamped
   engine_._MainThreadProc(0);
