@@ -26,75 +26,140 @@ void copyShort(char* to, const char* from, std::size_t size)
 }
 }
 
-// Filled where it stands: a text built aside and moved in would be read back in wider words
-// than it was written in, which stalls the processor on every cell.
-QuoteValue::QuoteValue(QByteArrayView bytes, std::uint8_t encoding)
+QuoteValue::QuoteValue(QByteArrayView bytes, std::uint8_t encoding) : m_store(Store::Encoded)
 {
-    static_assert(EncodedText::kCapacity <= 24, "copyShort copies at most three words");
-    if (std::size_t(bytes.size()) > EncodedText::kCapacity) {
-        m_value = QuoteText::decode(bytes, encoding);
+    static_assert(kEncodedCapacity <= 24, "copyShort copies at most three words");
+    if (std::size_t(bytes.size()) > kEncodedCapacity) {
+        m_store = Store::Text;
+        put(new QString(QuoteText::decode(bytes, encoding)));
         return;
     }
-    EncodedText& text = m_value.emplace<EncodedText>();
-    text.size = std::uint8_t(bytes.size());
-    text.encoding = encoding;
-    copyShort(text.bytes, bytes.data(), std::size_t(bytes.size()));
+    m_size = std::uint8_t(bytes.size());
+    m_encoding = encoding;
+    copyShort(m_data, bytes.data(), std::size_t(bytes.size()));
+}
+
+QuoteValue::QuoteValue(const QuoteValue& other) : m_store(other.m_store), m_size(other.m_size), m_encoding(other.m_encoding)
+{
+    switch (m_store) {
+    case Store::Text:
+        put(new QString(*other.get<const QString*>()));
+        break;
+    case Store::IntegerList:
+        put(new QList<int>(*other.get<const QList<int>*>()));
+        break;
+    case Store::Bytes:
+        put(new QByteArray(*other.get<const QByteArray*>()));
+        break;
+    default:
+        copyData(other);
+    }
+}
+
+QuoteValue& QuoteValue::operator=(QuoteValue&& other) noexcept
+{
+    if (this != &other) {
+        if (ownsPointer())
+            release();
+        m_store = other.m_store;
+        m_size = other.m_size;
+        m_encoding = other.m_encoding;
+        copyData(other);
+        other.m_store = Store::Integer;
+    }
+    return *this;
+}
+
+void QuoteValue::release()
+{
+    switch (m_store) {
+    case Store::Text:
+        delete get<QString*>();
+        break;
+    case Store::IntegerList:
+        delete get<QList<int>*>();
+        break;
+    case Store::Bytes:
+        delete get<QByteArray*>();
+        break;
+    default:
+        break;
+    }
 }
 
 double QuoteValue::toDouble() const
 {
-    if (const auto* integer = std::get_if<std::int64_t>(&m_value))
-        return static_cast<double>(*integer);
-    if (const auto* real = std::get_if<double>(&m_value))
-        return *real;
+    if (m_store == Store::Integer)
+        return static_cast<double>(get<std::int64_t>());
+    if (m_store == Store::Double)
+        return get<double>();
     return 0;
 }
 
 QString QuoteValue::toText() const
 {
-    if (const auto* text = std::get_if<QString>(&m_value))
-        return *text;
-    if (const auto* encoded = std::get_if<EncodedText>(&m_value))
-        return QuoteText::decode(QByteArrayView(encoded->bytes, encoded->size), encoded->encoding);
+    if (m_store == Store::Text)
+        return *get<const QString*>();
+    if (m_store == Store::Encoded)
+        return QuoteText::decode(QByteArrayView(m_data, m_size), m_encoding);
     return QString();
 }
 
 QList<int> QuoteValue::toIntegerList() const
 {
-    const auto* list = std::get_if<QList<int>>(&m_value);
-    return list ? *list : QList<int>();
+    return m_store == Store::IntegerList ? *get<const QList<int>*>() : QList<int>();
 }
 
 QByteArray QuoteValue::toBytes() const
 {
-    const auto* bytes = std::get_if<QByteArray>(&m_value);
-    return bytes ? *bytes : QByteArray();
+    return m_store == Store::Bytes ? *get<const QByteArray*>() : QByteArray();
 }
 
 QString QuoteValue::description() const
 {
     switch (kind()) {
     case Kind::Integer:
-        return QString::number(std::get<std::int64_t>(m_value));
+        return QString::number(get<std::int64_t>());
     case Kind::Double:
-        return QString::number(std::get<double>(m_value), 'g', 15);
+        return QString::number(get<double>(), 'g', 15);
     case Kind::Text:
         return QLatin1Char('"') + toText() + QLatin1Char('"');
     case Kind::IntegerList: {
         QStringList items;
-        for (int item : std::get<QList<int>>(m_value))
+        for (int item : toIntegerList())
             items.append(QString::number(item));
         return QLatin1Char('(') + items.join(QLatin1String(", ")) + QLatin1Char(')');
     }
     case Kind::Bytes:
-        return QLatin1Char('<') + QString::fromLatin1(std::get<QByteArray>(m_value).toHex()) + QLatin1Char('>');
+        return QLatin1Char('<') + QString::fromLatin1(toBytes().toHex()) + QLatin1Char('>');
     }
     return QString();
 }
 
+bool QuoteValue::sameStored(const QuoteValue& other) const
+{
+    if (m_store != other.m_store)
+        return false;
+    switch (m_store) {
+    case Store::Integer:
+        return get<std::int64_t>() == other.get<std::int64_t>();
+    case Store::Double:
+        return get<double>() == other.get<double>();
+    case Store::Text:
+        return *get<const QString*>() == *other.get<const QString*>();
+    case Store::IntegerList:
+        return *get<const QList<int>*>() == *other.get<const QList<int>*>();
+    case Store::Bytes:
+        return *get<const QByteArray*>() == *other.get<const QByteArray*>();
+    case Store::Encoded:
+        return m_size == other.m_size && m_encoding == other.m_encoding && std::memcmp(m_data, other.m_data, m_size) == 0;
+    }
+    return false;
+}
+
 bool QuoteValue::operator==(const QuoteValue& other) const
 {
-    if (m_value == other.m_value)
+    if (sameStored(other))
         return true;
     return kind() == Kind::Text && other.kind() == Kind::Text && toText() == other.toText();
 }

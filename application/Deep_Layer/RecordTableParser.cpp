@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 namespace {
@@ -35,12 +36,19 @@ QString trimNulls(QString text)
 
 // Zero bytes around a text are padding, cut before it is kept; nothing is left of a text of
 // padding alone.
+// Trailing padding is skipped a word at a time: names fill a few bytes of wide fields.
 QByteArrayView unpadded(QByteArrayView bytes)
 {
     qsizetype first = 0;
     qsizetype last = bytes.size();
     while (first < last && bytes[first] == 0)
         ++first;
+    while (last - first >= 8) {
+        const auto word = readAt<quint64>(bytes, last - 8);
+        if (word != 0)
+            return bytes.sliced(first, last - std::countl_zero(word) / 8 - first);
+        last -= 8;
+    }
     while (last > first && bytes[last - 1] == 0)
         --last;
     return bytes.sliced(first, last - first);
