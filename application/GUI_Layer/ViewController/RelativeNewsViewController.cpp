@@ -419,10 +419,12 @@ QTableView* RelativeNewsViewController::tableOfViewport(QObject* watched) const
 
 bool RelativeNewsViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    QTableView* table = tableOfViewport(watched);
-    const bool leftButton = table && (event->type() == QEvent::MouseButtonPress
-                                      || event->type() == QEvent::MouseButtonRelease)
+    // The type first: a table being destroyed still sends events, and must not be looked up as
+    // the table it no longer is.
+    const bool leftClick = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    QTableView* table = leftClick ? tableOfViewport(watched) : nullptr;
+    const bool leftButton = table != nullptr;
     if (leftButton && event->type() == QEvent::MouseButtonPress) {
         m_pressedTable = table;
         tableViewSelectionIsChanging();

@@ -311,9 +311,11 @@ bool GeGuViewController::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (onPage && event->type() == QEvent::Resize)
+    // The type first: a view being destroyed still sends events, and its pointer must not be
+    // compared as the view it no longer is.
+    if (event->type() == QEvent::Resize && onPage)
         layoutPanes();
-    else if (watched == m_leftView && event->type() == QEvent::Resize)
+    else if (event->type() == QEvent::Resize && watched == m_leftView)
         layoutLeftPane();
     return QVBaseViewController::eventFilter(watched, event);
 }
