@@ -10,6 +10,11 @@ namespace QuoteInstanceIds
 {
 // Sector look-ups: by code (sector-stocks list), by name (both sector lists), by code
 // (sector-constituents lists).
+// The A-share and fund container's right column: its intraday chart (curve, and the snapshot
+// under twice the id) and its day candlestick chart.
+inline constexpr long HuShenAIntraday = 211;
+inline constexpr long HuShenAKLine = 212;
+inline constexpr long HuShenAIntradaySnapshot = 2 * HuShenAIntraday;
 // Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
 // page charts keep the default; the market pages' small charts use 212, 242, 241002 and
 // 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
@@ -94,7 +99,8 @@ inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    SmallKLineRefreshA,      SmallKLineRefreshB,      KLineDefault,            KLineRefreshDefault,
+    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SmallKLineRefreshB,
+    HuShenAIntradaySnapshot, KLineDefault,            KLineRefreshDefault,
     SectorLookupByCode,      SectorLookupByName,      SubscribeDataPool,       KeyboardSearch,
     SelfStockMarketLookup,   ServerInit,              IntradayPush,            TickPush,
     KLinePush,               CapitalFlowPush,         StockNews,               IndustryNews,

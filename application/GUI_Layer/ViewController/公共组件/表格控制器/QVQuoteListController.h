@@ -88,7 +88,7 @@ public:
     void dealWithPushData(const QList<QuoteRecord>& records);
     void sortVisiblePart();
     // Return (36) and keypad Enter (76) open the selected stock; other keys do nothing.
-    void keyDownFromSuper(const QKeyEvent& event);
+    virtual void keyDownFromSuper(const QKeyEvent& event);
 
     // The table's reports; the table is the list's own.
     virtual void tableViewSortDescriptorsDidChange(QVBaseTableView* tableView);

@@ -44,12 +44,14 @@ public:
     void actionForTalbeViewSeclectionDidChange(qint64 row) override;
     void myTableIsSelected(QVListTable* sender) override;
     void myTableIsDoubleClicked(QVListTable* sender) override;
-    void keyDownFromSuper(const QKeyEvent& event) = delete;
 
     QString cellText(const QuoteRecord& record, int column, qint64 row) const override;
     QColor cellColor(const QuoteRecord& record, int column) const override;
     ListContext listContext(qint64 pagePosition) const override;
 
 private:
+    // The list takes no keys.
+    void keyDownFromSuper(const QKeyEvent& event) override { Q_UNUSED(event); }
+
     ChangeCallback m_changeCallback;
 };

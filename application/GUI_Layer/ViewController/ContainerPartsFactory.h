@@ -1,0 +1,37 @@
+#pragma once
+
+#include "GUI_Layer/AppKit/AppKitSubClass/QVTableServices.h"
+
+#include <QStringList>
+
+class FenshiGraphView;
+class HuShenBaseTableViewController;
+class KlineGraphView;
+class MacDataService;
+class QObject;
+class QString;
+
+// Makes the lists and charts of the list containers. The program always uses this one, which
+// makes the real classes over the given services (null members: the shared ones); tests hand
+// the containers a subclass that makes doubles and charts over fakes.
+class ContainerPartsFactory
+{
+public:
+    explicit ContainerPartsFactory(const QVTableServices& services = {});
+    virtual ~ContainerPartsFactory();
+    ContainerPartsFactory(const ContainerPartsFactory&) = delete;
+    ContainerPartsFactory& operator=(const ContainerPartsFactory&) = delete;
+
+    // The list class of that name, owned by the parent; null for a name it does not know.
+    virtual HuShenBaseTableViewController* createList(const QString& className, QObject* parent);
+    virtual FenshiGraphView* createFenshiGraphView();
+    virtual KlineGraphView* createKlineGraphView();
+    // The service the charts request through, which the containers take them off.
+    virtual MacDataService& dataService();
+
+    // The list classes createList knows.
+    static QStringList listClassNames();
+
+private:
+    QVTableServices m_services;
+};

@@ -1,0 +1,322 @@
+#include "GUI_Layer/ViewController/RightChartColumn.h"
+
+#include "Deep_Layer/MacDataService.h"
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/Drawing/FenshiGraphView.h"
+#include "GUI_Layer/Drawing/IndexTitleView.h"
+#include "GUI_Layer/Drawing/KlineGraphView.h"
+#include "GUI_Layer/ViewController/ContainerPartsFactory.h"
+#include "GUI_Layer/ViewController/RightCustomViewForFKController.h"
+#include "Platform/FrameConversion.h"
+#include "Platform/MainQueue.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RecordEntries = 4;
+
+// A view's frame in its parent, origin at the lower left.
+QRectF frameOf(const QWidget* view)
+{
+    const QWidget* parent = view->parentWidget();
+    return FrameConversion::fromQt(QRectF(view->geometry()), parent ? parent->height() : 0);
+}
+
+QRectF boundsOf(const QWidget* view)
+{
+    return QRectF(QPointF(0, 0), QSizeF(view->size()));
+}
+
+QVariantList placeholderTitleRecord()
+{
+    return QVariantList(5, QStringLiteral("-"));
+}
+
+} // namespace
+
+template <typename Action>
+void RightChartColumn::forEachChart(Action action) const
+{
+    if (m_fenShiView)
+        action(*m_fenShiView);
+    if (m_lowerFenShiView)
+        action(*m_lowerFenShiView);
+    if (m_kLineView)
+        action(*m_kLineView);
+}
+
+RightChartColumn::RightChartColumn(const Setup& setup, ContainerPartsFactory& parts, QObject* parent)
+    : QObject(parent)
+    , m_setup(setup)
+    , m_parts(parts)
+{
+}
+
+// Charts never placed in an area have no parent to free them.
+RightChartColumn::~RightChartColumn()
+{
+    forEachChart([](auto& chart) {
+        if (!chart.parent())
+            delete &chart;
+    });
+}
+
+FenshiGraphView* RightChartColumn::fenShiView() const
+{
+    return m_fenShiView;
+}
+
+FenshiGraphView* RightChartColumn::lowerFenShiView() const
+{
+    return m_lowerFenShiView;
+}
+
+KlineGraphView* RightChartColumn::kLineView() const
+{
+    return m_kLineView;
+}
+
+void RightChartColumn::initObjects(QVBaseView* viewForTable, QVBaseView* rightView)
+{
+    m_viewForTable = viewForTable;
+    m_rightView = rightView;
+    m_deltaX = rightView ? frameOf(rightView).width() : 0;
+    if (!rightView)
+        return;
+    rightView->setLeftBorder(true);
+    rightView->setBorderWidth(2.0);
+    rightView->setBorderColor(QColor(204, 211, 217));
+}
+
+void RightChartColumn::setViewForRightView()
+{
+    if (!m_columnController)
+        m_columnController = new RightCustomViewForFKController(this);
+    if (m_rightView) {
+        QWidget* column = m_columnController->view();
+        fillArea(column, m_rightView);
+    }
+    callTitleBlock(placeholderTitleRecord());
+    if (!m_indexTitleView)
+        m_indexTitleView = new IndexTitleView(this);
+    QVBaseView* stripArea = m_columnController->indexTitleView();
+    m_indexTitleView->updateIndexTitleView(QStringLiteral("--"));
+    if (m_setup.arrangement == Arrangement::IntradayAndKLine) {
+        m_indexTitleView->newestIdentifierTF()->setHidden(true);
+        m_indexTitleView->averageLineTypeTF()->setHidden(true);
+    }
+    fillArea(m_indexTitleView->view(), stripArea);
+}
+
+void RightChartColumn::setRightTopView()
+{
+    if (!m_fenShiView)
+        m_fenShiView = m_parts.createFenshiGraphView();
+    m_fenShiView->setInstanceId(qint32(m_setup.upperInstanceId));
+    fillArea(m_fenShiView, m_columnController ? m_columnController->rightTopViewForF() : nullptr);
+}
+
+void RightChartColumn::setRightBottomView()
+{
+    QVBaseView* area = m_columnController ? m_columnController->rightBottomViewForK() : nullptr;
+    if (m_setup.arrangement == Arrangement::StockAndReference) {
+        if (!m_lowerFenShiView)
+            m_lowerFenShiView = m_parts.createFenshiGraphView();
+        m_lowerFenShiView->setInstanceId(qint32(m_setup.lowerInstanceId));
+        fillArea(m_lowerFenShiView, area);
+        return;
+    }
+    if (!m_kLineView)
+        m_kLineView = newKLineView();
+    m_kLineView->setInstanceId(qint32(m_setup.lowerInstanceId));
+    m_kLineView->setDisableKLineSettingBtn(true);
+    m_kLineView->setDisableKLineIndexTitle(true);
+    fillArea(m_kLineView, area);
+}
+
+// Frame to the area's bounds, following the area's size from then on (flexible size and
+// margins).
+void RightChartColumn::fillArea(QWidget* view, QVBaseView* area)
+{
+    if (!area)
+        return;
+    view->setParent(area);
+    FrameConversion::place(view, boundsOf(area));
+    auto* fill = qobject_cast<QVBoxLayout*>(area->layout());
+    if (!fill) {
+        fill = new QVBoxLayout(area);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->setSpacing(0);
+    }
+    fill->addWidget(view);
+    view->show();
+}
+
+void RightChartColumn::setReloadFSTitleBlock(const TitleBlock& block)
+{
+    if (block)
+        m_reloadFSTitleBlock = block;
+}
+
+void RightChartColumn::callTitleBlock(const QVariantList& titleRecord) const
+{
+    if (m_reloadFSTitleBlock)
+        m_reloadFSTitleBlock(titleRecord);
+}
+
+void RightChartColumn::showCaption(const QString& caption)
+{
+    if (m_indexTitleView)
+        m_indexTitleView->updateIndexTitleView(caption);
+}
+
+void RightChartColumn::ensureCharts()
+{
+    if (!m_fenShiView)
+        m_fenShiView = m_parts.createFenshiGraphView();
+    if (m_setup.arrangement == Arrangement::StockAndReference) {
+        if (!m_lowerFenShiView)
+            m_lowerFenShiView = m_parts.createFenshiGraphView();
+    } else if (!m_kLineView) {
+        m_kLineView = newKLineView();
+    }
+}
+
+// The chart comes with a stock of its own; the column's charts hold none until a row is
+// selected, so that they send nothing before.
+KlineGraphView* RightChartColumn::newKLineView()
+{
+    KlineGraphView* chart = m_parts.createKlineGraphView();
+    chart->setStockCode(QString());
+    chart->setMarket(QString());
+    return chart;
+}
+
+void RightChartColumn::requestAllFenShiView(const QVariantList& record)
+{
+    if (record.size() < RecordEntries)
+        return;
+    const QString code = record.at(0).toString();
+    const QString market = record.at(1).toString();
+    callTitleBlock(record.at(3).toList());
+    ensureCharts();
+    m_fenShiView->deleteOrder();
+    m_fenShiView->setStockCode(code);
+    m_fenShiView->setMarket(market);
+    m_lowerFenShiView->deleteOrder();
+    if (const std::optional<Reference> reference =
+            m_setup.referenceRule ? m_setup.referenceRule(market, code) : std::nullopt) {
+        m_lowerFenShiView->setStockCode(reference->code);
+        m_lowerFenShiView->setMarket(reference->market);
+        showCaption(reference->caption);
+    }
+    refreshFenShiKLineView();
+}
+
+void RightChartColumn::refreshRightView(const QVariantList& record)
+{
+    if (record.size() < RecordEntries || record.at(3).typeId() != QMetaType::QVariantList)
+        return;
+    const QVariantList titleRecord = record.at(3).toList();
+    if (titleRecord.isEmpty() || !m_setup.ownTableKeys.contains(record.at(2).toString()))
+        return;
+    const QString code = record.at(0).toString();
+    const QString market = record.at(1).toString();
+    callTitleBlock(titleRecord);
+    ensureCharts();
+    m_fenShiView->deleteOrder();
+    m_fenShiView->setStockCode(code);
+    m_fenShiView->setMarket(market);
+    m_fenShiView->requestData();
+    m_kLineView->deleteOrder();
+    m_kLineView->setStockCode(code);
+    m_kLineView->setMarket(market);
+    m_kLineView->requestData(DayCycle);
+    m_kLineView->order();
+    showCaption(QStringLiteral(" 日线 %1").arg(titleRecord.at(0).toString()));
+}
+
+void RightChartColumn::refreshFenShiKLineView()
+{
+    if (m_fenShiView)
+        m_fenShiView->requestData();
+    if (m_lowerFenShiView)
+        m_lowerFenShiView->requestData();
+    if (m_kLineView)
+        m_kLineView->requestData(DayCycle);
+}
+
+void RightChartColumn::setAlsoWidenedViews(const QList<QWidget*>& views)
+{
+    m_alsoWidened.clear();
+    for (QWidget* view : views)
+        m_alsoWidened.append(view);
+}
+
+// The platform's zero-length animation group: the frames change at once, and the group's
+// completion, queued behind it, ends the animation.
+void RightChartColumn::showAndHideRightView()
+{
+    if (m_isDuringAnimation)
+        return;
+    const auto widen = [this](QWidget* view) {
+        if (!view)
+            return;
+        QRectF frame = frameOf(view);
+        frame.setWidth(frame.width() + m_deltaX);
+        FrameConversion::place(view, frame);
+    };
+    widen(m_viewForTable);
+    for (const QPointer<QWidget>& view : std::as_const(m_alsoWidened))
+        widen(view);
+    if (m_rightView)
+        FrameConversion::place(m_rightView, frameOf(m_rightView).translated(m_deltaX, 0));
+    m_isDuringAnimation = true;
+    MainQueue::post([self = QPointer(this)] {
+        if (self)
+            self->m_isDuringAnimation = false;
+    });
+    m_deltaX = -m_deltaX;
+}
+
+void RightChartColumn::viewWillAppear()
+{
+    if (!m_shouldChangeRightViewState)
+        return;
+    m_shouldChangeRightViewState = false;
+    showAndHideRightView();
+}
+
+// A chart whose curve is still on its way would subscribe when it arrived: it is cancelled
+// and taken off the service as soon as it holds a code, not only once it has data.
+void RightChartColumn::deleteOrderForRightView()
+{
+    MacDataService& service = m_parts.dataService();
+    forEachChart([&service](auto& chart) {
+        if (chart.stockCode().isEmpty())
+            return;
+        chart.deleteOrder();
+        service.removeObjectFromMapTable(&chart);
+    });
+}
+
+void RightChartColumn::resetViewsTheme(QWidget* containerView)
+{
+    if (!containerView)
+        return;
+    for (QVBaseView* view : containerView->findChildren<QVBaseView*>(Qt::FindDirectChildrenOnly)) {
+        view->setBackgroundColor(QColor(255, 255, 255));
+        view->update();
+    }
+}
+
+void RightChartColumn::resetSubViewsThemeToWhite()
+{
+    forEachChart([](auto& chart) { chart.resetThemeToWhite(); });
+}
+
+void RightChartColumn::resetSubViewsThemeToBlack()
+{
+    forEachChart([](auto& chart) { chart.resetThemeToBlack(); });
+}

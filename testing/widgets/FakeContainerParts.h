@@ -1,0 +1,42 @@
+#pragma once
+
+#include "GUI_Layer/ViewController/ContainerPartsFactory.h"
+
+#include "FakeDataService.h"
+#include "FakeQuoteLoginService.h"
+#include "FakeTimerFactory.h"
+#include "OpenModalRunner.h"
+#include "RecordingSelfStock.h"
+
+#include <QHash>
+#include <QPointer>
+
+class RecordingMarketList;
+
+// The parts of a list container under test: list doubles (RecordingMarketList) for every list
+// class the real factory knows, and the real charts over a FakeDataService, login, timers,
+// self-stock list and modal run, whose record shows the charts' requests and removals.
+class FakeContainerParts final : public ContainerPartsFactory
+{
+public:
+    FakeContainerParts();
+    ~FakeContainerParts() override;
+
+    HuShenBaseTableViewController* createList(const QString& className, QObject* parent) override;
+    FenshiGraphView* createFenshiGraphView() override;
+    KlineGraphView* createKlineGraphView() override;
+    MacDataService& dataService() override { return service; }
+
+    // The double made for the class; null before the container made it.
+    RecordingMarketList* list(const QString& className) const;
+    int listsMade() const { return int(m_lists.size()); }
+
+    FakeDataService service;
+    FakeQuoteLoginService login;
+    FakeTimerFactory timers;
+    RecordingSelfStock selfStock;
+    OpenModalRunner modalRunner;
+
+private:
+    QHash<QString, QPointer<RecordingMarketList>> m_lists;
+};

@@ -1,0 +1,22 @@
+#include "RecordingMarketList.h"
+
+#include <QKeyEvent>
+
+RecordingMarketList::RecordingMarketList(const QString& standsFor, const QVTableServices& services, QObject* parent)
+    : HuShenBaseTableViewController(services, parent)
+    , m_standsFor(standsFor)
+{
+}
+
+void RecordingMarketList::keyDownFromSuper(const QKeyEvent& event)
+{
+    keys.append(event.key());
+}
+
+bool RecordingMarketList::select(const QVariantList& record) const
+{
+    if (!refreshRightViewBlock())
+        return false;
+    refreshRightViewBlock()(record);
+    return true;
+}
