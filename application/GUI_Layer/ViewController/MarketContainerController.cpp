@@ -1,0 +1,254 @@
+#include "GUI_Layer/ViewController/MarketContainerController.h"
+
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/AppKit/QVThemeManager.h"
+#include "GUI_Layer/ViewController/ContainerPartsFactory.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
+#include "Platform/FrameConversion.h"
+
+#include <QKeyEvent>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr double MenuCornerRadius = 3.0;
+
+QVBaseView* areaIn(QWidget* view, const QRectF& frame)
+{
+    auto* area = new QVBaseView(view);
+    FrameConversion::place(area, frame);
+    return area;
+}
+
+} // namespace
+
+MarketContainerController::MarketContainerController(const RightChartColumn::Setup& column, QObject* parent,
+                                                     NotificationCenter* center, ContainerPartsFactory* parts)
+    : QVBaseViewController(parent, center)
+    , m_ownParts(parts ? nullptr : std::make_unique<ContainerPartsFactory>(QVTableServices{.notifications = center}))
+    , m_parts(parts ? parts : m_ownParts.get())
+    , m_column(new RightChartColumn(column, *m_parts, this))
+{
+}
+
+// The lists and the column go before the factory that made their parts.
+MarketContainerController::~MarketContainerController()
+{
+    qDeleteAll(m_lists);
+    delete m_column;
+}
+
+MarketContainerController::Frame MarketContainerController::frameLayout()
+{
+    Frame frame;
+    frame.view = new QVBaseView;
+    frame.view->resize(ContainerWidth, ContainerHeight);
+    const double listHeight = ContainerHeight - MenuBarHeight;
+    frame.topView = areaIn(frame.view, QRectF(0, listHeight, ContainerWidth, MenuBarHeight));
+    frame.viewForTable = areaIn(frame.view, QRectF(0, 0, ContainerWidth - ColumnWidth, listHeight));
+    frame.rightView = areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight));
+    return frame;
+}
+
+QWidget* MarketContainerController::loadView()
+{
+    const Frame frame = layoutResource();
+    frame.view->setObjectName(QString::fromLatin1(metaObject()->className()));
+    m_topView = frame.topView;
+    m_viewForTable = frame.viewForTable;
+    m_rightView = frame.rightView;
+    m_laidOutSize = frame.view->size();
+    return frame.view;
+}
+
+QVBaseView* MarketContainerController::topView()
+{
+    view();
+    return m_topView;
+}
+
+QVBaseView* MarketContainerController::viewForTable()
+{
+    view();
+    return m_viewForTable;
+}
+
+QVBaseView* MarketContainerController::rightView()
+{
+    view();
+    return m_rightView;
+}
+
+void MarketContainerController::initObjects()
+{
+    m_column->initObjects(viewForTable(), m_rightView);
+}
+
+void MarketContainerController::styleMenuButtons()
+{
+    for (QWidget* item : std::as_const(m_toolBarItems)) {
+        auto* button = qobject_cast<QVButton*>(item);
+        if (!button)
+            continue;
+        button->setShouldTracking(true);
+        button->setCanBeSelected(true);
+        button->setTextColorDefault(QColor(30, 50, 65));
+        button->setTextColorSelected(QColor(255, 255, 255));
+        button->setBackgroundColor(QColor(Qt::transparent));
+        button->setBackgroundColorSelected(QColor(121, 122, 123));
+        button->setCornerRadius(MenuCornerRadius);
+    }
+}
+
+void MarketContainerController::setSelectedItem(QWidget* item)
+{
+    for (QWidget* each : std::as_const(m_toolBarItems))
+        if (auto* button = qobject_cast<QVButton*>(each))
+            button->setIsSelected(button == item);
+}
+
+void MarketContainerController::applyCurrentTheme()
+{
+    if (QVThemeManager::currentThemeType() == QVThemeManager::Black)
+        resetThemeToBlack();
+    else
+        resetThemeToWhite();
+}
+
+void MarketContainerController::resetThemeToWhite()
+{
+    RightChartColumn::resetViewsTheme(view());
+    m_column->resetSubViewsThemeToWhite();
+}
+
+void MarketContainerController::resetThemeToBlack()
+{
+    RightChartColumn::resetViewsTheme(view());
+    m_column->resetSubViewsThemeToBlack();
+}
+
+HuShenBaseTableViewController* MarketContainerController::listNamed(const QString& className)
+{
+    if (HuShenBaseTableViewController* made = m_lists.value(className))
+        return made;
+    HuShenBaseTableViewController* list = m_parts->createList(className, nullptr);
+    if (!list)
+        return nullptr;
+    m_lists.insert(className, list);
+    listCreated(list);
+    return list;
+}
+
+HuShenBaseTableViewController* MarketContainerController::currentTableVC() const
+{
+    return m_currentTableVC;
+}
+
+void MarketContainerController::setCurrentTableVC(HuShenBaseTableViewController* list)
+{
+    m_currentTableVC = list;
+}
+
+QVTabbarController* MarketContainerController::makeListTabs(const QList<HuShenBaseTableViewController*>& lists)
+{
+    auto* tabs = new QVTabbarController(this, &notificationCenter());
+    tabs->setView(viewForTable());
+    tabs->setViewControllers(QList<ViewController*>(lists.begin(), lists.end()));
+    return tabs;
+}
+
+void MarketContainerController::showListTab(QVTabbarController* tabs, quint64 index)
+{
+    tabs->setSelectedIndex(index);
+    m_currentTableVC = qobject_cast<HuShenBaseTableViewController*>(tabs->selectedViewController());
+}
+
+void MarketContainerController::refreshAllModules()
+{
+    if (m_currentTableVC)
+        m_currentTableVC->refreshAllModules();
+    m_column->refreshFenShiKLineView();
+}
+
+void MarketContainerController::keyDownFromSuper(QKeyEvent* event)
+{
+    if (m_currentTableVC && event)
+        m_currentTableVC->keyDownFromSuper(*event);
+}
+
+void MarketContainerController::viewDidAppear()
+{
+    viewWillAppear();
+    QVBaseViewController::viewDidAppear();
+}
+
+void MarketContainerController::viewWillAppear()
+{
+    m_column->viewWillAppear();
+}
+
+void MarketContainerController::viewDidDisappear()
+{
+    QVBaseViewController::viewDidDisappear();
+    leaveScreen();
+}
+
+void MarketContainerController::leaveScreen()
+{
+    m_column->deleteOrderForRightView();
+}
+
+void MarketContainerController::setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block)
+{
+    m_column->setReloadFSTitleBlock(block);
+}
+
+RightChartColumn::TitleBlock MarketContainerController::reloadFSTitleBlock() const
+{
+    return m_column->reloadFSTitleBlock();
+}
+
+bool MarketContainerController::shouldChangeRightViewState() const
+{
+    return m_column->shouldChangeRightViewState();
+}
+
+void MarketContainerController::setShouldChangeRightViewState(bool pending)
+{
+    m_column->setShouldChangeRightViewState(pending);
+}
+
+void MarketContainerController::showAndHideRightView()
+{
+    m_column->showAndHideRightView();
+}
+
+bool MarketContainerController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view()) {
+        followResize(static_cast<QResizeEvent*>(event)->size());
+    }
+    return QVBaseViewController::eventFilter(watched, event);
+}
+
+// The layout's resizing: the list area and the menu bar take the change of width, the column
+// keeps its width at the right edge, and the areas below the menu bar take the change of height.
+void MarketContainerController::followResize(const QSize& newSize)
+{
+    const double dw = newSize.width() - m_laidOutSize.width();
+    const double dh = newSize.height() - m_laidOutSize.height();
+    const int oldHeight = m_laidOutSize.height();
+    m_laidOutSize = newSize;
+    // Frames with the origin at the lower left, read against the height they were laid out in.
+    const auto move = [oldHeight](QWidget* area, double dx, double dy, double dWidth, double dHeight) {
+        if (!area)
+            return;
+        const QRectF frame = FrameConversion::fromQt(QRectF(area->geometry()), oldHeight);
+        FrameConversion::place(area, frame.adjusted(dx, dy, dx + dWidth, dy + dHeight));
+    };
+    move(m_topView, 0, dh, dw, 0);
+    move(m_viewForTable, 0, 0, dw, dh);
+    move(m_rightView, dw, 0, 0, dh);
+}
