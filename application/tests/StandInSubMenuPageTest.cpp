@@ -2,10 +2,13 @@
 
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
 
 #include <QKeyEvent>
 
@@ -38,4 +41,19 @@ TEST(StandInSubMenuPage, SelectsOneButtonAndPassesKeysOnWhileRecordingThem)
     selfStocks.setSelectedItem(selfStocks.recentlyStock());
     EXPECT_TRUE(selfStocks.recentlyStock()->isSelected());
     EXPECT_FALSE(selfStocks.ziXuanStock()->isSelected());
+}
+
+TEST(HuShenViewController, FirstSubPageIsTheAShareAndFundContainerOnTheMarketPagesCentre)
+{
+    NotificationCenter center;
+    HuShenViewController market(nullptr, &center);
+    const QList<ViewController*> pages = market.huShenTabbarController()->viewControllers();
+    auto* container = qobject_cast<HuShenAStockContainerController*>(pages.value(0));
+    ASSERT_NE(container, nullptr);
+    for (int i = 1; i < pages.size(); ++i)
+        EXPECT_EQ(qobject_cast<MarketContainerController*>(pages.at(i)), nullptr) << i;
+
+    center.post(QString(AppNotification::SwitchHuSheAGuSubTableNotification), QStringLiteral("322"));
+    ASSERT_NE(container->currentTableVC(), nullptr);
+    EXPECT_STREQ(container->currentTableVC()->metaObject()->className(), "HuShiAGuTableViewController");
 }

@@ -1,8 +1,11 @@
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 
+#include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
+
 HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* center)
     : StandInSubMenuPage({QStringLiteral("沪深"), QStringLiteral("板块热点"), QStringLiteral("股指"),
                           QStringLiteral("港股"), QStringLiteral("美股")},
                          parent, center)
 {
+    setSubPage(0, new HuShenAStockContainerController(nullptr, center));
 }

@@ -67,6 +67,24 @@ void StandInSubMenuPage::keyDownFromSuper(QKeyEvent* event)
         shown->keyDownFromSuper(event);
 }
 
+void StandInSubMenuPage::refreshAllModules()
+{
+    calls.record(QStringLiteral("refreshAllModules"));
+    m_subPages->refreshViewControllers();
+}
+
+void StandInSubMenuPage::setSubPage(int index, QVBaseViewController* page)
+{
+    QList<ViewController*> pages = m_subPages->viewControllers();
+    if (index < 0 || index >= pages.size())
+        return;
+    delete pages.at(index);
+    pages[index] = page;
+    if (!page->parent())
+        page->setParent(m_subPages);
+    m_subPages->setViewControllers(pages);
+}
+
 QWidget* StandInSubMenuPage::loadView()
 {
     auto* page = new QVBaseView;
