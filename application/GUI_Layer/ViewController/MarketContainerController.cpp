@@ -119,13 +119,34 @@ void MarketContainerController::applyCurrentTheme()
 
 void MarketContainerController::resetThemeToWhite()
 {
-    RightChartColumn::resetViewsTheme(view());
-    m_column->resetSubViewsThemeToWhite();
+    resetViewsThemeToWhite();
+    resetSubViewsThemeToWhite();
 }
 
 void MarketContainerController::resetThemeToBlack()
 {
+    resetViewsThemeToBlack();
+    resetSubViewsThemeToBlack();
+}
+
+void MarketContainerController::resetViewsThemeToWhite()
+{
     RightChartColumn::resetViewsTheme(view());
+}
+
+// The dark theme paints the container's own backgrounds white too.
+void MarketContainerController::resetViewsThemeToBlack()
+{
+    RightChartColumn::resetViewsTheme(view());
+}
+
+void MarketContainerController::resetSubViewsThemeToWhite()
+{
+    m_column->resetSubViewsThemeToWhite();
+}
+
+void MarketContainerController::resetSubViewsThemeToBlack()
+{
     m_column->resetSubViewsThemeToBlack();
 }
 

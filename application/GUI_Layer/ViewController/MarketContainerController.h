@@ -47,8 +47,13 @@ public:
     void keyDownFromSuper(QKeyEvent* event) override;
     void viewDidAppear() override;
     void viewDidDisappear() override;
+    // Each theme runs its two steps: the views (white in both themes), then the charts.
     void resetThemeToWhite() override;
     void resetThemeToBlack() override;
+    void resetViewsThemeToWhite();
+    void resetViewsThemeToBlack();
+    void resetSubViewsThemeToWhite();
+    void resetSubViewsThemeToBlack();
 
     // The right column's operations that the market page uses.
     void setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block);
