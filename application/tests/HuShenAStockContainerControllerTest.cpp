@@ -75,12 +75,12 @@ struct Container
 
     RecordingMarketList* list(const QString& className) const { return parts.list(className); }
     RecordingMarketList* onShow() const { return qobject_cast<RecordingMarketList*>(controller.currentTableVC()); }
-    QString shownClass() const
+    QString shownClass()
     {
         auto* shown = qobject_cast<RecordingMarketList*>(tabs()->selectedViewController());
         return shown ? shown->standsFor() : QString();
     }
-    QVTabbarController* tabs() const { return const_cast<HuShenAStockContainerController&>(controller).huShenTabbarController(); }
+    QVTabbarController* tabs() { return controller.huShenTabbarController(); }
     RightChartColumn& column() { return controller.rightColumn(); }
     void select(const QVariantList& record) { ASSERT_TRUE(list(u"ETFTableViewController"_s)->select(record)); }
 

@@ -1,6 +1,7 @@
 #include "RecordingMarketList.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
 RecordingMarketList::RecordingMarketList(const QString& standsFor, const QVTableServices& services, QObject* parent)
     : HuShenBaseTableViewController(services, parent)
@@ -19,4 +20,11 @@ bool RecordingMarketList::select(const QVariantList& record) const
         return false;
     refreshRightViewBlock()(record);
     return true;
+}
+
+QWidget* RecordingMarketList::loadView()
+{
+    auto* plain = new QWidget;
+    plain->setObjectName(m_standsFor);
+    return plain;
 }

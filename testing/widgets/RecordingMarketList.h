@@ -31,6 +31,9 @@ public:
     int refreshes = 0;
     QList<int> keys;
 
+protected:
+    QWidget* loadView() override;
+
 private:
     QString m_standsFor;
 };
