@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Deep_Layer/QuoteRecord.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The records of a parsed record table, kept as the table's bytes: a row's values are made the
+// first time the row is read (by whichever thread reads it first), so a reply of thousands of
+// rows costs next to nothing until its rows are used. Records number their entries by row.
+class RecordTableRows final : public QuoteRecord::SharedEntries
+{
+public:
+    // A field of the records, where it starts in a record.
+    struct Field
+    {
+        std::uint32_t id;
+        std::uint8_t type;
+        std::uint8_t encoding;
+        std::uint16_t width;
+        qint64 offset;
+    };
+
+    // fields in ascending id order, fields of one id in table order; a later field of an id
+    // replaces an earlier, and fields whose type or width hold no value are left out. The rows
+    // lie recordWidth apart from firstRecord and must fit in table.
+    RecordTableRows(QByteArray table, qint64 firstRecord, qint64 recordWidth, const std::vector<Field>& fields, std::uint32_t rowCount);
+    ~RecordTableRows() override;
+    RecordTableRows(const RecordTableRows&) = delete;
+    RecordTableRows& operator=(const RecordTableRows&) = delete;
+
+    std::uint32_t valuesPerRow() const { return std::uint32_t(m_fields.size()); }
+    const QuoteRecord::Entry* entriesFrom(std::uint32_t row) const override;
+
+    // A cell's value; nothing for a type it does not know or a number wider than its cell.
+    static std::optional<QuoteValue> convert(QByteArrayView cell, std::uint8_t type, std::uint8_t encoding);
+
+private:
+    enum RowState : std::uint8_t { kUnmade, kMaking, kMade };
+
+    static QuoteValue value(const Field& field, const char* record);
+    void makeRow(std::uint32_t row) const;
+
+    QByteArray m_table;
+    qint64 m_firstRecord;
+    qint64 m_recordWidth;
+    std::vector<Field> m_fields;
+    std::uint32_t m_rowCount;
+    QuoteRecord::Entry* m_entries;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
+};
