@@ -4,6 +4,7 @@
 #include "Deep_Layer/QuoteText.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <tuple>
 
@@ -52,7 +53,7 @@ QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
     return QuoteValue(text, encoding);
 }
 
-double packedNumber(const char* bytes)
+inline double packedNumber(const char* bytes)
 {
     const QVLONG packed = QVLONG::fromWord(qFromLittleEndian<quint32>(bytes));
     return packed.IsNull() ? kNoValue : double(packed);
@@ -79,7 +80,7 @@ bool holdsValue(std::uint8_t type, qint64 width)
 RecordTableRows::RecordTableRows(QByteArray table, qint64 firstRecord, qint64 recordWidth, const std::vector<Field>& fields,
                                  std::uint32_t rowCount)
     : m_table(std::move(table)), m_firstRecord(firstRecord), m_recordWidth(recordWidth), m_rowCount(rowCount),
-      m_states(std::make_unique<std::atomic<std::uint8_t>[]>(rowCount))
+      m_states(std::make_unique<std::atomic<std::uint8_t>[]>((rowCount + kRowsPerChunk - 1) / kRowsPerChunk))
 {
     for (const Field& field : fields) {
         if (!holdsValue(field.type, field.width))
@@ -92,60 +93,74 @@ RecordTableRows::RecordTableRows(QByteArray table, qint64 firstRecord, qint64 re
     m_entries = std::allocator<QuoteRecord::Entry>().allocate(size_t(m_rowCount) * m_fields.size());
 }
 
+// Numbers need no clean-up (QuoteValue), so only texts and bytes are visited.
 RecordTableRows::~RecordTableRows()
 {
     const size_t perRow = m_fields.size();
-    for (std::uint32_t row = 0; row < m_rowCount; ++row) {
-        if (m_states[row].load(std::memory_order_relaxed) == kMade)
-            std::destroy_n(m_entries + row * perRow, perRow);
+    for (std::uint32_t chunk = 0; chunk * kRowsPerChunk < m_rowCount; ++chunk) {
+        if (m_states[chunk].load(std::memory_order_relaxed) != kMade)
+            continue;
+        const std::uint32_t rows = rowsIn(chunk);
+        for (size_t column = 0; column < perRow; ++column) {
+            if (m_fields[column].type != kText && m_fields[column].type != kBytes)
+                continue;
+            QuoteRecord::Entry* entry = entriesOf(chunk * kRowsPerChunk) + column;
+            for (std::uint32_t row = 0; row < rows; ++row, entry += perRow)
+                std::destroy_at(entry);
+        }
     }
     std::allocator<QuoteRecord::Entry>().deallocate(m_entries, size_t(m_rowCount) * perRow);
 }
 
 const QuoteRecord::Entry* RecordTableRows::entriesFrom(std::uint32_t row) const
 {
-    if (m_states[row].load(std::memory_order_acquire) != kMade)
-        makeRow(row);
-    return m_entries + size_t(row) * m_fields.size();
+    if (m_states[row / kRowsPerChunk].load(std::memory_order_acquire) != kMade)
+        makeChunk(row / kRowsPerChunk);
+    return entriesOf(row);
 }
 
-// One thread makes a row; any other reading it meanwhile waits until it is made.
-void RecordTableRows::makeRow(std::uint32_t row) const
+std::uint32_t RecordTableRows::rowsIn(std::uint32_t chunk) const { return std::min(kRowsPerChunk, m_rowCount - chunk * kRowsPerChunk); }
+
+// One thread makes a chunk; any other reading it meanwhile waits until it is made. A failed
+// allocation ends the program rather than leave those waiting on a half-made chunk.
+void RecordTableRows::makeChunk(std::uint32_t chunk) const noexcept
 {
-    std::atomic<std::uint8_t>& state = m_states[row];
+    std::atomic<std::uint8_t>& state = m_states[chunk];
     for (std::uint8_t seen = kUnmade; !state.compare_exchange_weak(seen, kMaking, std::memory_order_acquire); seen = kUnmade) {
         if (seen == kMade)
             return;
         if (seen == kMaking)
             state.wait(kMaking, std::memory_order_acquire);
     }
-    const char* record = m_table.constData() + m_firstRecord + qint64(row) * m_recordWidth;
-    QuoteRecord::Entry* entries = m_entries + size_t(row) * m_fields.size();
-    size_t made = 0;
-    try {
-        for (const Field& field : m_fields) {
-            new (entries + made) QuoteRecord::Entry(std::piecewise_construct, std::forward_as_tuple(field.id),
-                                                    std::forward_as_tuple(value(field, record)));
-            ++made;
-        }
-    } catch (...) {
-        std::destroy_n(entries, made);
-        state.store(kUnmade, std::memory_order_release);
-        state.notify_all();
-        throw;
-    }
+    const std::uint32_t firstRow = chunk * kRowsPerChunk;
+    const std::uint32_t rows = rowsIn(chunk);
+    const char* records = m_table.constData() + m_firstRecord + qint64(firstRow) * m_recordWidth;
+    for (size_t column = 0; column < m_fields.size(); ++column)
+        makeColumn(entriesOf(firstRow) + column, m_fields[column], records, rows);
     state.store(kMade, std::memory_order_release);
     state.notify_all();
 }
 
-QuoteValue RecordTableRows::value(const Field& field, const char* record)
+// Column by column, so each runs one kind of conversion; most cells are packed numbers and
+// short texts, made where they stand: moving each in from a value made aside costs more than
+// reading it.
+void RecordTableRows::makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const
 {
-    const QByteArrayView cell(record + field.offset, field.width);
-    if (field.type == kPacked)
-        return packedNumber(cell.data());
-    if (field.type == kText)
-        return paddedText(cell, field.encoding);
-    return *convert(cell, field.type, field.encoding);
+    const size_t perRow = m_fields.size();
+    const auto id = std::forward_as_tuple(field.id);
+    const char* cell = records + field.offset;
+    for (std::uint32_t row = 0; row < rows; ++row, entry += perRow, cell += m_recordWidth) {
+        if (field.type == kPacked) {
+            new (entry) QuoteRecord::Entry(std::piecewise_construct, id, std::forward_as_tuple(packedNumber(cell)));
+            continue;
+        }
+        const QByteArrayView bytes(cell, field.width);
+        const QByteArrayView text = field.type == kText ? unpadded(bytes) : QByteArrayView();
+        if (!text.isEmpty())
+            new (entry) QuoteRecord::Entry(std::piecewise_construct, id, std::forward_as_tuple(text, field.encoding));
+        else
+            new (entry) QuoteRecord::Entry(field.id, *convert(bytes, field.type, field.encoding));
+    }
 }
 
 std::optional<QuoteValue> RecordTableRows::convert(QByteArrayView cell, std::uint8_t type, std::uint8_t encoding)

@@ -11,8 +11,9 @@
 #include <vector>
 
 // The records of a parsed record table, kept as the table's bytes: a row's values are made the
-// first time the row is read (by whichever thread reads it first), so a reply of thousands of
-// rows costs next to nothing until its rows are used. Records number their entries by row.
+// first time the row or one of its chunk of neighbours is read (by whichever thread reads it
+// first), so a reply of thousands of rows costs little until its rows are used. Records number
+// their entries by row.
 class RecordTableRows final : public QuoteRecord::SharedEntries
 {
 public:
@@ -41,10 +42,14 @@ public:
     static std::optional<QuoteValue> convert(QByteArrayView cell, std::uint8_t type, std::uint8_t encoding);
 
 private:
-    enum RowState : std::uint8_t { kUnmade, kMaking, kMade };
+    enum ChunkState : std::uint8_t { kUnmade, kMaking, kMade };
+    // Rows are made a few at a time: making each alone would cost more in hand-overs than in values.
+    static constexpr std::uint32_t kRowsPerChunk = 32;
 
-    static QuoteValue value(const Field& field, const char* record);
-    void makeRow(std::uint32_t row) const;
+    QuoteRecord::Entry* entriesOf(std::uint32_t row) const { return m_entries + size_t(row) * m_fields.size(); }
+    std::uint32_t rowsIn(std::uint32_t chunk) const;
+    void makeChunk(std::uint32_t chunk) const noexcept;
+    void makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const;
 
     QByteArray m_table;
     qint64 m_firstRecord;
