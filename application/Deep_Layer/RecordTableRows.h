@@ -38,12 +38,12 @@ public:
     std::uint32_t valuesPerRow() const { return std::uint32_t(m_fields.size()); }
     const QuoteRecord::Entry* entriesFrom(std::uint32_t row) const override;
 
-    // A cell's value; nothing for a type it does not know or a number wider than its cell.
+    // A cell's value; nothing for a type it does not know or a number its cell is too narrow for.
     static std::optional<QuoteValue> convert(QByteArrayView cell, std::uint8_t type, std::uint8_t encoding);
 
 private:
     enum ChunkState : std::uint8_t { kUnmade, kMaking, kMade };
-    // Rows are made a few at a time: making each alone would cost more in hand-overs than in values.
+    // Rows are made a chunk at a time, so the hand-over between threads is paid once a chunk.
     static constexpr std::uint32_t kRowsPerChunk = 32;
 
     QuoteRecord::Entry* entriesOf(std::uint32_t row) const { return m_entries + size_t(row) * m_fields.size(); }
