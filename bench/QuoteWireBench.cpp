@@ -146,12 +146,26 @@ void BM_ParseRecordTable(benchmark::State& state)
     countTableBytes(state);
 }
 
+// The parse, then one field read from every record, which makes all of its values.
+void BM_ParseRecordTableAndReadEveryRecord(benchmark::State& state)
+{
+    const QByteArray& table = quoteTableBytes(int(state.range(0)));
+    std::unique_ptr<RecordTableParser> last;
+    for (auto _ : state) {
+        last = std::make_unique<RecordTableParser>(table);
+        for (const QuoteRecord& record : last->records())
+            benchmark::DoNotOptimize(record.get(10));
+    }
+    countTableBytes(state);
+}
+
 // Each decode beside the raw decompressor of the same bodies, for a page and a whole market.
 BENCHMARK(BM_RawSnappy)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeSnappyReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawZlib)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeZlibReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseRecordTable)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseRecordTableAndReadEveryRecord)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordStreamAndTranspose(benchmark::State& state)
 {

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-PCDBFileDataModel::PCDBFileDataModel(QByteArrayView buffer)
+PCDBFileDataModel::PCDBFileDataModel(const QByteArray& buffer)
 {
     RecordTableParser parser(buffer);
     m_recordSum = parser.recordSum();

@@ -3,7 +3,7 @@
 #include "Deep_Layer/QVPCBaseDataModel.h"
 #include "Deep_Layer/QuoteRecord.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -19,7 +19,7 @@ class PCDBFileDataModel : public QVPCBaseDataModel
 {
 public:
     PCDBFileDataModel() = default;
-    explicit PCDBFileDataModel(QByteArrayView buffer);
+    explicit PCDBFileDataModel(const QByteArray& buffer);
 
     bool refused() const { return m_refused; }
     int recordSum() const { return m_recordSum; }

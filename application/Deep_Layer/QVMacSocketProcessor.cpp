@@ -141,7 +141,7 @@ std::optional<QByteArray> QVMacSocketProcessor::unzipQVcompress(QByteArrayView t
     return restored;
 }
 
-std::shared_ptr<QVPCBaseDataModel> QVMacSocketProcessor::parseBufferToModel(QByteArrayView bytes, int kind)
+std::shared_ptr<QVPCBaseDataModel> QVMacSocketProcessor::parseBufferToModel(const QByteArray& bytes, int kind)
 {
     switch (kind) {
     case kRecordTable: {
@@ -189,7 +189,7 @@ void QVMacSocketProcessor::deliverUndecompressed(const QByteArray& body, const R
         m_sink->deliverFailure(instance);
 }
 
-void QVMacSocketProcessor::deliverModel(QByteArrayView bytes, const ReplyPacketHead& head)
+void QVMacSocketProcessor::deliverModel(const QByteArray& bytes, const ReplyPacketHead& head)
 {
     const auto model = parseBufferToModel(bytes, kindOf(head));
     if (!model) {
@@ -210,7 +210,7 @@ void QVMacSocketProcessor::deliverItems(const QByteArray& output, const ReplyPac
         const qint32 length = qFromLittleEndian<qint32>(output.constData() + offset);
         if (length <= 0 || length > output.size() - offset - 4)
             return;
-        deliverModel(QByteArrayView(output).sliced(offset + 4, length), head);
+        deliverModel(output.sliced(offset + 4, length), head);
         offset += 4 + length;
     }
 }

@@ -31,7 +31,7 @@ public:
     // The table with its records restored, or nothing when the restoration fails.
     std::optional<QByteArray> unzipQVcompress(QByteArrayView table) const;
     // Kind 1 record table, 2 text, 3 XML; nothing for any other kind or a refused table.
-    static std::shared_ptr<QVPCBaseDataModel> parseBufferToModel(QByteArrayView bytes, int kind);
+    static std::shared_ptr<QVPCBaseDataModel> parseBufferToModel(const QByteArray& bytes, int kind);
 
 private:
     static std::optional<QByteArray> bodyOf(const QByteArray& payload, const ReplyPacketHead& head);
@@ -40,7 +40,7 @@ private:
     std::optional<QByteArray> uncompressTagged(const QByteArray& body, int tag, ReplyPacketHead& head) const;
     static std::optional<QByteArray> uncompressUntagged(QByteArrayView body, const ReplyPacketHead& head);
     void deliverUndecompressed(const QByteArray& body, const ReplyPacketHead& head);
-    void deliverModel(QByteArrayView bytes, const ReplyPacketHead& head);
+    void deliverModel(const QByteArray& bytes, const ReplyPacketHead& head);
     void deliverItems(const QByteArray& output, const ReplyPacketHead& head);
 
     QuoteReplySink* m_sink;

@@ -4,17 +4,34 @@
 
 namespace {
 bool idBelow(const QuoteRecord::Entry& entry, std::uint32_t id) { return entry.first < id; }
+
+class BlockEntries final : public QuoteRecord::SharedEntries
+{
+public:
+    explicit BlockEntries(std::shared_ptr<const QuoteRecord::Block> block) : m_block(std::move(block)) {}
+    const QuoteRecord::Entry* entriesFrom(std::uint32_t first) const override { return m_block->data() + first; }
+
+private:
+    std::shared_ptr<const QuoteRecord::Block> m_block;
+};
 }
 
 QuoteRecord::QuoteRecord(std::shared_ptr<const Block> block, std::uint32_t first, std::uint32_t count)
-    : m_block(std::move(block)), m_first(first), m_count(count)
+    : QuoteRecord(std::make_shared<const BlockEntries>(std::move(block)), first, count)
+{
+}
+
+QuoteRecord::QuoteRecord(std::shared_ptr<const SharedEntries> entries, std::uint32_t first, std::uint32_t count)
+    : m_shared(std::move(entries)), m_first(first), m_count(count)
 {
 }
 
 const QuoteValue* QuoteRecord::get(std::uint32_t id) const
 {
-    const Entry* it = std::lower_bound(begin(), end(), id, idBelow);
-    return it != end() && it->first == id ? &it->second : nullptr;
+    const Entry* first = begin();
+    const Entry* last = first + size();
+    const Entry* it = std::lower_bound(first, last, id, idBelow);
+    return it != last && it->first == id ? &it->second : nullptr;
 }
 
 void QuoteRecord::set(std::uint32_t id, QuoteValue value)
@@ -46,9 +63,9 @@ bool QuoteRecord::operator==(const QuoteRecord& other) const { return std::equal
 
 std::vector<QuoteRecord::Entry>& QuoteRecord::own()
 {
-    if (m_block) {
+    if (m_shared) {
         m_own.assign(begin(), end());
-        m_block.reset();
+        m_shared.reset();
         m_first = m_count = 0;
     }
     return m_own;

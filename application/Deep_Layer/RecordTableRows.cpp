@@ -1,0 +1,182 @@
+#include "Deep_Layer/RecordTableRows.h"
+
+#include "Deep_Layer/QVLONG.h"
+#include "Deep_Layer/QuoteText.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <bit>
+#include <tuple>
+
+namespace {
+constexpr double kNoValue = 4294967295.0;
+
+enum FieldType : std::uint8_t { kText = 1, kPacked = 2, kDouble = 3, kInteger = 4, kBytes = 5 };
+
+QString trimNulls(QString text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).isNull())
+        ++first;
+    while (last > first && text.at(last - 1).isNull())
+        --last;
+    return text.mid(first, last - first);
+}
+
+// Zero bytes around a text are padding, cut before it is kept; nothing is left of a text of
+// padding alone.
+// Trailing padding is skipped a word at a time: names fill a few bytes of wide fields.
+QByteArrayView unpadded(QByteArrayView bytes)
+{
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && bytes[first] == 0)
+        ++first;
+    while (last - first >= 8) {
+        const auto word = qFromLittleEndian<quint64>(bytes.data() + last - 8);
+        if (word != 0)
+            return bytes.sliced(first, last - std::countl_zero(word) / 8 - first);
+        last -= 8;
+    }
+    while (last > first && bytes[last - 1] == 0)
+        --last;
+    return bytes.sliced(first, last - first);
+}
+
+// A text of padding alone decodes as it always did.
+QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
+{
+    const QByteArrayView text = unpadded(bytes);
+    if (text.isEmpty())
+        return trimNulls(QuoteText::decode(bytes, encoding));
+    return QuoteValue(text, encoding);
+}
+
+inline double packedNumber(const char* bytes)
+{
+    const QVLONG packed = QVLONG::fromWord(qFromLittleEndian<quint32>(bytes));
+    return packed.IsNull() ? kNoValue : double(packed);
+}
+
+// A numeric field narrower than its number cannot hold it.
+bool holdsValue(std::uint8_t type, qint64 width)
+{
+    switch (type) {
+    case kText:
+    case kBytes:
+        return true;
+    case kPacked:
+    case kInteger:
+        return width >= 4;
+    case kDouble:
+        return width >= 8;
+    default:
+        return false;
+    }
+}
+}
+
+RecordTableRows::RecordTableRows(QByteArray table, qint64 firstRecord, qint64 recordWidth, const std::vector<Field>& fields,
+                                 std::uint32_t rowCount)
+    : m_table(std::move(table)), m_firstRecord(firstRecord), m_recordWidth(recordWidth), m_rowCount(rowCount),
+      m_states(std::make_unique<std::atomic<std::uint8_t>[]>((rowCount + kRowsPerChunk - 1) / kRowsPerChunk))
+{
+    for (const Field& field : fields) {
+        if (!holdsValue(field.type, field.width))
+            continue;
+        if (!m_fields.empty() && m_fields.back().id == field.id)
+            m_fields.back() = field;
+        else
+            m_fields.push_back(field);
+    }
+    m_entries = std::allocator<QuoteRecord::Entry>().allocate(size_t(m_rowCount) * m_fields.size());
+}
+
+// Numbers need no clean-up (QuoteValue), so only texts and bytes are visited.
+RecordTableRows::~RecordTableRows()
+{
+    const size_t perRow = m_fields.size();
+    for (std::uint32_t chunk = 0; chunk * kRowsPerChunk < m_rowCount; ++chunk) {
+        if (m_states[chunk].load(std::memory_order_relaxed) != kMade)
+            continue;
+        const std::uint32_t rows = rowsIn(chunk);
+        for (size_t column = 0; column < perRow; ++column) {
+            if (m_fields[column].type != kText && m_fields[column].type != kBytes)
+                continue;
+            QuoteRecord::Entry* entry = entriesOf(chunk * kRowsPerChunk) + column;
+            for (std::uint32_t row = 0; row < rows; ++row, entry += perRow)
+                std::destroy_at(entry);
+        }
+    }
+    std::allocator<QuoteRecord::Entry>().deallocate(m_entries, size_t(m_rowCount) * perRow);
+}
+
+const QuoteRecord::Entry* RecordTableRows::entriesFrom(std::uint32_t row) const
+{
+    if (m_states[row / kRowsPerChunk].load(std::memory_order_acquire) != kMade)
+        makeChunk(row / kRowsPerChunk);
+    return entriesOf(row);
+}
+
+std::uint32_t RecordTableRows::rowsIn(std::uint32_t chunk) const { return std::min(kRowsPerChunk, m_rowCount - chunk * kRowsPerChunk); }
+
+// One thread makes a chunk; any other reading it meanwhile waits until it is made. A failed
+// allocation ends the program rather than leave those waiting on a half-made chunk.
+void RecordTableRows::makeChunk(std::uint32_t chunk) const noexcept
+{
+    std::atomic<std::uint8_t>& state = m_states[chunk];
+    for (std::uint8_t seen = kUnmade; !state.compare_exchange_weak(seen, kMaking, std::memory_order_acquire); seen = kUnmade) {
+        if (seen == kMade)
+            return;
+        if (seen == kMaking)
+            state.wait(kMaking, std::memory_order_acquire);
+    }
+    const std::uint32_t firstRow = chunk * kRowsPerChunk;
+    const std::uint32_t rows = rowsIn(chunk);
+    const char* records = m_table.constData() + m_firstRecord + qint64(firstRow) * m_recordWidth;
+    for (size_t column = 0; column < m_fields.size(); ++column)
+        makeColumn(entriesOf(firstRow) + column, m_fields[column], records, rows);
+    state.store(kMade, std::memory_order_release);
+    state.notify_all();
+}
+
+// Column by column, so each runs one kind of conversion; most cells are packed numbers and
+// short texts, made where they stand: moving each in from a value made aside costs more than
+// reading it.
+void RecordTableRows::makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const
+{
+    const size_t perRow = m_fields.size();
+    const auto id = std::forward_as_tuple(field.id);
+    const char* cell = records + field.offset;
+    for (std::uint32_t row = 0; row < rows; ++row, entry += perRow, cell += m_recordWidth) {
+        if (field.type == kPacked) {
+            new (entry) QuoteRecord::Entry(std::piecewise_construct, id, std::forward_as_tuple(packedNumber(cell)));
+            continue;
+        }
+        const QByteArrayView bytes(cell, field.width);
+        const QByteArrayView text = field.type == kText ? unpadded(bytes) : QByteArrayView();
+        if (!text.isEmpty())
+            new (entry) QuoteRecord::Entry(std::piecewise_construct, id, std::forward_as_tuple(text, field.encoding));
+        else
+            new (entry) QuoteRecord::Entry(field.id, *convert(bytes, field.type, field.encoding));
+    }
+}
+
+std::optional<QuoteValue> RecordTableRows::convert(QByteArrayView cell, std::uint8_t type, std::uint8_t encoding)
+{
+    if (!holdsValue(type, cell.size()))
+        return std::nullopt;
+    switch (type) {
+    case kText:
+        return paddedText(cell, encoding);
+    case kPacked:
+        return QuoteValue(packedNumber(cell.data()));
+    case kDouble:
+        return QuoteValue(qFromLittleEndian<double>(cell.data()));
+    case kInteger:
+        return QuoteValue(qFromLittleEndian<qint32>(cell.data()));
+    default:
+        return QuoteValue(cell.toByteArray());
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Deep_Layer/QuoteRecord.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The records of a parsed record table, kept as the table's bytes: a row's values are made the
+// first time the row or one of its chunk of neighbours is read (by whichever thread reads it
+// first), so a reply of thousands of rows costs little until its rows are used. Records number
+// their entries by row.
+class RecordTableRows final : public QuoteRecord::SharedEntries
+{
+public:
+    // A field of the records, where it starts in a record.
+    struct Field
+    {
+        std::uint32_t id;
+        std::uint8_t type;
+        std::uint8_t encoding;
+        std::uint16_t width;
+        qint64 offset;
+    };
+
+    // fields in ascending id order, fields of one id in table order; a later field of an id
+    // replaces an earlier, and fields whose type or width hold no value are left out. The rows
+    // lie recordWidth apart from firstRecord and must fit in table.
+    RecordTableRows(QByteArray table, qint64 firstRecord, qint64 recordWidth, const std::vector<Field>& fields, std::uint32_t rowCount);
+    ~RecordTableRows() override;
+    RecordTableRows(const RecordTableRows&) = delete;
+    RecordTableRows& operator=(const RecordTableRows&) = delete;
+
+    std::uint32_t valuesPerRow() const { return std::uint32_t(m_fields.size()); }
+    const QuoteRecord::Entry* entriesFrom(std::uint32_t row) const override;
+
+    // A cell's value; nothing for a type it does not know or a number its cell is too narrow for.
+    static std::optional<QuoteValue> convert(QByteArrayView cell, std::uint8_t type, std::uint8_t encoding);
+
+private:
+    enum ChunkState : std::uint8_t { kUnmade, kMaking, kMade };
+    // Rows are made a chunk at a time, so the hand-over between threads is paid once a chunk.
+    static constexpr std::uint32_t kRowsPerChunk = 32;
+
+    QuoteRecord::Entry* entriesOf(std::uint32_t row) const { return m_entries + size_t(row) * m_fields.size(); }
+    std::uint32_t rowsIn(std::uint32_t chunk) const;
+    void makeChunk(std::uint32_t chunk) const noexcept;
+    void makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const;
+
+    QByteArray m_table;
+    qint64 m_firstRecord;
+    qint64 m_recordWidth;
+    std::vector<Field> m_fields;
+    std::uint32_t m_rowCount;
+    QuoteRecord::Entry* m_entries;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
+};
