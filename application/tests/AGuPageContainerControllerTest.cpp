@@ -354,6 +354,158 @@ TEST(AGuPageContainerController, TheWebViewComesOnFirstUseAndSendsNewWindowsToTh
     EXPECT_EQ(browser.urls(), QList<QUrl>{QUrl(u"http://127.0.0.1:9/f10/600000"_s)});
 }
 
+// ---- Panes
+
+TEST(AGuPageContainerController, TheBottomToggleTwiceReturnsEveryPane)
+{
+    AGuPage p;
+    const PageContainerPaneFrames start = p.frames();
+    ASSERT_EQ(p.bottomToggle(), u"switchdown"_s);
+    p.bar().ziXunControlBtn()->click();
+    EXPECT_EQ(p.frames().chartArea, QRectF(0, 49, 740, 621));
+    EXPECT_EQ(p.frames().bottomPane, QRectF(0, 0, 740, 0));
+    EXPECT_EQ(p.bottomToggle(), u"switchup"_s);
+    EXPECT_EQ(p.bar().ziXunControlBtn()->toolTip(), u"展开底部栏"_s);
+    EXPECT_FALSE(p.bar().xinWenZiXunBtn()->isSelected()) << "no selection while closed";
+    p.bar().ziXunControlBtn()->click();
+    EXPECT_EQ(p.frames(), start);
+    EXPECT_EQ(p.bottomToggle(), u"switchdown"_s);
+    EXPECT_TRUE(p.bar().xinWenZiXunBtn()->isSelected());
+}
+
+TEST(AGuPageContainerController, TheRelatedQuotesButtonOpensThePaneOnThemAndTheNewsButtonTurnsBack)
+{
+    AGuPage p;
+    p.container->showOrHideRelativeNewsView();
+    p.show(u"600000"_s, u"USHA"_s);
+    p.doubles.log.clear();
+    p.bar().guanLianBaoJiaBtn()->click();
+    EXPECT_EQ(p.frames().bottomPane.height(), 147);
+    EXPECT_FALSE(p.doubles.related->view()->isHidden());
+    EXPECT_TRUE(p.doubles.news->view()->isHidden());
+    EXPECT_EQ(p.doubles.log, QStringList{u"related requestForSuoShuBanKuaiWithLinkCode USHA600000"_s});
+    EXPECT_EQ(p.bar().currentSelectedBtn(), p.bar().guanLianBaoJiaBtn());
+
+    p.doubles.log.clear();
+    p.bar().xinWenZiXunBtn()->click();
+    EXPECT_EQ(p.doubles.log.value(0), u"related deleteOrder"_s);
+    EXPECT_TRUE(p.doubles.log.contains(u"news requestForNewsTable 600000 USHA"_s));
+    EXPECT_TRUE(p.doubles.related->view()->isHidden());
+    EXPECT_FALSE(p.doubles.news->view()->isHidden());
+}
+
+TEST(AGuPageContainerController, TheStatisticsTableCollapsesAbove359AndExpandsOtherwise)
+{
+    struct Case
+    {
+        int top;
+        double topAfter;
+        const char* toolTip;
+    };
+    for (const Case c : {Case{360, 246, "点击查看更多数据"}, Case{359, 473, "点击收起面板"}}) {
+        AGuPage p(c.top);
+        const PageContainerPaneFrames before = p.frames();
+        p.doubles.top->clickStatistics();
+        const PageContainerPaneFrames after = p.frames();
+        EXPECT_EQ(after.topSlot.height(), c.topAfter) << c.top;
+        EXPECT_EQ(after.bottomSlot.height() - before.bottomSlot.height(), c.top - c.topAfter) << c.top;
+        EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.toolTip));
+        EXPECT_TRUE(p.container->isDuringAnimation());
+        EXPECT_FALSE(p.doubles.log.contains(u"ticks scrollDealDetailsToLastRow"_s));
+        AGuPage::runMainQueue();
+        EXPECT_FALSE(p.container->isDuringAnimation());
+        EXPECT_EQ(p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s), 1) << "on completion";
+    }
+}
+
+TEST(AGuPageContainerController, AToggleBeforeTheAnimationCompletedChangesNothing)
+{
+    AGuPage p;
+    p.doubles.top->clickStatistics();
+    const PageContainerPaneFrames moved = p.frames();
+    p.spy.clear();
+    p.doubles.top->clickStatistics();
+    p.outlets().showAndHideRightBtn->click();
+    EXPECT_EQ(p.frames(), moved);
+    EXPECT_EQ(p.rightToggle(), u"switchright"_s);
+    EXPECT_EQ(p.spy.count(AppNotification::FocusDidChangedBetweenViews), 1) << "the focus notice still goes";
+    EXPECT_EQ(p.spy.lastObject(AppNotification::FocusDidChangedBetweenViews).toString(), u"RecordingTopPanel"_s);
+
+    AGuPage::runMainQueue();
+    p.outlets().showAndHideRightBtn->click();
+    EXPECT_EQ(p.frames().rightColumn.x(), 1000);
+    EXPECT_EQ(p.frames().chartArea.width(), 1000);
+    EXPECT_EQ(p.rightToggle(), u"switchleft"_s);
+    EXPECT_EQ(p.outlets().showAndHideRightBtn->toolTip(), u"展开右侧栏"_s);
+    EXPECT_EQ(p.container->rightDeltaX(), -260);
+    EXPECT_EQ(p.doubles.log.constLast(), u"header showPriceTitle"_s) << "the header follows the column";
+}
+
+TEST(AGuPageContainerController, AWebPageTakesEveryPaneBelowTheChartsAndTheWayBackRestoresThem)
+{
+    AGuPage p;
+    const PageContainerPaneFrames start = p.frames();
+    p.container->setSelectedItem(p.container->menu().geguZiliaoBtn);
+    p.container->changeFrameFromFK();
+    const PageContainerPaneFrames web = p.frames();
+    EXPECT_TRUE(p.outlets().showAndHideRightBtn->isHidden());
+    EXPECT_EQ(web.rightColumn.x(), 1000) << "the column goes";
+    EXPECT_TRUE(web.stateStripHidden);
+    EXPECT_TRUE(p.outlets().fenShiKLineStateControlView->isHidden());
+    EXPECT_LT(web.switchBar.y() + web.switchBar.height(), 1) << "the switch bar is below the visible area";
+    EXPECT_EQ(web.bottomPane.height(), 0);
+    EXPECT_EQ(web.chartArea, QRectF(0, 0, 1000, 670));
+
+    AGuPage::runMainQueue();
+    p.container->changeFrameFromFK();
+    EXPECT_EQ(p.frames(), web) << "another web page moves no pane";
+
+    p.container->fenshiClick(p.container->menu().fenshiBtn);
+    EXPECT_EQ(p.frames(), start);
+    EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
+    EXPECT_EQ(p.rightToggle(), u"switchright"_s);
+    EXPECT_EQ(p.bottomToggle(), u"switchdown"_s);
+}
+
+TEST(AGuPageContainerController, AColumnTheUserHidBeforeAWebPageStaysHiddenAfterIt)
+{
+    AGuPage p;
+    p.outlets().showAndHideRightBtn->click();
+    AGuPage::runMainQueue();
+    const PageContainerPaneFrames hidden = p.frames();
+    p.container->setSelectedItem(p.container->menu().zhenGuBtn);
+    p.container->changeFrameFromFK();
+    AGuPage::runMainQueue();
+    p.container->fenshiClick(p.container->menu().fenshiBtn);
+    EXPECT_EQ(p.frames(), hidden);
+    EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
+    EXPECT_EQ(p.rightToggle(), u"switchleft"_s);
+}
+
+TEST(AGuPageContainerController, AStripAskedForTheStateItHasStaysPut)
+{
+    AGuPage p;
+    p.container->setViewForFKTitleHidden(true);
+    const PageContainerPaneFrames once = p.frames();
+    EXPECT_EQ(once.titleStrip, QRectF(0, 474, 740, 0));
+    EXPECT_EQ(once.chartSlot, QRectF(0, 0, 740, 474));
+    EXPECT_TRUE(p.outlets().viewForFKTitle->isHidden());
+    p.container->setViewForFKTitleHidden(true);
+    EXPECT_EQ(p.frames(), once);
+}
+
+TEST(AGuPageContainerController, TheLeftToggleFollowsThePageHostsLeftPane)
+{
+    AGuPage p;
+    p.outlets().showAndHideLeftBtn->click();
+    EXPECT_EQ(p.spy.count(AppNotification::GeGuViewControllerLeftViewStateChange), 1);
+    p.container->leftViewHiddenChange();
+    EXPECT_EQ(FamilyPageContainerController::toggleImage(p.outlets().showAndHideLeftBtn), u"switchright"_s);
+    EXPECT_EQ(p.outlets().showAndHideLeftBtn->toolTip(), u"展开左侧栏"_s);
+    p.container->leftViewHiddenChange();
+    EXPECT_EQ(FamilyPageContainerController::toggleImage(p.outlets().showAndHideLeftBtn), u"switchleft"_s);
+}
+
 // ---- F9
 
 namespace {
