@@ -113,7 +113,8 @@ public:
     void deleteOrderForPanKou();
     void deleteOrderForGuLianBaoJiao();
     void deleteOrderAGuVC();
-    void reloadDataForGeGuPanKou();
+    // Families whose panels take a new stock otherwise override it.
+    virtual void reloadDataForGeGuPanKou();
     void reloadDataForZiXunTable();
     void reloadDataForGuanLianBaoJiaTables();
     void reloadDataForSuoShuBanKuaiTable();

@@ -33,7 +33,7 @@ QVButton* menuItem(QWidget* bar, const QString& title, double& x, double width, 
 {
     auto* button = new QVButton(bar);
     button->setText(title);
-    FrameConversion::place(button, QRectF(x, 0, width, TopBarHeight));
+    FrameConversion::place(button, QRectF(x, 0, width, bar->height()));
     if (tag)
         button->setProperty("tag", tag);
     x += width;
@@ -44,7 +44,7 @@ QPushButton* toggle(QWidget* holder, double x)
 {
     auto* button = new QPushButton(holder);
     button->setFlat(true);
-    FrameConversion::place(button, QRectF(x, 0, ToggleWidth, TopBarHeight));
+    FrameConversion::place(button, QRectF(x, 0, ToggleWidth, holder->height()));
     return button;
 }
 
@@ -58,7 +58,7 @@ void buildMenu(QVBaseView* bar, AGuMenuOutlets& menu)
     menu.cycleSelectBtn = menuItem(bar, u"周K"_s, x, MenuItemWidth, 11);
     menu.subMenuBtn = new QPushButton(u"▾"_s, bar);
     menu.subMenuBtn->setFlat(true);
-    FrameConversion::place(menu.subMenuBtn, QRectF(x, 0, 18, TopBarHeight));
+    FrameConversion::place(menu.subMenuBtn, QRectF(x, 0, 18, bar->height()));
     x += 18;
     menu.geguZiliaoBtn = menuItem(bar, u"个股资料"_s, x, 72);
     menu.zhenGuBtn = menuItem(bar, u"诊股"_s, x, MenuItemWidth);
@@ -105,7 +105,7 @@ QWidget* AGuPageContainerLayout::build(const Geometry& geometry, FamilyPageOutle
 
     outlets.topView = pane(view, p.topBar, Mask::FlexibleWidth | Mask::FlexibleBottomMargin);
     buildMenu(outlets.topView, menu);
-    const QRectF toggles(p.topBar.width() - 2 * ToggleWidth, 0, 2 * ToggleWidth, TopBarHeight);
+    const QRectF toggles(p.topBar.width() - 2 * ToggleWidth, 0, 2 * ToggleWidth, p.topBar.height());
     outlets.showAndHideView = pane(outlets.topView, toggles, Mask::FlexibleLeftMargin);
     outlets.showAndHideLeftBtn = toggle(outlets.showAndHideView, 0);
     outlets.showAndHideRightBtn = toggle(outlets.showAndHideView, ToggleWidth);
