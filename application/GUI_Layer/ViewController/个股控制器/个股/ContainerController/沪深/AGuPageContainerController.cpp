@@ -106,10 +106,10 @@ AGuPageContainerController::AGuPageContainerController(Parts parts, QObject* par
 {
 }
 
+// The base stops the observations; the F9 monitor goes here.
 AGuPageContainerController::~AGuPageContainerController()
 {
     delete m_f9Event;
-    notificationCenter().removeObserver(this);
     if (m_webWidget)
         delete m_webViewForGeGu;
 }
