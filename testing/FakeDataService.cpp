@@ -55,9 +55,18 @@ QStringList FakeDataService::writtenTexts() const
     return texts;
 }
 
+void FakeDataService::removeObjectFromMapTable(ReceiveDispatchData* requester)
+{
+    m_removals.append(requester);
+    if (onRemoval)
+        onRemoval(requester);
+    MacDataService::removeObjectFromMapTable(requester);
+}
+
 void FakeDataService::clearRecords()
 {
     m_writes.clear();
+    m_removals.clear();
     m_transport->clear();
 }
 

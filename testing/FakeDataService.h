@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class PCDBFileDataModel;
 class PCTXTDataModel;
 
@@ -31,8 +33,13 @@ public:
 
     void writeTextData(const QString& text, double timeoutSeconds, ReceiveDispatchData* delegate,
                        long instance) override;
+    // Recorded, told to onRemoval, then done as the real service does.
+    void removeObjectFromMapTable(ReceiveDispatchData* requester) override;
 
     const QList<FakeDataServiceWrite>& writes() const { return m_writes; }
+    const QList<ReceiveDispatchData*>& removals() const { return m_removals; }
+    // Hears every removal as it happens, so a test can put it in one log with other calls.
+    std::function<void(ReceiveDispatchData* requester)> onRemoval;
     QStringList writtenTexts() const;
     const QList<FakeDataServiceConnect>& connects() const { return m_transport->connects(); }
     void clearRecords();
@@ -55,4 +62,5 @@ private:
 
     FakeDataServiceTransport* m_transport;
     QList<FakeDataServiceWrite> m_writes;
+    QList<ReceiveDispatchData*> m_removals;
 };

@@ -46,6 +46,7 @@ FakeWebPagesServer::FakeWebPagesServer(FakeHttpServer& http)
          QStringLiteral("<p>发帖</p><input type=\"file\" multiple>"));
     for (const QString& app : {QStringLiteral("calendar"), QStringLiteral("ipo"), QStringLiteral("live")})
         page(http, QStringLiteral("/apps/%1").arg(app), QStringLiteral("应用 %1").arg(app));
+    page(http, QString::fromLatin1(ForumPath), QStringLiteral("股吧"), QStringLiteral("<p>个股讨论</p>"));
 
     page(http, QString::fromLatin1(BridgePath), QStringLiteral("bridge"),
          QStringLiteral("<script>document.title = 'bridge:' + typeof window.LmoMacJSModel;"

@@ -6,7 +6,8 @@ class FakeHttpServer;
 
 // The web services' pages on a FakeHttpServer, as small HTML pages whose title names them:
 // stock picking ("/stockpick"), the five news pages ("/clientinfo/<name>.html"), the community
-// ("/circle/15192") and three applications ("/apps/<name>"). The news pages call the script
+// ("/circle/15192"), three applications ("/apps/<name>") and the stock forum (ForumPath, whatever
+// the code). The news pages call the script
 // bridge from their links. Test pages beside them:
 // - BridgePath: its title tells whether the bridge exists ("bridge:object" or
 //   "bridge:undefined"); go(address) calls LmoMacJSModel.jumpToLink(address).
@@ -19,6 +20,7 @@ class FakeHttpServer;
 class FakeWebPagesServer
 {
 public:
+    static constexpr const char* ForumPath = "/group/theory/stock/";
     static constexpr const char* BridgePath = "/test/bridge.html";
     static constexpr const char* NewWindowPath = "/test/new-window.html";
     static constexpr const char* FramesPath = "/test/frames.html";

@@ -54,7 +54,7 @@ public:
     virtual void writeTextData(const QString& text, double timeoutSeconds, ReceiveDispatchData* delegate,
                                long instance);
     // Takes the requester off every instance; instances left without requesters disappear.
-    void removeObjectFromMapTable(ReceiveDispatchData* requester);
+    virtual void removeObjectFromMapTable(ReceiveDispatchData* requester);
     void disConnect();
     bool isDisconnected() const;
     bool isConnect() const { return m_isConnect; }

@@ -42,6 +42,9 @@ inline constexpr long CapitalFlowPushDelete = 200111;
 inline constexpr long CapitalFlowSnapshot = 67658854;
 inline constexpr long ChartPushAdd = 20010;
 inline constexpr long ChartPushDelete = 20011;
+// The A-share page's intraday chart: its curve, and its snapshot under twice the id.
+inline constexpr long AShareIntraday = 311;
+inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
@@ -100,22 +103,23 @@ inline constexpr long NewsTree = 10101010;
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
     HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SmallKLineRefreshB,
-    HuShenAIntradaySnapshot, KLineDefault,            KLineRefreshDefault,
-    SectorLookupByCode,      SectorLookupByName,      SubscribeDataPool,       KeyboardSearch,
-    SelfStockMarketLookup,   ServerInit,              IntradayPush,            TickPush,
-    KLinePush,               CapitalFlowPush,         StockNews,               IndustryNews,
-    UsAnnouncementNews,      IndexFuturesNews,        MarketCommentaryNews,    MarketHeadlineNews,
-    FuturesTopIndex,         ChartPushAdd,            ChartPushDelete,         ConstituentsLookupByCode,
-    IntradayDefault,         StaticCodeTables,        IntradaySnapshotDefault, CapitalFlowPushAdd,
-    CapitalFlowPushDelete,   SmallKLineRefreshC,      SmallKLineRefreshD,      CodeListBlock,
-    CodeListAllCodes,        HistoryIntraday,         StatusBarShanghaiIndex,  StatusBarShenzhenIndex,
-    StatusBarGrowthIndex,    AShareTopSnapshot,       AShareTopShares,         AShareTopNetAssets,
-    NewsTree,                TickSnapshot,            TickHistory,             FundTopSnapshot,
-    TickPushDelete,          FuturesTickPushDelete,   FundTickPushDelete,      CapitalFlowSnapshot,
-    GangGuTop1,              GangGuTop2,              GangGuTop3,              GangGuTop4,
-    GangGuTop5,              GangGuTickHistory,       GangGuTickSnapshot,      GangGuTickPushAdd,
-    GangGuTickPushDelete,    MeiGuTop1,               MeiGuTop2,               MeiGuTop3,
-    MeiGuTickHistory,        MeiGuTickSnapshot,       MeiGuTickPushAdd,        MeiGuTickPushDelete,
+    AShareIntraday,          HuShenAIntradaySnapshot, AShareIntradaySnapshot,  KLineDefault,
+    KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
+    SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
+    IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,
+    StockNews,               IndustryNews,            UsAnnouncementNews,      IndexFuturesNews,
+    MarketCommentaryNews,    MarketHeadlineNews,      FuturesTopIndex,         ChartPushAdd,
+    ChartPushDelete,         ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
+    IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,
+    SmallKLineRefreshD,      CodeListBlock,           CodeListAllCodes,        HistoryIntraday,
+    StatusBarShanghaiIndex,  StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,
+    AShareTopShares,         AShareTopNetAssets,      NewsTree,                TickSnapshot,
+    TickHistory,             FundTopSnapshot,         TickPushDelete,          FuturesTickPushDelete,
+    FundTickPushDelete,      CapitalFlowSnapshot,     GangGuTop1,              GangGuTop2,
+    GangGuTop3,              GangGuTop4,              GangGuTop5,              GangGuTickHistory,
+    GangGuTickSnapshot,      GangGuTickPushAdd,       GangGuTickPushDelete,    MeiGuTop1,
+    MeiGuTop2,               MeiGuTop3,               MeiGuTickHistory,        MeiGuTickSnapshot,
+    MeiGuTickPushAdd,        MeiGuTickPushDelete,
 };
 static_assert(std::is_sorted(Fixed.begin(), Fixed.end()), "keep Fixed sorted");
 }

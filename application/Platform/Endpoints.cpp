@@ -39,6 +39,7 @@ constexpr Entry Entries[] = {
     {"CommunityHost", Form::BaseAddress},
     {"NewsHost", Form::BaseAddress},
     {"StockPickingHost", Form::BaseAddress},
+    {"ForumHost", Form::BaseAddress},
     {"UpdateAddress", Form::Address},
     {"SelfStockCodecTable", Form::CodecTable},
 };
@@ -167,5 +168,6 @@ QString Endpoints::voteHost() const { return text("VoteHost"); }
 QString Endpoints::communityHost() const { return text("CommunityHost"); }
 QString Endpoints::newsHost() const { return text("NewsHost"); }
 QString Endpoints::stockPickingHost() const { return text("StockPickingHost"); }
+QString Endpoints::forumHost() const { return text("ForumHost"); }
 QString Endpoints::updateAddress() const { return text("UpdateAddress"); }
 QString Endpoints::selfStockCodecTable() const { return text("SelfStockCodecTable"); }

@@ -47,6 +47,7 @@ public:
     QString communityHost() const;
     QString newsHost() const;
     QString stockPickingHost() const;
+    QString forumHost() const;
 
     QString updateAddress() const;
     QString selfStockCodecTable() const;

@@ -2,10 +2,12 @@
 
 #include <QString>
 
+class EmbeddedWebView;
 class Endpoints;
 class NotificationCenter;
 class QObject;
 class QVBaseViewController;
+class QWidget;
 class UrlOpener;
 class WebLinkPolicy;
 class WebWindow;
@@ -40,6 +42,8 @@ public:
     virtual WebWindow* createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent) = 0;
     // A page owned by parent.
     virtual QVBaseViewController* createPage(Page page, const WebPageServices& services, QObject* parent) = 0;
+    // A web view inside the parent, which owns it.
+    virtual EmbeddedWebView* createEmbeddedWebView(QWidget* parent) = 0;
 
     static WebModule* shared();
 };

@@ -1,4 +1,4 @@
-#include "AGuPageContainerController.h"
+#include "RecordingAGuPageContainer.h"
 #include "FakeDataService.h"
 #include "FakeTimerFactory.h"
 #include "NotificationSpy.h"
@@ -66,7 +66,7 @@ struct Page
 {
     explicit Page(bool withTable = true)
     {
-        registry.add(u"AGuPageContainerController"_s, PageContainerRegistry::factoryOf<AGuPageContainerController>());
+        registry.add(u"AGuPageContainerController"_s, PageContainerRegistry::factoryOf<RecordingAGuPageContainer>());
         registry.add(u"RecordingPageContainer"_s, PageContainerRegistry::factoryOf<RecordingPageContainer>());
         registry.add(u"PlainContainer"_s, PageContainerRegistry::factoryOf<PlainContainer>());
         registry.add(u"HandingOnContainer"_s, PageContainerRegistry::factoryOf<HandingOnContainer>());
@@ -98,9 +98,9 @@ struct Page
         page.updatePageControllerView();
     }
     QList<ViewController*> containers() const { return page.geGuStockTypeTabbarController()->viewControllers(); }
-    RecordingPageContainer* shown() const
+    PageContainerCallRecord* shown() const
     {
-        return qobject_cast<RecordingPageContainer*>(page.currentPageContainerController());
+        return dynamic_cast<PageContainerCallRecord*>(page.currentPageContainerController());
     }
     // A vertical wheel event over the page.
     PageInputEvent wheel(double dy, double at, double dx = 0)
@@ -144,9 +144,9 @@ TEST(GeGuViewController, ContainersAreMadeOncePerClassAndReusedWithTheNewStock)
 {
     Page p;
     p.show(u"600000"_s, u"USHA"_s);
-    RecordingPageContainer* aShares = p.shown();
+    PageContainerCallRecord* aShares = p.shown();
     p.show(u"AAPL"_s, u"UNQS"_s);
-    EXPECT_STREQ(p.shown()->metaObject()->className(), "RecordingPageContainer");
+    EXPECT_STREQ(p.shown()->container().metaObject()->className(), "RecordingPageContainer");
     p.show(u"000001"_s, u"USZA"_s);
     EXPECT_EQ(p.containers().size(), 2);
     EXPECT_EQ(p.shown(), aShares);
@@ -162,11 +162,11 @@ TEST(GeGuViewController, TheContainerKeepsItsOwnParametersButTheStock)
 {
     Page p;
     p.show(u"600000"_s, u"USHA"_s);
-    QVariantMap own = p.shown()->getParamsOfCurrentComponent();
+    QVariantMap own = p.shown()->container().getParamsOfCurrentComponent();
     own.insert(u"KLineCycle"_s, 6);
-    p.shown()->setParams(own);
+    p.shown()->container().setParams(own);
     p.show(u"600036"_s, u"USHA"_s);
-    const QVariantMap handed = p.shown()->getParamsOfCurrentComponent();
+    const QVariantMap handed = p.shown()->container().getParamsOfCurrentComponent();
     EXPECT_EQ(handed.value(u"KLineCycle"_s), 6);
     EXPECT_EQ(handed.value(u"StockCode"_s), u"600036"_s);
 }
@@ -175,7 +175,7 @@ TEST(GeGuViewController, SwitchesThatCannotBeShownLeaveThePreviousContainer)
 {
     Page p;
     p.show(u"600000"_s, u"USHA"_s);
-    RecordingPageContainer* aShares = p.shown();
+    PageContainerCallRecord* aShares = p.shown();
     p.spy.clear();
 
     p.page.setParams(QVariantMap{{u"StockCode"_s, u"600036"_s}});
@@ -185,7 +185,7 @@ TEST(GeGuViewController, SwitchesThatCannotBeShownLeaveThePreviousContainer)
     p.show(u"X1"_s, u"UNON"_s);
     EXPECT_EQ(p.containers().size(), 1) << "a name without a class makes nothing";
     EXPECT_EQ(p.shown(), aShares);
-    EXPECT_EQ(aShares->stockCode(), u"600000"_s);
+    EXPECT_EQ(aShares->container().stockCode(), u"600000"_s);
     EXPECT_EQ(p.page.stockCode(), u"X1"_s);
     EXPECT_EQ(aShares->calls.size(), 1);
 }
@@ -205,7 +205,7 @@ TEST(GeGuViewController, AMissingMarketTableSendsEveryMarketToTheAShareContainer
 {
     Page p(false);
     p.show(u"AAPL"_s, u"UNQS"_s);
-    EXPECT_STREQ(p.shown()->metaObject()->className(), "AGuPageContainerController");
+    EXPECT_STREQ(p.shown()->container().metaObject()->className(), "AGuPageContainerController");
 }
 
 TEST(GeGuViewController, TheBundledTableNamesTheContainerOfEachMarketFamily)
@@ -229,10 +229,10 @@ TEST(GeGuViewController, TheBundledTableNamesTheContainerOfEachMarketFamily)
 TEST(GeGuViewController, ContainersOpenAddressesInTheOneWebWindowOnlyWhenTheyHaveNoBlock)
 {
     Page p;
-    p.show(u"600000"_s, u"USHA"_s);
-    ASSERT_TRUE(p.shown()->myOpenURLBlock());
+    p.show(u"AAPL"_s, u"UNQS"_s);
+    ASSERT_TRUE(p.shown()->container().myOpenURLBlock());
     EXPECT_EQ(p.page.newsViewWC(), nullptr) << "the web window comes with the first address";
-    p.shown()->myOpenURLBlock()(u"http://127.0.0.1:9/news?code=600000"_s);
+    p.shown()->container().myOpenURLBlock()(u"http://127.0.0.1:9/news?code=AAPL"_s);
     WebWindow* web = p.page.newsViewWC();
     ASSERT_NE(dynamic_cast<WebViewWindowController*>(web), nullptr);
     p.show(u"H1"_s, u"UHND"_s);
@@ -257,7 +257,7 @@ TEST(GeGuViewController, KeysAndHooksReachOnlyAContainerThatTakesThem)
     EXPECT_FALSE(p.page.ESCKeyDown());
 
     p.show(u"600000"_s, u"USHA"_s);
-    RecordingPageContainer* shown = p.shown();
+    PageContainerCallRecord* shown = p.shown();
     shown->calls.clear();
     shown->keyDownInMainWindowAnswer = true;
     EXPECT_TRUE(p.page.keyDownInMainWindow(&space));
@@ -406,7 +406,7 @@ TEST(GeGuViewController, OnlyOneLeftListKeepsASelection)
     p.page.dingPanRowSwitched(QVariantMap{{u"StockCode"_s, u"600036"_s}, {u"Market"_s, u"USHA"_s}});
     EXPECT_FALSE(p.small->selectedRowIndexs().has_value());
     EXPECT_FALSE(p.small->isCurrentListOfSuperController());
-    EXPECT_EQ(p.shown()->stockCode(), u"600036"_s);
+    EXPECT_EQ(p.shown()->container().stockCode(), u"600036"_s);
 }
 
 TEST(GeGuViewController, ARowOfTheSmallListShowsItsStockAndTitlesTheButton)
@@ -438,7 +438,7 @@ TEST(GeGuViewController, ThemesReachEveryContainerWhileThePanesStayWhite)
 {
     Page p;
     p.show(u"600000"_s, u"USHA"_s);
-    RecordingPageContainer* aShares = p.shown();
+    PageContainerCallRecord* aShares = p.shown();
     p.show(u"AAPL"_s, u"UNQS"_s);
     aShares->calls.clear();
     p.shown()->calls.clear();

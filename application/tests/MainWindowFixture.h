@@ -13,7 +13,7 @@
 #include "RecordingProcessStarter.h"
 #include "RecordingSelfStock.h"
 #include "StandInCallRecorder.h"
-#include "AGuPageContainerController.h"
+#include "RecordingAGuPageContainer.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "TemporaryDocuments.h"
@@ -93,14 +93,14 @@ struct MainWindowFixture
     }
 
     // The single-stock page showing 600000 in a recording A-share container, its calls cleared.
-    AGuPageContainerController& geGuContainer()
+    RecordingAGuPageContainer& geGuContainer()
     {
         GeGuViewController* geGu = controller->geGuViewController();
         geGu->setParts({.containers = &containers});
         geGu->setParams(QVariantMap{{QStringLiteral("StockCode"), QStringLiteral("600000")},
                                     {QStringLiteral("Market"), QStringLiteral("USHA")}});
         geGu->updatePageControllerView();
-        auto* container = qobject_cast<AGuPageContainerController*>(geGu->currentPageContainerController());
+        auto* container = dynamic_cast<RecordingAGuPageContainer*>(geGu->currentPageContainerController());
         container->calls.clear();
         return *container;
     }
@@ -150,7 +150,7 @@ struct MainWindowFixture
     PageContainerRegistry containers = [] {
         PageContainerRegistry registry;
         registry.add(QStringLiteral("AGuPageContainerController"),
-                     PageContainerRegistry::factoryOf<AGuPageContainerController>());
+                     PageContainerRegistry::factoryOf<RecordingAGuPageContainer>());
         return registry;
     }();
     std::unique_ptr<QVMainWindowController> controller;

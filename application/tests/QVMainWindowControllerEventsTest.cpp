@@ -206,7 +206,7 @@ TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWith
         f.click(c.page);
         StandInCallRecorder market(window.huShenViewController()->calls);
         StandInCallRecorder selfStocks(window.ziXuanGuViewController()->calls);
-        AGuPageContainerController& singleStock = f.geGuContainer();
+        RecordingAGuPageContainer& singleStock = f.geGuContainer();
         const ThumbnailTableViewController* smallList = window.geGuViewController()->thumbnailTableViewController();
         ASSERT_EQ(smallList->requestTimer(), nullptr);
         f.center.post(Reload);

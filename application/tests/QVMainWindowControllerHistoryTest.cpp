@@ -67,7 +67,7 @@ struct History : MainWindowFixture
 
     FakeApplicationStateSource applicationState{center};
     NotificationSpy closes{center, {Flag, CloseByEscape}};
-    AGuPageContainerController* geGu = nullptr;
+    RecordingAGuPageContainer* geGu = nullptr;
 };
 
 } // namespace

@@ -48,7 +48,7 @@ struct Keys : MainWindowFixture
     }
 
     QVMainWindowController& window;
-    AGuPageContainerController& geGu;
+    RecordingAGuPageContainer& geGu;
     StandInCallRecorder ziXuan;
     StandInCallRecorder huShen;
     NotificationSpy lists{center, {AppNotification::SwitchHuSheAGuSubTableNotification,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUI_Layer/Drawing/ChartTitleView.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageChartHeader.h"
 
 #include <QColor>
 #include <QVariantList>
@@ -16,7 +17,7 @@
 // Arrays: identity (name, code, kind "SingleStock" or another) and values (latest price,
 // change percentage, change, optionally the average price). Shorter arrays than an
 // operation reads are ignored; null entries keep their field's text.
-class FenShiTitleView : public ChartTitleView
+class FenShiTitleView : public ChartTitleView, public PageChartHeader
 {
     Q_OBJECT
 
@@ -30,19 +31,20 @@ public:
 
     QString market() const { return m_market; }
     // A null or unchanged market changes nothing.
-    void setMarket(const std::optional<QString>& market);
+    void setMarket(const std::optional<QString>& market) override;
     unsigned currentPrecisionType() const { return m_currentPrecisionType; }
     QColor defaultTextColor() const { return m_defaultTextColor; }
 
-    void reloadStockNameAndTypeData(const QVariantList& identity);
-    void reloadPriceTitleView(const QVariantList& values);
+    QWidget* headerView() override { return view(); }
+    void reloadStockNameAndTypeData(const QVariantList& identity) override;
+    void reloadPriceTitleView(const QVariantList& values) override;
     void relayoutBasicObjects();
     void relayoutDetailObjects();
 
     // Display states.
-    void showStockAndName();
-    void showLinesType();
-    void showPriceTitle();
+    void showStockAndName() override;
+    void showLinesType() override;
+    void showPriceTitle() override;
 
     // "日K" for cycle 5 ... "60分钟" for 19; none outside the table.
     static std::optional<QString> getKLineCycleButtonName(int cycle);

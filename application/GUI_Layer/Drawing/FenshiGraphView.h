@@ -4,6 +4,7 @@
 #include "Deep_Layer/ReceiveDispatchData.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageIntradayChart.h"
 #include "Platform/ChartTheme.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ class SelfStockStore;
 // stand in a request send nothing. Destroying the view takes it off the data service;
 // it sends nothing then, since a cancel would also end another view's pushes of the code.
 // Main thread only.
-class FenshiGraphView : public QVBaseView, public ReceiveDispatchData
+class FenshiGraphView : public QVBaseView, public ReceiveDispatchData, public PageIntradayChart
 {
     Q_OBJECT
 
@@ -49,18 +50,18 @@ public:
     ~FenshiGraphView() override;
 
     QString stockCode() const { return m_stockCode; }
-    void setStockCode(const QString& code) { m_stockCode = code; }
+    void setStockCode(const QString& code) override { m_stockCode = code; }
     QString market() const { return m_market; }
-    void setMarket(const QString& market) { m_market = market; }
+    void setMarket(const QString& market) override { m_market = market; }
     bool showCrossLine() const { return m_showCrossLine; }
-    void setShowCrossLine(bool show) { m_showCrossLine = show; }
+    void setShowCrossLine(bool show) override { m_showCrossLine = show; }
     bool showFloatBox() const { return m_showFloatBox; }
-    void setShowFloatBox(bool show) { m_showFloatBox = show; }
+    void setShowFloatBox(bool show) override { m_showFloatBox = show; }
     std::uint64_t currentFenShiType() const { return m_currentFenShiType; }
     void setCurrentFenShiType(std::uint64_t type) { m_currentFenShiType = type; }
     bool fenShiHasData() const { return m_fenShiHasData; }
     void setFenShiHasData(bool hasData) { m_fenShiHasData = hasData; }
-    bool isIndexGraphHidden() const { return m_isIndexGraphHidden; }
+    bool isIndexGraphHidden() const override { return m_isIndexGraphHidden; }
     void setIsIndexGraphHidden(bool hidden) { m_isIndexGraphHidden = hidden; }
     bool guZhiQiHuoFirstPush() const { return m_guZhiQiHuoFirstPush; }
     // The snapshot's high and low; none before the snapshot (they then count as 0).
@@ -79,11 +80,14 @@ public:
     std::optional<ChartTheme> currentTheme() const { return std::nullopt; }
 
     // Requests.
-    void requestData();
+    QWidget* chartView() override { return this; }
+    ReceiveDispatchData* dataRequester() override { return this; }
+    void setInstanceId(int instanceId) override { QVBaseView::setInstanceId(instanceId); }
+    void requestData() override;
     void sendRequest();
     void requestHistoryFenShiData(const QString& date);
-    void order();
-    void deleteOrder();
+    void order() override;
+    void deleteOrder() override;
 
     // Replies.
     void receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model) override;
@@ -104,8 +108,8 @@ public:
     void resetPlotItem(std::unique_ptr<FenshiPlotItem> plotItem);
 
     // Indicator graph: 0 volume ratio, 1 MACD; other values do nothing.
-    void setIndexViewHidden(bool hidden);
-    void showIndexWithIdentifier(int identifier);
+    void setIndexViewHidden(bool hidden) override;
+    void showIndexWithIdentifier(int identifier) override;
     void liangBiDataIsRequired();
     void MACDDataIsRequired();
     bool isCurveHidden(const QString& identifier) const;
@@ -120,8 +124,8 @@ public:
     void swipeCrossToLeft();
     void swipeCrossToRight();
     bool escToCancelCross();
-    void resetThemeToWhite();
-    void resetThemeToBlack();
+    void resetThemeToWhite() override;
+    void resetThemeToBlack() override;
 
     // "HHmm" of an instant in the market's zone (New York for US markets, else Shanghai).
     QString getHHmmDateFromDoubleNumber(double secondsSince1970) const;

@@ -4,6 +4,7 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/Drawing/CurveObject.h"
 #include "GUI_Layer/Drawing/KLineRequestModule.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageKLineChart.h"
 #include "GUI_Layer/WindowController/KLineSettingDelegate.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ class TimerFactory;
 // menu and settings). Main thread only.
 class KlineGraphView : public QVBaseView,
                        public ReceiveDispatchData,
+                       public PageKLineChart,
                        public KLineSettingDelegate,
                        private KLineRequestModule::Host
 {
@@ -65,19 +67,19 @@ public:
 
     // Host properties. Flags are copied into the plot item when it is installed.
     QString stockCode() const { return m_requests.stockCode(); }
-    void setStockCode(const QString& code) { m_requests.setStockCode(code); }
+    void setStockCode(const QString& code) override { m_requests.setStockCode(code); }
     QString market() const { return m_requests.market(); }
-    void setMarket(const QString& market) { m_requests.setMarket(market); }
+    void setMarket(const QString& market) override { m_requests.setMarket(market); }
     // "", "fuquan=Q" or "fuquan=B"; read from the user default "ExRightType" at creation.
     QString exRightStateStr() const { return m_requests.exRightStateStr(); }
     void setExRightStateStr(const QString& state) { m_requests.setExRightStateStr(state); }
     const QVariantList& titleDataArray() const { return m_titleDataArray; }
     // A different array goes to the plot item and redraws the price title row.
-    void setTitleDataArray(const QVariantList& titles);
+    void setTitleDataArray(const QVariantList& titles) override;
     bool showCrossLine() const { return m_showCrossLine; }
-    void setShowCrossLine(bool show) { m_showCrossLine = show; }
+    void setShowCrossLine(bool show) override { m_showCrossLine = show; }
     bool showFloatBox() const { return m_showFloatBox; }
-    void setShowFloatBox(bool show) { m_showFloatBox = show; }
+    void setShowFloatBox(bool show) override { m_showFloatBox = show; }
     bool disableKLineSettingBtn() const { return m_disableKLineSettingBtn; }
     void setDisableKLineSettingBtn(bool disable) { m_disableKLineSettingBtn = disable; }
     bool disableKLineIndexTitle() const { return m_disableKLineIndexTitle; }
@@ -98,7 +100,7 @@ public:
     bool canRequestRequiredDataFlag() const { return m_requests.canRequestRequiredDataFlag(); }
     // True once a reply has been taken since the last reset; hosts cancel pushes only then.
     bool kLineHasData() const { return m_requests.kLineHasData(); }
-    bool isIndexGraphHidden() const { return m_isIndexGraphHidden; }
+    bool isIndexGraphHidden() const override { return m_isIndexGraphHidden; }
     KLineViewModel* viewModel() const { return m_requests.viewModel(); }
     KLinePlotItem* plotItem() const { return m_plotItem.get(); }
     const std::vector<CurveObject>& curvesMArray() const { return m_curvesMArray; }
@@ -106,15 +108,17 @@ public:
 
     // ---- Requests ----
     // The newest 399 bars of the cycle, from scratch (level 5, step size 1, no scroll).
-    void requestData(std::uint64_t cycle);
+    QWidget* chartView() override { return this; }
+    ReceiveDispatchData* dataRequester() override { return this; }
+    void requestData(std::uint64_t cycle) override;
     // The cycle again after an ex-rights change, as many bars as were loaded; level, step
     // size and scroll offset stay.
     void requestExRight(std::uint64_t cycle);
     // requireDataCount bars older than the earliest loaded one; one at a time.
     void requestRequiredData() { m_requests.requestRequiredData(); }
-    void order() { m_requests.order(); }
+    void order() override { m_requests.order(); }
     // Cancels the pushes and stops the refresh.
-    void deleteOrder() { m_requests.deleteOrder(); }
+    void deleteOrder() override { m_requests.deleteOrder(); }
     void replacePushWithRequest() { m_requests.replacePushWithRequest(); }
     void resetProperties();
 
@@ -149,13 +153,13 @@ public:
     // Replaces the curve of the same identifier (which moves to the end) or appends it.
     void addCurveObject(const CurveObject& curve);
     // 0 MACD, 1 KDJ, 2 RSI, 3 BOLL, 4 CCI; other ids do nothing.
-    void showIndexWithIdentifier(int identifier);
+    void showIndexWithIdentifier(int identifier) override;
     void MACDDataIsRequired();
     void KDJDataIsRequired();
     void RSIDataIsRequired();
     void BOLLDataIsRequired();
     void CCIDataIsRequired();
-    void setIndexViewHidden(bool hidden);
+    void setIndexViewHidden(bool hidden) override;
 
     // ---- Plot item ----
     // Installs the item (a new KLinePlotItem when null) with the view's flags, as on first
@@ -165,8 +169,8 @@ public:
     // starts hidden.
     void resetPlotItem(std::unique_ptr<KLinePlotItem> item);
     void KLineViewFrameDidChanged();
-    void resetThemeToWhite();
-    void resetThemeToBlack();
+    void resetThemeToWhite() override;
+    void resetThemeToBlack() override;
 
     // ---- Keys and crosshair (KlineGraphViewInput.cpp) ----
     // Space, Return and keypad Enter answer the plot item's history pop-up (false without a

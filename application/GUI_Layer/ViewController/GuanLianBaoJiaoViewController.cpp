@@ -28,7 +28,7 @@ void fill(QWidget* host, QWidget* child)
 }
 
 GuanLianBaoJiaoViewController::GuanLianBaoJiaoViewController(const QVTableServices& services, QObject* parent)
-    : ViewController(parent), m_services(services)
+    : PageRelatedQuotes(parent), m_services(services)
 {
 }
 

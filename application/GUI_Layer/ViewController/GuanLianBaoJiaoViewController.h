@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI_Layer/AppKit/AppKitSubClass/QVTableServices.h"
-#include "Platform/ViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageRelatedQuotes.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ class SuoShuBanKuaiTableController;
 //
 // Contract: GUI thread only. The tables live as long as the pane; their quote services come
 // from the services given (the shared ones where none).
-class GuanLianBaoJiaoViewController : public ViewController
+class GuanLianBaoJiaoViewController : public PageRelatedQuotes
 {
     Q_OBJECT
 
@@ -32,13 +32,13 @@ public:
     void addNotificationForSelf();
 
     // The stock key: market code then stock code. Loads the view first.
-    void requestForSuoShuBanKuaiWithLinkCode(const QString& stockKey);
+    void requestForSuoShuBanKuaiWithLinkCode(const QString& stockKey) override;
     // A sector change: {"linkCode", "name"}; anything else gives the empty sector, which the
     // constituents table ignores.
     void requestForBanKuaiGeGuWithLinkCode(const QVariant& sector);
     // The sector table first, then the constituents table; nothing before the view loads.
     void order();
-    void deleteOrder();
+    void deleteOrder() override;
 
     QVBaseView* geGuContentView() const { return m_geGuContentView; }
     QVBaseView* suoShuBanKuaiView() const { return m_suoShuBanKuaiView; }

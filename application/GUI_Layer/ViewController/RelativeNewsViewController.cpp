@@ -61,7 +61,7 @@ RelativeNewsViewController::RelativeNewsViewController(QObject* parent) : Relati
 }
 
 RelativeNewsViewController::RelativeNewsViewController(const Services& services, QObject* parent)
-    : ViewController(parent),
+    : PageNewsList(parent),
       m_services(services),
       m_login(services.login ? services.login : &QuoteLoginService::sharedInstance()),
       m_center(services.notifications ? services.notifications : &NotificationCenter::sharedInstance())

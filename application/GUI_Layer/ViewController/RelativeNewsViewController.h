@@ -3,7 +3,7 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeNewsDispatchData.h"
 #include "GUI_Layer/ViewController/模型/NewsItem.h"
 #include "GUI_Layer/ViewController/模型/NewsTreeItem.h"
-#include "Platform/ViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageNewsList.h"
 
 #include <QPointer>
 
@@ -33,7 +33,7 @@ class RelativeNewsTableModel;
 //
 // Contract: GUI thread only. Loading the view creates the two request modules, so the request
 // operations load it first. The observation ends with the controller.
-class RelativeNewsViewController : public ViewController, public RelativeNewsDispatchData
+class RelativeNewsViewController : public PageNewsList, public RelativeNewsDispatchData
 {
     Q_OBJECT
 
@@ -48,7 +48,6 @@ public:
         NotificationCenter* notifications = nullptr;
     };
 
-    using OpenURLBlock = std::function<void(const QString& address)>;
 
     static constexpr int GeGuTableFlag = 0;
     static constexpr int HangYeTableFlag = 1;
@@ -62,16 +61,16 @@ public:
     void addNotificationForSelf();
 
     const OpenURLBlock& myOpenURLBlock() const { return m_myOpenURLBlock; }
-    void setMyOpenURLBlock(OpenURLBlock block) { m_myOpenURLBlock = std::move(block); }
+    void setMyOpenURLBlock(OpenURLBlock block) override { m_myOpenURLBlock = std::move(block); }
     const QString& stockCode() const { return m_stockCode; }
-    void setStockCode(const QString& code) { m_stockCode = code; }
+    void setStockCode(const QString& code) override { m_stockCode = code; }
     const QString& market() const { return m_market; }
     // Relabels both lists.
-    void setMarket(const QString& market);
+    void setMarket(const QString& market) override;
 
-    void requestForNewsTree();
+    void requestForNewsTree() override;
     // Nothing while the code or the market is empty.
-    void requestForNewsTable();
+    void requestForNewsTable() override;
     // The left pane takes the view's whole width; the right one gets a zero frame.
     void hideRightView();
 

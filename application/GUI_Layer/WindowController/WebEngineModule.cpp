@@ -4,6 +4,7 @@
 #include "GUI_Layer/ViewController/XuanGuViewController.h"
 #include "GUI_Layer/ViewController/YingYongViewController.h"
 #include "GUI_Layer/ViewController/ZiXunViewController.h"
+#include "GUI_Layer/WindowController/WebEngineEmbeddedView.h"
 #include "GUI_Layer/WindowController/WebViewWindowController.h"
 
 WebWindow* WebEngineModule::createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent)
@@ -24,6 +25,11 @@ QVBaseViewController* WebEngineModule::createPage(Page page, const WebPageServic
         return new YingYongViewController(services, parent);
     }
     return nullptr;
+}
+
+EmbeddedWebView* WebEngineModule::createEmbeddedWebView(QWidget* parent)
+{
+    return new WebEngineEmbeddedView(parent);
 }
 
 // The module's entry point, which WebModuleLoader looks up by name.

@@ -9,4 +9,5 @@ class WebEngineModule : public WebModule
 public:
     WebWindow* createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent) override;
     QVBaseViewController* createPage(Page page, const WebPageServices& services, QObject* parent) override;
+    EmbeddedWebView* createEmbeddedWebView(QWidget* parent) override;
 };

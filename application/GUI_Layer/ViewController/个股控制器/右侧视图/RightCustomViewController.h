@@ -8,7 +8,8 @@ class RightCustomViewController : public RightColumnHolderController
     Q_OBJECT
 
 public:
-    static constexpr int TopHeight = 400;
+    // The statistics table starts collapsed: a click expands it by 114.
+    static constexpr int TopHeight = 359;
 
     using RightColumnHolderController::RightColumnHolderController;
 

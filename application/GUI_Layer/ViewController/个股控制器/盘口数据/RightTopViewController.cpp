@@ -53,7 +53,7 @@ QVButton* plainButton(QWidget* parent, const QSize& size)
 
 RightTopViewController::RightTopViewController(std::unique_ptr<RightTopPanelModel> model, ForumRule forumRule,
                                                const Services& services, QObject* parent)
-    : ViewController(parent),
+    : PageTopPanel(parent),
       m_model(std::move(model)),
       m_forumRule(forumRule),
       m_selfStock(services.selfStock ? services.selfStock : &SelfStockStore::sharedInstance()),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/ViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTopPanel.h"
 
 #include <QHash>
 #include <QStringList>
@@ -29,7 +29,7 @@ class SelfStockStore;
 // changeUpdateSelfStockButtonState runs again (the container calls it on a page switch and on
 // the store's "selfStockChangeNotification"); a refused addition therefore leaves it disabled
 // until then. Before any stock is set, a click asks nothing of the store.
-class RightTopViewController : public ViewController
+class RightTopViewController : public PageTopPanel
 {
     Q_OBJECT
 
@@ -54,24 +54,25 @@ public:
     RightTopPanelModel& model() const { return *m_model; }
     // What the container takes off the data service (removeObjectFromMapTable).
     ReceiveDispatchData* requester() const;
+    ReceiveDispatchData* dataRequester() const override { return requester(); }
 
-    void requestForStateData(const QString& code, const QString& market);
+    void requestForStateData(const QString& code, const QString& market) override;
     void order();
-    void deleteOrder();
+    void deleteOrder() override;
 
-    QVButton* updateSelfStockBtn() const { return m_selfStockButton; }
+    QVButton* updateSelfStockBtn() const override { return m_selfStockButton; }
     QVButton* torvickBtn() const { return m_forumButton; }
     // The image name of the self-stock button's face; empty for the delete face.
     const QString& selfStockButtonImage() const { return m_selfStockImage; }
-    void changeUpdateSelfStockButtonState();
+    void changeUpdateSelfStockButtonState() override;
     void updateSelfStock();
     void showTorvickWebWindow();
     // A null block keeps the held one.
-    void setMyOpenURLBlock(OpenUrlBlock block);
+    void setMyOpenURLBlock(OpenUrlBlock block) override;
     const OpenUrlBlock& myOpenURLBlock() const { return m_openUrlBlock; }
 
-    virtual void resetThemeToWhite() { applyFixedLook(); }
-    virtual void resetThemeToBlack() { applyFixedLook(); }
+    void resetThemeToWhite() override { applyFixedLook(); }
+    void resetThemeToBlack() override { applyFixedLook(); }
 
     static bool isForumButtonHidden(ForumRule rule, const CustomInfo& customInfo);
 

@@ -49,7 +49,7 @@ QSet<QString>& classesWithPlacedPie()
 
 TickListViewController::TickListViewController(const TickListMember& member, MacDataService* dataService,
                                                QObject* parent)
-    : ViewController(parent),
+    : PageTickList(parent),
       m_member(member),
       m_dataService(dataService),
       m_model(std::make_unique<TickListModel>(member, dataService))
@@ -95,6 +95,11 @@ void TickListViewController::clearCacheDataAndReset()
 void TickListViewController::initObjects()
 {
     m_model->initObjects();
+}
+
+ReceiveDispatchData* TickListViewController::dataRequester() const
+{
+    return m_model.get();
 }
 
 int TickListViewController::getDealDetailTableRowsNumber() const
@@ -349,7 +354,12 @@ void TickListViewController::updateDealDetailsView()
         return;
     m_model->setNumberOfRow(std::max(0, tableAreaHeight()) / m_member.rowHeight);
     m_tableModel->reloadData();
+    scrollDealDetailsToLastRow();
+}
+
+void TickListViewController::scrollDealDetailsToLastRow()
+{
     const int rows = m_model->getDealDetailTableRowsNumber();
-    if (rows >= 1)
+    if (m_table && rows >= 1)
         m_table->scrollTo(m_tableModel->index(rows - 1, 0));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/ViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTickList.h"
 
 #include <QList>
 
@@ -26,7 +26,7 @@ struct TickListMember;
 // destroying it takes it and its pie off the data service and sends nothing. Only the rows
 // that fit in the table's height are shown (17 a row; 22 below the futures list's column
 // titles); a resize of the list's view redraws.
-class TickListViewController : public ViewController
+class TickListViewController : public PageTickList
 {
     Q_OBJECT
 
@@ -36,17 +36,19 @@ public:
     TickListModel& model() const { return *m_model; }
     // What the container takes off the data service (removeObjectFromMapTable).
     TickListModel* requester() const { return m_model.get(); }
+    ReceiveDispatchData* dataRequester() const override;
 
-    void requestForDealDetailData(const QString& code, const QString& market);
-    void order();
+    void requestForDealDetailData(const QString& code, const QString& market) override;
+    void order() override;
     // Cancels the tick pushes, and the pie's when the list has one.
-    void deleteOrder();
+    void deleteOrder() override;
     void setStockCode(const QString& code);
     void setMarket(const QString& market);
     // The A-share and fund lists' reset: no rows, no previous close, nothing accepted.
-    void clearCacheDataAndReset();
+    void clearCacheDataAndReset() override;
     void initObjects();
     int getDealDetailTableRowsNumber() const;
+    void scrollDealDetailsToLastRow() override;
 
     QTableView* dealDetailsTable() const { return m_table; }
     QVBaseView* contentView() const { return m_contentView; }
@@ -55,18 +57,18 @@ public:
     QVBaseView* detailAndCapitalSwitchView() const { return m_switchView; }
     QVBaseView* moreTipView() const { return m_moreTipView; }
     QVButton* detailBtn() const { return m_detailBtn; }
-    QVButton* capitalBtn() const { return m_capitalBtn; }
+    QVButton* capitalBtn() const override { return m_capitalBtn; }
     QScrollArea* capitalScrollView() const { return m_capitalScrollView; }
     QVBaseView* viewForCapital() const { return m_viewForCapital; }
     CapitalPieChartView* capitalPieView() const { return m_capitalPieView; }
 
-    void capitalBtnClicked();
+    void capitalBtnClicked() override;
     void detailBtnClicked();
     // The pie area's scroller, document and (once per class) the pie's place.
     void updateZiJinView();
 
-    virtual void resetThemeToWhite() {}
-    virtual void resetThemeToBlack() {}
+    void resetThemeToWhite() override {}
+    void resetThemeToBlack() override {}
 
 protected:
     TickListViewController(const TickListMember& member, MacDataService* dataService, QObject* parent);

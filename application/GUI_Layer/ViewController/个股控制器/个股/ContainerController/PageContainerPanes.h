@@ -5,7 +5,9 @@
 
 // The panes of a single-stock page container, in points with the origin at a frame's
 // bottom-left and y up, as the containers' layouts give them. Each field is the frame of the
-// container outlet named beside it; a missing outlet is a frame of zeros.
+// container outlet named beside it; a missing outlet is a frame of zeros. The title strip and the
+// chart slot sit inside the chart area and follow its width by themselves: the rules set only
+// their heights and origins.
 struct PageContainerPaneFrames
 {
     QRectF chartArea;  // superViewForFK
@@ -18,6 +20,7 @@ struct PageContainerPaneFrames
     QRectF rightColumn; // rightView
     QRectF topSlot;    // the right-column holder's rightTopView
     QRectF bottomSlot; // the right-column holder's rightBottomView
+    QRectF holderSlot; // rightBottomView of the container: the slot the holder fills
     bool titleStripHidden = false;
     bool stateStripHidden = false;
 
@@ -50,7 +53,7 @@ public:
     static constexpr double StatisticsStep = 114;
     static constexpr double StatisticsCollapsedAbove = 359;
 
-    // rightDeltaX starts as the width of the holder's bottom slot: the column is shown.
+    // rightDeltaX starts as the width of the holder's slot: the column is shown.
     PageContainerPanes(const PageContainerPaneFrames& frames, const PageContainerToggleFaces& faces);
 
     const PageContainerPaneFrames& frames() const { return m_frames; }
@@ -86,13 +89,18 @@ public:
     static QString statisticsToolTip(bool expanded); // "点击收起面板" / "点击查看更多数据"
 
     // Web pages replacing the charts (changeFrameFromFK) and the charts coming back
-    // (changeFrameFromGeGuZiLiao); each ends with changeRelativeNewsViewFrame.
+    // (changeFrameFromGeGuZiLiao); each ends with changeRelativeNewsViewFrame. The right toggle
+    // is hidden exactly while a web page is up, so entering again from a web page, or leaving
+    // from a chart mode, does nothing.
     void enterWebMode();
     void leaveWebMode();
-    // changeRelativeNewsViewFrame for the mode now selected.
+    // changeRelativeNewsViewFrame for the mode now selected. Not repeatable: a second call in a
+    // web mode takes the switch bar's 26 again, so the mode switches go through the two above.
     void changeRelativeNewsViewFrame(bool webMode);
 
 private:
+    void swingRightColumn(); // moveRightColumn, then rightDeltaX changes sign
+
     PageContainerPaneFrames m_frames;
     PageContainerToggleFaces m_faces;
     double m_rightDeltaX;

@@ -48,6 +48,17 @@ SingleStockRightTopModel& SingleStockRightTopViewController::panelModel() const
     return *m_data;
 }
 
+QWidget* SingleStockRightTopViewController::statisticsTable() const
+{
+    return m_stateTable;
+}
+
+void SingleStockRightTopViewController::setStatisticsClickAction(std::function<void()> action)
+{
+    view();
+    connect(m_stateTable, &QTableView::clicked, this, [action = std::move(action)] { action(); });
+}
+
 void SingleStockRightTopViewController::clearCacheDataAndReset()
 {
     m_data->clearCacheDataAndReset();
@@ -75,6 +86,8 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
         {SingleStockRightTopModel::Label, SingleStockRightTopModel::FirstValue, SingleStockRightTopModel::SecondLabel,
          SingleStockRightTopModel::SecondValue},
         StateRowHeight);
+    // The statistics give way first when the container collapses them into a shorter slot.
+    panel.m_detailAreaView->setMinimumHeight(1);
     column->addWidget(panel.m_saleView);
     column->addWidget(panel.m_buyView);
     column->addWidget(panel.m_detailAreaView);

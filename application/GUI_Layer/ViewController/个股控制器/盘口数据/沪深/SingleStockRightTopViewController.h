@@ -26,7 +26,7 @@ public:
 
     SingleStockRightTopModel& panelModel() const;
     // Empties the kept values and arrays; the head keeps its texts until the next snapshot.
-    void clearCacheDataAndReset();
+    void clearCacheDataAndReset() override;
 
     QVBaseView* biaoTouView() const { return m_biaoTouView; }
     QLabel* stockNameTF() const { return m_stockName; }
@@ -42,6 +42,8 @@ public:
     QTableView* buyFiveItemsTable() const { return m_bidTable; }
     // A click on it emits clicked; the container connects its expand-or-collapse action.
     QTableView* stateTable() const { return m_stateTable; }
+    QWidget* statisticsTable() const override;
+    void setStatisticsClickAction(std::function<void()> action) override;
     QVBaseView* functionAreaView() const { return m_functionAreaView; }
     QList<QVBaseView*> areaViews() const;
 

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "PageContainerLeftPane.h"
+#include "PageContainerPanes.h"
+#include "PageContainerStockHooks.h"
+#include "PageContainerUpdating.h"
+#include "QVPageBaseViewController.h"
+#include "Public/EnvironmentVariablesManager.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class EmbeddedWebView;
+class FenShiCurveStateViewController;
+class KLineCurveStateControlViewController;
+class MacDataService;
+class PageChart;
+class PageChartHeader;
+class PageIntradayChart;
+class PageKLineChart;
+class PageNewsList;
+class PageRelatedQuotes;
+class PageTickList;
+class PageTopPanel;
+class QAbstractButton;
+class QPushButton;
+class QVBaseView;
+class ReceiveDispatchData;
+class RelativeControlViewController;
+class RightColumnHolderController;
+
+// The outlets a family's layout makes (the view owns them; a missing one stays null).
+struct FamilyPageOutlets
+{
+    QPointer<QVBaseView> topView;
+    QPointer<QVBaseView> showAndHideView;
+    QPointer<QPushButton> showAndHideLeftBtn;
+    QPointer<QPushButton> showAndHideRightBtn;
+    QPointer<QVBaseView> viewForFKTitle;
+    QPointer<QVBaseView> superViewForFK;
+    QPointer<QVBaseView> viewForFK;
+    QPointer<QVBaseView> fenShiKLineStateControlView;
+    QPointer<QVBaseView> relativeControlView;
+    QPointer<QVBaseView> relativeNewsView;
+    QPointer<QVBaseView> rightView;
+    QPointer<QVBaseView> rightBottomView;
+    QPointer<QVBaseView> viewForWebView;
+};
+
+// How a family container makes its children. The program's containers fill every member with
+// their real classes; tests put recording doubles in. A chart is its own view.
+struct FamilyPageChildren
+{
+    std::function<std::unique_ptr<PageChartHeader>()> makeHeader;
+    std::function<PageIntradayChart*()> makeIntradayChart;
+    std::function<PageKLineChart*()> makeKLineChart;
+    std::function<std::unique_ptr<FenShiCurveStateViewController>()> makeIntradayStateBar;
+    std::function<std::unique_ptr<KLineCurveStateControlViewController>()> makeKLineStateBar;
+    std::function<std::unique_ptr<PageNewsList>()> makeNewsList;
+    std::function<std::unique_ptr<PageRelatedQuotes>()> makeRelatedQuotes;
+    std::function<std::unique_ptr<RightColumnHolderController>()> makeHolder;
+    std::function<std::unique_ptr<PageTopPanel>()> makeTopPanel;
+    std::function<std::unique_ptr<PageTickList>()> makeTickList;
+    std::function<EmbeddedWebView*(QWidget* parent)> makeWebView;
+};
+
+// The services a family container works with; null members take the shared ones.
+struct FamilyPageServices
+{
+    MacDataService* dataService = nullptr;
+    EnvironmentVariablesManager* cycles = nullptr;
+};
+
+// The base of the single-stock page's family containers (A shares, funds, indices, HK stocks,
+// sectors, US stocks, index futures, HK and major indices): the family's cycle store, the
+// children each family has and the slots they sit in, the steps of a page update, and the pane
+// moves of the pane model. A family adds its layout, its menu and its traits.
+//
+// Contract: GUI thread only. The layout (buildLayout) runs when the view loads; the children
+// are made by the family's start-up, once each. The pane moves read the outlets' frames (origin
+// bottom-left, y up), run the model and put back only what changed. A right-column or statistics
+// animation completes on the main queue; until then both toggles do nothing.
+class FamilyPageContainerController : public QVPageBaseViewController,
+                                      public PageContainerUpdating,
+                                      public PageContainerStockHooks,
+                                      public PageContainerLeftPane
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* ImageNameProperty = "imageName";
+
+    ~FamilyPageContainerController() override;
+
+    // Toggle faces: the image shown and its name kept beside it, which the rules compare.
+    static void setToggleImage(QAbstractButton* button, const QString& imageName, const QString& toolTip);
+    static QString toggleImage(const QAbstractButton* button);
+    // A view's frame in its parent (origin bottom-left, y up); zeros for none.
+    static QRectF paneFrame(const QWidget* view);
+
+    // ---- The family's cycle store.
+    quint64 storedCycle() const;
+    void storeCycle(quint64 cycle);
+
+    // ---- Page update.
+    // Shows the stock in the parameters; a missing or empty market changes nothing.
+    void updatePageControllerView() override;
+    void refreshAllModules() override;
+    void actionForSelfStockUpdate() override;
+    void deleteOrderForFK();
+    void deleteOrderForPanKou();
+    void deleteOrderForGuLianBaoJiao();
+    void deleteOrderAGuVC();
+    // Families whose panels take a new stock otherwise override it.
+    virtual void reloadDataForGeGuPanKou();
+    void reloadDataForZiXunTable();
+    void reloadDataForGuanLianBaoJiaTables();
+    void reloadDataForSuoShuBanKuaiTable();
+    void upDateKLineView();
+    // The intraday chart gets the stock and asks for it, in the chart slot.
+    void reloadIntradayChart();
+    // The news list takes a non-empty block; the container keeps none.
+    void setMyOpenURLBlock(const OpenURLBlock& block) override;
+    void resetThemeToWhite() override;
+    void resetThemeToBlack() override;
+
+    // ---- Pane moves.
+    PageContainerPaneFrames paneFrames() const;
+    PageContainerToggleFaces toggleFaces() const;
+    double rightDeltaX() const { return m_rightDeltaX; }
+    bool isDuringAnimation() const { return m_isDuringAnimation; }
+    void showOrHideRelativeNewsView();
+    void geGuXinWenZiXunBtnSelected(QObject* sender);
+    void guanLianBaoJiaBtnSelected(QObject* sender);
+    void changeFrameForRelativeNewsViewWithDelta(double delta, double relativeControlViewHeight);
+    void setZiXunControlBtnState();
+    // The bottom toggle's face for the pane as the layout has it.
+    void showBottomToggleFace();
+    void resetRelativeNewsView(QWidget* shown);
+    void showAndHideRightClick(QObject* sender);
+    void showAndHideLeftClick(QObject* sender);
+    void leftViewHiddenChange() override;
+    void changeFenShiKLineStateControlViewFrame(double duration);
+    void panKouStateFrameChanged();
+    void setViewForFKTitleHidden(bool hidden);
+    void setFenShiKLineIndexStateControlViewHidden(bool hidden);
+    void changeFrameFromFK();
+    void changeFrameFromGeGuZiLiao();
+    void changeRelativeNewsViewFrame();
+
+    // ---- Outlets and children.
+    const FamilyPageOutlets& outlets();
+    PageChartHeader* fenShiTitleView() const { return m_fenShiTitleView.get(); }
+    PageIntradayChart* fenshiView() const;
+    PageKLineChart* klineView() const;
+    FenShiCurveStateViewController* fenShiStateControlVC() const { return m_fenShiStateControlVC.get(); }
+    KLineCurveStateControlViewController* kLineStateControlVC() const { return m_kLineStateControlVC.get(); }
+    RelativeControlViewController* relativeControlVC() const { return m_relativeControlVC.get(); }
+    PageNewsList* relativeNewsVC() const { return m_relativeNewsVC.get(); }
+    PageRelatedQuotes* guanLianBaoJiaVC() const { return m_guanLianBaoJiaVC.get(); }
+    RightColumnHolderController* rightColumnHolder() const { return m_holder.get(); }
+    PageTopPanel* topPanel() const { return m_topPanel.get(); }
+    PageTickList* tickList() const { return m_tickList.get(); }
+    const QVariantList& titleDataArray() const { return m_titleDataArray; }
+    bool shouldReloadGuanLianBaoJiaTable() const { return m_shouldReloadGuanLianBaoJiaTable; }
+
+protected:
+    FamilyPageContainerController(EnvironmentVariablesManager::Kind cycleKind, FamilyPageChildren children,
+                                  const FamilyPageServices& services, QObject* parent, NotificationCenter* center);
+
+    // The family's layout resource: the view with its outlets filled in.
+    virtual QWidget* buildLayout(FamilyPageOutlets& outlets) = 0;
+    QWidget* loadView() override;
+
+    // Page-update steps a family fills in.
+    virtual void changeViewStateToGeGu();
+    virtual void updateMainDataWithSecondMenuState() {}
+    virtual void showOrHideExRightBtn() {}
+    // Web modes replace the charts (company profile, diagnosis).
+    virtual bool isWebMode() const { return false; }
+    // The header follows the right column (changeFKTitleState).
+    virtual void changeFKTitleState() {}
+
+    // Start-up steps: each child made once and placed in its slot.
+    void placeHeader();
+    void makeCharts(int intradayInstanceId);
+    void makeStateBars();
+    void placeSwitchBar();
+    void placeBottomPane();
+    void placeRightColumnPanels();
+    // The stock's identity from a top panel's title notification, for the shown code: kept and
+    // handed to the K-line chart.
+    void takeTitleData(const QVariantList& identity);
+    void setRightDeltaX(double delta) { m_rightDeltaX = delta; }
+    // The chart into the chart slot, following its size.
+    void placeChartInSlot(PageChart* chart);
+    bool isNewsListVisible() const;
+    bool isRelatedQuotesVisible() const;
+    MacDataService& dataService() const { return *m_dataService; }
+    const FamilyPageChildren& childFactory() const { return m_children; }
+
+private:
+    void removeFromDataService(ReceiveDispatchData* requester);
+    void selectSwitchButtonForPane(QObject* sender);
+    void movePanes(const std::function<void(PageContainerPanes&)>& move);
+    void applyPanes(const PageContainerPanes& panes, const PageContainerPaneFrames& before);
+    void applyFaces(const PageContainerPanes& panes);
+    PageContainerPanes currentPanes() const;
+    void runAnimationGroup(std::function<void()> completion);
+    void applyTheme(void (PageTopPanel::*panel)(), void (PageTickList::*ticks)(), void (PageChart::*chart)());
+
+    EnvironmentVariablesManager::Kind m_cycleKind;
+    FamilyPageChildren m_children;
+    MacDataService* m_dataService;
+    EnvironmentVariablesManager* m_cycles;
+    FamilyPageOutlets m_outlets;
+
+    std::unique_ptr<PageChartHeader> m_fenShiTitleView;
+    PageIntradayChart* m_fenshiView = nullptr;
+    QPointer<QWidget> m_fenshiWidget;
+    PageKLineChart* m_klineView = nullptr;
+    QPointer<QWidget> m_klineWidget;
+    std::unique_ptr<FenShiCurveStateViewController> m_fenShiStateControlVC;
+    std::unique_ptr<KLineCurveStateControlViewController> m_kLineStateControlVC;
+    std::unique_ptr<RelativeControlViewController> m_relativeControlVC;
+    std::unique_ptr<PageNewsList> m_relativeNewsVC;
+    std::unique_ptr<PageRelatedQuotes> m_guanLianBaoJiaVC;
+    std::unique_ptr<RightColumnHolderController> m_holder;
+    std::unique_ptr<PageTopPanel> m_topPanel;
+    std::unique_ptr<PageTickList> m_tickList;
+
+    QVariantList m_titleDataArray;
+    double m_rightDeltaX = 0;
+    bool m_isDuringAnimation = false;
+    bool m_shouldReloadGuanLianBaoJiaTable = false;
+    QString m_savedRightToggleImage;
+    QString m_savedBottomToggleImage;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "AGuPageContainerLayout.h"
+
+#include "Deep_Layer/QuoteInstanceIds.h"
+#include "GUI_Layer/WindowController/WebWindow.h"
+
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerCompanyProfile.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerExRights.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerGestures.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerKeys.h"
+
+class Endpoints;
+
+// The page container of A shares, and of every market the single-stock page's table does not
+// name: intraday or candlestick chart under a title strip, the indicator strip, the news or
+// related quotes in the bottom pane, and the A-share quote panel over the tick list on the right.
+// F9 anywhere in the application switches it to the diagnosis page while it lives.
+//
+// Contract: GUI thread only. Start-up (viewDidLoad) makes every child once; a page update moves
+// them all to the stock in the parameters.
+class AGuPageContainerController : public FamilyPageContainerController,
+                                  public PageContainerKeys,
+                                  public PageContainerExRights,
+                                  public PageContainerCompanyProfile,
+                                  public PageContainerGestures
+{
+    Q_OBJECT
+
+public:
+    static constexpr int IntradayInstanceId = QuoteInstanceIds::AShareIntraday;
+
+    // Empty members take the program's.
+    struct Parts
+    {
+        FamilyPageChildren children;
+        FamilyPageServices services;
+        std::function<QWidget*(FamilyPageOutlets&, AGuMenuOutlets&)> layout;
+        std::function<WebWindow*(QObject* parent)> makeWebWindow;
+        const Endpoints* endpoints = nullptr;
+    };
+
+    explicit AGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
+    AGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    ~AGuPageContainerController() override;
+
+    // The program's children: the real charts, header, bars, lists and panels.
+    static FamilyPageChildren programChildren();
+
+    void viewDidLoad() override;
+    void initSelfObjects();
+    void setErJiMenuState();
+    void initAllView();
+    void setSelectedItem(QObject* item);
+    void fenshiClick(QObject* sender);
+    void resetFenShiKLineStateControlView(QWidget* control);
+    void changeFKTitleState() override;
+    void updateFenShiKLineTitle(const Notification& notification) override;
+    // The top panel's forum button: the stock's forum page in the forum window.
+    void openForumPage();
+
+    // Chart modes, cycles, ex-rights, keys and gestures come with the chart modes.
+    void kLineClick(QObject* sender);
+    void geguClick(QObject* sender) override;
+    // F9 presses it too.
+    virtual void zhenGuClick(QObject* sender);
+    void showOrHideExRightBtn() override;
+    void switchEX_RightState();
+    void EX_RightSubMenuClick();
+    QVButton* companyProfileButton() const override;
+    bool keyDownInMainWindow(QKeyEvent* event) override;
+    bool ESCKeyDown() override;
+    void switchFenShiKLine() override;
+    void switchKLineCycle() override;
+    void upArrowKeyDown() override;
+    void downArrowKeyDown() override;
+    void leftArrowKeyDown() override;
+    void rightArrowKeyDown() override;
+    void shortcutKeyToQianFuQuan() override;
+    void shortcutKeyToHouFuQuan() override;
+    void passScrollingToGeGuWithEvent(const PageInputEvent& event) override;
+    void passMagnifyToGeGuWithEvent(const PageInputEvent& event) override;
+
+    const AGuMenuOutlets& menu();
+    // Made on first use; the container answers its pages' new-window requests.
+    EmbeddedWebView* webViewForGeGu();
+    WebWindow* aGuWebViewWC() const { return m_aGuWebViewWC; }
+    bool isF9MonitorInstalled() const { return m_f9Event != nullptr; }
+
+protected:
+    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
+    void viewDidDisappear() override;
+    void updateMainDataWithSecondMenuState() override;
+    void changeViewStateToGeGu() override;
+    bool isWebMode() const override;
+
+private:
+    void installF9Monitor();
+    bool isSelected(const QVButton* item) const;
+    bool isKLineMode() const;
+    void openNewWindowInBrowser(const QUrl& address);
+
+    Parts m_parts;
+    AGuMenuOutlets m_menu;
+    EmbeddedWebView* m_webViewForGeGu = nullptr;
+    QPointer<QWidget> m_webWidget;
+    QPointer<WebWindow> m_aGuWebViewWC;
+    QObject* m_f9Event = nullptr;
+};

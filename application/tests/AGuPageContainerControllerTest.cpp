@@ -1,0 +1,570 @@
+#include "AGuTestLayout.h"
+#include "FakeDataService.h"
+#include "FakeHttpServer.h"
+#include "FakeWebPagesServer.h"
+#include "NotificationSpy.h"
+#include "RecordingChartHeader.h"
+#include "RecordingIntradayChart.h"
+#include "RecordingKLineChart.h"
+#include "RecordingNewsList.h"
+#include "RecordingPageChildren.h"
+#include "RecordingRelatedQuotes.h"
+#include "RecordingTickList.h"
+#include "RecordingTopPanel.h"
+#include "RecordingWebView.h"
+#include "RecordingWebWindow.h"
+#include "UrlOpenerCapture.h"
+
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/沪深/AGuPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnHolderController.h"
+#include "Platform/Endpoints.h"
+#include "Platform/Notification.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/PropertyList.h"
+#include "Public/AppNotifications.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An A-share container on recording children, the test layout's frames and a fake data service
+// whose removals join the children's log; started, shown, its start-up log kept apart.
+struct AGuPage
+{
+    explicit AGuPage(int holderTopHeight = 360)
+        : doubles(holderTopHeight)
+    {
+        service.onRemoval = [this](ReceiveDispatchData* requester) { doubles.noteRemoval(requester); };
+        PropertyList::write(QVariantMap{{u"ForumHost"_s, http.baseAddress()}}, dir.filePath(u"Endpoints.plist"_s));
+        endpoints = Endpoints::load(dir.filePath(u"Endpoints.plist"_s));
+        container = std::make_unique<AGuPageContainerController>(parts(), nullptr, &center);
+        container->view()->show();
+        startLog = doubles.log;
+        doubles.log.clear();
+    }
+
+    AGuPageContainerController::Parts parts()
+    {
+        AGuPageContainerController::Parts made;
+        made.children = doubles.children();
+        made.services = {&service, &cycles};
+        made.layout = aGuTestLayout();
+        made.makeWebWindow = [this](QObject* parent) {
+            web = new RecordingWebWindow(parent);
+            return web;
+        };
+        made.endpoints = &endpoints;
+        return made;
+    }
+
+    void show(const QString& code, const QString& market)
+    {
+        container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, market}});
+        container->updatePageControllerView();
+    }
+    PageContainerPaneFrames frames() const { return container->paneFrames(); }
+    const FamilyPageOutlets& outlets() const { return container->outlets(); }
+    RelativeControlViewController& bar() const { return *container->relativeControlVC(); }
+    QString bottomToggle() const
+    {
+        return FamilyPageContainerController::toggleImage(bar().ziXunControlBtn());
+    }
+    QString rightToggle() const
+    {
+        return FamilyPageContainerController::toggleImage(outlets().showAndHideRightBtn);
+    }
+    static void runMainQueue() { QCoreApplication::processEvents(); }
+
+    QTemporaryDir dir;
+    FakeHttpServer http;
+    FakeWebPagesServer pages{http};
+    Endpoints endpoints;
+    FakeDataService service;
+    EnvironmentVariablesManager cycles;
+    NotificationCenter center;
+    NotificationSpy spy{center,
+                        {QString(AppNotification::closeHistoryFSNotification),
+                         QString(AppNotification::FocusDidChangedBetweenViews),
+                         QString(AppNotification::GeGuViewControllerLeftViewStateChange)}};
+    RecordingPageChildren doubles;
+    RecordingWebWindow* web = nullptr;
+    std::unique_ptr<AGuPageContainerController> container;
+    QStringList startLog;
+};
+
+// The calls of a page update up to the self-stock button, which every update makes.
+const QStringList UpdateCalls{u"fenshi deleteOrder"_s,
+                              u"fenshi remove"_s,
+                              u"kline deleteOrder"_s,
+                              u"kline remove"_s,
+                              u"top deleteOrder"_s,
+                              u"top remove"_s,
+                              u"ticks deleteOrder"_s,
+                              u"ticks remove"_s,
+                              u"top deleteOrder"_s,
+                              u"top remove"_s,
+                              u"top clearCacheDataAndReset"_s,
+                              u"top requestForStateData 600000 USHA"_s,
+                              u"ticks deleteOrder"_s,
+                              u"ticks remove"_s,
+                              u"ticks clearCacheDataAndReset"_s,
+                              u"ticks requestForDealDetailData 600000 USHA"_s,
+                              u"ticks order"_s};
+
+QStringList without(const QStringList& log, const QString& prefix)
+{
+    QStringList kept;
+    for (const QString& line : log)
+        if (!line.startsWith(prefix))
+            kept.append(line);
+    return kept;
+}
+
+} // namespace
+
+TEST(AGuPageContainerController, StartsWithoutAStockInTheIntradayModeAndRequestsNothing)
+{
+    AGuPage p;
+    EXPECT_TRUE(p.container->stockCode().isEmpty());
+    EXPECT_FALSE(p.container->stockCode().isNull()) << "the empty text, not a missing one";
+    EXPECT_FALSE(p.container->market().isNull());
+    EXPECT_TRUE(p.container->menu().fenshiBtn->isSelected());
+    EXPECT_FALSE(p.container->menu().riKBtn->isSelected());
+    EXPECT_FALSE(p.startLog.contains(u"fenshi requestData  "_s));
+    EXPECT_TRUE(p.service.writes().isEmpty());
+    EXPECT_EQ(p.doubles.fenshi->instanceId, AGuPageContainerController::IntradayInstanceId);
+    EXPECT_TRUE(p.doubles.fenshi->showCrossLine && p.doubles.fenshi->showFloatBox);
+    EXPECT_TRUE(p.doubles.kline->showCrossLine && p.doubles.kline->showFloatBox);
+    EXPECT_EQ(p.doubles.fenshi->parentWidget(), p.outlets().viewForFK.data()) << "the intraday chart is placed";
+    EXPECT_EQ(p.container->fenShiStateControlVC()->view()->parentWidget(),
+              p.outlets().fenShiKLineStateControlView.data());
+    EXPECT_TRUE(p.doubles.related->view()->isHidden());
+    EXPECT_FALSE(p.doubles.news->view()->isHidden());
+    EXPECT_TRUE(p.container->isF9MonitorInstalled());
+}
+
+TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildInOrder)
+{
+    AGuPage p;
+    p.show(u"600000"_s, u"USHA"_s);
+    const QStringList log = without(p.doubles.log, u"news "_s);
+    QStringList expected = UpdateCalls;
+    expected << u"fenshi deleteOrder"_s << u"fenshi requestData 600000 USHA"_s
+             << u"top changeUpdateSelfStockButtonState"_s;
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(p.doubles.log.constLast(), u"news requestForNewsTable 600000 USHA"_s) << "the news list is visible";
+    EXPECT_TRUE(p.doubles.top->updateSelfStockBtn()->isEnabled());
+    EXPECT_TRUE(p.container->shouldReloadGuanLianBaoJiaTable());
+}
+
+TEST(AGuPageContainerController, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
+{
+    for (const bool selected : {false, true}) {
+        AGuPage p;
+        p.doubles.ticks->capitalBtn()->setIsSelected(selected);
+        p.show(u"600000"_s, u"USHA"_s);
+        const qsizetype order = p.doubles.log.indexOf(u"ticks order"_s);
+        ASSERT_GE(order, 0);
+        EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, selected) << selected;
+        EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), selected ? 1 : 0);
+    }
+}
+
+TEST(AGuPageContainerController, AKLineModeReloadsTheCandlestickChartWithTheStoredCycle)
+{
+    AGuPage p;
+    p.cycles.setCycle(EnvironmentVariablesManager::SingleStock, 16);
+    p.container->setSelectedItem(p.container->menu().riKBtn);
+    p.spy.clear();
+    p.show(u"600000"_s, u"USHA"_s);
+    const QStringList log = without(p.doubles.log, u"news "_s);
+    QStringList expected = UpdateCalls;
+    expected << u"kline requestData 600000 USHA 16"_s << u"kline order"_s << u"top changeUpdateSelfStockButtonState"_s;
+    EXPECT_EQ(log, expected) << "the intraday chart is not requested";
+    EXPECT_EQ(p.doubles.kline->stockCode, u"600000"_s);
+    EXPECT_EQ(p.spy.count(AppNotification::closeHistoryFSNotification), 1);
+}
+
+TEST(AGuPageContainerController, TheNewsListIsReloadedOnlyWhileItIsVisible)
+{
+    AGuPage p;
+    p.container->guanLianBaoJiaBtnSelected(p.bar().guanLianBaoJiaBtn());
+    p.doubles.log.clear();
+    p.show(u"600000"_s, u"USHA"_s);
+    EXPECT_FALSE(p.doubles.log.contains(u"news requestForNewsTable 600000 USHA"_s));
+    EXPECT_TRUE(p.doubles.log.contains(u"related requestForSuoShuBanKuaiWithLinkCode USHA600000"_s))
+        << "visible related quotes follow the stock";
+}
+
+TEST(AGuPageContainerController, AnEmptyMarketChangesNothing)
+{
+    AGuPage p;
+    const qsizetype removals = p.service.removals().size();
+    p.show(u"600000"_s, QString());
+    p.show(u"600000"_s, u""_s);
+    EXPECT_TRUE(p.doubles.log.isEmpty());
+    EXPECT_EQ(p.service.removals().size(), removals);
+}
+
+TEST(AGuPageContainerController, TitleDataOfAnotherStockIsNotKept)
+{
+    AGuPage p;
+    p.show(u"600000"_s, u"USHA"_s);
+    const QVariantList prices{10.5, 1.2, 0.12, 10.4};
+    p.container->updateFenShiKLineTitle(
+        {QString(AppNotification::fkTitleViewDataShouldUpdateNotification),
+         QVariantList{QVariantList{u"平安银行"_s, u"000001"_s, u"SingleStock"_s}, prices}});
+    EXPECT_TRUE(p.container->titleDataArray().isEmpty());
+    EXPECT_TRUE(p.doubles.kline->titleDataArray.isEmpty());
+    EXPECT_TRUE(p.doubles.header->identity.isEmpty());
+
+    const QVariantList identity{u"浦发银行"_s, u"600000"_s, u"SingleStock"_s};
+    p.container->updateFenShiKLineTitle(
+        {QString(AppNotification::fkTitleViewDataShouldUpdateNotification), QVariantList{identity, prices}});
+    EXPECT_EQ(p.container->titleDataArray(), identity);
+    EXPECT_EQ(p.doubles.kline->titleDataArray, identity);
+    EXPECT_EQ(p.doubles.header->identity, identity);
+    EXPECT_EQ(p.doubles.header->prices, prices);
+    EXPECT_EQ(p.doubles.header->market, u"USHA"_s);
+}
+
+namespace {
+
+// A class of its own, so that no other test has asked for its news tree in this process.
+class NewsTreeAGuContainer : public AGuPageContainerController
+{
+    Q_OBJECT
+
+public:
+    using AGuPageContainerController::AGuPageContainerController;
+};
+
+} // namespace
+
+TEST(AGuPageContainerController, TheNewsTreeIsAskedForOncePerProcessAndTheTableOnEveryUpdate)
+{
+    AGuPage first;
+    QStringList log;
+    auto twice = [&](AGuPage& p) {
+        auto container = std::make_unique<NewsTreeAGuContainer>(p.parts(), nullptr, &p.center);
+        container->view()->show();
+        for (const QString& code : {u"600000"_s, u"600036"_s}) {
+            container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, u"USHA"_s}});
+            container->updatePageControllerView();
+        }
+        log += p.doubles.log;
+    };
+    twice(first);
+    AGuPage second;
+    twice(second);
+    EXPECT_EQ(log.count(u"news requestForNewsTree"_s), 1);
+    EXPECT_EQ(log.count(u"news requestForNewsTable 600000 USHA"_s), 2);
+    EXPECT_EQ(log.count(u"news requestForNewsTable 600036 USHA"_s), 2);
+}
+
+TEST(AGuPageContainerController, TheOpenURLBlockGoesToTheNewsListOnly)
+{
+    AGuPage p;
+    QStringList opened;
+    p.container->setMyOpenURLBlock({});
+    EXPECT_FALSE(p.doubles.news->openURLBlock);
+    p.container->setMyOpenURLBlock([&](const QString& url) { opened.append(url); });
+    EXPECT_FALSE(p.container->myOpenURLBlock()) << "the container keeps no copy";
+    ASSERT_TRUE(p.doubles.news->openURLBlock);
+    p.doubles.news->openURLBlock(u"http://127.0.0.1:9/news"_s);
+    EXPECT_EQ(opened, QStringList{u"http://127.0.0.1:9/news"_s});
+}
+
+TEST(AGuPageContainerController, TheForumButtonOpensTheStocksForumPageInTheForumWindow)
+{
+    AGuPage p;
+    p.show(u"60 00&1"_s, u"USHA"_s);
+    p.spy.clear();
+    p.doubles.top->pressForumButton();
+    EXPECT_EQ(p.spy.count(AppNotification::closeHistoryFSNotification), 1);
+    ASSERT_NE(p.web, nullptr);
+    EXPECT_EQ(p.container->aGuWebViewWC(), p.web);
+    EXPECT_TRUE(p.web->window()->isVisible());
+    EXPECT_EQ(p.web->requested, QStringList{p.http.baseAddress() + u"/group/theory/stock/?code=60%2000%261"_s});
+}
+
+TEST(AGuPageContainerController, LeavingTheScreenCancelsChartsPanelsAndVisibleRelatedQuotes)
+{
+    AGuPage p;
+    p.container->deleteOrderAGuVC();
+    EXPECT_FALSE(p.doubles.log.contains(u"related deleteOrder"_s)) << "hidden related quotes hold no pushes";
+    p.container->guanLianBaoJiaBtnSelected(p.bar().guanLianBaoJiaBtn());
+    p.doubles.log.clear();
+    p.container->view()->hide();
+    EXPECT_EQ(p.doubles.log, QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s,
+                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s,
+                                          u"ticks deleteOrder"_s, u"ticks remove"_s, u"related deleteOrder"_s}));
+}
+
+TEST(AGuPageContainerController, BothThemesPaintThePanesWhiteButTheTopBarAndPassTheThemeOn)
+{
+    AGuPage p;
+    p.container->resetThemeToBlack();
+    EXPECT_EQ(p.outlets().relativeNewsView->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(p.outlets().superViewForFK->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
+    EXPECT_EQ(p.doubles.log, QStringList({u"top resetThemeToBlack"_s, u"ticks resetThemeToBlack"_s,
+                                          u"fenshi resetThemeToBlack"_s, u"kline resetThemeToBlack"_s}));
+}
+
+TEST(AGuPageContainerController, TheSelfStockListChangeRefreshesTheSelfStockButton)
+{
+    AGuPage p;
+    p.container->actionForSelfStockUpdate();
+    EXPECT_EQ(p.doubles.log, QStringList{u"top changeUpdateSelfStockButtonState"_s});
+}
+
+TEST(AGuPageContainerController, TheProgramsRegistryMakesTheAShareContainer)
+{
+    NotificationCenter center;
+    std::unique_ptr<ViewController> made(
+        PageContainerRegistry::shared().create(u"AGuPageContainerController"_s, nullptr, &center));
+    EXPECT_NE(dynamic_cast<AGuPageContainerController*>(made.get()), nullptr);
+}
+
+TEST(AGuPageContainerController, TheWebViewComesOnFirstUseAndSendsNewWindowsToTheBrowser)
+{
+    AGuPage p;
+    EXPECT_EQ(p.doubles.webView, nullptr) << "not at start-up";
+    EmbeddedWebView* web = p.container->webViewForGeGu();
+    ASSERT_NE(p.doubles.webView, nullptr);
+    EXPECT_EQ(web, p.doubles.webView);
+    EXPECT_EQ(p.container->webViewForGeGu(), web) << "made once";
+    EXPECT_EQ(p.doubles.webView->parentWidget(), p.outlets().viewForWebView.data());
+    UrlOpenerCapture browser;
+    p.doubles.webView->raiseNewWindow(QUrl(u"http://127.0.0.1:9/f10/600000"_s));
+    p.doubles.webView->raiseNewWindow(QUrl(u"file:///etc/passwd"_s));
+    EXPECT_EQ(browser.urls(), QList<QUrl>{QUrl(u"http://127.0.0.1:9/f10/600000"_s)});
+}
+
+// ---- Panes
+
+TEST(AGuPageContainerController, TheBottomToggleTwiceReturnsEveryPane)
+{
+    AGuPage p;
+    const PageContainerPaneFrames start = p.frames();
+    ASSERT_EQ(p.bottomToggle(), u"switchdown"_s);
+    p.bar().ziXunControlBtn()->click();
+    EXPECT_EQ(p.frames().chartArea, QRectF(0, 49, 740, 621));
+    EXPECT_EQ(p.frames().bottomPane, QRectF(0, 0, 740, 0));
+    EXPECT_EQ(p.bottomToggle(), u"switchup"_s);
+    EXPECT_EQ(p.bar().ziXunControlBtn()->toolTip(), u"展开底部栏"_s);
+    EXPECT_FALSE(p.bar().xinWenZiXunBtn()->isSelected()) << "no selection while closed";
+    p.bar().ziXunControlBtn()->click();
+    EXPECT_EQ(p.frames(), start);
+    EXPECT_EQ(p.bottomToggle(), u"switchdown"_s);
+    EXPECT_TRUE(p.bar().xinWenZiXunBtn()->isSelected());
+}
+
+TEST(AGuPageContainerController, TheRelatedQuotesButtonOpensThePaneOnThemAndTheNewsButtonTurnsBack)
+{
+    AGuPage p;
+    p.container->showOrHideRelativeNewsView();
+    p.show(u"600000"_s, u"USHA"_s);
+    p.doubles.log.clear();
+    p.bar().guanLianBaoJiaBtn()->click();
+    EXPECT_EQ(p.frames().bottomPane.height(), 147);
+    EXPECT_FALSE(p.doubles.related->view()->isHidden());
+    EXPECT_TRUE(p.doubles.news->view()->isHidden());
+    EXPECT_EQ(p.doubles.log, QStringList{u"related requestForSuoShuBanKuaiWithLinkCode USHA600000"_s});
+    EXPECT_EQ(p.bar().currentSelectedBtn(), p.bar().guanLianBaoJiaBtn());
+
+    p.doubles.log.clear();
+    p.bar().xinWenZiXunBtn()->click();
+    EXPECT_EQ(p.doubles.log.value(0), u"related deleteOrder"_s);
+    EXPECT_TRUE(p.doubles.log.contains(u"news requestForNewsTable 600000 USHA"_s));
+    EXPECT_TRUE(p.doubles.related->view()->isHidden());
+    EXPECT_FALSE(p.doubles.news->view()->isHidden());
+}
+
+TEST(AGuPageContainerController, TheStatisticsTableCollapsesAbove359AndExpandsOtherwise)
+{
+    struct Case
+    {
+        int top;
+        double topAfter;
+        const char* toolTip;
+    };
+    for (const Case c : {Case{360, 246, "点击查看更多数据"}, Case{359, 473, "点击收起面板"}}) {
+        AGuPage p(c.top);
+        const PageContainerPaneFrames before = p.frames();
+        p.doubles.top->clickStatistics();
+        const PageContainerPaneFrames after = p.frames();
+        EXPECT_EQ(after.topSlot.height(), c.topAfter) << c.top;
+        EXPECT_EQ(after.bottomSlot.height() - before.bottomSlot.height(), c.top - c.topAfter) << c.top;
+        EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.toolTip));
+        EXPECT_TRUE(p.container->isDuringAnimation());
+        EXPECT_FALSE(p.doubles.log.contains(u"ticks scrollDealDetailsToLastRow"_s));
+        AGuPage::runMainQueue();
+        EXPECT_FALSE(p.container->isDuringAnimation());
+        EXPECT_EQ(p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s), 1) << "on completion";
+    }
+}
+
+TEST(AGuPageContainerController, AToggleBeforeTheAnimationCompletedChangesNothing)
+{
+    AGuPage p;
+    p.doubles.top->clickStatistics();
+    const PageContainerPaneFrames moved = p.frames();
+    p.spy.clear();
+    p.doubles.top->clickStatistics();
+    p.outlets().showAndHideRightBtn->click();
+    EXPECT_EQ(p.frames(), moved);
+    EXPECT_EQ(p.rightToggle(), u"switchright"_s);
+    EXPECT_EQ(p.spy.count(AppNotification::FocusDidChangedBetweenViews), 1) << "the focus notice still goes";
+    EXPECT_EQ(p.spy.lastObject(AppNotification::FocusDidChangedBetweenViews).toString(), u"RecordingTopPanel"_s);
+
+    AGuPage::runMainQueue();
+    p.outlets().showAndHideRightBtn->click();
+    EXPECT_EQ(p.frames().rightColumn.x(), 1000);
+    EXPECT_EQ(p.frames().chartArea.width(), 1000);
+    EXPECT_EQ(p.rightToggle(), u"switchleft"_s);
+    EXPECT_EQ(p.outlets().showAndHideRightBtn->toolTip(), u"展开右侧栏"_s);
+    EXPECT_EQ(p.container->rightDeltaX(), -260);
+    EXPECT_EQ(p.doubles.log.constLast(), u"header showPriceTitle"_s) << "the header follows the column";
+}
+
+TEST(AGuPageContainerController, AWebPageTakesEveryPaneBelowTheChartsAndTheWayBackRestoresThem)
+{
+    AGuPage p;
+    const PageContainerPaneFrames start = p.frames();
+    p.container->setSelectedItem(p.container->menu().geguZiliaoBtn);
+    p.container->changeFrameFromFK();
+    const PageContainerPaneFrames web = p.frames();
+    EXPECT_TRUE(p.outlets().showAndHideRightBtn->isHidden());
+    EXPECT_EQ(web.rightColumn.x(), 1000) << "the column goes";
+    EXPECT_TRUE(web.stateStripHidden);
+    EXPECT_TRUE(p.outlets().fenShiKLineStateControlView->isHidden());
+    EXPECT_LT(web.switchBar.y() + web.switchBar.height(), 1) << "the switch bar is below the visible area";
+    EXPECT_EQ(web.bottomPane.height(), 0);
+    EXPECT_EQ(web.chartArea, QRectF(0, 0, 1000, 670));
+
+    AGuPage::runMainQueue();
+    p.container->changeFrameFromFK();
+    EXPECT_EQ(p.frames(), web) << "another web page moves no pane";
+
+    p.container->fenshiClick(p.container->menu().fenshiBtn);
+    EXPECT_EQ(p.frames(), start);
+    EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
+    EXPECT_EQ(p.rightToggle(), u"switchright"_s);
+    EXPECT_EQ(p.bottomToggle(), u"switchdown"_s);
+}
+
+TEST(AGuPageContainerController, AColumnTheUserHidBeforeAWebPageStaysHiddenAfterIt)
+{
+    AGuPage p;
+    p.outlets().showAndHideRightBtn->click();
+    AGuPage::runMainQueue();
+    const PageContainerPaneFrames hidden = p.frames();
+    p.container->setSelectedItem(p.container->menu().zhenGuBtn);
+    p.container->changeFrameFromFK();
+    AGuPage::runMainQueue();
+    p.container->fenshiClick(p.container->menu().fenshiBtn);
+    EXPECT_EQ(p.frames(), hidden);
+    EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
+    EXPECT_EQ(p.rightToggle(), u"switchleft"_s);
+}
+
+TEST(AGuPageContainerController, AStripAskedForTheStateItHasStaysPut)
+{
+    AGuPage p;
+    p.container->setViewForFKTitleHidden(true);
+    const PageContainerPaneFrames once = p.frames();
+    EXPECT_EQ(once.titleStrip, QRectF(0, 474, 740, 0));
+    EXPECT_EQ(once.chartSlot, QRectF(0, 0, 740, 474));
+    EXPECT_TRUE(p.outlets().viewForFKTitle->isHidden());
+    p.container->setViewForFKTitleHidden(true);
+    EXPECT_EQ(p.frames(), once);
+}
+
+TEST(AGuPageContainerController, TheLeftToggleFollowsThePageHostsLeftPane)
+{
+    AGuPage p;
+    p.outlets().showAndHideLeftBtn->click();
+    EXPECT_EQ(p.spy.count(AppNotification::GeGuViewControllerLeftViewStateChange), 1);
+    p.container->leftViewHiddenChange();
+    EXPECT_EQ(FamilyPageContainerController::toggleImage(p.outlets().showAndHideLeftBtn), u"switchright"_s);
+    EXPECT_EQ(p.outlets().showAndHideLeftBtn->toolTip(), u"展开左侧栏"_s);
+    p.container->leftViewHiddenChange();
+    EXPECT_EQ(FamilyPageContainerController::toggleImage(p.outlets().showAndHideLeftBtn), u"switchleft"_s);
+}
+
+// ---- F9
+
+namespace {
+
+// Counts the diagnosis clicks F9 makes.
+class DiagnosisCountingContainer : public AGuPageContainerController
+{
+public:
+    DiagnosisCountingContainer(Parts parts, NotificationCenter* center, int* clicks)
+        : AGuPageContainerController(std::move(parts), nullptr, center)
+        , m_clicks(clicks)
+    {
+    }
+
+    void zhenGuClick(QObject* sender) override
+    {
+        if (sender == menu().zhenGuBtn)
+            ++*m_clicks;
+    }
+
+private:
+    int* m_clicks;
+};
+
+class KeyCountingWidget : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+} // namespace
+
+TEST(AGuPageContainerController, F9AnywhereOpensTheDiagnosisWhileTheContainerLivesAndReachesItsReceiver)
+{
+    AGuPage p;
+    int clicks = 0;
+    auto container = std::make_unique<DiagnosisCountingContainer>(p.parts(), &p.center, &clicks);
+    container->view();
+    KeyCountingWidget other;
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(&other, &f9);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(other.presses, 1) << "the event goes on";
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(&other, &f8);
+    EXPECT_EQ(clicks, 1);
+
+    container.reset();
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(&other, &again);
+    EXPECT_EQ(clicks, 1) << "the monitor went with the container";
+    EXPECT_EQ(other.presses, 3);
+}
+
+#include "AGuPageContainerControllerTest.moc"
