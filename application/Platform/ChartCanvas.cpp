@@ -2,6 +2,8 @@
 
 #include "Platform/ChartGraphLayerable.h"
 
+#include <QResizeEvent>
+
 ChartCanvas::ChartCanvas(ChartGraph* graph)
     : m_graph(graph)
 {
@@ -56,4 +58,15 @@ void ChartCanvas::paintEvent(QPaintEvent* event)
         layer(QStringLiteral("overlay"))->replot();
     }
     QCustomPlot::paintEvent(event);
+}
+
+// QCustomPlot replots at once with the new size, and its constructor has queued a replot too: at
+// an empty size their paint buffers would be null pixmaps. The next paint at a real size replots.
+void ChartCanvas::resizeEvent(QResizeEvent* event)
+{
+    if (event->size().isEmpty()) {
+        m_needsReplot = true;
+        return;
+    }
+    QCustomPlot::resizeEvent(event);
 }

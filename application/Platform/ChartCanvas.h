@@ -7,7 +7,8 @@ class ChartGraph;
 // The QCustomPlot widget a graph draws on. Its own axis rectangle only carries the axes
 // that plottables need; the graph's fills, axes, labels and overlay are drawn by
 // layerables of the kit. Redraws are gathered and made at the next paint; the overlay
-// layer has its own buffer and is redrawn alone when only overlay items changed.
+// layer has its own buffer and is redrawn alone when only overlay items changed. An empty
+// canvas keeps its last viewport, so that no replot ever draws into an empty buffer.
 class ChartCanvas final : public QCustomPlot
 {
 public:
@@ -22,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void hideOwnAxes();

@@ -7,6 +7,7 @@
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "Platform/NotificationCenter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimeZone>
 
@@ -251,4 +252,26 @@ TEST(StateBarLeftViewController, TheDormantPollAsksOnlyInTradingHours)
     f.timers.advance(1s);
     EXPECT_EQ(f.service.writes().size(), 3);
     EXPECT_EQ(f.bar.getCurrentHHmmDate(), 1300);
+}
+
+// A short change must not leave a gap before the change %: the bar's spare width goes to its end.
+TEST(StateBarLeftViewController, TickerTextsSitTheRowSpacingApartOnAWideBar)
+{
+    LeftBarFixture f;
+    QWidget* bar = f.bar.view();
+    bar->resize(1400, 28);
+    bar->show();
+    f.bar.requestForIndexState();
+    f.snapshot(Bar::ShangZheng, {row("USHI1A0001", {3000, 2900, 100, 3.45, 3e11}, "上证指数")});
+    f.snapshot(Bar::ShenZheng, {row("USZI399001", {9000, 9026, -26, -0.29, 4e11}, "深证成指")});
+    f.snapshot(Bar::ChuangYeBan, {row("USZI399006", {1800, 1790, 10, 0.56, 1.5e11}, "创业板指")});
+    QApplication::processEvents();
+    for (const Bar::Ticker ticker : {Bar::ShangZheng, Bar::ShenZheng, Bar::ChuangYeBan}) {
+        const Bar::Labels& l = f.bar.labels(ticker);
+        const QLabel* row[] = {l.name, l.newPrice, l.rangeAmount, l.rise, l.volume};
+        for (const QLabel* label : row)
+            EXPECT_EQ(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        for (std::size_t i = 1; i < std::size(row); ++i)
+            EXPECT_EQ(row[i]->x() - row[i - 1]->geometry().right() - 1, 8) << row[i]->text().toStdString();
+    }
 }

@@ -97,6 +97,9 @@ QWidget* StateBarLeftViewController::loadView()
 QWidget* StateBarLeftViewController::makeTicker(Ticker ticker, QWidget* parent)
 {
     auto* area = new QWidget(parent);
+    // At most as wide as its texts: spare width of the bar goes to its end, not into gaps
+    // between them; a narrow window may still squeeze it.
+    area->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* texts = new QWidget(area);
     auto* row = new QHBoxLayout(texts);
     row->setContentsMargins(0, 0, 0, 0);

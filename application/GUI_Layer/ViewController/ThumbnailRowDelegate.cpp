@@ -1,5 +1,6 @@
 #include "GUI_Layer/ViewController/ThumbnailRowDelegate.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 ThumbnailRowDelegate::ThumbnailRowDelegate(CellOfRow cellOfRow, QObject* parent)
@@ -30,7 +31,11 @@ void ThumbnailRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const int code = width * 28 / 100, price = width * 50 / 100, value = width * 75 / 100;
     painter->save();
     painter->setFont(option.font);
-    draw(cell.stockName, cell.stockNameColor, 0, code, Qt::AlignLeft);
+    // A long name ends in an ellipsis rather than a cut glyph; without a code it may take the
+    // code's room too.
+    const int nameWidth = (cell.stockCode.isEmpty() ? price : code) - 4;
+    draw(QFontMetrics(option.font).elidedText(cell.stockName, Qt::ElideRight, nameWidth), cell.stockNameColor, 0, nameWidth,
+         Qt::AlignLeft);
     draw(cell.stockCode, cell.stockCodeColor, code, price - code, Qt::AlignLeft);
     draw(cell.currentPrice, cell.currentPriceColor, price, value - price - 4, Qt::AlignRight);
     draw(cell.priceChange, cell.priceChangeColor, value, width - value, Qt::AlignRight);
