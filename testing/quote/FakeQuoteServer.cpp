@@ -87,7 +87,7 @@ void addOrderBook(FakeQuoteServer::Row& row)
     row.insert(70, std::round(previousClose * 90) / 100);
     row.insert(14, std::floor(volume * 0.52));
     row.insert(15, volume - std::floor(volume * 0.52));
-    row.insert(330184, amount / volume);
+    row.insert(330184, std::round(amount / volume * 1000) / 1000);
     row.insert(402, shares);
     row.insert(407, std::round(shares * 0.8));
     row.insert(1005, std::round(latest * 60) / 100);
@@ -118,7 +118,7 @@ void addIndexStatistics(FakeQuoteServer::Row& row)
     row.insert(23, std::floor(volume * 0.25));
     row.insert(250, std::floor(amount * 0.3));
     row.insert(251, std::floor(amount * 0.25));
-    row.insert(330184, row.value(10).toDouble() * 0.999);
+    row.insert(330184, std::round(row.value(10).toDouble() * 999) / 1000);
 }
 
 FakeQuoteServer::Row stock(const QString& key, const QString& name, double latest, double previousClose,
