@@ -283,3 +283,32 @@ TEST(QVBaseTableView, HeaderClicksSortDescendingFirstThenToggle)
     EXPECT_EQ(sorts.count(), 2);
     EXPECT_EQ(header->sortIndicatorSection(), 3);
 }
+
+// Typed characters go on to the window (the keyboard spirit); keys the table uses stay.
+TEST(QVBaseTableView, TypedCharactersPassOnToTheWindow)
+{
+    struct Case
+    {
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        bool passesOn;
+    };
+    const Case cases[] = {
+        {Qt::Key_6, u"6"_s, Qt::NoModifier, true},
+        {Qt::Key_A, u"a"_s, Qt::NoModifier, true},
+        {Qt::Key_A, u"A"_s, Qt::ShiftModifier, true},
+        {Qt::Key_A, u"a"_s, Qt::ControlModifier, false},
+        {Qt::Key_Down, QString(), Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        fixture.table.selectRowIndexes({3});
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(&fixture.table, &event);
+        EXPECT_EQ(!event.isAccepted(), c.passesOn) << c.text.toStdString();
+        if (c.passesOn) {
+            EXPECT_EQ(fixture.table.selectedRowIndexes(), Rows{3}) << c.text.toStdString();
+        }
+    }
+}

@@ -15,6 +15,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+bool isTypedCharacter(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint() || text.front().isSpace())
+        return false;
+    return !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier));
+}
+
 const QString StockCodeKey = u"StockCode"_s;
 const QString MarketKey = u"Market"_s;
 const QString BatchDeleteKey = u"SelfStockCodesToBeDelete"_s;
@@ -307,11 +316,6 @@ void QVBaseTableView::setActions(std::function<void()> click, std::function<void
     m_doubleClick = std::move(doubleClick);
 }
 
-void QVBaseTableView::keyboardSearch(const QString& search)
-{
-    Q_UNUSED(search);
-}
-
 void QVBaseTableView::selectVisibleEdgeRow(bool last)
 {
     const qint64 first = rowAt(0);
@@ -325,6 +329,12 @@ void QVBaseTableView::selectVisibleEdgeRow(bool last)
 
 void QVBaseTableView::keyPressEvent(QKeyEvent* event)
 {
+    // Typed characters belong to the window, which opens the keyboard spirit with them; the
+    // item view would take them for a search it does not make.
+    if (isTypedCharacter(*event)) {
+        event->ignore();
+        return;
+    }
     const int key = event->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const bool up = key == Qt::Key_Up;

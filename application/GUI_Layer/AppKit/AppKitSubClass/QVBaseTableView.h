@@ -100,8 +100,6 @@ public:
     void deselectAll() override;
     void setActions(std::function<void()> click, std::function<void()> doubleClick) override;
 
-    void keyboardSearch(const QString& search) override;
-
 signals:
     void selectionIsChanging();
     void selectionDidChange();
