@@ -27,7 +27,6 @@ void PrintTo(const PageContainerPaneFrames& frames, std::ostream* out)
     printPaneRect(out, "rightColumn", frames.rightColumn);
     printPaneRect(out, "topSlot", frames.topSlot);
     printPaneRect(out, "bottomSlot", frames.bottomSlot);
-    printPaneRect(out, "holderSlot", frames.holderSlot);
     *out << "\n  titleStripHidden " << frames.titleStripHidden << ", stateStripHidden " << frames.stateStripHidden;
 }
 
@@ -42,7 +41,10 @@ void PrintTo(const PageContainerToggleFaces& faces, std::ostream* out)
 namespace {
 
 // A 1000 x 700 page in the intraday mode: a 700-wide centre column and a 300-wide right column,
-// the bottom pane open. The tick-list slot is narrower than the holder's slot on purpose.
+// the bottom pane open. The tick-list slot is narrower than the column on purpose.
+// The right column's width: the container's slot that the holder fills.
+constexpr double PaneRulesColumnWidth = 300;
+
 PageContainerPaneFrames paneRulesStartFrames()
 {
     PageContainerPaneFrames frames;
@@ -54,7 +56,6 @@ PageContainerPaneFrames paneRulesStartFrames()
     frames.titleStrip = QRectF(0, 448, 700, 22);
     frames.topBar = QRectF(0, 666, 700, 34);
     frames.rightColumn = QRectF(700, 0, 300, 700);
-    frames.holderSlot = QRectF(2, 0, 300, 700);
     frames.topSlot = QRectF(0, 340, 298, 360);
     frames.bottomSlot = QRectF(0, 0, 298, 340);
     return frames;
@@ -71,7 +72,7 @@ PageContainerToggleFaces paneRulesStartFaces()
 
 PageContainerPanes paneRulesStartModel()
 {
-    return PageContainerPanes(paneRulesStartFrames(), paneRulesStartFaces());
+    return PageContainerPanes(paneRulesStartFrames(), paneRulesStartFaces(), PaneRulesColumnWidth);
 }
 
 // The centre column's panes all widened by the right column's 300 points, the column pushed out.
@@ -129,7 +130,7 @@ TEST(PageContainerPanes, MissingBottomPaneOpensAt147)
     frames.bottomPane = QRectF();
     PageContainerToggleFaces faces = paneRulesStartFaces();
     faces.bottomToggleImage = QStringLiteral("switchup");
-    PageContainerPanes panes(frames, faces);
+    PageContainerPanes panes(frames, faces, PaneRulesColumnWidth);
 
     panes.toggleBottomPane();
 
@@ -174,7 +175,7 @@ TEST(PageContainerPanes, StateStripTakesTheBottomPanesOldWidthPlusTheDelta)
 {
     PageContainerPaneFrames frames = paneRulesStartFrames();
     frames.stateStrip.setWidth(650);
-    PageContainerPanes panes(frames, paneRulesStartFaces());
+    PageContainerPanes panes(frames, paneRulesStartFaces(), PaneRulesColumnWidth);
 
     panes.moveRightColumn();
 
@@ -203,7 +204,7 @@ TEST(PageContainerPanes, TogglesFlipTheirFaces)
         PageContainerToggleFaces faces = paneRulesStartFaces();
         faces.rightToggleImage = QString::fromUtf8(c.before);
         faces.leftToggleImage = QString::fromUtf8(c.before);
-        PageContainerPanes panes(paneRulesStartFrames(), faces);
+        PageContainerPanes panes(paneRulesStartFrames(), faces, PaneRulesColumnWidth);
 
         panes.toggleRightColumn();
         panes.flipLeftToggle();
@@ -288,7 +289,7 @@ TEST(PageContainerPanes, StatisticsCollapseAbove359AndExpandOtherwise)
         PageContainerPaneFrames frames = paneRulesStartFrames();
         frames.topSlot = QRectF(0, 700 - c.topHeight, 298, c.topHeight);
         frames.bottomSlot = QRectF(0, 0, 298, 700 - c.topHeight);
-        PageContainerPanes panes(frames, paneRulesStartFaces());
+        PageContainerPanes panes(frames, paneRulesStartFaces(), PaneRulesColumnWidth);
 
         EXPECT_EQ(panes.toggleStatistics(), c.expanded);
 

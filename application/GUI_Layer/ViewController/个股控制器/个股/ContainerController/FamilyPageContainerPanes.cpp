@@ -67,7 +67,6 @@ PageContainerPaneFrames FamilyPageContainerController::paneFrames() const
         frames.topSlot = paneFrame(m_holder->rightTopView());
         frames.bottomSlot = paneFrame(m_holder->rightBottomView());
     }
-    frames.holderSlot = paneFrame(o.rightBottomView);
     frames.titleStripHidden = o.viewForFKTitle && o.viewForFKTitle->isHidden();
     frames.stateStripHidden = o.fenShiKLineStateControlView && o.fenShiKLineStateControlView->isHidden();
     return frames;
@@ -86,14 +85,9 @@ PageContainerToggleFaces FamilyPageContainerController::toggleFaces() const
     return faces;
 }
 
-// The model takes the right column's move from the holder slot's width, as at start; a fresh
-// model for each move gets the sign the toggles have given it since through that width, which
-// no rule reads or moves otherwise.
 PageContainerPanes FamilyPageContainerController::currentPanes() const
 {
-    PageContainerPaneFrames frames = paneFrames();
-    frames.holderSlot.setWidth(m_rightDeltaX);
-    return PageContainerPanes(frames, toggleFaces());
+    return PageContainerPanes(paneFrames(), toggleFaces(), m_rightDeltaX);
 }
 
 // One move of the model on the panes as they stand.

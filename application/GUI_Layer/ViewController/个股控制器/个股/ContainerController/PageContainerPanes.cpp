@@ -25,10 +25,11 @@ void growWidth(QRectF& frame, double dw)
 
 } // namespace
 
-PageContainerPanes::PageContainerPanes(const PageContainerPaneFrames& frames, const PageContainerToggleFaces& faces)
+PageContainerPanes::PageContainerPanes(const PageContainerPaneFrames& frames, const PageContainerToggleFaces& faces,
+                                       double rightDeltaX)
     : m_frames(frames)
     , m_faces(faces)
-    , m_rightDeltaX(frames.holderSlot.width())
+    , m_rightDeltaX(rightDeltaX)
 {
 }
 

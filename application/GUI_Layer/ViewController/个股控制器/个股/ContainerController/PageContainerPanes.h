@@ -20,7 +20,6 @@ struct PageContainerPaneFrames
     QRectF rightColumn; // rightView
     QRectF topSlot;    // the right-column holder's rightTopView
     QRectF bottomSlot; // the right-column holder's rightBottomView
-    QRectF holderSlot; // rightBottomView of the container: the slot the holder fills
     bool titleStripHidden = false;
     bool stateStripHidden = false;
 
@@ -53,8 +52,9 @@ public:
     static constexpr double StatisticsStep = 114;
     static constexpr double StatisticsCollapsedAbove = 359;
 
-    // rightDeltaX starts as the width of the holder's slot: the column is shown.
-    PageContainerPanes(const PageContainerPaneFrames& frames, const PageContainerToggleFaces& faces);
+    // rightDeltaX: the right column's width while it is shown, its negation while it is hidden.
+    PageContainerPanes(const PageContainerPaneFrames& frames, const PageContainerToggleFaces& faces,
+                       double rightDeltaX);
 
     const PageContainerPaneFrames& frames() const { return m_frames; }
     const PageContainerToggleFaces& faces() const { return m_faces; }
