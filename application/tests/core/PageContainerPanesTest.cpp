@@ -40,11 +40,11 @@ void PrintTo(const PageContainerToggleFaces& faces, std::ostream* out)
 
 namespace {
 
-// A 1000 x 700 page in the intraday mode: a 700-wide centre column and a 300-wide right column,
-// the bottom pane open. The tick-list slot is narrower than the column on purpose.
 // The right column's width: the container's slot that the holder fills.
 constexpr double PaneRulesColumnWidth = 300;
 
+// A 1000 x 700 page in the intraday mode: a 700-wide centre column and a 300-wide right column,
+// the bottom pane open. The tick-list slot is narrower than the column on purpose.
 PageContainerPaneFrames paneRulesStartFrames()
 {
     PageContainerPaneFrames frames;
