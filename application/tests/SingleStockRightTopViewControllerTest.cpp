@@ -20,6 +20,7 @@
 #include "quote/FieldRecord.h"
 #include "quote/LoopbackQuoteService.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
 #include <QLabel>
@@ -259,6 +260,21 @@ TEST(SingleStockRightTopViewController, AmountsAndRatiosAsTable)
         f.snapshot(withFields(snapshotFields(), c.changes));
         EXPECT_EQ(f.cell(Table::State, c.row, c.column), c.text);
     }
+}
+
+// Labels fit their texts and the values share the rest, so a long amount is not cut.
+TEST(SingleStockRightTopViewController, StatisticsValuesGetTheRoomLabelsDoNotNeed)
+{
+    PanelFixture f;
+    f.switchTo(u"600000"_s, u"USHA"_s);
+    f.snapshot(withFields(snapshotFields(), {{19, 85565000.0}}));
+    QTableView* table = f.panel.stateTable();
+    f.panel.view()->show();
+    QApplication::processEvents();
+    const QString amount = f.cell(Table::State, 1, Model::SecondValue);
+    ASSERT_EQ(amount, u"8556.50万"_s);
+    EXPECT_GE(table->columnWidth(3), table->fontMetrics().horizontalAdvance(amount));
+    EXPECT_GT(table->columnWidth(1), table->columnWidth(0));
 }
 
 TEST(SingleStockRightTopViewController, FollowUpsFillTheirOwnCells)

@@ -320,7 +320,8 @@ void RightTopViewController::fillScrollable(QAbstractScrollArea* area, const QCo
     }
 }
 
-QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight)
+QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight,
+                                                   const QList<int>& labelColumns)
 {
     auto* table = new QTableView(parent);
     table->setModel(model);
@@ -329,6 +330,8 @@ QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractIte
     table->verticalHeader()->setMinimumSectionSize(rowHeight);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int column : labelColumns)
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     table->setShowGrid(false);
     table->setFrameShape(QFrame::NoFrame);
     table->setSelectionMode(QAbstractItemView::NoSelection);

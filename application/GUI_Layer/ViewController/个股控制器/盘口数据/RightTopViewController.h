@@ -106,8 +106,10 @@ public:
     // Fills the scroll area and its viewport (tables included) with the colour.
     static void fillScrollable(QAbstractScrollArea* area, const QColor& color);
     // A borderless, headerless, unselectable table of the model, its rows `rowHeight` tall and
-    // the table exactly as tall as they are.
-    static QTableView* makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight);
+    // the table exactly as tall as they are. The label columns fit their texts; the other columns
+    // share the rest of the width, so values are not cut while labels keep spare room.
+    static QTableView* makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight,
+                                      const QList<int>& labelColumns = {});
     // The imbalance line: its caption "委比" and ratio, then "委差" and difference.
     static QVBaseView* makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio, QLabel*& difference);
     // Caption and value pairs, row by row, for a statistics area; each value field (right

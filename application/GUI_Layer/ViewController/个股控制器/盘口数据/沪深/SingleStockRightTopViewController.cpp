@@ -17,6 +17,20 @@ using Table = SingleStockRightTopModel::Table;
 namespace {
 constexpr int Margin = 8;
 
+// Where the label columns stand among a table's columns (a level table's prices share the
+// statistics' second label's identifier).
+QList<int> labelPositions(SingleStockRightTopModel::Table kind, const QList<int>& columns)
+{
+    QList<int> positions;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const bool secondLabel =
+            kind == SingleStockRightTopModel::Table::State && columns[i] == SingleStockRightTopModel::SecondLabel;
+        if (columns[i] == SingleStockRightTopModel::Label || secondLabel)
+            positions.append(int(i));
+    }
+    return positions;
+}
+
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"SingleStockRightTopViewController"_s,
                                            &SingleStockRightTopViewController::layout);
@@ -115,8 +129,9 @@ QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, Q
     auto* area = new QVBaseView(parent);
     auto* box = new QVBoxLayout(area);
     box->setContentsMargins(Margin, 1, Margin, 2);
+    const QList<int> labels = labelPositions(kind, columns);
     model = new SingleStockRightTopTableModel(*m_data, kind, std::move(columns), this);
-    table = makeQuoteTable(area, model, rowHeight);
+    table = makeQuoteTable(area, model, rowHeight, labels);
     box->addWidget(table);
     area->setFixedHeight(table->height() + 3);
     return area;
