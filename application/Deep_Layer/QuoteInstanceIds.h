@@ -8,8 +8,6 @@
 // fixed id of its own adds it here and to Fixed.
 namespace QuoteInstanceIds
 {
-// Sector look-ups: by code (sector-stocks list), by name (both sector lists), by code
-// (sector-constituents lists).
 // The A-share and fund container's right column: its intraday chart (curve, and the snapshot
 // under twice the id) and its day candlestick chart.
 inline constexpr long HuShenAIntraday = 211;
@@ -25,6 +23,8 @@ inline constexpr long KLineRefreshDefault = KLineDefault + 1;
 inline constexpr long KLinePush = 10131;
 inline constexpr long SmallKLineRefreshC = 241003;
 inline constexpr long SmallKLineRefreshD = 242003;
+// Sector look-ups: by code (sector-stocks list), by name (both sector lists), by code
+// (sector-constituents lists).
 inline constexpr long SectorLookupByCode = 9090;
 inline constexpr long SectorLookupByName = 9091;
 inline constexpr long ConstituentsLookupByCode = 90901;

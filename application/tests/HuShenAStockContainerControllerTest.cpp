@@ -370,30 +370,59 @@ TEST(HuShenAStockContainerController, MenuEntriesJumpAndTextPartsReturnToTheLast
 TEST(HuShenAStockContainerController, KeysAndRefreshesReachTheListOnShowAfterEverySwitchPath)
 {
     const QString shanghai = u"HuShiAGuTableViewController"_s;
-    const std::function<void(Container&)> paths[] = {
-        [](Container& c) { c.controller.stockTwoBtn()->rightButton()->menus().at(1).value<QAction*>()->trigger(); },
-        [](Container& c) {
-            c.controller.jumpToHuShiAGu();
-            c.controller.chuangYeBanBtnClicked();
-            c.controller.stockTwoBtnClicked();
-        },
-        [](Container& c) { c.controller.changeTableWithTableName(u"沪市A股"_s); },
-        [](Container& c) { c.center.post(AppNotification::SwitchHuSheAGuSubTableNotification, u"322"_s); },
+    const struct {
+        const char* path;
+        std::function<void(Container&)> switchTo;
+        QString shown;
+    } cases[] = {
+        {"menu entry",
+         [](Container& c) { c.controller.stockTwoBtn()->rightButton()->menus().at(1).value<QAction*>()->trigger(); },
+         shanghai},
+        {"text part",
+         [](Container& c) {
+             c.controller.jumpToHuShiAGu();
+             c.controller.chuangYeBanBtnClicked();
+             c.controller.stockTwoBtn()->leftButton()->click();
+         },
+         shanghai},
+        {"label", [](Container& c) { c.controller.changeTableWithTableName(u"沪市A股"_s); }, shanghai},
+        {"notification",
+         [](Container& c) { c.center.post(AppNotification::SwitchHuSheAGuSubTableNotification, u"322"_s); },
+         shanghai},
+        {"plain button", [](Container& c) { c.controller.zhongXiaoBanBtn()->click(); },
+         u"ZhongXiaoBanTableViewController"_s},
     };
-    int path = 0;
-    for (const auto& switchTo : paths) {
+    for (const auto& each : cases) {
         Container c;
-        switchTo(c);
-        ASSERT_EQ(c.shownClass(), shanghai) << "path " << path;
-        RecordingMarketList* list = c.list(shanghai);
+        each.switchTo(c);
+        ASSERT_EQ(c.shownClass(), each.shown) << each.path;
+        RecordingMarketList* list = c.list(each.shown);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         c.controller.keyDownFromSuper(&down);
         c.controller.refreshAllModules();
-        EXPECT_EQ(list->keys, QList<int>{Qt::Key_Down}) << "path " << path;
-        EXPECT_EQ(list->refreshes, 1) << "path " << path;
-        EXPECT_EQ(c.list(u"HuShenAGuTableViewController"_s)->refreshes, 0) << "path " << path;
-        ++path;
+        EXPECT_EQ(list->keys, QList<int>{Qt::Key_Down}) << each.path;
+        EXPECT_EQ(list->refreshes, 1) << each.path;
+        EXPECT_EQ(c.list(u"HuShenAGuTableViewController"_s)->refreshes, 0) << each.path;
     }
+}
+
+// The SME board and ChiNext have no split-button text: a switch to them by table id leaves the
+// texts last chosen from both menus.
+TEST(HuShenAStockContainerController, ZhongXiaoBanByNotificationKeepsTheTextsChosenBefore)
+{
+    Container c;
+    c.controller.jumpToShenShiAGu();
+    c.controller.jumpToETF();
+    c.controller.stockTwoBtnClicked();
+    c.center.post(AppNotification::SwitchHuSheAGuSubTableNotification, u"324"_s);
+
+    EXPECT_EQ(c.tabs()->selectedIndex(), 4u);
+    EXPECT_EQ(c.onShow(), c.list(u"ZhongXiaoBanTableViewController"_s));
+    EXPECT_TRUE(c.controller.zhongXiaoBanBtn()->isSelected());
+    EXPECT_FALSE(c.controller.stockTwoBtn()->isSelected());
+    EXPECT_FALSE(c.controller.stockTwoBtn()->allBorder());
+    EXPECT_EQ(c.controller.stockTwoBtn()->titleOnLeft(), u"深市A股"_s);
+    EXPECT_EQ(c.controller.fundTwoBtn()->titleOnLeft(), u"ETF基金"_s);
 }
 
 TEST(HuShenAStockContainerController, PlainButtonsSelectTheirTabsAndKeepBothTexts)
