@@ -169,6 +169,17 @@ TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildIn
     EXPECT_TRUE(p.container->shouldReloadGuanLianBaoJiaTable());
 }
 
+TEST(AGuPageContainerController, RefreshingAllModulesClearsTheRefreshFlagAndUpdatesThePage)
+{
+    AGuPage p;
+    p.container->setParams(QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}});
+    p.container->setShouldRefresh(true);
+    p.container->refreshAllModules();
+    EXPECT_FALSE(p.container->shouldRefresh());
+    EXPECT_TRUE(p.doubles.log.contains(u"fenshi requestData 600000 USHA"_s));
+    EXPECT_TRUE(p.doubles.log.contains(u"top requestForStateData 600000 USHA"_s));
+}
+
 TEST(AGuPageContainerController, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
 {
     for (const bool selected : {false, true}) {
@@ -242,7 +253,7 @@ TEST(AGuPageContainerController, TitleDataOfAnotherStockIsNotKept)
 
 namespace {
 
-// A class of its own, so that no other test has asked for its news tree in this process.
+// Classes of their own, so that no other test has asked for their news trees in this process.
 class NewsTreeAGuContainer : public AGuPageContainerController
 {
     Q_OBJECT
@@ -251,27 +262,46 @@ public:
     using AGuPageContainerController::AGuPageContainerController;
 };
 
+class OtherNewsTreeAGuContainer : public AGuPageContainerController
+{
+    Q_OBJECT
+
+public:
+    using AGuPageContainerController::AGuPageContainerController;
+};
+
+// The news calls of a container of class Container on the page's doubles, over two updates.
+template <typename Container>
+QStringList newsCallsOverTwoUpdates(AGuPage& p)
+{
+    p.doubles.log.clear();
+    auto container = std::make_unique<Container>(p.parts(), nullptr, &p.center);
+    container->view()->show();
+    for (const QString& code : {u"600000"_s, u"600036"_s}) {
+        container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, u"USHA"_s}});
+        container->updatePageControllerView();
+    }
+    QStringList news;
+    for (const QString& line : p.doubles.log)
+        if (line.startsWith(u"news requestFor"_s))
+            news.append(line);
+    return news;
+}
+
 } // namespace
 
-TEST(AGuPageContainerController, TheNewsTreeIsAskedForOncePerProcessAndTheTableOnEveryUpdate)
+TEST(AGuPageContainerController, TheNewsTreeIsAskedForOncePerProcessAndClassAndTheTableOnEveryUpdate)
 {
     AGuPage first;
-    QStringList log;
-    auto twice = [&](AGuPage& p) {
-        auto container = std::make_unique<NewsTreeAGuContainer>(p.parts(), nullptr, &p.center);
-        container->view()->show();
-        for (const QString& code : {u"600000"_s, u"600036"_s}) {
-            container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, u"USHA"_s}});
-            container->updatePageControllerView();
-        }
-        log += p.doubles.log;
-    };
-    twice(first);
     AGuPage second;
-    twice(second);
-    EXPECT_EQ(log.count(u"news requestForNewsTree"_s), 1);
-    EXPECT_EQ(log.count(u"news requestForNewsTable 600000 USHA"_s), 2);
-    EXPECT_EQ(log.count(u"news requestForNewsTable 600036 USHA"_s), 2);
+    const QStringList firstCalls = newsCallsOverTwoUpdates<NewsTreeAGuContainer>(first);
+    const QStringList secondCalls = newsCallsOverTwoUpdates<NewsTreeAGuContainer>(second);
+    const QStringList otherClassCalls = newsCallsOverTwoUpdates<OtherNewsTreeAGuContainer>(second);
+
+    const QStringList tables{u"news requestForNewsTable 600000 USHA"_s, u"news requestForNewsTable 600036 USHA"_s};
+    EXPECT_EQ(firstCalls, QStringList{u"news requestForNewsTree"_s} + tables);
+    EXPECT_EQ(secondCalls, tables) << "a second container of the class asks for no tree";
+    EXPECT_EQ(otherClassCalls, QStringList{u"news requestForNewsTree"_s} + tables) << "another class asks once";
 }
 
 TEST(AGuPageContainerController, TheOpenURLBlockGoesToTheNewsListOnly)
@@ -315,13 +345,19 @@ TEST(AGuPageContainerController, LeavingTheScreenCancelsChartsPanelsAndVisibleRe
 
 TEST(AGuPageContainerController, BothThemesPaintThePanesWhiteButTheTopBarAndPassTheThemeOn)
 {
-    AGuPage p;
-    p.container->resetThemeToBlack();
-    EXPECT_EQ(p.outlets().relativeNewsView->backgroundColor(), QColor(Qt::white));
-    EXPECT_EQ(p.outlets().superViewForFK->backgroundColor(), QColor(Qt::white));
-    EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
-    EXPECT_EQ(p.doubles.log, QStringList({u"top resetThemeToBlack"_s, u"ticks resetThemeToBlack"_s,
-                                          u"fenshi resetThemeToBlack"_s, u"kline resetThemeToBlack"_s}));
+    const std::pair<void (AGuPageContainerController::*)(), QString> themes[] = {
+        {&AGuPageContainerController::resetThemeToBlack, u"resetThemeToBlack"_s},
+        {&AGuPageContainerController::resetThemeToWhite, u"resetThemeToWhite"_s}};
+    for (const auto& [reset, call] : themes) {
+        AGuPage p;
+        (p.container.get()->*reset)();
+        for (QVBaseView* pane : {p.outlets().relativeNewsView.data(), p.outlets().superViewForFK.data(),
+                                 p.outlets().fenShiKLineStateControlView.data(), p.outlets().rightView.data()})
+            EXPECT_EQ(pane->backgroundColor(), QColor(Qt::white)) << call.toStdString();
+        EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
+        EXPECT_EQ(p.doubles.log,
+                  QStringList({u"top "_s + call, u"ticks "_s + call, u"fenshi "_s + call, u"kline "_s + call}));
+    }
 }
 
 TEST(AGuPageContainerController, TheSelfStockListChangeRefreshesTheSelfStockButton)
