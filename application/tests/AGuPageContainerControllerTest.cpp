@@ -454,6 +454,18 @@ TEST(AGuPageContainerController, TheStatisticsTableCollapsesAbove359AndExpandsOt
     }
 }
 
+TEST(AGuPageContainerController, AfterAStatisticsClickTheTickListStillFollowsThePagesHeight)
+{
+    AGuPage p;
+    p.doubles.top->clickStatistics();
+    AGuPage::runMainQueue();
+    const PageContainerPaneFrames clicked = p.frames();
+    p.container->view()->resize(1000, 800);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(p.frames().topSlot.height(), clicked.topSlot.height());
+    EXPECT_EQ(p.frames().bottomSlot.height(), clicked.bottomSlot.height() + 100);
+}
+
 TEST(AGuPageContainerController, AToggleBeforeTheAnimationCompletedChangesNothing)
 {
     AGuPage p;

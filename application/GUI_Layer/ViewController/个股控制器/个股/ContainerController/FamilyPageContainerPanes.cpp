@@ -21,14 +21,16 @@
 
 namespace {
 
-// A slot of a laid-out column takes its height; the column's layout places the rest.
+// In a laid-out column only a slot of fixed height takes its new height; the slot that
+// stretches gets the rest from the layout, so it still follows the column's height afterwards.
 void applyPaneFrame(QWidget* view, const QRectF& frame)
 {
     if (!view)
         return;
     QWidget* parent = view->parentWidget();
     if (parent && parent->layout()) {
-        view->setFixedHeight(qRound(frame.height()));
+        if (view->minimumHeight() == view->maximumHeight())
+            view->setFixedHeight(qRound(frame.height()));
         parent->layout()->activate();
         return;
     }
