@@ -142,7 +142,7 @@ TEST(AGuPageContainerController, StartsWithoutAStockInTheIntradayModeAndRequests
     EXPECT_FALSE(p.container->market().isNull());
     EXPECT_TRUE(p.container->menu().fenshiBtn->isSelected());
     EXPECT_FALSE(p.container->menu().riKBtn->isSelected());
-    EXPECT_FALSE(p.startLog.contains(u"fenshi requestData  "_s));
+    EXPECT_TRUE(p.startLog.filter(u"requestData"_s).isEmpty()) << p.startLog.join(u'\n').toStdString();
     EXPECT_TRUE(p.service.writes().isEmpty());
     EXPECT_EQ(p.doubles.fenshi->instanceId, AGuPageContainerController::IntradayInstanceId);
     EXPECT_TRUE(p.doubles.fenshi->showCrossLine && p.doubles.fenshi->showFloatBox);
@@ -152,7 +152,7 @@ TEST(AGuPageContainerController, StartsWithoutAStockInTheIntradayModeAndRequests
               p.outlets().fenShiKLineStateControlView.data());
     EXPECT_TRUE(p.doubles.related->view()->isHidden());
     EXPECT_FALSE(p.doubles.news->view()->isHidden());
-    EXPECT_TRUE(p.container->isF9MonitorInstalled());
+    EXPECT_NE(p.container->f9Event(), nullptr);
 }
 
 TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildInOrder)
@@ -608,7 +608,9 @@ TEST(AGuPageContainerController, F9AnywhereOpensTheDiagnosisWhileTheContainerLiv
     QApplication::sendEvent(&other, &f8);
     EXPECT_EQ(clicks, 1);
 
+    const QPointer<QObject> monitor = container->f9Event();
     container.reset();
+    EXPECT_TRUE(monitor.isNull()) << "the monitor is removed with the container";
     QKeyEvent again(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QApplication::sendEvent(&other, &again);
     EXPECT_EQ(clicks, 1) << "the monitor went with the container";
