@@ -20,6 +20,7 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/沪深/AGuPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/KLineCurveStateControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnHolderController.h"
 #include "Platform/Endpoints.h"
@@ -153,6 +154,17 @@ TEST(AGuPageContainerController, StartsWithoutAStockInTheIntradayModeAndRequests
     EXPECT_TRUE(p.doubles.related->view()->isHidden());
     EXPECT_FALSE(p.doubles.news->view()->isHidden());
     EXPECT_NE(p.container->f9Event(), nullptr);
+}
+
+TEST(AGuPageContainerController, EachStateBarsIndicatorsActOnItsOwnChart)
+{
+    AGuPage p;
+    ASSERT_TRUE(p.container->fenShiStateControlVC()->indexControlBlock());
+    ASSERT_TRUE(p.container->kLineStateControlVC()->indexControlBlock());
+    ASSERT_TRUE(p.container->kLineStateControlVC()->ex_rightControlBlock()) << "the ex-rights callback is installed";
+    p.container->fenShiStateControlVC()->indexControlBlock()(1, 0);
+    p.container->kLineStateControlVC()->indexControlBlock()(3, 3);
+    EXPECT_EQ(p.doubles.log, QStringList({u"fenshi showIndexWithIdentifier 1"_s, u"kline setIndexViewHidden 1"_s}));
 }
 
 TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildInOrder)
