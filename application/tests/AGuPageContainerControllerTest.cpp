@@ -510,6 +510,7 @@ TEST(AGuPageContainerController, AWebPageTakesEveryPaneBelowTheChartsAndTheWayBa
     const PageContainerPaneFrames web = p.frames();
     EXPECT_TRUE(p.outlets().showAndHideRightBtn->isHidden());
     EXPECT_EQ(web.rightColumn.x(), 1000) << "the column goes";
+    EXPECT_TRUE(p.container->isDuringAnimation()) << "and animates";
     EXPECT_TRUE(web.stateStripHidden);
     EXPECT_TRUE(p.outlets().fenShiKLineStateControlView->isHidden());
     EXPECT_LT(web.switchBar.y() + web.switchBar.height(), 1) << "the switch bar is below the visible area";
@@ -535,8 +536,9 @@ TEST(AGuPageContainerController, AColumnTheUserHidBeforeAWebPageStaysHiddenAfter
     const PageContainerPaneFrames hidden = p.frames();
     p.container->setSelectedItem(p.container->menu().zhenGuBtn);
     p.container->changeFrameFromFK();
-    AGuPage::runMainQueue();
+    EXPECT_FALSE(p.container->isDuringAnimation()) << "a column that stays put does not animate";
     p.container->fenshiClick(p.container->menu().fenshiBtn);
+    EXPECT_FALSE(p.container->isDuringAnimation());
     EXPECT_EQ(p.frames(), hidden);
     EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
     EXPECT_EQ(p.rightToggle(), u"switchleft"_s);

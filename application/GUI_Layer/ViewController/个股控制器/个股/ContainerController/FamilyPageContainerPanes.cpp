@@ -305,15 +305,21 @@ void FamilyPageContainerController::setFenShiKLineIndexStateControlViewHidden(bo
 
 void FamilyPageContainerController::changeFrameFromFK()
 {
-    movePanes([](PageContainerPanes& panes) { panes.enterWebMode(); });
-    runAnimationGroup({});
-    setZiXunControlBtnState();
+    moveForWebPage([](PageContainerPanes& panes) { panes.enterWebMode(); });
 }
 
 void FamilyPageContainerController::changeFrameFromGeGuZiLiao()
 {
-    movePanes([](PageContainerPanes& panes) { panes.leaveWebMode(); });
-    runAnimationGroup({});
+    moveForWebPage([](PageContainerPanes& panes) { panes.leaveWebMode(); });
+}
+
+// Only a right column that moves animates: one the user hid stays put, and the toggles stay free.
+void FamilyPageContainerController::moveForWebPage(const std::function<void(PageContainerPanes&)>& move)
+{
+    const double columnDelta = m_rightDeltaX;
+    movePanes(move);
+    if (m_rightDeltaX != columnDelta)
+        runAnimationGroup({});
     setZiXunControlBtnState();
 }
 
