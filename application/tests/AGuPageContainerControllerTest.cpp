@@ -20,6 +20,7 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/沪深/AGuPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/KLineCurveStateControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnHolderController.h"
 #include "Platform/Endpoints.h"
@@ -142,7 +143,7 @@ TEST(AGuPageContainerController, StartsWithoutAStockInTheIntradayModeAndRequests
     EXPECT_FALSE(p.container->market().isNull());
     EXPECT_TRUE(p.container->menu().fenshiBtn->isSelected());
     EXPECT_FALSE(p.container->menu().riKBtn->isSelected());
-    EXPECT_FALSE(p.startLog.contains(u"fenshi requestData  "_s));
+    EXPECT_TRUE(p.startLog.filter(u"requestData"_s).isEmpty()) << p.startLog.join(u'\n').toStdString();
     EXPECT_TRUE(p.service.writes().isEmpty());
     EXPECT_EQ(p.doubles.fenshi->instanceId, AGuPageContainerController::IntradayInstanceId);
     EXPECT_TRUE(p.doubles.fenshi->showCrossLine && p.doubles.fenshi->showFloatBox);
@@ -152,7 +153,18 @@ TEST(AGuPageContainerController, StartsWithoutAStockInTheIntradayModeAndRequests
               p.outlets().fenShiKLineStateControlView.data());
     EXPECT_TRUE(p.doubles.related->view()->isHidden());
     EXPECT_FALSE(p.doubles.news->view()->isHidden());
-    EXPECT_TRUE(p.container->isF9MonitorInstalled());
+    EXPECT_NE(p.container->f9Event(), nullptr);
+}
+
+TEST(AGuPageContainerController, EachStateBarsIndicatorsActOnItsOwnChart)
+{
+    AGuPage p;
+    ASSERT_TRUE(p.container->fenShiStateControlVC()->indexControlBlock());
+    ASSERT_TRUE(p.container->kLineStateControlVC()->indexControlBlock());
+    ASSERT_TRUE(p.container->kLineStateControlVC()->ex_rightControlBlock()) << "the ex-rights callback is installed";
+    p.container->fenShiStateControlVC()->indexControlBlock()(1, 0);
+    p.container->kLineStateControlVC()->indexControlBlock()(3, 3);
+    EXPECT_EQ(p.doubles.log, QStringList({u"fenshi showIndexWithIdentifier 1"_s, u"kline setIndexViewHidden 1"_s}));
 }
 
 TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildInOrder)
@@ -167,6 +179,17 @@ TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildIn
     EXPECT_EQ(p.doubles.log.constLast(), u"news requestForNewsTable 600000 USHA"_s) << "the news list is visible";
     EXPECT_TRUE(p.doubles.top->updateSelfStockBtn()->isEnabled());
     EXPECT_TRUE(p.container->shouldReloadGuanLianBaoJiaTable());
+}
+
+TEST(AGuPageContainerController, RefreshingAllModulesClearsTheRefreshFlagAndUpdatesThePage)
+{
+    AGuPage p;
+    p.container->setParams(QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}});
+    p.container->setShouldRefresh(true);
+    p.container->refreshAllModules();
+    EXPECT_FALSE(p.container->shouldRefresh());
+    EXPECT_TRUE(p.doubles.log.contains(u"fenshi requestData 600000 USHA"_s));
+    EXPECT_TRUE(p.doubles.log.contains(u"top requestForStateData 600000 USHA"_s));
 }
 
 TEST(AGuPageContainerController, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
@@ -242,7 +265,7 @@ TEST(AGuPageContainerController, TitleDataOfAnotherStockIsNotKept)
 
 namespace {
 
-// A class of its own, so that no other test has asked for its news tree in this process.
+// Classes of their own, so that no other test has asked for their news trees in this process.
 class NewsTreeAGuContainer : public AGuPageContainerController
 {
     Q_OBJECT
@@ -251,27 +274,46 @@ public:
     using AGuPageContainerController::AGuPageContainerController;
 };
 
+class OtherNewsTreeAGuContainer : public AGuPageContainerController
+{
+    Q_OBJECT
+
+public:
+    using AGuPageContainerController::AGuPageContainerController;
+};
+
+// The news calls of a container of class Container on the page's doubles, over two updates.
+template <typename Container>
+QStringList newsCallsOverTwoUpdates(AGuPage& p)
+{
+    p.doubles.log.clear();
+    auto container = std::make_unique<Container>(p.parts(), nullptr, &p.center);
+    container->view()->show();
+    for (const QString& code : {u"600000"_s, u"600036"_s}) {
+        container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, u"USHA"_s}});
+        container->updatePageControllerView();
+    }
+    QStringList news;
+    for (const QString& line : p.doubles.log)
+        if (line.startsWith(u"news requestFor"_s))
+            news.append(line);
+    return news;
+}
+
 } // namespace
 
-TEST(AGuPageContainerController, TheNewsTreeIsAskedForOncePerProcessAndTheTableOnEveryUpdate)
+TEST(AGuPageContainerController, TheNewsTreeIsAskedForOncePerProcessAndClassAndTheTableOnEveryUpdate)
 {
     AGuPage first;
-    QStringList log;
-    auto twice = [&](AGuPage& p) {
-        auto container = std::make_unique<NewsTreeAGuContainer>(p.parts(), nullptr, &p.center);
-        container->view()->show();
-        for (const QString& code : {u"600000"_s, u"600036"_s}) {
-            container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, u"USHA"_s}});
-            container->updatePageControllerView();
-        }
-        log += p.doubles.log;
-    };
-    twice(first);
     AGuPage second;
-    twice(second);
-    EXPECT_EQ(log.count(u"news requestForNewsTree"_s), 1);
-    EXPECT_EQ(log.count(u"news requestForNewsTable 600000 USHA"_s), 2);
-    EXPECT_EQ(log.count(u"news requestForNewsTable 600036 USHA"_s), 2);
+    const QStringList firstCalls = newsCallsOverTwoUpdates<NewsTreeAGuContainer>(first);
+    const QStringList secondCalls = newsCallsOverTwoUpdates<NewsTreeAGuContainer>(second);
+    const QStringList otherClassCalls = newsCallsOverTwoUpdates<OtherNewsTreeAGuContainer>(second);
+
+    const QStringList tables{u"news requestForNewsTable 600000 USHA"_s, u"news requestForNewsTable 600036 USHA"_s};
+    EXPECT_EQ(firstCalls, QStringList{u"news requestForNewsTree"_s} + tables);
+    EXPECT_EQ(secondCalls, tables) << "a second container of the class asks for no tree";
+    EXPECT_EQ(otherClassCalls, QStringList{u"news requestForNewsTree"_s} + tables) << "another class asks once";
 }
 
 TEST(AGuPageContainerController, TheOpenURLBlockGoesToTheNewsListOnly)
@@ -315,13 +357,19 @@ TEST(AGuPageContainerController, LeavingTheScreenCancelsChartsPanelsAndVisibleRe
 
 TEST(AGuPageContainerController, BothThemesPaintThePanesWhiteButTheTopBarAndPassTheThemeOn)
 {
-    AGuPage p;
-    p.container->resetThemeToBlack();
-    EXPECT_EQ(p.outlets().relativeNewsView->backgroundColor(), QColor(Qt::white));
-    EXPECT_EQ(p.outlets().superViewForFK->backgroundColor(), QColor(Qt::white));
-    EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
-    EXPECT_EQ(p.doubles.log, QStringList({u"top resetThemeToBlack"_s, u"ticks resetThemeToBlack"_s,
-                                          u"fenshi resetThemeToBlack"_s, u"kline resetThemeToBlack"_s}));
+    const std::pair<void (AGuPageContainerController::*)(), QString> themes[] = {
+        {&AGuPageContainerController::resetThemeToBlack, u"resetThemeToBlack"_s},
+        {&AGuPageContainerController::resetThemeToWhite, u"resetThemeToWhite"_s}};
+    for (const auto& [reset, call] : themes) {
+        AGuPage p;
+        (p.container.get()->*reset)();
+        for (QVBaseView* pane : {p.outlets().relativeNewsView.data(), p.outlets().superViewForFK.data(),
+                                 p.outlets().fenShiKLineStateControlView.data(), p.outlets().rightView.data()})
+            EXPECT_EQ(pane->backgroundColor(), QColor(Qt::white)) << call.toStdString();
+        EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
+        EXPECT_EQ(p.doubles.log,
+                  QStringList({u"top "_s + call, u"ticks "_s + call, u"fenshi "_s + call, u"kline "_s + call}));
+    }
 }
 
 TEST(AGuPageContainerController, TheSelfStockListChangeRefreshesTheSelfStockButton)
@@ -418,6 +466,18 @@ TEST(AGuPageContainerController, TheStatisticsTableCollapsesAbove359AndExpandsOt
     }
 }
 
+TEST(AGuPageContainerController, AfterAStatisticsClickTheTickListStillFollowsThePagesHeight)
+{
+    AGuPage p;
+    p.doubles.top->clickStatistics();
+    AGuPage::runMainQueue();
+    const PageContainerPaneFrames clicked = p.frames();
+    p.container->view()->resize(1000, 800);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(p.frames().topSlot.height(), clicked.topSlot.height());
+    EXPECT_EQ(p.frames().bottomSlot.height(), clicked.bottomSlot.height() + 100);
+}
+
 TEST(AGuPageContainerController, AToggleBeforeTheAnimationCompletedChangesNothing)
 {
     AGuPage p;
@@ -450,6 +510,7 @@ TEST(AGuPageContainerController, AWebPageTakesEveryPaneBelowTheChartsAndTheWayBa
     const PageContainerPaneFrames web = p.frames();
     EXPECT_TRUE(p.outlets().showAndHideRightBtn->isHidden());
     EXPECT_EQ(web.rightColumn.x(), 1000) << "the column goes";
+    EXPECT_TRUE(p.container->isDuringAnimation()) << "and animates";
     EXPECT_TRUE(web.stateStripHidden);
     EXPECT_TRUE(p.outlets().fenShiKLineStateControlView->isHidden());
     EXPECT_LT(web.switchBar.y() + web.switchBar.height(), 1) << "the switch bar is below the visible area";
@@ -475,8 +536,9 @@ TEST(AGuPageContainerController, AColumnTheUserHidBeforeAWebPageStaysHiddenAfter
     const PageContainerPaneFrames hidden = p.frames();
     p.container->setSelectedItem(p.container->menu().zhenGuBtn);
     p.container->changeFrameFromFK();
-    AGuPage::runMainQueue();
+    EXPECT_FALSE(p.container->isDuringAnimation()) << "a column that stays put does not animate";
     p.container->fenshiClick(p.container->menu().fenshiBtn);
+    EXPECT_FALSE(p.container->isDuringAnimation());
     EXPECT_EQ(p.frames(), hidden);
     EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
     EXPECT_EQ(p.rightToggle(), u"switchleft"_s);
@@ -560,7 +622,9 @@ TEST(AGuPageContainerController, F9AnywhereOpensTheDiagnosisWhileTheContainerLiv
     QApplication::sendEvent(&other, &f8);
     EXPECT_EQ(clicks, 1);
 
+    const QPointer<QObject> monitor = container->f9Event();
     container.reset();
+    EXPECT_TRUE(monitor.isNull()) << "the monitor is removed with the container";
     QKeyEvent again(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QApplication::sendEvent(&other, &again);
     EXPECT_EQ(clicks, 1) << "the monitor went with the container";

@@ -205,6 +205,7 @@ private:
     void removeFromDataService(ReceiveDispatchData* requester);
     void selectSwitchButtonForPane(QObject* sender);
     void movePanes(const std::function<void(PageContainerPanes&)>& move);
+    void moveForWebPage(const std::function<void(PageContainerPanes&)>& move);
     void applyPanes(const PageContainerPanes& panes, const PageContainerPaneFrames& before);
     void applyFaces(const PageContainerPanes& panes);
     PageContainerPanes currentPanes() const;

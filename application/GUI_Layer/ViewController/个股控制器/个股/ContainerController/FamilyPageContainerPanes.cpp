@@ -21,14 +21,16 @@
 
 namespace {
 
-// A slot of a laid-out column takes its height; the column's layout places the rest.
+// In a laid-out column only a slot of fixed height takes its new height; the slot that
+// stretches gets the rest from the layout, so it still follows the column's height afterwards.
 void applyPaneFrame(QWidget* view, const QRectF& frame)
 {
     if (!view)
         return;
     QWidget* parent = view->parentWidget();
     if (parent && parent->layout()) {
-        view->setFixedHeight(qRound(frame.height()));
+        if (view->minimumHeight() == view->maximumHeight())
+            view->setFixedHeight(qRound(frame.height()));
         parent->layout()->activate();
         return;
     }
@@ -303,15 +305,21 @@ void FamilyPageContainerController::setFenShiKLineIndexStateControlViewHidden(bo
 
 void FamilyPageContainerController::changeFrameFromFK()
 {
-    movePanes([](PageContainerPanes& panes) { panes.enterWebMode(); });
-    runAnimationGroup({});
-    setZiXunControlBtnState();
+    moveForWebPage([](PageContainerPanes& panes) { panes.enterWebMode(); });
 }
 
 void FamilyPageContainerController::changeFrameFromGeGuZiLiao()
 {
-    movePanes([](PageContainerPanes& panes) { panes.leaveWebMode(); });
-    runAnimationGroup({});
+    moveForWebPage([](PageContainerPanes& panes) { panes.leaveWebMode(); });
+}
+
+// Only a right column that moves animates: one the user hid stays put, and the toggles stay free.
+void FamilyPageContainerController::moveForWebPage(const std::function<void(PageContainerPanes&)>& move)
+{
+    const double columnDelta = m_rightDeltaX;
+    movePanes(move);
+    if (m_rightDeltaX != columnDelta)
+        runAnimationGroup({});
     setZiXunControlBtnState();
 }
 

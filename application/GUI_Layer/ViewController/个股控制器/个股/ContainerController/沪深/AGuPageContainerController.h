@@ -86,7 +86,8 @@ public:
     // Made on first use; the container answers its pages' new-window requests.
     EmbeddedWebView* webViewForGeGu();
     WebWindow* aGuWebViewWC() const { return m_aGuWebViewWC; }
-    bool isF9MonitorInstalled() const { return m_f9Event != nullptr; }
+    // The F9 monitor, an event filter on the application object; it goes with the container.
+    QObject* f9Event() const { return m_f9Event; }
 
 protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
