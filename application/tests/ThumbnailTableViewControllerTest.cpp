@@ -1,5 +1,7 @@
 #include "GUI_Layer/ViewController/ThumbnailTableViewController.h"
 
+#include "GUI_Layer/ViewController/ThumbnailRowDelegate.h"
+
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
 #include "Deep_Layer/MacDataServiceSocketTransport.h"
@@ -106,6 +108,22 @@ TEST(ThumbnailTableViewController, TitlesByTableId)
         EXPECT_EQ(ThumbnailTableViewController::getTableTitle(id), title) << id;
     SmallList f;
     EXPECT_EQ(f.list.tableTitleFor(335), u"板块个股"_s);
+}
+
+TEST(ThumbnailTableViewController, TheValueLabelEndsWhereTheValueColumnEndsWithOrWithoutScrollBar)
+{
+    SmallList f;
+    f.show();
+    const QLabel* label = f.list.view()->findChild<QLabel*>(u"sortItemTF"_s);
+    ASSERT_NE(label, nullptr);
+    const QWidget* viewport = f.table()->viewport();
+    const auto xInView = [&](const QWidget* widget, int x) { return widget->mapTo(f.list.view(), QPoint(x, 0)).x(); };
+    for (const Qt::ScrollBarPolicy policy : {Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOn}) {
+        f.table()->setVerticalScrollBarPolicy(policy);
+        EXPECT_EQ(xInView(label, label->contentsRect().right()),
+                  xInView(viewport, viewport->width() - 1) - ThumbnailRowDelegate::TextInset)
+            << policy;
+    }
 }
 
 TEST(ThumbnailTableViewController, TheDefaultContextLoadsBlockFourteenAndShowsItsFirstStock)

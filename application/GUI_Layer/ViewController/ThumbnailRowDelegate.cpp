@@ -19,7 +19,7 @@ void ThumbnailRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->restore();
     }
     const ThumbnailRowCell cell = m_cellOfRow(index.row());
-    const QRect area = option.rect.adjusted(6, 0, -6, 0);
+    const QRect area = option.rect.adjusted(TextInset, 0, -TextInset, 0);
     const auto draw = [&](const QString& text, const QColor& color, int from, int width, Qt::Alignment alignment) {
         if (text.isEmpty())
             return;

@@ -13,6 +13,8 @@ class ThumbnailRowDelegate : public QVTableRowView_Highlight
 
 public:
     using CellOfRow = std::function<ThumbnailRowCell(qint64 row)>;
+    // Room left and right of the row's texts.
+    static constexpr int TextInset = 6;
 
     explicit ThumbnailRowDelegate(CellOfRow cellOfRow, QObject* parent = nullptr);
 

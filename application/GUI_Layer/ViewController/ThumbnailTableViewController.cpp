@@ -3,6 +3,7 @@
 #include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableView.h"
 #include "GUI_Layer/AppKit/AppKitSubClass/QVListTableModel.h"
 #include "GUI_Layer/AppKit/AppKitSubClass/QVTableLayoutRegistry.h"
+#include "GUI_Layer/AppKit/ScrollBarClearLabel.h"
 #include "GUI_Layer/ViewController/ThumbnailRowDelegate.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/QVListCellRules.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
@@ -45,11 +46,13 @@ QWidget* buildLayout(QVBaseTableViewController& controller)
     auto* label = new QLabel(root);
     label->setObjectName(u"sortItemTF"_s);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setContentsMargins(6, 0, 6, 0);
     auto* table = new QVBaseTableView(root);
     table->setModel(new QVListTableModel({{u"1"_s, QString(), 240, false}}, table));
     table->horizontalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Right-aligned over the value column, which ends where the rows' viewport ends.
+    label->setContentsMargins(ThumbnailRowDelegate::TextInset, 0, 0, 0);
+    new ScrollBarClearLabel(label, table, ThumbnailRowDelegate::TextInset);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
