@@ -5,6 +5,8 @@
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerPanes.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/沪深/SingleStockRightTopModel.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/CustomInfo.h"
@@ -275,6 +277,28 @@ TEST(SingleStockRightTopViewController, StatisticsValuesGetTheRoomLabelsDoNotNee
     ASSERT_EQ(amount, u"8556.50万"_s);
     EXPECT_GE(table->columnWidth(3), table->fontMetrics().horizontalAdvance(amount));
     EXPECT_GT(table->columnWidth(1), table->columnWidth(0));
+}
+
+TEST(SingleStockRightTopViewController, ExpandingTheStatisticsUncoversTheirLastRowAndLittleMore)
+{
+    PanelFixture f;
+    QWidget* view = f.panel.view();
+    const QTableView* table = f.panel.stateTable();
+    const QWidget* statistics = table->parentWidget();
+    const auto yInView = [view](const QWidget* widget, int y) { return widget->mapTo(view, QPoint(0, y)).y(); };
+    view->resize(SingleStockRightTopViewController::Width, RightCustomViewController::TopHeight);
+    view->show();
+    // Collapsed: the first rows show, the rest wait for the expansion.
+    EXPECT_GE(statistics->height(), 2 * SingleStockRightTopViewController::StateRowHeight);
+    EXPECT_LT(statistics->height(), table->height());
+
+    view->resize(SingleStockRightTopViewController::Width,
+                 RightCustomViewController::TopHeight + int(PageContainerPanes::StatisticsStep));
+    const int lastRowBottom = yInView(table, table->height());
+    EXPECT_LE(lastRowBottom, yInView(statistics, statistics->height()));
+    const int blankBelow = yInView(f.panel.functionAreaView(), 0) - lastRowBottom;
+    EXPECT_GE(blankBelow, 0);
+    EXPECT_LT(blankBelow, SingleStockRightTopViewController::StateRowHeight / 2);
 }
 
 TEST(SingleStockRightTopViewController, FollowUpsFillTheirOwnCells)

@@ -16,6 +16,9 @@ using Table = SingleStockRightTopModel::Table;
 
 namespace {
 constexpr int Margin = 8;
+// Room above and below each level table. It leaves a collapsed panel about two rows of the
+// statistics, so that the container's expansion uncovers the rest of them and no more.
+constexpr int LevelPadding = 6;
 
 // Where the label columns stand among a table's columns (a level table's prices share the
 // statistics' second label's identifier).
@@ -92,14 +95,14 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
     const QList<int> levelColumns = {SingleStockRightTopModel::Label, SingleStockRightTopModel::Price,
                                      SingleStockRightTopModel::Volume};
     panel.m_saleView =
-        panel.buildTableArea(view, panel.m_askTable, panel.m_askModel, Table::Ask, levelColumns, LevelRowHeight);
+        panel.buildTableArea(view, panel.m_askTable, panel.m_askModel, Table::Ask, levelColumns, LevelRowHeight, LevelPadding);
     panel.m_buyView =
-        panel.buildTableArea(view, panel.m_bidTable, panel.m_bidModel, Table::Bid, levelColumns, LevelRowHeight);
+        panel.buildTableArea(view, panel.m_bidTable, panel.m_bidModel, Table::Bid, levelColumns, LevelRowHeight, LevelPadding);
     panel.m_detailAreaView = panel.buildTableArea(
         view, panel.m_stateTable, panel.m_stateModel, Table::State,
         {SingleStockRightTopModel::Label, SingleStockRightTopModel::FirstValue, SingleStockRightTopModel::SecondLabel,
          SingleStockRightTopModel::SecondValue},
-        StateRowHeight);
+        StateRowHeight, 0);
     // The statistics give way first when the container collapses them into a shorter slot.
     panel.m_detailAreaView->setMinimumHeight(1);
     column->addWidget(panel.m_saleView);
@@ -124,16 +127,16 @@ QWidget* SingleStockRightTopViewController::buildHead(QWidget* parent)
 
 QVBaseView* SingleStockRightTopViewController::buildTableArea(QWidget* parent, QTableView*& table,
                                                              SingleStockRightTopTableModel*& model, Table kind,
-                                                             QList<int> columns, int rowHeight)
+                                                             QList<int> columns, int rowHeight, int padding)
 {
     auto* area = new QVBaseView(parent);
     auto* box = new QVBoxLayout(area);
-    box->setContentsMargins(Margin, 1, Margin, 2);
+    box->setContentsMargins(Margin, 1 + padding, Margin, 2 + padding);
     const QList<int> labels = labelPositions(kind, columns);
     model = new SingleStockRightTopTableModel(*m_data, kind, std::move(columns), this);
     table = makeQuoteTable(area, model, rowHeight, labels);
     box->addWidget(table);
-    area->setFixedHeight(table->height() + 3);
+    area->setFixedHeight(table->height() + 3 + 2 * padding);
     return area;
 }
 

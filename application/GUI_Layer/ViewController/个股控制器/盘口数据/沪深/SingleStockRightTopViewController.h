@@ -61,7 +61,7 @@ protected:
 private:
     QWidget* buildHead(QWidget* parent);
     QVBaseView* buildTableArea(QWidget* parent, QTableView*& table, SingleStockRightTopTableModel*& model,
-                               SingleStockRightTopModel::Table kind, QList<int> columns, int rowHeight);
+                               SingleStockRightTopModel::Table kind, QList<int> columns, int rowHeight, int padding);
     QWidget* buildButtonBar(QWidget* parent);
     void setViewState();
     void showHead();
