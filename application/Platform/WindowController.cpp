@@ -1,5 +1,6 @@
 #include "Platform/WindowController.h"
 
+#include <QApplication>
 #include <QWidget>
 
 WindowController::WindowController(QObject* parent)
@@ -32,6 +33,8 @@ void WindowController::showWindow()
     QWidget* shown = window();
     if (!shown)
         return;
+    if (QApplication::activeWindow() != shown)
+        m_activeBeforeShown = QApplication::activeWindow();
     shown->show();
     shown->raise();
     shown->activateWindow();
@@ -39,8 +42,12 @@ void WindowController::showWindow()
 
 void WindowController::close()
 {
-    if (m_window)
-        m_window->close();
+    if (!m_window)
+        return;
+    const bool wasActive = m_window->isActiveWindow();
+    m_window->close();
+    if (wasActive && m_activeBeforeShown && m_activeBeforeShown->isVisible())
+        m_activeBeforeShown->activateWindow();
 }
 
 void WindowController::releaseWindow()

@@ -23,6 +23,8 @@ public:
     bool isWindowLoaded() const;
     // Loads the window if needed, shows it and brings it to the front.
     void showWindow();
+    // Closing the active window makes the window active before it active again, as the
+    // desktop does not always do.
     virtual void close();
 
     virtual void windowDidLoad() {}
@@ -35,5 +37,6 @@ protected:
 
 private:
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_activeBeforeShown;
     bool m_didLoad = false;
 };

@@ -8,6 +8,9 @@
 #include "GUI_Layer/WindowController/QVKeyboardSpiritWindowController.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 
+#include "WaitFor.h"
+
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -468,6 +471,25 @@ TEST(QVMainWindowController, TheSpiritsChoiceOpensTheStockThroughTheWindow)
     QTest::keyClick(k.spirit()->keyboardTextField(), Qt::Key_Return);
     EXPECT_EQ(k.shownPage(), 1);
     EXPECT_EQ(k.selectedCode(), u"USHA600000"_s);
+    EXPECT_FALSE(k.spiritShown());
+}
+
+TEST(QVMainWindowController, EscapeAfterTheSpiritsChoiceGoesBack)
+{
+    Keys k;
+    QWidget* main = k.controller->window();
+    k.controller->showWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == main; }));
+    k.press(Qt::Key_6);
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == k.spirit()->window(); }));
+    k.service.injectText(QuoteInstanceIds::KeyboardSearch, QByteArray("600000|PF|USHA"));
+    QTest::keyClick(k.spirit()->keyboardTextField(), Qt::Key_Return);
+    ASSERT_EQ(k.shownPage(), 1);
+
+    // The main window is active again, so its menu's Escape goes back.
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == main; }));
+    QTest::keyClick(main, Qt::Key_Escape);
+    EXPECT_EQ(k.shownPage(), 2);
     EXPECT_FALSE(k.spiritShown());
 }
 
