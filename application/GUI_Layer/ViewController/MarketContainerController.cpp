@@ -6,19 +6,20 @@
 #include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "GUI_Layer/ViewController/ContainerPartsFactory.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
+#include "Platform/AutoresizingMask.h"
 #include "Platform/FrameConversion.h"
 
 #include <QKeyEvent>
-#include <QResizeEvent>
 
 namespace {
 
 constexpr double MenuCornerRadius = 3.0;
 
-QVBaseView* areaIn(QWidget* view, const QRectF& frame)
+QVBaseView* areaIn(QWidget* view, const QRectF& frame, unsigned resizingMask)
 {
     auto* area = new QVBaseView(view);
     FrameConversion::place(area, frame);
+    AutoresizingMask::set(area, resizingMask);
     return area;
 }
 
@@ -46,9 +47,15 @@ MarketContainerController::Frame MarketContainerController::frameLayout()
     frame.view = new QVBaseView;
     frame.view->resize(ContainerWidth, ContainerHeight);
     const double listHeight = ContainerHeight - MenuBarHeight;
-    frame.topView = areaIn(frame.view, QRectF(0, listHeight, ContainerWidth, MenuBarHeight));
-    frame.viewForTable = areaIn(frame.view, QRectF(0, 0, ContainerWidth - ColumnWidth, listHeight));
-    frame.rightView = areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight));
+    // The list area and the menu bar take a change of width, the column keeps its width at the
+    // right edge, and the areas below the menu bar take a change of height.
+    using namespace AutoresizingMask;
+    frame.topView = areaIn(frame.view, QRectF(0, listHeight, ContainerWidth, MenuBarHeight),
+                           FlexibleWidth | FlexibleBottomMargin);
+    frame.viewForTable =
+        areaIn(frame.view, QRectF(0, 0, ContainerWidth - ColumnWidth, listHeight), FlexibleWidth | FlexibleHeight);
+    frame.rightView = areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight),
+                             FlexibleLeftMargin | FlexibleHeight);
     return frame;
 }
 
@@ -59,7 +66,6 @@ QWidget* MarketContainerController::loadView()
     m_topView = frame.topView;
     m_viewForTable = frame.viewForTable;
     m_rightView = frame.rightView;
-    m_laidOutSize = frame.view->size();
     return frame.view;
 }
 
@@ -244,32 +250,4 @@ void MarketContainerController::setShouldChangeRightViewState(bool pending)
 void MarketContainerController::showAndHideRightView()
 {
     m_column->showAndHideRightView();
-}
-
-bool MarketContainerController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view()) {
-        followResize(static_cast<QResizeEvent*>(event)->size());
-    }
-    return QVBaseViewController::eventFilter(watched, event);
-}
-
-// The layout's resizing: the list area and the menu bar take the change of width, the column
-// keeps its width at the right edge, and the areas below the menu bar take the change of height.
-void MarketContainerController::followResize(const QSize& newSize)
-{
-    const double dw = newSize.width() - m_laidOutSize.width();
-    const double dh = newSize.height() - m_laidOutSize.height();
-    const int oldHeight = m_laidOutSize.height();
-    m_laidOutSize = newSize;
-    // Frames with the origin at the lower left, read against the height they were laid out in.
-    const auto move = [oldHeight](QWidget* area, double dx, double dy, double dWidth, double dHeight) {
-        if (!area)
-            return;
-        const QRectF frame = FrameConversion::fromQt(QRectF(area->geometry()), oldHeight);
-        FrameConversion::place(area, frame.adjusted(dx, dy, dx + dWidth, dy + dHeight));
-    };
-    move(m_topView, 0, dh, dw, 0);
-    move(m_viewForTable, 0, 0, dw, dh);
-    move(m_rightView, dw, 0, 0, dh);
 }

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSize>
 
 #include <memory>
 
@@ -112,11 +111,8 @@ protected:
     void showListTab(QVTabbarController* tabs, quint64 index);
 
     QWidget* loadView() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followResize(const QSize& newSize);
-
     std::unique_ptr<ContainerPartsFactory> m_ownParts;
     ContainerPartsFactory* m_parts;
     RightChartColumn* m_column;
@@ -126,5 +122,4 @@ private:
     QList<QWidget*> m_toolBarItems;
     QHash<QString, HuShenBaseTableViewController*> m_lists;
     QPointer<HuShenBaseTableViewController> m_currentTableVC;
-    QSize m_laidOutSize;
 };
