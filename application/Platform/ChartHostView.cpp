@@ -54,8 +54,7 @@ void ChartHostView::setFractionalFrame(const QRectF& shares)
 
 QRectF ChartHostView::frame() const
 {
-    const QWidget* parent = parentWidget();
-    return FrameConversion::fromQt(QRectF(geometry()), parent ? parent->height() : 0);
+    return FrameConversion::frame(this);
 }
 
 bool ChartHostView::eventFilter(QObject* watched, QEvent* event)

@@ -26,6 +26,14 @@ QPointF FrameConversion::fromQt(const QPointF& point, qreal parentHeight, bool p
     return toQt(point, parentHeight, parentFlipped);
 }
 
+QRectF FrameConversion::frame(const QWidget* view, bool parentFlipped)
+{
+    if (!view)
+        return {};
+    const QWidget* parent = view->parentWidget();
+    return fromQt(QRectF(view->geometry()), parent ? parent->height() : 0, parentFlipped);
+}
+
 void FrameConversion::place(QWidget* view, const QRectF& frame, bool parentFlipped)
 {
     const QWidget* parent = view->parentWidget();

@@ -20,4 +20,6 @@ public:
 
     // Gives a child widget a macOS-style frame within its parent (rounded to whole pixels).
     static void place(QWidget* view, const QRectF& frame, bool parentFlipped = false);
+    // A child widget's macOS-style frame within its parent; zeros for no view.
+    static QRectF frame(const QWidget* view, bool parentFlipped = false);
 };

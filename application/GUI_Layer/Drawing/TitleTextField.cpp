@@ -32,7 +32,7 @@ void TitleTextField::sizeToFit()
 
 QRectF TitleTextField::frame() const
 {
-    return FrameConversion::fromQt(QRectF(geometry()), parentWidget() ? parentWidget()->height() : 0);
+    return FrameConversion::frame(this);
 }
 
 void TitleTextField::setFrameOrigin(const QPointF& origin)

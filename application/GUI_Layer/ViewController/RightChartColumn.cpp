@@ -16,13 +16,6 @@ namespace {
 
 constexpr int RecordEntries = 4;
 
-// A view's frame in its parent, origin at the lower left.
-QRectF frameOf(const QWidget* view)
-{
-    const QWidget* parent = view->parentWidget();
-    return FrameConversion::fromQt(QRectF(view->geometry()), parent ? parent->height() : 0);
-}
-
 QRectF boundsOf(const QWidget* view)
 {
     return QRectF(QPointF(0, 0), QSizeF(view->size()));
@@ -81,7 +74,7 @@ void RightChartColumn::initObjects(QVBaseView* viewForTable, QVBaseView* rightVi
 {
     m_viewForTable = viewForTable;
     m_rightView = rightView;
-    m_deltaX = rightView ? frameOf(rightView).width() : 0;
+    m_deltaX = FrameConversion::frame(rightView).width();
     if (!rightView)
         return;
     rightView->setLeftBorder(true);
@@ -263,7 +256,7 @@ void RightChartColumn::showAndHideRightView()
     const auto widen = [this](QWidget* view) {
         if (!view)
             return;
-        QRectF frame = frameOf(view);
+        QRectF frame = FrameConversion::frame(view);
         frame.setWidth(frame.width() + m_deltaX);
         FrameConversion::place(view, frame);
     };
@@ -271,7 +264,7 @@ void RightChartColumn::showAndHideRightView()
     for (const QPointer<QWidget>& view : std::as_const(m_alsoWidened))
         widen(view);
     if (m_rightView)
-        FrameConversion::place(m_rightView, frameOf(m_rightView).translated(m_deltaX, 0));
+        FrameConversion::place(m_rightView, FrameConversion::frame(m_rightView).translated(m_deltaX, 0));
     m_isDuringAnimation = true;
     MainQueue::post([self = QPointer(this)] {
         if (self)

@@ -97,8 +97,6 @@ public:
     // Toggle faces: the image shown and its name kept beside it, which the rules compare.
     static void setToggleImage(QAbstractButton* button, const QString& imageName, const QString& toolTip);
     static QString toggleImage(const QAbstractButton* button);
-    // A view's frame in its parent (origin bottom-left, y up); zeros for none.
-    static QRectF paneFrame(const QWidget* view);
 
     // ---- The family's cycle store.
     quint64 storedCycle() const;

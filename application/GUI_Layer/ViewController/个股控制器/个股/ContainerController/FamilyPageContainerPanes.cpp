@@ -45,29 +45,21 @@ void applyIfChanged(QWidget* view, const QRectF& before, const QRectF& after)
 
 } // namespace
 
-QRectF FamilyPageContainerController::paneFrame(const QWidget* view)
-{
-    if (!view)
-        return {};
-    const QWidget* parent = view->parentWidget();
-    return FrameConversion::fromQt(QRectF(view->geometry()), parent ? parent->height() : 0);
-}
-
 PageContainerPaneFrames FamilyPageContainerController::paneFrames() const
 {
     const FamilyPageOutlets& o = m_outlets;
     PageContainerPaneFrames frames;
-    frames.chartArea = paneFrame(o.superViewForFK);
-    frames.chartSlot = paneFrame(o.viewForFK);
-    frames.titleStrip = paneFrame(o.viewForFKTitle);
-    frames.stateStrip = paneFrame(o.fenShiKLineStateControlView);
-    frames.switchBar = paneFrame(o.relativeControlView);
-    frames.bottomPane = paneFrame(o.relativeNewsView);
-    frames.topBar = paneFrame(o.topView);
-    frames.rightColumn = paneFrame(o.rightView);
+    frames.chartArea = FrameConversion::frame(o.superViewForFK);
+    frames.chartSlot = FrameConversion::frame(o.viewForFK);
+    frames.titleStrip = FrameConversion::frame(o.viewForFKTitle);
+    frames.stateStrip = FrameConversion::frame(o.fenShiKLineStateControlView);
+    frames.switchBar = FrameConversion::frame(o.relativeControlView);
+    frames.bottomPane = FrameConversion::frame(o.relativeNewsView);
+    frames.topBar = FrameConversion::frame(o.topView);
+    frames.rightColumn = FrameConversion::frame(o.rightView);
     if (m_holder) {
-        frames.topSlot = paneFrame(m_holder->rightTopView());
-        frames.bottomSlot = paneFrame(m_holder->rightBottomView());
+        frames.topSlot = FrameConversion::frame(m_holder->rightTopView());
+        frames.bottomSlot = FrameConversion::frame(m_holder->rightBottomView());
     }
     frames.titleStripHidden = o.viewForFKTitle && o.viewForFKTitle->isHidden();
     frames.stateStripHidden = o.fenShiKLineStateControlView && o.fenShiKLineStateControlView->isHidden();

@@ -87,7 +87,7 @@ void styleMenuItem(QVButton* item, bool leftBorder)
     item->setShouldTracking(false);
     item->setLeftBorder(leftBorder);
     item->setRightBorder(true);
-    const QRectF frame = FamilyPageContainerController::paneFrame(item);
+    const QRectF frame = FrameConversion::frame(item);
     FrameConversion::place(item, QRectF(frame.x(), 0.5, frame.width(), 25.5));
 }
 
