@@ -71,6 +71,14 @@ void AutoresizingMask::set(QWidget* view, unsigned mask)
     parent->installEventFilter(filter);
 }
 
+void AutoresizingMask::fill(QWidget* view, QWidget* host)
+{
+    view->setParent(host);
+    view->setGeometry(host->rect());
+    set(view, FillParent);
+    view->show();
+}
+
 unsigned AutoresizingMask::of(const QWidget* view)
 {
     return view->property(MaskProperty).toUInt();

@@ -21,4 +21,6 @@ enum : unsigned {
 // The view must already have its parent.
 void set(QWidget* view, unsigned mask);
 unsigned of(const QWidget* view);
+// Puts the view into the host, framed to the host's bounds and following its size, and shows it.
+void fill(QWidget* view, QWidget* host);
 } // namespace AutoresizingMask

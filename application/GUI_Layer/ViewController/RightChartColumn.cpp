@@ -7,19 +7,13 @@
 #include "GUI_Layer/Drawing/KlineGraphView.h"
 #include "GUI_Layer/ViewController/ContainerPartsFactory.h"
 #include "GUI_Layer/ViewController/RightCustomViewForFKController.h"
+#include "Platform/AutoresizingMask.h"
 #include "Platform/FrameConversion.h"
 #include "Platform/MainQueue.h"
-
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int RecordEntries = 4;
-
-QRectF boundsOf(const QWidget* view)
-{
-    return QRectF(QPointF(0, 0), QSizeF(view->size()));
-}
 
 QVariantList placeholderTitleRecord()
 {
@@ -128,22 +122,10 @@ void RightChartColumn::setRightBottomView()
     fillArea(m_kLineView, area);
 }
 
-// Frame to the area's bounds, following the area's size from then on (flexible size and
-// margins).
 void RightChartColumn::fillArea(QWidget* view, QVBaseView* area)
 {
-    if (!area)
-        return;
-    view->setParent(area);
-    FrameConversion::place(view, boundsOf(area));
-    auto* fill = qobject_cast<QVBoxLayout*>(area->layout());
-    if (!fill) {
-        fill = new QVBoxLayout(area);
-        fill->setContentsMargins(0, 0, 0, 0);
-        fill->setSpacing(0);
-    }
-    fill->addWidget(view);
-    view->show();
+    if (area)
+        AutoresizingMask::fill(view, area);
 }
 
 void RightChartColumn::setReloadFSTitleBlock(const TitleBlock& block)

@@ -1,14 +1,14 @@
 #include "RightColumnPlacement.h"
 
+#include "Platform/AutoresizingMask.h"
+
 #include <QWidget>
 
 void placeViewInHost(ViewController& controller, QWidget* host)
 {
-    QWidget* view = controller.view();
-    view->setGeometry(host ? host->rect() : QRect());
-    if (host) {
-        view->setParent(host);
-        // Showing also lays out its subviews, so panels placed in them next copy real bounds.
-        view->show();
-    }
+    // Showing also lays out its subviews, so panels placed in them next copy real bounds.
+    if (host)
+        AutoresizingMask::fill(controller.view(), host);
+    else
+        controller.view()->setGeometry(QRect());
 }

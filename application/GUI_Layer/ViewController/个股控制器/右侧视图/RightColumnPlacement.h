@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// Gives the controller's view the frame of the host's bounds and adds it to the host. Without a
+// Gives the controller's view the frame of the host's bounds, following the host's size, and
+// adds it to the host. Without a
 // host (a slot its layout left unconnected) the view gets an empty frame and stays on its own.
 void placeViewInHost(ViewController& controller, QWidget* host);
 

@@ -119,12 +119,8 @@ void FamilyPageContainerController::placeHeader()
     m_fenShiTitleView = m_children.makeHeader();
     m_fenShiTitleView->setMarket(market());
     QWidget* header = m_fenShiTitleView->headerView();
-    if (QWidget* strip = m_outlets.viewForFKTitle) {
-        header->setParent(strip);
-        header->setGeometry(strip->rect());
-        AutoresizingMask::set(header, AutoresizingMask::FillParent);
-        header->show();
-    }
+    if (QWidget* strip = m_outlets.viewForFKTitle)
+        AutoresizingMask::fill(header, strip);
 }
 
 void FamilyPageContainerController::makeCharts(int intradayInstanceId)
@@ -160,7 +156,6 @@ void FamilyPageContainerController::placeSwitchBar()
         return;
     m_relativeControlVC = std::make_unique<RelativeControlViewController>();
     placeViewInHost(*m_relativeControlVC, m_outlets.relativeControlView);
-    AutoresizingMask::set(m_relativeControlVC->view(), AutoresizingMask::FillParent);
     connect(m_relativeControlVC->ziXunControlBtn(), &QPushButton::clicked, this,
             [this] { showOrHideRelativeNewsView(); });
     QVButton* news = m_relativeControlVC->xinWenZiXunBtn();
@@ -174,12 +169,10 @@ void FamilyPageContainerController::placeBottomPane()
     if (!m_relativeNewsVC && m_children.makeNewsList) {
         m_relativeNewsVC = m_children.makeNewsList();
         placeViewInHost(*m_relativeNewsVC, m_outlets.relativeNewsView);
-        AutoresizingMask::set(m_relativeNewsVC->view(), AutoresizingMask::FillParent);
     }
     if (!m_guanLianBaoJiaVC && m_children.makeRelatedQuotes) {
         m_guanLianBaoJiaVC = m_children.makeRelatedQuotes();
         placeViewInHost(*m_guanLianBaoJiaVC, m_outlets.relativeNewsView);
-        AutoresizingMask::set(m_guanLianBaoJiaVC->view(), AutoresizingMask::FillParent);
         m_guanLianBaoJiaVC->view()->hide();
     }
 }
@@ -188,15 +181,8 @@ void FamilyPageContainerController::placeRightColumnPanels()
 {
     if (!m_children.makeHolder || !m_children.makeTopPanel || !m_children.makeTickList)
         return;
-    const bool placed = bool(m_holder);
     placeRightColumn(m_outlets.rightBottomView, m_holder, m_children.makeHolder, m_topPanel, m_children.makeTopPanel,
                      m_tickList, m_children.makeTickList);
-    if (placed)
-        return;
-    for (ViewController* child : {static_cast<ViewController*>(m_holder.get()),
-                                  static_cast<ViewController*>(m_topPanel.get()),
-                                  static_cast<ViewController*>(m_tickList.get())})
-        AutoresizingMask::set(child->view(), AutoresizingMask::FillParent);
 }
 
 void FamilyPageContainerController::placeChartInSlot(PageChart* chart)
@@ -204,11 +190,7 @@ void FamilyPageContainerController::placeChartInSlot(PageChart* chart)
     QWidget* slot = m_outlets.viewForFK;
     if (!chart || !slot)
         return;
-    QWidget* view = chart->chartView();
-    view->setParent(slot);
-    view->setGeometry(slot->rect());
-    AutoresizingMask::set(view, AutoresizingMask::FillParent);
-    view->show();
+    AutoresizingMask::fill(chart->chartView(), slot);
 }
 
 // ---- Page update

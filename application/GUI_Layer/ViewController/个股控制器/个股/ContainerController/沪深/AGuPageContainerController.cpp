@@ -330,10 +330,7 @@ void AGuPageContainerController::resetFenShiKLineStateControlView(QWidget* contr
         if (auto* view = qobject_cast<QWidget*>(child))
             view->setParent(nullptr);
     }
-    control->setParent(strip);
-    control->setGeometry(strip->rect());
-    AutoresizingMask::set(control, AutoresizingMask::FillParent);
-    control->show();
+    AutoresizingMask::fill(control, strip);
 }
 
 void AGuPageContainerController::changeFKTitleState()
