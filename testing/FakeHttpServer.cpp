@@ -122,6 +122,11 @@ void FakeHttpServer::route(const QString& path, Handler handler)
     m_routes.insert(path, std::move(handler));
 }
 
+void FakeHttpServer::routeUnder(const QString& folder, Handler handler)
+{
+    m_folders.insert(folder, std::move(handler));
+}
+
 void FakeHttpServer::setMode(Mode mode)
 {
     m_mode = mode;
@@ -166,9 +171,15 @@ void FakeHttpServer::read(QTcpSocket* socket, QByteArray& received)
 
 void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpRequest& request)
 {
-    const auto route = m_routes.constFind(request.path);
-    reply(socket, route == m_routes.constEnd() ? FakeHttpResponse{404, "not found", "text/plain"}
-                                               : route.value()(request));
+    const Handler* handler = nullptr;
+    if (const auto route = m_routes.constFind(request.path); route != m_routes.constEnd()) {
+        handler = &route.value();
+    } else if (const qsizetype slash = request.path.lastIndexOf(QLatin1Char('/'));
+               slash > 0 && slash + 1 < request.path.size()) {
+        if (const auto folder = m_folders.constFind(request.path.left(slash)); folder != m_folders.constEnd())
+            handler = &folder.value();
+    }
+    reply(socket, handler ? (*handler)(request) : FakeHttpResponse{404, "not found", "text/plain"});
 }
 
 void FakeHttpServer::reply(QTcpSocket* socket, const FakeHttpResponse& response)

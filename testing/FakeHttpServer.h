@@ -13,7 +13,8 @@ class QTcpSocket;
 
 // A minimal HTTP/1.1 server on 127.0.0.1 for tests and the run command's fakes.
 //
-// Each path answers with a canned response or a handler; other paths get 404. Every
+// Each path answers with a canned response or a handler, or its folder's handler; other paths
+// get 404. Every
 // request is recorded (method, path, query, headers, body) before it is answered,
 // and each answer closes its connection. The server can stop listening, so that
 // connections are refused, or stall: take requests and never answer. Malformed or
@@ -41,6 +42,8 @@ public:
 
     void route(const QString& path, const FakeHttpResponse& response);
     void route(const QString& path, Handler handler);
+    // Every path one level below the folder ("/f10" takes "/f10/600000"), unless routed exactly.
+    void routeUnder(const QString& folder, Handler handler);
 
     // Refuse closes the listening socket; Answer or Stall opens it again on the same port.
     void setMode(Mode mode);
@@ -58,5 +61,6 @@ private:
     quint16 m_port = 0;
     Mode m_mode = Mode::Answer;
     QHash<QString, Handler> m_routes;
+    QHash<QString, Handler> m_folders;
     QList<FakeHttpRequest> m_requests;
 };

@@ -3,6 +3,7 @@
 #include "FakeHttpServer.h"
 
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -33,6 +34,19 @@ QString newsBody(const QString& section)
     return QStringLiteral("<ul>%1</ul>").arg(items);
 }
 
+// A stock's page under the folder: the code from the path, and a link that asks for a new window.
+void stockPages(FakeHttpServer& http, const QString& folder, const QString& name)
+{
+    http.routeUnder(folder, [name](const FakeHttpRequest& request) {
+        const QString code =
+            QUrl::fromPercentEncoding(request.path.section(QLatin1Char('/'), -1).toUtf8()).toHtmlEscaped();
+        return html(QStringLiteral("%1 %2").arg(name, code),
+                    QStringLiteral("<p>%1 %2</p><a id=\"more\" target=\"_blank\" href=\"https://www.qovan.example%3\">"
+                                   "在浏览器中打开</a>")
+                        .arg(name, code, request.path.toHtmlEscaped()));
+    });
+}
+
 } // namespace
 
 FakeWebPagesServer::FakeWebPagesServer(FakeHttpServer& http)
@@ -47,6 +61,8 @@ FakeWebPagesServer::FakeWebPagesServer(FakeHttpServer& http)
     for (const QString& app : {QStringLiteral("calendar"), QStringLiteral("ipo"), QStringLiteral("live")})
         page(http, QStringLiteral("/apps/%1").arg(app), QStringLiteral("应用 %1").arg(app));
     page(http, QString::fromLatin1(ForumPath), QStringLiteral("股吧"), QStringLiteral("<p>个股讨论</p>"));
+    stockPages(http, QString::fromLatin1(CompanyProfileFolder), QStringLiteral("个股资料"));
+    stockPages(http, QString::fromLatin1(DiagnosisFolder), QStringLiteral("诊股"));
 
     page(http, QString::fromLatin1(BridgePath), QStringLiteral("bridge"),
          QStringLiteral("<script>document.title = 'bridge:' + typeof window.LmoMacJSModel;"

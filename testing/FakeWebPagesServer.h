@@ -6,8 +6,10 @@ class FakeHttpServer;
 
 // The web services' pages on a FakeHttpServer, as small HTML pages whose title names them:
 // stock picking ("/stockpick"), the five news pages ("/clientinfo/<name>.html"), the community
-// ("/circle/15192"), three applications ("/apps/<name>") and the stock forum (ForumPath, whatever
-// the code). The news pages call the script
+// ("/circle/15192"), three applications ("/apps/<name>"), the stock forum (ForumPath, whatever
+// the code) and a stock's company profile and diagnosis (CompanyProfileFolder and DiagnosisFolder
+// followed by "/" and the code; the title names the page and the code, and a link with
+// target=_blank, id "more", asks for a new window). The news pages call the script
 // bridge from their links. Test pages beside them:
 // - BridgePath: its title tells whether the bridge exists ("bridge:object" or
 //   "bridge:undefined"); go(address) calls LmoMacJSModel.jumpToLink(address).
@@ -21,6 +23,8 @@ class FakeWebPagesServer
 {
 public:
     static constexpr const char* ForumPath = "/group/theory/stock/";
+    static constexpr const char* CompanyProfileFolder = "/f10";
+    static constexpr const char* DiagnosisFolder = "/diagnosis";
     static constexpr const char* BridgePath = "/test/bridge.html";
     static constexpr const char* NewWindowPath = "/test/new-window.html";
     static constexpr const char* FramesPath = "/test/frames.html";

@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(endpointsLog, "qovan.platform.endpoints")
 
 namespace {
 
-enum class Form { HostName, Port, Ipv4List, BaseAddress, Address, CodecTable };
+enum class Form { HostName, Port, Ipv4List, BaseAddress, PageBase, Address, CodecTable };
 
 struct Entry
 {
@@ -40,6 +40,8 @@ constexpr Entry Entries[] = {
     {"NewsHost", Form::BaseAddress},
     {"StockPickingHost", Form::BaseAddress},
     {"ForumHost", Form::BaseAddress},
+    {"CompanyProfileBase", Form::PageBase},
+    {"DiagnosisBase", Form::PageBase},
     {"UpdateAddress", Form::Address},
     {"SelfStockCodecTable", Form::CodecTable},
 };
@@ -78,6 +80,12 @@ bool isBaseAddress(const QString& text)
     return WebUrl::isWeb(url) && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment();
 }
 
+bool isPageBase(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return WebUrl::isWeb(url) && !url.hasQuery() && !url.hasFragment();
+}
+
 // The value in its stored form, or invalid when it does not have the key's form.
 QVariant normalised(Form form, const QVariant& value)
 {
@@ -102,6 +110,12 @@ QVariant normalised(Form form, const QVariant& value)
         if (base.endsWith(QLatin1Char('/')))
             base.chop(1);
         return isText && isBaseAddress(base) ? QVariant(base) : QVariant();
+    }
+    case Form::PageBase: {
+        QString base = text;
+        while (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        return isText && isPageBase(base) ? QVariant(base) : QVariant();
     }
     case Form::Address:
         return isText && WebUrl::isWeb(QUrl(text, QUrl::StrictMode)) ? QVariant(text) : QVariant();
@@ -169,5 +183,7 @@ QString Endpoints::communityHost() const { return text("CommunityHost"); }
 QString Endpoints::newsHost() const { return text("NewsHost"); }
 QString Endpoints::stockPickingHost() const { return text("StockPickingHost"); }
 QString Endpoints::forumHost() const { return text("ForumHost"); }
+QString Endpoints::companyProfileBase() const { return text("CompanyProfileBase"); }
+QString Endpoints::diagnosisBase() const { return text("DiagnosisBase"); }
 QString Endpoints::updateAddress() const { return text("UpdateAddress"); }
 QString Endpoints::selfStockCodecTable() const { return text("SelfStockCodecTable"); }

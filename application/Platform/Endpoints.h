@@ -16,6 +16,8 @@
 // - reachabilityHost(): the host name whose reachability the quote login watches;
 // - the ...Host() values: base addresses "http[s]://host[:port]" without a trailing
 //   slash, to which the callers append their paths;
+// - the ...Base() values: web page bases "http[s]://host[:port][/path]" without a trailing
+//   slash, query or fragment, to which the callers append "/" and a stock code;
 // - updateAddress(): a full http or https address;
 // - selfStockCodecTable(): 64 distinct ASCII characters, none of them "=".
 // Code takes a const Endpoints* that defaults to sharedInstance(); tests build one with
@@ -48,6 +50,8 @@ public:
     QString newsHost() const;
     QString stockPickingHost() const;
     QString forumHost() const;
+    QString companyProfileBase() const;
+    QString diagnosisBase() const;
 
     QString updateAddress() const;
     QString selfStockCodecTable() const;

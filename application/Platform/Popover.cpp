@@ -2,6 +2,7 @@
 
 #include "Platform/ViewController.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -28,10 +29,14 @@ Popover::Popover(QObject* parent)
 {
     auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_panel->installEventFilter(this);
 }
 
+// Nobody hears of a panel that goes with its popover.
 Popover::~Popover()
 {
+    if (m_panel)
+        m_panel->removeEventFilter(this);
     // The content's view stays with its controller.
     if (m_content && m_content->isViewLoaded() && m_panel)
         m_content->view()->setParent(nullptr);
@@ -76,4 +81,11 @@ void Popover::close()
 {
     if (m_panel)
         m_panel->hide();
+}
+
+bool Popover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::Hide)
+        emit willClose();
+    return QObject::eventFilter(watched, event);
 }

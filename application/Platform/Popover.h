@@ -9,7 +9,8 @@ class ViewController;
 // A transient panel: shows a view controller's view in a Qt::Popup window under an anchor
 // widget, centred on it (above it when there is no room below), always inside the screen's
 // available area, and closes when the user clicks elsewhere. The content controller
-// stays its owner's; the panel only lends its view a place. GUI thread only.
+// stays its owner's; the panel only lends its view a place. willClose tells every hiding.
+// GUI thread only.
 class Popover : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,13 @@ public:
     bool isShown() const;
     void close();
     QWidget* panel() const { return m_panel; }
+
+signals:
+    // The panel is hiding: closed by the program or by a click elsewhere.
+    void willClose();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QWidget> m_panel;

@@ -146,8 +146,8 @@ TEST(AGuPageContainerController, StartsWithoutAStockInTheIntradayModeAndRequests
     EXPECT_TRUE(p.startLog.filter(u"requestData"_s).isEmpty()) << p.startLog.join(u'\n').toStdString();
     EXPECT_TRUE(p.service.writes().isEmpty());
     EXPECT_EQ(p.doubles.fenshi->instanceId, AGuPageContainerController::IntradayInstanceId);
-    EXPECT_TRUE(p.doubles.fenshi->showCrossLine && p.doubles.fenshi->showFloatBox);
-    EXPECT_TRUE(p.doubles.kline->showCrossLine && p.doubles.kline->showFloatBox);
+    EXPECT_TRUE(p.doubles.fenshi->crossLineEnabled && p.doubles.fenshi->showFloatBox);
+    EXPECT_TRUE(p.doubles.kline->crossLineEnabled && p.doubles.kline->showFloatBox);
     EXPECT_EQ(p.doubles.fenshi->parentWidget(), p.outlets().viewForFK.data()) << "the intraday chart is placed";
     EXPECT_EQ(p.container->fenShiStateControlVC()->view()->parentWidget(),
               p.outlets().fenShiKLineStateControlView.data());

@@ -1,7 +1,9 @@
 #include "Platform/Popover.h"
 #include "Platform/ViewController.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -69,4 +71,28 @@ TEST(Popover, SitsCentredBelowAnAnchorWithRoomAround)
     const QRect shown = popover.panel()->geometry();
     EXPECT_EQ(shown.top(), host.window.geometry().bottom() + 1);
     EXPECT_NEAR(shown.center().x(), host.window.geometry().center().x(), 1);
+}
+
+TEST(Popover, TellsEveryClosingWhetherTheProgramOrAClickElsewhereClosedIt)
+{
+    const QRect area = available();
+    Anchor host(QRect(area.center(), QSize(40, 30)));
+    ViewController content;
+    content.view()->setFixedSize(120, 80);
+    Popover popover;
+    int closings = 0;
+    QObject::connect(&popover, &Popover::willClose, [&] { ++closings; });
+    popover.setContentViewController(&content);
+
+    popover.showRelativeTo(&host.window);
+    popover.close();
+    EXPECT_EQ(closings, 1);
+
+    popover.showRelativeTo(&host.window);
+    const QPointF outside(-5, -5);
+    QMouseEvent press(QEvent::MouseButtonPress, outside, popover.panel()->mapToGlobal(outside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(popover.panel(), &press);
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_EQ(closings, 2) << "a click elsewhere closes it too";
 }

@@ -5,10 +5,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+
 // A chart double of a page container (Interface: PageIntradayChart or PageKLineChart): its own
 // view, a requester the container takes off the data service, and "<name> <call>" lines in a
 // log shared with the other doubles for what it is told to do. The stock and flags are kept;
-// the indicator panel starts open.
+// the indicator panel starts open. ESC answers whether crossShown was set, and clears it.
 template <typename Interface>
 class RecordingPageChart : public QWidget, public Interface
 {
@@ -26,7 +28,8 @@ public:
     void setMarket(const QString& market) override { this->market = market; }
     void order() override { note(QStringLiteral("order")); }
     void deleteOrder() override { note(QStringLiteral("deleteOrder")); }
-    void setShowCrossLine(bool show) override { showCrossLine = show; }
+    void setShowCrossLine(bool show) override { crossLineEnabled = show; }
+    bool showCrossLine() const override { return crossLineEnabled; }
     void setShowFloatBox(bool show) override { showFloatBox = show; }
     void setIndexViewHidden(bool hidden) override
     {
@@ -38,13 +41,22 @@ public:
     {
         note(QStringLiteral("showIndexWithIdentifier %1").arg(identifier));
     }
+    void swipeCrossToLeft() override { note(QStringLiteral("swipeCrossToLeft")); }
+    void swipeCrossToRight() override { note(QStringLiteral("swipeCrossToRight")); }
+    bool escToCancelCross() override
+    {
+        note(QStringLiteral("escToCancelCross"));
+        return std::exchange(crossShown, false);
+    }
     void resetThemeToWhite() override { note(QStringLiteral("resetThemeToWhite")); }
     void resetThemeToBlack() override { note(QStringLiteral("resetThemeToBlack")); }
 
     RecordingRequester requester;
     QString stockCode;
     QString market;
-    bool showCrossLine = false;
+    bool crossLineEnabled = false;
+    // A crosshair on the chart, which ESC removes.
+    bool crossShown = false;
     bool showFloatBox = false;
     bool indexHidden = false;
 

@@ -53,7 +53,7 @@ public:
     void setStockCode(const QString& code) override { m_stockCode = code; }
     QString market() const { return m_market; }
     void setMarket(const QString& market) override { m_market = market; }
-    bool showCrossLine() const { return m_showCrossLine; }
+    bool showCrossLine() const override { return m_showCrossLine; }
     void setShowCrossLine(bool show) override { m_showCrossLine = show; }
     bool showFloatBox() const { return m_showFloatBox; }
     void setShowFloatBox(bool show) override { m_showFloatBox = show; }
@@ -121,9 +121,9 @@ public:
     std::unique_ptr<QMenu> contextMenu();
 
     // Crosshair steps of the host's keys.
-    void swipeCrossToLeft();
-    void swipeCrossToRight();
-    bool escToCancelCross();
+    void swipeCrossToLeft() override;
+    void swipeCrossToRight() override;
+    bool escToCancelCross() override;
     void resetThemeToWhite() override;
     void resetThemeToBlack() override;
 

@@ -71,12 +71,12 @@ public:
     QString market() const { return m_requests.market(); }
     void setMarket(const QString& market) override { m_requests.setMarket(market); }
     // "", "fuquan=Q" or "fuquan=B"; read from the user default "ExRightType" at creation.
-    QString exRightStateStr() const { return m_requests.exRightStateStr(); }
-    void setExRightStateStr(const QString& state) { m_requests.setExRightStateStr(state); }
+    QString exRightStateStr() const override { return m_requests.exRightStateStr(); }
+    void setExRightStateStr(const QString& state) override { m_requests.setExRightStateStr(state); }
     const QVariantList& titleDataArray() const { return m_titleDataArray; }
     // A different array goes to the plot item and redraws the price title row.
     void setTitleDataArray(const QVariantList& titles) override;
-    bool showCrossLine() const { return m_showCrossLine; }
+    bool showCrossLine() const override { return m_showCrossLine; }
     void setShowCrossLine(bool show) override { m_showCrossLine = show; }
     bool showFloatBox() const { return m_showFloatBox; }
     void setShowFloatBox(bool show) override { m_showFloatBox = show; }
@@ -113,7 +113,7 @@ public:
     void requestData(std::uint64_t cycle) override;
     // The cycle again after an ex-rights change, as many bars as were loaded; level, step
     // size and scroll offset stay.
-    void requestExRight(std::uint64_t cycle);
+    void requestExRight(std::uint64_t cycle) override;
     // requireDataCount bars older than the earliest loaded one; one at a time.
     void requestRequiredData() { m_requests.requestRequiredData(); }
     void order() override { m_requests.order(); }
@@ -134,12 +134,12 @@ public:
     // Bar slots of the price graph's plot area; 0 without a plot item or graph.
     std::int64_t calculateBarCountWithBarWidth(double barWidth, double barInterval) const;
     void calculateKLinePlotItemState();
-    void zoomInKLine();
-    void zoomOutKLine();
+    void zoomInKLine() override;
+    void zoomOutKLine() override;
     void newChangeScaleRuleToBig();
     void newChangeScaleRuleToSmall();
     // Negative steps go toward older bars; past the first loaded bar 400 older ones are asked for.
-    void moveKLineWithSteps(std::int32_t steps);
+    void moveKLineWithSteps(std::int32_t steps) override;
 
     // ---- Curves and the indicator panel ----
     void makeCurves();
@@ -175,11 +175,11 @@ public:
     // ---- Keys and crosshair (KlineGraphViewInput.cpp) ----
     // Space, Return and keypad Enter answer the plot item's history pop-up (false without a
     // crosshair or a plot item); any other key is left to the page (false).
-    bool keyDownInGeGuController(const QKeyEvent* event);
+    bool keyDownInGeGuController(const QKeyEvent* event) override;
     // True when a crosshair was hidden; false without a plot item.
-    bool escToCancelCross();
-    void swipeCrossToLeft();
-    void swipeCrossToRight();
+    bool escToCancelCross() override;
+    void swipeCrossToLeft() override;
+    void swipeCrossToRight() override;
 
     // ---- Context menu ----
     // One item: "删除自选" for a self stock, "加入自选" otherwise; the item does what it says.

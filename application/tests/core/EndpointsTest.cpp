@@ -46,6 +46,10 @@ TEST(Endpoints, BundledDefaultsAreComplete)
         EXPECT_FALSE(host.endsWith(QLatin1Char('/'))) << host.toStdString();
     }
     EXPECT_TRUE(WebUrl::isWeb(QUrl(endpoints.updateAddress())));
+    for (const QString& base : {endpoints.companyProfileBase(), endpoints.diagnosisBase()}) {
+        EXPECT_TRUE(WebUrl::isWeb(QUrl(base))) << base.toStdString();
+        EXPECT_FALSE(base.endsWith(QLatin1Char('/'))) << base.toStdString();
+    }
     const QString table = endpoints.selfStockCodecTable();
     EXPECT_EQ(table.size(), 64);
     EXPECT_EQ(QSet<QChar>(table.begin(), table.end()).size(), 64);
@@ -66,6 +70,7 @@ TEST(Endpoints, OverrideFileReplacesTheValuesItNames)
         {QStringLiteral("PassportHost"), QStringLiteral("http://127.0.0.1:18080/")},
         {QStringLiteral("UpdateAddress"), QStringLiteral("http://127.0.0.1:18080/update?v=2")},
         {QStringLiteral("SelfStockCodecTable"), table},
+        {QStringLiteral("CompanyProfileBase"), QStringLiteral("http://127.0.0.1:18080/f10/")},
     }));
 
     EXPECT_EQ(endpoints.quoteHost(), QStringLiteral("127.0.0.1"));
@@ -74,6 +79,8 @@ TEST(Endpoints, OverrideFileReplacesTheValuesItNames)
     EXPECT_EQ(endpoints.passportHost(), QStringLiteral("http://127.0.0.1:18080"));
     EXPECT_EQ(endpoints.updateAddress(), QStringLiteral("http://127.0.0.1:18080/update?v=2"));
     EXPECT_EQ(endpoints.selfStockCodecTable(), table);
+    EXPECT_EQ(endpoints.companyProfileBase(), QStringLiteral("http://127.0.0.1:18080/f10")) << "a path, no slash";
+    EXPECT_EQ(endpoints.diagnosisBase(), bundled.diagnosisBase());
     EXPECT_EQ(endpoints.noticeHost(), bundled.noticeHost());
     EXPECT_EQ(endpoints.communityHost(), bundled.communityHost());
 }
@@ -94,6 +101,9 @@ TEST(Endpoints, MalformedOverridesAreLoggedAndIgnored)
         {"PassportHost", QStringLiteral("http://127.0.0.1/verify")},
         {"NoticeHost", QStringLiteral("javascript:alert(1)")},
         {"UpdateAddress", QStringLiteral("file:///tmp/update")},
+        {"CompanyProfileBase", QStringLiteral("file:///tmp/f10")},
+        {"CompanyProfileBase", QStringLiteral("http://127.0.0.1/f10?code=")},
+        {"DiagnosisBase", QStringLiteral("http://127.0.0.1/zg#top")},
         {"SelfStockCodecTable", QStringLiteral("ABC")},
         {"SelfStockCodecTable", QString(64, QLatin1Char('A'))},
         {"SelfStockCodecTable", QStringLiteral("=BCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")},
@@ -111,6 +121,8 @@ TEST(Endpoints, MalformedOverridesAreLoggedAndIgnored)
         EXPECT_EQ(endpoints.quoteAddresses(), bundled.quoteAddresses()) << key;
         EXPECT_EQ(hostsOf(endpoints), hostsOf(bundled)) << key;
         EXPECT_EQ(endpoints.updateAddress(), bundled.updateAddress()) << key;
+        EXPECT_EQ(endpoints.companyProfileBase(), bundled.companyProfileBase()) << key;
+        EXPECT_EQ(endpoints.diagnosisBase(), bundled.diagnosisBase()) << key;
         EXPECT_EQ(endpoints.selfStockCodecTable(), bundled.selfStockCodecTable()) << key;
     }
 }

@@ -65,6 +65,27 @@ TEST(FakeHttpServer, HandlerAnswersFromTheRequestAndUnknownPathsGet404)
     EXPECT_EQ(server.requestCount(), 2);
 }
 
+TEST(FakeHttpServer, AFolderAnswersThePathsOneLevelBelowItUnlessOneIsRoutedExactly)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.routeUnder(QStringLiteral("/f10"), [](const FakeHttpRequest& request) {
+        return FakeHttpResponse{200, request.path.toUtf8()};
+    });
+    server.route(QStringLiteral("/f10/own"), FakeHttpResponse{200, "own"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"/f10/600000", "/f10/600000"}, {"/f10/own", "own"}, {"/f10/", nullptr},
+        {"/f10", nullptr},               {"/f10/a/b", nullptr}, {"/f100/1", nullptr},
+    };
+    for (const auto& [path, body] : cases) {
+        const QByteArray answer = exchange(server.port(), {"GET " + QByteArray(path) + " HTTP/1.1\r\n\r\n"});
+        if (body)
+            EXPECT_TRUE(answer.endsWith("\r\n\r\n" + QByteArray(body))) << path;
+        else
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 404 ")) << path;
+    }
+}
+
 TEST(FakeHttpServer, MalformedRequestsGet400AndAreNotRecorded)
 {
     FakeHttpServer server;

@@ -19,10 +19,15 @@ public:
     virtual void order() = 0;
     virtual void deleteOrder() = 0;
     virtual void setShowCrossLine(bool show) = 0;
+    virtual bool showCrossLine() const = 0;
     virtual void setShowFloatBox(bool show) = 0;
     virtual void setIndexViewHidden(bool hidden) = 0;
     virtual bool isIndexGraphHidden() const = 0;
     virtual void showIndexWithIdentifier(int identifier) = 0;
+    // The crosshair: one step left or right; ESC removes it (true when one was shown).
+    virtual void swipeCrossToLeft() = 0;
+    virtual void swipeCrossToRight() = 0;
+    virtual bool escToCancelCross() = 0;
     virtual void resetThemeToWhite() = 0;
     virtual void resetThemeToBlack() = 0;
 };

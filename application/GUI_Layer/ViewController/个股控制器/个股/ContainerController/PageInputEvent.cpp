@@ -22,6 +22,7 @@ PageInputEvent PageInputEvent::fromWheel(const QWheelEvent& event)
                                                         : QPointF(event.pixelDelta());
     input.scrollingDeltaX = precise.x();
     input.scrollingDeltaY = precise.y();
+    input.deltaX = event.angleDelta().x() != 0 ? event.angleDelta().x() : precise.x();
     input.deltaY = event.angleDelta().y() != 0 ? event.angleDelta().y() : precise.y();
     input.timestamp = seconds(event.timestamp());
     input.globalPosition = event.globalPosition();

@@ -15,7 +15,9 @@ struct PageInputEvent
     // The precise deltas (pixels on a touchpad; a wheel's angle in degrees, 15 a notch).
     double scrollingDeltaX = 0;
     double scrollingDeltaY = 0;
-    // The plain vertical delta: its sign tells up from down.
+    // The plain deltas: their signs tell the direction; a precise delta too small to count
+    // still has one.
+    double deltaX = 0;
     double deltaY = 0;
     double magnification = 0;
     // Seconds of the event clock.
