@@ -1,5 +1,6 @@
 #include "AGuTestLayout.h"
 #include "FakeDataService.h"
+#include "FakeTimerFactory.h"
 #include "FakeHttpServer.h"
 #include "FakeWebPagesServer.h"
 #include "NotificationSpy.h"
@@ -27,6 +28,7 @@
 #include "Platform/Notification.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PropertyList.h"
+#include "Platform/UserDefaults.h"
 #include "Public/AppNotifications.h"
 
 #include <QApplication>
@@ -48,7 +50,10 @@ struct AGuPage
         : doubles(holderTopHeight)
     {
         service.onRemoval = [this](ReceiveDispatchData* requester) { doubles.noteRemoval(requester); };
-        PropertyList::write(QVariantMap{{u"ForumHost"_s, http.baseAddress()}}, dir.filePath(u"Endpoints.plist"_s));
+        PropertyList::write(QVariantMap{{u"ForumHost"_s, http.baseAddress()},
+                                        {u"CompanyProfileBase"_s, http.baseAddress() + u"/f10"_s},
+                                        {u"DiagnosisBase"_s, http.baseAddress() + u"/diagnosis"_s}},
+                            dir.filePath(u"Endpoints.plist"_s));
         endpoints = Endpoints::load(dir.filePath(u"Endpoints.plist"_s));
         container = std::make_unique<AGuPageContainerController>(parts(), nullptr, &center);
         container->view()->show();
@@ -60,13 +65,12 @@ struct AGuPage
     {
         AGuPageContainerController::Parts made;
         made.children = doubles.children();
-        made.services = {&service, &cycles};
+        made.services = {&service, &cycles, &defaults, &timers, &endpoints};
         made.layout = aGuTestLayout();
         made.makeWebWindow = [this](QObject* parent) {
             web = new RecordingWebWindow(parent);
             return web;
         };
-        made.endpoints = &endpoints;
         return made;
     }
 
@@ -92,6 +96,8 @@ struct AGuPage
     FakeHttpServer http;
     FakeWebPagesServer pages{http};
     Endpoints endpoints;
+    UserDefaults defaults{dir.filePath(u"defaults.ini"_s)};
+    FakeTimerFactory timers;
     FakeDataService service;
     EnvironmentVariablesManager cycles;
     NotificationCenter center;

@@ -11,16 +11,23 @@
 #include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
+#include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/KLineCurveStateControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnHolderController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
+#include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
 #include "Platform/AutoresizingMask.h"
 #include "Platform/BundleImage.h"
+#include "Platform/Endpoints.h"
 #include "Platform/EmbeddedWebView.h"
 #include "Platform/Notification.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Popover.h"
+#include "Platform/TimerFactory.h"
+#include "Platform/UserDefaults.h"
 #include "Public/AppNotifications.h"
 
 #include <QPushButton>
@@ -53,6 +60,9 @@ FamilyPageContainerController::FamilyPageContainerController(EnvironmentVariable
     , m_children(std::move(children))
     , m_dataService(services.dataService ? services.dataService : &MacDataService::sharedInstance())
     , m_cycles(services.cycles ? services.cycles : &EnvironmentVariablesManager::shareInstance())
+    , m_defaults(services.defaults ? services.defaults : &UserDefaults::standardUserDefaults())
+    , m_timers(services.timers ? services.timers : &TimerFactory::sharedInstance())
+    , m_endpoints(services.endpoints ? services.endpoints : &Endpoints::sharedInstance())
 {
 }
 

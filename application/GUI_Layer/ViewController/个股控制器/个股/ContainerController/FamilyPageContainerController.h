@@ -1,11 +1,17 @@
 #pragma once
 
 #include "FamilyMenuOutlets.h"
+#include "PageContainerCompanyProfile.h"
+#include "PageContainerExRights.h"
+#include "PageContainerGestures.h"
+#include "PageContainerKeys.h"
 #include "PageContainerLeftPane.h"
 #include "PageContainerPanes.h"
 #include "PageContainerStockHooks.h"
 #include "PageContainerUpdating.h"
 #include "QVPageBaseViewController.h"
+#include "GUI_Layer/ViewController/ExRightSwitchDelegate.h"
+#include "GUI_Layer/ViewController/GeGuSubMenuDelegate.h"
 #include "Public/EnvironmentVariablesManager.h"
 
 #include <QPointer>
@@ -14,6 +20,13 @@
 #include <memory>
 
 class EmbeddedWebView;
+class Endpoints;
+class ExRightSubMenuViewController;
+class GeguSubMenuViewController;
+class Popover;
+class QVHUDTipsWindowController;
+class TimerFactory;
+class UserDefaults;
 class FenShiCurveStateViewController;
 class KLineCurveStateControlViewController;
 class MacDataService;
@@ -75,6 +88,12 @@ struct FamilyPageServices
 {
     MacDataService* dataService = nullptr;
     EnvironmentVariablesManager* cycles = nullptr;
+    // The ex-rights choice and the tip's flag.
+    UserDefaults* defaults = nullptr;
+    // The tip's delayed close.
+    TimerFactory* timers = nullptr;
+    // The web pages' bases.
+    const Endpoints* endpoints = nullptr;
 };
 
 // The base of the single-stock page's family containers (A shares, funds, indices, HK stocks,
@@ -89,7 +108,13 @@ struct FamilyPageServices
 class FamilyPageContainerController : public QVPageBaseViewController,
                                       public PageContainerUpdating,
                                       public PageContainerStockHooks,
-                                      public PageContainerLeftPane
+                                      public PageContainerLeftPane,
+                                      public PageContainerKeys,
+                                      public PageContainerExRights,
+                                      public PageContainerCompanyProfile,
+                                      public PageContainerGestures,
+                                      public GeGuSubMenuDelegate,
+                                      public ExRightSwitchDelegate
 {
     Q_OBJECT
 
@@ -168,6 +193,66 @@ public:
     // Made on first use; the container answers its pages' new-window requests.
     EmbeddedWebView* webViewForGeGu();
 
+    // ---- Cycles, ex-rights, keys, gestures and web pages (FamilyPageContainerModes.cpp,
+    // FamilyPageContainerExRights.cpp, FamilyPageContainerInput.cpp, FamilyPageContainerWebPages.cpp).
+    // A menu button the family lacks is a mode it lacks: what would show that mode does nothing.
+    // The K-line button of the stored cycle, if the family has one.
+    QVButton* buttonOfCycle(quint64 cycle) const;
+    // The cycle pop-over under the arrow button, marking the cycle button's title.
+    void subMenuClick(QObject* sender);
+    // A row of the cycle pop-over: the cycle button takes that cycle and shows it.
+    void callBackWhenItemSelected(qint64 row) override;
+    // The cycle button's title from its tag, then its K-line.
+    void changeCycleForSelf(QVButton* button);
+    // The cycle pop-over is hiding, whether or not a row was chosen.
+    void popoverWillClose();
+    // Present only while the cycle pop-over is open.
+    GeguSubMenuViewController* subMenuPopOverVC() const;
+    void switchKLineCycleWithType(quint64 cycle);
+    // F8: the next cycle after the stored one; nothing while the cycle pop-over is open.
+    void switchKLineCycle() override;
+    // "30" to "39": a cycle; anything else is ignored.
+    void quickKeyFromSuper(const QString& code) override;
+    // F5: intraday to the stored cycle's K-line, anything else to intraday.
+    void switchFenShiKLine() override;
+
+    // The ex-rights control's toggle part and arrow part.
+    void switchEX_RightState();
+    void EX_RightSubMenuClick();
+    bool handlesExRightSubMenuItemSelected() const override { return true; }
+    void exRightSubMenuItemSelected(qint64 row) override;
+    ExRightSubMenuViewController* exRightSubMenuVC() const;
+    // In a K-line mode only.
+    void shortcutKeyToQianFuQuan() override;
+    void shortcutKeyToHouFuQuan() override;
+    // Stored under "ExRightType", written out at once.
+    void rememberExRightType(const QString& fragment);
+    // The shown bars again with the chart's fragment, keeping the scroll position.
+    void upDateExRightKLine();
+
+    // Return, keypad Enter and Space reach the K-line in day K only.
+    bool keyDownInMainWindow(QKeyEvent* event) override;
+    bool ESCKeyDown() override;
+    void upArrowKeyDown() override;
+    void downArrowKeyDown() override;
+    void leftArrowKeyDown() override;
+    void rightArrowKeyDown() override;
+    // Over the K-line in a K-line mode only.
+    void passScrollingToGeGuWithEvent(const PageInputEvent& event) override;
+    void passMagnifyToGeGuWithEvent(const PageInputEvent& event) override;
+    // Event time of the last pinch or scroll handed to the K-line.
+    double currentTime() const { return m_currentTime; }
+
+    QVButton* companyProfileButton() const override;
+    // The web page's address into the web view, the view's holder over the charts.
+    void loadWebViewForGeGu(const QString& address);
+    // The stock's page: the base, "/" and the percent-encoded code.
+    QString companyProfileAddress() const;
+    QString diagnosisAddress() const;
+    // Once per user: the tip window, closed 5 s later.
+    void showHUDTipsWindow();
+    QVHUDTipsWindowController* hudTipsWC() const { return m_hudTipsWC.get(); }
+
     // ---- Outlets and children.
     const FamilyPageOutlets& outlets();
     const FamilyMenuOutlets& menu() { return outlets().menu; }
@@ -197,8 +282,8 @@ protected:
 
     // Page-update steps a family fills in.
     virtual void changeViewStateToGeGu();
-    virtual void updateMainDataWithSecondMenuState() {}
-    virtual void showOrHideExRightBtn() {}
+    virtual void updateMainDataWithSecondMenuState();
+    virtual void showOrHideExRightBtn();
     bool isKLineMode() const;
     // Web modes replace the charts (company profile, diagnosis).
     bool isWebMode() const;
@@ -221,6 +306,11 @@ protected:
     bool isRelatedQuotesVisible() const;
     MacDataService& dataService() const { return *m_dataService; }
     const FamilyPageChildren& childFactory() const { return m_children; }
+    const Endpoints& endpoints() const { return *m_endpoints; }
+    // The stock type whose K-line shows the ex-rights control (A shares: 0).
+    virtual int exRightStockType() const { return 0; }
+    // The web view and its holder go; the holder would take the charts' pointer events.
+    void hideWebPage();
 
 private:
     void removeFromDataService(ReceiveDispatchData* requester);
@@ -233,6 +323,15 @@ private:
     PageContainerPanes currentPanes() const;
     void runAnimationGroup(std::function<void()> completion);
     void applyTheme(void (PageTopPanel::*panel)(), void (PageTickList::*ticks)(), void (PageChart::*chart)());
+    // Cycles, ex-rights, keys, gestures and web pages.
+    bool isKLineButton(const QObject* item) const;
+    void showMenu(Popover& popover, ViewController* content, QWidget* anchor);
+    void takeExRightRow(qsizetype row);
+    void switchExRightFrom(qsizetype row);
+    bool isPointerOverKLine(const PageInputEvent& event) const;
+    void showWebPage(QObject* sender, QVButton* button, const QString& address);
+    Popover& submenuPopover();
+    Popover& exRightSubmenuPopover();
 
     EnvironmentVariablesManager::Kind m_cycleKind;
     FamilyPageChildren m_children;
@@ -262,4 +361,15 @@ private:
     bool m_shouldReloadGuanLianBaoJiaTable = false;
     QString m_savedRightToggleImage;
     QString m_savedBottomToggleImage;
+
+    // Cycles, ex-rights, keys, gestures and web pages.
+    UserDefaults* m_defaults;
+    TimerFactory* m_timers;
+    const Endpoints* m_endpoints;
+    std::unique_ptr<Popover> m_submenuPopover;
+    QPointer<GeguSubMenuViewController> m_subMenuPopOverVC;
+    std::unique_ptr<Popover> m_exRightSubmenuPopover;
+    QPointer<ExRightSubMenuViewController> m_exRightSubMenuVC;
+    std::unique_ptr<QVHUDTipsWindowController> m_hudTipsWC;
+    double m_currentTime = 0;
 };

@@ -57,6 +57,8 @@ void FamilyPageContainerController::setErJiMenuState()
         if (item)
             connect(item, &QVButton::clicked, this, [this, item, action] { (this->*action)(item); });
     }
+    if (QPushButton* arrow = m.subMenuBtn)
+        connect(arrow, &QPushButton::clicked, this, [this, arrow] { subMenuClick(arrow); });
     if (m.fenshiBtn)
         m.fenshiBtn->setIsSelected(true);
 }
@@ -105,14 +107,9 @@ void FamilyPageContainerController::fenshiClick(QObject* sender)
     if (PageChartHeader* header = fenShiTitleView())
         header->headerView()->show();
     changeFKTitleState();
-    if (m_webWidget)
-        m_webWidget->hide();
+    hideWebPage();
     reloadIntradayChart();
 }
-
-void FamilyPageContainerController::kLineClick(QObject*) {}
-void FamilyPageContainerController::geguClick(QObject*) {}
-void FamilyPageContainerController::zhenGuClick(QObject*) {}
 
 void FamilyPageContainerController::resetFenShiKLineStateControlView(QWidget* control)
 {

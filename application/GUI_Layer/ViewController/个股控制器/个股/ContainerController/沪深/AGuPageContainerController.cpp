@@ -233,15 +233,6 @@ void AGuPageContainerController::changeViewStateToGeGu()
     FamilyPageContainerController::changeViewStateToGeGu();
 }
 
-void AGuPageContainerController::updateMainDataWithSecondMenuState()
-{
-    if (menu().fenshiBtn && menu().fenshiBtn->isSelected())
-        reloadIntradayChart();
-    else if (isKLineMode()) {
-        upDateKLineView();
-    }
-}
-
 // The identity is kept only for the stock shown: another stock's would title the K-line chart
 // with the wrong name at the next switch.
 void AGuPageContainerController::updateFenShiKLineTitle(const Notification& notification)
@@ -272,64 +263,7 @@ void AGuPageContainerController::openForumPage()
     }
     if (!m_aGuWebViewWC)
         return;
-    const Endpoints& endpoints = m_parts.endpoints ? *m_parts.endpoints : Endpoints::sharedInstance();
     m_aGuWebViewWC->showWindow();
-    m_aGuWebViewWC->requestURLWithString(endpoints.forumHost() + ForumPath +
+    m_aGuWebViewWC->requestURLWithString(endpoints().forumHost() + ForumPath +
                                          QString::fromLatin1(QUrl::toPercentEncoding(stockCode())));
-}
-
-// ---- Chart modes, cycles, ex-rights, keys and gestures: with the chart modes.
-
-void AGuPageContainerController::kLineClick(QObject* sender)
-{
-    Q_UNUSED(sender);
-}
-
-void AGuPageContainerController::geguClick(QObject* sender)
-{
-    Q_UNUSED(sender);
-}
-
-void AGuPageContainerController::zhenGuClick(QObject* sender)
-{
-    Q_UNUSED(sender);
-}
-
-void AGuPageContainerController::showOrHideExRightBtn() {}
-void AGuPageContainerController::switchEX_RightState() {}
-void AGuPageContainerController::EX_RightSubMenuClick() {}
-
-QVButton* AGuPageContainerController::companyProfileButton() const
-{
-    return menu().geguZiliaoBtn;
-}
-
-bool AGuPageContainerController::keyDownInMainWindow(QKeyEvent* event)
-{
-    Q_UNUSED(event);
-    return false;
-}
-
-bool AGuPageContainerController::ESCKeyDown()
-{
-    return false;
-}
-
-void AGuPageContainerController::switchFenShiKLine() {}
-void AGuPageContainerController::switchKLineCycle() {}
-void AGuPageContainerController::upArrowKeyDown() {}
-void AGuPageContainerController::downArrowKeyDown() {}
-void AGuPageContainerController::leftArrowKeyDown() {}
-void AGuPageContainerController::rightArrowKeyDown() {}
-void AGuPageContainerController::shortcutKeyToQianFuQuan() {}
-void AGuPageContainerController::shortcutKeyToHouFuQuan() {}
-
-void AGuPageContainerController::passScrollingToGeGuWithEvent(const PageInputEvent& event)
-{
-    Q_UNUSED(event);
-}
-
-void AGuPageContainerController::passMagnifyToGeGuWithEvent(const PageInputEvent& event)
-{
-    Q_UNUSED(event);
 }

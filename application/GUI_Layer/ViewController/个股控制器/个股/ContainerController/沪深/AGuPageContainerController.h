@@ -6,12 +6,6 @@
 #include "GUI_Layer/WindowController/WebWindow.h"
 
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerController.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerCompanyProfile.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerExRights.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerGestures.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerKeys.h"
-
-class Endpoints;
 
 // The page container of A shares, and of every market the single-stock page's table does not
 // name: intraday or candlestick chart under a title strip, the indicator strip, the news or
@@ -20,11 +14,7 @@ class Endpoints;
 //
 // Contract: GUI thread only. Start-up (viewDidLoad) makes every child once; a page update moves
 // them all to the stock in the parameters.
-class AGuPageContainerController : public FamilyPageContainerController,
-                                  public PageContainerKeys,
-                                  public PageContainerExRights,
-                                  public PageContainerCompanyProfile,
-                                  public PageContainerGestures
+class AGuPageContainerController : public FamilyPageContainerController
 {
     Q_OBJECT
 
@@ -38,7 +28,6 @@ public:
         FamilyPageServices services;
         std::function<QWidget*(FamilyPageOutlets&)> layout;
         std::function<WebWindow*(QObject* parent)> makeWebWindow;
-        const Endpoints* endpoints = nullptr;
     };
 
     explicit AGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
@@ -55,28 +44,6 @@ public:
     // The top panel's forum button: the stock's forum page in the forum window.
     void openForumPage();
 
-    // Chart modes, cycles, ex-rights, keys and gestures come with the chart modes.
-    void kLineClick(QObject* sender) override;
-    void geguClick(QObject* sender) override;
-    // F9 presses it too.
-    void zhenGuClick(QObject* sender) override;
-    void showOrHideExRightBtn() override;
-    void switchEX_RightState();
-    void EX_RightSubMenuClick();
-    QVButton* companyProfileButton() const override;
-    bool keyDownInMainWindow(QKeyEvent* event) override;
-    bool ESCKeyDown() override;
-    void switchFenShiKLine() override;
-    void switchKLineCycle() override;
-    void upArrowKeyDown() override;
-    void downArrowKeyDown() override;
-    void leftArrowKeyDown() override;
-    void rightArrowKeyDown() override;
-    void shortcutKeyToQianFuQuan() override;
-    void shortcutKeyToHouFuQuan() override;
-    void passScrollingToGeGuWithEvent(const PageInputEvent& event) override;
-    void passMagnifyToGeGuWithEvent(const PageInputEvent& event) override;
-
     WebWindow* aGuWebViewWC() const { return m_aGuWebViewWC; }
     // The F9 monitor, an event filter on the application object; it goes with the container.
     QObject* f9Event() const { return m_f9Event; }
@@ -84,7 +51,6 @@ public:
 protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
-    void updateMainDataWithSecondMenuState() override;
     void changeViewStateToGeGu() override;
 
 private:
