@@ -47,11 +47,11 @@ quint64 tagOf(const QObject* item)
     return item ? item->property("tag").toULongLong() : 0;
 }
 
-// F8's order: 5, 11 to 19, and round again.
+// F8's order: 5, 11 to 19, and round again; the ids between day and week are no cycles.
 quint64 nextCycle(quint64 cycle)
 {
     const quint64 next = cycle + 1;
-    if (next == EnvironmentVariablesManager::DayCycle + 1)
+    if (next > EnvironmentVariablesManager::DayCycle && next < FirstOtherCycle)
         return FirstOtherCycle;
     return next > LastCycle ? EnvironmentVariablesManager::DayCycle : next;
 }
