@@ -1,4 +1,5 @@
 #include "AGuPageFixture.h"
+#include "KlineChartFixture.h"
 
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
@@ -577,4 +578,65 @@ TEST(AGuPageContainerController, NewWindowsOfThePagesGoToTheBrowserForHttpAndHtt
         p.doubles.webView->raiseNewWindow(QUrl(address));
     EXPECT_EQ(browser.urls(),
               QList<QUrl>({QUrl(u"https://www.qovan.example/f10/600000"_s), QUrl(u"http://127.0.0.1:9/a"_s)}));
+}
+
+// ---- Ex-rights end to end
+
+TEST(AGuPageContainerController, TheChosenExRightsStateTravelsOnEveryRequestOfTheRealKLine)
+{
+    using namespace kline_chart;
+    FakeQuoteLoginService login;
+    RecordingSelfStock selfStock;
+    OpenModalRunner modalRunner;
+    AGuPage p;
+    login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0));
+    AGuPageContainerController::Parts parts = p.parts();
+    KlineGraphView* chart = nullptr;
+    parts.children.makeKLineChart = [&] {
+        chart = new KlineGraphView(nullptr, &p.service, &login, &p.timers, &selfStock, &modalRunner);
+        return chart;
+    };
+    AGuPageContainerController container(std::move(parts), nullptr, &p.center);
+    container.view()->show();
+    container.setParams(QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}});
+    container.updatePageControllerView();
+    container.menu().riKBtn->click();
+    ASSERT_NE(chart, nullptr);
+    const auto barRequests = [&](long instance) {
+        QStringList texts;
+        for (const FakeDataServiceWrite& write : p.service.writes())
+            if (write.instance == instance)
+                texts.append(write.text);
+        return texts;
+    };
+    const auto chooseExRight = [&](int row) {
+        container.kLineStateControlVC()->ex_rightControlBlock()(1);
+        choose(container.exRightSubMenuVC(), row);
+    };
+    const auto answerFirstPage = [&] {
+        const PCDBFileDataModel table(RecordTableBuilder::bars(dayBars(50), "USHA600000").build());
+        p.service.injectRecords(Page, table.arrBody(), table.dicExt());
+    };
+
+    chooseExRight(1);
+    p.service.clearRecords();
+    container.menu().riKBtn->click();
+    answerFirstPage();
+    p.timers.advance(4s);
+    const QStringList pages = barRequests(Page);
+    const QStringList refreshes = barRequests(Refresh);
+    ASSERT_FALSE(pages.isEmpty());
+    ASSERT_FALSE(refreshes.isEmpty()) << p.service.writtenTexts().join(u'\n').toStdString();
+    for (const QString& text : pages + refreshes)
+        EXPECT_TRUE(text.endsWith(u"&fuquan=Q"_s)) << text.toStdString();
+
+    chooseExRight(0);
+    p.service.clearRecords();
+    container.menu().riKBtn->click();
+    answerFirstPage();
+    p.timers.advance(4s);
+    ASSERT_FALSE(barRequests(Page).isEmpty());
+    ASSERT_FALSE(barRequests(Refresh).isEmpty());
+    for (const QString& text : barRequests(Page) + barRequests(Refresh))
+        EXPECT_FALSE(text.contains(u"fuquan"_s)) << text.toStdString();
 }

@@ -211,6 +211,14 @@ TEST(AGuPageContainerController, TheForumButtonOpensTheStocksForumPageInTheForum
     EXPECT_EQ(p.container->aGuWebViewWC(), p.web);
     EXPECT_TRUE(p.web->window()->isVisible());
     EXPECT_EQ(p.web->requested, QStringList{p.http.baseAddress() + u"/group/theory/stock/?code=60%2000%261"_s});
+
+    p.web->close();
+    RecordingWebWindow* first = p.web;
+    p.doubles.top->pressForumButton();
+    EXPECT_EQ(p.web, first) << "one window, reused";
+    EXPECT_TRUE(first->window()->isVisible());
+    EXPECT_EQ(first->requested.size(), 2);
+    EXPECT_EQ(p.spy.count(AppNotification::closeHistoryFSNotification), 2);
 }
 
 TEST(AGuPageContainerController, LeavingTheScreenCancelsChartsPanelsAndVisibleRelatedQuotes)
