@@ -1,5 +1,6 @@
 #include "AGuPageFixture.h"
 #include "KlineChartFixture.h"
+#include "WaitFor.h"
 
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -639,4 +641,32 @@ TEST(AGuPageContainerController, TheChosenExRightsStateTravelsOnEveryRequestOfTh
     ASSERT_FALSE(barRequests(Refresh).isEmpty());
     for (const QString& text : barRequests(Page) + barRequests(Refresh))
         EXPECT_FALSE(text.contains(u"fuquan"_s)) << text.toStdString();
+}
+
+// ---- The web engine behind the web view
+
+TEST(AGuPageContainerController, TheEnginesPagesOpenNewWindowsInTheBrowserForWebAddressesOnly)
+{
+    AGuPage p;
+    AGuPageContainerController::Parts parts = p.parts();
+    parts.children.makeWebView = AGuPageContainerController::programChildren().makeWebView;
+    AGuPageContainerController container(std::move(parts), nullptr, &p.center);
+    container.view()->show();
+    container.setParams(QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}});
+    container.updatePageControllerView();
+    UrlOpenerCapture browser;
+    container.geguClick(container.companyProfileButton());
+    auto* web = qobject_cast<QWebEngineView*>(container.webViewForGeGu()->webWidget());
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(waitFor([&] { return web->title() == u"个股资料 600000"_s; }, 30s)) << web->title().toStdString();
+    const QUrl page = web->url();
+    EXPECT_EQ(page, QUrl(p.http.baseAddress() + u"/f10/600000"_s));
+
+    bool done = false;
+    web->page()->runJavaScript(u"window.open('file:///etc/passwd'); window.open('qovantest://launch?secret=1');"
+                               "window.open('https://www.qovan.example/w'); location.href = 'qovantest://go';"_s,
+                               [&](const QVariant&) { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done && !browser.urls().isEmpty(); }, 10s));
+    EXPECT_EQ(browser.urls(), QList<QUrl>{QUrl(u"https://www.qovan.example/w"_s)});
+    EXPECT_EQ(web->url(), page) << "the page stays";
 }

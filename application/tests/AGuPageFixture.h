@@ -52,6 +52,7 @@ struct AGuPage
         : doubles(holderTopHeight)
     {
         service.onRemoval = [this](ReceiveDispatchData* requester) { doubles.noteRemoval(requester); };
+        EXPECT_TRUE(http.listen());
         PropertyList::write(QVariantMap{{u"ForumHost"_s, http.baseAddress()},
                                         {u"CompanyProfileBase"_s, http.baseAddress() + u"/f10"_s},
                                         {u"DiagnosisBase"_s, http.baseAddress() + u"/diagnosis"_s}},

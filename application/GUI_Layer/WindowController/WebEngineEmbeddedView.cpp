@@ -1,15 +1,17 @@
 #include "GUI_Layer/WindowController/WebEngineEmbeddedView.h"
 
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
+#include "GUI_Layer/WindowController/WebPage.h"
 
+// The application's page: no navigation but to web addresses, no handler of another scheme.
 WebEngineEmbeddedView::WebEngineEmbeddedView(QWidget* parent)
     : QWebEngineView(parent)
 {
-    connect(page(), &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+    auto* page = new WebPage(WebLinkPolicy(), this);
+    page->setNewWindowHandler([this](const QUrl& address) {
         if (m_newWindowHandler)
-            m_newWindowHandler(request.requestedUrl());
+            m_newWindowHandler(address);
     });
+    setPage(page);
 }
 
 void WebEngineEmbeddedView::loadAddress(const QUrl& address)

@@ -4,8 +4,9 @@
 
 #include <QWebEngineView>
 
-// A web view on the web engine, placed inside another view: the pages' requests for new windows
-// go to the owner's handler (none: dropped).
+// A web view on the web engine, placed inside another view, on the application's page (WebPage):
+// the pages' requests for new windows go to the owner's handler (none: dropped), and nothing but
+// web addresses is navigated to.
 class WebEngineEmbeddedView : public QWebEngineView, public EmbeddedWebView
 {
     Q_OBJECT

@@ -64,5 +64,8 @@ QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList&, con
 void WebPage::handleNewWindow(QWebEngineNewWindowRequest& request)
 {
     // Not calling request.openIn() leaves the request unanswered: no new view, the page stays.
-    m_policy.openNewWindow(request.requestedUrl());
+    if (m_newWindowHandler)
+        m_newWindowHandler(request.requestedUrl());
+    else
+        m_policy.openNewWindow(request.requestedUrl());
 }

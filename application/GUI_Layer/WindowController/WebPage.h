@@ -20,11 +20,15 @@ class WebPage : public QWebEnginePage
 public:
     // The chosen paths in order; empty when cancelled.
     using FileChooser = std::function<QStringList(QWidget* over, bool multiple)>;
+    // Takes a new window's address in place of the link policy.
+    using NewWindowHandler = std::function<void(const QUrl& address)>;
 
     explicit WebPage(WebLinkPolicy policy = WebLinkPolicy(), QObject* parent = nullptr);
 
     const WebLinkPolicy& linkPolicy() const { return m_policy; }
     void setFileChooser(FileChooser chooser);
+    // An owner that decides where new windows go; none: the link policy.
+    void setNewWindowHandler(NewWindowHandler handler) { m_newWindowHandler = std::move(handler); }
 
     // What the page may navigate to: web addresses and the engine's own inline content.
     static bool isNavigable(const QUrl& url);
@@ -41,4 +45,5 @@ private:
 
     WebLinkPolicy m_policy;
     FileChooser m_chooser;
+    NewWindowHandler m_newWindowHandler;
 };

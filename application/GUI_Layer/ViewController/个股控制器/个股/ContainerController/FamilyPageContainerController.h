@@ -325,6 +325,8 @@ private:
     void applyTheme(void (PageTopPanel::*panel)(), void (PageTickList::*ticks)(), void (PageChart::*chart)());
     // Cycles, ex-rights, keys, gestures and web pages.
     bool isKLineButton(const QObject* item) const;
+    void showChartMode(QObject* item, PageChart* shown, PageChart* hidden);
+    void swipeCross(void (PageChart::*step)());
     void showMenu(Popover& popover, ViewController* content, QWidget* anchor);
     void takeExRightRow(qsizetype row);
     void switchExRightFrom(qsizetype row);

@@ -55,26 +55,26 @@ void FamilyPageContainerController::downArrowKeyDown()
 }
 
 // The crosshair of the mode's chart; none in the web modes, and none before the K-line exists.
-void FamilyPageContainerController::leftArrowKeyDown()
+void FamilyPageContainerController::swipeCross(void (PageChart::*step)())
 {
     PageKLineChart* kline = klineView();
     if (!kline)
         return;
-    if (QVButton* intraday = menu().fenshiBtn; intraday && intraday->isSelected() && fenshiView())
-        fenshiView()->swipeCrossToLeft();
+    QVButton* intraday = menu().fenshiBtn;
+    if (intraday && intraday->isSelected() && fenshiView())
+        (fenshiView()->*step)();
     else if (isKLineMode())
-        kline->swipeCrossToLeft();
+        (kline->*step)();
+}
+
+void FamilyPageContainerController::leftArrowKeyDown()
+{
+    swipeCross(&PageChart::swipeCrossToLeft);
 }
 
 void FamilyPageContainerController::rightArrowKeyDown()
 {
-    PageKLineChart* kline = klineView();
-    if (!kline)
-        return;
-    if (QVButton* intraday = menu().fenshiBtn; intraday && intraday->isSelected() && fenshiView())
-        fenshiView()->swipeCrossToRight();
-    else if (isKLineMode())
-        kline->swipeCrossToRight();
+    swipeCross(&PageChart::swipeCrossToRight);
 }
 
 bool FamilyPageContainerController::isPointerOverKLine(const PageInputEvent& event) const

@@ -96,18 +96,7 @@ void FamilyPageContainerController::fenshiClick(QObject* sender)
         kline->deleteOrder();
         dataService().removeObjectFromMapTable(kline->dataRequester());
     }
-    setSelectedItem(sender);
-    if (PageIntradayChart* intraday = fenshiView())
-        intraday->chartView()->show();
-    if (PageKLineChart* kline = klineView())
-        kline->chartView()->hide();
-    const FamilyPageOutlets& o = outlets();
-    if (o.showAndHideRightBtn && o.showAndHideRightBtn->isHidden())
-        changeFrameFromGeGuZiLiao();
-    if (PageChartHeader* header = fenShiTitleView())
-        header->headerView()->show();
-    changeFKTitleState();
-    hideWebPage();
+    showChartMode(sender, fenshiView(), klineView());
     reloadIntradayChart();
 }
 

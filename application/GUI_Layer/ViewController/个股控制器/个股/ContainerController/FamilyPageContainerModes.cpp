@@ -106,19 +106,8 @@ void FamilyPageContainerController::kLineClick(QObject* sender)
         intraday->deleteOrder();
         dataService().removeObjectFromMapTable(intraday->dataRequester());
     }
-    setSelectedItem(sender);
     PageKLineChart* kline = klineView();
-    if (kline)
-        kline->chartView()->show();
-    if (PageIntradayChart* intraday = fenshiView())
-        intraday->chartView()->hide();
-    const FamilyPageOutlets& o = outlets();
-    if (o.showAndHideRightBtn && o.showAndHideRightBtn->isHidden())
-        changeFrameFromGeGuZiLiao();
-    if (PageChartHeader* header = fenShiTitleView())
-        header->headerView()->show();
-    changeFKTitleState();
-    hideWebPage();
+    showChartMode(sender, kline, fenshiView());
     if (!kline)
         return;
     if (!stockCode().isEmpty() && !market().isEmpty()) {
@@ -129,6 +118,23 @@ void FamilyPageContainerController::kLineClick(QObject* sender)
         kline->order();
     }
     placeChartInSlot(kline);
+}
+
+// The item's chart in place of the other chart or a web page, the panes as before a web page.
+void FamilyPageContainerController::showChartMode(QObject* item, PageChart* shown, PageChart* hidden)
+{
+    setSelectedItem(item);
+    if (shown)
+        shown->chartView()->show();
+    if (hidden)
+        hidden->chartView()->hide();
+    const FamilyPageOutlets& o = outlets();
+    if (o.showAndHideRightBtn && o.showAndHideRightBtn->isHidden())
+        changeFrameFromGeGuZiLiao();
+    if (PageChartHeader* header = fenShiTitleView())
+        header->headerView()->show();
+    changeFKTitleState();
+    hideWebPage();
 }
 
 void FamilyPageContainerController::updateMainDataWithSecondMenuState()
