@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -22,6 +23,10 @@ TEST(QVHUDTipsWindowController, WindowHasNoFrameAndAClearBackground)
     EXPECT_DOUBLE_EQ(tip->windowOpacity(), 1.0);
     EXPECT_EQ(tip->size(), QVHUDTipsWindowController::WindowSize);
     EXPECT_NE(tip->findChild<QVTransparentView*>(), nullptr);
+    EXPECT_TRUE(tip->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "a window made again later covers no tip";
+    const auto* text = tip->findChild<QLabel*>(QStringLiteral("tipText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QString::fromUtf16(QVHUDTipsWindowController::TipText));
 }
 
 TEST(QVHUDTipsWindowController, TheTipShowsOnlyItsRoundedPanel)
@@ -31,7 +36,7 @@ TEST(QVHUDTipsWindowController, TheTipShowsOnlyItsRoundedPanel)
     tip->show();
     const QImage image = tip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 
-    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(20, image.height() / 2), QColor(Qt::black)) << "the panel, left of the text";
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
     tip->close();
 }

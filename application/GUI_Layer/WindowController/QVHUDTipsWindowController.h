@@ -4,7 +4,7 @@
 
 #include <QSize>
 
-// A borderless, translucent tip window over a black rounded panel
+// A borderless, translucent tip window above the others: white text on a black rounded panel
 // (QVTransparentView); callers centre it, show it and close it after a while.
 class QVHUDTipsWindowController : public QVCustomWindowController
 {
@@ -12,6 +12,8 @@ class QVHUDTipsWindowController : public QVCustomWindowController
 
 public:
     static constexpr QSize WindowSize{240, 60};
+    // The company-profile page's tip.
+    static constexpr const char16_t* TipText = u"个股资料已全新改版";
 
     using QVCustomWindowController::QVCustomWindowController;
 

@@ -332,6 +332,7 @@ private:
     void switchExRightFrom(qsizetype row);
     bool isPointerOverKLine(const PageInputEvent& event) const;
     void showWebPage(QObject* sender, QVButton* button, const QString& address);
+    void placeWebViewHolder();
     Popover& submenuPopover();
     Popover& exRightSubmenuPopover();
 

@@ -80,6 +80,8 @@ void FamilyPageContainerController::showWebPage(QObject* sender, QVButton* butto
         header->headerView()->hide();
     if (webViewForGeGu())
         m_webWidget->show();
+    // Shown before the tip: the view's first showing makes the window again, over any other.
+    placeWebViewHolder();
     const FamilyPageOutlets& o = outlets();
     if (o.showAndHideRightBtn && !o.showAndHideRightBtn->isHidden())
         changeFrameFromFK();
@@ -92,6 +94,12 @@ void FamilyPageContainerController::loadWebViewForGeGu(const QString& address)
 {
     if (EmbeddedWebView* web = webViewForGeGu())
         web->loadAddress(QUrl(address));
+    placeWebViewHolder();
+}
+
+// Over the charts, filling the chart area.
+void FamilyPageContainerController::placeWebViewHolder()
+{
     QWidget* holder = outlets().viewForWebView;
     QWidget* chartArea = outlets().superViewForFK;
     if (!holder || !chartArea)
