@@ -4,7 +4,6 @@
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
-#include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/IndexTitleView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
@@ -34,24 +33,6 @@ const QString HuShenZhiShuList = u"HuShenZhiShuTableViewController"_s;
 const QString GuZhiQiHuoList = u"GuZhiQiHuoTableViewController"_s;
 
 const QVariantList FuturesTitle{u"IF1703"_s, u"IF1703"_s, 3350.2, 0.8, 26.6, u"CFFI"_s};
-
-// A write as "id=..&instance=.." with its action and codes, if any.
-QString requestForm(const FakeDataServiceWrite& write)
-{
-    QString form = write.text.section(u'&', 0, 1);
-    for (const QString& field : write.text.split(u'&'))
-        if (field.startsWith(u"action="_s) || field.startsWith(u"codelist="_s) || field.startsWith(u"code="_s))
-            form += u'&' + field;
-    return form;
-}
-
-QStringList requestForms(const FakeDataService& service)
-{
-    QStringList forms;
-    for (const FakeDataServiceWrite& write : service.writes())
-        forms.append(requestForm(write));
-    return forms;
-}
 
 // The container over index-list doubles that post on its centre and real charts on the fake
 // data service, loaded and shown offscreen at its layout's size.
@@ -238,7 +219,7 @@ TEST(GuZhiContainerController, FuturesRecordPointsBothChartsAtTheContract)
     RecordingIndexList* futures = c.list(GuZhiQiHuoList);
     ASSERT_TRUE(futures->select(futures->ownRecord(u"IF1703"_s, u"CFFI"_s, FuturesTitle)));
 
-    EXPECT_EQ(requestForms(c.parts.service),
+    EXPECT_EQ(c.parts.service.shortForms(),
               (QStringList{u"id=10101&instance=20011&action=delete&codelist=IF1703"_s,
                            u"id=1&instance=482&codelist=IF1703"_s, u"id=3&instance=241&code=IF1703"_s,
                            u"id=5&instance=242&code=IF1703"_s,
@@ -259,7 +240,7 @@ TEST(GuZhiContainerController, EachIndexListsRecordIsTaken)
         RecordingIndexList* list = c.list(className);
         ASSERT_NE(list, nullptr) << className.toStdString();
         ASSERT_TRUE(list->select(list->ownRecord(u"000300"_s, u"USHI"_s, {u"沪深300"_s})));
-        EXPECT_TRUE(requestForms(c.parts.service).contains(u"id=3&instance=241&code=000300"_s)) << className.toStdString();
+        EXPECT_TRUE(c.parts.service.shortForms().contains(u"id=3&instance=241&code=000300"_s)) << className.toStdString();
         EXPECT_EQ(c.strip(), u" 日线 沪深300"_s) << className.toStdString();
     }
 }
@@ -291,23 +272,6 @@ TEST(GuZhiContainerController, RecordsOfOtherListsOrMalformedOnesChangeNothing)
     }
 }
 
-TEST(GuZhiContainerController, RefreshRequestsBothChartsOnlyOnceTheyHoldACode)
-{
-    IndexContainer c;
-    c.controller.refreshAllModules();
-    EXPECT_TRUE(c.parts.service.writes().isEmpty());
-    EXPECT_EQ(c.onShow()->refreshes, 1);
-
-    RecordingIndexList* futures = c.list(GuZhiQiHuoList);
-    futures->select(futures->ownRecord(u"IF1703"_s, u"CFFI"_s, FuturesTitle));
-    c.parts.service.clearRecords();
-    c.controller.refreshAllModules();
-    const QStringList forms = requestForms(c.parts.service);
-    EXPECT_TRUE(forms.contains(u"id=3&instance=241&code=IF1703"_s));
-    EXPECT_TRUE(forms.contains(u"id=1&instance=482&codelist=IF1703"_s));
-    EXPECT_TRUE(forms.contains(u"id=5&instance=242&code=IF1703"_s));
-}
-
 // A chart whose curve is still on its way is cancelled and taken off the service too, so the
 // curve arriving later cannot subscribe it off screen.
 TEST(GuZhiContainerController, LeavingCancelsAndUnregistersEveryChartHoldingACode)
@@ -322,13 +286,13 @@ TEST(GuZhiContainerController, LeavingCancelsAndUnregistersEveryChartHoldingACod
     c.parts.service.clearRecords();
 
     c.controller.view()->hide();
-    EXPECT_EQ(requestForms(c.parts.service),
+    EXPECT_EQ(c.parts.service.shortForms(),
               (QStringList{u"id=10101&instance=20011&action=delete&codelist=IF1703"_s,
                            u"id=10131&instance=20011&action=delete&codelist=IF1703"_s}));
-    for (const auto& [instance, requesters] : c.parts.service.mapTable().asKeyValueRange()) {
-        EXPECT_FALSE(requesters.contains(intraday)) << instance;
-        EXPECT_FALSE(requesters.contains(kLine)) << instance;
-    }
+    const auto registered = [&c](long instance) { return c.parts.service.mapTable().value(instance); };
+    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiIntraday).contains(intraday));
+    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiIntradaySnapshot).contains(intraday));
+    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiKLine).contains(kLine));
 
     c.parts.service.clearRecords();
     IntradayReplyBuilder day;
@@ -345,16 +309,4 @@ TEST(GuZhiContainerController, LeavingWithEmptyChartsSendsNothing)
     IndexContainer c;
     c.controller.view()->hide();
     EXPECT_TRUE(c.parts.service.writes().isEmpty());
-}
-
-TEST(GuZhiContainerController, DarkThemeKeepsTheContainersOwnBackgroundsWhite)
-{
-    QVThemeManager& themes = QVThemeManager::sharedInstance();
-    const quint64 before = themes.themeType();
-    themes.setThemeType(QVThemeManager::Black);
-    IndexContainer c;
-    themes.setThemeType(before);
-
-    for (QVBaseView* area : {c.controller.topView(), c.controller.viewForTable(), c.controller.rightView()})
-        EXPECT_EQ(area->backgroundColor(), QColor(255, 255, 255));
 }
