@@ -13,6 +13,13 @@ namespace QuoteInstanceIds
 inline constexpr long HuShenAIntraday = 211;
 inline constexpr long HuShenAKLine = 212;
 inline constexpr long HuShenAIntradaySnapshot = 2 * HuShenAIntraday;
+// The sector container's right column: the sector's intraday chart and the member stock's (each
+// with its snapshot under twice the id). 222 is also the self-stock chart's snapshot id (2 x 111):
+// the member chart checks the stock of every reply it hears.
+inline constexpr long SectorIntraday = 221;
+inline constexpr long SectorMemberIntraday = 222;
+inline constexpr long SectorIntradaySnapshot = 2 * SectorIntraday;
+inline constexpr long SectorMemberIntradaySnapshot = 2 * SectorMemberIntraday;
 // Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
 // page charts keep the default; the market pages' small charts use 212, 242, 241002 and
 // 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
@@ -102,8 +109,9 @@ inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SmallKLineRefreshB,
-    AShareIntraday,          HuShenAIntradaySnapshot, AShareIntradaySnapshot,  KLineDefault,
+    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SectorIntraday,
+    SectorMemberIntraday,    SmallKLineRefreshB,      AShareIntraday,          HuShenAIntradaySnapshot,
+    SectorIntradaySnapshot,  SectorMemberIntradaySnapshot, AShareIntradaySnapshot, KLineDefault,
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,
