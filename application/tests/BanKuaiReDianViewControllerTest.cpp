@@ -82,6 +82,13 @@ TEST(BanKuaiReDianViewController, BuildsBothListsIntoTheirAreasAndIsTheSectorLis
     EXPECT_LT(s.view->quanBuHangYeView()->geometry().bottom(), s.view->hangYeGeGuView()->geometry().top())
         << "the sectors above the members";
     EXPECT_TRUE(s.members()->calls.isEmpty());
+
+    s.view->view()->show();
+    s.view->view()->resize(900, 800);
+    EXPECT_EQ(s.view->quanBuHangYeView()->geometry(), QRect(0, 0, 900, BanKuaiReDianViewController::SectorAreaHeight));
+    EXPECT_EQ(s.view->hangYeGeGuView()->geometry(),
+              QRect(0, BanKuaiReDianViewController::SectorAreaHeight, 900, 800 - BanKuaiReDianViewController::SectorAreaHeight))
+        << "the members take a change of height; the areas never overlap";
 }
 
 TEST(BanKuaiReDianViewController, AChosenSectorReachesTheMemberListAsNameThenFlagThenLinkCode)

@@ -20,8 +20,8 @@ BanKuaiReDianViewController::BanKuaiReDianViewController(ContainerPartsFactory& 
 
 BanKuaiReDianViewController::~BanKuaiReDianViewController() = default;
 
-// The sectors across the top, the member stocks below; both take a change of width and share a
-// change of height.
+// The sectors across the top at a fixed height, the member stocks below taking a change of
+// height; both take a change of width.
 QWidget* BanKuaiReDianViewController::loadView()
 {
     using namespace AutoresizingMask;
@@ -31,10 +31,10 @@ QWidget* BanKuaiReDianViewController::loadView()
     const double memberHeight = ViewHeight - SectorAreaHeight;
     m_quanBuHangYeView = new QVBaseView(view);
     FrameConversion::place(m_quanBuHangYeView, QRectF(0, memberHeight, ViewWidth, SectorAreaHeight));
-    AutoresizingMask::set(m_quanBuHangYeView, FlexibleWidth | FlexibleHeight | FlexibleBottomMargin);
+    AutoresizingMask::set(m_quanBuHangYeView, FlexibleWidth | FlexibleBottomMargin);
     m_hangYeGeGuView = new QVBaseView(view);
     FrameConversion::place(m_hangYeGeGuView, QRectF(0, 0, ViewWidth, memberHeight));
-    AutoresizingMask::set(m_hangYeGeGuView, FlexibleWidth | FlexibleHeight | FlexibleTopMargin);
+    AutoresizingMask::set(m_hangYeGeGuView, FlexibleWidth | FlexibleHeight);
     return view;
 }
 
