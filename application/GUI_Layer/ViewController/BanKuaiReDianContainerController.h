@@ -28,8 +28,6 @@ class BanKuaiReDianContainerController : public MarketContainerController
     Q_OBJECT
 
 public:
-    static constexpr quint64 TabCount = 4;
-
     // Null services: the shared ones (the centre's list parts for a null factory).
     explicit BanKuaiReDianContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr,
                                               ContainerPartsFactory* parts = nullptr,

@@ -26,12 +26,12 @@ class RightCustomViewForFKController;
 // container leaves the screen. The container keeps the list area and the column area (its
 // layout's outlets) and hands them over in initObjects.
 //
-// Two arrangements: the selected stock's intraday chart above a reference index's intraday
+// Three arrangements: the selected stock's intraday chart above a reference index's intraday
 // chart (the reference and the strip's caption come from the container's rule), or the
 // selected stock's intraday chart above its day candlestick chart (the strip shows " 日线 " and
-// the name; only records of the container's own lists are taken). A third, the sector
-// container's: a stock title header (FKTitleViewController) over two intraday charts that the
-// container points itself, the chosen sector's above and a member stock's below.
+// the name; only records of the container's own lists are taken), or the sector container's
+// stock title header (FKTitleViewController) over two intraday charts that the container points
+// itself, the chosen sector's above and a member stock's below.
 //
 // List selection record: [code, market, table key, title record]; title record: [name, code,
 // latest, change %, change, market], ending early at a missing value.
