@@ -52,6 +52,7 @@ FamilyPageContainerController::FamilyPageContainerController(EnvironmentVariable
     , m_children(std::move(children))
     , m_dataService(services.dataService ? services.dataService : &MacDataService::sharedInstance())
     , m_cycles(services.cycles ? services.cycles : &EnvironmentVariablesManager::shareInstance())
+    , m_endpoints(services.endpoints)
 {
 }
 
@@ -266,8 +267,7 @@ void FamilyPageContainerController::deleteOrderAGuVC()
 
 void FamilyPageContainerController::changeViewStateToGeGu()
 {
-    if (m_topPanel && m_topPanel->updateSelfStockBtn())
-        m_topPanel->updateSelfStockBtn()->setEnabled(true);
+    enableUpdateSelfStockButton();
     m_shouldReloadGuanLianBaoJiaTable = true;
     if (m_relativeControlVC)
         m_relativeControlVC->guanLianBaoJiaBtn()->show();

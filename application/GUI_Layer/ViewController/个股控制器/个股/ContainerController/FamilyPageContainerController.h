@@ -13,6 +13,7 @@
 #include <memory>
 
 class EmbeddedWebView;
+class Endpoints;
 class FenShiCurveStateViewController;
 class KLineCurveStateControlViewController;
 class MacDataService;
@@ -30,6 +31,7 @@ class QVBaseView;
 class ReceiveDispatchData;
 class RelativeControlViewController;
 class RightColumnHolderController;
+class WebWindow;
 
 // The outlets a family's layout makes (the view owns them; a missing one stays null).
 struct FamilyPageOutlets
@@ -64,6 +66,8 @@ struct FamilyPageChildren
     std::function<std::unique_ptr<PageTopPanel>()> makeTopPanel;
     std::function<std::unique_ptr<PageTickList>()> makeTickList;
     std::function<EmbeddedWebView*(QWidget* parent)> makeWebView;
+    // The forum window of the top panel's forum button.
+    std::function<WebWindow*(QObject* parent, NotificationCenter* center)> makeWebWindow;
 };
 
 // The services a family container works with; null members take the shared ones.
@@ -71,6 +75,7 @@ struct FamilyPageServices
 {
     MacDataService* dataService = nullptr;
     EnvironmentVariablesManager* cycles = nullptr;
+    const Endpoints* endpoints = nullptr;
 };
 
 // The base of the single-stock page's family containers (A shares, funds, indices, HK stocks,
@@ -164,6 +169,16 @@ public:
     const QVariantList& titleDataArray() const { return m_titleDataArray; }
     bool shouldReloadGuanLianBaoJiaTable() const { return m_shouldReloadGuanLianBaoJiaTable; }
 
+    // ---- Start-up and forum page shared by the families (FamilyPageContainerStartup.cpp).
+    // The program's children every family has; a family adds its panels and related quotes.
+    static FamilyPageChildren familyProgramChildren();
+    // Toggle faces, borders and colours of the panes, and rightDeltaX from the column's slot.
+    void initSelfObjects();
+    // The top panel's forum button: the stock shown at the click, in the forum window.
+    void openForumPage();
+    // Made at the first forum page.
+    WebWindow* forumWindow() const;
+
 protected:
     FamilyPageContainerController(EnvironmentVariablesManager::Kind cycleKind, FamilyPageChildren children,
                                   const FamilyPageServices& services, QObject* parent, NotificationCenter* center);
@@ -198,6 +213,17 @@ protected:
     bool isRelatedQuotesVisible() const;
     MacDataService& dataService() const { return *m_dataService; }
     const FamilyPageChildren& childFactory() const { return m_children; }
+
+    // ---- Start-up steps and traits shared by the families (FamilyPageContainerStartup.cpp).
+    // How far the statistics table moves the seam between the right column's panels.
+    virtual double statisticsStep() const { return PageContainerPanes::StatisticsStep; }
+    // Both state bars act on their charts; the K-line bar's ex-rights segments call exRights.
+    void installStateBarBlocks(std::function<void(int segment)> exRights);
+    // The top panel's statistics click and forum button; both hold the container weakly.
+    void connectTopPanel();
+    // Wheel events over the web page's holder stop there and never scroll the page.
+    void interdictWheelOverWebPage();
+    void enableUpdateSelfStockButton();
 
 private:
     void removeFromDataService(ReceiveDispatchData* requester);
@@ -236,4 +262,6 @@ private:
     bool m_shouldReloadGuanLianBaoJiaTable = false;
     QString m_savedRightToggleImage;
     QString m_savedBottomToggleImage;
+    const Endpoints* m_endpoints;
+    QPointer<WebWindow> m_forumWindow;
 };
