@@ -16,9 +16,9 @@ AGuPageContainerLayout::Geometry aGuTestGeometry()
     return geometry;
 }
 
-std::function<QWidget*(FamilyPageOutlets&, AGuMenuOutlets&)> aGuTestLayout()
+std::function<QWidget*(FamilyPageOutlets&)> aGuTestLayout()
 {
-    return [](FamilyPageOutlets& outlets, AGuMenuOutlets& menu) {
-        return AGuPageContainerLayout::build(aGuTestGeometry(), outlets, menu);
+    return [](FamilyPageOutlets& outlets) {
+        return AGuPageContainerLayout::build(aGuTestGeometry(), outlets);
     };
 }

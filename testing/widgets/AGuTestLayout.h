@@ -9,4 +9,4 @@
 // (147, open), the switch bar (26) at 147, the state strip (23) at 173, the chart area at 196,
 // 474 tall, with the title strip (22) at 452 over the chart slot, and the top bar (30) at 670.
 AGuPageContainerLayout::Geometry aGuTestGeometry();
-std::function<QWidget*(FamilyPageOutlets&, AGuMenuOutlets&)> aGuTestLayout();
+std::function<QWidget*(FamilyPageOutlets&)> aGuTestLayout();

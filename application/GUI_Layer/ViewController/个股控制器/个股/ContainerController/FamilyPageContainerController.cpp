@@ -18,6 +18,7 @@
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 #include "Platform/AutoresizingMask.h"
 #include "Platform/BundleImage.h"
+#include "Platform/EmbeddedWebView.h"
 #include "Platform/Notification.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
@@ -63,6 +64,8 @@ FamilyPageContainerController::~FamilyPageContainerController()
         delete m_fenshiView;
     if (m_klineWidget)
         delete m_klineView;
+    if (m_webWidget)
+        delete m_webViewForGeGu;
 }
 
 void FamilyPageContainerController::setToggleImage(QAbstractButton* button, const QString& imageName,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FamilyMenuOutlets.h"
 #include "PageContainerLeftPane.h"
 #include "PageContainerPanes.h"
 #include "PageContainerStockHooks.h"
@@ -27,7 +28,9 @@ class PageTickList;
 class PageTopPanel;
 class QAbstractButton;
 class QPushButton;
+class QUrl;
 class QVBaseView;
+class QVButton;
 class ReceiveDispatchData;
 class RelativeControlViewController;
 class RightColumnHolderController;
@@ -49,6 +52,7 @@ struct FamilyPageOutlets
     QPointer<QVBaseView> rightView;
     QPointer<QVBaseView> rightBottomView;
     QPointer<QVBaseView> viewForWebView;
+    FamilyMenuOutlets menu;
 };
 
 // How a family container makes its children. The program's containers fill every member with
@@ -153,8 +157,27 @@ public:
     void changeFrameFromGeGuZiLiao();
     void changeRelativeNewsViewFrame();
 
+    // ---- The second-level menu and the chart modes.
+    void setErJiMenuState();
+    // Selects that menu item and deselects the others.
+    void setSelectedItem(QObject* item);
+    void fenshiClick(QObject* sender);
+    // Families without a mode leave its action empty.
+    virtual void kLineClick(QObject* sender);
+    virtual void geguClick(QObject* sender);
+    virtual void zhenGuClick(QObject* sender);
+    // The state bar of the shown chart into the state strip.
+    void resetFenShiKLineStateControlView(QWidget* control);
+    // The header follows the mode and the right column.
+    virtual void changeFKTitleState();
+    // Made on first use; the container answers its pages' new-window requests.
+    EmbeddedWebView* webViewForGeGu();
+
     // ---- Outlets and children.
     const FamilyPageOutlets& outlets();
+    const FamilyMenuOutlets& menu() { return outlets().menu; }
+    // As loaded: empty before the view is.
+    const FamilyMenuOutlets& menu() const { return m_outlets.menu; }
     PageChartHeader* fenShiTitleView() const { return m_fenShiTitleView.get(); }
     PageIntradayChart* fenshiView() const;
     PageKLineChart* klineView() const;
@@ -191,10 +214,10 @@ protected:
     virtual void changeViewStateToGeGu();
     virtual void updateMainDataWithSecondMenuState() {}
     virtual void showOrHideExRightBtn() {}
+    bool isKLineMode() const;
     // Web modes replace the charts (company profile, diagnosis).
-    virtual bool isWebMode() const { return false; }
-    // The header follows the right column (changeFKTitleState).
-    virtual void changeFKTitleState() {}
+    bool isWebMode() const;
+    QWidget* webWidget() const { return m_webWidget; }
 
     // Start-up steps: each child made once and placed in its slot.
     void placeHeader();
@@ -227,6 +250,7 @@ protected:
 
 private:
     void removeFromDataService(ReceiveDispatchData* requester);
+    void openNewWindowInBrowser(const QUrl& address);
     void selectSwitchButtonForPane(QObject* sender);
     void movePanes(const std::function<void(PageContainerPanes&)>& move);
     void moveForWebPage(const std::function<void(PageContainerPanes&)>& move);
@@ -255,6 +279,8 @@ private:
     std::unique_ptr<RightColumnHolderController> m_holder;
     std::unique_ptr<PageTopPanel> m_topPanel;
     std::unique_ptr<PageTickList> m_tickList;
+    EmbeddedWebView* m_webViewForGeGu = nullptr;
+    QPointer<QWidget> m_webWidget;
 
     QVariantList m_titleDataArray;
     double m_rightDeltaX = 0;

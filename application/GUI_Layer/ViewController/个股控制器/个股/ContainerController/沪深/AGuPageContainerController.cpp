@@ -79,18 +79,6 @@ private:
     quint64 m_lastTimestamp = 0;
 };
 
-void styleMenuItem(QVButton* item, bool leftBorder)
-{
-    if (!item)
-        return;
-    applyPageBarButtonStyle(item);
-    item->setShouldTracking(false);
-    item->setLeftBorder(leftBorder);
-    item->setRightBorder(true);
-    const QRectF frame = FrameConversion::frame(item);
-    FrameConversion::place(item, QRectF(frame.x(), 0.5, frame.width(), 25.5));
-}
-
 } // namespace
 
 AGuPageContainerController::AGuPageContainerController(QObject* parent, NotificationCenter* center)
@@ -110,8 +98,6 @@ AGuPageContainerController::AGuPageContainerController(Parts parts, QObject* par
 AGuPageContainerController::~AGuPageContainerController()
 {
     delete m_f9Event;
-    if (m_webWidget)
-        delete m_webViewForGeGu;
 }
 
 FamilyPageChildren AGuPageContainerController::programChildren()
@@ -137,14 +123,8 @@ FamilyPageChildren AGuPageContainerController::programChildren()
 QWidget* AGuPageContainerController::buildLayout(FamilyPageOutlets& outlets)
 {
     if (m_parts.layout)
-        return m_parts.layout(outlets, m_menu);
-    return AGuPageContainerLayout::build(AGuPageContainerLayout::standard(), outlets, m_menu);
-}
-
-const AGuMenuOutlets& AGuPageContainerController::menu()
-{
-    view();
-    return m_menu;
+        return m_parts.layout(outlets);
+    return AGuPageContainerLayout::build(AGuPageContainerLayout::standard(), outlets);
 }
 
 // ---- Start-up
@@ -194,28 +174,6 @@ void AGuPageContainerController::initSelfObjects()
     }
 }
 
-void AGuPageContainerController::setErJiMenuState()
-{
-    const AGuMenuOutlets& m = menu();
-    for (QVButton* item : {m.fenshiBtn.data(), m.riKBtn.data(), m.geguZiliaoBtn.data(), m.zhenGuBtn.data(),
-                           m.sixtyMinute.data(), m.thirtyMinute.data(), m.cycleSelectBtn.data()})
-        styleMenuItem(item, item == m.fenshiBtn || item == m.geguZiliaoBtn);
-    const std::pair<QVButton*, void (AGuPageContainerController::*)(QObject*)> actions[] = {
-        {m.fenshiBtn, &AGuPageContainerController::fenshiClick},
-        {m.riKBtn, &AGuPageContainerController::kLineClick},
-        {m.sixtyMinute, &AGuPageContainerController::kLineClick},
-        {m.thirtyMinute, &AGuPageContainerController::kLineClick},
-        {m.cycleSelectBtn, &AGuPageContainerController::kLineClick},
-        {m.geguZiliaoBtn, &AGuPageContainerController::geguClick},
-        {m.zhenGuBtn, &AGuPageContainerController::zhenGuClick}};
-    for (const auto& [item, action] : actions) {
-        if (item)
-            connect(item, &QVButton::clicked, this, [this, item, action] { (this->*action)(item); });
-    }
-    if (m.fenshiBtn)
-        m.fenshiBtn->setIsSelected(true);
-}
-
 void AGuPageContainerController::initAllView()
 {
     placeHeader();
@@ -249,8 +207,8 @@ void AGuPageContainerController::initAllView()
         });
     }
     showBottomToggleFace();
-    fenshiClick(m_menu.fenshiBtn);
-    setSelectedItem(m_menu.fenshiBtn);
+    fenshiClick(menu().fenshiBtn);
+    setSelectedItem(menu().fenshiBtn);
 }
 
 void AGuPageContainerController::installF9Monitor()
@@ -266,100 +224,18 @@ void AGuPageContainerController::viewDidDisappear()
     deleteOrderAGuVC();
 }
 
-// ---- Menu and modes
-
-void AGuPageContainerController::setSelectedItem(QObject* item)
-{
-    const AGuMenuOutlets& m = menu();
-    for (QVButton* each : {m.fenshiBtn.data(), m.riKBtn.data(), m.sixtyMinute.data(), m.thirtyMinute.data(),
-                           m.geguZiliaoBtn.data(), m.zhenGuBtn.data(), m.cycleSelectBtn.data()}) {
-        if (each)
-            each->setIsSelected(each == item);
-    }
-}
-
-bool AGuPageContainerController::isSelected(const QVButton* item) const
-{
-    return item && item->isSelected();
-}
-
-bool AGuPageContainerController::isKLineMode() const
-{
-    return isSelected(m_menu.riKBtn) || isSelected(m_menu.sixtyMinute) || isSelected(m_menu.thirtyMinute) ||
-           isSelected(m_menu.cycleSelectBtn);
-}
-
-bool AGuPageContainerController::isWebMode() const
-{
-    return isSelected(m_menu.geguZiliaoBtn) || isSelected(m_menu.zhenGuBtn);
-}
-
-void AGuPageContainerController::fenshiClick(QObject* sender)
-{
-    notificationCenter().post(AppNotification::closeHistoryFSNotification);
-    setFenShiKLineIndexStateControlViewHidden(false);
-    if (FenShiCurveStateViewController* bar = fenShiStateControlVC())
-        resetFenShiKLineStateControlView(bar->view());
-    setViewForFKTitleHidden(false);
-    if (PageKLineChart* kline = klineView()) {
-        kline->deleteOrder();
-        dataService().removeObjectFromMapTable(kline->dataRequester());
-    }
-    setSelectedItem(sender);
-    if (PageIntradayChart* intraday = fenshiView())
-        intraday->chartView()->show();
-    if (PageKLineChart* kline = klineView())
-        kline->chartView()->hide();
-    const FamilyPageOutlets& o = outlets();
-    if (o.showAndHideRightBtn && o.showAndHideRightBtn->isHidden())
-        changeFrameFromGeGuZiLiao();
-    if (PageChartHeader* header = fenShiTitleView())
-        header->headerView()->show();
-    changeFKTitleState();
-    if (m_webWidget)
-        m_webWidget->hide();
-    reloadIntradayChart();
-}
-
-void AGuPageContainerController::resetFenShiKLineStateControlView(QWidget* control)
-{
-    QWidget* strip = outlets().fenShiKLineStateControlView;
-    if (!control || !strip || control->parentWidget() == strip)
-        return;
-    for (QObject* child : strip->children()) {
-        if (auto* view = qobject_cast<QWidget*>(child))
-            view->setParent(nullptr);
-    }
-    AutoresizingMask::fill(control, strip);
-}
-
-void AGuPageContainerController::changeFKTitleState()
-{
-    PageChartHeader* header = fenShiTitleView();
-    if (!header)
-        return;
-    if (isSelected(m_menu.fenshiBtn)) {
-        if (rightDeltaX() > 0)
-            header->showLinesType();
-        else
-            header->showPriceTitle();
-    } else if (isKLineMode()) {
-        header->showStockAndName();
-    }
-}
-
 // ---- Page update
 
 void AGuPageContainerController::changeViewStateToGeGu()
 {
-    if (m_menu.zhenGuBtn)
-        m_menu.zhenGuBtn->show();
+    if (QVButton* diagnosis = menu().zhenGuBtn)
+        diagnosis->show();
     FamilyPageContainerController::changeViewStateToGeGu();
 }
 
 void AGuPageContainerController::updateMainDataWithSecondMenuState()
 {
-    if (isSelected(m_menu.fenshiBtn))
+    if (menu().fenshiBtn && menu().fenshiBtn->isSelected())
         reloadIntradayChart();
     else if (isKLineMode()) {
         upDateKLineView();
@@ -402,30 +278,6 @@ void AGuPageContainerController::openForumPage()
                                          QString::fromLatin1(QUrl::toPercentEncoding(stockCode())));
 }
 
-EmbeddedWebView* AGuPageContainerController::webViewForGeGu()
-{
-    if (m_webWidget)
-        return m_webViewForGeGu;
-    QWidget* holder = outlets().viewForWebView;
-    const FamilyPageChildren& children = childFactory();
-    if (!holder || !children.makeWebView)
-        return nullptr;
-    m_webViewForGeGu = children.makeWebView(holder);
-    if (!m_webViewForGeGu)
-        return nullptr;
-    m_webWidget = m_webViewForGeGu->webWidget();
-    m_webWidget->setGeometry(holder->rect());
-    AutoresizingMask::set(m_webWidget, AutoresizingMask::FillParent);
-    m_webViewForGeGu->setNewWindowHandler([this](const QUrl& address) { openNewWindowInBrowser(address); });
-    return m_webViewForGeGu;
-}
-
-// A page's new window opens in the system browser; nothing is made here.
-void AGuPageContainerController::openNewWindowInBrowser(const QUrl& address)
-{
-    WebLinkPolicy().openNewWindow(address);
-}
-
 // ---- Chart modes, cycles, ex-rights, keys and gestures: with the chart modes.
 
 void AGuPageContainerController::kLineClick(QObject* sender)
@@ -449,7 +301,7 @@ void AGuPageContainerController::EX_RightSubMenuClick() {}
 
 QVButton* AGuPageContainerController::companyProfileButton() const
 {
-    return m_menu.geguZiliaoBtn;
+    return menu().geguZiliaoBtn;
 }
 
 bool AGuPageContainerController::keyDownInMainWindow(QKeyEvent* event)

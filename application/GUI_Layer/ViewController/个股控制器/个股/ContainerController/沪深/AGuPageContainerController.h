@@ -36,7 +36,7 @@ public:
     {
         FamilyPageChildren children;
         FamilyPageServices services;
-        std::function<QWidget*(FamilyPageOutlets&, AGuMenuOutlets&)> layout;
+        std::function<QWidget*(FamilyPageOutlets&)> layout;
         std::function<WebWindow*(QObject* parent)> makeWebWindow;
         const Endpoints* endpoints = nullptr;
     };
@@ -50,21 +50,16 @@ public:
 
     void viewDidLoad() override;
     void initSelfObjects();
-    void setErJiMenuState();
     void initAllView();
-    void setSelectedItem(QObject* item);
-    void fenshiClick(QObject* sender);
-    void resetFenShiKLineStateControlView(QWidget* control);
-    void changeFKTitleState() override;
     void updateFenShiKLineTitle(const Notification& notification) override;
     // The top panel's forum button: the stock's forum page in the forum window.
     void openForumPage();
 
     // Chart modes, cycles, ex-rights, keys and gestures come with the chart modes.
-    void kLineClick(QObject* sender);
+    void kLineClick(QObject* sender) override;
     void geguClick(QObject* sender) override;
     // F9 presses it too.
-    virtual void zhenGuClick(QObject* sender);
+    void zhenGuClick(QObject* sender) override;
     void showOrHideExRightBtn() override;
     void switchEX_RightState();
     void EX_RightSubMenuClick();
@@ -82,9 +77,6 @@ public:
     void passScrollingToGeGuWithEvent(const PageInputEvent& event) override;
     void passMagnifyToGeGuWithEvent(const PageInputEvent& event) override;
 
-    const AGuMenuOutlets& menu();
-    // Made on first use; the container answers its pages' new-window requests.
-    EmbeddedWebView* webViewForGeGu();
     WebWindow* aGuWebViewWC() const { return m_aGuWebViewWC; }
     // The F9 monitor, an event filter on the application object; it goes with the container.
     QObject* f9Event() const { return m_f9Event; }
@@ -94,18 +86,11 @@ protected:
     void viewDidDisappear() override;
     void updateMainDataWithSecondMenuState() override;
     void changeViewStateToGeGu() override;
-    bool isWebMode() const override;
 
 private:
     void installF9Monitor();
-    bool isSelected(const QVButton* item) const;
-    bool isKLineMode() const;
-    void openNewWindowInBrowser(const QUrl& address);
 
     Parts m_parts;
-    AGuMenuOutlets m_menu;
-    EmbeddedWebView* m_webViewForGeGu = nullptr;
-    QPointer<QWidget> m_webWidget;
     QPointer<WebWindow> m_aGuWebViewWC;
     QObject* m_f9Event = nullptr;
 };

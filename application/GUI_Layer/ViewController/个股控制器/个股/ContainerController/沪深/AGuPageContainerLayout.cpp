@@ -48,7 +48,7 @@ QPushButton* toggle(QWidget* holder, double x)
     return button;
 }
 
-void buildMenu(QVBaseView* bar, AGuMenuOutlets& menu)
+void buildMenu(QVBaseView* bar, FamilyMenuOutlets& menu)
 {
     double x = 0;
     menu.fenshiBtn = menuItem(bar, u"分时"_s, x, MenuItemWidth);
@@ -84,7 +84,7 @@ AGuPageContainerLayout::Geometry AGuPageContainerLayout::standard()
 }
 
 // QRectF's bottom() is the top edge here: frames count y upwards.
-QWidget* AGuPageContainerLayout::build(const Geometry& geometry, FamilyPageOutlets& outlets, AGuMenuOutlets& menu)
+QWidget* AGuPageContainerLayout::build(const Geometry& geometry, FamilyPageOutlets& outlets)
 {
     const PageContainerPaneFrames& p = geometry.panes;
     auto* view = new QVBaseView;
@@ -104,7 +104,7 @@ QWidget* AGuPageContainerLayout::build(const Geometry& geometry, FamilyPageOutle
     outlets.rightBottomView = pane(outlets.rightView, QRectF(QPointF(0, 0), p.rightColumn.size()), Mask::FillParent);
 
     outlets.topView = pane(view, p.topBar, Mask::FlexibleWidth | Mask::FlexibleBottomMargin);
-    buildMenu(outlets.topView, menu);
+    buildMenu(outlets.topView, outlets.menu);
     const QRectF toggles(p.topBar.width() - 2 * ToggleWidth, 0, 2 * ToggleWidth, p.topBar.height());
     outlets.showAndHideView = pane(outlets.topView, toggles, Mask::FlexibleLeftMargin);
     outlets.showAndHideLeftBtn = toggle(outlets.showAndHideView, 0);

@@ -2,26 +2,10 @@
 
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerPanes.h"
 
-#include <QPointer>
 #include <QSizeF>
 
-class QPushButton;
-class QVButton;
 class QWidget;
 struct FamilyPageOutlets;
-
-// The second-level menu of the A-share page's top bar.
-struct AGuMenuOutlets
-{
-    QPointer<QVButton> fenshiBtn;
-    QPointer<QVButton> riKBtn;
-    QPointer<QVButton> sixtyMinute;
-    QPointer<QVButton> thirtyMinute;
-    QPointer<QVButton> cycleSelectBtn;
-    QPointer<QPushButton> subMenuBtn;
-    QPointer<QVButton> geguZiliaoBtn;
-    QPointer<QVButton> zhenGuBtn;
-};
 
 // The layout resource "AGuPageContainerController": the panes at their starting frames (origin
 // bottom-left, y up, each in its parent: the title strip, chart slot and web view's holder in
@@ -39,5 +23,5 @@ public:
 
     // The program's: the bottom pane open, the right column shown.
     static Geometry standard();
-    static QWidget* build(const Geometry& geometry, FamilyPageOutlets& outlets, AGuMenuOutlets& menu);
+    static QWidget* build(const Geometry& geometry, FamilyPageOutlets& outlets);
 };
