@@ -353,6 +353,14 @@ void FamilyPageContainerController::upDateKLineView()
     chart->order();
 }
 
+void FamilyPageContainerController::updateMainDataWithSecondMenuState()
+{
+    if (menu().fenshiBtn && menu().fenshiBtn->isSelected())
+        reloadIntradayChart();
+    else if (isKLineMode())
+        upDateKLineView();
+}
+
 void FamilyPageContainerController::takeTitleData(const QVariantList& identity)
 {
     m_titleDataArray = identity;

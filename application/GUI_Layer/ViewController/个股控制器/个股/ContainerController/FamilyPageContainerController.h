@@ -212,7 +212,8 @@ protected:
 
     // Page-update steps a family fills in.
     virtual void changeViewStateToGeGu();
-    virtual void updateMainDataWithSecondMenuState() {}
+    // The chart of the mode shown follows the stock; web modes are the family's.
+    virtual void updateMainDataWithSecondMenuState();
     virtual void showOrHideExRightBtn() {}
     bool isKLineMode() const;
     // Web modes replace the charts (company profile, diagnosis).
