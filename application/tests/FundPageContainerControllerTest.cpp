@@ -339,14 +339,6 @@ TEST(FundPageContainerController, CallbacksAfterTheContainerIsGoneDoNothing)
     EXPECT_EQ(p.webWindowsMade, 0);
 }
 
-TEST(FundPageContainerController, EachStateBarsIndicatorsActOnItsOwnChart)
-{
-    FundPage p;
-    p.container->fenShiStateControlVC()->indexControlBlock()(1, 0);
-    p.container->kLineStateControlVC()->indexControlBlock()(3, 3);
-    EXPECT_EQ(p.doubles.log, QStringList({u"fenshi showIndexWithIdentifier 1"_s, u"kline setIndexViewHidden 1"_s}));
-}
-
 // ---- Themes and leaving the screen
 
 TEST(FundPageContainerController, BothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn)

@@ -82,6 +82,15 @@ struct FamilyPageServices
     const Endpoints* endpoints = nullptr;
 };
 
+// What a family container is made with; empty members take the program's.
+struct FamilyPageParts
+{
+    FamilyPageChildren children;
+    FamilyPageServices services;
+    // The layout resource, outlets filled in.
+    std::function<QWidget*(FamilyPageOutlets&)> layout;
+};
+
 // The base of the single-stock page's family containers (A shares, funds, indices, HK stocks,
 // sectors, US stocks, index futures, HK and major indices): the family's cycle store, the
 // children each family has and the slots they sit in, the steps of a page update, and the pane
@@ -241,10 +250,11 @@ protected:
     // ---- Start-up steps and traits shared by the families (FamilyPageContainerStartup.cpp).
     // How far the statistics table moves the seam between the right column's panels.
     virtual double statisticsStep() const { return PageContainerPanes::StatisticsStep; }
-    // Both state bars act on their charts; the K-line bar's ex-rights segments call exRights.
-    void installStateBarBlocks(std::function<void(int segment)> exRights);
     // The top panel's statistics click and forum button; both hold the container weakly.
     void connectTopPanel();
+    // The children every family has, each made once and set up, then the intraday mode; the K-line
+    // bar's ex-rights segments call exRights.
+    void initFamilyChildren(int intradayInstanceId, std::function<void(int segment)> exRights);
     // Wheel events over the web page's holder stop there and never scroll the page.
     void interdictWheelOverWebPage();
     void enableUpdateSelfStockButton();

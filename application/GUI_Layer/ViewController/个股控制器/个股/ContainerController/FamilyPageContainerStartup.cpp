@@ -89,14 +89,29 @@ void FamilyPageContainerController::initSelfObjects()
     }
 }
 
-void FamilyPageContainerController::installStateBarBlocks(std::function<void(int segment)> exRights)
+void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId,
+                                                       std::function<void(int segment)> exRights)
 {
+    placeHeader();
+    makeCharts(intradayInstanceId);
+    makeStateBars();
     if (FenShiCurveStateViewController* bar = fenShiStateControlVC())
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::fenshiView));
     if (KLineCurveStateControlViewController* bar = kLineStateControlVC()) {
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::klineView));
         bar->setEx_rightControlBlock(std::move(exRights));
     }
+    placeSwitchBar();
+    placeBottomPane();
+    if (stockCode().isNull() || market().isNull()) {
+        setStockCode(u""_s);
+        setMarket(u""_s);
+    }
+    placeRightColumnPanels();
+    connectTopPanel();
+    showBottomToggleFace();
+    fenshiClick(menu().fenshiBtn);
+    setSelectedItem(menu().fenshiBtn);
 }
 
 void FamilyPageContainerController::connectTopPanel()

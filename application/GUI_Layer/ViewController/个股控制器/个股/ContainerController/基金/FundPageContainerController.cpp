@@ -67,29 +67,17 @@ void FundPageContainerController::viewDidLoad()
     initAllView();
 }
 
+// The fund page has no related quotes; its news list stands alone.
 void FundPageContainerController::initAllView()
 {
-    placeHeader();
-    makeCharts(IntradayInstanceId);
-    makeStateBars();
-    installStateBarBlocks(exRightControlBlockForContainer(this, &FundPageContainerController::switchEX_RightState,
-                                                          &FundPageContainerController::EX_RightSubMenuClick));
-    placeSwitchBar();
+    const bool newsListIsNew = !relativeNewsVC();
+    initFamilyChildren(IntradayInstanceId,
+                       exRightControlBlockForContainer(this, &FundPageContainerController::switchEX_RightState,
+                                                       &FundPageContainerController::EX_RightSubMenuClick));
     if (RelativeControlViewController* bar = relativeControlVC())
         bar->guanLianBaoJiaBtn()->hide();
-    const bool newsListIsNew = !relativeNewsVC();
-    placeBottomPane();
     if (PageNewsList* news = relativeNewsVC(); news && newsListIsNew)
         news->hideRightView();
-    if (stockCode().isNull() || market().isNull()) {
-        setStockCode(u""_s);
-        setMarket(u""_s);
-    }
-    placeRightColumnPanels();
-    connectTopPanel();
-    showBottomToggleFace();
-    fenshiClick(menu().fenshiBtn);
-    setSelectedItem(menu().fenshiBtn);
     interdictWheelOverWebPage();
 }
 

@@ -19,13 +19,7 @@ public:
     static constexpr int IntradayInstanceId = QuoteInstanceIds::FundIntraday;
     static constexpr double StatisticsStep = 76;
 
-    // Empty members take the program's.
-    struct Parts
-    {
-        FamilyPageChildren children;
-        FamilyPageServices services;
-        std::function<QWidget*(FamilyPageOutlets&)> layout;
-    };
+    using Parts = FamilyPageParts;
 
     explicit FundPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
     FundPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);

@@ -132,22 +132,9 @@ void AGuPageContainerController::viewDidLoad()
 
 void AGuPageContainerController::initAllView()
 {
-    placeHeader();
-    makeCharts(IntradayInstanceId);
-    makeStateBars();
-    installStateBarBlocks(exRightControlBlockForContainer(this, &AGuPageContainerController::switchEX_RightState,
-                                                          &AGuPageContainerController::EX_RightSubMenuClick));
-    placeSwitchBar();
-    placeBottomPane();
-    if (stockCode().isNull() || market().isNull()) {
-        setStockCode(u""_s);
-        setMarket(u""_s);
-    }
-    placeRightColumnPanels();
-    connectTopPanel();
-    showBottomToggleFace();
-    fenshiClick(menu().fenshiBtn);
-    setSelectedItem(menu().fenshiBtn);
+    initFamilyChildren(IntradayInstanceId,
+                       exRightControlBlockForContainer(this, &AGuPageContainerController::switchEX_RightState,
+                                                       &AGuPageContainerController::EX_RightSubMenuClick));
 }
 
 void AGuPageContainerController::installF9Monitor()

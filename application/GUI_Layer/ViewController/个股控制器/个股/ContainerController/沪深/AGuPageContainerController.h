@@ -27,13 +27,7 @@ class AGuPageContainerController : public FamilyPageContainerController,
 public:
     static constexpr int IntradayInstanceId = QuoteInstanceIds::AShareIntraday;
 
-    // Empty members take the program's.
-    struct Parts
-    {
-        FamilyPageChildren children;
-        FamilyPageServices services;
-        std::function<QWidget*(FamilyPageOutlets&)> layout;
-    };
+    using Parts = FamilyPageParts;
 
     explicit AGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
     AGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
