@@ -178,6 +178,30 @@ TEST(FundPageContainerController, StartsInTheIntradayModeWithoutAStockAndRequest
     EXPECT_TRUE(webHolder->interdictAllEvent()) << "the web page's wheel events stop there";
 }
 
+TEST(FundPageContainerController, TheToolbarItemsAreStyledSelectableAndPlacedOnTheBar)
+{
+    FundPage p;
+    const FamilyMenuOutlets& m = p.menu();
+    for (QVButton* item : {m.fenshiBtn.data(), m.riKBtn.data(), m.sixtyMinute.data(), m.thirtyMinute.data(),
+                           m.cycleSelectBtn.data(), m.geguZiliaoBtn.data()}) {
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_TRUE(item->canBeSelected());
+        EXPECT_EQ(item->leftBorder(), item == m.fenshiBtn || item == m.geguZiliaoBtn);
+        EXPECT_TRUE(item->rightBorder());
+        const QRectF frame = FrameConversion::frame(item);
+        EXPECT_NEAR(frame.y(), 0.5, 0.5) << "whole pixels";
+        EXPECT_NEAR(frame.height(), 25.5, 0.5);
+    }
+    EXPECT_EQ(m.riKBtn->property("tag").toInt(), 5);
+    EXPECT_EQ(m.sixtyMinute->property("tag").toInt(), 19);
+    EXPECT_EQ(m.thirtyMinute->property("tag").toInt(), 18);
+    const int cycle = m.cycleSelectBtn->property("tag").toInt();
+    EXPECT_TRUE(cycle >= 11 && cycle <= 17) << cycle;
+    p.container->setSelectedItem(m.thirtyMinute);
+    EXPECT_TRUE(m.thirtyMinute->isSelected());
+    EXPECT_FALSE(m.fenshiBtn->isSelected());
+}
+
 TEST(FundPageContainerController, TheChartsKeepTheFundsIdsAndTheCrosshairAndBox)
 {
     FundPage p;
