@@ -13,6 +13,10 @@ namespace QuoteInstanceIds
 inline constexpr long HuShenAIntraday = 211;
 inline constexpr long HuShenAKLine = 212;
 inline constexpr long HuShenAIntradaySnapshot = 2 * HuShenAIntraday;
+// The index container's right column, likewise.
+inline constexpr long GuZhiIntraday = 241;
+inline constexpr long GuZhiKLine = 242;
+inline constexpr long GuZhiIntradaySnapshot = 2 * GuZhiIntraday;
 // Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
 // page charts keep the default; the market pages' small charts use 212, 242, 241002 and
 // 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
@@ -104,8 +108,9 @@ inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SmallKLineRefreshB,
-    AShareIntraday,          HuShenAIntradaySnapshot, AShareIntradaySnapshot,  KLineDefault,
+    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      GuZhiIntraday,
+    GuZhiKLine,              SmallKLineRefreshB,      AShareIntraday,          HuShenAIntradaySnapshot,
+    GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  KLineDefault,
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,

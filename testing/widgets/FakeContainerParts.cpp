@@ -1,13 +1,20 @@
 #include "FakeContainerParts.h"
 
+#include "RecordingIndexList.h"
 #include "RecordingMarketList.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
 
-FakeContainerParts::FakeContainerParts()
-    : ContainerPartsFactory(QVTableServices{.dataService = &service, .timers = &timers})
+FakeContainerParts::FakeContainerParts(NotificationCenter* center)
+    : ContainerPartsFactory(QVTableServices{.dataService = &service, .timers = &timers, .notifications = center})
+    , m_center(center)
 {
+}
+
+QVTableServices FakeContainerParts::listServices()
+{
+    return QVTableServices{.dataService = &service, .timers = &timers, .notifications = m_center};
 }
 
 FakeContainerParts::~FakeContainerParts() = default;
@@ -16,7 +23,9 @@ HuShenBaseTableViewController* FakeContainerParts::createList(const QString& cla
 {
     if (!listClassNames().contains(className))
         return nullptr;
-    auto* list = new RecordingMarketList(className, QVTableServices{.dataService = &service, .timers = &timers}, parent);
+    RecordingMarketList* list = RecordingIndexList::standsForAnIndexList(className)
+                                    ? new RecordingIndexList(className, listServices(), parent)
+                                    : new RecordingMarketList(className, listServices(), parent);
     m_lists.insert(className, list);
     return list;
 }

@@ -13,13 +13,15 @@
 
 class RecordingMarketList;
 
-// The parts of a list container under test: list doubles (RecordingMarketList) for every list
-// class the real factory knows, and the real charts over a FakeDataService, login, timers,
-// self-stock list and modal run, whose record shows the charts' requests and removals.
+// The parts of a list container under test: list doubles (RecordingMarketList, and
+// RecordingIndexList for the index lists) for every list class the real factory knows, and the
+// real charts over a FakeDataService, login, timers, self-stock list and modal run, whose record
+// shows the charts' requests and removals. The lists post on the given centre (null: the shared
+// one).
 class FakeContainerParts final : public ContainerPartsFactory
 {
 public:
-    FakeContainerParts();
+    explicit FakeContainerParts(NotificationCenter* center = nullptr);
     ~FakeContainerParts() override;
 
     HuShenBaseTableViewController* createList(const QString& className, QObject* parent) override;
@@ -38,5 +40,8 @@ public:
     OpenModalRunner modalRunner;
 
 private:
+    QVTableServices listServices();
+
+    NotificationCenter* m_center;
     QHash<QString, QPointer<RecordingMarketList>> m_lists;
 };

@@ -15,7 +15,10 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenAGuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShiAGuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ShenShiAGuTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenZhiShuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ZhongXiaoBanTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/指数/GuZhiQiHuoTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/指数/ZhongYaoZhiShuTableViewController.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -50,6 +53,9 @@ const QList<std::pair<QString, ListMaker>>& listMakers()
         listMaker<ETFTableViewController>(),
         listMaker<LOFTableViewController>(),
         listMaker<T0TableViewController>(),
+        listMaker<ZhongYaoZhiShuTableViewController>(),
+        listMaker<HuShenZhiShuTableViewController>(),
+        listMaker<GuZhiQiHuoTableViewController>(),
     };
     return makers;
 }

@@ -1,5 +1,6 @@
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 
+#include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 
 HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* center)
@@ -8,4 +9,5 @@ HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* 
                          parent, center)
 {
     setSubPage(0, new HuShenAStockContainerController(nullptr, center));
+    setSubPage(2, new GuZhiContainerController(nullptr, center));
 }

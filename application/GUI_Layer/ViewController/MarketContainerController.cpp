@@ -168,6 +168,11 @@ HuShenBaseTableViewController* MarketContainerController::listNamed(const QStrin
     return list;
 }
 
+HuShenBaseTableViewController* MarketContainerController::madeListNamed(const QString& className) const
+{
+    return m_lists.value(className);
+}
+
 HuShenBaseTableViewController* MarketContainerController::currentTableVC() const
 {
     return m_currentTableVC;

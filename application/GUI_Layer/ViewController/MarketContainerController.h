@@ -104,6 +104,8 @@ protected:
 
     // The list of that class, made on first use.
     HuShenBaseTableViewController* listNamed(const QString& className);
+    // The list of that class if it was made; null otherwise.
+    HuShenBaseTableViewController* madeListNamed(const QString& className) const;
     void setCurrentTableVC(HuShenBaseTableViewController* list);
     // A tab controller over the list area holding the lists in tab order.
     QVTabbarController* makeListTabs(const QList<HuShenBaseTableViewController*>& lists);
