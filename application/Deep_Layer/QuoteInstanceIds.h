@@ -17,6 +17,13 @@ inline constexpr long HuShenAIntradaySnapshot = 2 * HuShenAIntraday;
 inline constexpr long GuZhiIntraday = 241;
 inline constexpr long GuZhiKLine = 242;
 inline constexpr long GuZhiIntradaySnapshot = 2 * GuZhiIntraday;
+// The sector container's right column: the sector's intraday chart and the member stock's (each
+// with its snapshot under twice the id). 222 is also the self-stock chart's snapshot id (2 x 111):
+// the member chart checks the stock of every reply it hears.
+inline constexpr long SectorIntraday = 221;
+inline constexpr long SectorMemberIntraday = 222;
+inline constexpr long SectorIntradaySnapshot = 2 * SectorIntraday;
+inline constexpr long SectorMemberIntradaySnapshot = 2 * SectorMemberIntraday;
 // Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
 // page charts keep the default; the market pages' small charts use 212, 242, 241002 and
 // 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
@@ -108,8 +115,9 @@ inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      GuZhiIntraday,
-    GuZhiKLine,              SmallKLineRefreshB,      AShareIntraday,          HuShenAIntradaySnapshot,
+    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SectorIntraday,
+    SectorMemberIntraday,    GuZhiIntraday,           GuZhiKLine,              SmallKLineRefreshB,
+    AShareIntraday,          HuShenAIntradaySnapshot, SectorIntradaySnapshot,  SectorMemberIntradaySnapshot,
     GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  KLineDefault,
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,

@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/ViewController/BanKuaiReDianContainerController.h"
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
@@ -51,11 +52,19 @@ TEST(HuShenViewController, FirstSubPageIsTheAShareAndFundContainerOnTheMarketPag
     const QList<ViewController*> pages = market.huShenTabbarController()->viewControllers();
     auto* container = qobject_cast<HuShenAStockContainerController*>(pages.value(0));
     ASSERT_NE(container, nullptr);
-    EXPECT_NE(qobject_cast<GuZhiContainerController*>(pages.value(2)), nullptr) << "the index container";
-    for (int i : {1, 3, 4})
+    for (int i : {3, 4})
         EXPECT_EQ(qobject_cast<MarketContainerController*>(pages.value(i)), nullptr) << i;
 
     center.post(QString(AppNotification::SwitchHuSheAGuSubTableNotification), QStringLiteral("322"));
     ASSERT_NE(container->currentTableVC(), nullptr);
     EXPECT_STREQ(container->currentTableVC()->metaObject()->className(), "HuShiAGuTableViewController");
+}
+
+TEST(HuShenViewController, HotSectorsAndIndexSubPagesAreTheirContainers)
+{
+    NotificationCenter center;
+    HuShenViewController market(nullptr, &center);
+    const QList<ViewController*> pages = market.huShenTabbarController()->viewControllers();
+    EXPECT_NE(qobject_cast<BanKuaiReDianContainerController*>(pages.value(1)), nullptr);
+    EXPECT_NE(qobject_cast<GuZhiContainerController*>(pages.value(2)), nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include "RecordingIndexList.h"
 #include "RecordingMarketList.h"
+#include "RecordingMemberList.h"
+#include "RecordingSectorList.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
@@ -27,6 +29,20 @@ HuShenBaseTableViewController* FakeContainerParts::createList(const QString& cla
                                     ? new RecordingIndexList(className, listServices(), parent)
                                     : new RecordingMarketList(className, listServices(), parent);
     m_lists.insert(className, list);
+    return list;
+}
+
+QuanBuHangYeTableContoller* FakeContainerParts::createSectorList(QObject* parent)
+{
+    auto* list = new RecordingSectorList(listServices(), parent);
+    m_sectorLists.append(list);
+    return list;
+}
+
+HangYeGeGuTableController* FakeContainerParts::createMemberList(QObject* parent)
+{
+    auto* list = new RecordingMemberList(listServices(), parent);
+    m_memberLists.append(list);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 
+#include "GUI_Layer/ViewController/BanKuaiReDianContainerController.h"
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 
@@ -9,5 +10,6 @@ HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* 
                          parent, center)
 {
     setSubPage(0, new HuShenAStockContainerController(nullptr, center));
+    setSubPage(1, new BanKuaiReDianContainerController(nullptr, center));
     setSubPage(2, new GuZhiContainerController(nullptr, center));
 }

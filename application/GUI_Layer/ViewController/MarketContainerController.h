@@ -109,6 +109,8 @@ protected:
     void setCurrentTableVC(HuShenBaseTableViewController* list);
     // A tab controller over the list area holding the lists in tab order.
     QVTabbarController* makeListTabs(const QList<HuShenBaseTableViewController*>& lists);
+    // A tab controller over the list area holding any pages in tab order.
+    QVTabbarController* makeTabs(const QList<ViewController*>& pages);
     // Shows a tab of the lists' tab controller and makes its list the one on show.
     void showListTab(QVTabbarController* tabs, quint64 index);
 
