@@ -53,9 +53,11 @@ inline constexpr long CapitalFlowPushDelete = 200111;
 inline constexpr long CapitalFlowSnapshot = 67658854;
 inline constexpr long ChartPushAdd = 20010;
 inline constexpr long ChartPushDelete = 20011;
-// The A-share page's intraday chart: its curve, and its snapshot under twice the id.
+// The A-share and fund pages' intraday chart: its curve, and its snapshot under twice the id.
 inline constexpr long AShareIntraday = 311;
 inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
+inline constexpr long FundIntraday = AShareIntraday;
+inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;

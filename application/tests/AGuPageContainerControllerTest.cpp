@@ -62,11 +62,11 @@ struct AGuPage
         made.children = doubles.children();
         made.services = {&service, &cycles};
         made.layout = aGuTestLayout();
-        made.makeWebWindow = [this](QObject* parent) {
+        made.children.makeWebWindow = [this](QObject* parent, NotificationCenter*) {
             web = new RecordingWebWindow(parent);
             return web;
         };
-        made.endpoints = &endpoints;
+        made.services.endpoints = &endpoints;
         return made;
     }
 

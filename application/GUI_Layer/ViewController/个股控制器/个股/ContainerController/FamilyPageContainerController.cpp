@@ -53,6 +53,7 @@ FamilyPageContainerController::FamilyPageContainerController(EnvironmentVariable
     , m_children(std::move(children))
     , m_dataService(services.dataService ? services.dataService : &MacDataService::sharedInstance())
     , m_cycles(services.cycles ? services.cycles : &EnvironmentVariablesManager::shareInstance())
+    , m_endpoints(services.endpoints)
 {
 }
 
@@ -269,8 +270,7 @@ void FamilyPageContainerController::deleteOrderAGuVC()
 
 void FamilyPageContainerController::changeViewStateToGeGu()
 {
-    if (m_topPanel && m_topPanel->updateSelfStockBtn())
-        m_topPanel->updateSelfStockBtn()->setEnabled(true);
+    enableUpdateSelfStockButton();
     m_shouldReloadGuanLianBaoJiaTable = true;
     if (m_relativeControlVC)
         m_relativeControlVC->guanLianBaoJiaBtn()->show();
@@ -351,6 +351,14 @@ void FamilyPageContainerController::upDateKLineView()
     notificationCenter().post(AppNotification::closeHistoryFSNotification);
     chart->requestData(storedCycle());
     chart->order();
+}
+
+void FamilyPageContainerController::updateMainDataWithSecondMenuState()
+{
+    if (menu().fenshiBtn && menu().fenshiBtn->isSelected())
+        reloadIntradayChart();
+    else if (isKLineMode())
+        upDateKLineView();
 }
 
 void FamilyPageContainerController::takeTitleData(const QVariantList& identity)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class EmbeddedWebView;
+class Endpoints;
 class FenShiCurveStateViewController;
 class KLineCurveStateControlViewController;
 class MacDataService;
@@ -33,6 +34,7 @@ class QVButton;
 class ReceiveDispatchData;
 class RelativeControlViewController;
 class RightColumnHolderController;
+class WebWindow;
 
 // The outlets a family's layout makes (the view owns them; a missing one stays null).
 struct FamilyPageOutlets
@@ -68,6 +70,8 @@ struct FamilyPageChildren
     std::function<std::unique_ptr<PageTopPanel>()> makeTopPanel;
     std::function<std::unique_ptr<PageTickList>()> makeTickList;
     std::function<EmbeddedWebView*(QWidget* parent)> makeWebView;
+    // The forum window of the top panel's forum button.
+    std::function<WebWindow*(QObject* parent, NotificationCenter* center)> makeWebWindow;
 };
 
 // The services a family container works with; null members take the shared ones.
@@ -75,6 +79,16 @@ struct FamilyPageServices
 {
     MacDataService* dataService = nullptr;
     EnvironmentVariablesManager* cycles = nullptr;
+    const Endpoints* endpoints = nullptr;
+};
+
+// What a family container is made with; empty members take the program's.
+struct FamilyPageParts
+{
+    FamilyPageChildren children;
+    FamilyPageServices services;
+    // The layout resource, outlets filled in.
+    std::function<QWidget*(FamilyPageOutlets&)> layout;
 };
 
 // The base of the single-stock page's family containers (A shares, funds, indices, HK stocks,
@@ -187,6 +201,16 @@ public:
     const QVariantList& titleDataArray() const { return m_titleDataArray; }
     bool shouldReloadGuanLianBaoJiaTable() const { return m_shouldReloadGuanLianBaoJiaTable; }
 
+    // ---- Start-up and forum page shared by the families (FamilyPageContainerStartup.cpp).
+    // The program's children every family has; a family adds its panels and related quotes.
+    static FamilyPageChildren familyProgramChildren();
+    // Toggle faces, borders and colours of the panes, and rightDeltaX from the column's slot.
+    void initSelfObjects();
+    // The top panel's forum button: the stock shown at the click, in the forum window.
+    void openForumPage();
+    // Made at the first forum page.
+    WebWindow* forumWindow() const;
+
 protected:
     FamilyPageContainerController(EnvironmentVariablesManager::Kind cycleKind, FamilyPageChildren children,
                                   const FamilyPageServices& services, QObject* parent, NotificationCenter* center);
@@ -197,7 +221,8 @@ protected:
 
     // Page-update steps a family fills in.
     virtual void changeViewStateToGeGu();
-    virtual void updateMainDataWithSecondMenuState() {}
+    // The chart of the mode shown follows the stock; web modes are the family's.
+    virtual void updateMainDataWithSecondMenuState();
     virtual void showOrHideExRightBtn() {}
     bool isKLineMode() const;
     // Web modes replace the charts (company profile, diagnosis).
@@ -221,6 +246,18 @@ protected:
     bool isRelatedQuotesVisible() const;
     MacDataService& dataService() const { return *m_dataService; }
     const FamilyPageChildren& childFactory() const { return m_children; }
+
+    // ---- Start-up steps and traits shared by the families (FamilyPageContainerStartup.cpp).
+    // How far the statistics table moves the seam between the right column's panels.
+    virtual double statisticsStep() const { return PageContainerPanes::StatisticsStep; }
+    // The top panel's statistics click and forum button; both hold the container weakly.
+    void connectTopPanel();
+    // The children every family has, each made once and set up, then the intraday mode; the K-line
+    // bar's ex-rights segments call exRights.
+    void initFamilyChildren(int intradayInstanceId, std::function<void(int segment)> exRights);
+    // Wheel events over the web page's holder stop there and never scroll the page.
+    void interdictWheelOverWebPage();
+    void enableUpdateSelfStockButton();
 
 private:
     void removeFromDataService(ReceiveDispatchData* requester);
@@ -262,4 +299,6 @@ private:
     bool m_shouldReloadGuanLianBaoJiaTable = false;
     QString m_savedRightToggleImage;
     QString m_savedBottomToggleImage;
+    const Endpoints* m_endpoints;
+    QPointer<WebWindow> m_forumWindow;
 };

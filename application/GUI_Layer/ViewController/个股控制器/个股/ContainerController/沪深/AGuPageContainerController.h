@@ -1,7 +1,5 @@
 #pragma once
 
-#include "AGuPageContainerLayout.h"
-
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/WindowController/WebWindow.h"
 
@@ -10,8 +8,6 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerExRights.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerGestures.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerKeys.h"
-
-class Endpoints;
 
 // The page container of A shares, and of every market the single-stock page's table does not
 // name: intraday or candlestick chart under a title strip, the indicator strip, the news or
@@ -31,15 +27,7 @@ class AGuPageContainerController : public FamilyPageContainerController,
 public:
     static constexpr int IntradayInstanceId = QuoteInstanceIds::AShareIntraday;
 
-    // Empty members take the program's.
-    struct Parts
-    {
-        FamilyPageChildren children;
-        FamilyPageServices services;
-        std::function<QWidget*(FamilyPageOutlets&)> layout;
-        std::function<WebWindow*(QObject* parent)> makeWebWindow;
-        const Endpoints* endpoints = nullptr;
-    };
+    using Parts = FamilyPageParts;
 
     explicit AGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
     AGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
@@ -49,11 +37,8 @@ public:
     static FamilyPageChildren programChildren();
 
     void viewDidLoad() override;
-    void initSelfObjects();
     void initAllView();
     void updateFenShiKLineTitle(const Notification& notification) override;
-    // The top panel's forum button: the stock's forum page in the forum window.
-    void openForumPage();
 
     // Chart modes, cycles, ex-rights, keys and gestures come with the chart modes.
     void kLineClick(QObject* sender) override;
@@ -77,20 +62,18 @@ public:
     void passScrollingToGeGuWithEvent(const PageInputEvent& event) override;
     void passMagnifyToGeGuWithEvent(const PageInputEvent& event) override;
 
-    WebWindow* aGuWebViewWC() const { return m_aGuWebViewWC; }
+    WebWindow* aGuWebViewWC() const { return forumWindow(); }
     // The F9 monitor, an event filter on the application object; it goes with the container.
     QObject* f9Event() const { return m_f9Event; }
 
 protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
-    void updateMainDataWithSecondMenuState() override;
     void changeViewStateToGeGu() override;
 
 private:
     void installF9Monitor();
 
     Parts m_parts;
-    QPointer<WebWindow> m_aGuWebViewWC;
     QObject* m_f9Event = nullptr;
 };
