@@ -55,6 +55,19 @@ QStringList FakeDataService::writtenTexts() const
     return texts;
 }
 
+QStringList FakeDataService::shortForms() const
+{
+    QStringList forms;
+    for (const FakeDataServiceWrite& write : m_writes) {
+        QString form = write.text.section(u'&', 0, 1);
+        for (const QString& field : write.text.split(u'&'))
+            if (field.startsWith(u"action=") || field.startsWith(u"codelist=") || field.startsWith(u"code="))
+                form += u'&' + field;
+        forms.append(form);
+    }
+    return forms;
+}
+
 void FakeDataService::removeObjectFromMapTable(ReceiveDispatchData* requester)
 {
     m_removals.append(requester);

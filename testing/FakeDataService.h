@@ -41,6 +41,8 @@ public:
     // Hears every removal as it happens, so a test can put it in one log with other calls.
     std::function<void(ReceiveDispatchData* requester)> onRemoval;
     QStringList writtenTexts() const;
+    // Each write as "id=..&instance=.." followed by its action, codelist and code fields.
+    QStringList shortForms() const;
     const QList<FakeDataServiceConnect>& connects() const { return m_transport->connects(); }
     void clearRecords();
 

@@ -13,6 +13,17 @@ namespace QuoteInstanceIds
 inline constexpr long HuShenAIntraday = 211;
 inline constexpr long HuShenAKLine = 212;
 inline constexpr long HuShenAIntradaySnapshot = 2 * HuShenAIntraday;
+// The index container's right column, likewise.
+inline constexpr long GuZhiIntraday = 241;
+inline constexpr long GuZhiKLine = 242;
+inline constexpr long GuZhiIntradaySnapshot = 2 * GuZhiIntraday;
+// The sector container's right column: the sector's intraday chart and the member stock's (each
+// with its snapshot under twice the id). 222 is also the self-stock chart's snapshot id (2 x 111):
+// the member chart checks the stock of every reply it hears.
+inline constexpr long SectorIntraday = 221;
+inline constexpr long SectorMemberIntraday = 222;
+inline constexpr long SectorIntradaySnapshot = 2 * SectorIntraday;
+inline constexpr long SectorMemberIntradaySnapshot = 2 * SectorMemberIntraday;
 // Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
 // page charts keep the default; the market pages' small charts use 212, 242, 241002 and
 // 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
@@ -42,9 +53,11 @@ inline constexpr long CapitalFlowPushDelete = 200111;
 inline constexpr long CapitalFlowSnapshot = 67658854;
 inline constexpr long ChartPushAdd = 20010;
 inline constexpr long ChartPushDelete = 20011;
-// The A-share page's intraday chart: its curve, and its snapshot under twice the id.
+// The A-share and fund pages' intraday chart: its curve, and its snapshot under twice the id.
 inline constexpr long AShareIntraday = 311;
 inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
+inline constexpr long FundIntraday = AShareIntraday;
+inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
@@ -102,8 +115,10 @@ inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
-    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SmallKLineRefreshB,
-    AShareIntraday,          HuShenAIntradaySnapshot, AShareIntradaySnapshot,  KLineDefault,
+    HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SectorIntraday,
+    SectorMemberIntraday,    GuZhiIntraday,           GuZhiKLine,              SmallKLineRefreshB,
+    AShareIntraday,          HuShenAIntradaySnapshot, SectorIntradaySnapshot,  SectorMemberIntradaySnapshot,
+    GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  KLineDefault,
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,

@@ -68,9 +68,9 @@ struct AGuPage
     {
         AGuPageContainerController::Parts made;
         made.children = doubles.children();
-        made.services = {&service, &cycles, &defaults, &timers, &endpoints};
+        made.services = {&service, &cycles, &endpoints, &defaults, &timers};
         made.layout = aGuTestLayout();
-        made.makeWebWindow = [this](QObject* parent) {
+        made.children.makeWebWindow = [this](QObject* parent, NotificationCenter*) {
             web = new RecordingWebWindow(parent);
             return web;
         };

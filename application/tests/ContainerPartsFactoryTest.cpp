@@ -1,5 +1,6 @@
 #include "GUI_Layer/ViewController/ContainerPartsFactory.h"
 
+#include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 
@@ -21,9 +22,11 @@ TEST(ContainerPartsFactory, MakesEveryListItKnowsAsThatClassAndNothingElse)
         ASSERT_NE(list, nullptr) << name.toStdString();
         EXPECT_EQ(QString::fromLatin1(list->metaObject()->className()), name);
     }
-    EXPECT_EQ(parts.createList(QStringLiteral("HuShenZhiShuTableViewController"), nullptr), nullptr);
+    EXPECT_EQ(parts.createList(QStringLiteral("NoSuchTableViewController"), nullptr), nullptr);
     EXPECT_EQ(&parts.dataService(), &service);
 
     for (const auto& entry : HuShenAStockContainerController::lists())
+        EXPECT_TRUE(ContainerPartsFactory::listClassNames().contains(entry.className)) << entry.className.toStdString();
+    for (const auto& entry : GuZhiContainerController::lists())
         EXPECT_TRUE(ContainerPartsFactory::listClassNames().contains(entry.className)) << entry.className.toStdString();
 }

@@ -44,24 +44,6 @@ namespace {
 const QVariantList EtfTitle{u"50ETF"_s, u"510050"_s, 2.5, 1.2, 0.03, u"USHA"_s};
 const QVariantList EtfRecord{u"510050"_s, u"USHA"_s, u"ETFFund"_s, EtfTitle};
 
-// A write as "id=..&instance=.." with its action, if any.
-QString shortForm(const FakeDataServiceWrite& write)
-{
-    QString form = write.text.section(u'&', 0, 1);
-    for (const QString& field : write.text.split(u'&'))
-        if (field.startsWith(u"action="_s) || field.startsWith(u"codelist="_s) || field.startsWith(u"code="_s))
-            form += u'&' + field;
-    return form;
-}
-
-QStringList shortForms(const FakeDataService& service)
-{
-    QStringList forms;
-    for (const FakeDataServiceWrite& write : service.writes())
-        forms.append(shortForm(write));
-    return forms;
-}
-
 // The container over list doubles and real charts on the fake data service, loaded and shown
 // offscreen at its layout's size.
 struct Container
@@ -146,7 +128,7 @@ TEST(HuShenAStockContainerController, FundRecordPointsBothChartsAtTheFund)
     Container c;
     c.select(EtfRecord);
 
-    EXPECT_EQ(shortForms(c.parts.service),
+    EXPECT_EQ(c.parts.service.shortForms(),
               (QStringList{u"id=10101&instance=20011&action=delete&codelist=510050"_s,
                            u"id=1&instance=422&codelist=510050"_s, u"id=3&instance=211&code=510050"_s,
                            u"id=5&instance=212&code=510050"_s,
@@ -161,7 +143,7 @@ TEST(HuShenAStockContainerController, FundRecordPointsBothChartsAtTheFund)
     c.parts.service.clearRecords();
     const QVariantList other{u"159915"_s, u"USZA"_s, u"ETFFund"_s, QVariantList{u"创业板ETF"_s}};
     c.select(other);
-    const QStringList forms = shortForms(c.parts.service);
+    const QStringList forms = c.parts.service.shortForms();
     ASSERT_GE(forms.size(), 2);
     EXPECT_EQ(forms.mid(0, 2), (QStringList{u"id=10101&instance=20011&action=delete&codelist=510050"_s,
                                             u"id=10101&instance=20011&action=delete&codelist=159915"_s}))
@@ -449,7 +431,7 @@ TEST(HuShenAStockContainerController, RefreshRequestsBothChartsOnlyOnceTheyHoldA
     c.select(EtfRecord);
     c.parts.service.clearRecords();
     c.controller.refreshAllModules();
-    const QStringList forms = shortForms(c.parts.service);
+    const QStringList forms = c.parts.service.shortForms();
     EXPECT_TRUE(forms.contains(u"id=3&instance=211&code=510050"_s));
     EXPECT_TRUE(forms.contains(u"id=1&instance=422&codelist=510050"_s));
     EXPECT_TRUE(forms.contains(u"id=5&instance=212&code=510050"_s));
@@ -468,7 +450,7 @@ TEST(HuShenAStockContainerController, LeavingCancelsAndUnregistersEveryChartHold
     c.parts.service.clearRecords();
 
     c.controller.view()->hide();
-    EXPECT_EQ(shortForms(c.parts.service),
+    EXPECT_EQ(c.parts.service.shortForms(),
               (QStringList{u"id=10101&instance=20011&action=delete&codelist=510050"_s,
                            u"id=10131&instance=20011&action=delete&codelist=510050"_s}));
     for (const auto& [instance, requesters] : c.parts.service.mapTable().asKeyValueRange()) {

@@ -2,6 +2,8 @@
 
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/ViewController/BanKuaiReDianContainerController.h"
+#include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
@@ -50,10 +52,19 @@ TEST(HuShenViewController, FirstSubPageIsTheAShareAndFundContainerOnTheMarketPag
     const QList<ViewController*> pages = market.huShenTabbarController()->viewControllers();
     auto* container = qobject_cast<HuShenAStockContainerController*>(pages.value(0));
     ASSERT_NE(container, nullptr);
-    for (int i = 1; i < pages.size(); ++i)
-        EXPECT_EQ(qobject_cast<MarketContainerController*>(pages.at(i)), nullptr) << i;
+    for (int i : {3, 4})
+        EXPECT_EQ(qobject_cast<MarketContainerController*>(pages.value(i)), nullptr) << i;
 
     center.post(QString(AppNotification::SwitchHuSheAGuSubTableNotification), QStringLiteral("322"));
     ASSERT_NE(container->currentTableVC(), nullptr);
     EXPECT_STREQ(container->currentTableVC()->metaObject()->className(), "HuShiAGuTableViewController");
+}
+
+TEST(HuShenViewController, HotSectorsAndIndexSubPagesAreTheirContainers)
+{
+    NotificationCenter center;
+    HuShenViewController market(nullptr, &center);
+    const QList<ViewController*> pages = market.huShenTabbarController()->viewControllers();
+    EXPECT_NE(qobject_cast<BanKuaiReDianContainerController*>(pages.value(1)), nullptr);
+    EXPECT_NE(qobject_cast<GuZhiContainerController*>(pages.value(2)), nullptr);
 }

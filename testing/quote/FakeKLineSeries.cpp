@@ -1,5 +1,6 @@
 #include "quote/FakeKLineSeries.h"
 
+#include "quote/FakeCodeTable.h"
 #include "quote/IntradayReplyBuilder.h"
 
 #include <QDate>
@@ -70,8 +71,23 @@ qint32 minuteTimeOfBar(int cycle, int back)
     return IntradayReplyBuilder::packedTime(date.year(), date.month(), date.day(), minuteOfDay / 60, minuteOfDay % 60);
 }
 
+double wave(int bar)
+{
+    return 1 + 0.08 * std::sin(bar / 37.0) + 0.02 * std::sin(bar / 5.0);
+}
+
+// A code of the code table ends its bars at its previous close, so the candlesticks join the
+// day's quotes; any other key wanders about a level of its own.
 double levelOf(const QString& stockKey)
 {
+    static const QHash<QString, double> closes = [] {
+        QHash<QString, double> table;
+        for (const FakeCodeTable::Entry& entry : FakeCodeTable::entries())
+            table.insert(entry.stockKey(), entry.previousClose);
+        return table;
+    }();
+    if (const double close = closes.value(stockKey); close > 0)
+        return close / wave(FakeKLineSeries::BarCount - 1);
     quint32 hash = 2166136261u;
     for (const QChar c : stockKey)
         hash = (hash ^ c.unicode()) * 16777619u;
@@ -93,7 +109,7 @@ QList<FakeKLineSeries::Bar> FakeKLineSeries::bars(const QString& stockKey, int c
     double previous = level;
     for (int i = 0; i < BarCount; ++i) {
         const int back = BarCount - 1 - i;
-        const double close = cents(level * (1 + 0.08 * std::sin(i / 37.0) + 0.02 * std::sin(i / 5.0)));
+        const double close = cents(level * wave(i));
         const double volume = 100.0 * (1000 + (i * 37) % 900);
         const qint32 time = cycle >= 15 ? minuteTimeOfBar(cycle, back) : dateNumber(dayOfBar(cycle, back));
         series.append({time, previous, std::max(previous, close) + 0.05, std::min(previous, close) - 0.05, close,

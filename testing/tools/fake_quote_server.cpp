@@ -1,4 +1,5 @@
-// The fake quote server for the run command: logs every client in, answers "id=7" list pages,
+// The fake quote server for the run command: logs every client in, answers "id=7" list pages
+// (the major indices, the four hot-sector blocks and each sector's members among them),
 // "id=1" data requests, "id=30" capital-flow requests, "id=9" market lookups and "id=8" searches
 // from the code table (a few hundred A shares, indices, sectors, funds, Hong Kong and US codes,
 // with index-futures contracts and the indices under them), "id=3" intraday curves and "id=32"
@@ -14,7 +15,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 // The code table's rows with the fields the self lists and the small list sort and compute by,
@@ -41,6 +45,43 @@ QList<FakeQuoteServer::Row> runRows()
     }
     return rows;
 }
+
+// The sector indices of the code table with a few member stocks each.
+const QList<std::pair<QString, QStringList>>& sectorMembers()
+{
+    static const QList<std::pair<QString, QStringList>> sectors{
+        {u"USHI880471"_s, {u"USHA600036"_s, u"USHA601398"_s, u"USHA601988"_s, u"USHA601939"_s, u"USHA600000"_s, u"USZA000001"_s, u"USZA002142"_s}},
+        {u"USHI880472"_s, {u"USHA600030"_s, u"USHA601211"_s, u"USHA600837"_s, u"USHA600999"_s, u"USZA000776"_s, u"USHA601688"_s}},
+        {u"USHI880473"_s, {u"USHA601318"_s, u"USHA601601"_s, u"USHA601628"_s, u"USHA601336"_s, u"USHA601319"_s}},
+        {u"USHI880380"_s, {u"USHA600519"_s, u"USHA600809"_s, u"USZA000858"_s, u"USZA000568"_s, u"USZA002304"_s, u"USZA000596"_s}},
+        {u"USHI880400"_s, {u"USHA600276"_s, u"USHA603259"_s, u"USHA600436"_s, u"USZA000538"_s, u"USZA300015"_s, u"USHA600196"_s}},
+        {u"USHI880491"_s, {u"USHA688981"_s, u"USHA688012"_s, u"USHA603501"_s, u"USHA603986"_s, u"USZA002371"_s, u"USHA688008"_s}},
+        {u"USHI880456"_s, {u"USHA600900"_s, u"USHA600011"_s, u"USHA600795"_s, u"USHA600886"_s, u"USHA601985"_s, u"USZA003816"_s}},
+        {u"USHI880482"_s, {u"USHA600048"_s, u"USZA000002"_s, u"USZA001979"_s, u"USHA600383"_s, u"USHA601155"_s}},
+        {u"USHI880390"_s, {u"USHA600104"_s, u"USZA002594"_s, u"USHA601633"_s, u"USZA000625"_s, u"USHA600741"_s}},
+        {u"USHI880318"_s, {u"USHA600019"_s, u"USZA000708"_s, u"USZA000709"_s, u"USZA000898"_s, u"USHA600010"_s}},
+        {u"USHI880301"_s, {u"USHA601088"_s, u"USHA601225"_s, u"USHA600188"_s, u"USZA000983"_s}},
+        {u"USHI880447"_s, {u"USHA600031"_s, u"USZA000157"_s, u"USZA000425"_s, u"USHA601100"_s}},
+        {u"USHI880494"_s, {u"USHA600588"_s, u"USZA002230"_s, u"USZA000938"_s, u"USHA688111"_s}},
+        {u"USHI880952"_s, {u"USHA601012"_s, u"USHA600438"_s, u"USZA002459"_s, u"USHA688599"_s, u"USZA300274"_s}},
+    };
+    return sectors;
+}
+
+// The four sector blocks of the hot-sectors page (as sent, in hexadecimal) and the members of
+// each sector.
+void setSectorLists(FakeQuoteServer& server)
+{
+    QStringList all;
+    for (const auto& [sector, members] : sectorMembers()) {
+        all.append(sector);
+        server.setListMembers(sector, members);
+    }
+    server.setListMembers(u"F026"_s, all);
+    server.setListMembers(u"CE5E"_s, {u"USHI880491"_s, u"USHI880494"_s, u"USHI880952"_s});
+    server.setListMembers(u"CE5F"_s, all.mid(0, 10));
+    server.setListMembers(u"D388"_s, {u"USHI880471"_s, u"USHI880472"_s, u"USHI880482"_s, u"USHI880952"_s});
+}
 }
 
 int main(int argc, char* argv[])
@@ -62,6 +103,7 @@ int main(int argc, char* argv[])
     server.setListMembers(QStringLiteral("D385"), {QStringLiteral("UHKIHSI"), QStringLiteral("UHKIHSCEI"),
                                                    QStringLiteral("UFIIDJI"), QStringLiteral("UFIIIXIC"),
                                                    QStringLiteral("UFIISPX")});
+    setSectorLists(server);
     QTextStream err(stderr);
     if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake quote server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;

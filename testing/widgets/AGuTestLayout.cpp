@@ -1,8 +1,8 @@
 #include "AGuTestLayout.h"
 
-AGuPageContainerLayout::Geometry aGuTestGeometry()
+FamilyPageContainerLayout::Geometry aGuTestGeometry()
 {
-    AGuPageContainerLayout::Geometry geometry;
+    FamilyPageContainerLayout::Geometry geometry;
     geometry.size = QSizeF(1000, 700);
     PageContainerPaneFrames& p = geometry.panes;
     p.bottomPane = QRectF(0, 0, 740, 147);
@@ -19,6 +19,7 @@ AGuPageContainerLayout::Geometry aGuTestGeometry()
 std::function<QWidget*(FamilyPageOutlets&)> aGuTestLayout()
 {
     return [](FamilyPageOutlets& outlets) {
-        return AGuPageContainerLayout::build(aGuTestGeometry(), outlets);
+        return FamilyPageContainerLayout::build(QStringLiteral("AGuPageContainerController"), aGuTestGeometry(),
+                                                FamilyPageContainerLayout::Menu::ChartsAndDiagnosis, outlets);
     };
 }

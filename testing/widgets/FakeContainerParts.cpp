@@ -1,13 +1,22 @@
 #include "FakeContainerParts.h"
 
+#include "RecordingIndexList.h"
 #include "RecordingMarketList.h"
+#include "RecordingMemberList.h"
+#include "RecordingSectorList.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
 
-FakeContainerParts::FakeContainerParts()
-    : ContainerPartsFactory(QVTableServices{.dataService = &service, .timers = &timers})
+FakeContainerParts::FakeContainerParts(NotificationCenter* center)
+    : ContainerPartsFactory(QVTableServices{.dataService = &service, .timers = &timers, .notifications = center})
+    , m_center(center)
 {
+}
+
+QVTableServices FakeContainerParts::listServices()
+{
+    return QVTableServices{.dataService = &service, .timers = &timers, .notifications = m_center};
 }
 
 FakeContainerParts::~FakeContainerParts() = default;
@@ -16,8 +25,24 @@ HuShenBaseTableViewController* FakeContainerParts::createList(const QString& cla
 {
     if (!listClassNames().contains(className))
         return nullptr;
-    auto* list = new RecordingMarketList(className, QVTableServices{.dataService = &service, .timers = &timers}, parent);
+    RecordingMarketList* list = RecordingIndexList::standsForAnIndexList(className)
+                                    ? new RecordingIndexList(className, listServices(), parent)
+                                    : new RecordingMarketList(className, listServices(), parent);
     m_lists.insert(className, list);
+    return list;
+}
+
+QuanBuHangYeTableContoller* FakeContainerParts::createSectorList(QObject* parent)
+{
+    auto* list = new RecordingSectorList(listServices(), parent);
+    m_sectorLists.append(list);
+    return list;
+}
+
+HangYeGeGuTableController* FakeContainerParts::createMemberList(QObject* parent)
+{
+    auto* list = new RecordingMemberList(listServices(), parent);
+    m_memberLists.append(list);
     return list;
 }
 

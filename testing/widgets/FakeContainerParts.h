@@ -11,18 +11,26 @@
 #include <QHash>
 #include <QPointer>
 
+class NotificationCenter;
 class RecordingMarketList;
+class RecordingMemberList;
+class RecordingSectorList;
 
-// The parts of a list container under test: list doubles (RecordingMarketList) for every list
-// class the real factory knows, and the real charts over a FakeDataService, login, timers,
-// self-stock list and modal run, whose record shows the charts' requests and removals.
+// The parts of a list container under test: list doubles (RecordingMarketList, and
+// RecordingIndexList for the index lists) for every list class the real factory knows, and the
+// real charts over a FakeDataService, login, timers, self-stock list and modal run, whose record
+// shows the charts' requests and removals. The sector views get sector and member list doubles
+// (RecordingSectorList, RecordingMemberList). The lists post on the given centre (null: the
+// shared one).
 class FakeContainerParts final : public ContainerPartsFactory
 {
 public:
-    FakeContainerParts();
+    explicit FakeContainerParts(NotificationCenter* center = nullptr);
     ~FakeContainerParts() override;
 
     HuShenBaseTableViewController* createList(const QString& className, QObject* parent) override;
+    QuanBuHangYeTableContoller* createSectorList(QObject* parent) override;
+    HangYeGeGuTableController* createMemberList(QObject* parent) override;
     FenshiGraphView* createFenshiGraphView() override;
     KlineGraphView* createKlineGraphView() override;
     MacDataService& dataService() override { return service; }
@@ -30,6 +38,9 @@ public:
     // The double made for the class; null before the container made it.
     RecordingMarketList* list(const QString& className) const;
     int listsMade() const { return int(m_lists.size()); }
+    // The sector and member list doubles, in making order.
+    const QList<QPointer<RecordingSectorList>>& sectorLists() const { return m_sectorLists; }
+    const QList<QPointer<RecordingMemberList>>& memberLists() const { return m_memberLists; }
 
     FakeDataService service;
     FakeQuoteLoginService login;
@@ -38,5 +49,10 @@ public:
     OpenModalRunner modalRunner;
 
 private:
+    QVTableServices listServices();
+
+    NotificationCenter* m_center;
     QHash<QString, QPointer<RecordingMarketList>> m_lists;
+    QList<QPointer<RecordingSectorList>> m_sectorLists;
+    QList<QPointer<RecordingMemberList>> m_memberLists;
 };

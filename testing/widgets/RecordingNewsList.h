@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-// The news-list double: "news requestForNewsTree", "news requestForNewsTable 600000 USHA" in a
-// shared log; the open-URL block is kept.
+// The news-list double: "news requestForNewsTree", "news requestForNewsTable 600000 USHA",
+// "news hideRightView" in a shared log; the open-URL block is kept.
 class RecordingNewsList : public PageNewsList
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
     {
         m_log->append(QStringLiteral("news requestForNewsTable %1 %2").arg(stockCode, market));
     }
+    void hideRightView() override { m_log->append(QStringLiteral("news hideRightView")); }
 
     OpenURLBlock openURLBlock;
     QString stockCode;

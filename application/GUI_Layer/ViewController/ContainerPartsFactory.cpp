@@ -12,10 +12,15 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/基金/T0TableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ChuangYeBanTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/FengXianJingShiGuTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HangYeGeGuTableController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenAGuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShiAGuTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/QuanBuHangYeTableContoller.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ShenShiAGuTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenZhiShuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ZhongXiaoBanTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/指数/GuZhiQiHuoTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/指数/ZhongYaoZhiShuTableViewController.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -50,6 +55,9 @@ const QList<std::pair<QString, ListMaker>>& listMakers()
         listMaker<ETFTableViewController>(),
         listMaker<LOFTableViewController>(),
         listMaker<T0TableViewController>(),
+        listMaker<ZhongYaoZhiShuTableViewController>(),
+        listMaker<HuShenZhiShuTableViewController>(),
+        listMaker<GuZhiQiHuoTableViewController>(),
     };
     return makers;
 }
@@ -69,6 +77,16 @@ HuShenBaseTableViewController* ContainerPartsFactory::createList(const QString& 
         if (name == className)
             return make(m_services, parent);
     return nullptr;
+}
+
+QuanBuHangYeTableContoller* ContainerPartsFactory::createSectorList(QObject* parent)
+{
+    return new QuanBuHangYeTableContoller(m_services, parent);
+}
+
+HangYeGeGuTableController* ContainerPartsFactory::createMemberList(QObject* parent)
+{
+    return new HangYeGeGuTableController(m_services, parent);
 }
 
 FenshiGraphView* ContainerPartsFactory::createFenshiGraphView()

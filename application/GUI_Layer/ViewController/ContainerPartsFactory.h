@@ -5,10 +5,12 @@
 #include <QStringList>
 
 class FenshiGraphView;
+class HangYeGeGuTableController;
 class HuShenBaseTableViewController;
 class KlineGraphView;
 class MacDataService;
 class QObject;
+class QuanBuHangYeTableContoller;
 class QString;
 
 // Makes the lists and charts of the list containers. The program always uses this one, which
@@ -24,6 +26,9 @@ public:
 
     // The list class of that name, owned by the parent; null for a name it does not know.
     virtual HuShenBaseTableViewController* createList(const QString& className, QObject* parent);
+    // The two lists of a sector view: its sectors and the chosen sector's member stocks.
+    virtual QuanBuHangYeTableContoller* createSectorList(QObject* parent);
+    virtual HangYeGeGuTableController* createMemberList(QObject* parent);
     virtual FenshiGraphView* createFenshiGraphView();
     virtual KlineGraphView* createKlineGraphView();
     // The service the charts request through, which the containers take them off.

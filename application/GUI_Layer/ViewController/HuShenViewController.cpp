@@ -1,5 +1,7 @@
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 
+#include "GUI_Layer/ViewController/BanKuaiReDianContainerController.h"
+#include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 
 HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* center)
@@ -8,4 +10,6 @@ HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* 
                          parent, center)
 {
     setSubPage(0, new HuShenAStockContainerController(nullptr, center));
+    setSubPage(1, new BanKuaiReDianContainerController(nullptr, center));
+    setSubPage(2, new GuZhiContainerController(nullptr, center));
 }

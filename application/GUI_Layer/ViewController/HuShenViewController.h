@@ -2,9 +2,9 @@
 
 #include "GUI_Layer/ViewController/StandInSubMenuPage.h"
 
-// Stand-in until the market overview lands: sub-pages 0 A shares and funds (the real container),
-// 1 sector hot spots, 2 indices and index futures, 3 Hong Kong stocks, 4 US stocks (empty), with
-// their sub-menu buttons.
+// Stand-in until the market overview lands: sub-pages 0 A shares and funds and 2 indices and
+// index futures (the real containers), 1 sector hot spots, 3 Hong Kong stocks, 4 US stocks
+// (empty), with their sub-menu buttons.
 class HuShenViewController : public StandInSubMenuPage
 {
     Q_OBJECT

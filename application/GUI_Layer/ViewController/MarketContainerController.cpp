@@ -168,6 +168,11 @@ HuShenBaseTableViewController* MarketContainerController::listNamed(const QStrin
     return list;
 }
 
+HuShenBaseTableViewController* MarketContainerController::madeListNamed(const QString& className) const
+{
+    return m_lists.value(className);
+}
+
 HuShenBaseTableViewController* MarketContainerController::currentTableVC() const
 {
     return m_currentTableVC;
@@ -180,9 +185,14 @@ void MarketContainerController::setCurrentTableVC(HuShenBaseTableViewController*
 
 QVTabbarController* MarketContainerController::makeListTabs(const QList<HuShenBaseTableViewController*>& lists)
 {
+    return makeTabs(QList<ViewController*>(lists.begin(), lists.end()));
+}
+
+QVTabbarController* MarketContainerController::makeTabs(const QList<ViewController*>& pages)
+{
     auto* tabs = new QVTabbarController(this, &notificationCenter());
     tabs->setView(viewForTable());
-    tabs->setViewControllers(QList<ViewController*>(lists.begin(), lists.end()));
+    tabs->setViewControllers(pages);
     return tabs;
 }
 

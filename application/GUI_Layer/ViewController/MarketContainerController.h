@@ -104,9 +104,13 @@ protected:
 
     // The list of that class, made on first use.
     HuShenBaseTableViewController* listNamed(const QString& className);
+    // The list of that class if it was made; null otherwise.
+    HuShenBaseTableViewController* madeListNamed(const QString& className) const;
     void setCurrentTableVC(HuShenBaseTableViewController* list);
     // A tab controller over the list area holding the lists in tab order.
     QVTabbarController* makeListTabs(const QList<HuShenBaseTableViewController*>& lists);
+    // A tab controller over the list area holding any pages in tab order.
+    QVTabbarController* makeTabs(const QList<ViewController*>& pages);
     // Shows a tab of the lists' tab controller and makes its list the one on show.
     void showListTab(QVTabbarController* tabs, quint64 index);
 

@@ -72,7 +72,7 @@ public:
     // Nothing while the code or the market is empty.
     void requestForNewsTable() override;
     // The left pane takes the view's whole width; the right one gets a zero frame.
-    void hideRightView();
+    void hideRightView() override;
 
     void receiveRelativeNewsTreeData(const QList<NewsTreeItem>& items) override;
     void receiveRelativeNewsData(const QList<NewsItem>& items, int tableFlag) override;

@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/Drawing/FKTitleViewController.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/IndexTitleView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
@@ -85,15 +86,38 @@ void RightChartColumn::setViewForRightView()
         fillArea(column, m_rightView);
     }
     callTitleBlock(placeholderTitleRecord());
+    QVBaseView* titleArea = m_columnController->indexTitleView();
+    if (m_setup.arrangement == Arrangement::SectorAndMember)
+        addStockTitleView(titleArea);
+    else
+        addIndexTitleView(titleArea);
+}
+
+void RightChartColumn::addIndexTitleView(QVBaseView* area)
+{
     if (!m_indexTitleView)
         m_indexTitleView = new IndexTitleView(this);
-    QVBaseView* stripArea = m_columnController->indexTitleView();
     m_indexTitleView->updateIndexTitleView(QStringLiteral("--"));
     if (m_setup.arrangement == Arrangement::IntradayAndKLine) {
         m_indexTitleView->newestIdentifierTF()->setHidden(true);
         m_indexTitleView->averageLineTypeTF()->setHidden(true);
     }
-    fillArea(m_indexTitleView->view(), stripArea);
+    fillArea(m_indexTitleView->view(), area);
+}
+
+// The header draws top and bottom borders in the column, in place of its own left one.
+void RightChartColumn::addStockTitleView(QVBaseView* area)
+{
+    if (!m_stockTitleView)
+        m_stockTitleView = new FKTitleViewController(this);
+    QVBaseView* header = m_stockTitleView->fkTitleView();
+    header->setLeftBorder(false);
+    header->setTopBorder(true);
+    header->setBottomBorder(true);
+    header->setBorderWidth(1.0);
+    header->setBorderColor(QColor(212, 221, 226));
+    fillArea(m_stockTitleView->view(), area);
+    m_stockTitleView->reloadTitleView(placeholderTitleRecord());
 }
 
 void RightChartColumn::setRightTopView()
@@ -107,7 +131,7 @@ void RightChartColumn::setRightTopView()
 void RightChartColumn::setRightBottomView()
 {
     QVBaseView* area = m_columnController ? m_columnController->rightBottomViewForK() : nullptr;
-    if (m_setup.arrangement == Arrangement::StockAndReference) {
+    if (lowerIsIntraday()) {
         if (!m_lowerFenShiView)
             m_lowerFenShiView = m_parts.createFenshiGraphView();
         m_lowerFenShiView->setInstanceId(qint32(m_setup.lowerInstanceId));
@@ -150,7 +174,7 @@ void RightChartColumn::ensureCharts()
 {
     if (!m_fenShiView)
         m_fenShiView = m_parts.createFenshiGraphView();
-    if (m_setup.arrangement == Arrangement::StockAndReference) {
+    if (lowerIsIntraday()) {
         if (!m_lowerFenShiView)
             m_lowerFenShiView = m_parts.createFenshiGraphView();
     } else if (!m_kLineView) {
@@ -200,16 +224,21 @@ void RightChartColumn::refreshRightView(const QVariantList& record)
     const QString market = record.at(1).toString();
     callTitleBlock(titleRecord);
     ensureCharts();
-    m_fenShiView->deleteOrder();
-    m_fenShiView->setStockCode(code);
-    m_fenShiView->setMarket(market);
-    m_fenShiView->requestData();
+    pointFenShiView(*m_fenShiView, code, market);
     m_kLineView->deleteOrder();
     m_kLineView->setStockCode(code);
     m_kLineView->setMarket(market);
     m_kLineView->requestData(DayCycle);
     m_kLineView->order();
     showCaption(QStringLiteral(" 日线 %1").arg(titleRecord.at(0).toString()));
+}
+
+void RightChartColumn::pointFenShiView(FenshiGraphView& chart, const QString& code, const QString& market)
+{
+    chart.deleteOrder();
+    chart.setStockCode(code);
+    chart.setMarket(market);
+    chart.requestData();
 }
 
 void RightChartColumn::refreshFenShiKLineView()
@@ -289,9 +318,13 @@ void RightChartColumn::resetViewsTheme(QWidget* containerView)
 void RightChartColumn::resetSubViewsThemeToWhite()
 {
     forEachChart([](auto& chart) { chart.resetThemeToWhite(); });
+    if (m_stockTitleView)
+        m_stockTitleView->resetThemeToWhite();
 }
 
 void RightChartColumn::resetSubViewsThemeToBlack()
 {
     forEachChart([](auto& chart) { chart.resetThemeToBlack(); });
+    if (m_stockTitleView)
+        m_stockTitleView->resetThemeToBlack();
 }

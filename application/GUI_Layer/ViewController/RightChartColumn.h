@@ -12,6 +12,7 @@
 #include <optional>
 
 class ContainerPartsFactory;
+class FKTitleViewController;
 class FenshiGraphView;
 class IndexTitleView;
 class KlineGraphView;
@@ -25,10 +26,12 @@ class RightCustomViewForFKController;
 // container leaves the screen. The container keeps the list area and the column area (its
 // layout's outlets) and hands them over in initObjects.
 //
-// Two arrangements: the selected stock's intraday chart above a reference index's intraday
+// Three arrangements: the selected stock's intraday chart above a reference index's intraday
 // chart (the reference and the strip's caption come from the container's rule), or the
 // selected stock's intraday chart above its day candlestick chart (the strip shows " 日线 " and
-// the name; only records of the container's own lists are taken).
+// the name; only records of the container's own lists are taken), or the sector container's
+// stock title header (FKTitleViewController) over two intraday charts that the container points
+// itself, the chosen sector's above and a member stock's below.
 //
 // List selection record: [code, market, table key, title record]; title record: [name, code,
 // latest, change %, change, market], ending early at a missing value.
@@ -40,7 +43,7 @@ class RightChartColumn : public QObject
     Q_OBJECT
 
 public:
-    enum class Arrangement { StockAndReference, IntradayAndKLine };
+    enum class Arrangement { StockAndReference, IntradayAndKLine, SectorAndMember };
 
     struct Reference
     {
@@ -82,6 +85,11 @@ public:
     // Following a selected row, in the container's arrangement.
     void requestAllFenShiView(const QVariantList& record);
     void refreshRightView(const QVariantList& record);
+    // An intraday chart of the column moved to a stock: its pushes for the stock it held are
+    // cancelled, then it asks for the new one.
+    static void pointFenShiView(FenshiGraphView& chart, const QString& code, const QString& market);
+    // Hands a title record to the page's title header, when a block is set.
+    void callTitleBlock(const QVariantList& titleRecord) const;
     // Asks both charts again for the codes they hold; a chart without a code sends nothing.
     void refreshFenShiKLineView();
 
@@ -97,14 +105,16 @@ public:
     // whether its data has arrived or not.
     void deleteOrderForRightView();
 
-    // Themes: the container's direct subviews turn white in both themes; the charts take the
-    // theme.
+    // Themes: the container's direct subviews turn white in both themes; the charts and the
+    // stock title header take the theme.
     static void resetViewsTheme(QWidget* containerView);
     void resetSubViewsThemeToWhite();
     void resetSubViewsThemeToBlack();
 
     RightCustomViewForFKController* rightCustomViewForFKVC() const { return m_columnController; }
+    // The title strip, or in the sector arrangement the stock title header; the other is null.
     IndexTitleView* indexTitleView() const { return m_indexTitleView; }
+    FKTitleViewController* stockTitleView() const { return m_stockTitleView; }
     FenshiGraphView* fenShiView() const;
     // The lower chart of the arrangement; the other is null.
     FenshiGraphView* lowerFenShiView() const;
@@ -117,7 +127,10 @@ private:
     void ensureCharts();
     KlineGraphView* newKLineView();
     void fillArea(QWidget* view, QVBaseView* area);
-    void callTitleBlock(const QVariantList& titleRecord) const;
+    void addIndexTitleView(QVBaseView* area);
+    void addStockTitleView(QVBaseView* area);
+    // Whether the lower chart is an intraday chart rather than a candlestick chart.
+    bool lowerIsIntraday() const { return m_setup.arrangement != Arrangement::IntradayAndKLine; }
     void showCaption(const QString& caption);
     // Runs the action on each chart that exists (defined where it is used).
     template <typename Action>
@@ -130,6 +143,7 @@ private:
     QList<QPointer<QWidget>> m_alsoWidened;
     RightCustomViewForFKController* m_columnController = nullptr;
     IndexTitleView* m_indexTitleView = nullptr;
+    FKTitleViewController* m_stockTitleView = nullptr;
     QPointer<FenshiGraphView> m_fenShiView;
     QPointer<FenshiGraphView> m_lowerFenShiView;
     QPointer<KlineGraphView> m_kLineView;

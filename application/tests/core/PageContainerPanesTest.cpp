@@ -269,10 +269,11 @@ TEST(PageContainerPanes, StripAskedForItsOwnStateMovesNothing)
     }
 }
 
-TEST(PageContainerPanes, StatisticsCollapseAbove359AndExpandOtherwise)
+TEST(PageContainerPanes, StatisticsCollapseAbove359AndExpandOtherwiseByTheFamilysStep)
 {
     struct Case
     {
+        double step; // 0: the model's own
         double topHeight;
         double topAfter;
         double topOriginAfter;
@@ -281,15 +282,19 @@ TEST(PageContainerPanes, StatisticsCollapseAbove359AndExpandOtherwise)
         const char* toolTip;
     };
     const Case cases[] = {
-        {360, 246, 454, 454, false, "点击查看更多数据"},
-        {359, 473, 227, 227, true, "点击收起面板"},
+        {0, 360, 246, 454, 454, false, "点击查看更多数据"},
+        {0, 359, 473, 227, 227, true, "点击收起面板"},
+        {76, 360, 284, 416, 416, false, "点击查看更多数据"},
+        {76, 359, 435, 265, 265, true, "点击收起面板"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.topHeight);
+        SCOPED_TRACE(testing::Message() << c.topHeight << " step " << c.step);
         PageContainerPaneFrames frames = paneRulesStartFrames();
         frames.topSlot = QRectF(0, 700 - c.topHeight, 298, c.topHeight);
         frames.bottomSlot = QRectF(0, 0, 298, 700 - c.topHeight);
         PageContainerPanes panes(frames, paneRulesStartFaces(), PaneRulesColumnWidth);
+        if (c.step)
+            panes.setStatisticsStep(c.step);
 
         EXPECT_EQ(panes.toggleStatistics(), c.expanded);
 

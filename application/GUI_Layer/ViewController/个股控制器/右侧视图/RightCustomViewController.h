@@ -8,7 +8,8 @@ class RightCustomViewController : public RightColumnHolderController
     Q_OBJECT
 
 public:
-    // The statistics table starts collapsed: a click expands it by 114.
+    // The statistics table starts collapsed: a click expands it by the family's step (114 for A
+    // shares, 76 for funds).
     static constexpr int TopHeight = 359;
 
     using RightColumnHolderController::RightColumnHolderController;

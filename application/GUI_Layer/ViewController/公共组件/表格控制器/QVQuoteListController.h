@@ -146,7 +146,7 @@ public:
 
     QVBaseTableView* baseTable() const;
     // The table has a selected row (hosts pass their keys to a list that has).
-    bool isFocus() const;
+    virtual bool isFocus() const;
     QVListTableModel* listModel() const;
     const QList<QuoteRecord>& page() const;
     // The page row shown at a table row; none outside the page (a row before begin included).

@@ -279,8 +279,7 @@ void FamilyPageContainerController::deleteOrderAGuVC()
 
 void FamilyPageContainerController::changeViewStateToGeGu()
 {
-    if (m_topPanel && m_topPanel->updateSelfStockBtn())
-        m_topPanel->updateSelfStockBtn()->setEnabled(true);
+    enableUpdateSelfStockButton();
     m_shouldReloadGuanLianBaoJiaTable = true;
     if (m_relativeControlVC)
         m_relativeControlVC->guanLianBaoJiaBtn()->show();

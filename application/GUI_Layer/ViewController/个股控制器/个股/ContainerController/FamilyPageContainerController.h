@@ -46,6 +46,7 @@ class QVButton;
 class ReceiveDispatchData;
 class RelativeControlViewController;
 class RightColumnHolderController;
+class WebWindow;
 
 // The outlets a family's layout makes (the view owns them; a missing one stays null).
 struct FamilyPageOutlets
@@ -81,6 +82,8 @@ struct FamilyPageChildren
     std::function<std::unique_ptr<PageTopPanel>()> makeTopPanel;
     std::function<std::unique_ptr<PageTickList>()> makeTickList;
     std::function<EmbeddedWebView*(QWidget* parent)> makeWebView;
+    // The forum window of the top panel's forum button.
+    std::function<WebWindow*(QObject* parent, NotificationCenter* center)> makeWebWindow;
 };
 
 // The services a family container works with; null members take the shared ones.
@@ -88,12 +91,21 @@ struct FamilyPageServices
 {
     MacDataService* dataService = nullptr;
     EnvironmentVariablesManager* cycles = nullptr;
+    // The forum's, the company profile's and the diagnosis' bases.
+    const Endpoints* endpoints = nullptr;
     // The ex-rights choice and the tip's flag.
     UserDefaults* defaults = nullptr;
     // The tip's delayed close.
     TimerFactory* timers = nullptr;
-    // The web pages' bases.
-    const Endpoints* endpoints = nullptr;
+};
+
+// What a family container is made with; empty members take the program's.
+struct FamilyPageParts
+{
+    FamilyPageChildren children;
+    FamilyPageServices services;
+    // The layout resource, outlets filled in.
+    std::function<QWidget*(FamilyPageOutlets&)> layout;
 };
 
 // The base of the single-stock page's family containers (A shares, funds, indices, HK stocks,
@@ -272,6 +284,16 @@ public:
     const QVariantList& titleDataArray() const { return m_titleDataArray; }
     bool shouldReloadGuanLianBaoJiaTable() const { return m_shouldReloadGuanLianBaoJiaTable; }
 
+    // ---- Start-up and forum page shared by the families (FamilyPageContainerStartup.cpp).
+    // The program's children every family has; a family adds its panels and related quotes.
+    static FamilyPageChildren familyProgramChildren();
+    // Toggle faces, borders and colours of the panes, and rightDeltaX from the column's slot.
+    void initSelfObjects();
+    // The top panel's forum button: the stock shown at the click, in the forum window.
+    void openForumPage();
+    // Made at the first forum page.
+    WebWindow* forumWindow() const;
+
 protected:
     FamilyPageContainerController(EnvironmentVariablesManager::Kind cycleKind, FamilyPageChildren children,
                                   const FamilyPageServices& services, QObject* parent, NotificationCenter* center);
@@ -282,6 +304,7 @@ protected:
 
     // Page-update steps a family fills in.
     virtual void changeViewStateToGeGu();
+    // The chart of the mode shown follows the stock, or its web page.
     virtual void updateMainDataWithSecondMenuState();
     virtual void showOrHideExRightBtn();
     bool isKLineMode() const;
@@ -311,6 +334,18 @@ protected:
     virtual int exRightStockType() const { return 0; }
     // The web view and its holder go; the holder would take the charts' pointer events.
     void hideWebPage();
+
+    // ---- Start-up steps and traits shared by the families (FamilyPageContainerStartup.cpp).
+    // How far the statistics table moves the seam between the right column's panels.
+    virtual double statisticsStep() const { return PageContainerPanes::StatisticsStep; }
+    // The top panel's statistics click and forum button; both hold the container weakly.
+    void connectTopPanel();
+    // The children every family has, each made once and set up, then the intraday mode; the K-line
+    // bar's ex-rights segments call exRights.
+    void initFamilyChildren(int intradayInstanceId, std::function<void(int segment)> exRights);
+    // Wheel events over the web page's holder stop there and never scroll the page.
+    void interdictWheelOverWebPage();
+    void enableUpdateSelfStockButton();
 
 private:
     void removeFromDataService(ReceiveDispatchData* requester);
@@ -369,6 +404,7 @@ private:
     UserDefaults* m_defaults;
     TimerFactory* m_timers;
     const Endpoints* m_endpoints;
+    QPointer<WebWindow> m_forumWindow;
     std::unique_ptr<Popover> m_submenuPopover;
     QPointer<GeguSubMenuViewController> m_subMenuPopOverVC;
     std::unique_ptr<Popover> m_exRightSubmenuPopover;

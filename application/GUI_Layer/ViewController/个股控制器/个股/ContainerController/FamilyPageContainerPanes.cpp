@@ -81,7 +81,9 @@ PageContainerToggleFaces FamilyPageContainerController::toggleFaces() const
 
 PageContainerPanes FamilyPageContainerController::currentPanes() const
 {
-    return PageContainerPanes(paneFrames(), toggleFaces(), m_rightDeltaX);
+    PageContainerPanes panes(paneFrames(), toggleFaces(), m_rightDeltaX);
+    panes.setStatisticsStep(statisticsStep());
+    return panes;
 }
 
 // One move of the model on the panes as they stand.

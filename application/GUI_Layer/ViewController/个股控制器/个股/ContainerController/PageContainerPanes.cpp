@@ -124,7 +124,7 @@ bool PageContainerPanes::setStateStripHidden(bool hidden)
 bool PageContainerPanes::toggleStatistics()
 {
     const bool collapse = m_frames.topSlot.height() > StatisticsCollapsedAbove;
-    const double given = collapse ? StatisticsStep : -StatisticsStep;
+    const double given = collapse ? m_statisticsStep : -m_statisticsStep;
     moveUp(m_frames.topSlot, given);
     growHeight(m_frames.topSlot, -given);
     growHeight(m_frames.bottomSlot, given);

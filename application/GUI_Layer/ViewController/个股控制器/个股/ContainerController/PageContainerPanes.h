@@ -49,6 +49,8 @@ public:
     static constexpr double SwitchBarHeight = 26;
     static constexpr double StateStripHeight = 23;
     static constexpr double TitleStripHeight = 22;
+    // How far the statistics table moves the seam between the top and bottom slots, unless the
+    // family sets its own.
     static constexpr double StatisticsStep = 114;
     static constexpr double StatisticsCollapsedAbove = 359;
 
@@ -83,9 +85,10 @@ public:
     bool setTitleStripHidden(bool hidden);
     bool setStateStripHidden(bool hidden);
 
-    // Statistics table: collapses a top slot taller than 359, else expands it. Returns whether it
-    // is now expanded.
+    // Statistics table: collapses a top slot taller than 359, else expands it, by the family's
+    // step. Returns whether it is now expanded.
     bool toggleStatistics();
+    void setStatisticsStep(double step) { m_statisticsStep = step; }
     static QString statisticsToolTip(bool expanded); // "点击收起面板" / "点击查看更多数据"
 
     // Web pages replacing the charts (changeFrameFromFK) and the charts coming back
@@ -104,4 +107,5 @@ private:
     PageContainerPaneFrames m_frames;
     PageContainerToggleFaces m_faces;
     double m_rightDeltaX;
+    double m_statisticsStep = StatisticsStep;
 };

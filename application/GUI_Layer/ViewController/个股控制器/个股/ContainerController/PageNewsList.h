@@ -17,4 +17,6 @@ public:
     virtual void setMarket(const QString& market) = 0;
     virtual void requestForNewsTree() = 0;
     virtual void requestForNewsTable() = 0;
+    // The list alone, without the pane beside it.
+    virtual void hideRightView() = 0;
 };

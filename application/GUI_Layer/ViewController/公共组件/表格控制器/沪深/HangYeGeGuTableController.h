@@ -41,9 +41,9 @@ public:
     void resetObjectsToOriginalState() override;
 
     bool isDPFX() const { return m_isDPFX; }
-    void setIsDPFX(bool value) { m_isDPFX = value; }
+    virtual void setIsDPFX(bool value) { m_isDPFX = value; }
     // Shows the sector of the link code; the shown one or an empty one changes nothing.
-    void requestForHangYeGeGuWithLinkCode(const QString& linkCode);
+    virtual void requestForHangYeGeGuWithLinkCode(const QString& linkCode);
 
     void dealWithRequestData(const QList<QuoteRecord>& records, const QuoteRecord& extension) override;
     void actionForTalbeViewSeclectionDidChange(qint64 row) override;

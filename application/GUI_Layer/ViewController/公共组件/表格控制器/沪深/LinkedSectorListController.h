@@ -37,7 +37,7 @@ public:
     static qint32 readDecimal(QStringView text);
 
     const QString& blockName() const { return m_blockName; }
-    void setBlockName(const QString& name) { m_blockName = name; }
+    virtual void setBlockName(const QString& name) { m_blockName = name; }
     qint64 instanceId() const { return m_instanceId; }
     void setInstanceId(qint64 id) { m_instanceId = id; }
 

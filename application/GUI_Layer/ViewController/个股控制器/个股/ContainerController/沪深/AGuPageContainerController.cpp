@@ -9,6 +9,7 @@
 #include "GUI_Layer/ViewController/GuanLianBaoJiaoViewController.h"
 #include "GUI_Layer/ViewController/RelativeNewsViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/ChartStateBarBlocks.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageChartHeader.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageIntradayChart.h"
@@ -46,7 +47,6 @@ const PageContainerRegistrar registrar{"AGuPageContainerController",
                                        PageContainerRegistry::factoryOf<AGuPageContainerController>()};
 
 constexpr quint16 F9KeyCode = 101;
-const QString ForumPath = u"/group/theory/stock/?code="_s;
 
 // F9 anywhere in the application opens the container's diagnosis page. The monitor only looks:
 // every event goes on to its receiver. An event that travels up the widgets is seen once.
@@ -102,21 +102,10 @@ AGuPageContainerController::~AGuPageContainerController()
 
 FamilyPageChildren AGuPageContainerController::programChildren()
 {
-    FamilyPageChildren children;
-    children.makeHeader = [] { return std::make_unique<FenShiTitleView>(); };
-    children.makeIntradayChart = [] { return new FenshiGraphView; };
-    children.makeKLineChart = [] { return new KlineGraphView; };
-    children.makeIntradayStateBar = [] { return std::make_unique<FenShiCurveStateViewController>(); };
-    children.makeKLineStateBar = [] { return std::make_unique<KLineCurveStateControlViewController>(); };
-    children.makeNewsList = [] { return std::make_unique<RelativeNewsViewController>(); };
+    FamilyPageChildren children = familyProgramChildren();
     children.makeRelatedQuotes = [] { return std::make_unique<GuanLianBaoJiaoViewController>(); };
-    children.makeHolder = [] { return std::make_unique<RightCustomViewController>(); };
     children.makeTopPanel = [] { return std::make_unique<SingleStockRightTopViewController>(); };
     children.makeTickList = [] { return std::make_unique<SingleStockRightBottomViewController>(); };
-    children.makeWebView = [](QWidget* parent) -> EmbeddedWebView* {
-        WebModule* web = WebModule::shared();
-        return web ? web->createEmbeddedWebView(parent) : nullptr;
-    };
     return children;
 }
 
@@ -124,7 +113,8 @@ QWidget* AGuPageContainerController::buildLayout(FamilyPageOutlets& outlets)
 {
     if (m_parts.layout)
         return m_parts.layout(outlets);
-    return AGuPageContainerLayout::build(AGuPageContainerLayout::standard(), outlets);
+    return FamilyPageContainerLayout::build(u"AGuPageContainerController"_s, FamilyPageContainerLayout::standard(),
+                                            FamilyPageContainerLayout::Menu::ChartsAndDiagnosis, outlets);
 }
 
 // ---- Start-up
@@ -140,75 +130,11 @@ void AGuPageContainerController::viewDidLoad()
     installF9Monitor();
 }
 
-void AGuPageContainerController::initSelfObjects()
-{
-    const FamilyPageOutlets& o = outlets();
-    setToggleImage(o.showAndHideLeftBtn, u"switchleft"_s, u"收起左侧栏"_s);
-    setToggleImage(o.showAndHideRightBtn, u"switchright"_s, u"收起右侧栏"_s);
-    if (o.showAndHideLeftBtn)
-        connect(o.showAndHideLeftBtn, &QPushButton::clicked, this, [this] { showAndHideLeftClick(sender()); });
-    if (o.showAndHideRightBtn)
-        connect(o.showAndHideRightBtn, &QPushButton::clicked, this, [this] { showAndHideRightClick(sender()); });
-    setRightDeltaX(o.rightBottomView ? o.rightBottomView->width() : 0);
-    if (QVBaseView* strip = o.viewForFKTitle) {
-        strip->setBorderWidth(1.0);
-        strip->setBottomBorder(true);
-        strip->setBorderColor(QColor(212, 221, 226));
-        strip->setBackgroundColor(QColor(248, 249, 251));
-    }
-    if (QVBaseView* bar = o.topView) {
-        bar->setBackgroundColor(QColor(226, 233, 239));
-        bar->setBottomBorder(true);
-        bar->setBorderWidth(1.0);
-        bar->setBorderColor(QColor(212, 221, 226));
-    }
-    if (QVBaseView* bar = o.relativeControlView) {
-        bar->setTopBorder(true);
-        bar->setBorderWidth(1.0);
-        bar->setBorderColor(QColor(212, 221, 226));
-    }
-    if (QVBaseView* column = o.rightView) {
-        column->setLeftBorder(true);
-        column->setBorderWidth(2.0);
-        column->setBorderColor(QColor(204, 211, 217));
-    }
-}
-
 void AGuPageContainerController::initAllView()
 {
-    placeHeader();
-    makeCharts(IntradayInstanceId);
-    makeStateBars();
-    if (FenShiCurveStateViewController* bar = fenShiStateControlVC())
-        bar->setIndexControlBlock(indexControlBlockForChart(this, &AGuPageContainerController::fenshiView));
-    if (KLineCurveStateControlViewController* bar = kLineStateControlVC()) {
-        bar->setIndexControlBlock(indexControlBlockForChart(this, &AGuPageContainerController::klineView));
-        bar->setEx_rightControlBlock(exRightControlBlockForContainer(this, &AGuPageContainerController::switchEX_RightState,
-                                                                     &AGuPageContainerController::EX_RightSubMenuClick));
-    }
-    placeSwitchBar();
-    placeBottomPane();
-    if (stockCode().isNull() || market().isNull()) {
-        setStockCode(u""_s);
-        setMarket(u""_s);
-    }
-    placeRightColumnPanels();
-    if (PageTopPanel* panel = topPanel()) {
-        if (QWidget* table = panel->statisticsTable())
-            table->setToolTip(PageContainerPanes::statisticsToolTip(false));
-        const QPointer<AGuPageContainerController> self(this);
-        panel->setStatisticsClickAction([self] {
-            if (self)
-                self->panKouStateFrameChanged();
-        });
-        panel->setMyOpenURLBlock([self](const QString&) {
-            if (self)
-                self->openForumPage();
-        });
-    }
-    showBottomToggleFace();
-    fenshiClick(menu().fenshiBtn);
-    setSelectedItem(menu().fenshiBtn);
+    initFamilyChildren(IntradayInstanceId,
+                       exRightControlBlockForContainer(this, &AGuPageContainerController::switchEX_RightState,
+                                                       &AGuPageContainerController::EX_RightSubMenuClick));
 }
 
 void AGuPageContainerController::installF9Monitor()
@@ -247,23 +173,4 @@ void AGuPageContainerController::updateFenShiKLineTitle(const Notification& noti
         header->reloadStockNameAndTypeData(identity);
         header->reloadPriceTitleView(arrays.value(1).toList());
     }
-}
-
-// ---- Forum and web pages
-
-void AGuPageContainerController::openForumPage()
-{
-    notificationCenter().post(AppNotification::closeHistoryFSNotification);
-    if (!m_aGuWebViewWC) {
-        if (m_parts.makeWebWindow) {
-            m_aGuWebViewWC = m_parts.makeWebWindow(this);
-        } else if (WebModule* web = WebModule::shared()) {
-            m_aGuWebViewWC = web->createWebWindow(&notificationCenter(), WebLinkPolicy(), this);
-        }
-    }
-    if (!m_aGuWebViewWC)
-        return;
-    m_aGuWebViewWC->showWindow();
-    m_aGuWebViewWC->requestURLWithString(endpoints().forumHost() + ForumPath +
-                                         QString::fromLatin1(QUrl::toPercentEncoding(stockCode())));
 }

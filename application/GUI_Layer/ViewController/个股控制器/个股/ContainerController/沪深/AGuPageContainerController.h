@@ -1,7 +1,5 @@
 #pragma once
 
-#include "AGuPageContainerLayout.h"
-
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/WindowController/WebWindow.h"
 
@@ -21,14 +19,7 @@ class AGuPageContainerController : public FamilyPageContainerController
 public:
     static constexpr int IntradayInstanceId = QuoteInstanceIds::AShareIntraday;
 
-    // Empty members take the program's.
-    struct Parts
-    {
-        FamilyPageChildren children;
-        FamilyPageServices services;
-        std::function<QWidget*(FamilyPageOutlets&)> layout;
-        std::function<WebWindow*(QObject* parent)> makeWebWindow;
-    };
+    using Parts = FamilyPageParts;
 
     explicit AGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
     AGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
@@ -38,13 +29,10 @@ public:
     static FamilyPageChildren programChildren();
 
     void viewDidLoad() override;
-    void initSelfObjects();
     void initAllView();
     void updateFenShiKLineTitle(const Notification& notification) override;
-    // The top panel's forum button: the stock's forum page in the forum window.
-    void openForumPage();
 
-    WebWindow* aGuWebViewWC() const { return m_aGuWebViewWC; }
+    WebWindow* aGuWebViewWC() const { return forumWindow(); }
     // The F9 monitor, an event filter on the application object; it goes with the container.
     QObject* f9Event() const { return m_f9Event; }
 
@@ -57,6 +45,5 @@ private:
     void installF9Monitor();
 
     Parts m_parts;
-    QPointer<WebWindow> m_aGuWebViewWC;
     QObject* m_f9Event = nullptr;
 };

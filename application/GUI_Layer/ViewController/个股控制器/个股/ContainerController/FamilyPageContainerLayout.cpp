@@ -1,7 +1,8 @@
-#include "AGuPageContainerLayout.h"
+#include "FamilyPageContainerLayout.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/AppKit/QVEventControlBaseView.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerController.h"
 #include "Platform/AutoresizingMask.h"
 #include "Platform/FrameConversion.h"
@@ -21,9 +22,10 @@ constexpr double TopBarHeight = 27;
 constexpr double MenuItemWidth = 60;
 constexpr double ToggleWidth = 26;
 
-QVBaseView* pane(QWidget* parent, const QRectF& frame, unsigned mask)
+template <typename View = QVBaseView>
+View* pane(QWidget* parent, const QRectF& frame, unsigned mask)
 {
-    auto* view = new QVBaseView(parent);
+    auto* view = new View(parent);
     FrameConversion::place(view, frame);
     Mask::set(view, mask);
     return view;
@@ -48,7 +50,7 @@ QPushButton* toggle(QWidget* holder, double x)
     return button;
 }
 
-void buildMenu(QVBaseView* bar, FamilyMenuOutlets& menu)
+void buildMenu(QVBaseView* bar, FamilyPageContainerLayout::Menu items, FamilyMenuOutlets& menu)
 {
     double x = 0;
     menu.fenshiBtn = menuItem(bar, u"分时"_s, x, MenuItemWidth);
@@ -61,12 +63,13 @@ void buildMenu(QVBaseView* bar, FamilyMenuOutlets& menu)
     FrameConversion::place(menu.subMenuBtn, QRectF(x, 0, 18, bar->height()));
     x += 18;
     menu.geguZiliaoBtn = menuItem(bar, u"个股资料"_s, x, 72);
-    menu.zhenGuBtn = menuItem(bar, u"诊股"_s, x, MenuItemWidth);
+    if (items == FamilyPageContainerLayout::Menu::ChartsAndDiagnosis)
+        menu.zhenGuBtn = menuItem(bar, u"诊股"_s, x, MenuItemWidth);
 }
 
 } // namespace
 
-AGuPageContainerLayout::Geometry AGuPageContainerLayout::standard()
+FamilyPageContainerLayout::Geometry FamilyPageContainerLayout::standard()
 {
     Geometry geometry;
     geometry.size = QSizeF(Width, Height);
@@ -84,18 +87,19 @@ AGuPageContainerLayout::Geometry AGuPageContainerLayout::standard()
 }
 
 // QRectF's bottom() is the top edge here: frames count y upwards.
-QWidget* AGuPageContainerLayout::build(const Geometry& geometry, FamilyPageOutlets& outlets)
+QWidget* FamilyPageContainerLayout::build(const QString& className, const Geometry& geometry, Menu menu,
+                                          FamilyPageOutlets& outlets)
 {
     const PageContainerPaneFrames& p = geometry.panes;
     auto* view = new QVBaseView;
-    view->setObjectName(u"AGuPageContainerController"_s);
+    view->setObjectName(className);
     view->resize(geometry.size.toSize());
 
     outlets.superViewForFK = pane(view, p.chartArea, Mask::FillParent);
     outlets.viewForFK = pane(outlets.superViewForFK, p.chartSlot, Mask::FillParent);
     outlets.viewForFKTitle = pane(outlets.superViewForFK, p.titleStrip, Mask::FlexibleWidth | Mask::FlexibleBottomMargin);
     outlets.viewForWebView =
-        pane(outlets.superViewForFK, QRectF(QPointF(0, 0), p.chartArea.size()), Mask::FillParent);
+        pane<QVEventControlBaseView>(outlets.superViewForFK, QRectF(QPointF(0, 0), p.chartArea.size()), Mask::FillParent);
     outlets.viewForWebView->hide();
     outlets.fenShiKLineStateControlView = pane(view, p.stateStrip, Mask::FlexibleWidth);
     outlets.relativeControlView = pane(view, p.switchBar, Mask::FlexibleWidth);
@@ -104,7 +108,7 @@ QWidget* AGuPageContainerLayout::build(const Geometry& geometry, FamilyPageOutle
     outlets.rightBottomView = pane(outlets.rightView, QRectF(QPointF(0, 0), p.rightColumn.size()), Mask::FillParent);
 
     outlets.topView = pane(view, p.topBar, Mask::FlexibleWidth | Mask::FlexibleBottomMargin);
-    buildMenu(outlets.topView, outlets.menu);
+    buildMenu(outlets.topView, menu, outlets.menu);
     const QRectF toggles(p.topBar.width() - 2 * ToggleWidth, 0, 2 * ToggleWidth, p.topBar.height());
     outlets.showAndHideView = pane(outlets.topView, toggles, Mask::FlexibleLeftMargin);
     outlets.showAndHideLeftBtn = toggle(outlets.showAndHideView, 0);

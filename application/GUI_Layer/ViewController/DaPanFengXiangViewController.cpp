@@ -1,0 +1,7 @@
+#include "GUI_Layer/ViewController/DaPanFengXiangViewController.h"
+
+void DaPanFengXiangViewController::viewDidLoad()
+{
+    BanKuaiReDianViewController::viewDidLoad();
+    setSectorBlock(BlockID, TableID);
+}

@@ -1,0 +1,7 @@
+#include "GUI_Layer/ViewController/GaiNianBanKuaiViewController.h"
+
+void GaiNianBanKuaiViewController::viewDidLoad()
+{
+    BanKuaiReDianViewController::viewDidLoad();
+    setSectorBlock(BlockID, TableID);
+}

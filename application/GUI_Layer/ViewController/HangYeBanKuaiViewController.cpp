@@ -1,0 +1,7 @@
+#include "GUI_Layer/ViewController/HangYeBanKuaiViewController.h"
+
+void HangYeBanKuaiViewController::viewDidLoad()
+{
+    BanKuaiReDianViewController::viewDidLoad();
+    setSectorBlock(BlockID, TableID);
+}
