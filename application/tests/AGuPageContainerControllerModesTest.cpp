@@ -194,7 +194,21 @@ TEST(AGuPageContainerController, F5GoesBetweenIntradayAndTheStoredCyclesKLine)
 TEST(AGuPageContainerController, EachModeChangeCancelsThePushesOfTheChartItLeaves)
 {
     ModePage p;
+    int windows = 0;
+    struct WindowCounter : QObject
+    {
+        int* shown;
+        explicit WindowCounter(int* count) : shown(count) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && static_cast<QWidget*>(watched)->isWindow())
+                ++*shown;
+            return false;
+        }
+    } counter(&windows);
+    p.doubles.kline->installEventFilter(&counter);
     p.press(&FamilyMenuOutlets::riKBtn);
+    EXPECT_EQ(windows, 0) << "the K-line never shows as a window of its own";
     EXPECT_EQ(without(p.doubles.log, u"header "_s),
               QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline requestData 600000 USHA 5"_s,
                            u"kline order"_s}));

@@ -120,11 +120,12 @@ void FamilyPageContainerController::kLineClick(QObject* sender)
     placeChartInSlot(kline);
 }
 
-// The item's chart in place of the other chart or a web page, the panes as before a web page.
+// The item's chart in place of the other chart or a web page, the panes as before a web page. A
+// chart not yet in its slot shows when it is placed there, never as a window of its own.
 void FamilyPageContainerController::showChartMode(QObject* item, PageChart* shown, PageChart* hidden)
 {
     setSelectedItem(item);
-    if (shown)
+    if (shown && shown->chartView()->parentWidget())
         shown->chartView()->show();
     if (hidden)
         hidden->chartView()->hide();
