@@ -66,10 +66,14 @@ QByteArray cell(const FakeQuoteServer::Row& row, quint32 field)
 const QList<std::pair<quint32, double>> CapitalFlowShares = {{223, 0.12}, {225, 0.06}, {259, 0.15}, {237, 0.11},
                                                              {224, 0.09}, {226, 0.05}, {260, 0.16}, {238, 0.14}};
 
-// A share's order book and statistics around its latest price: five bid and ask levels one
-// cent apart, limits at 10%, share counts and the ratios of the quote panel.
+// A share's or fund's order book and statistics around its latest price: five bid and ask
+// levels one tick apart, limits at 10%, share counts and the ratios of the quote panel.
 void addOrderBook(FakeQuoteServer::Row& row)
 {
+    const QString key = row.value(StockKeyField).toString();
+    const bool fund = key.startsWith(QLatin1String("USHJ")) || key.startsWith(QLatin1String("USZJ"));
+    const double tick = fund ? 0.001 : 0.01;
+    const auto ticks = [tick](double value) { return std::round(value / tick) * tick; };
     const double latest = row.value(10).toDouble();
     const double previousClose = row.value(6).toDouble();
     const double volume = row.value(13).toDouble();
@@ -77,9 +81,9 @@ void addOrderBook(FakeQuoteServer::Row& row)
     static constexpr quint32 BidPrices[] = {24, 26, 28, 150, 154};
     static constexpr quint32 AskPrices[] = {30, 32, 34, 152, 156};
     for (int level = 0; level < 5; ++level) {
-        row.insert(BidPrices[level], std::round((latest - 0.01 * (level + 1)) * 100) / 100);
+        row.insert(BidPrices[level], ticks(latest - tick * (level + 1)));
         row.insert(BidPrices[level] + 1, 10000.0 * (level + 2));
-        row.insert(AskPrices[level], std::round((latest + 0.01 * (level + 1)) * 100) / 100);
+        row.insert(AskPrices[level], ticks(latest + tick * (level + 1)));
         row.insert(AskPrices[level] + 1, 8000.0 * (level + 1));
     }
     const double shares = std::round(amount / latest * 40);
@@ -132,9 +136,12 @@ FakeQuoteServer::Row stock(const QString& key, const QString& name, double lates
                                 {264648, change},         {199112, change / previousClose * 100.0}};
     for (const auto& [field, share] : CapitalFlowShares)
         row.insert(field, std::floor(amount * share));
-    if (key.startsWith(QLatin1String("USHA")) || key.startsWith(QLatin1String("USZA")))
+    if (key.startsWith(QLatin1String("USHA")) || key.startsWith(QLatin1String("USZA"))) {
         addOrderBook(row);
-    else if (key.startsWith(QLatin1String("USHI")) || key.startsWith(QLatin1String("USZI")))
+    } else if (key.startsWith(QLatin1String("USHJ")) || key.startsWith(QLatin1String("USZJ"))) {
+        addOrderBook(row);
+        row.insert(2722266, std::round(previousClose * 9990) / 10000);
+    } else if (key.startsWith(QLatin1String("USHI")) || key.startsWith(QLatin1String("USZI")))
         addIndexStatistics(row);
     return row;
 }
