@@ -2,7 +2,7 @@
 
 #include "Platform/ViewController.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -83,9 +83,20 @@ void Popover::close()
         m_panel->hide();
 }
 
+// Escape closes the panel. It is claimed before the shortcuts are looked up, or an
+// application-wide Escape of the window behind would take it and leave the panel open.
 bool Popover::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_panel && event->type() == QEvent::Hide)
+    if (watched != m_panel)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Hide)
         emit willClose();
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (key && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            close();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -1,13 +1,18 @@
 #include "Platform/Popover.h"
 #include "Platform/ViewController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -95,4 +100,34 @@ TEST(Popover, TellsEveryClosingWhetherTheProgramOrAClickElsewhereClosedIt)
     QApplication::sendEvent(popover.panel(), &press);
     EXPECT_FALSE(popover.isShown());
     EXPECT_EQ(closings, 2) << "a click elsewhere closes it too";
+}
+
+// Escape is the popover's while it is shown: it closes the panel and never reaches an
+// application-wide Escape of a window behind it (the main window's "返回").
+TEST(Popover, EscapeClosesThePanelAndNoWindowBehindSeesIt)
+{
+    const QRect area = available();
+    Anchor host(QRect(area.center(), QSize(40, 30)));
+    QAction back(&host.window);
+    back.setShortcut(Qt::Key_Escape);
+    back.setShortcutContext(Qt::ApplicationShortcut);
+    host.window.addAction(&back);
+    int backs = 0;
+    QObject::connect(&back, &QAction::triggered, [&] { ++backs; });
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    ViewController content;
+    auto* list = new QListWidget(content.view());
+    list->addItem(u"1分钟"_s);
+    Popover popover;
+    popover.setContentViewController(&content);
+    popover.showRelativeTo(&host.window);
+    list->setFocus();
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(popover.isShown());
+    EXPECT_EQ(backs, 0);
+
+    QTest::keyClick(&host.window, Qt::Key_Escape);
+    EXPECT_EQ(backs, 1) << "with the panel gone, Escape is the window's again";
 }
