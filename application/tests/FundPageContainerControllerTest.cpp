@@ -235,7 +235,10 @@ TEST(FundPageContainerController, BuildingTheViewsAgainMakesNoChildTwice)
                                           c.tickList()};
     const std::vector<const void*> doubles{p.doubles.header, p.doubles.fenshi, p.doubles.news, p.doubles.top,
                                            p.doubles.ticks};
+    p.doubles.top->clickStatistics();
+    FundPage::runMainQueue();
     c.initAllView();
+    EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), u"点击收起面板"_s) << "the expanded panel keeps its tool tip";
     const std::vector<const void*> after{c.fenShiTitleView(),  c.fenshiView(),       c.klineView(),
                                          c.fenShiStateControlVC(), c.kLineStateControlVC(), c.relativeControlVC(),
                                          c.relativeNewsVC(),   c.rightColumnHolder(), c.topPanel(),
