@@ -1,7 +1,5 @@
 #include "AGuPageFixture.h"
 
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
-
 #include <gtest/gtest.h>
 
 using namespace agu_page;
@@ -190,14 +188,7 @@ TEST(AGuPageContainerController, TheNewsTreeIsAskedForOncePerProcessAndClassAndT
 TEST(AGuPageContainerController, TheOpenURLBlockGoesToTheNewsListOnly)
 {
     AGuPage p;
-    QStringList opened;
-    p.container->setMyOpenURLBlock({});
-    EXPECT_FALSE(p.doubles.news->openURLBlock);
-    p.container->setMyOpenURLBlock([&](const QString& url) { opened.append(url); });
-    EXPECT_FALSE(p.container->myOpenURLBlock()) << "the container keeps no copy";
-    ASSERT_TRUE(p.doubles.news->openURLBlock);
-    p.doubles.news->openURLBlock(u"http://127.0.0.1:9/news"_s);
-    EXPECT_EQ(opened, QStringList{u"http://127.0.0.1:9/news"_s});
+    family_page::expectTheOpenURLBlockGoesToTheNewsListOnly(p);
 }
 
 TEST(AGuPageContainerController, TheForumButtonOpensTheStocksForumPageInTheForumWindow)
@@ -236,19 +227,7 @@ TEST(AGuPageContainerController, LeavingTheScreenCancelsChartsPanelsAndVisibleRe
 
 TEST(AGuPageContainerController, BothThemesPaintThePanesWhiteButTheTopBarAndPassTheThemeOn)
 {
-    const std::pair<void (AGuPageContainerController::*)(), QString> themes[] = {
-        {&AGuPageContainerController::resetThemeToBlack, u"resetThemeToBlack"_s},
-        {&AGuPageContainerController::resetThemeToWhite, u"resetThemeToWhite"_s}};
-    for (const auto& [reset, call] : themes) {
-        AGuPage p;
-        (p.container.get()->*reset)();
-        for (QVBaseView* pane : {p.outlets().relativeNewsView.data(), p.outlets().superViewForFK.data(),
-                                 p.outlets().fenShiKLineStateControlView.data(), p.outlets().rightView.data()})
-            EXPECT_EQ(pane->backgroundColor(), QColor(Qt::white)) << call.toStdString();
-        EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
-        EXPECT_EQ(p.doubles.log,
-                  QStringList({u"top "_s + call, u"ticks "_s + call, u"fenshi "_s + call, u"kline "_s + call}));
-    }
+    family_page::expectBothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn<AGuPage>();
 }
 
 TEST(AGuPageContainerController, TheSelfStockListChangeRefreshesTheSelfStockButton)
@@ -260,10 +239,7 @@ TEST(AGuPageContainerController, TheSelfStockListChangeRefreshesTheSelfStockButt
 
 TEST(AGuPageContainerController, TheProgramsRegistryMakesTheAShareContainer)
 {
-    NotificationCenter center;
-    std::unique_ptr<ViewController> made(
-        PageContainerRegistry::shared().create(u"AGuPageContainerController"_s, nullptr, &center));
-    EXPECT_NE(dynamic_cast<AGuPageContainerController*>(made.get()), nullptr);
+    family_page::expectTheProgramsRegistryMakes<AGuPageContainerController>(u"AGuPageContainerController"_s);
 }
 
 TEST(AGuPageContainerController, TheWebViewComesOnFirstUseAndSendsNewWindowsToTheBrowser)

@@ -1,38 +1,15 @@
 #include "AGuTestLayout.h"
-#include "FakeDataService.h"
+#include "FamilyPageFixture.h"
 #include "FundTestLayout.h"
-#include "NotificationSpy.h"
-#include "RecordingChartHeader.h"
-#include "RecordingIntradayChart.h"
-#include "RecordingKLineChart.h"
-#include "RecordingNewsList.h"
-#include "RecordingPageChildren.h"
-#include "RecordingTickList.h"
-#include "RecordingTopPanel.h"
-#include "RecordingWebWindow.h"
 
 #include "Deep_Layer/QuoteInstanceIds.h"
-#include "GUI_Layer/AppKit/QVBaseView.h"
-#include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVEventControlBaseView.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/基金/FundPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/沪深/AGuPageContainerController.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/KLineCurveStateControlViewController.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
-#include "Platform/Endpoints.h"
 #include "Platform/FrameConversion.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/PropertyList.h"
-#include "Public/AppNotifications.h"
-
-#include <QCoreApplication>
-#include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,95 +19,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString FundForumHost = u"http://127.0.0.1:9"_s;
-
-// A web window that notes each address in the page's log, so that the order against the
-// notifications shows.
-class LoggingWebWindow : public RecordingWebWindow
-{
-public:
-    LoggingWebWindow(QObject* parent, QStringList* log)
-        : RecordingWebWindow(parent)
-        , m_log(log)
-    {
-    }
-
-    void requestURLWithString(const QString& address) override
-    {
-        RecordingWebWindow::requestURLWithString(address);
-        m_log->append(u"web "_s + address);
-    }
-
-private:
-    QStringList* m_log;
-};
-
-// A fund container on recording children, the fund test layout's frames (the holder's top slot
-// `holderTopHeight` tall) and a fake data service whose removals join the children's log;
-// started and shown, its start-up log kept apart. "closeHistoryFSNotification" posts join the
-// log as "post closeHistoryFSNotification".
-struct FundPage
+// The family page on the fund container and its test layout, the holder's top slot as the
+// program has it unless a test says otherwise; "closeHistoryFSNotification" posts and forum
+// addresses join the children's log.
+struct FundPage : family_page::FamilyPage<FundPageContainerController>
 {
     explicit FundPage(int holderTopHeight = RightCustomViewController::TopHeight)
-        : doubles(holderTopHeight)
+        : FamilyPage(fundTestLayout(), holderTopHeight, true)
     {
-        service.onRemoval = [this](ReceiveDispatchData* requester) { doubles.noteRemoval(requester); };
-        PropertyList::write(QVariantMap{{u"ForumHost"_s, FundForumHost}}, dir.filePath(u"Endpoints.plist"_s));
-        endpoints = Endpoints::load(dir.filePath(u"Endpoints.plist"_s));
-        center.addObserver(&observer, QString(AppNotification::closeHistoryFSNotification),
-                           [this](const Notification&) { doubles.log.append(u"post closeHistoryFSNotification"_s); });
-        container = std::make_unique<FundPageContainerController>(parts(), nullptr, &center);
-        container->view()->show();
-        startLog = doubles.log;
-        doubles.log.clear();
-        spy.clear();
     }
-
-    FundPageContainerController::Parts parts()
-    {
-        FundPageContainerController::Parts made;
-        made.children = doubles.children();
-        made.children.makeWebWindow = [this](QObject* parent, NotificationCenter*) {
-            ++webWindowsMade;
-            web = new LoggingWebWindow(parent, &doubles.log);
-            return web;
-        };
-        made.services = {&service, &cycles, &endpoints};
-        made.layout = fundTestLayout();
-        return made;
-    }
-
-    void show(const QString& code, const QString& market)
-    {
-        container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, market}});
-        container->updatePageControllerView();
-    }
-    PageContainerPaneFrames frames() const { return container->paneFrames(); }
-    const FamilyPageOutlets& outlets() const { return container->outlets(); }
-    const FamilyMenuOutlets& menu() const { return container->menu(); }
-    RelativeControlViewController& bar() const { return *container->relativeControlVC(); }
-    QString bottomToggle() const { return FamilyPageContainerController::toggleImage(bar().ziXunControlBtn()); }
-    QString rightToggle() const
-    {
-        return FamilyPageContainerController::toggleImage(outlets().showAndHideRightBtn);
-    }
-    static void runMainQueue() { QCoreApplication::processEvents(); }
-
-    QTemporaryDir dir;
-    Endpoints endpoints;
-    FakeDataService service;
-    EnvironmentVariablesManager cycles;
-    NotificationCenter center;
-    QObject observer;
-    NotificationSpy spy{center,
-                        {QString(AppNotification::closeHistoryFSNotification),
-                         QString(AppNotification::FocusDidChangedBetweenViews),
-                         QString(AppNotification::GeGuViewControllerLeftViewStateChange)}};
-    RecordingPageChildren doubles;
-    LoggingWebWindow* web = nullptr;
-    int webWindowsMade = 0;
-    std::unique_ptr<FundPageContainerController> container;
-    QStringList startLog;
 };
 
 QStringList linesStartingWith(const QStringList& log, const QString& prefix)
@@ -235,7 +132,10 @@ TEST(FundPageContainerController, BuildingTheViewsAgainMakesNoChildTwice)
                                           c.tickList()};
     const std::vector<const void*> doubles{p.doubles.header, p.doubles.fenshi, p.doubles.news, p.doubles.top,
                                            p.doubles.ticks};
+    p.doubles.top->clickStatistics();
+    FundPage::runMainQueue();
     c.initAllView();
+    EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), u"点击收起面板"_s) << "the expanded panel keeps its tool tip";
     const std::vector<const void*> after{c.fenShiTitleView(),  c.fenshiView(),       c.klineView(),
                                          c.fenShiStateControlVC(), c.kLineStateControlVC(), c.relativeControlVC(),
                                          c.relativeNewsVC(),   c.rightColumnHolder(), c.topPanel(),
@@ -279,28 +179,10 @@ TEST(FundPageContainerController, APageUpdateRequestsThePanelsAndTheChartOfTheMo
         if (c.kLineMode)
             p.container->setSelectedItem(p.menu().riKBtn);
         p.show(u"510050"_s, u"USHJ"_s);
-        QStringList expected{u"fenshi deleteOrder"_s,
-                             u"fenshi remove"_s,
-                             u"kline deleteOrder"_s,
-                             u"kline remove"_s,
-                             u"top deleteOrder"_s,
-                             u"top remove"_s,
-                             u"ticks deleteOrder"_s,
-                             u"ticks remove"_s,
-                             u"top deleteOrder"_s,
-                             u"top remove"_s,
-                             u"top clearCacheDataAndReset"_s,
-                             u"top requestForStateData 510050 USHJ"_s,
-                             u"ticks deleteOrder"_s,
-                             u"ticks remove"_s,
-                             u"ticks clearCacheDataAndReset"_s,
-                             u"ticks requestForDealDetailData 510050 USHJ"_s,
-                             u"ticks order"_s};
+        QStringList expected = family_page::updateCalls(u"510050 USHJ"_s);
         expected << c.chartCalls << u"top changeUpdateSelfStockButtonState"_s;
         const QStringList news = linesStartingWith(p.doubles.log, u"news "_s);
-        QStringList log = p.doubles.log;
-        log.erase(std::remove_if(log.begin(), log.end(), [](const QString& l) { return l.startsWith(u"news "_s); }),
-                  log.end());
+        const QStringList log = family_page::without(p.doubles.log, u"news "_s);
         EXPECT_EQ(log, expected) << c.kLineMode;
         EXPECT_EQ(news.constLast(), u"news requestForNewsTable 510050 USHJ"_s);
         EXPECT_TRUE(p.doubles.top->updateSelfStockBtn()->isEnabled());
@@ -312,14 +194,7 @@ TEST(FundPageContainerController, APageUpdateRequestsThePanelsAndTheChartOfTheMo
 TEST(FundPageContainerController, TheOpenURLBlockGoesToTheNewsListOnly)
 {
     FundPage p;
-    QStringList opened;
-    p.container->setMyOpenURLBlock({});
-    EXPECT_FALSE(p.doubles.news->openURLBlock);
-    p.container->setMyOpenURLBlock([&](const QString& url) { opened.append(url); });
-    EXPECT_FALSE(p.container->myOpenURLBlock()) << "the container keeps none";
-    ASSERT_TRUE(p.doubles.news->openURLBlock);
-    p.doubles.news->openURLBlock(u"http://127.0.0.1:9/news"_s);
-    EXPECT_EQ(opened, QStringList{u"http://127.0.0.1:9/news"_s});
+    family_page::expectTheOpenURLBlockGoesToTheNewsListOnly(p);
 }
 
 TEST(FundPageContainerController, TheForumButtonOpensTheForumPageOfTheFundShownAtTheClick)
@@ -330,7 +205,7 @@ TEST(FundPageContainerController, TheForumButtonOpensTheForumPageOfTheFundShownA
     p.doubles.log.clear();
     p.doubles.top->pressForumButton();
     EXPECT_EQ(p.doubles.log, QStringList({u"post closeHistoryFSNotification"_s,
-                                          u"web "_s + FundForumHost + u"/group/theory/stock/?code=51%2000%2650%23x"_s}))
+                                          u"web "_s + p.http.baseAddress() + u"/group/theory/stock/?code=51%2000%2650%23x"_s}))
         << "the code stays inside the query";
     ASSERT_NE(p.web, nullptr);
     EXPECT_TRUE(p.web->window()->isVisible());
@@ -338,7 +213,7 @@ TEST(FundPageContainerController, TheForumButtonOpensTheForumPageOfTheFundShownA
 
     p.show(u"159915"_s, u"USZJ"_s);
     p.doubles.top->pressForumButton();
-    EXPECT_EQ(p.web->requested.constLast(), FundForumHost + u"/group/theory/stock/?code=159915"_s);
+    EXPECT_EQ(p.web->requested.constLast(), p.http.baseAddress() + u"/group/theory/stock/?code=159915"_s);
     EXPECT_EQ(p.webWindowsMade, 1) << "one forum window";
 }
 
@@ -367,25 +242,7 @@ TEST(FundPageContainerController, CallbacksAfterTheContainerIsGoneDoNothing)
 
 TEST(FundPageContainerController, BothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn)
 {
-    const std::pair<void (FundPageContainerController::*)(), QString> themes[] = {
-        {&FundPageContainerController::resetThemeToBlack, u"resetThemeToBlack"_s},
-        {&FundPageContainerController::resetThemeToWhite, u"resetThemeToWhite"_s}};
-    for (const auto& [reset, call] : themes) {
-        FundPage p;
-        (p.container.get()->*reset)();
-        int panes = 0;
-        for (QObject* child : p.container->view()->children()) {
-            auto* pane = qobject_cast<QVBaseView*>(child);
-            if (!pane || pane == p.outlets().topView)
-                continue;
-            ++panes;
-            EXPECT_EQ(pane->backgroundColor(), QColor(Qt::white)) << call.toStdString();
-        }
-        EXPECT_EQ(panes, 5) << "chart area, state strip, switch bar, bottom pane and right column";
-        EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
-        EXPECT_EQ(p.doubles.log,
-                  QStringList({u"top "_s + call, u"ticks "_s + call, u"fenshi "_s + call, u"kline "_s + call}));
-    }
+    family_page::expectBothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn<FundPage>();
 }
 
 TEST(FundPageContainerController, LeavingTheScreenCancelsAndUnregistersBothChartsThenBothPanels)
@@ -654,7 +511,7 @@ TEST(FundPageContainerController, TheNewsTreeIsAskedForOncePerProcessForTheFunds
     FundPage p;
     AGuPageContainerController::Parts aGuParts;
     aGuParts.children = p.doubles.children();
-    aGuParts.services = {&p.service, &p.cycles, &p.endpoints};
+    aGuParts.services = {&p.service, &p.cycles, &p.endpoints, &p.defaults, &p.timers};
     aGuParts.layout = aGuTestLayout();
     const QStringList aGuCalls = newsRequestsOfANewContainer<NewsTreeFirstAGuContainer>(p, aGuParts, u"USHA"_s);
     ASSERT_EQ(aGuCalls.count(u"news requestForNewsTree"_s), 1) << "the A-share page asked first";
@@ -669,10 +526,7 @@ TEST(FundPageContainerController, TheNewsTreeIsAskedForOncePerProcessForTheFunds
 
 TEST(FundPageContainerController, TheProgramsRegistryMakesTheFundContainer)
 {
-    NotificationCenter center;
-    std::unique_ptr<ViewController> made(
-        PageContainerRegistry::shared().create(u"FundPageContainerController"_s, nullptr, &center));
-    EXPECT_NE(dynamic_cast<FundPageContainerController*>(made.get()), nullptr);
+    family_page::expectTheProgramsRegistryMakes<FundPageContainerController>(u"FundPageContainerController"_s);
 }
 
 #include "FundPageContainerControllerTest.moc"

@@ -107,8 +107,11 @@ void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId,
         setStockCode(u""_s);
         setMarket(u""_s);
     }
+    // Only a new top panel starts collapsed; a panel the user expanded keeps its tool tip.
+    const bool topPanelIsNew = !topPanel();
     placeRightColumnPanels();
-    connectTopPanel();
+    if (topPanelIsNew)
+        connectTopPanel();
     showBottomToggleFace();
     fenshiClick(menu().fenshiBtn);
     setSelectedItem(menu().fenshiBtn);
