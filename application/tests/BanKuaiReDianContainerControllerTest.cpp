@@ -80,14 +80,9 @@ struct SectorContainer
 void showMemberWithCurve(SectorContainer& c, const QVariantList& record)
 {
     c.members(0)->select(record);
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey((record.at(1).toString() + record.at(0).toString()).toLatin1())
-        .previousClose(33.0)
-        .head(QuoteInstanceIds::SectorMemberIntraday, 0);
-    day.minute(9, 30, 33.1, 1000, 33100);
+    const QByteArray key = (record.at(1).toString() + record.at(0).toString()).toLatin1();
     c.parts.service.injectModel(QuoteInstanceIds::SectorMemberIntraday,
-                                std::make_shared<PCDBFileDataModel>(day.build()));
+                                IntradayReplyBuilder::oneMinuteCurve(key, 33.0, QuoteInstanceIds::SectorMemberIntraday, 33.1));
 }
 
 } // namespace
@@ -312,18 +307,10 @@ TEST(BanKuaiReDianContainerController, LeavingCancelsAndUnregistersEveryChartHol
     c.controller.view()->hide();
     EXPECT_EQ(c.forms(), (QStringList{u"id=10101&instance=20011&action=delete&codelist=880471"_s,
                                       u"id=10101&instance=20011&action=delete&codelist=600036"_s}));
-    for (const auto& [instance, requesters] : c.parts.service.mapTable().asKeyValueRange()) {
-        EXPECT_FALSE(requesters.contains(c.sectorChart())) << instance;
-        EXPECT_FALSE(requesters.contains(c.memberChart())) << instance;
-    }
-
-    c.parts.service.clearRecords();
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey("USHI880471").previousClose(1182.55).head(QuoteInstanceIds::SectorIntraday, 0);
-    day.minute(9, 30, 1183.0, 1000, 2500);
-    c.parts.service.injectModel(QuoteInstanceIds::SectorIntraday, std::make_shared<PCDBFileDataModel>(day.build()));
-    EXPECT_TRUE(c.parts.service.writes().isEmpty()) << "the late curve reaches no chart";
+    EXPECT_FALSE(c.parts.service.keeps(c.sectorChart()));
+    EXPECT_FALSE(c.parts.service.keeps(c.memberChart()));
+    EXPECT_TRUE(c.parts.lateCurveWritesNothing(QuoteInstanceIds::SectorIntraday, "USHI880471"))
+        << "the late curve reaches no chart";
 }
 
 TEST(BanKuaiReDianContainerController, LeavingWithEmptyChartsSendsNothing)

@@ -1,6 +1,5 @@
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 
-#include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
@@ -18,7 +17,6 @@
 #include "Fixtures.h"
 #include "RecordingIndexList.h"
 #include "TemporaryDocuments.h"
-#include "quote/IntradayReplyBuilder.h"
 
 #include <QKeyEvent>
 
@@ -289,18 +287,10 @@ TEST(GuZhiContainerController, LeavingCancelsAndUnregistersEveryChartHoldingACod
     EXPECT_EQ(c.parts.service.shortForms(),
               (QStringList{u"id=10101&instance=20011&action=delete&codelist=IF1703"_s,
                            u"id=10131&instance=20011&action=delete&codelist=IF1703"_s}));
-    const auto registered = [&c](long instance) { return c.parts.service.mapTable().value(instance); };
-    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiIntraday).contains(intraday));
-    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiIntradaySnapshot).contains(intraday));
-    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiKLine).contains(kLine));
-
-    c.parts.service.clearRecords();
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey("CFFIIF1703").previousClose(3323.6).head(QuoteInstanceIds::GuZhiIntraday, 0);
-    day.minute(9, 30, 3330.0, 100, 333000);
-    c.parts.service.injectModel(QuoteInstanceIds::GuZhiIntraday, std::make_shared<PCDBFileDataModel>(day.build()));
-    EXPECT_TRUE(c.parts.service.writes().isEmpty()) << "the late curve reaches no chart";
+    EXPECT_FALSE(c.parts.service.keeps(intraday));
+    EXPECT_FALSE(c.parts.service.keeps(kLine));
+    EXPECT_TRUE(c.parts.lateCurveWritesNothing(QuoteInstanceIds::GuZhiIntraday, "CFFIIF1703"))
+        << "the late curve reaches no chart";
     EXPECT_FALSE(intraday->fenShiHasData());
 }
 

@@ -1,6 +1,5 @@
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 
-#include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
@@ -21,7 +20,6 @@
 #include "Fixtures.h"
 #include "RecordingMarketList.h"
 #include "TemporaryDocuments.h"
-#include "quote/IntradayReplyBuilder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -453,18 +451,10 @@ TEST(HuShenAStockContainerController, LeavingCancelsAndUnregistersEveryChartHold
     EXPECT_EQ(c.parts.service.shortForms(),
               (QStringList{u"id=10101&instance=20011&action=delete&codelist=510050"_s,
                            u"id=10131&instance=20011&action=delete&codelist=510050"_s}));
-    for (const auto& [instance, requesters] : c.parts.service.mapTable().asKeyValueRange()) {
-        EXPECT_FALSE(requesters.contains(intraday)) << instance;
-        EXPECT_FALSE(requesters.contains(kLine)) << instance;
-    }
-
-    c.parts.service.clearRecords();
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey("USHA510050").previousClose(2.5).head(QuoteInstanceIds::HuShenAIntraday, 0);
-    day.minute(9, 30, 2.5, 1000, 2500);
-    c.parts.service.injectModel(QuoteInstanceIds::HuShenAIntraday, std::make_shared<PCDBFileDataModel>(day.build()));
-    EXPECT_TRUE(c.parts.service.writes().isEmpty()) << "the late curve reaches no chart";
+    EXPECT_FALSE(c.parts.service.keeps(intraday));
+    EXPECT_FALSE(c.parts.service.keeps(kLine));
+    EXPECT_TRUE(c.parts.lateCurveWritesNothing(QuoteInstanceIds::HuShenAIntraday, "USHA510050"))
+        << "the late curve reaches no chart";
 }
 
 TEST(HuShenAStockContainerController, LeavingWithEmptyChartsSendsNothing)
