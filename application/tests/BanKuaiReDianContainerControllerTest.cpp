@@ -19,9 +19,9 @@
 
 #include "FakeContainerParts.h"
 #include "Fixtures.h"
+#include "QStringPrinting.h"
 #include "RecordingMemberList.h"
 #include "RecordingSectorList.h"
-#include "TemporaryDocuments.h"
 #include "quote/IntradayReplyBuilder.h"
 
 #include <QCoreApplication>
@@ -30,14 +30,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -216,11 +208,9 @@ TEST(BanKuaiReDianContainerController, OnlyACustomisedBuildCanHideTheOtherSector
         {"not customised, key YES", false, {{u"HIDEOTHERBLOCKFROMHOTBLOCK"_s, true}}, false},
     };
     for (const auto& each : cases) {
-        // A folder each: a loaded customisation leaves a copy that the next one would read.
-        TemporaryDocuments documents;
-        const std::unique_ptr<CustomInfo> custom = writtenCustomisation(documents.path(), each.broker, each.flags);
-        ASSERT_TRUE(custom);
-        SectorContainer c(custom.get());
+        const WrittenCustomisation custom(each.broker, each.flags);
+        ASSERT_TRUE(custom.info);
+        SectorContainer c(custom.info.get());
         BanKuaiReDianContainerController& bk = c.controller;
         const QList<QVButton*> others{bk.gaiNianBanKuaiBtn(), bk.hangYeBanKuaiBtn(), bk.daPanFengXiangBtn()};
 

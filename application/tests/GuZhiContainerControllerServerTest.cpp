@@ -8,6 +8,7 @@
 
 #include "LiveContainerParts.h"
 #include "NotificationSpy.h"
+#include "QStringPrinting.h"
 #include "WaitFor.h"
 
 #include <QWidget>

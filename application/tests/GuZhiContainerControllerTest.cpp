@@ -13,10 +13,11 @@
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 
+#include "CandlestickColumnLeaving.h"
 #include "FakeContainerParts.h"
 #include "Fixtures.h"
+#include "QStringPrinting.h"
 #include "RecordingIndexList.h"
-#include "TemporaryDocuments.h"
 
 #include <QKeyEvent>
 
@@ -113,10 +114,9 @@ TEST(GuZhiContainerController, FuturesButtonIsHiddenByTheFlagInEveryBuildWhileIt
         {"customised, key NO", true, {{u"HIDEGZQH"_s, false}}, false},
     };
     for (const auto& each : cases) {
-        TemporaryDocuments documents;
-        const std::unique_ptr<CustomInfo> custom = writtenCustomisation(documents.path(), each.broker, each.flags);
-        ASSERT_TRUE(custom);
-        IndexContainer c(custom.get());
+        const WrittenCustomisation custom(each.broker, each.flags);
+        ASSERT_TRUE(custom.info);
+        IndexContainer c(custom.info.get());
         GuZhiContainerController& gz = c.controller;
         QVButton* futures = gz.guZhiQiHuoBtn();
 
@@ -270,28 +270,13 @@ TEST(GuZhiContainerController, RecordsOfOtherListsOrMalformedOnesChangeNothing)
     }
 }
 
-// A chart whose curve is still on its way is cancelled and taken off the service too, so the
-// curve arriving later cannot subscribe it off screen.
 TEST(GuZhiContainerController, LeavingCancelsAndUnregistersEveryChartHoldingACode)
 {
     IndexContainer c;
     RecordingIndexList* futures = c.list(GuZhiQiHuoList);
     futures->select(futures->ownRecord(u"IF1703"_s, u"CFFI"_s, FuturesTitle));
-    FenshiGraphView* intraday = c.column().fenShiView();
-    KlineGraphView* kLine = c.column().kLineView();
-    ASSERT_FALSE(intraday->fenShiHasData());
-    ASSERT_FALSE(kLine->kLineHasData());
-    c.parts.service.clearRecords();
-
-    c.controller.view()->hide();
-    EXPECT_EQ(c.parts.service.shortForms(),
-              (QStringList{u"id=10101&instance=20011&action=delete&codelist=IF1703"_s,
-                           u"id=10131&instance=20011&action=delete&codelist=IF1703"_s}));
-    EXPECT_FALSE(c.parts.service.keeps(intraday));
-    EXPECT_FALSE(c.parts.service.keeps(kLine));
-    EXPECT_TRUE(c.parts.lateCurveWritesNothing(QuoteInstanceIds::GuZhiIntraday, "CFFIIF1703"))
-        << "the late curve reaches no chart";
-    EXPECT_FALSE(intraday->fenShiHasData());
+    expectLeavingTakesTheWaitingChartsOff(c.parts, c.column(), c.controller.view(), QuoteInstanceIds::GuZhiIntraday,
+                                          u"CFFI"_s, u"IF1703"_s);
 }
 
 TEST(GuZhiContainerController, LeavingWithEmptyChartsSendsNothing)
