@@ -83,6 +83,14 @@ void FakeDataService::clearRecords()
     m_transport->clear();
 }
 
+bool FakeDataService::keeps(const ReceiveDispatchData* requester) const
+{
+    for (const QList<ReceiveDispatchData*>& requesters : mapTable())
+        if (requesters.contains(requester))
+            return true;
+    return false;
+}
+
 std::shared_ptr<PCDBFileDataModel> FakeDataService::injectRecords(long instance, const QList<QuoteRecord>& rows,
                                                                   const QuoteRecord& extension)
 {

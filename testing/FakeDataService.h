@@ -45,6 +45,8 @@ public:
     QStringList shortForms() const;
     const QList<FakeDataServiceConnect>& connects() const { return m_transport->connects(); }
     void clearRecords();
+    // Whether any instance still hands replies to the requester.
+    bool keeps(const ReceiveDispatchData* requester) const;
 
     // A record table under the instance, with the head the decoding would give it.
     std::shared_ptr<PCDBFileDataModel> injectRecords(long instance, const QList<QuoteRecord>& rows,

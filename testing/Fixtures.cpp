@@ -21,3 +21,10 @@ std::unique_ptr<CustomInfo> writtenCustomisation(const QString& folder, bool bro
         return nullptr;
     return std::make_unique<CustomInfo>(path);
 }
+
+WrittenCustomisation::WrittenCustomisation(bool broker, const QVariantMap& flags)
+    : info(writtenCustomisation(documents.path(), broker, flags))
+{
+}
+
+WrittenCustomisation::~WrittenCustomisation() = default;

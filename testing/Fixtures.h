@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemporaryDocuments.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -24,3 +26,14 @@ QString fixturePath(const QString& name);
 // TemporaryDocuments: loading leaves a saved copy in the documents folder, which a later
 // customisation of the same name and version would read instead.
 std::unique_ptr<CustomInfo> writtenCustomisation(const QString& folder, bool broker, const QVariantMap& flags = {});
+
+// The same in a documents folder of its own, which lives as long as this object; `info` is null
+// when the file could not be written.
+struct WrittenCustomisation
+{
+    explicit WrittenCustomisation(bool broker, const QVariantMap& flags = {});
+    ~WrittenCustomisation();
+
+    TemporaryDocuments documents;
+    std::unique_ptr<CustomInfo> info;
+};

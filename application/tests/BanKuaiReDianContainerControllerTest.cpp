@@ -19,9 +19,9 @@
 
 #include "FakeContainerParts.h"
 #include "Fixtures.h"
+#include "QStringPrinting.h"
 #include "RecordingMemberList.h"
 #include "RecordingSectorList.h"
-#include "TemporaryDocuments.h"
 #include "quote/IntradayReplyBuilder.h"
 
 #include <QCoreApplication>
@@ -30,14 +30,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -80,14 +72,9 @@ struct SectorContainer
 void showMemberWithCurve(SectorContainer& c, const QVariantList& record)
 {
     c.members(0)->select(record);
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey((record.at(1).toString() + record.at(0).toString()).toLatin1())
-        .previousClose(33.0)
-        .head(QuoteInstanceIds::SectorMemberIntraday, 0);
-    day.minute(9, 30, 33.1, 1000, 33100);
+    const QByteArray key = (record.at(1).toString() + record.at(0).toString()).toLatin1();
     c.parts.service.injectModel(QuoteInstanceIds::SectorMemberIntraday,
-                                std::make_shared<PCDBFileDataModel>(day.build()));
+                                IntradayReplyBuilder::oneMinuteCurve(key, 33.0, QuoteInstanceIds::SectorMemberIntraday, 33.1));
 }
 
 } // namespace
@@ -221,11 +208,9 @@ TEST(BanKuaiReDianContainerController, OnlyACustomisedBuildCanHideTheOtherSector
         {"not customised, key YES", false, {{u"HIDEOTHERBLOCKFROMHOTBLOCK"_s, true}}, false},
     };
     for (const auto& each : cases) {
-        // A folder each: a loaded customisation leaves a copy that the next one would read.
-        TemporaryDocuments documents;
-        const std::unique_ptr<CustomInfo> custom = writtenCustomisation(documents.path(), each.broker, each.flags);
-        ASSERT_TRUE(custom);
-        SectorContainer c(custom.get());
+        const WrittenCustomisation custom(each.broker, each.flags);
+        ASSERT_TRUE(custom.info);
+        SectorContainer c(custom.info.get());
         BanKuaiReDianContainerController& bk = c.controller;
         const QList<QVButton*> others{bk.gaiNianBanKuaiBtn(), bk.hangYeBanKuaiBtn(), bk.daPanFengXiangBtn()};
 
@@ -312,18 +297,10 @@ TEST(BanKuaiReDianContainerController, LeavingCancelsAndUnregistersEveryChartHol
     c.controller.view()->hide();
     EXPECT_EQ(c.forms(), (QStringList{u"id=10101&instance=20011&action=delete&codelist=880471"_s,
                                       u"id=10101&instance=20011&action=delete&codelist=600036"_s}));
-    for (const auto& [instance, requesters] : c.parts.service.mapTable().asKeyValueRange()) {
-        EXPECT_FALSE(requesters.contains(c.sectorChart())) << instance;
-        EXPECT_FALSE(requesters.contains(c.memberChart())) << instance;
-    }
-
-    c.parts.service.clearRecords();
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey("USHI880471").previousClose(1182.55).head(QuoteInstanceIds::SectorIntraday, 0);
-    day.minute(9, 30, 1183.0, 1000, 2500);
-    c.parts.service.injectModel(QuoteInstanceIds::SectorIntraday, std::make_shared<PCDBFileDataModel>(day.build()));
-    EXPECT_TRUE(c.parts.service.writes().isEmpty()) << "the late curve reaches no chart";
+    EXPECT_FALSE(c.parts.service.keeps(c.sectorChart()));
+    EXPECT_FALSE(c.parts.service.keeps(c.memberChart()));
+    EXPECT_TRUE(c.parts.lateCurveWritesNothing(QuoteInstanceIds::SectorIntraday, "USHI880471"))
+        << "the late curve reaches no chart";
 }
 
 TEST(BanKuaiReDianContainerController, LeavingWithEmptyChartsSendsNothing)

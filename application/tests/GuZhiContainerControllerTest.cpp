@@ -1,6 +1,5 @@
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 
-#include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
@@ -14,11 +13,11 @@
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 
+#include "CandlestickColumnLeaving.h"
 #include "FakeContainerParts.h"
 #include "Fixtures.h"
+#include "QStringPrinting.h"
 #include "RecordingIndexList.h"
-#include "TemporaryDocuments.h"
-#include "quote/IntradayReplyBuilder.h"
 
 #include <QKeyEvent>
 
@@ -115,10 +114,9 @@ TEST(GuZhiContainerController, FuturesButtonIsHiddenByTheFlagInEveryBuildWhileIt
         {"customised, key NO", true, {{u"HIDEGZQH"_s, false}}, false},
     };
     for (const auto& each : cases) {
-        TemporaryDocuments documents;
-        const std::unique_ptr<CustomInfo> custom = writtenCustomisation(documents.path(), each.broker, each.flags);
-        ASSERT_TRUE(custom);
-        IndexContainer c(custom.get());
+        const WrittenCustomisation custom(each.broker, each.flags);
+        ASSERT_TRUE(custom.info);
+        IndexContainer c(custom.info.get());
         GuZhiContainerController& gz = c.controller;
         QVButton* futures = gz.guZhiQiHuoBtn();
 
@@ -272,36 +270,13 @@ TEST(GuZhiContainerController, RecordsOfOtherListsOrMalformedOnesChangeNothing)
     }
 }
 
-// A chart whose curve is still on its way is cancelled and taken off the service too, so the
-// curve arriving later cannot subscribe it off screen.
 TEST(GuZhiContainerController, LeavingCancelsAndUnregistersEveryChartHoldingACode)
 {
     IndexContainer c;
     RecordingIndexList* futures = c.list(GuZhiQiHuoList);
     futures->select(futures->ownRecord(u"IF1703"_s, u"CFFI"_s, FuturesTitle));
-    FenshiGraphView* intraday = c.column().fenShiView();
-    KlineGraphView* kLine = c.column().kLineView();
-    ASSERT_FALSE(intraday->fenShiHasData());
-    ASSERT_FALSE(kLine->kLineHasData());
-    c.parts.service.clearRecords();
-
-    c.controller.view()->hide();
-    EXPECT_EQ(c.parts.service.shortForms(),
-              (QStringList{u"id=10101&instance=20011&action=delete&codelist=IF1703"_s,
-                           u"id=10131&instance=20011&action=delete&codelist=IF1703"_s}));
-    const auto registered = [&c](long instance) { return c.parts.service.mapTable().value(instance); };
-    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiIntraday).contains(intraday));
-    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiIntradaySnapshot).contains(intraday));
-    EXPECT_FALSE(registered(QuoteInstanceIds::GuZhiKLine).contains(kLine));
-
-    c.parts.service.clearRecords();
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey("CFFIIF1703").previousClose(3323.6).head(QuoteInstanceIds::GuZhiIntraday, 0);
-    day.minute(9, 30, 3330.0, 100, 333000);
-    c.parts.service.injectModel(QuoteInstanceIds::GuZhiIntraday, std::make_shared<PCDBFileDataModel>(day.build()));
-    EXPECT_TRUE(c.parts.service.writes().isEmpty()) << "the late curve reaches no chart";
-    EXPECT_FALSE(intraday->fenShiHasData());
+    expectLeavingTakesTheWaitingChartsOff(c.parts, c.column(), c.controller.view(), QuoteInstanceIds::GuZhiIntraday,
+                                          u"CFFI"_s, u"IF1703"_s);
 }
 
 TEST(GuZhiContainerController, LeavingWithEmptyChartsSendsNothing)

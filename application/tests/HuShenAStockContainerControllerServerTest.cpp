@@ -1,11 +1,9 @@
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 
+#include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 
 #include "LiveContainerParts.h"
-#include "WaitFor.h"
-
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -16,17 +14,10 @@ TEST(HuShenAStockContainerController, FillsTheListAndChartsTheFirstRowFromTheSer
     LiveContainerParts live;
     ASSERT_TRUE(live.session.listening);
     HuShenAStockContainerController container(nullptr, &live.session.center, &live.parts);
-    container.view()->show();
 
-    HuShenBaseTableViewController* list = container.currentTableVC();
+    HuShenBaseTableViewController* list = LiveContainerParts::showFilled(container);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(QString::fromLatin1(list->metaObject()->className()), QStringLiteral("HuShenAGuTableViewController"));
-    ASSERT_TRUE(waitFor([&] { return !list->page().isEmpty(); }));
-
-    ASSERT_TRUE(waitFor([&] {
-        return live.serverSaw(QStringLiteral("id=3&instance=211&")) && live.serverSaw(QStringLiteral("id=1&instance=422&"))
-               && live.serverSaw(QStringLiteral("id=5&instance=212&"));
-    }));
-    const QString code = QVQuoteListController::stockKeyOf(list->page().first()).mid(4);
-    EXPECT_TRUE(live.serverSaw(QStringLiteral("id=3&instance=211&zipversion=3&code=%1&").arg(code)));
+    EXPECT_TRUE(live.waitForChartsOf(LiveContainerParts::firstCode(*list), QuoteInstanceIds::HuShenAIntraday,
+                                     QuoteInstanceIds::HuShenAKLine));
 }

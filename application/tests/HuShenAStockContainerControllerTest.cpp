@@ -1,6 +1,5 @@
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 
-#include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
@@ -17,11 +16,11 @@
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 
+#include "CandlestickColumnLeaving.h"
 #include "FakeContainerParts.h"
 #include "Fixtures.h"
+#include "QStringPrinting.h"
 #include "RecordingMarketList.h"
-#include "TemporaryDocuments.h"
-#include "quote/IntradayReplyBuilder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,14 +29,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -299,11 +290,9 @@ TEST(HuShenAStockContainerController, FundMenuIsShortOnlyInACustomisedBuildThatH
         {"not customised, key YES", false, {{u"HIDESTRUCTRUEDFUND"_s, true}}, 7},
     };
     for (const auto& each : cases) {
-        // A folder each: a loaded customisation leaves a copy that the next one would read.
-        TemporaryDocuments documents;
-        const std::unique_ptr<CustomInfo> custom = writtenCustomisation(documents.path(), each.broker, each.flags);
-        ASSERT_TRUE(custom);
-        Container c(custom.get());
+        const WrittenCustomisation custom(each.broker, each.flags);
+        ASSERT_TRUE(custom.info);
+        Container c(custom.info.get());
         const QVariantList menus = c.controller.fundTwoBtn()->rightButton()->menus();
         QStringList titles;
         for (const QVariant& entry : menus)
@@ -314,11 +303,10 @@ TEST(HuShenAStockContainerController, FundMenuIsShortOnlyInACustomisedBuildThatH
 
 TEST(HuShenAStockContainerController, ShortFundMenuStillSwitchesByNotificationAndTextPart)
 {
-    TemporaryDocuments documents;
-    const std::unique_ptr<CustomInfo> custom = writtenCustomisation(documents.path(), true);
+    const WrittenCustomisation custom(true);
     for (const auto& [id, shown, text] : {std::tuple{"366", u"T0TableViewController"_s, u"T+0基金"_s},
                                           std::tuple{"367", u"StructuredFundTableViewController"_s, u"分级基金"_s}}) {
-        Container c(custom.get());
+        Container c(custom.info.get());
         c.center.post(AppNotification::SwitchHuSheAGuSubTableNotification, QString::fromUtf8(id));
         EXPECT_EQ(c.shownClass(), shown);
         EXPECT_EQ(c.controller.fundTwoBtn()->titleOnLeft(), text);
@@ -437,34 +425,12 @@ TEST(HuShenAStockContainerController, RefreshRequestsBothChartsOnlyOnceTheyHoldA
     EXPECT_TRUE(forms.contains(u"id=5&instance=212&code=510050"_s));
 }
 
-// A chart whose curve is still on its way is cancelled and taken off the service too, so the
-// curve arriving later cannot subscribe it off screen.
 TEST(HuShenAStockContainerController, LeavingCancelsAndUnregistersEveryChartHoldingACode)
 {
     Container c;
     c.select(EtfRecord);
-    FenshiGraphView* intraday = c.column().fenShiView();
-    KlineGraphView* kLine = c.column().kLineView();
-    ASSERT_FALSE(intraday->fenShiHasData());
-    ASSERT_FALSE(kLine->kLineHasData());
-    c.parts.service.clearRecords();
-
-    c.controller.view()->hide();
-    EXPECT_EQ(c.parts.service.shortForms(),
-              (QStringList{u"id=10101&instance=20011&action=delete&codelist=510050"_s,
-                           u"id=10131&instance=20011&action=delete&codelist=510050"_s}));
-    for (const auto& [instance, requesters] : c.parts.service.mapTable().asKeyValueRange()) {
-        EXPECT_FALSE(requesters.contains(intraday)) << instance;
-        EXPECT_FALSE(requesters.contains(kLine)) << instance;
-    }
-
-    c.parts.service.clearRecords();
-    IntradayReplyBuilder day;
-    day.aShareAxis();
-    day.stockKey("USHA510050").previousClose(2.5).head(QuoteInstanceIds::HuShenAIntraday, 0);
-    day.minute(9, 30, 2.5, 1000, 2500);
-    c.parts.service.injectModel(QuoteInstanceIds::HuShenAIntraday, std::make_shared<PCDBFileDataModel>(day.build()));
-    EXPECT_TRUE(c.parts.service.writes().isEmpty()) << "the late curve reaches no chart";
+    expectLeavingTakesTheWaitingChartsOff(c.parts, c.column(), c.controller.view(), QuoteInstanceIds::HuShenAIntraday,
+                                          u"USHA"_s, u"510050"_s);
 }
 
 TEST(HuShenAStockContainerController, LeavingWithEmptyChartsSendsNothing)

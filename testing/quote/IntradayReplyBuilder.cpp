@@ -101,6 +101,16 @@ QByteArray IntradayReplyBuilder::table() const
     return table.build();
 }
 
+std::shared_ptr<PCDBFileDataModel> IntradayReplyBuilder::oneMinuteCurve(const QByteArray& stockKey,
+                                                                        double previousClose, quint32 instance,
+                                                                        double price)
+{
+    IntradayReplyBuilder day;
+    day.aShareAxis().stockKey(stockKey).previousClose(previousClose).head(instance, 0);
+    day.minute(9, 30, price, 1000, price * 1000);
+    return std::make_shared<PCDBFileDataModel>(day.build());
+}
+
 PCDBFileDataModel IntradayReplyBuilder::build() const
 {
     PCDBFileDataModel model(table());

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class PCDBFileDataModel;
@@ -32,6 +33,11 @@ public:
     // 09:30-11:30 and 13:00-15:00 of the builder's day.
     IntradayReplyBuilder& aShareAxis();
     IntradayReplyBuilder& head(quint32 instance, quint32 packetType);
+
+    // The curve reply of a chart under the instance: one minute at 09:30 on the A-share axis of
+    // the default day, 1000 shares at the price.
+    static std::shared_ptr<PCDBFileDataModel> oneMinuteCurve(const QByteArray& stockKey, double previousClose,
+                                                            quint32 instance, double price);
 
     // The record table alone, as it goes into a reply's body.
     QByteArray table() const;

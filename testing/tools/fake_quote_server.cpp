@@ -1,5 +1,5 @@
 // The fake quote server for the run command: logs every client in, answers "id=7" list pages
-// (the major indices, the four hot-sector blocks and each sector's members among them),
+// (the three index lists, the four hot-sector blocks and each sector's members among them),
 // "id=1" data requests, "id=30" capital-flow requests, "id=9" market lookups and "id=8" searches
 // from the code table (a few hundred A shares, indices, sectors, funds, Hong Kong and US codes,
 // with index-futures contracts and the indices under them), "id=3" intraday curves and "id=32"
@@ -103,6 +103,14 @@ int main(int argc, char* argv[])
     server.setListMembers(QStringLiteral("D385"), {QStringLiteral("UHKIHSI"), QStringLiteral("UHKIHSCEI"),
                                                    QStringLiteral("UFIIDJI"), QStringLiteral("UFIIIXIC"),
                                                    QStringLiteral("UFIISPX")});
+    // The Shanghai and Shenzhen indices (block 210) and the index futures (block 56158).
+    server.setListMembers(QStringLiteral("D2"),
+                          {QStringLiteral("USHI1A0001"), QStringLiteral("USHI1B0016"), QStringLiteral("USHI1B0300"),
+                           QStringLiteral("USHI1B0905"), QStringLiteral("USHI1B0688"), QStringLiteral("USZI399001"),
+                           QStringLiteral("USZI399006"), QStringLiteral("USZI399005"), QStringLiteral("USZI399330"),
+                           QStringLiteral("USZI399300")});
+    server.setListMembers(QStringLiteral("DB5E"), {QStringLiteral("UIFFIF2412"), QStringLiteral("UIFFIH2412"),
+                                                   QStringLiteral("UIFFIC2412")});
     setSectorLists(server);
     QTextStream err(stderr);
     if (!ok || port > 65535 || !server.listen(quint16(port))) {

@@ -4,6 +4,9 @@
 #include "RecordingMarketList.h"
 #include "RecordingMemberList.h"
 #include "RecordingSectorList.h"
+#include "quote/IntradayReplyBuilder.h"
+
+#include "Deep_Layer/PCDBFileDataModel.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
@@ -20,6 +23,13 @@ QVTableServices FakeContainerParts::listServices()
 }
 
 FakeContainerParts::~FakeContainerParts() = default;
+
+bool FakeContainerParts::lateCurveWritesNothing(long instance, const QByteArray& stockKey)
+{
+    service.clearRecords();
+    service.injectModel(instance, IntradayReplyBuilder::oneMinuteCurve(stockKey, 10.0, quint32(instance), 10.0));
+    return service.writes().isEmpty();
+}
 
 HuShenBaseTableViewController* FakeContainerParts::createList(const QString& className, QObject* parent)
 {

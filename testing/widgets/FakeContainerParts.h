@@ -35,6 +35,10 @@ public:
     KlineGraphView* createKlineGraphView() override;
     MacDataService& dataService() override { return service; }
 
+    // Whether a curve of the stock that arrives under the instance now, after the container has
+    // left, reaches no chart: with the record cleared first, nothing is written (no subscription).
+    bool lateCurveWritesNothing(long instance, const QByteArray& stockKey);
+
     // The double made for the class; null before the container made it.
     RecordingMarketList* list(const QString& className) const;
     int listsMade() const { return int(m_lists.size()); }

@@ -1,5 +1,12 @@
 #include "LiveContainerParts.h"
 
+#include "GUI_Layer/ViewController/MarketContainerController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
+
+#include "WaitFor.h"
+
+#include <QWidget>
+
 #include <algorithm>
 
 LiveContainerParts::LiveContainerParts()
@@ -11,8 +18,33 @@ LiveContainerParts::LiveContainerParts()
 {
 }
 
+HuShenBaseTableViewController* LiveContainerParts::showFilled(MarketContainerController& container)
+{
+    container.view()->show();
+    HuShenBaseTableViewController* list = container.currentTableVC();
+    if (!list || !waitFor([list] { return !list->page().isEmpty(); }))
+        return nullptr;
+    return list;
+}
+
+QString LiveContainerParts::firstCode(const HuShenBaseTableViewController& list)
+{
+    return QVQuoteListController::stockKeyOf(list.page().value(0)).mid(4);
+}
+
 bool LiveContainerParts::serverSaw(const QString& start) const
 {
     const QStringList texts = session.server.requestTexts();
     return std::any_of(texts.begin(), texts.end(), [&start](const QString& text) { return text.startsWith(start); });
+}
+
+bool LiveContainerParts::waitForChartsOf(const QString& code, long intradayId, long kLineId) const
+{
+    const auto request = [&code](int id, long instance, const char* field) {
+        return QStringLiteral("id=%1&instance=%2&zipversion=3&%3=%4&").arg(id).arg(instance).arg(QLatin1String(field), code);
+    };
+    return waitFor([&] {
+        return serverSaw(request(3, intradayId, "code")) && serverSaw(request(1, 2 * intradayId, "codelist"))
+               && serverSaw(request(5, kLineId, "code"));
+    });
 }

@@ -2,13 +2,15 @@
 
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 
+#include "ListCallCounts.h"
+
 #include <QList>
 
 // A list double for the list containers: it stands for a list class (standsFor), shows a plain
 // view, sends nothing, and counts its appearances, disappearances, refreshes and keys. The
 // container's block reaches it through setRefreshRightViewBlock of the real list base;
 // select() hands a record to that block as a selected row would.
-class RecordingMarketList : public HuShenBaseTableViewController
+class RecordingMarketList : public HuShenBaseTableViewController, public ListCallCounts
 {
     Q_OBJECT
 
@@ -21,15 +23,10 @@ public:
     void viewDidAppear() override { ++appearances; }
     void viewDidDisappear() override { ++disappearances; }
     void refreshAllModules() override { ++refreshes; }
-    void keyDownFromSuper(const QKeyEvent& event) override;
+    void keyDownFromSuper(const QKeyEvent& event) override { recordKey(event); }
 
     // False when the list holds no block.
     bool select(const QVariantList& record) const;
-
-    int appearances = 0;
-    int disappearances = 0;
-    int refreshes = 0;
-    QList<int> keys;
 
 protected:
     QWidget* loadView() override;

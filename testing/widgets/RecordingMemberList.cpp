@@ -3,14 +3,6 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 
-#include <QKeyEvent>
-#include <QWidget>
-
-void RecordingMemberList::keyDownFromSuper(const QKeyEvent& event)
-{
-    keys.append(event.key());
-}
-
 void RecordingMemberList::setBlockName(const QString& name)
 {
     calls.append({QStringLiteral("setBlockName"), name});
@@ -40,7 +32,5 @@ void RecordingMemberList::select(const QVariantList& record)
 
 QWidget* RecordingMemberList::loadView()
 {
-    auto* plain = new QWidget;
-    plain->setObjectName(QStringLiteral("RecordingMemberList"));
-    return plain;
+    return plainView(QStringLiteral("RecordingMemberList"));
 }

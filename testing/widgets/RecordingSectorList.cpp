@@ -5,14 +5,6 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 
-#include <QKeyEvent>
-#include <QWidget>
-
-void RecordingSectorList::keyDownFromSuper(const QKeyEvent& event)
-{
-    keys.append(event.key());
-}
-
 void RecordingSectorList::choose(const QString& linkCode, const QString& name)
 {
     QuoteRecord row;
@@ -33,7 +25,5 @@ void RecordingSectorList::select(const QVariantList& record)
 
 QWidget* RecordingSectorList::loadView()
 {
-    auto* plain = new QWidget;
-    plain->setObjectName(QStringLiteral("RecordingSectorList"));
-    return plain;
+    return plainView(QStringLiteral("RecordingSectorList"));
 }

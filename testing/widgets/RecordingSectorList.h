@@ -2,6 +2,8 @@
 
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/QuanBuHangYeTableContoller.h"
 
+#include "ListCallCounts.h"
+
 #include <QList>
 #include <QVariantList>
 
@@ -10,7 +12,7 @@
 // delegate of a sector through the real list's own call (so the market-direction flag follows
 // the block id its view gave it); select() posts "theSelectRowDidChangedNotification" with any
 // record, as a selected row would.
-class RecordingSectorList : public QuanBuHangYeTableContoller
+class RecordingSectorList : public QuanBuHangYeTableContoller, public ListCallCounts
 {
     Q_OBJECT
 
@@ -21,16 +23,11 @@ public:
     void viewDidAppear() override { ++appearances; }
     void viewDidDisappear() override { ++disappearances; }
     void refreshAllModules() override { ++refreshes; }
-    void keyDownFromSuper(const QKeyEvent& event) override;
+    void keyDownFromSuper(const QKeyEvent& event) override { recordKey(event); }
 
     // The sector as the one row of the page, chosen; an empty name leaves the row nameless.
     void choose(const QString& linkCode, const QString& name);
     void select(const QVariantList& record);
-
-    int appearances = 0;
-    int disappearances = 0;
-    int refreshes = 0;
-    QList<int> keys;
 
 protected:
     QWidget* loadView() override;
