@@ -424,7 +424,7 @@ TEST(AGuPageContainerController, ClicksOnTheBarLeaveTheKeyboardFocusWhereItWas)
     const FamilyPageOutlets& o = p.outlets();
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              m.riKBtn, m.sixtyMinute, m.thirtyMinute, m.cycleSelectBtn, m.geguZiliaoBtn, m.zhenGuBtn, m.fenshiBtn,
-             o.showAndHideLeftBtn, o.showAndHideRightBtn, m.subMenuBtn}) {
+             o.showAndHideLeftBtn, o.showAndHideRightBtn, p.bar().ziXunControlBtn(), m.subMenuBtn}) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(window->focusWidget(), elsewhere) << button->text().toStdString();
     }
