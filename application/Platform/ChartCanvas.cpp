@@ -3,11 +3,14 @@
 #include "Platform/ChartGraphLayerable.h"
 
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 ChartCanvas::ChartCanvas(ChartGraph* graph)
     : m_graph(graph)
 {
     hideOwnAxes();
+    // QCustomPlot keeps every pointer event it ignores; a wheel (below) goes on.
+    setAttribute(Qt::WA_NoMousePropagation, false);
     setBackground(Qt::NoBrush);
     setAutoAddPlottableToLegend(false);
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmBuffered);
@@ -69,4 +72,11 @@ void ChartCanvas::resizeEvent(QResizeEvent* event)
         return;
     }
     QCustomPlot::resizeEvent(event);
+}
+
+// QCustomPlot takes every wheel event; the page around a chart pages or switches with it.
+// Its other pointer handlers accept theirs, so only the wheel travels up.
+void ChartCanvas::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
 }

@@ -24,6 +24,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Charts take no wheel: it goes on to the views around them.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void hideOwnAxes();

@@ -10,9 +10,11 @@
 #include "Platform/SegmentedControl.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -405,6 +407,29 @@ TEST(AGuPageContainerController, TheArrowsActByMode)
         p.container->rightArrowKeyDown();
         EXPECT_EQ(p.doubles.log, calls);
     }
+}
+
+// The page's keys go to the main window only while no view takes them: a click on the bar keeps
+// the keyboard focus where it was, so that the arrows and Space still reach the chart.
+TEST(AGuPageContainerController, ClicksOnTheBarLeaveTheKeyboardFocusWhereItWas)
+{
+    ModePage p;
+    QWidget* window = p.container->view()->window();
+    auto* elsewhere = new QLineEdit(p.container->view());
+    elsewhere->show();
+    window->activateWindow();
+    elsewhere->setFocus();
+    ASSERT_EQ(window->focusWidget(), elsewhere);
+    const FamilyMenuOutlets& m = p.menu();
+    const FamilyPageOutlets& o = p.outlets();
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             m.riKBtn, m.sixtyMinute, m.thirtyMinute, m.cycleSelectBtn, m.geguZiliaoBtn, m.zhenGuBtn, m.fenshiBtn,
+             o.showAndHideLeftBtn, o.showAndHideRightBtn, p.bar().ziXunControlBtn(), m.subMenuBtn}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(window->focusWidget(), elsewhere) << button->text().toStdString();
+    }
+    EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data()) << "the clicks took effect";
+    EXPECT_NE(p.container->subMenuPopOverVC(), nullptr);
 }
 
 TEST(AGuPageContainerController, NoKeyOrGestureActsBeforeTheKLineExists)

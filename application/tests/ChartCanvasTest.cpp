@@ -3,6 +3,9 @@
 #include "LogCapture.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -27,4 +30,46 @@ TEST(ChartCanvas, AnEmptySizeNeverDrawsIntoAnEmptyBuffer)
     EXPECT_EQ(canvas->viewport(), canvas->rect());
     EXPECT_FALSE(log.contains(QStringLiteral("inactive painter"))) << log.lines().join('\n').toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Paint device returned engine == 0")));
+}
+
+// The charts take no wheel: a scroll over one goes on to the views around it, which page the
+// chart or switch the stock with it.
+TEST(ChartCanvas, WheelEventsGoOnToTheViewsAroundIt)
+{
+    struct PointerCounter : QObject
+    {
+        int wheels = 0;
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Wheel)
+                ++wheels;
+            else if (event->type() == QEvent::MouseButtonPress)
+                ++presses;
+            return false;
+        }
+    } counter;
+    QWidget parent;
+    parent.resize(300, 200);
+    parent.installEventFilter(&counter);
+    auto* canvas = new ChartCanvas(nullptr);
+    canvas->setParent(&parent);
+    canvas->setGeometry(0, 0, 300, 200);
+    parent.show();
+    const QPoint angles[] = {{0, 120}, {-120, 0}, {0, -15}};
+    for (const QPoint& angle : angles) {
+        QWheelEvent wheel(QPointF(50, 50), canvas->mapToGlobal(QPointF(50, 50)), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As the window system delivers it (sendEvent would make it the program's): only such a
+        // wheel travels up the views.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(canvas, &wheel);
+    }
+    EXPECT_EQ(counter.wheels, 3);
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), canvas->mapToGlobal(QPointF(50, 50)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    qApp->notify(canvas, &press);
+    EXPECT_EQ(counter.presses, 0) << "a click stays with the chart";
 }

@@ -206,6 +206,8 @@ TEST(KlineGraphView, VolumeSettingButtonOpensTheVolumePaneWhoseChangesRedrawTheC
 
     QTest::mouseClick(c.item.kLineVOLMASettingBtn(), Qt::LeftButton);
 
+    EXPECT_NE(c.chart.view.window()->focusWidget(), c.item.kLineVOLMASettingBtn())
+        << "the button leaves the keys to the page";
     EXPECT_FALSE(c.item.isCrossLineShowed());
     QVKLineSettingWindowController* window = c.chart.view.kLineSettingWC();
     ASSERT_TRUE(window);

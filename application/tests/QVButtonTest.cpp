@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -250,6 +251,27 @@ TEST(QVButton, CaptionStripAlongTheBottom)
     EXPECT_EQ(button.imageTitleTF()->geometry(), QRect(0, 40, 80, 20));
     EXPECT_EQ(pixelAt(snapshot(button), 2, 58), QColor(30, 50, 65));
     EXPECT_EQ(pixelAt(snapshot(button), 2, 10).alpha(), 0);
+}
+
+// Like the platform's buttons it never takes the keyboard focus, neither by a click nor when the
+// focused view goes: the window's own key handling (arrows, Space, Return) keeps the keys.
+TEST(QVButton, NeverTakesTheKeyboardFocus)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* field = new QLineEdit(&window);
+    auto* button = new QVButton(&window);
+    button->setGeometry(0, 40, 80, 30);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    QSignalSpy clicks(button, &QVButton::clicked);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(window.focusWidget(), field);
+    field->hide();
+    EXPECT_NE(window.focusWidget(), button);
 }
 
 TEST(QVButtonTitleStyle, AttributesAreKeptAndUnderlineDefaultsToBlack)

@@ -24,9 +24,12 @@ QLabel* overlayLabel(QWidget* parent)
 
 } // namespace
 
+// Like the platform's buttons it never takes the keyboard focus, so that a click leaves the keys
+// to the window's own handling (the arrows and Space would otherwise stay with the button).
 QVButton::QVButton(QWidget* parent)
     : QAbstractButton(parent)
 {
+    setFocusPolicy(Qt::NoFocus);
 }
 
 bool QVButton::shouldTracking() const { return m_shouldTracking; }

@@ -174,6 +174,8 @@ void KLinePlotItem::addSettingButton(QPointer<QPushButton>& button, ChartHostVie
     if (!button) {
         button = new QPushButton(hostingView);
         button->setFlat(true);
+        // A click leaves the keys to the page: the arrows and Space go on reaching the chart.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setProperty("tag", tag);
         auto* image = new QLabel(button);
         image->setGeometry(0, 0, int(ButtonSize), int(ButtonSize));

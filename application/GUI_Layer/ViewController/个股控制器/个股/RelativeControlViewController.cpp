@@ -68,6 +68,8 @@ QWidget* RelativeControlViewController::loadView()
     m_guanLianBaoJiaBtn = makeSwitchButton(u"关联报价"_s, false);
     m_ziXunControlBtn = new QPushButton(m_contentView);
     m_ziXunControlBtn->setFlat(true);
+    // A click leaves the keys to the page, as the bar's switch buttons do.
+    m_ziXunControlBtn->setFocusPolicy(Qt::NoFocus);
     m_ziXunControlBtn->setFixedSize(BarHeight, BarHeight);
     auto* layout = new QHBoxLayout(m_contentView);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -354,12 +354,17 @@ void FamilyPageContainerController::upDateKLineView()
     PageKLineChart* chart = klineView();
     if (!chart)
         return;
-    chart->setStockCode(stockCode());
-    chart->setMarket(market());
-    chart->setTitleDataArray(m_titleDataArray);
+    pointKLineAtStock(*chart);
     notificationCenter().post(AppNotification::closeHistoryFSNotification);
     chart->requestData(storedCycle());
     chart->order();
+}
+
+void FamilyPageContainerController::pointKLineAtStock(PageKLineChart& chart) const
+{
+    chart.setStockCode(stockCode());
+    chart.setMarket(market());
+    chart.setTitleDataArray(m_titleDataArray);
 }
 
 void FamilyPageContainerController::takeTitleData(const QVariantList& identity)

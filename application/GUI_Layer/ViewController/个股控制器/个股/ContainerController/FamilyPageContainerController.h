@@ -349,6 +349,8 @@ protected:
 
 private:
     void removeFromDataService(ReceiveDispatchData* requester);
+    // The code, the market and the stock's identity, before the K-line asks for bars.
+    void pointKLineAtStock(PageKLineChart& chart) const;
     void openNewWindowInBrowser(const QUrl& address);
     void selectSwitchButtonForPane(QObject* sender);
     void movePanes(const std::function<void(PageContainerPanes&)>& move);

@@ -126,9 +126,7 @@ void FamilyPageContainerController::upDateExRightKLine()
     PageKLineChart* chart = klineView();
     if (!chart)
         return;
-    chart->setStockCode(stockCode());
-    chart->setMarket(market());
-    chart->setTitleDataArray(titleDataArray());
+    pointKLineAtStock(*chart);
     chart->requestExRight(storedCycle());
     chart->order();
 }

@@ -31,6 +31,16 @@ View* pane(QWidget* parent, const QRectF& frame, unsigned mask)
     return view;
 }
 
+// Flat, and like the menu items it never takes the keyboard focus: a click on one leaves the keys
+// to the main window, which hands the arrows, Space and Return to the chart.
+QPushButton* flatButton(QWidget* bar)
+{
+    auto* button = new QPushButton(bar);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 QVButton* menuItem(QWidget* bar, const QString& title, double& x, double width, int tag = 0)
 {
     auto* button = new QVButton(bar);
@@ -44,8 +54,7 @@ QVButton* menuItem(QWidget* bar, const QString& title, double& x, double width, 
 
 QPushButton* toggle(QWidget* holder, double x)
 {
-    auto* button = new QPushButton(holder);
-    button->setFlat(true);
+    QPushButton* button = flatButton(holder);
     FrameConversion::place(button, QRectF(x, 0, ToggleWidth, holder->height()));
     return button;
 }
@@ -58,8 +67,8 @@ void buildMenu(QVBaseView* bar, FamilyPageContainerLayout::Menu items, FamilyMen
     menu.sixtyMinute = menuItem(bar, u"60分钟"_s, x, MenuItemWidth, 19);
     menu.thirtyMinute = menuItem(bar, u"30分钟"_s, x, MenuItemWidth, 18);
     menu.cycleSelectBtn = menuItem(bar, u"周K"_s, x, MenuItemWidth, 11);
-    menu.subMenuBtn = new QPushButton(u"▾"_s, bar);
-    menu.subMenuBtn->setFlat(true);
+    menu.subMenuBtn = flatButton(bar);
+    menu.subMenuBtn->setText(u"▾"_s);
     FrameConversion::place(menu.subMenuBtn, QRectF(x, 0, 18, bar->height()));
     x += 18;
     menu.geguZiliaoBtn = menuItem(bar, u"个股资料"_s, x, 72);

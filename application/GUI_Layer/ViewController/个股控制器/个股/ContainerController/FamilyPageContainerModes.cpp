@@ -111,9 +111,7 @@ void FamilyPageContainerController::kLineClick(QObject* sender)
     if (!kline)
         return;
     if (!stockCode().isEmpty() && !market().isEmpty()) {
-        kline->setStockCode(stockCode());
-        kline->setMarket(market());
-        kline->setTitleDataArray(titleDataArray());
+        pointKLineAtStock(*kline);
         kline->requestData(cycle);
         kline->order();
     }
