@@ -1,8 +1,9 @@
 # Run at test time (from a CTest include file): lists the suites of a GoogleTest binary and
 # registers one CTest test per suite, named "Suite.*", that runs the suite in one process.
-# The list is made again only when the binary is newer than it.
+# The list is made again only when the binary or these settings are newer than it.
 #
-# Expects: QOVAN_SUITES_BINARY, QOVAN_SUITES_LIST (output file), QOVAN_SUITES_PROPERTIES
+# Expects: QOVAN_SUITES_BINARY, QOVAN_SUITES_LIST (output file), QOVAN_SUITES_SETTINGS (the
+# include file that sets these, rewritten when they change), QOVAN_SUITES_PROPERTIES
 # (a ;-list of test property pairs), QOVAN_SUITES_WORKDIR and QOVAN_SUITES_WITHOUT_MISMATCH_CHECK
 # (suites that run without AddressSanitizer's new/delete size check).
 
@@ -38,7 +39,8 @@ function(qovan_write_suite_list)
   file(WRITE "${QOVAN_SUITES_LIST}" "${script}")
 endfunction()
 
-if(NOT EXISTS "${QOVAN_SUITES_LIST}" OR "${QOVAN_SUITES_BINARY}" IS_NEWER_THAN "${QOVAN_SUITES_LIST}")
+if(NOT EXISTS "${QOVAN_SUITES_LIST}" OR "${QOVAN_SUITES_BINARY}" IS_NEWER_THAN "${QOVAN_SUITES_LIST}"
+   OR "${QOVAN_SUITES_SETTINGS}" IS_NEWER_THAN "${QOVAN_SUITES_LIST}")
   qovan_write_suite_list()
 endif()
 include("${QOVAN_SUITES_LIST}")
