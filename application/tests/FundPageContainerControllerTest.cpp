@@ -189,6 +189,20 @@ TEST(FundPageContainerController, APageUpdateRequestsThePanelsAndTheChartOfTheMo
     }
 }
 
+TEST(FundPageContainerController, TheShownFundsTitleDataReachesTheHeaderAndTheKLine)
+{
+    FundPage p;
+    p.show(u"510050"_s, u"USHJ"_s);
+    const QVariantList identity{u"上证50ETF"_s, u"510050"_s, u"FundStock"_s};
+    const QVariantList prices{2.39, -0.028, -1.16, 2.418};
+    p.container->updateFenShiKLineTitle(
+        {QString(AppNotification::fkTitleViewDataShouldUpdateNotification), QVariantList{identity, prices}});
+    EXPECT_EQ(p.doubles.kline->titleDataArray, identity);
+    EXPECT_EQ(p.doubles.header->identity, identity);
+    EXPECT_EQ(p.doubles.header->prices, prices);
+    EXPECT_EQ(p.doubles.header->market, u"USHJ"_s);
+}
+
 // ---- Callbacks
 
 TEST(FundPageContainerController, TheOpenURLBlockGoesToTheNewsListOnly)

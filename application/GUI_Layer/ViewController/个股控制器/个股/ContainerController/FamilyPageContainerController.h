@@ -285,6 +285,8 @@ public:
     bool shouldReloadGuanLianBaoJiaTable() const { return m_shouldReloadGuanLianBaoJiaTable; }
 
     // ---- Start-up and forum page shared by the families (FamilyPageContainerStartup.cpp).
+    // Title data of the shown stock to the header and the K-line chart; another stock's is dropped.
+    void updateFenShiKLineTitle(const Notification& notification) override;
     // The program's children every family has; a family adds its panels and related quotes.
     static FamilyPageChildren familyProgramChildren();
     // Toggle faces, borders and colours of the panes, and rightDeltaX from the column's slot.
@@ -342,7 +344,7 @@ protected:
     void connectTopPanel();
     // The children every family has, each made once and set up, then the intraday mode; the K-line
     // bar's ex-rights segments call exRights.
-    void initFamilyChildren(int intradayInstanceId, std::function<void(int segment)> exRights);
+    void initFamilyChildren(int intradayInstanceId);
     // Wheel events over the web page's holder stop there and never scroll the page.
     void interdictWheelOverWebPage();
     void enableUpdateSelfStockButton();

@@ -3,6 +3,7 @@
 #include "FamilyPageContainerController.h"
 
 #include "ChartStateBarBlocks.h"
+#include "PageChartHeader.h"
 #include "PageTopPanel.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
@@ -18,6 +19,7 @@
 #include "GUI_Layer/WindowController/WebLinkPolicy.h"
 #include "GUI_Layer/WindowController/WebWindow.h"
 #include "Platform/Endpoints.h"
+#include "Platform/Notification.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/WebModule.h"
 #include "Public/AppNotifications.h"
@@ -89,8 +91,7 @@ void FamilyPageContainerController::initSelfObjects()
     }
 }
 
-void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId,
-                                                       std::function<void(int segment)> exRights)
+void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
 {
     placeHeader();
     makeCharts(intradayInstanceId);
@@ -99,7 +100,8 @@ void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId,
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::fenshiView));
     if (KLineCurveStateControlViewController* bar = kLineStateControlVC()) {
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::klineView));
-        bar->setEx_rightControlBlock(std::move(exRights));
+        bar->setEx_rightControlBlock(exRightControlBlockForContainer(
+            this, &FamilyPageContainerController::switchEX_RightState, &FamilyPageContainerController::EX_RightSubMenuClick));
     }
     placeSwitchBar();
     placeBottomPane();
@@ -164,4 +166,20 @@ void FamilyPageContainerController::enableUpdateSelfStockButton()
 {
     if (m_topPanel && m_topPanel->updateSelfStockBtn())
         m_topPanel->updateSelfStockBtn()->setEnabled(true);
+}
+
+// The identity is kept only for the stock shown: another stock's would title the K-line chart
+// with the wrong name at the next switch.
+void FamilyPageContainerController::updateFenShiKLineTitle(const Notification& notification)
+{
+    const QVariantList arrays = notification.object.toList();
+    const QVariantList identity = arrays.value(0).toList();
+    if (identity.value(1).toString() != stockCode())
+        return;
+    takeTitleData(identity);
+    if (PageChartHeader* header = fenShiTitleView()) {
+        header->setMarket(market());
+        header->reloadStockNameAndTypeData(identity);
+        header->reloadPriceTitleView(arrays.value(1).toList());
+    }
 }

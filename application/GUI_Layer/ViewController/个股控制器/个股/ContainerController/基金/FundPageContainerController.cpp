@@ -71,9 +71,7 @@ void FundPageContainerController::viewDidLoad()
 void FundPageContainerController::initAllView()
 {
     const bool newsListIsNew = !relativeNewsVC();
-    initFamilyChildren(IntradayInstanceId,
-                       exRightControlBlockForContainer(this, &FundPageContainerController::switchEX_RightState,
-                                                       &FundPageContainerController::EX_RightSubMenuClick));
+    initFamilyChildren(IntradayInstanceId);
     if (RelativeControlViewController* bar = relativeControlVC())
         bar->guanLianBaoJiaBtn()->hide();
     if (PageNewsList* news = relativeNewsVC(); news && newsListIsNew)
@@ -98,13 +96,3 @@ void FundPageContainerController::changeViewStateToGeGu()
 {
     enableUpdateSelfStockButton();
 }
-
-// ---- Chart modes, cycles, ex-rights and the company-profile page: with the chart modes.
-
-void FundPageContainerController::updateFenShiKLineTitle(const Notification& notification)
-{
-    Q_UNUSED(notification);
-}
-
-void FundPageContainerController::switchEX_RightState() {}
-void FundPageContainerController::EX_RightSubMenuClick() {}

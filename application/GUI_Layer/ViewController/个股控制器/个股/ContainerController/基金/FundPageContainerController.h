@@ -33,11 +33,6 @@ public:
     void deleteOrderFundVC();
     WebWindow* FundWebViewWC() const { return forumWindow(); }
 
-    // Filled with the chart modes, cycles, ex-rights and the company-profile page.
-    void updateFenShiKLineTitle(const Notification& notification) override;
-    void switchEX_RightState();
-    void EX_RightSubMenuClick();
-
 protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;

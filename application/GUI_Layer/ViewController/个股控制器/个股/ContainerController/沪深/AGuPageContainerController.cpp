@@ -132,9 +132,7 @@ void AGuPageContainerController::viewDidLoad()
 
 void AGuPageContainerController::initAllView()
 {
-    initFamilyChildren(IntradayInstanceId,
-                       exRightControlBlockForContainer(this, &AGuPageContainerController::switchEX_RightState,
-                                                       &AGuPageContainerController::EX_RightSubMenuClick));
+    initFamilyChildren(IntradayInstanceId);
 }
 
 void AGuPageContainerController::installF9Monitor()
@@ -157,20 +155,4 @@ void AGuPageContainerController::changeViewStateToGeGu()
     if (QVButton* diagnosis = menu().zhenGuBtn)
         diagnosis->show();
     FamilyPageContainerController::changeViewStateToGeGu();
-}
-
-// The identity is kept only for the stock shown: another stock's would title the K-line chart
-// with the wrong name at the next switch.
-void AGuPageContainerController::updateFenShiKLineTitle(const Notification& notification)
-{
-    const QVariantList arrays = notification.object.toList();
-    const QVariantList identity = arrays.value(0).toList();
-    if (identity.value(1).toString() != stockCode())
-        return;
-    takeTitleData(identity);
-    if (PageChartHeader* header = fenShiTitleView()) {
-        header->setMarket(market());
-        header->reloadStockNameAndTypeData(identity);
-        header->reloadPriceTitleView(arrays.value(1).toList());
-    }
 }

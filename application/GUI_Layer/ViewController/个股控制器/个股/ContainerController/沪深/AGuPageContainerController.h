@@ -30,7 +30,6 @@ public:
 
     void viewDidLoad() override;
     void initAllView();
-    void updateFenShiKLineTitle(const Notification& notification) override;
 
     WebWindow* aGuWebViewWC() const { return forumWindow(); }
     // The F9 monitor, an event filter on the application object; it goes with the container.
