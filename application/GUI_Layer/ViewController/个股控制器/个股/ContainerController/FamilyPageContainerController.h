@@ -350,6 +350,14 @@ protected:
     void enableUpdateSelfStockButton();
 
 private:
+    // A menu may be calling its container from its own selection: it goes once that returns.
+    template <typename Menu>
+    static void dropMenu(QPointer<Menu>& menu)
+    {
+        if (menu)
+            menu->deleteLater();
+        menu.clear();
+    }
     void removeFromDataService(ReceiveDispatchData* requester);
     // The code, the market and the stock's identity, before the K-line asks for bars.
     void pointKLineAtStock(PageKLineChart& chart) const;

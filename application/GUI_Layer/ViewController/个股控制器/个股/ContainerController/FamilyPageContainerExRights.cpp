@@ -68,8 +68,7 @@ void FamilyPageContainerController::EX_RightSubMenuClick()
     KLineCurveStateControlViewController* bar = kLineStateControlVC();
     if (!bar)
         return;
-    if (m_exRightSubMenuVC)
-        m_exRightSubMenuVC->deleteLater();
+    dropMenu(m_exRightSubMenuVC);
     auto* content = new ExRightSubMenuViewController(this);
     content->setSwitchDelegate(this);
     content->setBtnTitle(bar->getEx_rightTitle());
@@ -90,9 +89,7 @@ void FamilyPageContainerController::exRightSubMenuItemSelected(qint64 row)
     if (!isExRightRow(row))
         return;
     takeExRightRow(row);
-    if (m_exRightSubMenuVC)
-        m_exRightSubMenuVC->deleteLater();
-    m_exRightSubMenuVC.clear();
+    dropMenu(m_exRightSubMenuVC);
 }
 
 // Between the shortcut's state and not adjusted, in a K-line mode only.

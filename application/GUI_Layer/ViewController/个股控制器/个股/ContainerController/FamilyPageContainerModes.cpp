@@ -56,15 +56,6 @@ quint64 nextCycle(quint64 cycle)
     return next > LastCycle ? EnvironmentVariablesManager::DayCycle : next;
 }
 
-// A menu may be calling its container from its own selection: it goes once that returns.
-template <typename Menu>
-void dropMenu(QPointer<Menu>& menu)
-{
-    if (menu)
-        menu->deleteLater();
-    menu.clear();
-}
-
 } // namespace
 
 bool FamilyPageContainerController::isKLineButton(const QObject* item) const
