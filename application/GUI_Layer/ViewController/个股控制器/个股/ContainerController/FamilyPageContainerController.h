@@ -332,8 +332,9 @@ protected:
     MacDataService& dataService() const { return *m_dataService; }
     const FamilyPageChildren& childFactory() const { return m_children; }
     const Endpoints& endpoints() const { return *m_endpoints; }
-    // The stock type whose K-line shows the ex-rights control (A shares: 0).
-    virtual int exRightStockType() const { return 0; }
+    // Whether the K-line of that stock type shows the ex-rights control (A shares: type 0).
+    virtual bool showsExRightsFor(int stockType) const { return stockType == 0; }
+    bool showsExRightsForShownStock() const;
     // The web view and its holder go; the holder would take the charts' pointer events.
     void hideWebPage();
 

@@ -128,13 +128,18 @@ void FamilyPageContainerController::upDateExRightKLine()
     chart->order();
 }
 
-// The control shows for the family's stock type only, in a K-line mode.
+bool FamilyPageContainerController::showsExRightsForShownStock() const
+{
+    return showsExRightsFor(QVTools::getStockTypeWithMarket(market()));
+}
+
+// The control shows for the family's stock types only, in a K-line mode.
 void FamilyPageContainerController::showOrHideExRightBtn()
 {
     KLineCurveStateControlViewController* bar = kLineStateControlVC();
     if (!isKLineMode() || !bar)
         return;
-    const bool shown = QVTools::getStockTypeWithMarket(market()) == exRightStockType();
+    const bool shown = showsExRightsForShownStock();
     SegmentedControl* control = bar->ex_rightSegment();
     if (control->isHidden() != shown)
         return;

@@ -12,7 +12,6 @@
 #include "Platform/Popover.h"
 #include "Platform/SegmentedControl.h"
 #include "Public/AppNotifications.h"
-#include "Public/QVTools.h"
 
 #include <QPalette>
 #include <QPushButton>
@@ -89,7 +88,7 @@ void FamilyPageContainerController::kLineClick(QObject* sender)
     if (bar)
         resetFenShiKLineStateControlView(bar->view());
     setViewForFKTitleHidden(true);
-    if (bar && bar->ex_rightSegment()->isHidden() && QVTools::getStockTypeWithMarket(market()) == exRightStockType()) {
+    if (bar && bar->ex_rightSegment()->isHidden() && showsExRightsForShownStock()) {
         bar->ex_rightSegment()->show();
         bar->relayoutButtons();
     }
