@@ -58,6 +58,9 @@ inline constexpr long AShareIntraday = 311;
 inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
 inline constexpr long FundIntraday = AShareIntraday;
 inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
+// The HK and major-index page's intraday chart shares them too.
+inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
+inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
