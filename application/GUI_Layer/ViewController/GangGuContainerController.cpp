@@ -12,6 +12,7 @@
 #include "Public/CustomInfo.h"
 
 #include <QLabel>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
