@@ -59,6 +59,14 @@ MarketContainerController::Frame MarketContainerController::frameLayout()
     return frame;
 }
 
+QVButton* MarketContainerController::addMenuButton(QVBaseView* bar, const QString& caption, double x, double width)
+{
+    auto* button = new QVButton(bar);
+    button->setText(caption);
+    FrameConversion::place(button, QRectF(x, 3, width, MenuBarHeight - 6));
+    return button;
+}
+
 QWidget* MarketContainerController::loadView()
 {
     const Frame frame = layoutResource();
@@ -186,6 +194,14 @@ void MarketContainerController::setCurrentTableVC(HuShenBaseTableViewController*
 QVTabbarController* MarketContainerController::makeListTabs(const QList<HuShenBaseTableViewController*>& lists)
 {
     return makeTabs(QList<ViewController*>(lists.begin(), lists.end()));
+}
+
+QVTabbarController* MarketContainerController::makeListTabs(const QStringList& classNames)
+{
+    QList<HuShenBaseTableViewController*> lists;
+    for (const QString& className : classNames)
+        lists.append(listNamed(className));
+    return makeListTabs(lists);
 }
 
 QVTabbarController* MarketContainerController::makeTabs(const QList<ViewController*>& pages)
