@@ -49,7 +49,10 @@ struct MarketPage
     {
         return qobject_cast<MarketContainerController*>(tabs().viewControllers().value(qsizetype(tab)));
     }
-    MarketContainerController* shown() { return qobject_cast<MarketContainerController*>(tabs().selectedViewController()); }
+    MarketContainerController* shown()
+    {
+        return qobject_cast<MarketContainerController*>(tabs().selectedViewController());
+    }
     // The list the container shows now: a double.
     RecordingMarketList* listOnShow() { return qobject_cast<RecordingMarketList*>(shown()->currentTableVC()); }
     QString headerName() { return page.fenShiTitleVC()->stockNameTF()->text(); }

@@ -24,14 +24,6 @@ const QString CollapsedImage = u"switchleft"_s;
 const QString HideToolTip = u"点击隐藏视图"_s;
 const QString ShowToolTip = u"点击显示视图"_s;
 
-QVBaseView* pageArea(QWidget* page, const QRectF& frame, unsigned resizingMask)
-{
-    auto* area = new QVBaseView(page);
-    FrameConversion::place(area, frame);
-    AutoresizingMask::set(area, resizingMask);
-    return area;
-}
-
 } // namespace
 
 ContainerMenuPage::ContainerMenuPage(QObject* parent, NotificationCenter* center)
@@ -50,16 +42,17 @@ QWidget* ContainerMenuPage::loadView()
     const double top = PageHeight - MenuBarHeight;
     const double barWidth = PageWidth - HeaderWidth;
     using namespace AutoresizingMask;
-    m_topView = pageArea(page, QRectF(0, top, barWidth, MenuBarHeight), FlexibleWidth | FlexibleBottomMargin);
-    m_fenShiTitleView = pageArea(page, QRectF(barWidth, top, HeaderWidth, MenuBarHeight),
+    m_topView = QVBaseView::areaIn(page, QRectF(0, top, barWidth, MenuBarHeight), FlexibleWidth | FlexibleBottomMargin);
+    m_fenShiTitleView = QVBaseView::areaIn(page, QRectF(barWidth, top, HeaderWidth, MenuBarHeight),
                                  FlexibleLeftMargin | FlexibleBottomMargin);
-    m_contentView = pageArea(page, QRectF(0, 0, PageWidth, top), FlexibleWidth | FlexibleHeight);
+    m_contentView = QVBaseView::areaIn(page, QRectF(0, 0, PageWidth, top), FlexibleWidth | FlexibleHeight);
 
     m_showAndHideRightBtn = new QPushButton(m_topView);
     m_showAndHideRightBtn->setFlat(true);
     m_showAndHideRightBtn->setIconSize(QSize(ToggleSize, ToggleSize));
     const double margin = (MenuBarHeight - ToggleSize) / 2.0;
-    FrameConversion::place(m_showAndHideRightBtn, QRectF(barWidth - ToggleSize - margin, margin, ToggleSize, ToggleSize));
+    FrameConversion::place(m_showAndHideRightBtn,
+                           QRectF(barWidth - ToggleSize - margin, margin, ToggleSize, ToggleSize));
     AutoresizingMask::set(m_showAndHideRightBtn, FlexibleLeftMargin);
     FamilyPageContainerController::setToggleImage(m_showAndHideRightBtn, ShownImage, QString());
     connect(m_showAndHideRightBtn, &QPushButton::clicked, this, &ContainerMenuPage::showAndHideRightClick);

@@ -46,7 +46,10 @@ public:
     QVButton* meiGuStockBtn();
     const QList<QVButton*>& toolBarItems() const { return menuItems(); }
 
-    HuShenAStockContainerController* huShenAStockContainerController() const { return m_huShenAStockContainerController; }
+    HuShenAStockContainerController* huShenAStockContainerController() const
+    {
+        return m_huShenAStockContainerController;
+    }
     BanKuaiReDianContainerController* banKuaiReDianContainerController() const
     {
         return m_banKuaiReDianContainerController;
