@@ -7,6 +7,7 @@
 #include "GUI_Layer/ViewController/ContainerPartsFactory.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 #include "Platform/AutoresizingMask.h"
+#include "Platform/FrameConversion.h"
 
 #include <QKeyEvent>
 
@@ -48,6 +49,14 @@ MarketContainerController::Frame MarketContainerController::frameLayout()
     frame.rightView = QVBaseView::areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight),
                                          FlexibleLeftMargin | FlexibleHeight);
     return frame;
+}
+
+QVButton* MarketContainerController::addMenuButton(QVBaseView* bar, const QString& caption, double x, double width)
+{
+    auto* button = new QVButton(bar);
+    button->setText(caption);
+    FrameConversion::place(button, QRectF(x, 3, width, MenuBarHeight - 6));
+    return button;
 }
 
 QWidget* MarketContainerController::loadView()
@@ -177,6 +186,14 @@ void MarketContainerController::setCurrentTableVC(HuShenBaseTableViewController*
 QVTabbarController* MarketContainerController::makeListTabs(const QList<HuShenBaseTableViewController*>& lists)
 {
     return makeTabs(QList<ViewController*>(lists.begin(), lists.end()));
+}
+
+QVTabbarController* MarketContainerController::makeListTabs(const QStringList& classNames)
+{
+    QList<HuShenBaseTableViewController*> lists;
+    for (const QString& className : classNames)
+        lists.append(listNamed(className));
+    return makeListTabs(lists);
 }
 
 QVTabbarController* MarketContainerController::makeTabs(const QList<ViewController*>& pages)

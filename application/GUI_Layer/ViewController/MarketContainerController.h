@@ -88,6 +88,8 @@ protected:
     // The menu bar across the top, the list area on the left and the column area on the right,
     // in a container of the default size.
     static Frame frameLayout();
+    // A menu button of the bar at that x, of the bar's height less a margin.
+    static QVButton* addMenuButton(QVBaseView* bar, const QString& caption, double x, double width = 80);
     // The container's layout: the frame with its menu buttons.
     virtual Frame layoutResource() = 0;
     // The container's leaving: the column's charts by default.
@@ -110,6 +112,8 @@ protected:
     void setCurrentTableVC(HuShenBaseTableViewController* list);
     // A tab controller over the list area holding the lists in tab order.
     QVTabbarController* makeListTabs(const QList<HuShenBaseTableViewController*>& lists);
+    // The same for the lists of those classes, each made on first use.
+    QVTabbarController* makeListTabs(const QStringList& classNames);
     // A tab controller over the list area holding any pages in tab order.
     QVTabbarController* makeTabs(const QList<ViewController*>& pages);
     // Shows a tab of the lists' tab controller and makes its list the one on show.
