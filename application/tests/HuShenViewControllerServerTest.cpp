@@ -27,7 +27,7 @@ TEST(HuShenViewController, FillsTheImportantIndicesAndARowChoiceMovesBothCharts)
     FakeQuoteServer& server = live.session.server;
     server.setRows(FakeQuoteServer::cannedRows() + FakeQuoteServer::futuresRows());
     server.setListMembers(QStringLiteral("D385"), {QStringLiteral("USHI1A0001"), QStringLiteral("USZI399001")});
-    HuShenViewController page(nullptr, &live.session.center, &live.parts);
+    HuShenViewController page(nullptr, &live.session.center, {.parts = &live.parts});
     page.view()->show();
 
     GuZhiContainerController* indices = page.guZhiContainerController();

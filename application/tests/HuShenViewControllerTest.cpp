@@ -6,8 +6,10 @@
 #include "GUI_Layer/Drawing/FKTitleViewController.h"
 #include "GUI_Layer/Drawing/TitleTextField.h"
 #include "GUI_Layer/ViewController/BanKuaiReDianContainerController.h"
+#include "GUI_Layer/ViewController/GangGuContainerController.h"
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
+#include "GUI_Layer/ViewController/MeiGuContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerController.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/CustomInfo.h"
@@ -21,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -39,7 +42,7 @@ struct MarketPage
 {
     explicit MarketPage(const CustomInfo* custom = nullptr)
         : parts(&center)
-        , page(nullptr, &center, &parts, custom)
+        , page(nullptr, &center, {.parts = &parts, .customInfo = custom})
     {
         page.view()->show();
     }
@@ -219,14 +222,14 @@ TEST(HuShenViewController, ToggleFlipsEveryPendingFlagAndCollapsesTheShownContai
     m.toggle();
     EXPECT_TRUE(isCollapsed(*indices));
     EXPECT_FALSE(indices->shouldChangeRightViewState());
-    for (quint64 tab : {0, 1})
+    for (quint64 tab : {0, 1, 3, 4})
         EXPECT_TRUE(m.container(tab)->shouldChangeRightViewState()) << tab;
     EXPECT_EQ(m.toggleImage(), u"switchleft"_s);
     EXPECT_EQ(m.page.showAndHideRightBtn()->toolTip(), u"点击显示视图"_s);
 
     m.toggle();
     EXPECT_FALSE(isCollapsed(*indices));
-    for (quint64 tab : {0, 1})
+    for (quint64 tab : {0, 1, 3, 4})
         EXPECT_FALSE(m.container(tab)->shouldChangeRightViewState()) << tab;
     EXPECT_EQ(m.toggleImage(), u"switchright"_s);
     EXPECT_EQ(m.page.showAndHideRightBtn()->toolTip(), u"点击隐藏视图"_s);
@@ -234,7 +237,8 @@ TEST(HuShenViewController, ToggleFlipsEveryPendingFlagAndCollapsesTheShownContai
 
 TEST(HuShenViewController, ContainerShownAfterACollapseComesUpCollapsed)
 {
-    for (const quint64 tab : {HuShenViewController::HuShenTab, HuShenViewController::BanKuaiReDianTab}) {
+    for (const quint64 tab : {HuShenViewController::GangGuTab, HuShenViewController::HuShenTab,
+                              HuShenViewController::BanKuaiReDianTab, HuShenViewController::MeiGuTab}) {
         SCOPED_TRACE(tab);
         MarketPage m;
         m.toggle();
@@ -302,4 +306,19 @@ TEST(HuShenViewController, HeaderKeepsThePreviousStockUntilASixEntryTitleArrives
     EXPECT_EQ(m.headerName(), u"50ETF"_s);
     m.selectIndexRow(QVariantList(IndexTitle.mid(0, 5)));
     EXPECT_EQ(m.headerName(), u"50ETF"_s) << "a five-entry title changes nothing";
+}
+
+// The Hong Kong container's feedback link goes to the main window's opener, at the window's
+// feedback host.
+TEST(HuShenViewController, HongKongFeedbackLinkOpensThroughTheMainWindowsOpener)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    window.jumpToHongKongQuotaTable();
+    GangGuContainerController* hongKong = window.huShenViewController()->gangGuContainerController();
+    ASSERT_EQ(window.huShenViewController()->huShenTabbarController()->selectedViewController(), hongKong);
+
+    const QUrl feedback(f.avatars.baseAddress() + u"/liuyan/new/wen"_s);
+    emit hongKong->tipsTextField()->linkActivated(feedback.toString());
+    EXPECT_EQ(f.opened, QList<QUrl>{feedback});
 }

@@ -3,17 +3,22 @@
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
 #include "GUI_Layer/ViewController/BanKuaiReDianContainerController.h"
+#include "GUI_Layer/ViewController/GangGuContainerController.h"
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
+#include "GUI_Layer/ViewController/MeiGuContainerController.h"
 #include "Public/CustomInfo.h"
 
 using namespace Qt::StringLiterals;
 
-HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* center, ContainerPartsFactory* parts,
-                                           const CustomInfo* customInfo)
+HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* center)
+    : HuShenViewController(parent, center, Services{})
+{
+}
+
+HuShenViewController::HuShenViewController(QObject* parent, NotificationCenter* center, const Services& services)
     : ContainerMenuPage(parent, center)
-    , m_parts(parts)
-    , m_customInfo(customInfo)
+    , m_services(services)
 {
 }
 
@@ -47,12 +52,13 @@ void HuShenViewController::viewDidLoad()
 
 const CustomInfo& HuShenViewController::customInfo() const
 {
-    return m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+    return m_services.customInfo ? *m_services.customInfo : CustomInfo::sharedInstance();
 }
 
 void HuShenViewController::initViewController()
 {
     NotificationCenter* center = &notificationCenter();
+    const Services& s = m_services;
     const auto make = [](auto*& field, qint64 id, auto create) {
         if (field)
             return;
@@ -60,29 +66,21 @@ void HuShenViewController::initViewController()
         field->setupControllerID(id);
     };
     make(m_guZhiContainerController, GuZhiTab,
-         [&] { return new GuZhiContainerController(nullptr, center, m_parts, m_customInfo); });
+         [&] { return new GuZhiContainerController(nullptr, center, s.parts, s.customInfo); });
     make(m_huShenAStockContainerController, HuShenTab,
-         [&] { return new HuShenAStockContainerController(nullptr, center, m_parts, m_customInfo); });
+         [&] { return new HuShenAStockContainerController(nullptr, center, s.parts, s.customInfo); });
     make(m_banKuaiReDianContainerController, BanKuaiReDianTab,
-         [&] { return new BanKuaiReDianContainerController(nullptr, center, m_parts, m_customInfo); });
-    make(m_gangGuContainerController, GangGuTab, [this] { return makeGangGuContainer(); });
-    make(m_meiGuContainerController, MeiGuTab, [this] { return makeMeiGuContainer(); });
+         [&] { return new BanKuaiReDianContainerController(nullptr, center, s.parts, s.customInfo); });
+    make(m_gangGuContainerController, GangGuTab, [&] {
+        return new GangGuContainerController(nullptr, center, s.parts, s.customInfo, s.endpoints, s.urls);
+    });
+    make(m_meiGuContainerController, MeiGuTab, [&] { return new MeiGuContainerController(nullptr, center, s.parts); });
     setContainers({m_huShenAStockContainerController, m_banKuaiReDianContainerController, m_guZhiContainerController,
                    m_gangGuContainerController, m_meiGuContainerController});
     // Unlike the other flags: only a customised build reads it, and its default hides.
     const CustomInfo& custom = customInfo();
     if (custom.isQSCustomizedVersion() && custom.getBooleanValueOfKey(u"HIDEMG"_s, true))
         m_meiGuStockBtn->setHidden(true);
-}
-
-QVBaseViewController* HuShenViewController::makeGangGuContainer()
-{
-    return new QVBaseViewController(nullptr, &notificationCenter());
-}
-
-QVBaseViewController* HuShenViewController::makeMeiGuContainer()
-{
-    return new QVBaseViewController(nullptr, &notificationCenter());
 }
 
 void HuShenViewController::initToolBarItems()

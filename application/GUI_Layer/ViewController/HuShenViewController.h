@@ -5,8 +5,12 @@
 class BanKuaiReDianContainerController;
 class ContainerPartsFactory;
 class CustomInfo;
+class Endpoints;
+class GangGuContainerController;
 class GuZhiContainerController;
 class HuShenAStockContainerController;
+class MeiGuContainerController;
+class UrlOpener;
 
 // The market page: five containers under a menu of five buttons, at tabs 0 A shares and funds,
 // 1 hot sectors, 2 indices, 3 Hong Kong stocks and 4 US stocks, built once at load; the page
@@ -24,9 +28,18 @@ class HuShenViewController : public ContainerMenuPage
 public:
     enum Tab : quint64 { HuShenTab = 0, BanKuaiReDianTab = 1, GuZhiTab = 2, GangGuTab = 3, MeiGuTab = 4 };
 
-    // Null services: the shared ones; the containers get both.
-    explicit HuShenViewController(QObject* parent = nullptr, NotificationCenter* center = nullptr,
-                                  ContainerPartsFactory* parts = nullptr, const CustomInfo* customInfo = nullptr);
+    // What the containers are given; null members: the shared ones.
+    struct Services
+    {
+        ContainerPartsFactory* parts = nullptr;
+        const CustomInfo* customInfo = nullptr;
+        // The Hong Kong container's feedback link.
+        const Endpoints* endpoints = nullptr;
+        UrlOpener* urls = nullptr;
+    };
+
+    explicit HuShenViewController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
+    HuShenViewController(QObject* parent, NotificationCenter* center, const Services& services);
     ~HuShenViewController() override;
 
     void viewDidLoad() override;
@@ -55,8 +68,8 @@ public:
         return m_banKuaiReDianContainerController;
     }
     GuZhiContainerController* guZhiContainerController() const { return m_guZhiContainerController; }
-    QVBaseViewController* gangGuContainerController() const { return m_gangGuContainerController; }
-    QVBaseViewController* meiGuContainerController() const { return m_meiGuContainerController; }
+    GangGuContainerController* gangGuContainerController() const { return m_gangGuContainerController; }
+    MeiGuContainerController* meiGuContainerController() const { return m_meiGuContainerController; }
 
 protected:
     void addMenuButtons(QVBaseView* bar) override;
@@ -66,12 +79,8 @@ private:
     void initToolBarItems();
     void showContainer(Tab tab, QVButton* button);
     const CustomInfo& customInfo() const;
-    // Made in place of the Hong Kong and US containers until they land.
-    QVBaseViewController* makeGangGuContainer();
-    QVBaseViewController* makeMeiGuContainer();
 
-    ContainerPartsFactory* m_parts;
-    const CustomInfo* m_customInfo;
+    Services m_services;
     QPointer<QVButton> m_huShenBtn;
     QPointer<QVButton> m_banKuaiReDianBtn;
     QPointer<QVButton> m_guZhiBtn;
@@ -80,6 +89,6 @@ private:
     HuShenAStockContainerController* m_huShenAStockContainerController = nullptr;
     BanKuaiReDianContainerController* m_banKuaiReDianContainerController = nullptr;
     GuZhiContainerController* m_guZhiContainerController = nullptr;
-    QVBaseViewController* m_gangGuContainerController = nullptr;
-    QVBaseViewController* m_meiGuContainerController = nullptr;
+    GangGuContainerController* m_gangGuContainerController = nullptr;
+    MeiGuContainerController* m_meiGuContainerController = nullptr;
 };

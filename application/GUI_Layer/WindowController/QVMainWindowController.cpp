@@ -398,7 +398,8 @@ void QVMainWindowController::initViewController()
     };
     page(m_ziXuanGuViewController, ZiXuanGu);
     page(m_geGuViewController, GeGu);
-    page(m_huShenViewController, HuShen, m_with.marketParts, &m_customInfo);
+    page(m_huShenViewController, HuShen,
+         HuShenViewController::Services{m_with.marketParts, &m_customInfo, &m_endpoints, &m_urls});
     page(m_xuanGuViewController, XuanGu);
     if (!m_jiaoYiViewController) {
         page(m_jiaoYiViewController, JiaoYi);
