@@ -21,6 +21,7 @@
 #include "Fixtures.h"
 #include "QStringPrinting.h"
 #include "RecordingGangGuList.h"
+#include "UrlOpenerCapture.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -68,11 +69,8 @@ struct HongKongContainer
     WrittenCustomisation custom;
     QTemporaryDir dir;
     Endpoints endpoints = Endpoints::load(QString());
-    QList<QUrl> opened;
-    UrlOpener urls{[this](const QUrl& url) {
-        opened.append(url);
-        return true;
-    }};
+    UrlOpener urls;
+    UrlOpenerCapture browser{urls};
     QVariantList titles;
     std::unique_ptr<GangGuContainerController> controller;
 };
@@ -202,7 +200,7 @@ TEST(GangGuContainerController, OtherBuildsLinkExactlyTheFeedbackWordsToTheFeedb
 
     emit tips->linkActivated(links.first().format.anchorHref());
     emit tips->linkActivated(u"http://elsewhere.example/liuyan/new/wen"_s);
-    EXPECT_EQ(c.opened, QList<QUrl>{QUrl(feedback)}) << "only the configured address is opened";
+    EXPECT_EQ(c.browser.urls(), QList<QUrl>{QUrl(feedback)}) << "only the configured address is opened";
 }
 
 TEST(GangGuContainerController, HyperlinkEscapesTheTextAndTheAddress)

@@ -12,12 +12,14 @@
 #include "Public/CustomInfo.h"
 
 #include <QLabel>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int TipsHeight = 24;
+constexpr int TipsIndent = 8;
 constexpr int LinkLength = 4;
 // The link ends one character before the text does.
 constexpr int LinkStartFromEnd = 5;
@@ -167,6 +169,7 @@ void GangGuContainerController::initViewForTips()
     field->setOpenExternalLinks(false);
     field->setAutoFillBackground(false);
     field->setAttribute(Qt::WA_TranslucentBackground);
+    field->setIndent(TipsIndent);
     QFont font = field->font();
     font.setPixelSize(13);
     field->setFont(font);

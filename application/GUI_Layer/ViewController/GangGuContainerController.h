@@ -3,7 +3,6 @@
 #include "GUI_Layer/ViewController/MarketContainerController.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QVariantList>
 
 #include <functional>
@@ -11,6 +10,7 @@
 class CustomInfo;
 class Endpoints;
 class QLabel;
+class QUrl;
 class UrlOpener;
 
 // The market page's Hong Kong container: all, main-board and growth-board Hong Kong lists in a
