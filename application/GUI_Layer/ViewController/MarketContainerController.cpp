@@ -15,14 +15,6 @@ namespace {
 
 constexpr double MenuCornerRadius = 3.0;
 
-QVBaseView* areaIn(QWidget* view, const QRectF& frame, unsigned resizingMask)
-{
-    auto* area = new QVBaseView(view);
-    FrameConversion::place(area, frame);
-    AutoresizingMask::set(area, resizingMask);
-    return area;
-}
-
 } // namespace
 
 MarketContainerController::MarketContainerController(const RightChartColumn::Setup& column, QObject* parent,
@@ -50,12 +42,12 @@ MarketContainerController::Frame MarketContainerController::frameLayout()
     // The list area and the menu bar take a change of width, the column keeps its width at the
     // right edge, and the areas below the menu bar take a change of height.
     using namespace AutoresizingMask;
-    frame.topView = areaIn(frame.view, QRectF(0, listHeight, ContainerWidth, MenuBarHeight),
-                           FlexibleWidth | FlexibleBottomMargin);
-    frame.viewForTable =
-        areaIn(frame.view, QRectF(0, 0, ContainerWidth - ColumnWidth, listHeight), FlexibleWidth | FlexibleHeight);
-    frame.rightView = areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight),
-                             FlexibleLeftMargin | FlexibleHeight);
+    frame.topView = QVBaseView::areaIn(frame.view, QRectF(0, listHeight, ContainerWidth, MenuBarHeight),
+                                       FlexibleWidth | FlexibleBottomMargin);
+    frame.viewForTable = QVBaseView::areaIn(frame.view, QRectF(0, 0, ContainerWidth - ColumnWidth, listHeight),
+                                            FlexibleWidth | FlexibleHeight);
+    frame.rightView = QVBaseView::areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight),
+                                         FlexibleLeftMargin | FlexibleHeight);
     return frame;
 }
 

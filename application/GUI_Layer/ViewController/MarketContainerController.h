@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUI_Layer/AppKit/QVBaseViewController.h"
+#include "GUI_Layer/ViewController/ChartColumnContainer.h"
 #include "GUI_Layer/ViewController/RightChartColumn.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ class QVTabbarController;
 // width at the right edge.
 //
 // Contract: GUI thread only.
-class MarketContainerController : public QVBaseViewController
+class MarketContainerController : public QVBaseViewController, public ChartColumnContainer
 {
     Q_OBJECT
 
@@ -55,11 +56,11 @@ public:
     void resetSubViewsThemeToBlack();
 
     // The right column's operations that the market page uses.
-    void setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block);
+    void setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block) override;
     RightChartColumn::TitleBlock reloadFSTitleBlock() const;
-    bool shouldChangeRightViewState() const;
-    void setShouldChangeRightViewState(bool pending);
-    void showAndHideRightView();
+    bool shouldChangeRightViewState() const override;
+    void setShouldChangeRightViewState(bool pending) override;
+    void showAndHideRightView() override;
     // The pending toggle, run first when the container appears.
     void viewWillAppear();
 
