@@ -58,6 +58,9 @@ inline constexpr long AShareIntraday = 311;
 inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
 inline constexpr long FundIntraday = AShareIntraday;
 inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
+// The US stock page's intraday chart: its curve, and its snapshot under twice the id.
+inline constexpr long MeiGuIntraday = 14185;
+inline constexpr long MeiGuIntradaySnapshot = 2 * MeiGuIntraday;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
@@ -122,9 +125,11 @@ inline constexpr std::array Fixed = {
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,
+    MeiGuIntraday,
     StockNews,               IndustryNews,            UsAnnouncementNews,      IndexFuturesNews,
     MarketCommentaryNews,    MarketHeadlineNews,      FuturesTopIndex,         ChartPushAdd,
-    ChartPushDelete,         ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
+    ChartPushDelete,         MeiGuIntradaySnapshot,
+    ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
     IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,
     SmallKLineRefreshD,      CodeListBlock,           CodeListAllCodes,        HistoryIntraday,
     StatusBarShanghaiIndex,  StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,
