@@ -613,12 +613,7 @@ TEST(AGuPageContainerController, F9FromAnotherPageSwitchesToTheDiagnosisAndTheKe
 TEST(AGuPageContainerController, NewWindowsOfThePagesGoToTheBrowserForHttpAndHttpsOnly)
 {
     ModePage p(&FamilyMenuOutlets::geguZiliaoBtn);
-    UrlOpenerCapture browser;
-    for (const QString& address : {u"https://www.qovan.example/f10/600000"_s, u"http://127.0.0.1:9/a"_s,
-                                   u"file:///etc/passwd"_s, u"qovantest://launch?secret=2"_s, u"javascript:alert(1)"_s})
-        p.doubles.webView->raiseNewWindow(QUrl(address));
-    EXPECT_EQ(browser.urls(),
-              QList<QUrl>({QUrl(u"https://www.qovan.example/f10/600000"_s), QUrl(u"http://127.0.0.1:9/a"_s)}));
+    family_page::expectNewWindowsGoToTheBrowserForHttpAndHttpsOnly(p, u"https://www.qovan.example/f10/600000"_s);
 }
 
 // ---- Ex-rights end to end

@@ -103,11 +103,7 @@ TEST(AGuPageContainerController, TheNewsListIsReloadedOnlyWhileItIsVisible)
 TEST(AGuPageContainerController, AnEmptyMarketChangesNothing)
 {
     AGuPage p;
-    const qsizetype removals = p.service.removals().size();
-    p.show(u"600000"_s, QString());
-    p.show(u"600000"_s, u""_s);
-    EXPECT_TRUE(p.doubles.log.isEmpty());
-    EXPECT_EQ(p.service.removals().size(), removals);
+    family_page::expectAnEmptyMarketChangesNothing(p, u"600000"_s);
 }
 
 TEST(AGuPageContainerController, TitleDataOfAnotherStockIsNotKept)

@@ -123,28 +123,14 @@ TEST(MeiGuPageContainerController, APageUpdateCallsThePanelsInTheUSOrder)
 {
     MeiGuPage p;
     p.show(u"AAPL"_s, u"UNQS"_s);
-    EXPECT_EQ(p.ticksAndPanels(),
-              QStringList({u"fenshi deleteOrder"_s,
-                           u"fenshi remove"_s,
-                           u"kline deleteOrder"_s,
-                           u"kline remove"_s,
-                           u"top deleteOrder"_s,
-                           u"top remove"_s,
-                           u"ticks deleteOrder"_s,
-                           u"ticks remove"_s,
-                           u"top deleteOrder"_s,
-                           u"top remove"_s,
-                           u"top clearCacheDataAndReset"_s, // the US panel's resetPankouItem
-                           u"top requestForStateData AAPL UNQS"_s,
-                           u"ticks deleteOrder"_s,
-                           u"ticks setStockCode AAPL"_s,
-                           u"ticks setMarket UNQS"_s,
-                           u"ticks remove"_s,
-                           u"ticks requestForDealDetailData AAPL UNQS"_s,
-                           u"ticks order"_s,
-                           u"fenshi deleteOrder"_s,
-                           u"fenshi requestData AAPL UNQS"_s,
-                           u"top changeUpdateSelfStockButtonState"_s}));
+    // As the A-share page up to the top panel's request; its reset is the US panel's resetPankouItem.
+    QStringList expected = family_page::updateCalls(u"AAPL UNQS"_s).mid(0, 12);
+    expected << u"ticks deleteOrder"_s << u"ticks setStockCode AAPL"_s << u"ticks setMarket UNQS"_s
+             << u"ticks remove"_s << u"ticks requestForDealDetailData AAPL UNQS"_s << u"ticks order"_s
+             << u"fenshi deleteOrder"_s << u"fenshi requestData AAPL UNQS"_s
+             << u"top changeUpdateSelfStockButtonState"_s;
+    ASSERT_EQ(expected.at(11), u"top requestForStateData AAPL UNQS"_s);
+    EXPECT_EQ(p.ticksAndPanels(), expected);
     EXPECT_EQ(p.newsRequests().constLast(), u"news requestForNewsTable AAPL UNQS"_s);
     EXPECT_TRUE(p.doubles.top->updateSelfStockBtn()->isEnabled());
 }
@@ -196,11 +182,7 @@ TEST(MeiGuPageContainerController, TheRelatedQuotesButtonIsNeverWired)
 TEST(MeiGuPageContainerController, AnEmptyMarketChangesNothing)
 {
     MeiGuPage p;
-    const qsizetype removals = p.service.removals().size();
-    p.show(u"AAPL"_s, QString());
-    p.show(u"AAPL"_s, u""_s);
-    EXPECT_TRUE(p.doubles.log.isEmpty());
-    EXPECT_EQ(p.service.removals().size(), removals);
+    family_page::expectAnEmptyMarketChangesNothing(p, u"AAPL"_s);
 }
 
 TEST(MeiGuPageContainerController, NullArgumentsChangeNothing)
@@ -415,13 +397,7 @@ TEST(MeiGuPageContainerController, NewWindowsOfTheProfileGoToTheBrowserForHttpAn
 {
     ApplePage p;
     p.us().geGuZiliaoBtn()->click();
-    ASSERT_NE(p.doubles.webView, nullptr);
-    UrlOpenerCapture browser;
-    for (const QString& address : {u"https://www.qovan.example/f10/AAPL"_s, u"http://127.0.0.1:9/a"_s,
-                                   u"file:///etc/passwd"_s, u"qovantest://launch?secret=2"_s, u"javascript:alert(1)"_s})
-        p.doubles.webView->raiseNewWindow(QUrl(address));
-    EXPECT_EQ(browser.urls(),
-              QList<QUrl>({QUrl(u"https://www.qovan.example/f10/AAPL"_s), QUrl(u"http://127.0.0.1:9/a"_s)}));
+    family_page::expectNewWindowsGoToTheBrowserForHttpAndHttpsOnly(p, u"https://www.qovan.example/f10/AAPL"_s);
 }
 
 // ---- News, themes, leaving the screen
