@@ -117,6 +117,26 @@ TEST(MeiGuPageContainerController, TheIntradayChartRequestsUnder14185)
         << "the cancel, then the snapshot and the curve";
 }
 
+TEST(MeiGuPageContainerController, BuildingTheViewsAgainMakesNoChildAndNoConnectionTwice)
+{
+    ApplePage p;
+    MeiGuPageContainerController& c = p.us();
+    const std::vector<const void*> before{c.fenshiTitleView(), c.fenshiGraphView(),   c.klineGraphView(),
+                                          c.fenshiStateCtrlVC(), c.klineStateCtrlVC(), c.relativeCtrlVC(),
+                                          c.relativeNewsVC(),  c.panKouContainerController(),
+                                          c.rightTopViewController(), c.rightBottomViewController()};
+    c.initDetailViews();
+    const std::vector<const void*> after{c.fenshiTitleView(), c.fenshiGraphView(),   c.klineGraphView(),
+                                         c.fenshiStateCtrlVC(), c.klineStateCtrlVC(), c.relativeCtrlVC(),
+                                         c.relativeNewsVC(),  c.panKouContainerController(),
+                                         c.rightTopViewController(), c.rightBottomViewController()};
+    EXPECT_EQ(after, before);
+    p.doubles.news->view()->hide();
+    p.doubles.log.clear();
+    p.bar().xinWenZiXunBtn()->click();
+    EXPECT_EQ(p.newsRequests(), QStringList{u"news requestForNewsTable AAPL UNQS"_s});
+}
+
 // ---- Page update
 
 TEST(MeiGuPageContainerController, APageUpdateCallsThePanelsInTheUSOrder)

@@ -118,7 +118,7 @@ void MeiGuPageContainerController::initMemberVariables()
     setRightDeltaX(column ? FrameConversion::frame(column).width() : 0);
 }
 
-// The right toggle names both columns at first: the left one goes with the page host's toggle.
+// At first the right toggle's tip names both side columns.
 void MeiGuPageContainerController::initBtns()
 {
     if (QPushButton* left = leftPageCtrlBtn()) {
