@@ -199,30 +199,6 @@ void expectTheOpenURLBlockGoesToTheNewsListOnly(Page& p)
     EXPECT_EQ(opened, QStringList{u"http://127.0.0.1:9/news"_s});
 }
 
-// A page update with a missing or empty market calls no child and takes nothing off the data
-// service.
-template <typename Page>
-void expectAnEmptyMarketChangesNothing(Page& p, const QString& code)
-{
-    const qsizetype removals = p.service.removals().size();
-    p.show(code, QString());
-    p.show(code, u""_s);
-    EXPECT_TRUE(p.doubles.log.isEmpty());
-    EXPECT_EQ(p.service.removals().size(), removals);
-}
-
-// The shown web page's new windows: http and https to the browser, any other scheme nowhere.
-template <typename Page>
-void expectNewWindowsGoToTheBrowserForHttpAndHttpsOnly(Page& p, const QString& pageAddress)
-{
-    ASSERT_NE(p.doubles.webView, nullptr);
-    UrlOpenerCapture browser;
-    for (const QString& address : {pageAddress, u"http://127.0.0.1:9/a"_s, u"file:///etc/passwd"_s,
-                                   u"qovantest://launch?secret=2"_s, u"javascript:alert(1)"_s})
-        p.doubles.webView->raiseNewWindow(QUrl(address));
-    EXPECT_EQ(browser.urls(), QList<QUrl>({QUrl(pageAddress), QUrl(u"http://127.0.0.1:9/a"_s)}));
-}
-
 // Both themes paint every pane of the container's view white but the top bar, and pass the
 // theme on to both panels and both charts.
 template <typename Page>

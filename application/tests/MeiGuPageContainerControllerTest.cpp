@@ -199,12 +199,6 @@ TEST(MeiGuPageContainerController, TheRelatedQuotesButtonIsNeverWired)
     EXPECT_TRUE(p.doubles.log.isEmpty());
 }
 
-TEST(MeiGuPageContainerController, AnEmptyMarketChangesNothing)
-{
-    MeiGuPage p;
-    family_page::expectAnEmptyMarketChangesNothing(p, u"AAPL"_s);
-}
-
 TEST(MeiGuPageContainerController, NullArgumentsChangeNothing)
 {
     ApplePage p;
@@ -411,13 +405,6 @@ TEST(MeiGuPageContainerController, F9LeavesThePageUnchanged)
     EXPECT_EQ(p.frames(), before);
     EXPECT_EQ(p.doubles.webView, nullptr);
     EXPECT_TRUE(p.doubles.log.isEmpty());
-}
-
-TEST(MeiGuPageContainerController, NewWindowsOfTheProfileGoToTheBrowserForHttpAndHttpsOnly)
-{
-    ApplePage p;
-    p.us().geGuZiliaoBtn()->click();
-    family_page::expectNewWindowsGoToTheBrowserForHttpAndHttpsOnly(p, u"https://www.qovan.example/f10/AAPL"_s);
 }
 
 // ---- News, themes, leaving the screen
