@@ -61,6 +61,9 @@ inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
 // The US stock page's intraday chart: its curve, and its snapshot under twice the id.
 inline constexpr long MeiGuIntraday = 14185;
 inline constexpr long MeiGuIntradaySnapshot = 2 * MeiGuIntraday;
+// The HK and major-index page's intraday chart shares them too.
+inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
+inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;

@@ -12,6 +12,7 @@
 #include "QVPageBaseViewController.h"
 #include "GUI_Layer/ViewController/ExRightSwitchDelegate.h"
 #include "GUI_Layer/ViewController/GeGuSubMenuDelegate.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 #include "Public/EnvironmentVariablesManager.h"
 
 #include <QPointer>
@@ -199,7 +200,7 @@ public:
     virtual void geguClick(QObject* sender);
     virtual void zhenGuClick(QObject* sender);
     // The state bar of the shown chart into the state strip.
-    void resetFenShiKLineStateControlView(QWidget* control);
+    virtual void resetFenShiKLineStateControlView(QWidget* control);
     // The header follows the mode and the right column.
     virtual void changeFKTitleState();
     // Made on first use; the container answers its pages' new-window requests.
@@ -357,6 +358,20 @@ protected:
     virtual bool startsWithEmptyStock() const { return true; }
     // The top panel's part of a page update: cancelled, off the data service, reset, asked.
     void reloadTopPanel();
+
+    // ---- Families with a right column but no bottom pane (the HK and major-index page).
+    // Whether the right column makes the state strip as wide as the bottom pane (else the strip
+    // widens by itself).
+    virtual bool stateStripFollowsBottomPane() const { return true; }
+    // The holder and the top panel as for every family, and below them the family's own bottom
+    // panel (one that is no tick list), each made once.
+    template <typename Bottom, typename MakeBottom>
+    void placeRightColumnPanels(std::unique_ptr<Bottom>& bottom, MakeBottom makeBottom)
+    {
+        if (m_children.makeHolder && m_children.makeTopPanel)
+            placeRightColumn(m_outlets.rightBottomView, m_holder, m_children.makeHolder, m_topPanel,
+                             m_children.makeTopPanel, bottom, std::move(makeBottom));
+    }
 
 private:
     // A menu may be calling its container from its own selection: it goes once that returns.

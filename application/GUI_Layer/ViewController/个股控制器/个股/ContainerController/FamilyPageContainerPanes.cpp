@@ -83,6 +83,7 @@ PageContainerPanes FamilyPageContainerController::currentPanes() const
 {
     PageContainerPanes panes(paneFrames(), toggleFaces(), m_rightDeltaX);
     panes.setStatisticsStep(statisticsStep());
+    panes.setStateStripFollowsBottomPane(stateStripFollowsBottomPane());
     return panes;
 }
 

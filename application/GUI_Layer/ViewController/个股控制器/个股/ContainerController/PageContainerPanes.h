@@ -91,6 +91,10 @@ public:
     void setStatisticsStep(double step) { m_statisticsStep = step; }
     static QString statisticsToolTip(bool expanded); // "点击收起面板" / "点击查看更多数据"
 
+    // ---- Families without a bottom pane (the HK and major-index page): the right column widens
+    // the state strip by its own width instead of making it as wide as the bottom pane.
+    void setStateStripFollowsBottomPane(bool follows) { m_stateStripFollowsBottomPane = follows; }
+
     // Web pages replacing the charts (changeFrameFromFK) and the charts coming back
     // (changeFrameFromGeGuZiLiao); each ends with changeRelativeNewsViewFrame. The right toggle
     // is hidden exactly while a web page is up, so entering again from a web page, or leaving
@@ -108,4 +112,5 @@ private:
     PageContainerToggleFaces m_faces;
     double m_rightDeltaX;
     double m_statisticsStep = StatisticsStep;
+    bool m_stateStripFollowsBottomPane = true;
 };
