@@ -24,6 +24,13 @@ inline constexpr long SectorIntraday = 221;
 inline constexpr long SectorMemberIntraday = 222;
 inline constexpr long SectorIntradaySnapshot = 2 * SectorIntraday;
 inline constexpr long SectorMemberIntradaySnapshot = 2 * SectorMemberIntraday;
+// The Hong Kong and US containers' right columns, likewise.
+inline constexpr long GangGuIntraday = 242001;
+inline constexpr long GangGuKLine = 242002;
+inline constexpr long GangGuIntradaySnapshot = 2 * GangGuIntraday;
+inline constexpr long MeiGuIntraday = 241001;
+inline constexpr long MeiGuKLine = 241002;
+inline constexpr long MeiGuIntradaySnapshot = 2 * MeiGuIntraday;
 // Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
 // page charts keep the default; the market pages' small charts use 212, 242, 241002 and
 // 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
@@ -59,8 +66,8 @@ inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
 inline constexpr long FundIntraday = AShareIntraday;
 inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
 // The US stock page's intraday chart: its curve, and its snapshot under twice the id.
-inline constexpr long MeiGuIntraday = 14185;
-inline constexpr long MeiGuIntradaySnapshot = 2 * MeiGuIntraday;
+inline constexpr long MeiGuPageIntraday = 14185;
+inline constexpr long MeiGuPageIntradaySnapshot = 2 * MeiGuPageIntraday;
 // The HK and major-index page's intraday chart shares them too.
 inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
 inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
@@ -128,14 +135,15 @@ inline constexpr std::array Fixed = {
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,
-    MeiGuIntraday,
+    MeiGuPageIntraday,
     StockNews,               IndustryNews,            UsAnnouncementNews,      IndexFuturesNews,
     MarketCommentaryNews,    MarketHeadlineNews,      FuturesTopIndex,         ChartPushAdd,
-    ChartPushDelete,         MeiGuIntradaySnapshot,
+    ChartPushDelete,         MeiGuPageIntradaySnapshot,
     ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
-    IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,
+    IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   MeiGuIntraday,
+    MeiGuKLine,              SmallKLineRefreshC,      GangGuIntraday,          GangGuKLine,
     SmallKLineRefreshD,      CodeListBlock,           CodeListAllCodes,        HistoryIntraday,
-    StatusBarShanghaiIndex,  StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,
+    MeiGuIntradaySnapshot,   GangGuIntradaySnapshot,  StatusBarShanghaiIndex,  StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,
     AShareTopShares,         AShareTopNetAssets,      NewsTree,                TickSnapshot,
     TickHistory,             FundTopSnapshot,         TickPushDelete,          FuturesTickPushDelete,
     FundTickPushDelete,      CapitalFlowSnapshot,     GangGuTop1,              GangGuTop2,

@@ -58,7 +58,7 @@ TEST(MeiGuPageContainerController, ShowsAUSStockFromTheServerInTheIntradayThenTh
 
     container.riBtn()->click();
     ASSERT_NE(kline, nullptr);
-    EXPECT_TRUE(live.waitForChartsOf(u"AAPL"_s, QuoteInstanceIds::MeiGuIntraday, QuoteInstanceIds::KLineDefault));
+    EXPECT_TRUE(live.waitForChartsOf(u"AAPL"_s, QuoteInstanceIds::MeiGuPageIntraday, QuoteInstanceIds::KLineDefault));
     EXPECT_TRUE(waitFor([&] { return kline->kLineHasData(); }));
     EXPECT_FALSE(kline->isHidden());
 }

@@ -22,7 +22,7 @@ class MeiGuPageContainerController : public FamilyPageContainerController
     Q_OBJECT
 
 public:
-    static constexpr int IntradayInstanceId = QuoteInstanceIds::MeiGuIntraday;
+    static constexpr int IntradayInstanceId = QuoteInstanceIds::MeiGuPageIntraday;
 
     using Parts = FamilyPageParts;
 
