@@ -65,6 +65,9 @@ inline constexpr long AShareIntraday = 311;
 inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
 inline constexpr long FundIntraday = AShareIntraday;
 inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
+// The US stock page's intraday chart: its curve, and its snapshot under twice the id.
+inline constexpr long MeiGuPageIntraday = 14185;
+inline constexpr long MeiGuPageIntradaySnapshot = 2 * MeiGuPageIntraday;
 // The HK and major-index page's intraday chart shares them too.
 inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
 inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
@@ -132,9 +135,11 @@ inline constexpr std::array Fixed = {
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,
+    MeiGuPageIntraday,
     StockNews,               IndustryNews,            UsAnnouncementNews,      IndexFuturesNews,
     MarketCommentaryNews,    MarketHeadlineNews,      FuturesTopIndex,         ChartPushAdd,
-    ChartPushDelete,         ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
+    ChartPushDelete,         MeiGuPageIntradaySnapshot,
+    ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
     IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   MeiGuIntraday,
     MeiGuKLine,              SmallKLineRefreshC,      GangGuIntraday,          GangGuKLine,
     SmallKLineRefreshD,      CodeListBlock,           CodeListAllCodes,        HistoryIntraday,

@@ -7,6 +7,8 @@
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/基金/FundPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/美股/MeiGuPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
 #include "Platform/FrameConversion.h"
@@ -48,6 +50,7 @@ struct AShares
     static constexpr int HolderTop = 360;
     static constexpr auto Cycles = EnvironmentVariablesManager::SingleStock;
     static constexpr bool HasDiagnosis = true;
+    static constexpr int TradingShanghaiHour = 10;
     static QString code() { return u"600000"_s; }
     static QString market() { return u"USHA"_s; }
     static QString foreignCode() { return u"510050"_s; }
@@ -61,10 +64,26 @@ struct Funds
     static constexpr int HolderTop = RightCustomViewController::TopHeight;
     static constexpr auto Cycles = EnvironmentVariablesManager::JiJin;
     static constexpr bool HasDiagnosis = false;
+    static constexpr int TradingShanghaiHour = 10;
     static QString code() { return u"510050"_s; }
     static QString market() { return u"USHJ"_s; }
     static QString foreignCode() { return u"600000"_s; }
     static QString foreignMarket() { return u"USHA"_s; }
+};
+
+struct USStocks
+{
+    using Container = MeiGuPageContainerController;
+    static auto layout() { return fundTestLayout(); }
+    static constexpr int HolderTop = MeiGuPanKouContainerController::TopHeight;
+    static constexpr auto Cycles = EnvironmentVariablesManager::MeiGuSingleStock;
+    static constexpr bool HasDiagnosis = false;
+    // 10:00 in New York.
+    static constexpr int TradingShanghaiHour = 23;
+    static QString code() { return u"AAPL"_s; }
+    static QString market() { return u"UNQS"_s; }
+    static QString foreignCode() { return u"510050"_s; }
+    static QString foreignMarket() { return u"USHJ"_s; }
 };
 
 // A family's container, started and shown, no stock yet.
@@ -129,6 +148,8 @@ struct FamilyName
     template <typename Family>
     static std::string GetName(int)
     {
+        if (std::is_same_v<Family, USStocks>)
+            return "USStocks";
         return std::is_same_v<Family, AShares> ? "AShares" : "Funds";
     }
 };
@@ -138,7 +159,7 @@ class FamilyPageContainerModes : public ::testing::Test
 {
 };
 
-using Families = ::testing::Types<AShares, Funds>;
+using Families = ::testing::Types<AShares, Funds, USStocks>;
 TYPED_TEST_SUITE(FamilyPageContainerModes, Families, FamilyName);
 
 } // namespace
@@ -158,6 +179,8 @@ TYPED_TEST(FamilyPageContainerModes, RefreshingAllModulesClearsTheRefreshFlagAnd
 
 TYPED_TEST(FamilyPageContainerModes, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
 {
+    if (std::is_same_v<TypeParam, USStocks>)
+        GTEST_SKIP() << "the US tick list has no capital flow";
     for (const bool selected : {false, true}) {
         BarePage<TypeParam> p;
         p.doubles.ticks->capitalBtn()->setIsSelected(selected);
@@ -504,7 +527,7 @@ TYPED_TEST(FamilyPageContainerModes, TheExRightsControlShowsForTheFamilysKLinesO
     ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
     SegmentedControl* control = p.kBar().ex_rightSegment();
     EXPECT_FALSE(control->isHidden());
-    for (const auto& [code, market] : {std::pair(u"AAPL"_s, u"UNQS"_s),
+    for (const auto& [code, market] : {std::pair(u"00700"_s, u"UHKM"_s),
                                        std::pair(TypeParam::foreignCode(), TypeParam::foreignMarket())}) {
         p.show(code, market);
         EXPECT_TRUE(control->isHidden()) << market.toStdString();
@@ -514,7 +537,7 @@ TYPED_TEST(FamilyPageContainerModes, TheExRightsControlShowsForTheFamilysKLinesO
         EXPECT_FALSE(control->isHidden());
     }
 
-    p.show(u"AAPL"_s, u"UNQS"_s);
+    p.show(TypeParam::foreignCode(), TypeParam::foreignMarket());
     p.press(&FamilyMenuOutlets::fenshiBtn);
     p.showOwnStock();
     EXPECT_TRUE(control->isHidden()) << "the intraday mode leaves it";
@@ -816,7 +839,7 @@ TYPED_TEST(FamilyPageContainerModes, TheChosenExRightsStateTravelsOnEveryRequest
     RecordingSelfStock selfStock;
     OpenModalRunner modalRunner;
     BarePage<TypeParam> p;
-    login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0));
+    login.setServerTime(shanghaiSeconds(2024, 3, 4, TypeParam::TradingShanghaiHour, 0));
     typename TypeParam::Container::Parts parts = p.parts();
     KlineGraphView* chart = nullptr;
     parts.children.makeKLineChart = [&] {

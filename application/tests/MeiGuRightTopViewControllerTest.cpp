@@ -124,6 +124,22 @@ TEST(MeiGuRightTopViewController, SendsNothingWithoutAStockItCanName)
     EXPECT_EQ(f.panel.panelModel().market(), u"UNQQ"_s);
 }
 
+TEST(MeiGuRightTopViewController, ThePagesResetPutsTheRecordBackAndRedrawsNothing)
+{
+    MeiGuPanelFixture f;
+    f.switchTo(u"AAPL"_s, u"UNQQ"_s);
+    f.reply(QuoteInstanceIds::MeiGuTop1, meiGuSnapshotFields());
+    ASSERT_NE(f.item().nowPrice, u"--"_s);
+    const QString shownPrice = f.panel.nowPriceTF()->text();
+
+    static_cast<PageTopPanel&>(f.panel).clearCacheDataAndReset();
+    EXPECT_EQ(f.item().nowPrice, u"--"_s);
+    EXPECT_EQ(f.item().stockName, u"--"_s);
+    EXPECT_EQ(f.item().shiYingDong, u"亏损"_s);
+    EXPECT_EQ(f.panel.stockNameTF()->text(), u"苹果"_s) << "the fields keep the previous stock until a reply";
+    EXPECT_EQ(f.panel.nowPriceTF()->text(), shownPrice);
+}
+
 TEST(MeiGuRightTopViewController, MergeWorksOutValuesFromTheRecord)
 {
     MeiGuPanelFixture f;

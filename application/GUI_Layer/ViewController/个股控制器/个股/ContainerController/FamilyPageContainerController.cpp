@@ -194,7 +194,7 @@ void FamilyPageContainerController::placeRightColumnPanels()
 {
     if (!m_children.makeHolder || !m_children.makeTopPanel || !m_children.makeTickList)
         return;
-    placeRightColumn(m_outlets.rightBottomView, m_holder, m_children.makeHolder, m_topPanel, m_children.makeTopPanel,
+    placeRightColumn(rightColumnHost(), m_holder, m_children.makeHolder, m_topPanel, m_children.makeTopPanel,
                      m_tickList, m_children.makeTickList);
 }
 
@@ -289,12 +289,7 @@ void FamilyPageContainerController::changeViewStateToGeGu()
 
 void FamilyPageContainerController::reloadDataForGeGuPanKou()
 {
-    if (m_topPanel) {
-        m_topPanel->deleteOrder();
-        removeFromDataService(m_topPanel->dataRequester());
-        m_topPanel->clearCacheDataAndReset();
-        m_topPanel->requestForStateData(stockCode(), market());
-    }
+    reloadTopPanel();
     if (m_tickList) {
         m_tickList->deleteOrder();
         removeFromDataService(m_tickList->dataRequester());
@@ -426,4 +421,21 @@ void FamilyPageContainerController::applyTheme(void (PageTopPanel::*panel)(), vo
         (intraday->*chart)();
     if (PageChart* kline = klineView())
         (kline->*chart)();
+}
+
+// ---- Hooks of the US page
+
+QWidget* FamilyPageContainerController::rightColumnHost()
+{
+    return m_outlets.rightBottomView;
+}
+
+void FamilyPageContainerController::reloadTopPanel()
+{
+    if (!m_topPanel)
+        return;
+    m_topPanel->deleteOrder();
+    removeFromDataService(m_topPanel->dataRequester());
+    m_topPanel->clearCacheDataAndReset();
+    m_topPanel->requestForStateData(stockCode(), market());
 }

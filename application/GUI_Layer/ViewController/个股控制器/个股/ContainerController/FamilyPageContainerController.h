@@ -186,9 +186,9 @@ public:
     void panKouStateFrameChanged();
     void setViewForFKTitleHidden(bool hidden);
     void setFenShiKLineIndexStateControlViewHidden(bool hidden);
-    void changeFrameFromFK();
-    void changeFrameFromGeGuZiLiao();
-    void changeRelativeNewsViewFrame();
+    virtual void changeFrameFromFK();
+    virtual void changeFrameFromGeGuZiLiao();
+    virtual void changeRelativeNewsViewFrame();
 
     // ---- The second-level menu and the chart modes.
     void setErJiMenuState();
@@ -343,13 +343,21 @@ protected:
     // How far the statistics table moves the seam between the right column's panels.
     virtual double statisticsStep() const { return PageContainerPanes::StatisticsStep; }
     // The top panel's statistics click and forum button; both hold the container weakly.
-    void connectTopPanel();
+    virtual void connectTopPanel();
     // The children every family has, each made once and set up, then the intraday mode; the K-line
     // bar's ex-rights segments call exRights.
     void initFamilyChildren(int intradayInstanceId);
     // Wheel events over the web page's holder stop there and never scroll the page.
     void interdictWheelOverWebPage();
     void enableUpdateSelfStockButton();
+
+    // ---- Hooks of the US page (MeiGuPageContainerController).
+    // The view the right column's holder goes into.
+    virtual QWidget* rightColumnHost();
+    // Whether start-up turns a missing code and market into the empty text.
+    virtual bool startsWithEmptyStock() const { return true; }
+    // The top panel's part of a page update: cancelled, off the data service, reset, asked.
+    void reloadTopPanel();
 
     // ---- Families with a right column but no bottom pane (the HK and major-index page).
     // Whether the right column makes the state strip as wide as the bottom pane (else the strip

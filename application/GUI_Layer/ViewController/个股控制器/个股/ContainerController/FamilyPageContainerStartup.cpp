@@ -105,7 +105,7 @@ void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
     }
     placeSwitchBar();
     placeBottomPane();
-    if (stockCode().isNull() || market().isNull()) {
+    if (startsWithEmptyStock() && (stockCode().isNull() || market().isNull())) {
         setStockCode(u""_s);
         setMarket(u""_s);
     }

@@ -16,6 +16,9 @@ public:
     virtual void requestForDealDetailData(const QString& code, const QString& market) = 0;
     virtual void order() = 0;
     virtual void deleteOrder() = 0;
+    // The stock whose ticks the list takes, before a request.
+    virtual void setStockCode(const QString& code) = 0;
+    virtual void setMarket(const QString& market) = 0;
     virtual void clearCacheDataAndReset() = 0;
     // The capital-flow switch; null for lists without one.
     virtual QVButton* capitalBtn() const = 0;

@@ -28,6 +28,8 @@ public:
     MeiGuRightTopModel& panelModel() const;
     // The record back to its start; the fields keep their texts until the next reply.
     void resetPankouItem();
+    // The panel's reset before a new stock is resetPankouItem.
+    void clearCacheDataAndReset() override { resetPankouItem(); }
     void postFKTitleNotification();
 
     QVBaseView* biaoTouView() const { return m_biaoTouView; }
