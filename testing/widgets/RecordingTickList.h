@@ -9,7 +9,8 @@
 
 // The tick-list double: "ticks deleteOrder", "ticks clearCacheDataAndReset",
 // "ticks requestForDealDetailData 600000 USHA", "ticks order", "ticks capitalBtnClicked",
-// "ticks scrollDealDetailsToLastRow", themes, in a shared log. Its capital button is selectable.
+// "ticks scrollDealDetailsToLastRow", "ticks setStockCode IF2412", "ticks setMarket UIFF",
+// "ticks initObjects", themes, in a shared log. Its capital button is selectable.
 class RecordingTickList : public PageTickList
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     void scrollDealDetailsToLastRow() override { note(QStringLiteral("scrollDealDetailsToLastRow")); }
     void resetThemeToWhite() override { note(QStringLiteral("resetThemeToWhite")); }
     void resetThemeToBlack() override { note(QStringLiteral("resetThemeToBlack")); }
+    void setStockCode(const QString& code) override { note(QStringLiteral("setStockCode ") + code); }
+    void setMarket(const QString& market) override { note(QStringLiteral("setMarket ") + market); }
+    void initObjects() override { note(QStringLiteral("initObjects")); }
 
     RecordingRequester requester{QStringLiteral("ticks")};
 

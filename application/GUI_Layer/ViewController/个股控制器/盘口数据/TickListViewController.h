@@ -42,11 +42,11 @@ public:
     void order() override;
     // Cancels the tick pushes, and the pie's when the list has one.
     void deleteOrder() override;
-    void setStockCode(const QString& code);
-    void setMarket(const QString& market);
+    void setStockCode(const QString& code) override;
+    void setMarket(const QString& market) override;
     // The A-share and fund lists' reset: no rows, no previous close, nothing accepted.
     void clearCacheDataAndReset() override;
-    void initObjects();
+    void initObjects() override;
     int getDealDetailTableRowsNumber() const;
     void scrollDealDetailsToLastRow() override;
 

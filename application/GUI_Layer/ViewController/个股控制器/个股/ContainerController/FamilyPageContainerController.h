@@ -350,6 +350,18 @@ protected:
     void interdictWheelOverWebPage();
     void enableUpdateSelfStockButton();
 
+    // ---- Traits of the index-futures family; the defaults are the A-share page's.
+    // The top slot's height above which the statistics table counts as expanded.
+    virtual double statisticsCollapsedAbove() const { return PageContainerPanes::StatisticsCollapsedAbove; }
+    // Whether the tick list also scrolls to its last row after the statistics table expands.
+    virtual bool scrollsTicksAfterStatisticsExpand() const { return true; }
+    // Whether the K-line bar's ex-rights segments call the container.
+    virtual bool bindsExRightControl() const { return true; }
+    // Whether the top panel's forum button opens the forum page.
+    virtual bool opensForumPage() const { return true; }
+    // Whether a theme change reaches the right column's panels (the charts always get it).
+    virtual bool passesThemeToPanels() const { return true; }
+
 private:
     // A menu may be calling its container from its own selection: it goes once that returns.
     template <typename Menu>

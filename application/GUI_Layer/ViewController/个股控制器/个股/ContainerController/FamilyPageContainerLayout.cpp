@@ -71,7 +71,8 @@ void buildMenu(QVBaseView* bar, FamilyPageContainerLayout::Menu items, FamilyMen
     menu.subMenuBtn->setText(u"▾"_s);
     FrameConversion::place(menu.subMenuBtn, QRectF(x, 0, 18, bar->height()));
     x += 18;
-    menu.geguZiliaoBtn = menuItem(bar, u"个股资料"_s, x, 72);
+    if (items != FamilyPageContainerLayout::Menu::ChartsOnly)
+        menu.geguZiliaoBtn = menuItem(bar, u"个股资料"_s, x, 72);
     if (items == FamilyPageContainerLayout::Menu::ChartsAndDiagnosis)
         menu.zhenGuBtn = menuItem(bar, u"诊股"_s, x, MenuItemWidth);
 }

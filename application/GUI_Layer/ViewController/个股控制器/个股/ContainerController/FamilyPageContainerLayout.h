@@ -21,6 +21,7 @@ public:
     {
         Charts,             // intraday, K-lines and the company profile
         ChartsAndDiagnosis, // and the diagnosis
+        ChartsOnly,         // intraday and K-lines, no web page
     };
 
     struct Geometry

@@ -89,6 +89,8 @@ public:
     // step. Returns whether it is now expanded.
     bool toggleStatistics();
     void setStatisticsStep(double step) { m_statisticsStep = step; }
+    // A family's own threshold in place of 359.
+    void setStatisticsCollapsedAbove(double height) { m_statisticsCollapsedAbove = height; }
     static QString statisticsToolTip(bool expanded); // "点击收起面板" / "点击查看更多数据"
 
     // Web pages replacing the charts (changeFrameFromFK) and the charts coming back
@@ -108,4 +110,5 @@ private:
     PageContainerToggleFaces m_faces;
     double m_rightDeltaX;
     double m_statisticsStep = StatisticsStep;
+    double m_statisticsCollapsedAbove = StatisticsCollapsedAbove;
 };

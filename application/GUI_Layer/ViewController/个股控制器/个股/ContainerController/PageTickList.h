@@ -24,4 +24,9 @@ public:
     virtual void scrollDealDetailsToLastRow() = 0;
     virtual void resetThemeToWhite() = 0;
     virtual void resetThemeToBlack() = 0;
+
+    // ---- What the index-futures family calls before its request: the stock, then its reset.
+    virtual void setStockCode(const QString& code) { Q_UNUSED(code); }
+    virtual void setMarket(const QString& market) { Q_UNUSED(market); }
+    virtual void initObjects() {}
 };

@@ -26,7 +26,7 @@ public:
 
     GangGuZhiShuRightTopModel& panelModel() const { return *m_data; }
     // The container's reset before each request: the kept values empty, the shown texts stay.
-    void initObjects();
+    void initObjects() override;
 
     QVBaseView* biaoTouView() const { return m_biaoTouView; }
     QLabel* indexName() const { return m_indexName; }
