@@ -42,6 +42,12 @@ struct FuturesPage : family_page::FamilyPage<GuZhiQiHuoPageContainerController>
     quint64 futuresCycle() const { return cycles.currentKLineCycleTypeGuZhiQiHuo(); }
     KLineCurveStateControlViewController& kBar() const { return *container->kLineStateControlVC(); }
     QStringList klineRequests() const { return doubles.log.filter(u"kline requestData"_s); }
+    // A container on the program's children, with this page's services and layout.
+    std::unique_ptr<GuZhiQiHuoPageContainerController> programContainer()
+    {
+        return std::make_unique<GuZhiQiHuoPageContainerController>(
+            GuZhiQiHuoPageContainerController::Parts{{}, {&service, &cycles, &endpoints}, layout}, nullptr, &center);
+    }
     QVButton* selected() const
     {
         const FamilyMenuOutlets& m = menu();
@@ -52,6 +58,12 @@ struct FuturesPage : family_page::FamilyPage<GuZhiQiHuoPageContainerController>
         return nullptr;
     }
 };
+
+// Both charts, then both panels, cancelled and taken off the data service.
+QStringList cancellations()
+{
+    return family_page::updateCalls(QString()).mid(0, 8);
+}
 
 // The cycle menu's row of a cycle.
 void chooseCycle(GuZhiQiHuoPageContainerController& container, quint64 cycle)
@@ -109,9 +121,8 @@ TEST(GuZhiQiHuoPageContainerController, TheIntradayChartRegistersUnder331)
     EXPECT_EQ(QuoteInstanceIds::FuturesIntradaySnapshot, 662);
 
     // The program's chart, whose curve and snapshot requests follow from its id.
-    GuZhiQiHuoPageContainerController real(
-        GuZhiQiHuoPageContainerController::Parts{{}, {&p.service, &p.cycles, &p.endpoints}, p.layout}, nullptr,
-        &p.center);
+    const auto program = p.programContainer();
+    GuZhiQiHuoPageContainerController& real = *program;
     real.view();
     auto* intraday = dynamic_cast<FenshiGraphView*>(real.fenshiView());
     ASSERT_NE(intraday, nullptr);
@@ -121,9 +132,8 @@ TEST(GuZhiQiHuoPageContainerController, TheIntradayChartRegistersUnder331)
 TEST(GuZhiQiHuoPageContainerController, TheProgramsChildrenAreTheFuturesHolderAndPanels)
 {
     FuturesPage p;
-    GuZhiQiHuoPageContainerController real(
-        GuZhiQiHuoPageContainerController::Parts{{}, {&p.service, &p.cycles, &p.endpoints}, p.layout}, nullptr,
-        &p.center);
+    const auto program = p.programContainer();
+    GuZhiQiHuoPageContainerController& real = *program;
     real.view();
     auto* holder = dynamic_cast<GuZhiQiHuoPanKouContainerController*>(real.rightColumnHolder());
     ASSERT_NE(holder, nullptr);
@@ -169,25 +179,18 @@ TEST(GuZhiQiHuoPageContainerController, AContractSwitchResetsThePanelsBeforeThei
         p.press(c.mode);
         p.doubles.log.clear();
         p.show(u"IH2412"_s, u"UIFF"_s);
-        QStringList expected{u"fenshi deleteOrder"_s,
-                             u"fenshi remove"_s,
-                             u"kline deleteOrder"_s,
-                             u"kline remove"_s,
-                             u"top deleteOrder"_s,
-                             u"top remove"_s,
-                             u"ticks deleteOrder"_s,
-                             u"ticks remove"_s,
-                             u"top deleteOrder"_s,
-                             u"top remove"_s,
-                             u"top initObjects"_s,
-                             u"top requestForStateData IH2412 UIFF"_s,
-                             u"ticks setStockCode IH2412"_s,
-                             u"ticks setMarket UIFF"_s,
-                             u"ticks deleteOrder"_s,
-                             u"ticks remove"_s,
-                             u"ticks initObjects"_s,
-                             u"ticks requestForDealDetailData IH2412 UIFF"_s,
-                             u"ticks order"_s};
+        QStringList expected = cancellations();
+        expected << QStringList{u"top deleteOrder"_s,
+                                u"top remove"_s,
+                                u"top initObjects"_s,
+                                u"top requestForStateData IH2412 UIFF"_s,
+                                u"ticks setStockCode IH2412"_s,
+                                u"ticks setMarket UIFF"_s,
+                                u"ticks deleteOrder"_s,
+                                u"ticks remove"_s,
+                                u"ticks initObjects"_s,
+                                u"ticks requestForDealDetailData IH2412 UIFF"_s,
+                                u"ticks order"_s};
         expected << c.chartCalls << u"top changeUpdateSelfStockButtonState"_s
                  << u"news requestForNewsTable IH2412 UIFF"_s;
         EXPECT_EQ(p.doubles.log, expected);
@@ -223,9 +226,7 @@ TEST(GuZhiQiHuoPageContainerController, LeavingTheScreenCancelsAndUnregistersBot
     p.show(u"IF2412"_s, u"UIFF"_s);
     p.doubles.log.clear();
     p.container->view()->hide();
-    EXPECT_EQ(p.doubles.log, QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s,
-                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s,
-                                          u"ticks deleteOrder"_s, u"ticks remove"_s}));
+    EXPECT_EQ(p.doubles.log, cancellations());
 }
 
 // ---- Cycles
@@ -421,9 +422,8 @@ TEST(GuZhiQiHuoPageContainerController, AStatisticsClickBeforeTheCompletionChang
 TEST(GuZhiQiHuoPageContainerController, AClickOnTheRealPanelsStatisticsAreaExpandsIt)
 {
     FuturesPage p;
-    GuZhiQiHuoPageContainerController real(
-        GuZhiQiHuoPageContainerController::Parts{{}, {&p.service, &p.cycles, &p.endpoints}, p.layout}, nullptr,
-        &p.center);
+    const auto program = p.programContainer();
+    GuZhiQiHuoPageContainerController& real = *program;
     real.view()->show();
     QWidget* statistics = real.topPanel()->statisticsTable();
     auto* panel = dynamic_cast<GuZhiQiHuoRightTopViewController*>(real.topPanel());
