@@ -58,6 +58,9 @@ inline constexpr long AShareIntraday = 311;
 inline constexpr long AShareIntradaySnapshot = 2 * AShareIntraday;
 inline constexpr long FundIntraday = AShareIntraday;
 inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
+// The HK and major-index page's intraday chart shares them too.
+inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
+inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
 // The index-futures page's intraday chart: its curve, and its snapshot under twice the id.
 inline constexpr long FuturesIntraday = 331;
 inline constexpr long FuturesIntradaySnapshot = 2 * FuturesIntraday;

@@ -50,30 +50,6 @@ TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildIn
     EXPECT_TRUE(p.container->shouldReloadGuanLianBaoJiaTable());
 }
 
-TEST(AGuPageContainerController, RefreshingAllModulesClearsTheRefreshFlagAndUpdatesThePage)
-{
-    AGuPage p;
-    p.container->setParams(QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}});
-    p.container->setShouldRefresh(true);
-    p.container->refreshAllModules();
-    EXPECT_FALSE(p.container->shouldRefresh());
-    EXPECT_TRUE(p.doubles.log.contains(u"fenshi requestData 600000 USHA"_s));
-    EXPECT_TRUE(p.doubles.log.contains(u"top requestForStateData 600000 USHA"_s));
-}
-
-TEST(AGuPageContainerController, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
-{
-    for (const bool selected : {false, true}) {
-        AGuPage p;
-        p.doubles.ticks->capitalBtn()->setIsSelected(selected);
-        p.show(u"600000"_s, u"USHA"_s);
-        const qsizetype order = p.doubles.log.indexOf(u"ticks order"_s);
-        ASSERT_GE(order, 0);
-        EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, selected) << selected;
-        EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), selected ? 1 : 0);
-    }
-}
-
 TEST(AGuPageContainerController, AKLineModeReloadsTheCandlestickChartWithTheStoredCycle)
 {
     AGuPage p;
@@ -98,38 +74,6 @@ TEST(AGuPageContainerController, TheNewsListIsReloadedOnlyWhileItIsVisible)
     EXPECT_FALSE(p.doubles.log.contains(u"news requestForNewsTable 600000 USHA"_s));
     EXPECT_TRUE(p.doubles.log.contains(u"related requestForSuoShuBanKuaiWithLinkCode USHA600000"_s))
         << "visible related quotes follow the stock";
-}
-
-TEST(AGuPageContainerController, AnEmptyMarketChangesNothing)
-{
-    AGuPage p;
-    const qsizetype removals = p.service.removals().size();
-    p.show(u"600000"_s, QString());
-    p.show(u"600000"_s, u""_s);
-    EXPECT_TRUE(p.doubles.log.isEmpty());
-    EXPECT_EQ(p.service.removals().size(), removals);
-}
-
-TEST(AGuPageContainerController, TitleDataOfAnotherStockIsNotKept)
-{
-    AGuPage p;
-    p.show(u"600000"_s, u"USHA"_s);
-    const QVariantList prices{10.5, 1.2, 0.12, 10.4};
-    p.container->updateFenShiKLineTitle(
-        {QString(AppNotification::fkTitleViewDataShouldUpdateNotification),
-         QVariantList{QVariantList{u"平安银行"_s, u"000001"_s, u"SingleStock"_s}, prices}});
-    EXPECT_TRUE(p.container->titleDataArray().isEmpty());
-    EXPECT_TRUE(p.doubles.kline->titleDataArray.isEmpty());
-    EXPECT_TRUE(p.doubles.header->identity.isEmpty());
-
-    const QVariantList identity{u"浦发银行"_s, u"600000"_s, u"SingleStock"_s};
-    p.container->updateFenShiKLineTitle(
-        {QString(AppNotification::fkTitleViewDataShouldUpdateNotification), QVariantList{identity, prices}});
-    EXPECT_EQ(p.container->titleDataArray(), identity);
-    EXPECT_EQ(p.doubles.kline->titleDataArray, identity);
-    EXPECT_EQ(p.doubles.header->identity, identity);
-    EXPECT_EQ(p.doubles.header->prices, prices);
-    EXPECT_EQ(p.doubles.header->market, u"USHA"_s);
 }
 
 namespace {

@@ -77,10 +77,13 @@ template <typename Container>
 struct FamilyPage
 {
     using Layout = std::function<QWidget*(FamilyPageOutlets&)>;
+    // A family's own parts beyond the shared ones, made on the doubles.
+    using MoreParts = std::function<void(typename Container::Parts&, RecordingPageChildren&)>;
 
-    FamilyPage(Layout testLayout, int holderTopHeight, bool logPostsAndPages = false)
+    FamilyPage(Layout testLayout, int holderTopHeight, bool logPostsAndPages = false, MoreParts familyParts = {})
         : doubles(holderTopHeight)
         , layout(std::move(testLayout))
+        , moreParts(std::move(familyParts))
         , pageLog(logPostsAndPages ? &doubles.log : nullptr)
     {
         service.onRemoval = [this](ReceiveDispatchData* requester) { doubles.noteRemoval(requester); };
@@ -110,6 +113,8 @@ struct FamilyPage
             web = new NotingWebWindow(parent, pageLog);
             return web;
         };
+        if (moreParts)
+            moreParts(made, doubles);
         return made;
     }
 
@@ -145,6 +150,7 @@ struct FamilyPage
                          QString(AppNotification::GeGuViewControllerLeftViewStateChange)}};
     RecordingPageChildren doubles;
     Layout layout;
+    MoreParts moreParts;
     QStringList* pageLog;
     NotingWebWindow* web = nullptr;
     int webWindowsMade = 0;

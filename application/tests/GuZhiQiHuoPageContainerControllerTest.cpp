@@ -364,7 +364,7 @@ TEST(GuZhiQiHuoPageContainerController, F9F10AndTheExRightsShortcutsChangeNothin
     EXPECT_EQ(p.selected(), p.menu().riKBtn.data());
     EXPECT_FALSE(p.defaults.contains(u"ExRightType"_s));
     EXPECT_EQ(p.doubles.webView, nullptr) << "no web view is ever made";
-    EXPECT_TRUE(p.outlets().viewForWebView->isHidden());
+    EXPECT_EQ(p.outlets().viewForWebView, nullptr);
 }
 
 // ---- Statistics table

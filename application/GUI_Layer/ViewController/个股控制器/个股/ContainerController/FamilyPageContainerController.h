@@ -12,6 +12,7 @@
 #include "QVPageBaseViewController.h"
 #include "GUI_Layer/ViewController/ExRightSwitchDelegate.h"
 #include "GUI_Layer/ViewController/GeGuSubMenuDelegate.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 #include "Public/EnvironmentVariablesManager.h"
 
 #include <QPointer>
@@ -199,7 +200,7 @@ public:
     virtual void geguClick(QObject* sender);
     virtual void zhenGuClick(QObject* sender);
     // The state bar of the shown chart into the state strip.
-    void resetFenShiKLineStateControlView(QWidget* control);
+    virtual void resetFenShiKLineStateControlView(QWidget* control);
     // The header follows the mode and the right column.
     virtual void changeFKTitleState();
     // Made on first use; the container answers its pages' new-window requests.
@@ -355,12 +356,28 @@ protected:
     virtual double statisticsCollapsedAbove() const { return PageContainerPanes::StatisticsCollapsedAbove; }
     // Whether the tick list also scrolls to its last row after the statistics table expands.
     virtual bool scrollsTicksAfterStatisticsExpand() const { return true; }
-    // Whether the K-line bar's ex-rights segments call the container.
-    virtual bool bindsExRightControl() const { return true; }
+    // Whether the family has the ex-rights choice at all: without it the K-line bar's ex-rights
+    // control neither shows (its indicator switch takes the place) nor calls the container, and
+    // the shortcuts do nothing.
+    virtual bool hasExRights() const { return true; }
     // Whether the top panel's forum button opens the forum page.
     virtual bool opensForumPage() const { return true; }
     // Whether a theme change reaches the right column's panels (the charts always get it).
     virtual bool passesThemeToPanels() const { return true; }
+
+    // ---- Families with a right column but no bottom pane (the HK and major-index page).
+    // Whether the right column makes the state strip as wide as the bottom pane (else the strip
+    // widens by itself).
+    virtual bool stateStripFollowsBottomPane() const { return true; }
+    // The holder and the top panel as for every family, and below them the family's own bottom
+    // panel (one that is no tick list), each made once.
+    template <typename Bottom, typename MakeBottom>
+    void placeRightColumnPanels(std::unique_ptr<Bottom>& bottom, MakeBottom makeBottom)
+    {
+        if (m_children.makeHolder && m_children.makeTopPanel)
+            placeRightColumn(m_outlets.rightBottomView, m_holder, m_children.makeHolder, m_topPanel,
+                             m_children.makeTopPanel, bottom, std::move(makeBottom));
+    }
 
 private:
     // A menu may be calling its container from its own selection: it goes once that returns.
@@ -395,6 +412,8 @@ private:
     void placeWebViewHolder();
     Popover& submenuPopover();
     Popover& exRightSubmenuPopover();
+    // For families without ex-rights: the K-line bar's control goes once the bar is placed.
+    void hideExRightControl(QWidget* placed);
 
     EnvironmentVariablesManager::Kind m_cycleKind;
     FamilyPageChildren m_children;

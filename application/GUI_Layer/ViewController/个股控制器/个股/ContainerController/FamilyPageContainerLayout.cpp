@@ -71,8 +71,9 @@ void buildMenu(QVBaseView* bar, FamilyPageContainerLayout::Menu items, FamilyMen
     menu.subMenuBtn->setText(u"▾"_s);
     FrameConversion::place(menu.subMenuBtn, QRectF(x, 0, 18, bar->height()));
     x += 18;
-    if (items != FamilyPageContainerLayout::Menu::ChartsOnly)
-        menu.geguZiliaoBtn = menuItem(bar, u"个股资料"_s, x, 72);
+    if (items == FamilyPageContainerLayout::Menu::ChartsOnly)
+        return;
+    menu.geguZiliaoBtn = menuItem(bar, u"个股资料"_s, x, 72);
     if (items == FamilyPageContainerLayout::Menu::ChartsAndDiagnosis)
         menu.zhenGuBtn = menuItem(bar, u"诊股"_s, x, MenuItemWidth);
 }
@@ -96,6 +97,19 @@ FamilyPageContainerLayout::Geometry FamilyPageContainerLayout::standard()
     return geometry;
 }
 
+FamilyPageContainerLayout::Geometry FamilyPageContainerLayout::withoutBottomPane(Geometry geometry)
+{
+    PageContainerPaneFrames& p = geometry.panes;
+    const double given = p.stateStrip.y();
+    p.bottomPane = QRectF();
+    p.switchBar = QRectF();
+    p.stateStrip.moveTop(0);
+    p.chartArea.adjust(0, -given, 0, 0);
+    p.titleStrip.translate(0, given);
+    p.chartSlot.setHeight(p.chartSlot.height() + given);
+    return geometry;
+}
+
 // QRectF's bottom() is the top edge here: frames count y upwards.
 QWidget* FamilyPageContainerLayout::build(const QString& className, const Geometry& geometry, Menu menu,
                                           FamilyPageOutlets& outlets)
@@ -108,12 +122,16 @@ QWidget* FamilyPageContainerLayout::build(const QString& className, const Geomet
     outlets.superViewForFK = pane(view, p.chartArea, Mask::FillParent);
     outlets.viewForFK = pane(outlets.superViewForFK, p.chartSlot, Mask::FillParent);
     outlets.viewForFKTitle = pane(outlets.superViewForFK, p.titleStrip, Mask::FlexibleWidth | Mask::FlexibleBottomMargin);
-    outlets.viewForWebView =
-        pane<QVEventControlBaseView>(outlets.superViewForFK, QRectF(QPointF(0, 0), p.chartArea.size()), Mask::FillParent);
-    outlets.viewForWebView->hide();
+    if (menu != Menu::ChartsOnly) {
+        outlets.viewForWebView = pane<QVEventControlBaseView>(outlets.superViewForFK,
+                                                              QRectF(QPointF(0, 0), p.chartArea.size()), Mask::FillParent);
+        outlets.viewForWebView->hide();
+    }
     outlets.fenShiKLineStateControlView = pane(view, p.stateStrip, Mask::FlexibleWidth);
-    outlets.relativeControlView = pane(view, p.switchBar, Mask::FlexibleWidth);
-    outlets.relativeNewsView = pane(view, p.bottomPane, Mask::FlexibleWidth);
+    if (!p.switchBar.isEmpty())
+        outlets.relativeControlView = pane(view, p.switchBar, Mask::FlexibleWidth);
+    if (!p.bottomPane.isEmpty())
+        outlets.relativeNewsView = pane(view, p.bottomPane, Mask::FlexibleWidth);
     outlets.rightView = pane(view, p.rightColumn, Mask::FlexibleLeftMargin | Mask::FlexibleHeight);
     outlets.rightBottomView = pane(outlets.rightView, QRectF(QPointF(0, 0), p.rightColumn.size()), Mask::FillParent);
 

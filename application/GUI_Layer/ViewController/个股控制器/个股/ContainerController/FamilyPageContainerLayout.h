@@ -21,7 +21,9 @@ public:
     {
         Charts,             // intraday, K-lines and the company profile
         ChartsAndDiagnosis, // and the diagnosis
-        ChartsOnly,         // intraday and K-lines, no web page
+        // The HK and major-index page and the index-futures page: intraday and K-lines, no web
+        // page (and no holder for one).
+        ChartsOnly,
     };
 
     struct Geometry
@@ -33,5 +35,8 @@ public:
 
     // The program's: the bottom pane open, the right column shown.
     static Geometry standard();
+    // The geometry without the bottom pane and the switch bar: the state strip at the bottom, the
+    // chart area down to it. A pane with an empty frame is not built (its outlet stays null).
+    static Geometry withoutBottomPane(Geometry geometry);
     static QWidget* build(const QString& className, const Geometry& geometry, Menu menu, FamilyPageOutlets& outlets);
 };

@@ -84,6 +84,7 @@ PageContainerPanes FamilyPageContainerController::currentPanes() const
     PageContainerPanes panes(paneFrames(), toggleFaces(), m_rightDeltaX);
     panes.setStatisticsStep(statisticsStep());
     panes.setStatisticsCollapsedAbove(statisticsCollapsedAbove());
+    panes.setStateStripFollowsBottomPane(stateStripFollowsBottomPane());
     return panes;
 }
 

@@ -100,7 +100,7 @@ void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::fenshiView));
     if (KLineCurveStateControlViewController* bar = kLineStateControlVC()) {
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::klineView));
-        if (bindsExRightControl())
+        if (hasExRights())
             bar->setEx_rightControlBlock(exRightControlBlockForContainer(this, &FamilyPageContainerController::switchEX_RightState,
                                                                          &FamilyPageContainerController::EX_RightSubMenuClick));
     }

@@ -74,7 +74,7 @@ void PageContainerPanes::swingRightColumn()
 void PageContainerPanes::moveRightColumn()
 {
     const double d = m_rightDeltaX;
-    m_frames.stateStrip.setWidth(m_frames.bottomPane.width() + d);
+    m_frames.stateStrip.setWidth((m_stateStripFollowsBottomPane ? m_frames.bottomPane : m_frames.stateStrip).width() + d);
     growWidth(m_frames.chartArea, d);
     growWidth(m_frames.topBar, d);
     growWidth(m_frames.switchBar, d);

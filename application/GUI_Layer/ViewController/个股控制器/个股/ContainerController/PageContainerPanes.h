@@ -93,6 +93,10 @@ public:
     void setStatisticsCollapsedAbove(double height) { m_statisticsCollapsedAbove = height; }
     static QString statisticsToolTip(bool expanded); // "点击收起面板" / "点击查看更多数据"
 
+    // ---- Families without a bottom pane (the HK and major-index page): the right column widens
+    // the state strip by its own width instead of making it as wide as the bottom pane.
+    void setStateStripFollowsBottomPane(bool follows) { m_stateStripFollowsBottomPane = follows; }
+
     // Web pages replacing the charts (changeFrameFromFK) and the charts coming back
     // (changeFrameFromGeGuZiLiao); each ends with changeRelativeNewsViewFrame. The right toggle
     // is hidden exactly while a web page is up, so entering again from a web page, or leaving
@@ -111,4 +115,5 @@ private:
     double m_rightDeltaX;
     double m_statisticsStep = StatisticsStep;
     double m_statisticsCollapsedAbove = StatisticsCollapsedAbove;
+    bool m_stateStripFollowsBottomPane = true;
 };

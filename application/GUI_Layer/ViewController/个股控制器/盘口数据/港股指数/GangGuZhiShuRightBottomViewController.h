@@ -40,6 +40,6 @@ public:
     Qt::Alignment columnAlignment(int columnIdentifier) const override;
 
     // The panel's colours are the same in both themes.
-    void resetThemeToWhite() {}
-    void resetThemeToBlack() {}
+    virtual void resetThemeToWhite() {}
+    virtual void resetThemeToBlack() {}
 };

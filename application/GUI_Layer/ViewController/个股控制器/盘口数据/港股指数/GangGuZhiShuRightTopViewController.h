@@ -27,6 +27,8 @@ public:
     GangGuZhiShuRightTopModel& panelModel() const { return *m_data; }
     // The container's reset before each request: the kept values empty, the shown texts stay.
     void initObjects() override;
+    // The family's reset before a new stock is initObjects.
+    void clearCacheDataAndReset() override { initObjects(); }
 
     QVBaseView* biaoTouView() const { return m_biaoTouView; }
     QLabel* indexName() const { return m_indexName; }

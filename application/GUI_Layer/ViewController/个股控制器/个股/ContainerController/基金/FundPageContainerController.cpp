@@ -8,6 +8,7 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/基金/FundRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/基金/FundRightTopViewController.h"
+#include "Public/QVTools.h"
 
 using namespace Qt::StringLiterals;
 
@@ -95,4 +96,9 @@ void FundPageContainerController::deleteOrderFundVC()
 void FundPageContainerController::changeViewStateToGeGu()
 {
     enableUpdateSelfStockButton();
+}
+
+bool FundPageContainerController::showsExRightsFor(int stockType) const
+{
+    return stockType == QVTools::Fund;
 }

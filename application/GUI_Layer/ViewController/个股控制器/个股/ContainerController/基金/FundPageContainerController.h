@@ -7,7 +7,8 @@
 // The page container of funds: intraday or candlestick chart under a title strip, the indicator
 // strip, the news list in the bottom pane (the fund page has no related quotes), and the fund's
 // quote panel over its tick list on the right. Its statistics table moves the seam between the
-// two panels by 76 points; its K-line cycle is the funds' own.
+// two panels by 76 points; its K-line cycle is the funds' own, and its K-lines of funds carry the
+// ex-rights control. It has no diagnosis page.
 //
 // Contract: GUI thread only. Start-up (viewDidLoad) makes every child once; a page update moves
 // them all to the stock in the parameters; leaving the screen cancels every push.
@@ -38,6 +39,7 @@ protected:
     void viewDidDisappear() override;
     void changeViewStateToGeGu() override;
     double statisticsStep() const override { return StatisticsStep; }
+    bool showsExRightsFor(int stockType) const override;
 
 private:
     Parts m_parts;

@@ -8,12 +8,10 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageNewsList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTickList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTopPanel.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/KLineCurveStateControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/GuZhiQiHuoPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/股指期货/GuZhiQiHuoRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/股指期货/GuZhiQiHuoRightTopViewController.h"
-#include "Platform/SegmentedControl.h"
 
 using namespace Qt::StringLiterals;
 
@@ -87,27 +85,6 @@ void GuZhiQiHuoPageContainerController::initAllView()
         bar->guanLianBaoJiaBtn()->hide();
     if (PageNewsList* news = relativeNewsVC(); news && newsListIsNew)
         news->hideRightView();
-}
-
-// ---- Chart modes
-
-void GuZhiQiHuoPageContainerController::kLineClick(QObject* sender)
-{
-    FamilyPageContainerController::kLineClick(sender);
-    hideExRightSegment();
-}
-
-// The indicator switch moves into the segment's place.
-void GuZhiQiHuoPageContainerController::hideExRightSegment()
-{
-    KLineCurveStateControlViewController* bar = kLineStateControlVC();
-    if (!bar || bar->view()->parentWidget() != outlets().fenShiKLineStateControlView)
-        return;
-    SegmentedControl* segment = bar->ex_rightSegment();
-    if (segment->isHidden())
-        return;
-    segment->hide();
-    bar->relayoutButtons();
 }
 
 // ---- Page update

@@ -34,11 +34,6 @@ public:
 
     void viewDidLoad() override;
     void initAllView();
-    // The K-line of the button's cycle; the K-line bar goes in without its ex-rights control.
-    void kLineClick(QObject* sender) override;
-    // Futures have no ex-rights.
-    void shortcutKeyToQianFuQuan() override {}
-    void shortcutKeyToHouFuQuan() override {}
     // Cancels the pushes of both charts and both panels and takes them off the data service.
     void deleteOrderBlockVC();
     // Each panel reset before its new request, the tick list subscribed again.
@@ -48,17 +43,13 @@ protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
     void changeViewStateToGeGu() override;
-    void showOrHideExRightBtn() override {}
-    bool showsExRightsFor(int) const override { return false; }
     double statisticsStep() const override { return StatisticsStep; }
     double statisticsCollapsedAbove() const override { return StatisticsCollapsedAbove; }
     bool scrollsTicksAfterStatisticsExpand() const override { return false; }
-    bool bindsExRightControl() const override { return false; }
+    bool hasExRights() const override { return false; }
     bool opensForumPage() const override { return false; }
     bool passesThemeToPanels() const override { return false; }
 
 private:
-    void hideExRightSegment();
-
     Parts m_parts;
 };

@@ -1,10 +1,13 @@
 #include "AGuPageFixture.h"
+#include "FundTestLayout.h"
 #include "KlineChartFixture.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/基金/FundPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
 #include "Platform/FrameConversion.h"
 #include "Platform/SegmentedControl.h"
@@ -36,44 +39,177 @@ void choose(QVSubMenuViewController* menu, int row)
 // A menu item of the container.
 using Item = QPointer<QVButton> FamilyMenuOutlets::*;
 
-// The A-share page on 600000 in the mode of the menu item, its log cleared.
-struct ModePage : AGuPage
+// The families whose chart modes are the family's: the container, its test layout, its cycle
+// store, a stock of it and a stock of another family (whose K-lines show no ex-rights control).
+struct AShares
+{
+    using Container = AGuPageContainerController;
+    static auto layout() { return aGuTestLayout(); }
+    static constexpr int HolderTop = 360;
+    static constexpr auto Cycles = EnvironmentVariablesManager::SingleStock;
+    static constexpr bool HasDiagnosis = true;
+    static QString code() { return u"600000"_s; }
+    static QString market() { return u"USHA"_s; }
+    static QString foreignCode() { return u"510050"_s; }
+    static QString foreignMarket() { return u"USHJ"_s; }
+};
+
+struct Funds
+{
+    using Container = FundPageContainerController;
+    static auto layout() { return fundTestLayout(); }
+    static constexpr int HolderTop = RightCustomViewController::TopHeight;
+    static constexpr auto Cycles = EnvironmentVariablesManager::JiJin;
+    static constexpr bool HasDiagnosis = false;
+    static QString code() { return u"510050"_s; }
+    static QString market() { return u"USHJ"_s; }
+    static QString foreignCode() { return u"600000"_s; }
+    static QString foreignMarket() { return u"USHA"_s; }
+};
+
+// A family's container, started and shown, no stock yet.
+template <typename Family>
+struct BarePage : family_page::FamilyPage<typename Family::Container>
+{
+    using Container = typename Family::Container;
+
+    BarePage()
+        : family_page::FamilyPage<Container>(Family::layout(), Family::HolderTop)
+    {
+    }
+
+    quint64 cycle() const { return this->cycles.cycle(Family::Cycles); }
+    void setCycle(quint64 cycle) { this->cycles.setCycle(Family::Cycles, cycle); }
+    // "<code> <market>" of the family's stock, as the doubles log it.
+    static QString stock() { return Family::code() + u' ' + Family::market(); }
+    static QString klineRequest(quint64 cycle) { return u"kline requestData %1 %2"_s.arg(stock()).arg(cycle); }
+    void showOwnStock() { this->show(Family::code(), Family::market()); }
+};
+
+// The family's page on its stock in the mode of the menu item, its log cleared.
+template <typename Family>
+struct ModePage : BarePage<Family>
 {
     explicit ModePage(Item item = &FamilyMenuOutlets::fenshiBtn)
     {
-        show(u"600000"_s, u"USHA"_s);
+        this->showOwnStock();
         press(item);
-        doubles.log.clear();
-        spy.clear();
+        this->doubles.log.clear();
+        this->spy.clear();
     }
 
-    const FamilyMenuOutlets& menu() const { return container->menu(); }
+    const FamilyMenuOutlets& menu() const { return this->container->menu(); }
     void press(Item item) const { (menu().*item)->click(); }
-    KLineCurveStateControlViewController& kBar() const { return *container->kLineStateControlVC(); }
+    KLineCurveStateControlViewController& kBar() const { return *this->container->kLineStateControlVC(); }
     QString exRightTitle() const { return kBar().getEx_rightTitle(); }
     QVButton* selected() const
     {
         for (QVButton* item : {menu().fenshiBtn.data(), menu().riKBtn.data(), menu().sixtyMinute.data(),
                                menu().thirtyMinute.data(), menu().cycleSelectBtn.data(), menu().geguZiliaoBtn.data(),
                                menu().zhenGuBtn.data()})
-            if (item->isSelected())
+            if (item && item->isSelected())
                 return item;
         return nullptr;
     }
-    QStringList klineCalls() const { return doubles.log.filter(u"kline "_s); }
+    QStringList klineCalls() const { return this->doubles.log.filter(u"kline "_s); }
 };
+
+// The family's web pages: the company profile, and the diagnosis where the family has one.
+template <typename Family>
+QList<Item> webModes()
+{
+    QList<Item> modes{&FamilyMenuOutlets::geguZiliaoBtn};
+    if (Family::HasDiagnosis)
+        modes.append(&FamilyMenuOutlets::zhenGuBtn);
+    return modes;
+}
+
+struct FamilyName
+{
+    template <typename Family>
+    static std::string GetName(int)
+    {
+        return std::is_same_v<Family, AShares> ? "AShares" : "Funds";
+    }
+};
+
+template <typename Family>
+class FamilyPageContainerModes : public ::testing::Test
+{
+};
+
+using Families = ::testing::Types<AShares, Funds>;
+TYPED_TEST_SUITE(FamilyPageContainerModes, Families, FamilyName);
 
 } // namespace
 
+// ---- Page update
+
+TYPED_TEST(FamilyPageContainerModes, RefreshingAllModulesClearsTheRefreshFlagAndUpdatesThePage)
+{
+    BarePage<TypeParam> p;
+    p.container->setParams(QVariantMap{{u"StockCode"_s, TypeParam::code()}, {u"Market"_s, TypeParam::market()}});
+    p.container->setShouldRefresh(true);
+    p.container->refreshAllModules();
+    EXPECT_FALSE(p.container->shouldRefresh());
+    EXPECT_TRUE(p.doubles.log.contains(u"fenshi requestData "_s + p.stock()));
+    EXPECT_TRUE(p.doubles.log.contains(u"top requestForStateData "_s + p.stock()));
+}
+
+TYPED_TEST(FamilyPageContainerModes, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
+{
+    for (const bool selected : {false, true}) {
+        BarePage<TypeParam> p;
+        p.doubles.ticks->capitalBtn()->setIsSelected(selected);
+        p.showOwnStock();
+        const qsizetype order = p.doubles.log.indexOf(u"ticks order"_s);
+        ASSERT_GE(order, 0);
+        EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, selected) << selected;
+        EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), selected ? 1 : 0);
+    }
+}
+
+TYPED_TEST(FamilyPageContainerModes, AnEmptyMarketChangesNothing)
+{
+    BarePage<TypeParam> p;
+    const qsizetype removals = p.service.removals().size();
+    p.show(TypeParam::code(), QString());
+    p.show(TypeParam::code(), u""_s);
+    EXPECT_TRUE(p.doubles.log.isEmpty());
+    EXPECT_EQ(p.service.removals().size(), removals);
+}
+
+TYPED_TEST(FamilyPageContainerModes, TitleDataOfAnotherStockIsNotKept)
+{
+    BarePage<TypeParam> p;
+    p.showOwnStock();
+    const QVariantList prices{10.5, 1.2, 0.12, 10.4};
+    p.container->updateFenShiKLineTitle(
+        {QString(AppNotification::fkTitleViewDataShouldUpdateNotification),
+         QVariantList{QVariantList{u"平安银行"_s, u"000001"_s, u"SingleStock"_s}, prices}});
+    EXPECT_TRUE(p.container->titleDataArray().isEmpty());
+    EXPECT_TRUE(p.doubles.kline->titleDataArray.isEmpty());
+    EXPECT_TRUE(p.doubles.header->identity.isEmpty());
+
+    const QVariantList identity{u"浦发银行"_s, TypeParam::code(), u"SingleStock"_s};
+    p.container->updateFenShiKLineTitle(
+        {QString(AppNotification::fkTitleViewDataShouldUpdateNotification), QVariantList{identity, prices}});
+    EXPECT_EQ(p.container->titleDataArray(), identity);
+    EXPECT_EQ(p.doubles.kline->titleDataArray, identity);
+    EXPECT_EQ(p.doubles.header->identity, identity);
+    EXPECT_EQ(p.doubles.header->prices, prices);
+    EXPECT_EQ(p.doubles.header->market, TypeParam::market());
+}
+
 // ---- Cycles
 
-TEST(AGuPageContainerController, EveryCycleRowGivesItsCycleTitleSelectionStoreAndRequest)
+TYPED_TEST(FamilyPageContainerModes, EveryCycleRowGivesItsCycleTitleSelectionStoreAndRequest)
 {
     const std::tuple<int, quint64, const char*> rows[] = {{0, 15, "1分钟"}, {1, 16, "5分钟"}, {2, 17, "15分钟"},
                                                           {3, 11, "周K"},  {4, 12, "月K"},  {5, 13, "季K"},
                                                           {6, 14, "年K"}};
     for (const auto& [row, cycle, title] : rows) {
-        ModePage p;
+        ModePage<TypeParam> p;
         p.menu().subMenuBtn->click();
         GeguSubMenuViewController* menu = p.container->subMenuPopOverVC();
         ASSERT_NE(menu, nullptr);
@@ -88,17 +224,17 @@ TEST(AGuPageContainerController, EveryCycleRowGivesItsCycleTitleSelectionStoreAn
         EXPECT_EQ(button->text(), QString::fromUtf8(title)) << row;
         EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
         EXPECT_EQ(p.selected(), button) << row;
-        EXPECT_EQ(p.cycles.currentKLineCycleTypeSingleStock(), cycle) << row;
-        EXPECT_EQ(p.klineCalls().filter(u"requestData"_s), QStringList{u"kline requestData 600000 USHA %1"_s.arg(cycle)});
+        EXPECT_EQ(p.cycle(), cycle) << row;
+        EXPECT_EQ(p.klineCalls().filter(u"requestData"_s), QStringList{p.klineRequest(cycle)});
         EXPECT_EQ(p.container->subMenuPopOverVC(), nullptr) << "closed and dropped";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(gone.isNull()) << row;
     }
 }
 
-TEST(AGuPageContainerController, EachCycleMenuIsNewAndMarksTheCurrentTitleAndAClickElsewhereDropsIt)
+TYPED_TEST(FamilyPageContainerModes, EachCycleMenuIsNewAndMarksTheCurrentTitleAndAClickElsewhereDropsIt)
 {
-    ModePage p;
+    ModePage<TypeParam> p;
     p.menu().subMenuBtn->click();
     choose(p.container->subMenuPopOverVC(), 0);
     p.menu().subMenuBtn->click();
@@ -111,7 +247,24 @@ TEST(AGuPageContainerController, EachCycleMenuIsNewAndMarksTheCurrentTitleAndACl
     EXPECT_EQ(p.menu().cycleSelectBtn->text(), u"1分钟"_s);
 }
 
-TEST(AGuPageContainerController, F8StepsThroughTheCyclesInOrder)
+TYPED_TEST(FamilyPageContainerModes, ACycleRowOutsideTheMenuOnlyClosesIt)
+{
+    for (const qint64 row : {qint64(7), qint64(-1)}) {
+        ModePage<TypeParam> p(&FamilyMenuOutlets::sixtyMinute);
+        p.menu().subMenuBtn->click();
+        QWidget* popup = p.container->subMenuPopOverVC()->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        p.container->callBackWhenItemSelected(row);
+        EXPECT_FALSE(popup->isVisible()) << row;
+        EXPECT_EQ(p.container->subMenuPopOverVC(), nullptr) << row;
+        EXPECT_EQ(p.selected(), p.menu().sixtyMinute.data()) << row;
+        EXPECT_EQ(p.cycle(), 19u) << row;
+        EXPECT_EQ(p.menu().cycleSelectBtn->text(), u"周K"_s) << row;
+        EXPECT_TRUE(p.doubles.log.isEmpty()) << row;
+    }
+}
+
+TYPED_TEST(FamilyPageContainerModes, F8StepsThroughTheCyclesInOrder)
 {
     struct Case
     {
@@ -121,81 +274,90 @@ TEST(AGuPageContainerController, F8StepsThroughTheCyclesInOrder)
     };
     const Case cases[] = {{19, 5, "周K"}, {5, 11, "周K"}, {14, 15, "1分钟"}, {6, 11, "周K"}, {17, 18, "15分钟"}};
     for (const Case& c : cases) {
-        ModePage p;
-        p.cycles.setCurrentKLineCycleTypeSingleStock(c.stored);
+        ModePage<TypeParam> p;
+        p.setCycle(c.stored);
         if (c.stored >= 11 && c.stored <= 17) {
             p.menu().cycleSelectBtn->setProperty("tag", c.stored);
             p.container->changeCycleForSelf(p.menu().cycleSelectBtn);
             p.doubles.log.clear();
         }
         p.container->switchKLineCycle();
-        EXPECT_EQ(p.cycles.currentKLineCycleTypeSingleStock(), c.next) << c.stored;
+        EXPECT_EQ(p.cycle(), c.next) << c.stored;
         EXPECT_EQ(p.container->buttonOfCycle(c.next), p.selected()) << c.stored;
-        EXPECT_EQ(p.klineCalls().filter(u"requestData"_s), QStringList{u"kline requestData 600000 USHA %1"_s.arg(c.next)});
+        EXPECT_EQ(p.klineCalls().filter(u"requestData"_s), QStringList{p.klineRequest(c.next)});
         EXPECT_EQ(p.menu().cycleSelectBtn->text(), QString::fromUtf8(c.cycleTitle)) << c.stored;
     }
-    ModePage day;
-    day.cycles.setCurrentKLineCycleTypeSingleStock(19);
+    ModePage<TypeParam> day;
+    day.setCycle(19);
     day.container->switchKLineCycle();
     EXPECT_EQ(day.selected(), day.menu().riKBtn.data());
 }
 
-TEST(AGuPageContainerController, F8DoesNothingWhileTheCycleMenuIsOpen)
+TYPED_TEST(FamilyPageContainerModes, F8DoesNothingWhileTheCycleMenuIsOpen)
 {
-    ModePage p;
+    ModePage<TypeParam> p;
     p.menu().subMenuBtn->click();
     p.container->switchKLineCycle();
-    EXPECT_EQ(p.cycles.currentKLineCycleTypeSingleStock(), 5u);
+    EXPECT_EQ(p.cycle(), 5u);
     EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data());
     EXPECT_TRUE(p.klineCalls().isEmpty());
 }
 
-TEST(AGuPageContainerController, QuickKeysChooseTheirCyclesAndOthersDoNothing)
+TYPED_TEST(FamilyPageContainerModes, QuickKeysChooseTheirCyclesAndOthersDoNothing)
 {
     const std::tuple<const char*, quint64, const char*> keys[] = {
         {"36", 5, nullptr}, {"30", 14, "年K"}, {"34", 18, nullptr}, {"35", 19, nullptr}, {"31", 15, "1分钟"}};
     for (const auto& [key, cycle, title] : keys) {
-        ModePage p;
+        ModePage<TypeParam> p;
         p.container->quickKeyFromSuper(QString::fromLatin1(key));
-        EXPECT_EQ(p.cycles.currentKLineCycleTypeSingleStock(), cycle) << key;
+        EXPECT_EQ(p.cycle(), cycle) << key;
         EXPECT_EQ(p.selected(), p.container->buttonOfCycle(cycle)) << key;
         if (title) {
             EXPECT_EQ(p.menu().cycleSelectBtn->text(), QString::fromUtf8(title)) << key;
         }
     }
-    ModePage day;
+    ModePage<TypeParam> day;
     day.container->quickKeyFromSuper(u"36"_s);
     EXPECT_EQ(day.selected(), day.menu().riKBtn.data());
     for (const QString& ignored : {u"3"_s, u""_s, QString(), u"40"_s, u"360"_s}) {
-        ModePage p;
+        ModePage<TypeParam> p;
         p.container->quickKeyFromSuper(ignored);
         EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data()) << ignored.toStdString();
         EXPECT_TRUE(p.doubles.log.isEmpty()) << ignored.toStdString();
     }
 }
 
-TEST(AGuPageContainerController, F5GoesBetweenIntradayAndTheStoredCyclesKLine)
+TYPED_TEST(FamilyPageContainerModes, F5GoesBetweenIntradayAndTheStoredCyclesKLine)
 {
-    ModePage p;
-    p.cycles.setCurrentKLineCycleTypeSingleStock(19);
+    ModePage<TypeParam> p;
+    p.setCycle(19);
     p.container->switchFenShiKLine();
     EXPECT_EQ(p.selected(), p.menu().sixtyMinute.data());
     p.container->switchFenShiKLine();
     EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data());
 
-    p.cycles.setCurrentKLineCycleTypeSingleStock(16);
+    p.setCycle(16);
     p.doubles.log.clear();
     p.container->switchFenShiKLine();
     EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data()) << "no button carries 5 minutes: nothing happens";
     EXPECT_TRUE(p.doubles.log.isEmpty());
-    EXPECT_EQ(p.cycles.currentKLineCycleTypeSingleStock(), 16u);
+    EXPECT_EQ(p.cycle(), 16u);
+
+    const PageContainerPaneFrames start = p.frames();
+    p.press(&FamilyMenuOutlets::geguZiliaoBtn);
+    p.runMainQueue();
+    p.container->switchFenShiKLine();
+    p.runMainQueue();
+    EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data()) << "from the company profile back to intraday";
+    EXPECT_EQ(p.frames(), start) << "the right column and the news panel come back";
+    EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
 }
 
 // ---- Mode table
 
-TEST(AGuPageContainerController, EachModeChangeCancelsThePushesOfTheChartItLeaves)
+TYPED_TEST(FamilyPageContainerModes, EachModeChangeCancelsThePushesOfTheChartItLeaves)
 {
-    ModePage p;
+    ModePage<TypeParam> p;
     int windows = 0;
     struct WindowCounter : QObject
     {
@@ -212,7 +374,7 @@ TEST(AGuPageContainerController, EachModeChangeCancelsThePushesOfTheChartItLeave
     p.press(&FamilyMenuOutlets::riKBtn);
     EXPECT_EQ(windows, 0) << "the K-line never shows as a window of its own";
     EXPECT_EQ(without(p.doubles.log, u"header "_s),
-              QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline requestData 600000 USHA 5"_s,
+              QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, p.klineRequest(5),
                            u"kline order"_s}));
     EXPECT_EQ(p.doubles.log.count(u"header showStockAndName"_s), 1);
     EXPECT_EQ(p.spy.count(AppNotification::closeHistoryFSNotification), 0) << "day K keeps the history window";
@@ -229,18 +391,18 @@ TEST(AGuPageContainerController, EachModeChangeCancelsThePushesOfTheChartItLeave
     p.doubles.log.clear();
     p.press(&FamilyMenuOutlets::fenshiBtn);
     EXPECT_EQ(p.doubles.log.mid(0, 2), QStringList({u"kline deleteOrder"_s, u"kline remove"_s}));
-    EXPECT_TRUE(p.doubles.log.contains(u"fenshi requestData 600000 USHA"_s));
+    EXPECT_TRUE(p.doubles.log.contains(u"fenshi requestData "_s + p.stock()));
     EXPECT_FALSE(p.doubles.fenshi->isHidden());
     EXPECT_TRUE(p.doubles.kline->isHidden());
 }
 
-TEST(AGuPageContainerController, AChartModeAfterAWebPageRestoresThePanes)
+TYPED_TEST(FamilyPageContainerModes, AChartModeAfterAWebPageRestoresThePanes)
 {
     for (Item chart : {&FamilyMenuOutlets::fenshiBtn, &FamilyMenuOutlets::thirtyMinute}) {
-        ModePage p;
+        ModePage<TypeParam> p;
         const PageContainerPaneFrames start = p.frames();
         p.press(&FamilyMenuOutlets::geguZiliaoBtn);
-        AGuPage::runMainQueue();
+        p.runMainQueue();
         EXPECT_NE(p.frames(), start);
         p.press(chart);
         PageContainerPaneFrames back = p.frames();
@@ -258,27 +420,27 @@ TEST(AGuPageContainerController, AChartModeAfterAWebPageRestoresThePanes)
 
 // ---- Ex-rights
 
-TEST(AGuPageContainerController, TheExRightsToggleKeepsBackwardAndTogglesForwardAndNotAdjusted)
+TYPED_TEST(FamilyPageContainerModes, TheExRightsToggleKeepsBackwardAndTogglesForwardAndNotAdjusted)
 {
     const std::tuple<QString, QString, QString> cases[] = {{BackwardAdjusted, BackwardAdjusted, u"fuquan=B"_s},
                                                            {ForwardAdjusted, NotAdjusted, u""_s},
                                                            {NotAdjusted, ForwardAdjusted, u"fuquan=Q"_s}};
     for (const auto& [before, after, fragment] : cases) {
-        ModePage p(&FamilyMenuOutlets::riKBtn);
+        ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
         p.kBar().updateEx_rightTitle(before);
         p.kBar().ex_rightControlBlock()(0);
         EXPECT_EQ(p.exRightTitle(), after) << before.toStdString();
         EXPECT_EQ(p.doubles.kline->exRightState, fragment);
-        EXPECT_EQ(p.doubles.log, QStringList({u"kline requestExRight 600000 USHA 5 [%1]"_s.arg(fragment), u"kline order"_s}));
+        EXPECT_EQ(p.doubles.log, QStringList({u"kline requestExRight %1 5 [%2]"_s.arg(p.stock(), fragment), u"kline order"_s}));
         UserDefaults reread(p.dir.filePath(u"defaults.ini"_s));
         EXPECT_TRUE(reread.contains(u"ExRightType"_s));
         EXPECT_EQ(reread.stringForKey(u"ExRightType"_s), fragment) << before.toStdString();
     }
 }
 
-TEST(AGuPageContainerController, TheShortcutsToggleInAKLineModeOnly)
+TYPED_TEST(FamilyPageContainerModes, TheShortcutsToggleInAKLineModeOnly)
 {
-    ModePage p(&FamilyMenuOutlets::riKBtn);
+    ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
     p.kBar().updateEx_rightTitle(NotAdjusted);
     p.container->shortcutKeyToHouFuQuan();
     EXPECT_EQ(p.exRightTitle(), BackwardAdjusted);
@@ -292,8 +454,8 @@ TEST(AGuPageContainerController, TheShortcutsToggleInAKLineModeOnly)
     EXPECT_EQ(p.exRightTitle(), BackwardAdjusted) << "from forward the backward shortcut goes to backward";
     EXPECT_EQ(p.doubles.log.count(u"kline order"_s), 4);
 
-    for (Item mode : {&FamilyMenuOutlets::fenshiBtn, &FamilyMenuOutlets::zhenGuBtn}) {
-        ModePage other(mode);
+    for (Item mode : QList<Item>{&FamilyMenuOutlets::fenshiBtn} + webModes<TypeParam>()) {
+        ModePage<TypeParam> other(mode);
         other.container->shortcutKeyToQianFuQuan();
         other.container->shortcutKeyToHouFuQuan();
         EXPECT_EQ(other.exRightTitle(), NotAdjusted);
@@ -302,9 +464,9 @@ TEST(AGuPageContainerController, TheShortcutsToggleInAKLineModeOnly)
     }
 }
 
-TEST(AGuPageContainerController, TheExRightsMenuRowsSetStateAndTitleAndMarkTheCurrentOne)
+TYPED_TEST(FamilyPageContainerModes, TheExRightsMenuRowsSetStateAndTitleAndMarkTheCurrentOne)
 {
-    ModePage p(&FamilyMenuOutlets::riKBtn);
+    ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
     const std::tuple<int, QString, QString> rows[] = {
         {1, u"fuquan=Q"_s, ForwardAdjusted}, {2, u"fuquan=B"_s, BackwardAdjusted}, {0, u""_s, NotAdjusted}};
     for (const auto& [row, fragment, title] : rows) {
@@ -322,10 +484,10 @@ TEST(AGuPageContainerController, TheExRightsMenuRowsSetStateAndTitleAndMarkTheCu
     }
 }
 
-TEST(AGuPageContainerController, AnExRightsRowOutsideTheMenuOnlyClosesIt)
+TYPED_TEST(FamilyPageContainerModes, AnExRightsRowOutsideTheMenuOnlyClosesIt)
 {
     for (const qint64 row : {qint64(3), qint64(-1)}) {
-        ModePage p(&FamilyMenuOutlets::riKBtn);
+        ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
         p.kBar().ex_rightControlBlock()(1);
         QWidget* popup = p.container->exRightSubMenuVC()->view()->window();
         ASSERT_TRUE(popup->isVisible());
@@ -337,32 +499,35 @@ TEST(AGuPageContainerController, AnExRightsRowOutsideTheMenuOnlyClosesIt)
     }
 }
 
-TEST(AGuPageContainerController, TheExRightsControlShowsForAShareKLinesOnly)
+TYPED_TEST(FamilyPageContainerModes, TheExRightsControlShowsForTheFamilysKLinesOnly)
 {
-    ModePage p(&FamilyMenuOutlets::riKBtn);
+    ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
     SegmentedControl* control = p.kBar().ex_rightSegment();
     EXPECT_FALSE(control->isHidden());
-    p.show(u"AAPL"_s, u"UNQS"_s);
-    EXPECT_TRUE(control->isHidden()) << "a US stock";
-    p.press(&FamilyMenuOutlets::thirtyMinute);
-    EXPECT_TRUE(control->isHidden()) << "another K-line of it shows none";
-    p.show(u"600000"_s, u"USHA"_s);
-    EXPECT_FALSE(control->isHidden());
+    for (const auto& [code, market] : {std::pair(u"AAPL"_s, u"UNQS"_s),
+                                       std::pair(TypeParam::foreignCode(), TypeParam::foreignMarket())}) {
+        p.show(code, market);
+        EXPECT_TRUE(control->isHidden()) << market.toStdString();
+        p.press(&FamilyMenuOutlets::thirtyMinute);
+        EXPECT_TRUE(control->isHidden()) << "another K-line of it shows none";
+        p.showOwnStock();
+        EXPECT_FALSE(control->isHidden());
+    }
 
     p.show(u"AAPL"_s, u"UNQS"_s);
     p.press(&FamilyMenuOutlets::fenshiBtn);
-    p.show(u"600000"_s, u"USHA"_s);
+    p.showOwnStock();
     EXPECT_TRUE(control->isHidden()) << "the intraday mode leaves it";
     p.press(&FamilyMenuOutlets::riKBtn);
-    EXPECT_FALSE(control->isHidden()) << "an A share's K-line shows it";
+    EXPECT_FALSE(control->isHidden()) << "the family's K-line shows it";
 }
 
 // ---- Keys
 
-TEST(AGuPageContainerController, EscRemovesTheVisibleChartsCrosshair)
+TYPED_TEST(FamilyPageContainerModes, EscRemovesTheVisibleChartsCrosshair)
 {
     for (Item mode : {&FamilyMenuOutlets::fenshiBtn, &FamilyMenuOutlets::riKBtn}) {
-        ModePage p(mode);
+        ModePage<TypeParam> p(mode);
         const QString chart = mode == &FamilyMenuOutlets::fenshiBtn ? u"fenshi"_s : u"kline"_s;
         EXPECT_FALSE(p.container->ESCKeyDown());
         p.doubles.fenshi->crossShown = true;
@@ -371,12 +536,12 @@ TEST(AGuPageContainerController, EscRemovesTheVisibleChartsCrosshair)
         EXPECT_FALSE(p.container->ESCKeyDown()) << "gone";
         EXPECT_EQ(p.doubles.log, QStringList(3, chart + u" escToCancelCross"_s));
     }
-    ModePage web(&FamilyMenuOutlets::geguZiliaoBtn);
+    ModePage<TypeParam> web(&FamilyMenuOutlets::geguZiliaoBtn);
     web.doubles.fenshi->crossShown = true;
     EXPECT_FALSE(web.container->ESCKeyDown()) << "no chart shows";
 }
 
-TEST(AGuPageContainerController, ReturnReachesTheKLineInDayKOnly)
+TYPED_TEST(FamilyPageContainerModes, ReturnReachesTheKLineInDayKOnly)
 {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     const std::tuple<Item, bool> modes[] = {{&FamilyMenuOutlets::riKBtn, true},
@@ -384,7 +549,7 @@ TEST(AGuPageContainerController, ReturnReachesTheKLineInDayKOnly)
                                                                       {&FamilyMenuOutlets::fenshiBtn, false},
                                                                       {&FamilyMenuOutlets::geguZiliaoBtn, false}};
     for (const auto& [mode, reaches] : modes) {
-        ModePage p(mode);
+        ModePage<TypeParam> p(mode);
         EXPECT_EQ(p.container->keyDownInMainWindow(&enter), reaches);
         EXPECT_EQ(p.doubles.log.contains(u"kline keyDownInGeGuController"_s), reaches);
         p.doubles.kline->takesKeys = false;
@@ -392,15 +557,15 @@ TEST(AGuPageContainerController, ReturnReachesTheKLineInDayKOnly)
     }
 }
 
-TEST(AGuPageContainerController, TheArrowsActByMode)
+TYPED_TEST(FamilyPageContainerModes, TheArrowsActByMode)
 {
     const std::tuple<Item, QStringList> modes[] = {
         {&FamilyMenuOutlets::fenshiBtn, {u"fenshi swipeCrossToLeft"_s, u"fenshi swipeCrossToRight"_s}},
         {&FamilyMenuOutlets::cycleSelectBtn,
          {u"kline zoomInKLine"_s, u"kline zoomOutKLine"_s, u"kline swipeCrossToLeft"_s, u"kline swipeCrossToRight"_s}},
-        {&FamilyMenuOutlets::zhenGuBtn, {}}};
+        {&FamilyMenuOutlets::geguZiliaoBtn, {}}};
     for (const auto& [mode, calls] : modes) {
-        ModePage p(mode);
+        ModePage<TypeParam> p(mode);
         p.container->upArrowKeyDown();
         p.container->downArrowKeyDown();
         p.container->leftArrowKeyDown();
@@ -411,9 +576,9 @@ TEST(AGuPageContainerController, TheArrowsActByMode)
 
 // The page's keys go to the main window only while no view takes them: a click on the bar keeps
 // the keyboard focus where it was, so that the arrows and Space still reach the chart.
-TEST(AGuPageContainerController, ClicksOnTheBarLeaveTheKeyboardFocusWhereItWas)
+TYPED_TEST(FamilyPageContainerModes, ClicksOnTheBarLeaveTheKeyboardFocusWhereItWas)
 {
-    ModePage p;
+    ModePage<TypeParam> p;
     QWidget* window = p.container->view()->window();
     auto* elsewhere = new QLineEdit(p.container->view());
     elsewhere->show();
@@ -425,6 +590,8 @@ TEST(AGuPageContainerController, ClicksOnTheBarLeaveTheKeyboardFocusWhereItWas)
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              m.riKBtn, m.sixtyMinute, m.thirtyMinute, m.cycleSelectBtn, m.geguZiliaoBtn, m.zhenGuBtn, m.fenshiBtn,
              o.showAndHideLeftBtn, o.showAndHideRightBtn, p.bar().ziXunControlBtn(), m.subMenuBtn}) {
+        if (!button)
+            continue;
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(window->focusWidget(), elsewhere) << button->text().toStdString();
     }
@@ -432,12 +599,12 @@ TEST(AGuPageContainerController, ClicksOnTheBarLeaveTheKeyboardFocusWhereItWas)
     EXPECT_NE(p.container->subMenuPopOverVC(), nullptr);
 }
 
-TEST(AGuPageContainerController, NoKeyOrGestureActsBeforeTheKLineExists)
+TYPED_TEST(FamilyPageContainerModes, NoKeyOrGestureActsBeforeTheKLineExists)
 {
-    AGuPage p;
-    AGuPageContainerController::Parts parts = p.parts();
+    BarePage<TypeParam> p;
+    typename TypeParam::Container::Parts parts = p.parts();
     parts.children.makeKLineChart = nullptr;
-    AGuPageContainerController container(std::move(parts), nullptr, &p.center);
+    typename TypeParam::Container container(std::move(parts), nullptr, &p.center);
     container.view()->show();
     p.doubles.log.clear();
     container.leftArrowKeyDown();
@@ -461,7 +628,8 @@ TEST(AGuPageContainerController, NoKeyOrGestureActsBeforeTheKLineExists)
 
 namespace {
 
-PageInputEvent overKLine(const ModePage& p, PageInputEvent::Kind kind, double at)
+template <typename Page>
+PageInputEvent overKLine(const Page& p, PageInputEvent::Kind kind, double at)
 {
     PageInputEvent event;
     event.kind = kind;
@@ -470,14 +638,16 @@ PageInputEvent overKLine(const ModePage& p, PageInputEvent::Kind kind, double at
     return event;
 }
 
-PageInputEvent pinch(const ModePage& p, double magnification, double at)
+template <typename Page>
+PageInputEvent pinch(const Page& p, double magnification, double at)
 {
     PageInputEvent event = overKLine(p, PageInputEvent::Kind::Magnify, at);
     event.magnification = magnification;
     return event;
 }
 
-PageInputEvent scroll(const ModePage& p, double precise, double coarse, double at)
+template <typename Page>
+PageInputEvent scroll(const Page& p, double precise, double coarse, double at)
 {
     PageInputEvent event = overKLine(p, PageInputEvent::Kind::Scroll, at);
     event.scrollingDeltaX = precise;
@@ -487,9 +657,9 @@ PageInputEvent scroll(const ModePage& p, double precise, double coarse, double a
 
 } // namespace
 
-TEST(AGuPageContainerController, PinchesZoomNoSoonerThanTheirIntervalAndFromASmallestSize)
+TYPED_TEST(FamilyPageContainerModes, PinchesZoomNoSoonerThanTheirIntervalAndFromASmallestSize)
 {
-    ModePage p(&FamilyMenuOutlets::riKBtn);
+    ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
     p.container->passMagnifyToGeGuWithEvent(pinch(p, 0.3, 10.0));
     EXPECT_EQ(p.container->currentTime(), 10.0);
     p.container->passMagnifyToGeGuWithEvent(pinch(p, 0.3, 10.05));
@@ -502,9 +672,9 @@ TEST(AGuPageContainerController, PinchesZoomNoSoonerThanTheirIntervalAndFromASma
     EXPECT_EQ(p.container->currentTime(), 10.3);
 }
 
-TEST(AGuPageContainerController, HorizontalScrollsPageTheKLineByThePreciseDelta)
+TYPED_TEST(FamilyPageContainerModes, HorizontalScrollsPageTheKLineByThePreciseDelta)
 {
-    ModePage p(&FamilyMenuOutlets::riKBtn);
+    ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
     p.container->passScrollingToGeGuWithEvent(scroll(p, 12.0, 1, 3.0));
     p.container->passScrollingToGeGuWithEvent(scroll(p, -4.9, -1, 3.01));
     EXPECT_EQ(p.container->currentTime(), 3.01) << "no interval applies, and 0 steps still count";
@@ -515,9 +685,9 @@ TEST(AGuPageContainerController, HorizontalScrollsPageTheKLineByThePreciseDelta)
     EXPECT_EQ(p.container->currentTime(), 3.02) << "a zero coarse delta does nothing";
 }
 
-TEST(AGuPageContainerController, GesturesOutsideTheKLineOrOutsideAKLineModeAreIgnored)
+TYPED_TEST(FamilyPageContainerModes, GesturesOutsideTheKLineOrOutsideAKLineModeAreIgnored)
 {
-    ModePage kline(&FamilyMenuOutlets::riKBtn);
+    ModePage<TypeParam> kline(&FamilyMenuOutlets::riKBtn);
     PageInputEvent outside = pinch(kline, 0.5, 10);
     outside.globalPosition = kline.doubles.kline->mapToGlobal(QPointF(-10, 50));
     kline.container->passMagnifyToGeGuWithEvent(outside);
@@ -526,7 +696,7 @@ TEST(AGuPageContainerController, GesturesOutsideTheKLineOrOutsideAKLineModeAreIg
     kline.container->passScrollingToGeGuWithEvent(away);
     EXPECT_TRUE(kline.doubles.log.isEmpty());
 
-    ModePage intraday;
+    ModePage<TypeParam> intraday;
     intraday.container->passMagnifyToGeGuWithEvent(pinch(intraday, 0.5, 10));
     intraday.container->passScrollingToGeGuWithEvent(scroll(intraday, 20, 1, 11));
     EXPECT_TRUE(intraday.doubles.log.isEmpty());
@@ -535,10 +705,10 @@ TEST(AGuPageContainerController, GesturesOutsideTheKLineOrOutsideAKLineModeAreIg
 
 // ---- Web pages
 
-TEST(AGuPageContainerController, F10LoadsTheCompanyProfileInPlaceOfTheCharts)
+TYPED_TEST(FamilyPageContainerModes, F10LoadsTheCompanyProfileInPlaceOfTheCharts)
 {
-    ModePage p;
-    p.show(u"60 00&1"_s, u"USHA"_s);
+    ModePage<TypeParam> p;
+    p.show(u"60 00&1"_s, TypeParam::market());
     p.doubles.log.clear();
     p.spy.clear();
     p.container->geguClick(p.container->companyProfileButton());
@@ -556,15 +726,15 @@ TEST(AGuPageContainerController, F10LoadsTheCompanyProfileInPlaceOfTheCharts)
     EXPECT_TRUE(p.outlets().showAndHideRightBtn->isHidden());
     EXPECT_EQ(p.frames().chartArea, QRectF(0, 0, 1000, 670)) << "the panes move as the pane model says";
 
-    p.show(u"600036"_s, u"USHA"_s);
+    p.show(u"600036"_s, TypeParam::market());
     EXPECT_EQ(p.doubles.webView->loaded.constLast(), QUrl(p.http.baseAddress() + u"/f10/600036"_s))
         << "a page update loads the new stock's page";
     EXPECT_TRUE(p.doubles.log.filter(u"requestData"_s).isEmpty()) << "no chart is asked for";
 }
 
-TEST(AGuPageContainerController, TheCompanyProfileTipShowsOncePerUserForFiveSeconds)
+TYPED_TEST(FamilyPageContainerModes, TheCompanyProfileTipShowsOncePerUserForFiveSeconds)
 {
-    ModePage p;
+    ModePage<TypeParam> p;
     p.press(&FamilyMenuOutlets::geguZiliaoBtn);
     QVHUDTipsWindowController* tips = p.container->hudTipsWC();
     ASSERT_NE(tips, nullptr);
@@ -577,7 +747,7 @@ TEST(AGuPageContainerController, TheCompanyProfileTipShowsOncePerUserForFiveSeco
     p.timers.advance(1ms);
     EXPECT_FALSE(tips->window()->isVisible());
 
-    p.press(&FamilyMenuOutlets::zhenGuBtn);
+    p.press(&FamilyMenuOutlets::fenshiBtn);
     p.press(&FamilyMenuOutlets::geguZiliaoBtn);
     EXPECT_FALSE(tips->window()->isVisible()) << "a second visit shows none";
     EXPECT_EQ(p.timers.activeTimerCount(), 0);
@@ -585,7 +755,7 @@ TEST(AGuPageContainerController, TheCompanyProfileTipShowsOncePerUserForFiveSeco
 
 TEST(AGuPageContainerController, F9FromAnotherPageSwitchesToTheDiagnosisAndTheKeyGoesOn)
 {
-    ModePage p(&FamilyMenuOutlets::riKBtn);
+    ModePage<AShares> p(&FamilyMenuOutlets::riKBtn);
     QWidget other;
     int presses = 0;
     struct Counter : QObject
@@ -610,9 +780,9 @@ TEST(AGuPageContainerController, F9FromAnotherPageSwitchesToTheDiagnosisAndTheKe
     EXPECT_EQ(p.container->hudTipsWC(), nullptr) << "the diagnosis shows no tip";
 }
 
-TEST(AGuPageContainerController, NewWindowsOfThePagesGoToTheBrowserForHttpAndHttpsOnly)
+TYPED_TEST(FamilyPageContainerModes, NewWindowsOfThePagesGoToTheBrowserForHttpAndHttpsOnly)
 {
-    ModePage p(&FamilyMenuOutlets::geguZiliaoBtn);
+    ModePage<TypeParam> p(&FamilyMenuOutlets::geguZiliaoBtn);
     UrlOpenerCapture browser;
     for (const QString& address : {u"https://www.qovan.example/f10/600000"_s, u"http://127.0.0.1:9/a"_s,
                                    u"file:///etc/passwd"_s, u"qovantest://launch?secret=2"_s, u"javascript:alert(1)"_s})
@@ -623,23 +793,23 @@ TEST(AGuPageContainerController, NewWindowsOfThePagesGoToTheBrowserForHttpAndHtt
 
 // ---- Ex-rights end to end
 
-TEST(AGuPageContainerController, TheChosenExRightsStateTravelsOnEveryRequestOfTheRealKLine)
+TYPED_TEST(FamilyPageContainerModes, TheChosenExRightsStateTravelsOnEveryRequestOfTheRealKLine)
 {
     using namespace kline_chart;
     FakeQuoteLoginService login;
     RecordingSelfStock selfStock;
     OpenModalRunner modalRunner;
-    AGuPage p;
+    BarePage<TypeParam> p;
     login.setServerTime(shanghaiSeconds(2024, 3, 4, 10, 0));
-    AGuPageContainerController::Parts parts = p.parts();
+    typename TypeParam::Container::Parts parts = p.parts();
     KlineGraphView* chart = nullptr;
     parts.children.makeKLineChart = [&] {
         chart = new KlineGraphView(nullptr, &p.service, &login, &p.timers, &selfStock, &modalRunner);
         return chart;
     };
-    AGuPageContainerController container(std::move(parts), nullptr, &p.center);
+    typename TypeParam::Container container(std::move(parts), nullptr, &p.center);
     container.view()->show();
-    container.setParams(QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}});
+    container.setParams(QVariantMap{{u"StockCode"_s, TypeParam::code()}, {u"Market"_s, TypeParam::market()}});
     container.updatePageControllerView();
     container.menu().riKBtn->click();
     ASSERT_NE(chart, nullptr);
@@ -655,7 +825,7 @@ TEST(AGuPageContainerController, TheChosenExRightsStateTravelsOnEveryRequestOfTh
         choose(container.exRightSubMenuVC(), row);
     };
     const auto answerFirstPage = [&] {
-        const PCDBFileDataModel table(RecordTableBuilder::bars(dayBars(50), "USHA600000").build());
+        const PCDBFileDataModel table(RecordTableBuilder::bars(dayBars(50), (TypeParam::market() + TypeParam::code()).toLatin1()).build());
         p.service.injectRecords(Page, table.arrBody(), table.dicExt());
     };
 
