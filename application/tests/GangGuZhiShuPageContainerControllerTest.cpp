@@ -34,15 +34,6 @@ struct HkIndexPage : family_page::FamilyPage<GangGuZhiShuPageContainerController
     }
 
     KLineCurveStateControlViewController& kBar() const { return *container->kLineStateControlVC(); }
-    QVButton* selectedItem() const
-    {
-        const FamilyMenuOutlets& m = menu();
-        for (QVButton* item : {m.fenshiBtn.data(), m.riKBtn.data(), m.sixtyMinute.data(), m.thirtyMinute.data(),
-                               m.cycleSelectBtn.data()})
-            if (item->isSelected())
-                return item;
-        return nullptr;
-    }
 };
 
 // The calls of a page update of the index up to the chart of the mode: both charts and the top

@@ -48,15 +48,6 @@ struct FuturesPage : family_page::FamilyPage<GuZhiQiHuoPageContainerController>
         return std::make_unique<GuZhiQiHuoPageContainerController>(
             GuZhiQiHuoPageContainerController::Parts{{}, {&service, &cycles, &endpoints}, layout}, nullptr, &center);
     }
-    QVButton* selected() const
-    {
-        const FamilyMenuOutlets& m = menu();
-        for (QVButton* item : {m.fenshiBtn.data(), m.riKBtn.data(), m.sixtyMinute.data(), m.thirtyMinute.data(),
-                               m.cycleSelectBtn.data()})
-            if (item->isSelected())
-                return item;
-        return nullptr;
-    }
 };
 
 // Both charts, then both panels, cancelled and taken off the data service.
@@ -92,7 +83,7 @@ TEST(GuZhiQiHuoPageContainerController, StartsOnTheIntradayChartWithFiveMenuItem
         EXPECT_TRUE(item->rightBorder());
         EXPECT_NEAR(FrameConversion::frame(item).height(), 25.5, 0.5);
     }
-    EXPECT_EQ(p.selected(), m.fenshiBtn.data());
+    EXPECT_EQ(p.selectedItem(), m.fenshiBtn.data());
     EXPECT_EQ(p.futuresCycle(), 5u) << "day K in store";
     EXPECT_TRUE(p.startLog.filter(u"requestData"_s).isEmpty()) << p.startLog.join(u'\n').toStdString();
     EXPECT_TRUE(p.service.writes().isEmpty());
@@ -253,7 +244,7 @@ TEST(GuZhiQiHuoPageContainerController, TheFuturesCycleStoreIsIndependentOfTheAS
     p.press(&FamilyMenuOutlets::fenshiBtn);
     p.doubles.log.clear();
     p.container->switchFenShiKLine();
-    EXPECT_EQ(p.selected(), p.menu().sixtyMinute.data()) << "F5 reads the futures store";
+    EXPECT_EQ(p.selectedItem(), p.menu().sixtyMinute.data()) << "F5 reads the futures store";
     EXPECT_EQ(p.klineRequests(), QStringList{u"kline requestData IF2412 UIFF 19"_s});
 }
 
@@ -268,7 +259,7 @@ TEST(GuZhiQiHuoPageContainerController, FifteenMinutesFromTheMenuCarriesOverToTh
     p.doubles.log.clear();
     p.show(u"IC2412"_s, u"UIFF"_s);
     EXPECT_EQ(p.klineRequests(), QStringList{u"kline requestData IC2412 UIFF 17"_s});
-    EXPECT_EQ(p.selected(), p.menu().cycleSelectBtn.data());
+    EXPECT_EQ(p.selectedItem(), p.menu().cycleSelectBtn.data());
 }
 
 TEST(GuZhiQiHuoPageContainerController, F8StepsTheFuturesCycleInOrder)
@@ -283,7 +274,7 @@ TEST(GuZhiQiHuoPageContainerController, F8StepsTheFuturesCycleInOrder)
         p.container->switchKLineCycle();
         EXPECT_EQ(p.futuresCycle(), next);
         EXPECT_EQ(p.cycles.currentKLineCycleTypeSingleStock(), 5u);
-        EXPECT_EQ(p.selected(), p.container->buttonOfCycle(next));
+        EXPECT_EQ(p.selectedItem(), p.container->buttonOfCycle(next));
         EXPECT_EQ(p.klineRequests(), QStringList{u"kline requestData IF2412 UIFF %1"_s.arg(next)});
     }
 }
@@ -297,7 +288,7 @@ TEST(GuZhiQiHuoPageContainerController, F8WithTheCycleMenuOpenDoesNothing)
     p.doubles.log.clear();
     p.container->switchKLineCycle();
     EXPECT_EQ(p.futuresCycle(), 5u);
-    EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data());
+    EXPECT_EQ(p.selectedItem(), p.menu().fenshiBtn.data());
     EXPECT_TRUE(p.doubles.log.isEmpty());
 }
 
@@ -309,7 +300,7 @@ TEST(GuZhiQiHuoPageContainerController, QuickKeysShowTheirCycles)
         FuturesPage p;
         p.show(u"IF2412"_s, u"UIFF"_s);
         p.container->quickKeyFromSuper(QString::fromLatin1(key));
-        EXPECT_EQ(p.selected(), (p.menu().*item).data()) << key;
+        EXPECT_EQ(p.selectedItem(), (p.menu().*item).data()) << key;
     }
     FuturesPage year;
     year.container->quickKeyFromSuper(u"30"_s);
@@ -361,7 +352,7 @@ TEST(GuZhiQiHuoPageContainerController, F9F10AndTheExRightsShortcutsChangeNothin
     EXPECT_TRUE(p.doubles.log.isEmpty()) << p.doubles.log.join(u'\n').toStdString();
     EXPECT_TRUE(p.spy.names().isEmpty());
     EXPECT_EQ(p.frames(), frames);
-    EXPECT_EQ(p.selected(), p.menu().riKBtn.data());
+    EXPECT_EQ(p.selectedItem(), p.menu().riKBtn.data());
     EXPECT_FALSE(p.defaults.contains(u"ExRightType"_s));
     EXPECT_EQ(p.doubles.webView, nullptr) << "no web view is ever made";
     EXPECT_EQ(p.outlets().viewForWebView, nullptr);
@@ -371,39 +362,11 @@ TEST(GuZhiQiHuoPageContainerController, F9F10AndTheExRightsShortcutsChangeNothin
 
 TEST(GuZhiQiHuoPageContainerController, TheStatisticsTableMovesTheSeamBy152AroundATopSlotOf214)
 {
-    struct Case
-    {
-        int top;
-        double topAfterFirst;
-        const char* firstToolTip;
-        const char* secondToolTip;
-        int scrollsAfterFirst;
-    };
-    for (const Case c : {Case{214, 366, "点击收起面板", "点击查看更多数据", 0},
-                         Case{215, 63, "点击查看更多数据", "点击收起面板", 1}}) {
-        SCOPED_TRACE(c.top);
-        FuturesPage p(c.top);
-        const PageContainerPaneFrames start = p.frames();
-        p.doubles.top->clickStatistics();
-        const PageContainerPaneFrames first = p.frames();
-        EXPECT_EQ(first.topSlot.height(), c.topAfterFirst);
-        EXPECT_EQ(first.bottomSlot.height() - start.bottomSlot.height(), c.top - c.topAfterFirst);
-        EXPECT_EQ(first.topSlot.y() + first.topSlot.height(), 700) << "the outer edges stay";
-        EXPECT_EQ(first.bottomSlot.y(), 0);
-        EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.firstToolTip));
-        EXPECT_TRUE(p.container->isDuringAnimation());
-        FuturesPage::runMainQueue();
-        EXPECT_FALSE(p.container->isDuringAnimation());
-        EXPECT_EQ(p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s), c.scrollsAfterFirst)
-            << "only a collapse scrolls the ticks";
-
-        p.doubles.top->clickStatistics();
-        EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.secondToolTip));
-        FuturesPage::runMainQueue();
-        EXPECT_EQ(p.frames(), start);
-        EXPECT_EQ(p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s), 1);
-        EXPECT_EQ(p.spy.count(AppNotification::FocusDidChangedBetweenViews), 2);
-    }
+    using family_page::StatisticsClicks;
+    // Exactly 214 counts as collapsed; only a collapse scrolls the ticks.
+    for (const StatisticsClicks& c : {StatisticsClicks{214, 366, "点击收起面板", "点击查看更多数据", 0, 1},
+                                      StatisticsClicks{215, 63, "点击查看更多数据", "点击收起面板", 1, 1}})
+        family_page::expectStatisticsClicksMoveTheSeamAndBack<FuturesPage>(c);
 }
 
 TEST(GuZhiQiHuoPageContainerController, AStatisticsClickBeforeTheCompletionChangesNothing)
