@@ -245,6 +245,27 @@ void expectStatisticsClicksMoveTheSeamAndBack(const StatisticsClicks& c)
     EXPECT_EQ(p.spy.lastObject(AppNotification::FocusDidChangedBetweenViews).toString(), u"RecordingTopPanel"_s);
 }
 
+// On a page in day K of a family without ex-rights, company profile or diagnosis: both ex-rights
+// shortcuts, F10 (the company-profile action with the family's button) and F9 change nothing: no
+// child is called, nothing is posted, the panes, the mode and the stored ex-rights choice stay.
+template <typename Page>
+void expectExRightsShortcutsF9AndF10ChangeNothing(Page& p)
+{
+    p.doubles.log.clear();
+    p.spy.clear();
+    const PageContainerPaneFrames frames = p.frames();
+    p.container->shortcutKeyToQianFuQuan();
+    p.container->shortcutKeyToHouFuQuan();
+    p.container->geguClick(p.container->companyProfileButton());
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(p.container->view(), &f9);
+    EXPECT_TRUE(p.doubles.log.isEmpty()) << p.doubles.log.join(u'\n').toStdString();
+    EXPECT_TRUE(p.spy.names().isEmpty());
+    EXPECT_EQ(p.frames(), frames);
+    EXPECT_EQ(p.selectedItem(), p.menu().riKBtn.data());
+    EXPECT_FALSE(p.defaults.contains(u"ExRightType"_s));
+}
+
 // setMyOpenURLBlock: an empty block changes nothing; a block goes to the news list, and the
 // container keeps none.
 template <typename Page>

@@ -339,21 +339,7 @@ TEST(GuZhiQiHuoPageContainerController, F9F10AndTheExRightsShortcutsChangeNothin
     FuturesPage p;
     p.show(u"IF2412"_s, u"UIFF"_s);
     p.press(&FamilyMenuOutlets::riKBtn);
-    p.doubles.log.clear();
-    p.spy.clear();
-    const PageContainerPaneFrames frames = p.frames();
-
-    p.container->shortcutKeyToQianFuQuan();
-    p.container->shortcutKeyToHouFuQuan();
-    p.container->geguClick(p.container->companyProfileButton());
-    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QApplication::sendEvent(p.container->view(), &f9);
-
-    EXPECT_TRUE(p.doubles.log.isEmpty()) << p.doubles.log.join(u'\n').toStdString();
-    EXPECT_TRUE(p.spy.names().isEmpty());
-    EXPECT_EQ(p.frames(), frames);
-    EXPECT_EQ(p.selectedItem(), p.menu().riKBtn.data());
-    EXPECT_FALSE(p.defaults.contains(u"ExRightType"_s));
+    family_page::expectExRightsShortcutsF9AndF10ChangeNothing(p);
     EXPECT_EQ(p.doubles.webView, nullptr) << "no web view is ever made";
     EXPECT_EQ(p.outlets().viewForWebView, nullptr);
 }
