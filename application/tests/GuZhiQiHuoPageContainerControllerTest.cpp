@@ -173,13 +173,13 @@ TEST(GuZhiQiHuoPageContainerController, AContractSwitchResetsThePanelsBeforeThei
         QStringList expected = cancellations();
         expected << QStringList{u"top deleteOrder"_s,
                                 u"top remove"_s,
-                                u"top initObjects"_s,
+                                u"top clearCacheDataAndReset"_s,
                                 u"top requestForStateData IH2412 UIFF"_s,
                                 u"ticks setStockCode IH2412"_s,
                                 u"ticks setMarket UIFF"_s,
                                 u"ticks deleteOrder"_s,
                                 u"ticks remove"_s,
-                                u"ticks initObjects"_s,
+                                u"ticks clearCacheDataAndReset"_s,
                                 u"ticks requestForDealDetailData IH2412 UIFF"_s,
                                 u"ticks order"_s};
         expected << c.chartCalls << u"top changeUpdateSelfStockButtonState"_s

@@ -7,10 +7,10 @@
 #include <QPointer>
 #include <QStringList>
 
-// The tick-list double: "ticks deleteOrder", "ticks clearCacheDataAndReset",
-// "ticks requestForDealDetailData 600000 USHA", "ticks order", "ticks capitalBtnClicked",
-// "ticks scrollDealDetailsToLastRow", "ticks setStockCode IF2412", "ticks setMarket UIFF",
-// "ticks initObjects", themes, in a shared log. Its capital button is selectable.
+// The tick-list double: "ticks deleteOrder", "ticks setStockCode AAPL", "ticks setMarket UNQS",
+// "ticks clearCacheDataAndReset", "ticks requestForDealDetailData 600000 USHA", "ticks order",
+// "ticks capitalBtnClicked", "ticks scrollDealDetailsToLastRow", themes, in a shared log. Its
+// capital button is selectable.
 class RecordingTickList : public PageTickList
 {
     Q_OBJECT
@@ -22,15 +22,14 @@ public:
     void requestForDealDetailData(const QString& code, const QString& market) override;
     void order() override { note(QStringLiteral("order")); }
     void deleteOrder() override { note(QStringLiteral("deleteOrder")); }
+    void setStockCode(const QString& code) override { note(QStringLiteral("setStockCode ") + code); }
+    void setMarket(const QString& market) override { note(QStringLiteral("setMarket ") + market); }
     void clearCacheDataAndReset() override { note(QStringLiteral("clearCacheDataAndReset")); }
     QVButton* capitalBtn() const override;
     void capitalBtnClicked() override { note(QStringLiteral("capitalBtnClicked")); }
     void scrollDealDetailsToLastRow() override { note(QStringLiteral("scrollDealDetailsToLastRow")); }
     void resetThemeToWhite() override { note(QStringLiteral("resetThemeToWhite")); }
     void resetThemeToBlack() override { note(QStringLiteral("resetThemeToBlack")); }
-    void setStockCode(const QString& code) override { note(QStringLiteral("setStockCode ") + code); }
-    void setMarket(const QString& market) override { note(QStringLiteral("setMarket ") + market); }
-    void initObjects() override { note(QStringLiteral("initObjects")); }
 
     RecordingRequester requester{QStringLiteral("ticks")};
 

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
-// The top-panel double: "top deleteOrder", "top clearCacheDataAndReset", "top initObjects",
+// The top-panel double: "top deleteOrder", "top clearCacheDataAndReset",
 // "top requestForStateData 600000 USHA", "top changeUpdateSelfStockButtonState", themes, in a
 // shared log. Its view holds a self-stock button and a statistics table the test can click.
 class RecordingTopPanel : public PageTopPanel
@@ -28,7 +28,6 @@ public:
     void setStatisticsClickAction(std::function<void()> action) override { m_statisticsAction = std::move(action); }
     void resetThemeToWhite() override { note(QStringLiteral("resetThemeToWhite")); }
     void resetThemeToBlack() override { note(QStringLiteral("resetThemeToBlack")); }
-    void initObjects() override { note(QStringLiteral("initObjects")); }
 
     void clickStatistics() const;
     // As the panel's forum button does.

@@ -46,7 +46,7 @@ public:
     void setMarket(const QString& market) override;
     // The A-share and fund lists' reset: no rows, no previous close, nothing accepted.
     void clearCacheDataAndReset() override;
-    void initObjects() override;
+    void initObjects();
     int getDealDetailTableRowsNumber() const;
     void scrollDealDetailsToLastRow() override;
 

@@ -16,6 +16,9 @@ public:
     virtual void requestForDealDetailData(const QString& code, const QString& market) = 0;
     virtual void order() = 0;
     virtual void deleteOrder() = 0;
+    // The stock whose ticks the list takes, before a request.
+    virtual void setStockCode(const QString& code) = 0;
+    virtual void setMarket(const QString& market) = 0;
     virtual void clearCacheDataAndReset() = 0;
     // The capital-flow switch; null for lists without one.
     virtual QVButton* capitalBtn() const = 0;
@@ -24,9 +27,4 @@ public:
     virtual void scrollDealDetailsToLastRow() = 0;
     virtual void resetThemeToWhite() = 0;
     virtual void resetThemeToBlack() = 0;
-
-    // ---- What the index-futures family calls before its request: the stock, then its reset.
-    virtual void setStockCode(const QString& code) { Q_UNUSED(code); }
-    virtual void setMarket(const QString& market) { Q_UNUSED(market); }
-    virtual void initObjects() {}
 };

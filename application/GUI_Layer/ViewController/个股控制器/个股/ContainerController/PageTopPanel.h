@@ -29,7 +29,4 @@ public:
     virtual void setStatisticsClickAction(std::function<void()> action) { Q_UNUSED(action); }
     virtual void resetThemeToWhite() = 0;
     virtual void resetThemeToBlack() = 0;
-
-    // ---- The index-futures family's reset before a new stock; nothing for other panels.
-    virtual void initObjects() {}
 };

@@ -23,7 +23,7 @@ public:
 
     IndexFamilyTopModel& familyModel() const;
     // Resets the model; nothing on screen changes.
-    void initObjects() override;
+    void initObjects();
 
     QVBaseView* biaoTouView() const { return m_head.view; }
     QVBaseView* functionAreaView() const { return m_functionAreaView; }

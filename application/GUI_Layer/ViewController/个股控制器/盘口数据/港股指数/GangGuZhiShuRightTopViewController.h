@@ -26,7 +26,7 @@ public:
 
     GangGuZhiShuRightTopModel& panelModel() const { return *m_data; }
     // The container's reset before each request: the kept values empty, the shown texts stay.
-    void initObjects() override;
+    void initObjects();
     // The family's reset before a new stock is initObjects.
     void clearCacheDataAndReset() override { initObjects(); }
 

@@ -23,7 +23,9 @@ public:
 
     GuZhiQiHuoRightTopModel& panelModel() const;
     // Forgets the previous contract; the fields keep their texts until the next reply.
-    void initObjects() override;
+    void initObjects();
+    // The family's reset before a new stock is initObjects.
+    void clearCacheDataAndReset() override { initObjects(); }
     void setMarket(const QString& market);
 
     QLabel* indexName() const { return m_head.name; }

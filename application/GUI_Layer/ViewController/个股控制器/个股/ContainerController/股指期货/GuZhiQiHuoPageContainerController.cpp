@@ -103,14 +103,15 @@ void GuZhiQiHuoPageContainerController::changeViewStateToGeGu()
     resetRelativeNewsView(news ? news->view() : nullptr);
 }
 
-// Each panel is cancelled, taken off the data service and reset before its new request; the
-// tick list takes the contract first and is subscribed again.
+// Each panel is cancelled, taken off the data service and reset (the futures panels' reset is
+// their initObjects) before its new request; the tick list takes the contract first and is
+// subscribed again.
 void GuZhiQiHuoPageContainerController::reloadDataForGeGuPanKou()
 {
     if (PageTopPanel* panel = topPanel()) {
         panel->deleteOrder();
         dataService().removeObjectFromMapTable(panel->dataRequester());
-        panel->initObjects();
+        panel->clearCacheDataAndReset();
         panel->requestForStateData(stockCode(), market());
     }
     if (PageTickList* ticks = tickList()) {
@@ -118,7 +119,7 @@ void GuZhiQiHuoPageContainerController::reloadDataForGeGuPanKou()
         ticks->setMarket(market());
         ticks->deleteOrder();
         dataService().removeObjectFromMapTable(ticks->dataRequester());
-        ticks->initObjects();
+        ticks->clearCacheDataAndReset();
         ticks->requestForDealDetailData(stockCode(), market());
         ticks->order();
     }
