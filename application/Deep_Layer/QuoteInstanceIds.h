@@ -24,6 +24,13 @@ inline constexpr long SectorIntraday = 221;
 inline constexpr long SectorMemberIntraday = 222;
 inline constexpr long SectorIntradaySnapshot = 2 * SectorIntraday;
 inline constexpr long SectorMemberIntradaySnapshot = 2 * SectorMemberIntraday;
+// The Hong Kong and US containers' right columns, likewise.
+inline constexpr long GangGuIntraday = 242001;
+inline constexpr long GangGuKLine = 242002;
+inline constexpr long GangGuIntradaySnapshot = 2 * GangGuIntraday;
+inline constexpr long MeiGuIntraday = 241001;
+inline constexpr long MeiGuKLine = 241002;
+inline constexpr long MeiGuIntradaySnapshot = 2 * MeiGuIntraday;
 // Candlestick charts: a chart's pages go under its id and its refreshes under the id + 1 (the
 // page charts keep the default; the market pages' small charts use 212, 242, 241002 and
 // 242002). Pushed bars go under KLinePush, whatever instance the subscription names.
@@ -131,9 +138,10 @@ inline constexpr std::array Fixed = {
     StockNews,               IndustryNews,            UsAnnouncementNews,      IndexFuturesNews,
     MarketCommentaryNews,    MarketHeadlineNews,      FuturesTopIndex,         ChartPushAdd,
     ChartPushDelete,         ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
-    IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   SmallKLineRefreshC,
+    IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   MeiGuIntraday,
+    MeiGuKLine,              SmallKLineRefreshC,      GangGuIntraday,          GangGuKLine,
     SmallKLineRefreshD,      CodeListBlock,           CodeListAllCodes,        HistoryIntraday,
-    StatusBarShanghaiIndex,  StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,
+    MeiGuIntradaySnapshot,   GangGuIntradaySnapshot,  StatusBarShanghaiIndex,  StatusBarShenzhenIndex,  StatusBarGrowthIndex,    AShareTopSnapshot,
     AShareTopShares,         AShareTopNetAssets,      NewsTree,                TickSnapshot,
     TickHistory,             FundTopSnapshot,         TickPushDelete,          FuturesTickPushDelete,
     FundTickPushDelete,      CapitalFlowSnapshot,     GangGuTop1,              GangGuTop2,

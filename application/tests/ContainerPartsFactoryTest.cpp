@@ -1,7 +1,9 @@
 #include "GUI_Layer/ViewController/ContainerPartsFactory.h"
 
+#include "GUI_Layer/ViewController/GangGuContainerController.h"
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
+#include "GUI_Layer/ViewController/MeiGuContainerController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 
 #include "FakeDataService.h"
@@ -29,4 +31,6 @@ TEST(ContainerPartsFactory, MakesEveryListItKnowsAsThatClassAndNothingElse)
         EXPECT_TRUE(ContainerPartsFactory::listClassNames().contains(entry.className)) << entry.className.toStdString();
     for (const auto& entry : GuZhiContainerController::lists())
         EXPECT_TRUE(ContainerPartsFactory::listClassNames().contains(entry.className)) << entry.className.toStdString();
+    for (const QString& className : GangGuContainerController::listClasses() + MeiGuContainerController::listClasses())
+        EXPECT_TRUE(ContainerPartsFactory::listClassNames().contains(className)) << className.toStdString();
 }

@@ -753,6 +753,22 @@ TYPED_TEST(FamilyPageContainerModes, TheCompanyProfileTipShowsOncePerUserForFive
     EXPECT_EQ(p.timers.activeTimerCount(), 0);
 }
 
+// The pending close holds the container weakly: one gone within the 5 s is not touched.
+TYPED_TEST(FamilyPageContainerModes, TheTipsCloseLeavesAContainerGoneWithinFiveSecondsAlone)
+{
+    ModePage<TypeParam> p;
+    p.press(&FamilyMenuOutlets::geguZiliaoBtn);
+    ASSERT_NE(p.container->hudTipsWC(), nullptr);
+    const QPointer<QWidget> tip(p.container->hudTipsWC()->window());
+    ASSERT_TRUE(tip && tip->isVisible());
+    EXPECT_EQ(p.timers.activeTimerCount(), 1);
+    p.timers.advance(2s);
+    p.container.reset();
+    EXPECT_TRUE(tip.isNull()) << "the tip goes with its container";
+    p.timers.advance(3s);
+    EXPECT_EQ(p.timers.activeTimerCount(), 0);
+}
+
 TEST(AGuPageContainerController, F9FromAnotherPageSwitchesToTheDiagnosisAndTheKeyGoesOn)
 {
     ModePage<AShares> p(&FamilyMenuOutlets::riKBtn);

@@ -281,10 +281,13 @@ void expectTheOpenURLBlockGoesToTheNewsListOnly(Page& p)
     EXPECT_EQ(opened, QStringList{u"http://127.0.0.1:9/news"_s});
 }
 
-// Both themes paint every pane of the container's view white but the top bar, and pass the
-// theme on to both panels and both charts.
+// Both themes paint every pane of the container's view white but the top bar (`paneCount` of
+// them), and pass the theme on to the children logged under `themed`, in that order: by default
+// the A-share page's chart area, state strip, switch bar, bottom pane and right column, and both
+// panels and both charts.
 template <typename Page>
-void expectBothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn()
+void expectBothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn(
+    int paneCount = 5, const QStringList& themed = {u"top"_s, u"ticks"_s, u"fenshi"_s, u"kline"_s})
 {
     const std::pair<void (FamilyPageContainerController::*)(), QString> themes[] = {
         {&FamilyPageContainerController::resetThemeToBlack, u"resetThemeToBlack"_s},
@@ -301,10 +304,12 @@ void expectBothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn()
             ++panes;
             EXPECT_EQ(pane->backgroundColor(), QColor(Qt::white));
         }
-        EXPECT_EQ(panes, 5) << "chart area, state strip, switch bar, bottom pane and right column";
+        EXPECT_EQ(panes, paneCount);
         EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
-        EXPECT_EQ(p.doubles.log,
-                  QStringList({u"top "_s + call, u"ticks "_s + call, u"fenshi "_s + call, u"kline "_s + call}));
+        QStringList calls;
+        for (const QString& child : themed)
+            calls.append(child + u' ' + call);
+        EXPECT_EQ(p.doubles.log, calls);
     }
 }
 

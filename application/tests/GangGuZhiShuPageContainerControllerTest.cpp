@@ -317,23 +317,7 @@ TEST(GangGuZhiShuPageContainerController, LeavingTheScreenCancelsAndUnregistersB
 
 TEST(GangGuZhiShuPageContainerController, BothThemesPaintThePanesWhiteAndReachThePanelTheChartsAndTheList)
 {
-    const std::pair<void (GangGuZhiShuPageContainerController::*)(), QString> themes[] = {
-        {&GangGuZhiShuPageContainerController::resetThemeToBlack, u"resetThemeToBlack"_s},
-        {&GangGuZhiShuPageContainerController::resetThemeToWhite, u"resetThemeToWhite"_s}};
-    for (const auto& [reset, call] : themes) {
-        SCOPED_TRACE(call.toStdString());
-        HkIndexPage p;
-        (p.container.get()->*reset)();
-        int panes = 0;
-        for (QObject* child : p.container->view()->children()) {
-            auto* pane = qobject_cast<QVBaseView*>(child);
-            if (!pane || pane == p.outlets().topView)
-                continue;
-            ++panes;
-            EXPECT_EQ(pane->backgroundColor(), QColor(Qt::white));
-        }
-        EXPECT_EQ(panes, 3) << "chart area, state strip and right column";
-        EXPECT_EQ(p.doubles.log, QStringList({u"top "_s + call, u"fenshi "_s + call, u"kline "_s + call,
-                                              u"list "_s + call}));
-    }
+    // The chart area, the state strip and the right column; the list after the panel and the charts.
+    family_page::expectBothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn<HkIndexPage>(
+        3, {u"top"_s, u"fenshi"_s, u"kline"_s, u"list"_s});
 }

@@ -14,20 +14,20 @@ TEST(GuZhiContainerController, IndexJumpShowsTheListShownLast)
         MainWindowFixture f;
         QVMainWindowController& window = f.open();
         HuShenViewController* market = window.huShenViewController();
-        auto* indices = qobject_cast<GuZhiContainerController*>(market->subPages()->viewControllers().at(2));
+        GuZhiContainerController* indices = market->guZhiContainerController();
         ASSERT_NE(indices, nullptr);
 
         window.quotationTableEntrance(311);
-        EXPECT_EQ(market->subPages()->selectedIndex(), 2u);
+        EXPECT_EQ(market->huShenTabbarController()->selectedIndex(), 2u);
         indices->huShenZhiShuBtnClicked();
         HuShenBaseTableViewController* chosen = indices->currentTableVC();
         window.quotationTableEntrance(321);
-        ASSERT_EQ(market->subPages()->selectedIndex(), 0u);
+        ASSERT_EQ(market->huShenTabbarController()->selectedIndex(), 0u);
 
         window.quotationTableEntrance(id);
-        EXPECT_EQ(market->subPages()->selectedIndex(), 2u);
+        EXPECT_EQ(market->huShenTabbarController()->selectedIndex(), 2u);
         EXPECT_EQ(indices->currentTableVC(), chosen);
-        EXPECT_EQ(QString::fromLatin1(chosen->metaObject()->className()), QStringLiteral("HuShenZhiShuTableViewController"));
+        EXPECT_EQ(chosen, indices->madeList(1)) << "the Shanghai and Shenzhen indices";
         EXPECT_TRUE(indices->huShenZhiShuBtn()->isSelected());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "CountingHttpClient.h"
 #include "FakeAlertPresenter.h"
+#include "FakeContainerParts.h"
 #include "FakeDataService.h"
 #include "FakeHttpServer.h"
 #include "FakeNoticeServer.h"
@@ -36,6 +37,7 @@
 #include "Trade/TradeAndQuotaMutual.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -44,15 +46,17 @@
 
 // A main window over fakes: the fake login service, data service with its own push pool,
 // self-stock store (seeded or empty), timers, trade bridge, process starter and alert
-// presenter, its own notification centre and user store, a URL capture, endpoints whose
+// presenter, the market page's container parts (list doubles), its own notification centre and
+// user store, a URL capture, endpoints whose
 // avatar, feedback and web page hosts are a loopback HTTP server, and an empty app list. The
 // notices come from a fake notice service on a second loopback server, to a manager with its own
 // defaults and the current version 2.0.9 (the canned version notice offers 9.9.9). A test that
 // closes the window sets selfStock to a store of its own before open().
 struct MainWindowFixture
 {
+    // A customisation file of testing/fixtures, or one at an absolute path.
     explicit MainWindowFixture(const QString& customisation = QStringLiteral("dingzhi-maker.plist"))
-        : customInfo(fixturePath(customisation))
+        : customInfo(QDir::isAbsolutePath(customisation) ? customisation : fixturePath(customisation))
     {
         avatars.listen();
         noticeHost.listen();
@@ -72,7 +76,8 @@ struct MainWindowFixture
     {
         return {&center,    &login, &service, &pool,   &selfStocks, &users,   &customInfo, &endpoints,
                 &http,      &urls,  &timers,  &bridge, &starter,    &alerts,  selfStock,   &noticeManager,
-                [this](int status) { exits.append(status); }, nullptr, dir.filePath(QStringLiteral("AppCenter.plist"))};
+                [this](int status) { exits.append(status); }, nullptr, dir.filePath(QStringLiteral("AppCenter.plist")),
+                &marketParts};
     }
 
     QVMainWindowController& open()
@@ -153,5 +158,7 @@ struct MainWindowFixture
                      PageContainerRegistry::factoryOf<RecordingAGuPageContainer>());
         return registry;
     }();
+    // The market page's containers over list doubles and charts on a fake data service of their own.
+    FakeContainerParts marketParts{&center};
     std::unique_ptr<QVMainWindowController> controller;
 };

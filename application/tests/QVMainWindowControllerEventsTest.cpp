@@ -1,9 +1,11 @@
 #include "MainWindowFixture.h"
 #include "SelfStockFixture.h"
+#include "RecordingMarketList.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
+#include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
@@ -192,25 +194,29 @@ TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWith
     struct Case
     {
         int page;
-        QStringList market;
+        int marketRefreshes;
         QStringList singleStock;
         QStringList smallList;
     };
     const QStringList refreshed{"refreshAllModules"};
     const QStringList reloaded{"updatePageControllerView 600000 USHA"};
-    const Case cases[] = {{2, refreshed, {}, {}}, {1, {}, reloaded, refreshed}, {0, {}, {}, {}}};
+    const Case cases[] = {{2, 1, {}, {}}, {1, 0, reloaded, refreshed}, {0, 0, {}, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         MainWindowFixture f;
         QVMainWindowController& window = f.open();
         f.click(c.page);
-        StandInCallRecorder market(window.huShenViewController()->calls);
+        // The market page opens on the index container, whose list on show takes the refresh.
+        const RecordingMarketList* marketList = qobject_cast<RecordingMarketList*>(
+            window.huShenViewController()->guZhiContainerController()->currentTableVC());
+        ASSERT_NE(marketList, nullptr);
+        const int marketRefreshes = marketList->refreshes;
         StandInCallRecorder selfStocks(window.ziXuanGuViewController()->calls);
         RecordingAGuPageContainer& singleStock = f.geGuContainer();
         const ThumbnailTableViewController* smallList = window.geGuViewController()->thumbnailTableViewController();
         ASSERT_EQ(smallList->requestTimer(), nullptr);
         f.center.post(Reload);
-        EXPECT_EQ(market.calls(), c.market);
+        EXPECT_EQ(marketList->refreshes - marketRefreshes, c.marketRefreshes);
         EXPECT_EQ(singleStock.calls, c.singleStock);
         // A refreshed list has started its reload timer.
         EXPECT_EQ(smallList->requestTimer() != nullptr, !c.smallList.isEmpty());

@@ -3,11 +3,13 @@
 #include "GUI_Layer/AppKit/QVTableView.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
+#include "GUI_Layer/ViewController/MarketContainerController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "GUI_Layer/WindowController/QVCustomTextFieldForKBSpirit.h"
 #include "GUI_Layer/WindowController/QVKeyboardSpiritWindowController.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 
+#include "RecordingMarketList.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -21,8 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A main window on the market page (no self stocks) with recorders on the stand-in pages and a
-// recording container on the single-stock page.
+// A main window on the market page (no self stocks) with a recorder on the stand-in self-stock
+// page, list doubles in the market page's containers and a recording container on the
+// single-stock page.
 struct Keys : MainWindowFixture
 {
     explicit Keys(const QString& customisation = u"dingzhi-maker.plist"_s)
@@ -30,7 +33,6 @@ struct Keys : MainWindowFixture
         , window(open())
         , geGu(geGuContainer())
         , ziXuan(window.ziXuanGuViewController()->calls)
-        , huShen(window.huShenViewController()->calls)
     {
     }
 
@@ -45,6 +47,29 @@ struct Keys : MainWindowFixture
     }
     QVKeyboardSpiritWindowController* spirit() const { return window.qvKBSpriritWC(); }
     bool spiritShown() const { return spirit() && spirit()->window()->isVisible(); }
+    // The keys that reached the list on show in the market page's container on show.
+    QList<int> marketKeys() const
+    {
+        auto* container = qobject_cast<MarketContainerController*>(
+            window.huShenViewController()->huShenTabbarController()->selectedViewController());
+        auto* list = container ? qobject_cast<RecordingMarketList*>(container->currentTableVC()) : nullptr;
+        return list ? list->keys : QList<int>{};
+    }
+    // A page's tabs and its sub-menu buttons in tab order: the self-stock page (0) or the market page.
+    QVTabbarController* subPages(qint64 page) const
+    {
+        return page == 0 ? window.ziXuanGuViewController()->ziXuanTabbarController()
+                         : window.huShenViewController()->huShenTabbarController();
+    }
+    QList<QVButton*> subMenuButtons(qint64 page) const
+    {
+        ZiXuanGuViewController* selfStock = window.ziXuanGuViewController();
+        HuShenViewController* market = window.huShenViewController();
+        if (page == 0)
+            return {selfStock->ziXuanStock(), selfStock->recentlyStock()};
+        return {market->huShenBtn(), market->banKuaiReDianBtn(), market->guZhiBtn(), market->gangGuStockBtn(),
+                market->meiGuStockBtn()};
+    }
     QString selectedCode() const
     {
         return spy.lastObject(AppNotification::DeliverQuotationTableDataNotification).toMap().value(u"SelectedCode"_s).toString();
@@ -53,7 +78,6 @@ struct Keys : MainWindowFixture
     QVMainWindowController& window;
     RecordingAGuPageContainer& geGu;
     StandInCallRecorder ziXuan;
-    StandInCallRecorder huShen;
     NotificationSpy lists{center, {AppNotification::SwitchHuSheAGuSubTableNotification,
                                    AppNotification::ShouldCloseWindowWhenESCKeyDownNotification}};
 };
@@ -223,7 +247,7 @@ TEST(QVMainWindowController, ReturnGoesToThePageOfTheSelectedButton)
 {
     Keys k;
     k.press(Qt::Key_Return);
-    EXPECT_EQ(k.huShen.calls(), QStringList{u"keyDownFromSuper"_s});
+    EXPECT_EQ(k.marketKeys(), QList<int>{Qt::Key_Return});
     k.window.jumpToZiXuanGu();
     k.press(Qt::Key_Enter);
     EXPECT_EQ(k.ziXuan.calls(), QStringList{u"keyDownFromSuper"_s});
@@ -237,7 +261,7 @@ TEST(QVMainWindowController, ReturnGoesToThePageOfTheSelectedButton)
     k.geGu.keyDownInMainWindowAnswer = true;
     k.press(Qt::Key_Enter);
     EXPECT_EQ(k.geGu.calls, QStringList{u"keyDownInMainWindow 76"_s});
-    EXPECT_EQ(k.huShen.calls().size(), 1);
+    EXPECT_EQ(k.marketKeys().size(), 1);
     EXPECT_EQ(k.ziXuan.calls().size(), 1);
 }
 
@@ -305,11 +329,10 @@ TEST(QVMainWindowController, QuotationTableIdsOpenTheirPageSubPageAndList)
             k.showGeGu();
             k.window.quotationTableEntrance(id);
             EXPECT_EQ(k.shownPage(), c.page);
-            StandInSubMenuPage* page = c.page == 0 ? static_cast<StandInSubMenuPage*>(k.window.ziXuanGuViewController())
-                                                   : k.window.huShenViewController();
-            EXPECT_EQ(page->subPages()->selectedIndex(), c.subPage);
-            for (int button = 0; button < (c.page == 0 ? 2 : 5); ++button)
-                EXPECT_EQ(page->subMenuButton(button)->isSelected(), quint64(button) == c.subPage) << button;
+            EXPECT_EQ(k.subPages(c.page)->selectedIndex(), c.subPage);
+            const QList<QVButton*> buttons = k.subMenuButtons(c.page);
+            for (int button = 0; button < buttons.size(); ++button)
+                EXPECT_EQ(buttons.at(button)->isSelected(), quint64(button) == c.subPage) << button;
             EXPECT_EQ(k.lists.names(), c.list ? QStringList{AppNotification::SwitchHuSheAGuSubTableNotification} : QStringList{});
             if (c.list) {
                 EXPECT_EQ(k.lists.lastObject(AppNotification::SwitchHuSheAGuSubTableNotification), QString::fromLatin1(c.list));
@@ -352,9 +375,7 @@ TEST(QVMainWindowController, TheListNotificationReadsItsObjectAsAnInteger)
         k.showGeGu();
         k.center.post(AppNotification::jumpToQuotationTableNotification, c.object);
         EXPECT_EQ(k.shownPage(), c.page);
-        StandInSubMenuPage* page = c.page == 0 ? static_cast<StandInSubMenuPage*>(k.window.ziXuanGuViewController())
-                                               : k.window.huShenViewController();
-        EXPECT_EQ(page->subPages()->selectedIndex(), c.subPage);
+        EXPECT_EQ(k.subPages(c.page)->selectedIndex(), c.subPage);
         const QStringList expected = c.list ? QStringList{QString::fromLatin1(c.list)} : QStringList{};
         QStringList posted;
         for (const Notification& post : k.lists.posts())

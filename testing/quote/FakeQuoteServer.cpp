@@ -457,6 +457,43 @@ QList<FakeQuoteServer::Row> FakeQuoteServer::rowsOf(const QList<FakeCodeTable::E
     return rows;
 }
 
+QList<FakeQuoteServer::Row> FakeQuoteServer::overseasRows()
+{
+    QList<FakeCodeTable::Entry> overseas;
+    for (const FakeCodeTable::Entry& entry : FakeCodeTable::entries()) {
+        if (entry.market == QLatin1String("UHKM") || entry.market == QLatin1String("UNQS")
+            || entry.market == QLatin1String("UNYN"))
+            overseas.append(entry);
+    }
+    QList<Row> rows = rowsOf(overseas);
+    double shares = 2.0e8;
+    for (Row& row : rows) {
+        const double latest = row.value(10).toDouble();
+        const double earnings = std::round(latest / 18.5 * 100) / 100;
+        const double netAssets = std::round(latest / 3.2 * 100) / 100;
+        row.insert(402, shares);
+        row.insert(3541450, shares * latest);
+        row.insert(1005, netAssets);
+        row.insert(2034120, std::round(latest / qMax(earnings, 0.01) * 100) / 100);
+        row.insert(1149395, std::round(latest / qMax(netAssets, 0.01) * 100) / 100);
+        if (row.value(StockKeyField).toString().startsWith(QLatin1String("UHK"))) {
+            row.insert(619, shares * earnings);
+        } else {
+            row.insert(1566, shares * earnings);
+            row.insert(1002, earnings);
+            row.insert(24, latest - 0.01);
+            row.insert(25, 300.0);
+            row.insert(30, latest + 0.01);
+            row.insert(31, 200.0);
+            row.insert(49, 100.0);
+            row.insert(95, std::round(latest * 1.32 * 100) / 100);
+            row.insert(96, std::round(latest * 0.71 * 100) / 100);
+        }
+        shares = shares < 2.0e10 ? shares * 1.6 : 2.0e8;
+    }
+    return rows;
+}
+
 QByteArray FakeQuoteServer::defaultLoginReply() const
 {
     return loginReply('A', "VerifyCode=0\r\nS-Time=" + QByteArray::number(m_now()));

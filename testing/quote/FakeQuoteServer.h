@@ -145,6 +145,12 @@ public:
     // The index-futures contracts UIFF IF2412, IH2412 and IC2412 (previous settlement, open
     // interest, five levels) and the indices under them: USZI 399300, USHI 1B0016 and 1B0905.
     static QList<Row> futuresRows();
+    // The Hong Kong and US stocks of the code table (UHKM, UNQS, UNYN) with what their lists show
+    // besides the quote: total shares (402), market value (3541450), net assets per share
+    // (1005), P/E (2034120) and P/B (1149395); the Hong Kong rows a net profit (619); the US rows
+    // a net profit (1566), earnings per share (1002), the first bid and ask (24, 25, 30, 31), the
+    // current hand (49) and the 52-week high and low (95, 96).
+    static QList<Row> overseasRows();
     // The codes searches find, and their rows: each moved by a fixed share of its previous close.
     void setCodeTable(const QList<FakeCodeTable::Entry>& codes);
     static QList<Row> rowsOf(const QList<FakeCodeTable::Entry>& codes);

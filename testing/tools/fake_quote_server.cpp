@@ -1,10 +1,10 @@
 // The fake quote server for the run command: logs every client in, answers "id=7" list pages
-// (the three index lists, the four hot-sector blocks and each sector's members among them),
-// "id=1" data requests, "id=30" capital-flow requests, "id=9" market lookups and "id=8" searches
-// from the code table (a few hundred A shares, indices, sectors, funds, Hong Kong and US codes,
-// with index-futures contracts and the indices under them; the contracts are found too), "id=3" intraday curves and "id=32"
-// static code tables, pushes subscribed quotes, minutes and capital flow, and records the rest,
-// on 127.0.0.1. Every few seconds it pushes moved values of the three status-bar indices, so
+// (the three index lists, the four hot-sector blocks and each sector's members among them, the
+// Hong Kong and US lists), "id=1" data requests, "id=30" capital-flow requests, "id=9" market
+// lookups and "id=8" searches from the code table (a few hundred A shares, indices, sectors,
+// funds, Hong Kong and US codes, with index-futures contracts and the indices under them; the
+// contracts are found too), "id=3" intraday curves and "id=32" static code tables, pushes
+// subscribed quotes, minutes and capital flow, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three status-bar indices, so
 // that a running program shows live tickers.
 #include "quote/FakeQuoteServer.h"
 
@@ -36,6 +36,12 @@ QList<FakeQuoteServer::Row> runRows()
         row.insert(1005, 4.2);
         row.insert(3541450, shares * row.value(10).toDouble());
         shares = shares < 1.0e11 ? shares * 1.7 : 1.0e9;
+    }
+    for (const FakeQuoteServer::Row& overseas : FakeQuoteServer::overseasRows()) {
+        for (FakeQuoteServer::Row& row : rows) {
+            if (row.value(5) == overseas.value(5))
+                row.insert(overseas);
+        }
     }
     const auto has = [&rows](const QString& key) {
         return std::any_of(rows.begin(), rows.end(), [&](const FakeQuoteServer::Row& row) { return row.value(5) == key; });
@@ -87,6 +93,31 @@ const QList<std::pair<QString, QStringList>>& sectorMembers()
     return sectors;
 }
 
+// The Hong Kong lists (all, main board, growth board) and the US lists (all, China concept,
+// well known), by block as sent in hexadecimal.
+void setOverseasLists(FakeQuoteServer& server)
+{
+    QStringList hongKong;
+    QStringList us;
+    for (const FakeQuoteServer::Row& row : FakeQuoteServer::overseasRows()) {
+        const QString key = row.value(5).toString();
+        (key.startsWith(u"UHK"_s) ? hongKong : us).append(key);
+    }
+    const QStringList growth{u"UHKM01024"_s, u"UHKM01810"_s, u"UHKM03690"_s, u"UHKM09618"_s, u"UHKM09988"_s, u"UHKM09999"_s};
+    QStringList mainBoard = hongKong;
+    for (const QString& key : growth)
+        mainBoard.removeAll(key);
+    server.setListMembers(u"B"_s, hongKong);
+    server.setListMembers(u"EEEE"_s, mainBoard);
+    server.setListMembers(u"EEED"_s, growth);
+    server.setListMembers(u"DC47"_s, us);
+    server.setListMembers(u"DAF3"_s, {u"UNQSBIDU"_s, u"UNQSJD"_s, u"UNQSPDD"_s, u"UNQSNTES"_s, u"UNQSBILI"_s,
+                                      u"UNQSLI"_s, u"UNYNBABA"_s, u"UNYNNIO"_s, u"UNYNXPEV"_s, u"UNYNTME"_s});
+    server.setListMembers(u"D384"_s, {u"UNQSAAPL"_s, u"UNQSMSFT"_s, u"UNQSAMZN"_s, u"UNQSGOOG"_s, u"UNQSMETA"_s,
+                                      u"UNQSNVDA"_s, u"UNQSTSLA"_s, u"UNYNIBM"_s, u"UNYNKO"_s, u"UNYNJPM"_s,
+                                      u"UNYNWMT"_s, u"UNYNDIS"_s, u"UNYNMCD"_s, u"UNYNNKE"_s});
+}
+
 // The four sector blocks of the hot-sectors page (as sent, in hexadecimal) and the members of
 // each sector.
 void setSectorLists(FakeQuoteServer& server)
@@ -131,6 +162,7 @@ int main(int argc, char* argv[])
     server.setListMembers(QStringLiteral("DB5E"), {QStringLiteral("UIFFIF2412"), QStringLiteral("UIFFIH2412"),
                                                    QStringLiteral("UIFFIC2412")});
     setSectorLists(server);
+    setOverseasLists(server);
     QTextStream err(stderr);
     if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake quote server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;

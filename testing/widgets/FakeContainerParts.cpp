@@ -1,7 +1,9 @@
 #include "FakeContainerParts.h"
 
+#include "RecordingGangGuList.h"
 #include "RecordingIndexList.h"
 #include "RecordingMarketList.h"
+#include "RecordingMeiGuList.h"
 #include "RecordingMemberList.h"
 #include "RecordingSectorList.h"
 #include "quote/IntradayReplyBuilder.h"
@@ -35,9 +37,16 @@ HuShenBaseTableViewController* FakeContainerParts::createList(const QString& cla
 {
     if (!listClassNames().contains(className))
         return nullptr;
-    RecordingMarketList* list = RecordingIndexList::standsForAnIndexList(className)
-                                    ? new RecordingIndexList(className, listServices(), parent)
-                                    : new RecordingMarketList(className, listServices(), parent);
+    const QVTableServices services = listServices();
+    HuShenBaseTableViewController* list = nullptr;
+    if (RecordingIndexList::standsForAnIndexList(className))
+        list = new RecordingIndexList(className, services, parent);
+    else if (RecordingGangGuList::standsForAHongKongList(className))
+        list = new RecordingGangGuList(className, services, parent);
+    else if (RecordingMeiGuList::standsForAUsList(className))
+        list = new RecordingMeiGuList(className, services, parent);
+    else
+        list = new RecordingMarketList(className, services, parent);
     m_lists.insert(className, list);
     return list;
 }
@@ -68,5 +77,15 @@ KlineGraphView* FakeContainerParts::createKlineGraphView()
 
 RecordingMarketList* FakeContainerParts::list(const QString& className) const
 {
-    return m_lists.value(className);
+    return qobject_cast<RecordingMarketList*>(m_lists.value(className));
+}
+
+RecordingGangGuList* FakeContainerParts::gangGuList(const QString& className) const
+{
+    return qobject_cast<RecordingGangGuList*>(m_lists.value(className));
+}
+
+RecordingMeiGuList* FakeContainerParts::meiGuList(const QString& className) const
+{
+    return qobject_cast<RecordingMeiGuList*>(m_lists.value(className));
 }

@@ -11,13 +11,17 @@
 #include <QHash>
 #include <QPointer>
 
+class HuShenBaseTableViewController;
 class NotificationCenter;
+class RecordingGangGuList;
 class RecordingMarketList;
+class RecordingMeiGuList;
 class RecordingMemberList;
 class RecordingSectorList;
 
 // The parts of a list container under test: list doubles (RecordingMarketList, and
-// RecordingIndexList for the index lists) for every list class the real factory knows, and the
+// RecordingIndexList for the index lists, RecordingGangGuList and RecordingMeiGuList for the
+// Hong Kong and US lists) for every list class the real factory knows, and the
 // real charts over a FakeDataService, login, timers, self-stock list and modal run, whose record
 // shows the charts' requests and removals. The sector views get sector and member list doubles
 // (RecordingSectorList, RecordingMemberList). The lists post on the given centre (null: the
@@ -39,8 +43,11 @@ public:
     // left, reaches no chart: with the record cleared first, nothing is written (no subscription).
     bool lateCurveWritesNothing(long instance, const QByteArray& stockKey);
 
-    // The double made for the class; null before the container made it.
+    // The double made for the class; null before the container made it (or for a double of
+    // another kind).
     RecordingMarketList* list(const QString& className) const;
+    RecordingGangGuList* gangGuList(const QString& className) const;
+    RecordingMeiGuList* meiGuList(const QString& className) const;
     int listsMade() const { return int(m_lists.size()); }
     // The sector and member list doubles, in making order.
     const QList<QPointer<RecordingSectorList>>& sectorLists() const { return m_sectorLists; }
@@ -56,7 +63,7 @@ private:
     QVTableServices listServices();
 
     NotificationCenter* m_center;
-    QHash<QString, QPointer<RecordingMarketList>> m_lists;
+    QHash<QString, QPointer<HuShenBaseTableViewController>> m_lists;
     QList<QPointer<RecordingSectorList>> m_sectorLists;
     QList<QPointer<RecordingMemberList>> m_memberLists;
 };

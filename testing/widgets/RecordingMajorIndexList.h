@@ -5,9 +5,9 @@
 #include <QStringList>
 
 // The major-index list double of the HK and major-index page: a plain view that asks for
-// nothing and has no life of its own on screen. It writes "list <call>" lines into a shared log for every call by which a container
-// could point it at a stock or stop it (initObjects, requestForMyTable, refreshAllModules, order,
-// deleteOrder) and for both themes.
+// nothing and has no life of its own on screen. It writes "list <call>" lines into a shared log
+// for every call by which a container could point it at a stock or stop it (initObjects,
+// requestForMyTable, refreshAllModules, order, deleteOrder) and for both themes.
 class RecordingMajorIndexList : public GangGuZhiShuRightBottomViewController
 {
     Q_OBJECT

@@ -1,11 +1,22 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 
+#include "Platform/AutoresizingMask.h"
+#include "Platform/FrameConversion.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 QVBaseView::QVBaseView(QWidget* parent)
     : QWidget(parent)
 {
+}
+
+QVBaseView* QVBaseView::areaIn(QWidget* parent, const QRectF& frame, unsigned resizingMask)
+{
+    auto* area = new QVBaseView(parent);
+    FrameConversion::place(area, frame);
+    AutoresizingMask::set(area, resizingMask);
+    return area;
 }
 
 qint32 QVBaseView::instanceId() const

@@ -18,6 +18,10 @@ class QVBaseView : public QWidget
 public:
     explicit QVBaseView(QWidget* parent = nullptr);
 
+    // An area of a layout: a view in the parent at the frame, following the parent's size by the
+    // mask (AutoresizingMask).
+    static QVBaseView* areaIn(QWidget* parent, const QRectF& frame, unsigned resizingMask);
+
     // The quote-request instance id an owner gives a chart view; only stored here.
     qint32 instanceId() const;
     void setInstanceId(qint32 instanceId);

@@ -21,6 +21,12 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ZhongXiaoBanTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/指数/GuZhiQiHuoTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/指数/ZhongYaoZhiShuTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/港股/AllGangGuTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/港股/GangGuChuangYeTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/港股/GangGuZhuBanTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/美股/AllMeiGuTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/美股/WellKnowMGTableViewController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/美股/ZhongGaiGuTableViewController.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -58,6 +64,12 @@ const QList<std::pair<QString, ListMaker>>& listMakers()
         listMaker<ZhongYaoZhiShuTableViewController>(),
         listMaker<HuShenZhiShuTableViewController>(),
         listMaker<GuZhiQiHuoTableViewController>(),
+        listMaker<AllGangGuTableViewController>(),
+        listMaker<GangGuZhuBanTableViewController>(),
+        listMaker<GangGuChuangYeTableViewController>(),
+        listMaker<AllMeiGuTableViewController>(),
+        listMaker<ZhongGaiGuTableViewController>(),
+        listMaker<WellKnowMGTableViewController>(),
     };
     return makers;
 }

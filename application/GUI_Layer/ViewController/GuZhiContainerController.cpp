@@ -5,7 +5,6 @@
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 #include "Platform/AutoresizingMask.h"
-#include "Platform/FrameConversion.h"
 #include "Platform/InWindowHiding.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
@@ -59,15 +58,9 @@ GuZhiContainerController::~GuZhiContainerController() = default;
 MarketContainerController::Frame GuZhiContainerController::layoutResource()
 {
     const Frame frame = frameLayout();
-    const auto button = [&frame](const QString& caption, double x) {
-        auto* made = new QVButton(frame.topView);
-        made->setText(caption);
-        FrameConversion::place(made, QRectF(x, 3, 80, MenuBarHeight - 6));
-        return made;
-    };
-    m_zhongYaoZhiShuBtn = button(u"重要指数"_s, 8);
-    m_huShenZhiShuBtn = button(u"沪深指数"_s, 96);
-    m_guZhiQiHuoBtn = button(u"股指期货"_s, 184);
+    m_zhongYaoZhiShuBtn = addMenuButton(frame.topView, u"重要指数"_s, 8);
+    m_huShenZhiShuBtn = addMenuButton(frame.topView, u"沪深指数"_s, 96);
+    m_guZhiQiHuoBtn = addMenuButton(frame.topView, u"股指期货"_s, 184);
     connect(m_zhongYaoZhiShuBtn, &QVButton::clicked, this, &GuZhiContainerController::zhongYaoZhiShuBtnClicked);
     connect(m_huShenZhiShuBtn, &QVButton::clicked, this, &GuZhiContainerController::huShenZhiShuBtnClicked);
     connect(m_guZhiQiHuoBtn, &QVButton::clicked, this, &GuZhiContainerController::guZhiQiHuoBtnClicked);

@@ -15,14 +15,6 @@ namespace {
 
 constexpr double MenuCornerRadius = 3.0;
 
-QVBaseView* areaIn(QWidget* view, const QRectF& frame, unsigned resizingMask)
-{
-    auto* area = new QVBaseView(view);
-    FrameConversion::place(area, frame);
-    AutoresizingMask::set(area, resizingMask);
-    return area;
-}
-
 } // namespace
 
 MarketContainerController::MarketContainerController(const RightChartColumn::Setup& column, QObject* parent,
@@ -50,13 +42,21 @@ MarketContainerController::Frame MarketContainerController::frameLayout()
     // The list area and the menu bar take a change of width, the column keeps its width at the
     // right edge, and the areas below the menu bar take a change of height.
     using namespace AutoresizingMask;
-    frame.topView = areaIn(frame.view, QRectF(0, listHeight, ContainerWidth, MenuBarHeight),
-                           FlexibleWidth | FlexibleBottomMargin);
-    frame.viewForTable =
-        areaIn(frame.view, QRectF(0, 0, ContainerWidth - ColumnWidth, listHeight), FlexibleWidth | FlexibleHeight);
-    frame.rightView = areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight),
-                             FlexibleLeftMargin | FlexibleHeight);
+    frame.topView = QVBaseView::areaIn(frame.view, QRectF(0, listHeight, ContainerWidth, MenuBarHeight),
+                                       FlexibleWidth | FlexibleBottomMargin);
+    frame.viewForTable = QVBaseView::areaIn(frame.view, QRectF(0, 0, ContainerWidth - ColumnWidth, listHeight),
+                                            FlexibleWidth | FlexibleHeight);
+    frame.rightView = QVBaseView::areaIn(frame.view, QRectF(ContainerWidth - ColumnWidth, 0, ColumnWidth, listHeight),
+                                         FlexibleLeftMargin | FlexibleHeight);
     return frame;
+}
+
+QVButton* MarketContainerController::addMenuButton(QVBaseView* bar, const QString& caption, double x, double width)
+{
+    auto* button = new QVButton(bar);
+    button->setText(caption);
+    FrameConversion::place(button, QRectF(x, 3, width, MenuBarHeight - 6));
+    return button;
 }
 
 QWidget* MarketContainerController::loadView()
@@ -186,6 +186,14 @@ void MarketContainerController::setCurrentTableVC(HuShenBaseTableViewController*
 QVTabbarController* MarketContainerController::makeListTabs(const QList<HuShenBaseTableViewController*>& lists)
 {
     return makeTabs(QList<ViewController*>(lists.begin(), lists.end()));
+}
+
+QVTabbarController* MarketContainerController::makeListTabs(const QStringList& classNames)
+{
+    QList<HuShenBaseTableViewController*> lists;
+    for (const QString& className : classNames)
+        lists.append(listNamed(className));
+    return makeListTabs(lists);
 }
 
 QVTabbarController* MarketContainerController::makeTabs(const QList<ViewController*>& pages)

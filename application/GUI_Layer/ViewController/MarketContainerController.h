@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUI_Layer/AppKit/QVBaseViewController.h"
+#include "GUI_Layer/ViewController/ChartColumnContainer.h"
 #include "GUI_Layer/ViewController/RightChartColumn.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ class QVTabbarController;
 // width at the right edge.
 //
 // Contract: GUI thread only.
-class MarketContainerController : public QVBaseViewController
+class MarketContainerController : public QVBaseViewController, public ChartColumnContainer
 {
     Q_OBJECT
 
@@ -55,11 +56,11 @@ public:
     void resetSubViewsThemeToBlack();
 
     // The right column's operations that the market page uses.
-    void setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block);
+    void setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block) override;
     RightChartColumn::TitleBlock reloadFSTitleBlock() const;
-    bool shouldChangeRightViewState() const;
-    void setShouldChangeRightViewState(bool pending);
-    void showAndHideRightView();
+    bool shouldChangeRightViewState() const override;
+    void setShouldChangeRightViewState(bool pending) override;
+    void showAndHideRightView() override;
     // The pending toggle, run first when the container appears.
     void viewWillAppear();
 
@@ -87,6 +88,8 @@ protected:
     // The menu bar across the top, the list area on the left and the column area on the right,
     // in a container of the default size.
     static Frame frameLayout();
+    // A menu button of the bar at that x, of the bar's height less a margin.
+    static QVButton* addMenuButton(QVBaseView* bar, const QString& caption, double x, double width = 80);
     // The container's layout: the frame with its menu buttons.
     virtual Frame layoutResource() = 0;
     // The container's leaving: the column's charts by default.
@@ -109,6 +112,8 @@ protected:
     void setCurrentTableVC(HuShenBaseTableViewController* list);
     // A tab controller over the list area holding the lists in tab order.
     QVTabbarController* makeListTabs(const QList<HuShenBaseTableViewController*>& lists);
+    // The same for the lists of those classes, each made on first use.
+    QVTabbarController* makeListTabs(const QStringList& classNames);
     // A tab controller over the list area holding any pages in tab order.
     QVTabbarController* makeTabs(const QList<ViewController*>& pages);
     // Shows a tab of the lists' tab controller and makes its list the one on show.

@@ -218,10 +218,10 @@ void RightChartColumn::refreshRightView(const QVariantList& record)
     if (record.size() < RecordEntries || record.at(3).typeId() != QMetaType::QVariantList)
         return;
     const QVariantList titleRecord = record.at(3).toList();
-    if (titleRecord.isEmpty() || !m_setup.ownTableKeys.contains(record.at(2).toString()))
+    if (titleRecord.isEmpty() || !m_setup.ownTableKeys.contains(entryText(record, 2)))
         return;
-    const QString code = record.at(0).toString();
-    const QString market = record.at(1).toString();
+    const QString code = entryText(record, 0);
+    const QString market = entryText(record, 1);
     callTitleBlock(titleRecord);
     ensureCharts();
     pointFenShiView(*m_fenShiView, code, market);
@@ -230,7 +230,15 @@ void RightChartColumn::refreshRightView(const QVariantList& record)
     m_kLineView->setMarket(market);
     m_kLineView->requestData(DayCycle);
     m_kLineView->order();
-    showCaption(QStringLiteral(" 日线 %1").arg(titleRecord.at(0).toString()));
+    showCaption(QStringLiteral(" 日线 %1").arg(entryText(titleRecord, 0)));
+}
+
+QString RightChartColumn::entryText(const QVariantList& list, qsizetype index) const
+{
+    const QVariant& entry = list.at(index);
+    if (m_setup.textEntriesOnly && entry.typeId() != QMetaType::QString)
+        return QString();
+    return entry.toString();
 }
 
 void RightChartColumn::pointFenShiView(FenshiGraphView& chart, const QString& code, const QString& market)

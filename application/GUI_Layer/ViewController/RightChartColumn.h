@@ -64,6 +64,9 @@ public:
         QStringList ownTableKeys;
         // StockAndReference: the reference rule.
         ReferenceRule referenceRule;
+        // IntradayAndKLine: the code, market, key and name are taken only when they are texts,
+        // the empty text otherwise (so that charts of a wrong entry send nothing).
+        bool textEntriesOnly = false;
     };
 
     static constexpr std::uint64_t DayCycle = 5;
@@ -132,6 +135,8 @@ private:
     // Whether the lower chart is an intraday chart rather than a candlestick chart.
     bool lowerIsIntraday() const { return m_setup.arrangement != Arrangement::IntradayAndKLine; }
     void showCaption(const QString& caption);
+    // The entry as text, under the setup's rule.
+    QString entryText(const QVariantList& list, qsizetype index) const;
     // Runs the action on each chart that exists (defined where it is used).
     template <typename Action>
     void forEachChart(Action action) const;

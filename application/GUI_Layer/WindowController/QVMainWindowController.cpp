@@ -389,16 +389,17 @@ void QVMainWindowController::initViewController()
             connect(button, &QVButton::clicked, this, [this, button] { navigationBarItemSelected(button); });
     }
     NotificationCenter* center = &m_center;
-    const auto page = [this, center]<typename T>(T*& field, Page index) {
+    const auto page = [this, center]<typename T, typename... More>(T*& field, Page index, More... more) {
         if (field)
             return;
-        field = new T(this, center);
+        field = new T(this, center, more...);
         if (index != JiaoYi)
             field->setupControllerID(controllerIdOf(index));
     };
     page(m_ziXuanGuViewController, ZiXuanGu);
     page(m_geGuViewController, GeGu);
-    page(m_huShenViewController, HuShen);
+    page(m_huShenViewController, HuShen,
+         HuShenViewController::Services{m_with.marketParts, &m_customInfo, &m_endpoints, &m_urls});
     page(m_xuanGuViewController, XuanGu);
     if (!m_jiaoYiViewController) {
         page(m_jiaoYiViewController, JiaoYi);

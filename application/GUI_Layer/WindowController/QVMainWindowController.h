@@ -20,6 +20,7 @@
 
 class AlertPresenter;
 class ApplicationStateSource;
+class ContainerPartsFactory;
 class CustomInfo;
 struct Notification;
 class Endpoints;
@@ -110,6 +111,8 @@ public:
         ApplicationStateSource* applicationState = nullptr;
         // The app centre's list of applications; empty: the bundled one.
         QString appCenter;
+        // The lists and charts of the market page's containers; null: the real ones.
+        ContainerPartsFactory* marketParts = nullptr;
     };
 
     // The window title of a page (empty for the community page and any other index).
