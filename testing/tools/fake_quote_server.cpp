@@ -4,8 +4,9 @@
 // lookups and "id=8" searches from the code table (a few hundred A shares, indices, sectors,
 // funds, Hong Kong and US codes, with index-futures contracts and the indices under them; the
 // contracts are found too), "id=3" intraday curves and "id=32" static code tables, pushes
-// subscribed quotes, minutes and capital flow, and records the rest, on 127.0.0.1. Every few seconds it pushes moved values of the three status-bar indices, so
-// that a running program shows live tickers.
+// subscribed quotes, minutes and capital flow, and records the rest, on 127.0.0.1. Every few
+// seconds it pushes moved values of the three status-bar indices, so that a running program
+// shows live tickers.
 #include "quote/FakeQuoteServer.h"
 
 #include <QCommandLineParser>
