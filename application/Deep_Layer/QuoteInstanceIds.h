@@ -71,6 +71,9 @@ inline constexpr long MeiGuPageIntradaySnapshot = 2 * MeiGuPageIntraday;
 // The HK and major-index page's intraday chart shares them too.
 inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
 inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
+// The index-futures page's intraday chart: its curve, and its snapshot under twice the id.
+inline constexpr long FuturesIntraday = 331;
+inline constexpr long FuturesIntradaySnapshot = 2 * FuturesIntraday;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
@@ -130,8 +133,8 @@ inline constexpr long NewsTree = 10101010;
 inline constexpr std::array Fixed = {
     HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SectorIntraday,
     SectorMemberIntraday,    GuZhiIntraday,           GuZhiKLine,              SmallKLineRefreshB,
-    AShareIntraday,          HuShenAIntradaySnapshot, SectorIntradaySnapshot,  SectorMemberIntradaySnapshot,
-    GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  KLineDefault,
+    AShareIntraday,          FuturesIntraday,         HuShenAIntradaySnapshot, SectorIntradaySnapshot,  SectorMemberIntradaySnapshot,
+    GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  FuturesIntradaySnapshot, KLineDefault,
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,

@@ -133,6 +133,16 @@ struct FamilyPage
         return FamilyPageContainerController::toggleImage(outlets().showAndHideRightBtn);
     }
     static void runMainQueue() { QCoreApplication::processEvents(); }
+    // The selected item of the menu; null when none is.
+    QVButton* selectedItem() const
+    {
+        const FamilyMenuOutlets& m = menu();
+        for (QVButton* item : {m.fenshiBtn.data(), m.riKBtn.data(), m.sixtyMinute.data(), m.thirtyMinute.data(),
+                               m.cycleSelectBtn.data(), m.geguZiliaoBtn.data(), m.zhenGuBtn.data()})
+            if (item && item->isSelected())
+                return item;
+        return nullptr;
+    }
 
     QTemporaryDir dir;
     FakeHttpServer http;
@@ -188,6 +198,72 @@ inline QStringList without(const QStringList& log, const QString& prefix)
         if (!line.startsWith(prefix))
             kept.append(line);
     return kept;
+}
+
+// Two clicks on the statistics table from a top slot `top` tall: the first gives the top slot
+// `topAfterFirst` (the bottom slot the difference, the column's outer edges kept) and its tool
+// tip, its completion runs from the main queue; the second gives every frame back. The tick list
+// has scrolled to its last row as often as the case says after each completion; every click
+// tells the focus change with the top panel's class name.
+struct StatisticsClicks
+{
+    int top;
+    double topAfterFirst;
+    const char* firstToolTip;
+    const char* secondToolTip;
+    int scrollsAfterFirst;
+    int scrollsAfterSecond;
+};
+
+template <typename Page>
+void expectStatisticsClicksMoveTheSeamAndBack(const StatisticsClicks& c)
+{
+    SCOPED_TRACE(c.top);
+    Page p(c.top);
+    const auto scrolls = [&p] { return p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s); };
+    const PageContainerPaneFrames start = p.frames();
+    p.doubles.top->clickStatistics();
+    const PageContainerPaneFrames first = p.frames();
+    EXPECT_EQ(first.topSlot.height(), c.topAfterFirst);
+    EXPECT_EQ(first.bottomSlot.height() - start.bottomSlot.height(), c.top - c.topAfterFirst);
+    EXPECT_EQ(first.topSlot.y() + first.topSlot.height(), start.topSlot.y() + start.topSlot.height())
+        << "the outer edges stay";
+    EXPECT_EQ(first.bottomSlot.y(), start.bottomSlot.y());
+    EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.firstToolTip));
+    EXPECT_TRUE(p.container->isDuringAnimation());
+    EXPECT_EQ(scrolls(), 0) << "not before the completion";
+    Page::runMainQueue();
+    EXPECT_FALSE(p.container->isDuringAnimation());
+    EXPECT_EQ(scrolls(), c.scrollsAfterFirst);
+
+    p.doubles.top->clickStatistics();
+    EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.secondToolTip));
+    Page::runMainQueue();
+    EXPECT_EQ(p.frames(), start);
+    EXPECT_EQ(scrolls(), c.scrollsAfterSecond);
+    EXPECT_EQ(p.spy.count(AppNotification::FocusDidChangedBetweenViews), 2);
+    EXPECT_EQ(p.spy.lastObject(AppNotification::FocusDidChangedBetweenViews).toString(), u"RecordingTopPanel"_s);
+}
+
+// On a page in day K of a family without ex-rights, company profile or diagnosis: both ex-rights
+// shortcuts, F10 (the company-profile action with the family's button) and F9 change nothing: no
+// child is called, nothing is posted, the panes, the mode and the stored ex-rights choice stay.
+template <typename Page>
+void expectExRightsShortcutsF9AndF10ChangeNothing(Page& p)
+{
+    p.doubles.log.clear();
+    p.spy.clear();
+    const PageContainerPaneFrames frames = p.frames();
+    p.container->shortcutKeyToQianFuQuan();
+    p.container->shortcutKeyToHouFuQuan();
+    p.container->geguClick(p.container->companyProfileButton());
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(p.container->view(), &f9);
+    EXPECT_TRUE(p.doubles.log.isEmpty()) << p.doubles.log.join(u'\n').toStdString();
+    EXPECT_TRUE(p.spy.names().isEmpty());
+    EXPECT_EQ(p.frames(), frames);
+    EXPECT_EQ(p.selectedItem(), p.menu().riKBtn.data());
+    EXPECT_FALSE(p.defaults.contains(u"ExRightType"_s));
 }
 
 // setMyOpenURLBlock: an empty block changes nothing; a block goes to the news list, and the

@@ -274,39 +274,10 @@ TEST(FundPageContainerController, LeavingTheScreenCancelsAndUnregistersBothChart
 
 TEST(FundPageContainerController, TheStatisticsTableMovesTheSeamBy76AndBack)
 {
-    struct Case
-    {
-        int top;
-        double topAfterFirst;
-        const char* firstToolTip;
-        const char* secondToolTip;
-    };
-    for (const Case c : {Case{359, 435, "点击收起面板", "点击查看更多数据"},
-                         Case{360, 284, "点击查看更多数据", "点击收起面板"}}) {
-        SCOPED_TRACE(c.top);
-        FundPage p(c.top);
-        const PageContainerPaneFrames start = p.frames();
-        p.doubles.top->clickStatistics();
-        const PageContainerPaneFrames first = p.frames();
-        EXPECT_EQ(first.topSlot.height(), c.topAfterFirst);
-        EXPECT_EQ(first.bottomSlot.height() - start.bottomSlot.height(), c.top - c.topAfterFirst);
-        EXPECT_EQ(first.topSlot.y() + first.topSlot.height(), 700) << "the outer edges stay";
-        EXPECT_EQ(first.bottomSlot.y(), 0);
-        EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.firstToolTip));
-        EXPECT_TRUE(p.container->isDuringAnimation());
-        EXPECT_EQ(p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s), 0);
-        FundPage::runMainQueue();
-        EXPECT_FALSE(p.container->isDuringAnimation());
-        EXPECT_EQ(p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s), 1) << "on completion";
-
-        p.doubles.top->clickStatistics();
-        EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), QString::fromUtf8(c.secondToolTip));
-        FundPage::runMainQueue();
-        EXPECT_EQ(p.frames(), start);
-        EXPECT_EQ(p.doubles.log.count(u"ticks scrollDealDetailsToLastRow"_s), 2);
-        EXPECT_EQ(p.spy.count(AppNotification::FocusDidChangedBetweenViews), 2);
-        EXPECT_EQ(p.spy.lastObject(AppNotification::FocusDidChangedBetweenViews).toString(), u"RecordingTopPanel"_s);
-    }
+    using family_page::StatisticsClicks;
+    for (const StatisticsClicks& c : {StatisticsClicks{359, 435, "点击收起面板", "点击查看更多数据", 1, 2},
+                                      StatisticsClicks{360, 284, "点击查看更多数据", "点击收起面板", 1, 2}})
+        family_page::expectStatisticsClicksMoveTheSeamAndBack<FundPage>(c);
 }
 
 TEST(FundPageContainerController, AClickBeforeTheAnimationCompletedChangesNothing)

@@ -34,15 +34,6 @@ struct HkIndexPage : family_page::FamilyPage<GangGuZhiShuPageContainerController
     }
 
     KLineCurveStateControlViewController& kBar() const { return *container->kLineStateControlVC(); }
-    QVButton* selectedItem() const
-    {
-        const FamilyMenuOutlets& m = menu();
-        for (QVButton* item : {m.fenshiBtn.data(), m.riKBtn.data(), m.sixtyMinute.data(), m.thirtyMinute.data(),
-                               m.cycleSelectBtn.data()})
-            if (item->isSelected())
-                return item;
-        return nullptr;
-    }
 };
 
 // The calls of a page update of the index up to the chart of the mode: both charts and the top
@@ -250,18 +241,8 @@ TEST(GangGuZhiShuPageContainerController, TheExRightsShortcutsF9AndF10LeaveThePa
     p.show(u"HSI"_s, u"UHKI"_s);
     p.menu().riKBtn->click();
     const QString title = p.kBar().getEx_rightTitle();
-    p.doubles.log.clear();
-    p.spy.clear();
-    p.container->shortcutKeyToQianFuQuan();
-    p.container->shortcutKeyToHouFuQuan();
-    p.container->geguClick(p.container->companyProfileButton());
-    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QApplication::sendEvent(p.container->view(), &f9);
-    EXPECT_TRUE(p.doubles.log.isEmpty()) << p.doubles.log.join(u'\n').toStdString();
-    EXPECT_TRUE(p.spy.names().isEmpty());
-    EXPECT_EQ(p.selectedItem(), p.menu().riKBtn.data());
+    family_page::expectExRightsShortcutsF9AndF10ChangeNothing(p);
     EXPECT_EQ(p.kBar().getEx_rightTitle(), title);
-    EXPECT_FALSE(p.defaults.contains(u"ExRightType"_s));
 }
 
 // ---- Right column

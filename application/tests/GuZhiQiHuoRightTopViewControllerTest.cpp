@@ -13,6 +13,7 @@
 #include "QuoteColors.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ struct FuturesPanelFixture : TopPanelServices
 
     void switchTo(const QString& code, const QString& market = u"UIFF"_s)
     {
-        TopPanelServices::switchTo(panel, [this] { panel.initObjects(); }, code, market);
+        TopPanelServices::switchTo(panel, [this] { panel.clearCacheDataAndReset(); }, code, market);
     }
 
     void contract(const QuoteFields& fields, const QString& key = ContractKey)
@@ -313,6 +314,24 @@ TEST(GuZhiQiHuoRightTopViewController, HasNoForumButtonAndIgnoresThemes)
     f.panel.resetThemeToBlack();
     f.panel.resetThemeToWhite();
     EXPECT_EQ(f.panel.nowPriceTF()->text(), before);
+}
+
+TEST(GuZhiQiHuoRightTopViewController, ALeftClickOnTheStatisticsAreaRunsTheLastActionGiven)
+{
+    FuturesPanelFixture f;
+    f.panel.view()->show();
+    int first = 0;
+    int second = 0;
+    f.panel.setStatisticsClickAction([&first] { ++first; });
+    f.panel.setStatisticsClickAction([&second] { ++second; });
+    ASSERT_EQ(f.panel.statisticsTable(), f.panel.stateTable());
+    QLabel* value = f.panel.stateCell(3, FuturesModel::SecondValue);
+    QTest::mouseClick(value, Qt::LeftButton, {}, value->rect().center());
+    QTest::mouseClick(f.panel.stateTable(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(value, Qt::RightButton, {}, value->rect().center());
+    QTest::mouseClick(f.panel.nowPriceTF(), Qt::LeftButton);
+    EXPECT_EQ(second, 2) << "a label's click and the area's own, not the right button nor the head";
+    EXPECT_EQ(first, 0) << "the action given before is gone";
 }
 
 TEST(GuZhiQiHuoRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPushes)

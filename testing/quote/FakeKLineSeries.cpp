@@ -1,6 +1,7 @@
 #include "quote/FakeKLineSeries.h"
 
 #include "quote/FakeCodeTable.h"
+#include "quote/FakeQuoteServer.h"
 #include "quote/IntradayReplyBuilder.h"
 
 #include <QDate>
@@ -76,14 +77,20 @@ double wave(int bar)
     return 1 + 0.08 * std::sin(bar / 37.0) + 0.02 * std::sin(bar / 5.0);
 }
 
-// A code of the code table ends its bars at its previous close, so the candlesticks join the
-// day's quotes; any other key wanders about a level of its own.
+// A code of the code table, or an index-futures contract of the server, ends its bars at its
+// previous close, so the candlesticks join the day's quotes; any other key wanders about a level
+// of its own.
 double levelOf(const QString& stockKey)
 {
     static const QHash<QString, double> closes = [] {
         QHash<QString, double> table;
         for (const FakeCodeTable::Entry& entry : FakeCodeTable::entries())
             table.insert(entry.stockKey(), entry.previousClose);
+        for (const FakeQuoteServer::Row& row : FakeQuoteServer::futuresRows()) {
+            const QString key = row.value(5).toString();
+            if (!table.contains(key))
+                table.insert(key, row.value(6).toDouble());
+        }
         return table;
     }();
     if (const double close = closes.value(stockKey); close > 0)

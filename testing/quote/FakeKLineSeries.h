@@ -11,7 +11,7 @@
 // bars fall on weekdays; week, month, quarter and year bars a week, month, quarter and year
 // apart; minute bars at the ends of their spans of the A-share sessions. Times are date numbers
 // (yyyyMMdd), packed quote times on the minute cycles (15 to 19). Prices wander about a level
-// of the key (a code of the code table ends at its previous close); the same key gives the same
+// of the key (a code of the code table or a futures contract ends at its previous close); the same key gives the same
 // bars in every run.
 class FakeKLineSeries
 {

@@ -1,15 +1,17 @@
 // The fake quote server for the run command: logs every client in, answers "id=7" list pages
 // (the three index lists, the four hot-sector blocks and each sector's members among them, the
 // Hong Kong and US lists), "id=1" data requests, "id=30" capital-flow requests, "id=9" market
-// lookups and "id=8" searches from the code table (a few hundred A shares, indices, sectors, funds, Hong Kong and US codes,
-// with index-futures contracts and the indices under them), "id=3" intraday curves and "id=32"
-// static code tables, pushes subscribed quotes, minutes and capital flow, and records the rest,
-// on 127.0.0.1. Every few seconds it pushes moved values of the three status-bar indices, so
-// that a running program shows live tickers.
+// lookups and "id=8" searches from the code table (a few hundred A shares, indices, sectors,
+// funds, Hong Kong and US codes, with index-futures contracts and the indices under them; the
+// contracts are found too), "id=3" intraday curves and "id=32" static code tables, pushes
+// subscribed quotes, minutes and capital flow, and records the rest, on 127.0.0.1. Every few
+// seconds it pushes moved values of the three status-bar indices, so that a running program
+// shows live tickers.
 #include "quote/FakeQuoteServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <QTimer>
@@ -50,6 +52,24 @@ QList<FakeQuoteServer::Row> runRows()
             rows.append(row);
     }
     return rows;
+}
+
+// The code table and the index-futures contracts, so that the keyboard spirit finds a contract
+// by its code (or the initials of its name) too.
+QList<FakeCodeTable::Entry> searchCodes()
+{
+    const QHash<QString, QString> initials{{u"沪深2412"_s, u"HS2412"_s},
+                                           {u"上证2412"_s, u"SZ2412"_s},
+                                           {u"中证2412"_s, u"ZZ2412"_s}};
+    QList<FakeCodeTable::Entry> codes = FakeCodeTable::entries();
+    for (const FakeQuoteServer::Row& row : FakeQuoteServer::futuresRows()) {
+        const QString key = row.value(5).toString();
+        if (!key.startsWith(u"UIFF"_s))
+            continue;
+        const QString name = row.value(55).toString();
+        codes.append({key.left(4), key.mid(4), name, initials.value(name), row.value(66).toDouble()});
+    }
+    return codes;
 }
 
 // The sector indices of the code table with a few member stocks each.
@@ -128,7 +148,7 @@ int main(int argc, char* argv[])
     bool ok = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
     FakeQuoteServer server;
-    server.setCodeTable(FakeCodeTable::entries());
+    server.setCodeTable(searchCodes());
     server.setRows(runRows());
     // The major indices (block 54149).
     server.setListMembers(QStringLiteral("D385"), {QStringLiteral("UHKIHSI"), QStringLiteral("UHKIHSCEI"),

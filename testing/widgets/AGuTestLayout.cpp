@@ -23,3 +23,11 @@ std::function<QWidget*(FamilyPageOutlets&)> aGuTestLayout()
                                                 FamilyPageContainerLayout::Menu::ChartsAndDiagnosis, outlets);
     };
 }
+
+std::function<QWidget*(FamilyPageOutlets&)> familyTestLayout(const QString& className,
+                                                             FamilyPageContainerLayout::Menu menu)
+{
+    return [className, menu](FamilyPageOutlets& outlets) {
+        return FamilyPageContainerLayout::build(className, aGuTestGeometry(), menu, outlets);
+    };
+}

@@ -10,3 +10,6 @@
 // 474 tall, with the title strip (22) at 452 over the chart slot, and the top bar (30) at 670.
 FamilyPageContainerLayout::Geometry aGuTestGeometry();
 std::function<QWidget*(FamilyPageOutlets&)> aGuTestLayout();
+// Another family's layout at the same frames, under its class name and with its menu.
+std::function<QWidget*(FamilyPageOutlets&)> familyTestLayout(const QString& className,
+                                                             FamilyPageContainerLayout::Menu menu);

@@ -8,7 +8,8 @@ class GuZhiQiHuoPanKouContainerController : public RightColumnHolderController
     Q_OBJECT
 
 public:
-    static constexpr int TopHeight = 400;
+    // The statistics table starts collapsed: a click expands it by 152.
+    static constexpr int TopHeight = 214;
 
     using RightColumnHolderController::RightColumnHolderController;
 

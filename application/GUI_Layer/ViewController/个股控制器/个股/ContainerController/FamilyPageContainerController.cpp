@@ -413,9 +413,9 @@ void FamilyPageContainerController::applyTheme(void (PageTopPanel::*panel)(), vo
         pane->setBackgroundColor(Qt::white);
         pane->update();
     }
-    if (m_topPanel)
+    if (m_topPanel && passesThemeToPanels())
         (m_topPanel.get()->*panel)();
-    if (m_tickList)
+    if (m_tickList && passesThemeToPanels())
         (m_tickList.get()->*ticks)();
     if (PageChart* intraday = fenshiView())
         (intraday->*chart)();

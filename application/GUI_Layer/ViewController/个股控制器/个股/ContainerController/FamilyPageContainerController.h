@@ -359,6 +359,20 @@ protected:
     // The top panel's part of a page update: cancelled, off the data service, reset, asked.
     void reloadTopPanel();
 
+    // ---- Traits of the index-futures family; the defaults are the A-share page's.
+    // The top slot's height above which the statistics table counts as expanded.
+    virtual double statisticsCollapsedAbove() const { return PageContainerPanes::StatisticsCollapsedAbove; }
+    // Whether the tick list also scrolls to its last row after the statistics table expands.
+    virtual bool scrollsTicksAfterStatisticsExpand() const { return true; }
+    // Whether the family has the ex-rights choice at all: without it the K-line bar's ex-rights
+    // control neither shows (its indicator switch takes the place) nor calls the container, and
+    // the shortcuts do nothing.
+    virtual bool hasExRights() const { return true; }
+    // Whether the top panel's forum button opens the forum page.
+    virtual bool opensForumPage() const { return true; }
+    // Whether a theme change reaches the right column's panels (the charts always get it).
+    virtual bool passesThemeToPanels() const { return true; }
+
     // ---- Families with a right column but no bottom pane (the HK and major-index page).
     // Whether the right column makes the state strip as wide as the bottom pane (else the strip
     // widens by itself).
@@ -406,6 +420,8 @@ private:
     void placeWebViewHolder();
     Popover& submenuPopover();
     Popover& exRightSubmenuPopover();
+    // For families without ex-rights: the K-line bar's control goes once the bar is placed.
+    void hideExRightControl(QWidget* placed);
 
     EnvironmentVariablesManager::Kind m_cycleKind;
     FamilyPageChildren m_children;

@@ -103,12 +103,14 @@ void FamilyPageContainerController::switchExRightFrom(qsizetype row)
 
 void FamilyPageContainerController::shortcutKeyToQianFuQuan()
 {
-    switchExRightFrom(ForwardAdjusted);
+    if (hasExRights())
+        switchExRightFrom(ForwardAdjusted);
 }
 
 void FamilyPageContainerController::shortcutKeyToHouFuQuan()
 {
-    switchExRightFrom(BackwardAdjusted);
+    if (hasExRights())
+        switchExRightFrom(BackwardAdjusted);
 }
 
 // Not adjusted is stored as the empty text, which the chart reads back as such.
@@ -130,7 +132,7 @@ void FamilyPageContainerController::upDateExRightKLine()
 
 bool FamilyPageContainerController::showsExRightsForShownStock() const
 {
-    return showsExRightsFor(QVTools::getStockTypeWithMarket(market()));
+    return hasExRights() && showsExRightsFor(QVTools::getStockTypeWithMarket(market()));
 }
 
 // The control shows for the family's stock types only, in a K-line mode.

@@ -21,7 +21,8 @@ public:
     {
         Charts,             // intraday, K-lines and the company profile
         ChartsAndDiagnosis, // and the diagnosis
-        // The HK and major-index page: intraday and K-lines, no web page (and no holder for one).
+        // The HK and major-index page and the index-futures page: intraday and K-lines, no web
+        // page (and no holder for one).
         ChartsOnly,
     };
 

@@ -8,12 +8,14 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/KLineCurveStateControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/PageBarButtonStyle.h"
 #include "GUI_Layer/WindowController/WebLinkPolicy.h"
 #include "Platform/AutoresizingMask.h"
 #include "Platform/EmbeddedWebView.h"
 #include "Platform/FrameConversion.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/SegmentedControl.h"
 #include "Public/AppNotifications.h"
 
 #include <QPushButton>
@@ -103,13 +105,27 @@ void FamilyPageContainerController::fenshiClick(QObject* sender)
 void FamilyPageContainerController::resetFenShiKLineStateControlView(QWidget* control)
 {
     QWidget* strip = outlets().fenShiKLineStateControlView;
-    if (!control || !strip || control->parentWidget() == strip)
+    if (!control || !strip)
         return;
-    for (QObject* child : strip->children()) {
-        if (auto* view = qobject_cast<QWidget*>(child))
-            view->setParent(nullptr);
+    if (control->parentWidget() != strip) {
+        for (QObject* child : strip->children()) {
+            if (auto* view = qobject_cast<QWidget*>(child))
+                view->setParent(nullptr);
+        }
+        AutoresizingMask::fill(control, strip);
     }
-    AutoresizingMask::fill(control, strip);
+    if (!hasExRights())
+        hideExRightControl(control);
+}
+
+// The indicator switch moves into the control's place.
+void FamilyPageContainerController::hideExRightControl(QWidget* placed)
+{
+    KLineCurveStateControlViewController* bar = kLineStateControlVC();
+    if (!bar || placed != bar->view() || bar->ex_rightSegment()->isHidden())
+        return;
+    bar->ex_rightSegment()->hide();
+    bar->relayoutButtons();
 }
 
 void FamilyPageContainerController::changeFKTitleState()

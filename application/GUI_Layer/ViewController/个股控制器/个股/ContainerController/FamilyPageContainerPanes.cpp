@@ -83,6 +83,7 @@ PageContainerPanes FamilyPageContainerController::currentPanes() const
 {
     PageContainerPanes panes(paneFrames(), toggleFaces(), m_rightDeltaX);
     panes.setStatisticsStep(statisticsStep());
+    panes.setStatisticsCollapsedAbove(statisticsCollapsedAbove());
     panes.setStateStripFollowsBottomPane(stateStripFollowsBottomPane());
     return panes;
 }
@@ -278,8 +279,9 @@ void FamilyPageContainerController::panKouStateFrameChanged()
     bool expanded = false;
     movePanes([&expanded](PageContainerPanes& panes) { expanded = panes.toggleStatistics(); });
     const QPointer<PageTickList> ticks(m_tickList.get());
-    runAnimationGroup([ticks] {
-        if (ticks)
+    const bool scrollTicks = !expanded || scrollsTicksAfterStatisticsExpand();
+    runAnimationGroup([ticks, scrollTicks] {
+        if (ticks && scrollTicks)
             ticks->scrollDealDetailsToLastRow();
     });
     if (QWidget* table = m_topPanel ? m_topPanel->statisticsTable() : nullptr)

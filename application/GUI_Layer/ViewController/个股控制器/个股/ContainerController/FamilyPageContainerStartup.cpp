@@ -100,8 +100,9 @@ void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::fenshiView));
     if (KLineCurveStateControlViewController* bar = kLineStateControlVC()) {
         bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::klineView));
-        bar->setEx_rightControlBlock(exRightControlBlockForContainer(
-            this, &FamilyPageContainerController::switchEX_RightState, &FamilyPageContainerController::EX_RightSubMenuClick));
+        if (hasExRights())
+            bar->setEx_rightControlBlock(exRightControlBlockForContainer(this, &FamilyPageContainerController::switchEX_RightState,
+                                                                         &FamilyPageContainerController::EX_RightSubMenuClick));
     }
     placeSwitchBar();
     placeBottomPane();
@@ -131,6 +132,8 @@ void FamilyPageContainerController::connectTopPanel()
         if (self)
             self->panKouStateFrameChanged();
     });
+    if (!opensForumPage())
+        return;
     panel->setMyOpenURLBlock([self](const QString&) {
         if (self)
             self->openForumPage();

@@ -123,7 +123,7 @@ bool PageContainerPanes::setStateStripHidden(bool hidden)
 
 bool PageContainerPanes::toggleStatistics()
 {
-    const bool collapse = m_frames.topSlot.height() > StatisticsCollapsedAbove;
+    const bool collapse = m_frames.topSlot.height() > m_statisticsCollapsedAbove;
     const double given = collapse ? m_statisticsStep : -m_statisticsStep;
     moveUp(m_frames.topSlot, given);
     growHeight(m_frames.topSlot, -given);

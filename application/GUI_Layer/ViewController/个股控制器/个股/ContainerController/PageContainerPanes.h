@@ -89,6 +89,8 @@ public:
     // step. Returns whether it is now expanded.
     bool toggleStatistics();
     void setStatisticsStep(double step) { m_statisticsStep = step; }
+    // A family's own threshold in place of 359.
+    void setStatisticsCollapsedAbove(double height) { m_statisticsCollapsedAbove = height; }
     static QString statisticsToolTip(bool expanded); // "点击收起面板" / "点击查看更多数据"
 
     // ---- Families without a bottom pane (the HK and major-index page): the right column widens
@@ -112,5 +114,6 @@ private:
     PageContainerToggleFaces m_faces;
     double m_rightDeltaX;
     double m_statisticsStep = StatisticsStep;
+    double m_statisticsCollapsedAbove = StatisticsCollapsedAbove;
     bool m_stateStripFollowsBottomPane = true;
 };

@@ -6,6 +6,7 @@
 #include "Public/QVTools.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
 using Model = GuZhiQiHuoRightTopModel;
@@ -13,6 +14,33 @@ using Model = GuZhiQiHuoRightTopModel;
 namespace {
 // Between the name and the code, and between the price, the change and the percent.
 constexpr int HeadGap = 8;
+
+// A left button released over the area: the labels leave the mouse to it.
+class AreaClickFilter : public QObject
+{
+public:
+    AreaClickFilter(QWidget* area, std::function<void()> action)
+        : QObject(area)
+        , m_area(area)
+        , m_action(std::move(action))
+    {
+        area->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_area || event->type() != QEvent::MouseButtonRelease || !m_action)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_area->rect().contains(mouse->position().toPoint()))
+            m_action();
+        return false;
+    }
+
+private:
+    QWidget* m_area;
+    std::function<void()> m_action;
+};
 
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"GuZhiQiHuoRightTopViewController"_s,
@@ -68,6 +96,18 @@ void GuZhiQiHuoRightTopViewController::viewDidLoad()
     styleAreas(m_biaoTouView, m_functionAreaView, {m_weiBiView, m_buySaleView, m_detailAreaView});
     m_biaoTouView->setBackgroundColor(PanKouColors::PanelFill);
     m_detailAreaView->setCursor(Qt::PointingHandCursor);
+}
+
+QWidget* GuZhiQiHuoRightTopViewController::statisticsTable() const
+{
+    return m_detailAreaView;
+}
+
+void GuZhiQiHuoRightTopViewController::setStatisticsClickAction(std::function<void()> action)
+{
+    view();
+    delete m_statisticsClicks;
+    m_statisticsClicks = new AreaClickFilter(m_detailAreaView, std::move(action));
 }
 
 void GuZhiQiHuoRightTopViewController::setMarket(const QString& market)

@@ -3,6 +3,8 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/RightTopViewController.h"
 #include "GuZhiQiHuoRightTopModel.h"
 
+#include <QPointer>
+
 class QLabel;
 class QVBaseView;
 
@@ -22,6 +24,8 @@ public:
     GuZhiQiHuoRightTopModel& panelModel() const;
     // Forgets the previous contract; the fields keep their texts until the next reply.
     void initObjects();
+    // The family's reset before a new stock is initObjects.
+    void clearCacheDataAndReset() override { initObjects(); }
     void setMarket(const QString& market);
 
     QLabel* indexName() const { return m_head.name; }
@@ -36,6 +40,9 @@ public:
     QLabel* buyPrice() const { return m_book.value(BuyPriceKey); }
     QLabel* buyMount() const { return m_book.value(BuyMountKey); }
     QVBaseView* stateTable() const { return m_detailAreaView; }
+    QWidget* statisticsTable() const override;
+    // A left click on the statistics area, its labels included, runs the action.
+    void setStatisticsClickAction(std::function<void()> action) override;
     // The shown statistics cell under a column identifier of the model.
     QLabel* stateCell(int row, int column) const { return m_state.value(row * 100 + column); }
 
@@ -57,4 +64,5 @@ private:
     QLabel *m_weiBiPercent = nullptr, *m_weiBiDifference = nullptr;
     QHash<int, QLabel*> m_book;
     QHash<int, QLabel*> m_state;
+    QPointer<QObject> m_statisticsClicks;
 };

@@ -13,7 +13,6 @@
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuZhiShuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股指数/GangGuZhiShuRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股指数/GangGuZhiShuRightTopViewController.h"
-#include "Platform/SegmentedControl.h"
 
 using namespace Qt::StringLiterals;
 
@@ -110,16 +109,6 @@ void GangGuZhiShuPageContainerController::bindIndicatorSwitches()
 void GangGuZhiShuPageContainerController::setMyOpenURLBlock(const OpenURLBlock& block)
 {
     QVPageBaseViewController::setMyOpenURLBlock(block);
-}
-
-void GangGuZhiShuPageContainerController::resetFenShiKLineStateControlView(QWidget* control)
-{
-    FamilyPageContainerController::resetFenShiKLineStateControlView(control);
-    KLineCurveStateControlViewController* bar = kLineStateControlVC();
-    if (!bar || !control || control != bar->view() || bar->ex_rightSegment()->isHidden())
-        return;
-    bar->ex_rightSegment()->hide();
-    bar->relayoutButtons();
 }
 
 // ---- Leaving the screen and themes

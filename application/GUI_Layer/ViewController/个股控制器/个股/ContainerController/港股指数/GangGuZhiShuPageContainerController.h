@@ -45,11 +45,6 @@ public:
 
     // Kept as the host gives it; nothing on this page opens a page through it.
     void setMyOpenURLBlock(const OpenURLBlock& block) override;
-    // The K-line bar's ex-rights control never shows here: the indicator switch takes its place.
-    void resetFenShiKLineStateControlView(QWidget* control) override;
-    // The page has no ex-rights choice.
-    void shortcutKeyToQianFuQuan() override {}
-    void shortcutKeyToHouFuQuan() override {}
     // The list after the panel and the charts.
     void resetThemeToWhite() override;
     void resetThemeToBlack() override;
@@ -59,11 +54,8 @@ protected:
     void viewDidDisappear() override;
     // The self-stock button follows the list at the end of the update; nothing else changes here.
     void changeViewStateToGeGu() override {}
-    bool showsExRightsFor(int stockType) const override
-    {
-        Q_UNUSED(stockType);
-        return false;
-    }
+    // The page has no ex-rights choice: the K-line bar's indicator switch takes the control's place.
+    bool hasExRights() const override { return false; }
     bool stateStripFollowsBottomPane() const override { return false; }
 
 private:
