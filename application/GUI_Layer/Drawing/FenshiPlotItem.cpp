@@ -1159,7 +1159,7 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis
     auto label = QVPlotAxisLabel::withText(text, colourAgainst(location, base), axis.labelOffset(), offsetY,
                                            m_cross.textMeasurer());
     // The label stands beside its axis line within the plot area's side inset.
-    label->fitWidth(SideLabelWidth - axis.labelOffset());
+    std::static_pointer_cast<ChartTextLayer>(label->contentLayer())->fitWidth(SideLabelWidth - axis.labelOffset());
     return label;
 }
 
