@@ -1,11 +1,6 @@
 #include "GUI_Layer/Drawing/QVPlotAxisLabel.h"
 
-#include "FakeTextMeasurer.h"
 #include "Platform/ChartLayer.h"
-#include "Platform/ChartTextLayer.h"
-#include "Platform/ChartTextStyle.h"
-
-#include <QColor>
 
 #include <gtest/gtest.h>
 
@@ -78,46 +73,4 @@ TEST(QVPlotAxisLabel, OffsetYLiftsTheLabel)
 
         EXPECT_EQ(lifted.contentLayer()->frame(), level.contentLayer()->frame().translated(0, 5));
     }
-}
-
-namespace {
-
-std::shared_ptr<ChartTextLayer> fittedLayer(const QString& text, double width, TextMeasurer* measurer)
-{
-    auto label = QVPlotAxisLabel::withText(text, Qt::red, 2, 0, measurer);
-    label->fitWidth(width);
-    return std::dynamic_pointer_cast<ChartTextLayer>(label->contentLayer());
-}
-
-} // namespace
-
-// 7 points a character and 2 of margin on each side: "281.068" takes 53 points.
-TEST(QVPlotAxisLabel, FitWidthKeepsATextThatFitsAsItIs)
-{
-    FakeTextMeasurer measurer;
-    const auto layer = fittedLayer(QStringLiteral("281.068"), 53, &measurer);
-    EXPECT_EQ(layer->text(), QStringLiteral("281.068"));
-    EXPECT_EQ(layer->textStyle().fontSize, ChartTextStyle().fontSize);
-}
-
-// The fake measurer ignores the font size: only the ellipsis can make room, and it keeps the
-// leading digits.
-TEST(QVPlotAxisLabel, FitWidthEndsAnUnfittableTextInAnEllipsis)
-{
-    FakeTextMeasurer measurer;
-    const auto layer = fittedLayer(QStringLiteral("281.068"), 40, &measurer);
-    EXPECT_EQ(layer->text(), QStringLiteral("281.") + QChar(0x2026));
-    EXPECT_LE(layer->size().width(), 40);
-    EXPECT_EQ(layer->textStyle().fontSize, 9) << "shrunk to its smallest first";
-}
-
-// With real fonts a slightly too long number stays whole in a smaller font.
-TEST(QVPlotAxisLabel, FitWidthShrinksTheFontBeforeCuttingTheText)
-{
-    const auto wide = fittedLayer(QStringLiteral("281.068"), 1000, nullptr);
-    const double roomy = wide->size().width();
-    const auto fitted = fittedLayer(QStringLiteral("281.068"), roomy - 4, nullptr);
-    EXPECT_EQ(fitted->text(), QStringLiteral("281.068"));
-    EXPECT_LE(fitted->size().width(), roomy - 4);
-    EXPECT_LT(fitted->textStyle().fontSize, wide->textStyle().fontSize);
 }

@@ -7,8 +7,6 @@
 #include <QPointF>
 #include <QString>
 
-#include <cmath>
-
 std::shared_ptr<QVPlotAxisLabel> QVPlotAxisLabel::withText(const QString& text, const QColor& colour, double offsetX,
                                                            double offsetY, TextMeasurer* measurer)
 {
@@ -37,22 +35,4 @@ void QVPlotAxisLabel::positionRelativeToViewPoint(const QPointF& point, ChartCoo
     ChartAxisLabel plain(contentLayer());
     plain.setOffset(m_offsetX);
     plain.positionRelativeToViewPoint(QPointF(point.x(), point.y() + m_offsetY), coordinate, direction);
-}
-
-void QVPlotAxisLabel::fitWidth(double width)
-{
-    const auto layer = std::dynamic_pointer_cast<ChartTextLayer>(contentLayer());
-    if (!layer)
-        return;
-    ChartTextStyle style = layer->textStyle();
-    const double smallest = std::ceil(style.fontSize * 0.75);
-    while (layer->size().width() > width && style.fontSize - 1 >= smallest) {
-        style.fontSize -= 1;
-        layer->setTextStyle(style);
-    }
-    QString text = layer->text();
-    while (layer->size().width() > width && text.size() > 1) {
-        text.chop(1);
-        layer->setText(text + QChar(0x2026));
-    }
 }

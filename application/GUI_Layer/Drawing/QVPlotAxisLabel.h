@@ -25,11 +25,6 @@ public:
     // The text a label table holds for a tick location; empty when it holds none.
     static QString textAt(const std::map<double, QString>& table, double location);
 
-    // Keeps a text label within `width` points (the room beside its axis): the font shrinks a
-    // pixel at a time down to three quarters of its size, and a text still too wide ends in an
-    // ellipsis, so that no digit is cut off unseen at the chart's edge.
-    void fitWidth(double width);
-
     double offset_x() const { return m_offsetX; }
     void setOffset_x(double offset) { m_offsetX = offset; }
     double offset_y() const { return m_offsetY; }
