@@ -54,6 +54,21 @@ void ChartTextLayer::sizeToFit()
     setSize(sizeThatFits());
 }
 
+void ChartTextLayer::fitWidth(double width)
+{
+    ChartTextStyle style = m_style;
+    const double smallest = std::ceil(style.fontSize * 0.75);
+    while (size().width() > width && style.fontSize - 1 >= smallest) {
+        style.fontSize -= 1;
+        setTextStyle(style);
+    }
+    QString text = m_text.string();
+    while (size().width() > width && text.size() > 1) {
+        text.chop(1);
+        setText(text + QChar(0x2026));
+    }
+}
+
 void ChartTextLayer::drawContent(QPainter* painter) const
 {
     drawFillAndBorderLine(painter);

@@ -37,6 +37,10 @@ public:
     // The text's size plus the margins, rounded up to whole points; 0 x 0 without text.
     QSizeF sizeThatFits() const;
     void sizeToFit();
+    // Keeps the layer within `width` points: the font shrinks a pixel at a time down to three
+    // quarters of its size, and a text still too wide ends in an ellipsis, so that a number
+    // beside a chart's edge never loses digits unseen.
+    void fitWidth(double width);
 
 protected:
     void drawContent(QPainter* painter) const override;

@@ -38,6 +38,34 @@ TEST(ChartTextLayer, SettingAStyleRestylesTheWholeText)
     EXPECT_EQ(layer.text(), "流入500");
 }
 
+// 7 points a character and 2 of margin on each side: "281.068" takes 53 points. The fake
+// measurer ignores the font size, so only the ellipsis makes room, keeping the leading digits.
+TEST(ChartTextLayer, FitWidthKeepsWhatFitsAndElidesWhatCannotShrinkEnough)
+{
+    FakeTextMeasurer measurer;
+    ChartTextLayer fits("281.068", ChartTextStyle(), &measurer);
+    fits.fitWidth(53);
+    EXPECT_EQ(fits.text(), "281.068");
+    EXPECT_EQ(fits.textStyle().fontSize, ChartTextStyle().fontSize);
+
+    ChartTextLayer narrow("281.068", ChartTextStyle(), &measurer);
+    narrow.fitWidth(40);
+    EXPECT_EQ(narrow.text(), QString("281.") + QChar(0x2026));
+    EXPECT_LE(narrow.size().width(), 40);
+    EXPECT_EQ(narrow.textStyle().fontSize, 9) << "shrunk to its smallest first";
+}
+
+// With real fonts a slightly too long number stays whole in a smaller font.
+TEST(ChartTextLayer, FitWidthShrinksTheFontBeforeCuttingTheText)
+{
+    const ChartTextLayer roomy("281.068");
+    ChartTextLayer fitted("281.068");
+    fitted.fitWidth(roomy.size().width() - 4);
+    EXPECT_EQ(fitted.text(), "281.068");
+    EXPECT_LE(fitted.size().width(), roomy.size().width() - 4);
+    EXPECT_LT(fitted.textStyle().fontSize, roomy.textStyle().fontSize);
+}
+
 TEST(ChartTextLayer, DrawsItsTextInItsColourOnItsBackground)
 {
     ChartTextStyle style;

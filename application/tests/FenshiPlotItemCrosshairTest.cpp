@@ -221,6 +221,8 @@ TEST(FenshiPlotItem, WithoutRecordsALeftKeyStartsAtMinusOneClampedIntoTheRanges)
 TEST(FenshiPlotItem, ValueLabelTexts)
 {
     CrossChart chart;
+    // Real fonts: "1000.00" is wider than the fake's 49-point margin allows.
+    chart.item.setTextMeasurer(nullptr);
     ChartGraph* price = chart.graph(Price);
     const auto priceLabels = [&](double base, double y) {
         chart.item.setYxias_center(base);
@@ -262,6 +264,38 @@ TEST(FenshiPlotItem, ValueLabelsStandOverTheAxisMargins)
     EXPECT_NEAR(left.right(), 49, 1e-6);
     EXPECT_NEAR(right.left(), 600 - 49, 1e-6);
     EXPECT_NEAR(left.center().y(), chart.graphPointAt(Price, 5, 10.1).y(), 1e-6);
+}
+
+// Three integer digits and three decimals are wider than the margin in the default font: the
+// label shrinks to stay whole inside the chart, and the next short value is full size again.
+TEST(FenshiPlotItem, AWideValueLabelIsFittedIntoTheMargin)
+{
+    CrossChart chart;
+    chart.item.setTextMeasurer(nullptr);
+    chart.item.setMarket("UHKM");
+    chart.item.setYxias_center(268.4);
+    chart.item.setYxias_max(281.068);
+    chart.item.setYxias_min(255.732);
+    chart.item.reloadData();
+    ChartGraph* price = chart.graph(Price);
+    const auto layerOf = [](const std::shared_ptr<ChartAnnotation>& label) {
+        return std::static_pointer_cast<ChartTextLayer>(label->contentLayer());
+    };
+
+    chart.item.displayPriceAndDataAtPoint(5, 281.068, price, price->defaultPlotSpace());
+    const QRectF left = chart.item.yValueTextAnnotation()->contentFrameInGraph();
+    EXPECT_EQ(CrossChart::textOf(chart.item.yValueTextAnnotation()), "281.068");
+    EXPECT_GE(left.left(), 0);
+    EXPECT_NEAR(left.right(), 49, 1e-6);
+    const double fittedSize = layerOf(chart.item.yValueTextAnnotation())->textStyle().fontSize;
+    EXPECT_LT(fittedSize, 12);
+
+    chart.item.setYxias_center(10);
+    chart.item.setYxias_max(10.5);
+    chart.item.setYxias_min(9.5);
+    chart.item.reloadData();
+    chart.item.displayPriceAndDataAtPoint(5, 10.1, price, price->defaultPlotSpace());
+    EXPECT_EQ(layerOf(chart.item.yValueTextAnnotation())->textStyle().fontSize, 12);
 }
 
 TEST(FenshiPlotItem, AZeroBasePriceShowsNoDistance)

@@ -755,6 +755,31 @@ TEST(FenshiPlotItem, PercentagesAgainstAZeroBaseShowNoValue)
     EXPECT_EQ(labels.begin()->second.text, "--");
 }
 
+// Three integer digits and three decimals are wider than the side inset in the default font:
+// the labels must still show every digit inside the chart.
+TEST(FenshiPlotItem, PriceLabelsStayWholeWithinTheChartsWidth)
+{
+    Chart chart(320, 400);
+    FenshiPlotItem& item = chart.item;
+    item.setMarket("UHKM");
+    chart.setDay(268.4, 281.068, 255.732, 1000);
+    item.reloadData();
+    chart.view.grab();
+
+    const double width = chart.graph("graph_plot")->bounds().width();
+    for (ChartAxis* axis : {item.graphWithIdentifier("graph_plot")->axisWithIdentifier("plot_yxias").get(), &*item.yRightAxis()}) {
+        ASSERT_EQ(axis->axisLabels().size(), 9u);
+        for (const std::shared_ptr<ChartAxisLabel>& label : axis->axisLabels()) {
+            const auto layer = std::dynamic_pointer_cast<ChartTextLayer>(label->contentLayer());
+            const QRectF frame = layer->frame();
+            EXPECT_GE(frame.left(), 0) << layer->text().toStdString();
+            EXPECT_LE(frame.right(), width) << layer->text().toStdString();
+            EXPECT_FALSE(layer->text().contains(QChar(0x2026))) << layer->text().toStdString();
+        }
+    }
+    EXPECT_EQ(item.ylabelTexts_realLine().rbegin()->second, "281.068");
+}
+
 TEST(FenshiPlotItem, VolumeLabelsStandAtTheAxisLineWithTheUnitLifted)
 {
     Chart chart;

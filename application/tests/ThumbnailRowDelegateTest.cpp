@@ -1,5 +1,6 @@
 #include "GUI_Layer/ViewController/ThumbnailRowDelegate.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QModelIndex>
 #include <QPainter>
@@ -89,4 +90,36 @@ TEST(ThumbnailRowDelegate, AShortNameIsDrawnWhole)
     const QImage shortName = paintedRow(inkedCell(u"浦发银行"_s, u"600000"_s));
     const QImage sameWithoutCode = paintedRow(inkedCell(u"浦发银行"_s, QString()));
     EXPECT_EQ(inkColumns(shortName, Blue), inkColumns(sameWithoutCode, Blue));
+}
+
+namespace {
+
+// Code in red, the price alone in green.
+ThumbnailRowCell pricedCell(const QString& code, const QString& price)
+{
+    return {u"道琼斯工业指数"_s, code, price, QString(), Qt::blue, Qt::red, QColor(0, 160, 0), Qt::black};
+}
+
+} // namespace
+
+// A price wider than its column takes the free room before it: no leading digit is cut away.
+TEST(ThumbnailRowDelegate, ALongPriceIsDrawnWholeBesideTheCode)
+{
+    const QImage row = paintedRow(pricedCell(u"DJI"_s, u"37283.380"_s));
+    QFont font;
+    font.setPixelSize(13);
+    const int priceWidth = QFontMetrics(font).horizontalAdvance(u"37283.380"_s);
+    const auto [priceStart, priceEnd] = inkColumns(row, Green);
+    EXPECT_GE(priceEnd - priceStart + 1, priceWidth - 3);
+    EXPECT_GT(priceStart, inkColumns(row, Red).second + 2);
+}
+
+// Without that room the price stays clear of the code, and ends where a short price ends.
+TEST(ThumbnailRowDelegate, APriceWithoutRoomStaysClearOfTheCode)
+{
+    const QImage row = paintedRow(pricedCell(u"0123456789"_s, u"37283.380"_s));
+    const auto [priceStart, priceEnd] = inkColumns(row, Green);
+    ASSERT_GE(priceStart, 0);
+    EXPECT_GT(priceStart, inkColumns(row, Red).second + 2);
+    EXPECT_LE(priceEnd, inkColumns(paintedRow(pricedCell(u"DJI"_s, u"4.740"_s)), Green).second + 1);
 }

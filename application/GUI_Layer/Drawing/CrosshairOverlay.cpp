@@ -149,17 +149,22 @@ void CrosshairOverlay::showValueLabels(ChartGraph& graph, ChartPlotSpace& space,
     const QString& id = graph.identifier();
     auto& leftLabel = id == PriceGraph ? m_yValue : id == VolumeGraph ? m_yValueQuota : m_yValueIndex;
     auto& rightLabel = id == PriceGraph ? m_yRightValue : id == VolumeGraph ? m_yRightValueQuota : m_yRightValueIndex;
-    const auto widthOf = [this](const QString& text) { return ChartTextLayer(text, LabelStyle, m_measurer).size().width(); };
-    placeValueLabel(leftLabel, graph, space, at, left, m_sideMargin - widthOf(left) / 2);
-    placeValueLabel(rightLabel, graph, space, at, right, viewWidth - m_sideMargin + widthOf(right) / 2);
+    placeValueLabel(leftLabel, graph, space, at, left, m_sideMargin, -1);
+    placeValueLabel(rightLabel, graph, space, at, right, viewWidth - m_sideMargin, 1);
     takeLabelsOffExcept(graph);
 }
 
+// The label stands in the side margin, its inner edge on the plot area's; a text wider than the
+// margin is fitted to it rather than cut at the view's edge.
 void CrosshairOverlay::placeValueLabel(std::shared_ptr<ChartAnnotation>& label, ChartGraph& graph,
-                                       ChartPlotSpace& space, const QPointF& at, const QString& text, double centreX)
+                                       ChartPlotSpace& space, const QPointF& at, const QString& text,
+                                       double innerEdgeX, double outwards)
 {
-    const double anchorX = space.plotPointForGraphPoint(QPointF(centreX, 0)).x();
-    showLabel(label, graph, QPointF(anchorX, at.y()), text);
+    showLabel(label, graph, at, text);
+    auto& layer = static_cast<ChartTextLayer&>(*label->contentLayer());
+    layer.fitWidth(m_sideMargin);
+    const double centreX = innerEdgeX + outwards * layer.size().width() / 2;
+    label->setAnchorPlotPoint(QPointF(space.plotPointForGraphPoint(QPointF(centreX, 0)).x(), at.y()));
 }
 
 void CrosshairOverlay::showLabel(std::shared_ptr<ChartAnnotation>& label, ChartGraph& graph, const QPointF& anchor,
@@ -172,7 +177,9 @@ void CrosshairOverlay::showLabel(std::shared_ptr<ChartAnnotation>& label, ChartG
         label->setContentLayer(layer);
     } else {
         label->setAnchorPlotPoint(anchor);
-        std::static_pointer_cast<ChartTextLayer>(label->contentLayer())->setText(text);
+        // In the full style again: a value label may have been fitted smaller before.
+        std::static_pointer_cast<ChartTextLayer>(label->contentLayer())
+            ->setAttributedText(ChartAttributedText(text, LabelStyle));
     }
     graph.addAnnotation(label);
 }

@@ -121,7 +121,7 @@ private:
     void showLine(std::shared_ptr<ChartCrosshairLine>& line, Qt::Orientation orientation, ChartGraph& graph,
                   double position) const;
     void placeValueLabel(std::shared_ptr<ChartAnnotation>& label, ChartGraph& graph, ChartPlotSpace& space,
-                         const QPointF& at, const QString& text, double centreX);
+                         const QPointF& at, const QString& text, double innerEdgeX, double outwards);
     void takeLabelsOffExcept(const ChartGraph& graph);
     void showLabel(std::shared_ptr<ChartAnnotation>& label, ChartGraph& graph, const QPointF& anchor,
                    const QString& text);

@@ -1156,7 +1156,11 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis
             text = QString::asprintf("%.2f%%", std::fabs(location - c) / c * 100);
     }
     const double offsetY = !price.isEmpty() && price.toDouble() == m_ymin_text ? 5 : 0;
-    return QVPlotAxisLabel::withText(text, colourAgainst(location, base), axis.labelOffset(), offsetY);
+    auto label = QVPlotAxisLabel::withText(text, colourAgainst(location, base), axis.labelOffset(), offsetY,
+                                           m_cross.textMeasurer());
+    // The label stands beside its axis line within the plot area's side inset.
+    std::static_pointer_cast<ChartTextLayer>(label->contentLayer())->fitWidth(SideLabelWidth - axis.labelOffset());
+    return label;
 }
 
 std::shared_ptr<ChartAxisLabel> FenshiPlotItem::volumeLabel(const ChartAxis& axis, double location) const

@@ -29,15 +29,23 @@ void ThumbnailRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     // Four columns side by side, the two numbers right-aligned so that they never overlap.
     const int width = area.width();
     const int code = width * 28 / 100, price = width * 50 / 100, value = width * 75 / 100;
+    constexpr int Gap = 4;
     painter->save();
     painter->setFont(option.font);
+    const QFontMetrics metrics(option.font);
+    const auto fitted = [&metrics](const QString& text, int room) { return metrics.elidedText(text, Qt::ElideRight, room); };
     // A long name ends in an ellipsis rather than a cut glyph; without a code it may take the
     // code's room too.
-    const int nameWidth = (cell.stockCode.isEmpty() ? price : code) - 4;
-    draw(QFontMetrics(option.font).elidedText(cell.stockName, Qt::ElideRight, nameWidth), cell.stockNameColor, 0, nameWidth,
-         Qt::AlignLeft);
+    const int nameWidth = (cell.stockCode.isEmpty() ? price : code) - Gap;
+    const QString name = fitted(cell.stockName, nameWidth);
+    draw(name, cell.stockNameColor, 0, nameWidth, Qt::AlignLeft);
     draw(cell.stockCode, cell.stockCodeColor, code, price - code, Qt::AlignLeft);
-    draw(cell.currentPrice, cell.currentPriceColor, price, value - price - 4, Qt::AlignRight);
-    draw(cell.priceChange, cell.priceChangeColor, value, width - value, Qt::AlignRight);
+    const int textEnd = cell.stockCode.isEmpty() ? metrics.horizontalAdvance(name)
+                                                 : code + qMin(metrics.horizontalAdvance(cell.stockCode), price - code);
+    // A long price reaches left into the free room before it (a large index's leading digits
+    // matter most); only when even that is too narrow does it end in an ellipsis.
+    const int priceFrom = qMin(price, textEnd + Gap), priceWidth = value - Gap - priceFrom;
+    draw(fitted(cell.currentPrice, priceWidth), cell.currentPriceColor, priceFrom, priceWidth, Qt::AlignRight);
+    draw(fitted(cell.priceChange, width - value), cell.priceChangeColor, value, width - value, Qt::AlignRight);
     painter->restore();
 }
