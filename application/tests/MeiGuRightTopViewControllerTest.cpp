@@ -4,6 +4,8 @@
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 
 #include "NotificationSpy.h"
 #include "ShownTitle.h"
@@ -290,4 +292,18 @@ TEST(MeiGuRightTopViewController, LooksTheSameInBothThemes)
     f.panel.resetThemeToWhite();
     EXPECT_EQ(fills(), black);
     EXPECT_EQ(black.value(0), QColor(248, 249, 251));
+}
+
+// The US page's right column: the ticks start right below the quote panel's last row.
+TEST(MeiGuPanKouContainerController, TheTopSlotEndsWithTheUSQuotePanelsLastRow)
+{
+    MeiGuPanelFixture f;
+    MeiGuPanKouContainerController holder;
+    holder.view()->resize(MeiGuRightTopViewController::Width, 800);
+    placeViewInHost(f.panel, holder.rightTopView());
+    holder.view()->show();
+    QWidget* slot = holder.rightTopView();
+    QWidget* lastArea = f.panel.detailsView();
+    EXPECT_EQ(lastArea->mapTo(slot, QPoint(0, lastArea->height())).y(), slot->height());
+    EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
 }

@@ -8,7 +8,9 @@ class MeiGuPanKouContainerController : public RightColumnHolderController
     Q_OBJECT
 
 public:
-    static constexpr int TopHeight = 360;
+    // As tall as the US quote panel (head, button bar, best quotes and statistics), so that the
+    // ticks start right below its last row.
+    static constexpr int TopHeight = 270;
 
     using RightColumnHolderController::RightColumnHolderController;
 
