@@ -167,6 +167,21 @@ TEST(QVMainWindowController, FunctionKeysF5F8F9DoNothingAsKeysButTheMenuActionsA
     EXPECT_EQ(k.geGu.calls.constLast(), u"geguClick profile button"_s);
 }
 
+// The stock menu carries F5 and F8, so the keys reach the page through it, as its actions do.
+TEST(QVMainWindowController, F5AndF8ReachTheSingleStockPageThroughTheStockMenu)
+{
+    Keys k;
+    k.showGeGu();
+    QWidget* window = k.controller->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    k.press(Qt::Key_F5);
+    k.press(Qt::Key_F8);
+    EXPECT_EQ(k.geGu.calls, QStringList({u"switchFenShiKLine"_s, u"switchKLineCycle"_s}));
+    EXPECT_FALSE(k.spirit());
+}
+
 TEST(QVMainWindowController, SingleStockActionsWaitForTheSingleStockPage)
 {
     Keys k;

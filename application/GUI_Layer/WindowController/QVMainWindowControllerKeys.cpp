@@ -84,8 +84,9 @@ void QVMainWindowController::setMainMenu()
     add(quotes, u"深证成指"_s, &QVMainWindowController::shenZhengChengZhiEntrance);
     add(quotes, u"自选股"_s, &QVMainWindowController::ziXuanGuEntrance);
     QMenu* stock = menu->addMenu(u"个股"_s);
-    add(stock, u"分时/K线切换"_s, &QVMainWindowController::fenShiKLineSwitch);
-    add(stock, u"K线周期切换"_s, &QVMainWindowController::KLineCycleSwitch);
+    // F5 and F8 reach the page through these items only: the window's own key handling ignores them.
+    add(stock, u"分时/K线切换"_s, &QVMainWindowController::fenShiKLineSwitch)->setShortcut(Qt::Key_F5);
+    add(stock, u"K线周期切换"_s, &QVMainWindowController::KLineCycleSwitch)->setShortcut(Qt::Key_F8);
     add(stock, u"个股资料"_s, &QVMainWindowController::geGuZiLiaoEntrance);
     stock->addSeparator();
     add(stock, u"前复权"_s, &QVMainWindowController::qianFuQuanEntrance);
