@@ -5,10 +5,13 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/Drawing/CapitalPieChartView.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/TickListMember.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/TickListModel.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/基金/FundRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/沪深/SingleStockRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股/GangGuRightBottomViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/美股/MeiGuRightBottomViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/股指期货/GuZhiQiHuoRightBottomViewController.h"
 #include "Platform/TableColumnIdentifier.h"
 #include "Public/QVTools.h"
 
@@ -17,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include <QHeaderView>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,7 +65,136 @@ struct ShownTickList
 const std::pair<QString, long> TickCancel = {
     "id=10121&instance=20011000&zipversion=3&action=delete&codelist=000001&market=USZA", 20011000};
 
+// A list of every kind, shown 260 wide over ordinary trades of its stock: four- and five-digit
+// volumes, four-digit prices, times as the list writes them.
+struct OrdinaryTicks
+{
+    using Make = std::function<std::unique_ptr<TickListViewController>(FakeDataService*)>;
+
+    OrdinaryTicks(const Make& make, const QString& code, const QString& market)
+        : list(make(&service)), key(market + code)
+    {
+        list->view()->resize(260, 300);
+        list->view()->show();
+        list->initObjects();
+        list->requestForDealDetailData(code, market);
+        list->order();
+        const TickListMember& member = memberOf();
+        QuoteRecord snapshot;
+        snapshot.set(5, QuoteValue(key));
+        snapshot.set(member.referenceField, QuoteValue(1500.0));
+        QuoteRecord table;
+        table.set(5, QuoteValue(key));
+        const QList<QuoteRecord> rows = {trade(12345, 2345, 1688.88, 1), trade(2000, -1000, 1666.1, 2),
+                                         trade(4321, 1234, 1503.3, 3)};
+        if (member.historyFirst)
+            service.injectRecords(member.historyInstance, rows, table);
+        service.injectRecords(member.snapshotInstance, {snapshot});
+        if (!member.historyFirst)
+            service.injectRecords(member.historyInstance, rows, table);
+    }
+
+    const TickListMember& memberOf() const
+    {
+        for (const TickListMember* member : {&TickListMember::aShare(), &TickListMember::fund(),
+                                             &TickListMember::gangGu(), &TickListMember::meiGu(),
+                                             &TickListMember::guZhiQiHuo()})
+            if (list->metaObject()->className() == member->className)
+                return *member;
+        return TickListMember::aShare();
+    }
+
+    // The volume in the list's unit: hands of 100 shares, or shares, or contracts.
+    QuoteRecord trade(double volume, double openInterestChange, double price, int step) const
+    {
+        const double shares = memberOf().volume == TickListMember::Volume::Hands ? volume * 100 : volume;
+        TickTrade trade{.dealCount = 1234.0 * step, .shares = shares, .price = price, .stockKey = key,
+                        .openInterestChange = openInterestChange};
+        trade.seconds = TickTrade::shanghaiSeconds(9, 41, 40 + step);
+        return trade.record();
+    }
+
+    QList<int> sectionSizes() const
+    {
+        QList<int> sizes;
+        for (int column = 0; column < list->dealDetailsTable()->model()->columnCount(); ++column)
+            sizes.append(list->dealDetailsTable()->horizontalHeader()->sectionSize(column));
+        return sizes;
+    }
+
+    FakeDataService service;
+    std::unique_ptr<TickListViewController> list;
+    QString key;
+};
+
+template <typename List>
+OrdinaryTicks::Make makeTickList()
+{
+    return [](FakeDataService* service) { return std::make_unique<List>(service); };
+}
+
+struct OrdinaryTicksCase
+{
+    OrdinaryTicks::Make make;
+    QString code;
+    QString market;
+};
+
+const QList<OrdinaryTicksCase>& everyTickList()
+{
+    static const QList<OrdinaryTicksCase> cases = {
+        {makeTickList<SingleStockRightBottomViewController>(), "000001", "USZA"},
+        {makeTickList<FundRightBottomViewController>(), "159915", "USZJ"},
+        {makeTickList<GangGuRightBottomViewController>(), "00700", "UHKM"},
+        {makeTickList<MeiGuRightBottomViewController>(), "AAPL", "UNQS"},
+        {makeTickList<GuZhiQiHuoRightBottomViewController>(), "IF2412", "UIFF"},
+    };
+    return cases;
+}
+
 } // namespace
+
+TEST(TickListViewController, EveryColumnShowsItsOrdinaryCellsAndTitleWholeWithinTheTable)
+{
+    for (const OrdinaryTicksCase& shown : everyTickList()) {
+        OrdinaryTicks ticks(shown.make, shown.code, shown.market);
+        SCOPED_TRACE(ticks.memberOf().className.toStdString());
+        QTableView* table = ticks.list->dealDetailsTable();
+        QHeaderView* header = table->horizontalHeader();
+        ASSERT_EQ(table->model()->rowCount(), 3);
+        int total = 0;
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            const int size = header->sectionSize(column);
+            total += size;
+            for (int row = 0; row < 3; ++row) {
+                const QModelIndex cell = table->model()->index(row, column);
+                EXPECT_LE(table->sizeHintForIndex(cell).width(), size) << cell.data().toString().toStdString();
+            }
+            if (!header->isHidden()) {
+                EXPECT_LE(header->sectionSizeHint(column), size) << column;
+            }
+        }
+        EXPECT_EQ(total, table->viewport()->width());
+    }
+}
+
+TEST(TickListViewController, ColumnsFollowTheTablesWidthNotItsPushes)
+{
+    OrdinaryTicks ticks(makeTickList<GuZhiQiHuoRightBottomViewController>(), "IF2412", "UIFF");
+    const QList<int> before = ticks.sectionSizes();
+    ticks.service.injectPush(QuoteInstanceIds::TickPush, {ticks.trade(9876543, 1, 1688.8, 9)});
+    ASSERT_EQ(ticks.list->dealDetailsTable()->model()->index(3, 2).data().toString(), "9876543↑");
+    EXPECT_EQ(ticks.sectionSizes(), before);
+
+    ticks.list->view()->resize(330, 300);
+    const QList<int> wider = ticks.sectionSizes();
+    int total = 0;
+    for (int column = 0; column < wider.size(); ++column) {
+        EXPECT_GT(wider[column], before[column]) << column;
+        total += wider[column];
+    }
+    EXPECT_EQ(total, ticks.list->dealDetailsTable()->viewport()->width());
+}
 
 TEST(TickListViewController, FitsTheNewestRowsBelowTheSwitchBarAndRedrawsOnResize)
 {

@@ -1,5 +1,6 @@
 #include "TickListViewController.h"
 
+#include "TickListColumnWidths.h"
 #include "TickListMember.h"
 #include "TickListModel.h"
 #include "PanKouColors.h"
@@ -31,6 +32,9 @@ constexpr int HeaderHeight = 22;
 constexpr int PieHeight = 350;
 constexpr int CapitalDocumentHeight = 360;
 constexpr int Width = 260;
+// With the cells' own text margin the first column lines up with the unit tip.
+constexpr int TableSideMargin = 5;
+constexpr int CompactPointSize = 8;
 
 void setEdge(QVBaseView* view, const QColor& color)
 {
@@ -159,7 +163,7 @@ QWidget* TickListViewController::buildTickArea(QWidget* parent)
 {
     m_dealDetailsScrollView = new QWidget(parent);
     auto* box = new QVBoxLayout(m_dealDetailsScrollView);
-    box->setContentsMargins(8, 0, 8, 0);
+    box->setContentsMargins(TableSideMargin, 0, TableSideMargin, 0);
     m_tableModel = new TickListTableModel(*m_model, m_member.columns, this);
     m_table = new QTableView(m_dealDetailsScrollView);
     m_table->setModel(m_tableModel);
@@ -168,11 +172,14 @@ QWidget* TickListViewController::buildTickArea(QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setMinimumSectionSize(m_member.rowHeight);
     m_table->verticalHeader()->setDefaultSectionSize(m_member.rowHeight);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Six columns in a narrow panel: the time and the price keep their whole text.
+    // Widths follow the table's width, not its rows: pushes come several times a second.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setMinimumSectionSize(1);
+    // Six columns with seconds and open-interest volumes only fit the panel in a smaller size.
     if (m_member.tableHeader) {
-        m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-        m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        QFont font = m_table->font();
+        font.setPointSize(CompactPointSize);
+        m_table->setFont(font);
     }
     m_table->setShowGrid(false);
     m_table->setFrameShape(QFrame::NoFrame);
@@ -220,6 +227,7 @@ void TickListViewController::viewDidLoad()
     m_model->initObjects();
     m_contentView->installEventFilter(this);
     m_dealDetailsScrollView->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
 }
 
 void TickListViewController::setSwitchViewState()
@@ -329,6 +337,8 @@ bool TickListViewController::eventFilter(QObject* watched, QEvent* event)
     // The table area follows the view through the layout, after the view's own resize.
     if ((watched == m_contentView || watched == m_dealDetailsScrollView) && event->type() == QEvent::Resize)
         viewFrameDidChanged();
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     return ViewController::eventFilter(watched, event);
 }
 
@@ -355,6 +365,14 @@ void TickListViewController::updateDealDetailsView()
     m_model->setNumberOfRow(std::max(0, tableAreaHeight()) / m_member.rowHeight);
     m_tableModel->reloadData();
     scrollDealDetailsToLastRow();
+}
+
+void TickListViewController::fitColumns()
+{
+    const QList<int> widths =
+        TickListColumnWidths::spread(TickListColumnWidths::needed(*m_table, m_member), m_table->viewport()->width());
+    for (int column = 0; column < widths.size(); ++column)
+        m_table->horizontalHeader()->resizeSection(column, widths[column]);
 }
 
 void TickListViewController::scrollDealDetailsToLastRow()

@@ -92,6 +92,8 @@ private:
     void showCapitalPieChart();
     void viewFrameDidChanged();
     void updateDealDetailsView();
+    // Shares the table's width out among its columns by what each ordinarily shows.
+    void fitColumns();
     int tableAreaHeight() const;
 
     const TickListMember& m_member;
