@@ -245,6 +245,26 @@ void expectStatisticsClicksMoveTheSeamAndBack(const StatisticsClicks& c)
     EXPECT_EQ(p.spy.lastObject(AppNotification::FocusDidChangedBetweenViews).toString(), u"RecordingTopPanel"_s);
 }
 
+// A statistics click, then a second one and a right-column toggle before its completion has run:
+// the second click and the toggle change no frame, tool tip, face or rightDeltaX, and the second
+// click still tells the focus change.
+template <typename Page>
+void expectAClickBeforeTheCompletionChangesNothing(Page& p)
+{
+    p.doubles.top->clickStatistics();
+    const PageContainerPaneFrames moved = p.frames();
+    const QString toolTip = p.doubles.top->statisticsTable()->toolTip();
+    p.spy.clear();
+    p.doubles.top->clickStatistics();
+    p.outlets().showAndHideRightBtn->click();
+    EXPECT_EQ(p.frames(), moved);
+    EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), toolTip);
+    EXPECT_EQ(p.rightToggle(), u"switchright"_s) << "not even the image";
+    EXPECT_EQ(p.outlets().showAndHideRightBtn->toolTip(), u"收起右侧栏"_s);
+    EXPECT_EQ(p.container->rightDeltaX(), 260);
+    EXPECT_EQ(p.spy.count(AppNotification::FocusDidChangedBetweenViews), 1);
+}
+
 // On a page in day K of a family without ex-rights, company profile or diagnosis: both ex-rights
 // shortcuts, F10 (the company-profile action with the family's button) and F9 change nothing: no
 // child is called, nothing is posted, the panes, the mode and the stored ex-rights choice stay.

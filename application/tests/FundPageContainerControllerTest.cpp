@@ -283,16 +283,7 @@ TEST(FundPageContainerController, TheStatisticsTableMovesTheSeamBy76AndBack)
 TEST(FundPageContainerController, AClickBeforeTheAnimationCompletedChangesNothing)
 {
     FundPage p;
-    p.doubles.top->clickStatistics();
-    const PageContainerPaneFrames moved = p.frames();
-    const QString toolTip = p.doubles.top->statisticsTable()->toolTip();
-    p.doubles.top->clickStatistics();
-    p.outlets().showAndHideRightBtn->click();
-    EXPECT_EQ(p.frames(), moved);
-    EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), toolTip);
-    EXPECT_EQ(p.rightToggle(), u"switchright"_s) << "not even the image";
-    EXPECT_EQ(p.outlets().showAndHideRightBtn->toolTip(), u"收起右侧栏"_s);
-    EXPECT_EQ(p.container->rightDeltaX(), 260);
+    family_page::expectAClickBeforeTheCompletionChangesNothing(p);
 }
 
 TEST(FundPageContainerController, HidingTheRightColumnWidensTheCentreAndTheSecondToggleRestoresIt)

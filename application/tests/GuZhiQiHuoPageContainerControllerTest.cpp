@@ -358,14 +358,7 @@ TEST(GuZhiQiHuoPageContainerController, TheStatisticsTableMovesTheSeamBy152Aroun
 TEST(GuZhiQiHuoPageContainerController, AStatisticsClickBeforeTheCompletionChangesNothing)
 {
     FuturesPage p;
-    p.doubles.top->clickStatistics();
-    const PageContainerPaneFrames moved = p.frames();
-    p.doubles.top->clickStatistics();
-    p.outlets().showAndHideRightBtn->click();
-    EXPECT_EQ(p.frames(), moved);
-    EXPECT_EQ(p.doubles.top->statisticsTable()->toolTip(), u"点击收起面板"_s);
-    EXPECT_EQ(p.rightToggle(), u"switchright"_s);
-    EXPECT_EQ(p.spy.count(AppNotification::FocusDidChangedBetweenViews), 2) << "each click still tells the focus";
+    family_page::expectAClickBeforeTheCompletionChangesNothing(p);
 }
 
 TEST(GuZhiQiHuoPageContainerController, AClickOnTheRealPanelsStatisticsAreaExpandsIt)
@@ -470,17 +463,8 @@ TEST(GuZhiQiHuoPageContainerController, TheOpenURLBlockGoesToTheNewsListOnly)
 
 TEST(GuZhiQiHuoPageContainerController, BothThemesPaintThePanesWhiteButTheTopBarAndReachTheChartsOnly)
 {
-    for (const auto& [reset, call] :
-         {std::pair{&FamilyPageContainerController::resetThemeToBlack, u"resetThemeToBlack"_s},
-          std::pair{&FamilyPageContainerController::resetThemeToWhite, u"resetThemeToWhite"_s}}) {
-        SCOPED_TRACE(call.toStdString());
-        FuturesPage p;
-        (p.container.get()->*reset)();
-        EXPECT_EQ(p.outlets().relativeNewsView->backgroundColor(), QColor(Qt::white));
-        EXPECT_EQ(p.outlets().rightView->backgroundColor(), QColor(Qt::white));
-        EXPECT_EQ(p.outlets().topView->backgroundColor(), QColor(226, 233, 239));
-        EXPECT_EQ(p.doubles.log, QStringList({u"fenshi "_s + call, u"kline "_s + call}));
-    }
+    family_page::expectBothThemesPaintEveryPaneButTheTopBarWhiteAndPassTheThemeOn<FuturesPage>(
+        5, {u"fenshi"_s, u"kline"_s});
 }
 
 TEST(GuZhiQiHuoPageContainerController, TheProgramsRegistryMakesTheFuturesContainer)

@@ -108,12 +108,7 @@ void GuZhiQiHuoPageContainerController::changeViewStateToGeGu()
 // subscribed again.
 void GuZhiQiHuoPageContainerController::reloadDataForGeGuPanKou()
 {
-    if (PageTopPanel* panel = topPanel()) {
-        panel->deleteOrder();
-        dataService().removeObjectFromMapTable(panel->dataRequester());
-        panel->clearCacheDataAndReset();
-        panel->requestForStateData(stockCode(), market());
-    }
+    reloadTopPanel();
     if (PageTickList* ticks = tickList()) {
         ticks->setStockCode(stockCode());
         ticks->setMarket(market());
