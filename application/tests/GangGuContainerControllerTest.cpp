@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -201,6 +202,21 @@ TEST(GangGuContainerController, OtherBuildsLinkExactlyTheFeedbackWordsToTheFeedb
     emit tips->linkActivated(links.first().format.anchorHref());
     emit tips->linkActivated(u"http://elsewhere.example/liuyan/new/wen"_s);
     EXPECT_EQ(c.browser.urls(), QList<QUrl>{QUrl(feedback)}) << "only the configured address is opened";
+}
+
+// A user's click on the words, not only the label's signal, reaches the opener; a click on the
+// rest of the text opens nothing.
+TEST(GangGuContainerController, ClickOnTheFeedbackWordsOpensTheFeedbackPage)
+{
+    HongKongContainer c;
+    c.controller->view()->resize(1400, MarketContainerController::ContainerHeight);
+    QLabel* tips = c.controller->tipsTextField();
+    const int middle = tips->height() / 2;
+    QTest::mouseClick(tips, Qt::LeftButton, {}, QPoint(tips->indent() + 2, middle));
+    ASSERT_TRUE(c.browser.urls().isEmpty()) << "the start of the text is no link";
+    for (int x = 0; x < tips->width() && c.browser.urls().isEmpty(); x += 6)
+        QTest::mouseClick(tips, Qt::LeftButton, {}, QPoint(x, middle));
+    EXPECT_EQ(c.browser.urls(), QList<QUrl>{QUrl(FeedbackHost + u"/liuyan/new/wen"_s)});
 }
 
 TEST(GangGuContainerController, HyperlinkEscapesTheTextAndTheAddress)

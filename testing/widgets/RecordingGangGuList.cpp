@@ -1,11 +1,8 @@
 #include "RecordingGangGuList.h"
 
-#include <QStringList>
+#include "GUI_Layer/ViewController/GangGuContainerController.h"
 
 bool RecordingGangGuList::standsForAHongKongList(const QString& className)
 {
-    static const QStringList classes{QStringLiteral("AllGangGuTableViewController"),
-                                     QStringLiteral("GangGuZhuBanTableViewController"),
-                                     QStringLiteral("GangGuChuangYeTableViewController")};
-    return classes.contains(className);
+    return GangGuContainerController::listClasses().contains(className);
 }

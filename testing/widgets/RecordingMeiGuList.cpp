@@ -1,11 +1,8 @@
 #include "RecordingMeiGuList.h"
 
-#include <QStringList>
+#include "GUI_Layer/ViewController/MeiGuContainerController.h"
 
 bool RecordingMeiGuList::standsForAUsList(const QString& className)
 {
-    static const QStringList classes{QStringLiteral("AllMeiGuTableViewController"),
-                                     QStringLiteral("ZhongGaiGuTableViewController"),
-                                     QStringLiteral("WellKnowMGTableViewController")};
-    return classes.contains(className);
+    return MeiGuContainerController::listClasses().contains(className);
 }
