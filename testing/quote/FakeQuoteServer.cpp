@@ -673,10 +673,15 @@ QByteArray FakeQuoteServer::listPageReply(const FakeQuoteRequest& request) const
         if (members == m_listMembers.cend() || members->contains(key))
             rows.append(m_rows.value(key));
     }
-    // Rows without the sort field go last either way.
+    // A sort by stock key orders the codes, whatever their markets; rows without the sort field
+    // go last either way.
+    const auto sortValue = [sortID](const Row& row) {
+        const QVariant value = row.value(sortID);
+        return sortID == StockKeyField && value.isValid() ? QVariant(value.toString().mid(4)) : value;
+    };
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const QVariant left = a.value(sortID);
-        const QVariant right = b.value(sortID);
+        const QVariant left = sortValue(a);
+        const QVariant right = sortValue(b);
         if (!left.isValid() || !right.isValid())
             return left.isValid() && !right.isValid();
         const auto order = QVariant::compare(left, right);

@@ -168,6 +168,23 @@ TEST(FakeQuoteServer, ListPagesOfAKnownListHoldOnlyItsMembers)
     EXPECT_EQ(keys(2).size(), FakeCodeTable::entries().size());
 }
 
+TEST(FakeQuoteServer, ListPagesSortedByStockKeyOrderTheCodesAcrossMarkets)
+{
+    Client client;
+    client.server.setCodeTable(FakeCodeTable::entries());
+    client.server.setListMembers(QStringLiteral("D385"), {QStringLiteral("UHKIHSI"), QStringLiteral("UFIISPX"),
+                                                         QStringLiteral("UHKIHSCEI"), QStringLiteral("UFIIDJI")});
+    client.request(QStringLiteral("id=7&instance=7004&zipversion=3&sortbegin=0&sortcount=10&sortorder=A&sortid=5&blockid=D385"),
+                   7004);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
+    QStringList keys;
+    for (const auto& record : client.table(0)->arrBody())
+        keys.append(record.get(5)->toText());
+    EXPECT_EQ(keys, QStringList({QStringLiteral("UFIIDJI"), QStringLiteral("UHKIHSCEI"), QStringLiteral("UHKIHSI"),
+                                 QStringLiteral("UFIISPX")}));
+}
+
 TEST(FakeQuoteServer, RecordsEveryRequestAndAnswersThroughItsScripts)
 {
     Client client;
