@@ -200,7 +200,7 @@ public:
     virtual void geguClick(QObject* sender);
     virtual void zhenGuClick(QObject* sender);
     // The state bar of the shown chart into the state strip.
-    virtual void resetFenShiKLineStateControlView(QWidget* control);
+    void resetFenShiKLineStateControlView(QWidget* control);
     // The header follows the mode and the right column.
     virtual void changeFKTitleState();
     // Made on first use; the container answers its pages' new-window requests.
