@@ -344,8 +344,12 @@ protected:
     virtual double statisticsStep() const { return PageContainerPanes::StatisticsStep; }
     // The top panel's statistics click and forum button; both hold the container weakly.
     virtual void connectTopPanel();
-    // The children every family has, each made once and set up, then the intraday mode; the K-line
-    // bar's ex-rights segments call exRights.
+    // The header, both charts and their state bars, each made once, the bars' switches bound (the
+    // K-line bar's ex-rights segments only where the family has ex-rights); no stock yet is the
+    // empty one.
+    void initChartChildren(int intradayInstanceId);
+    // The chart children, the switch bar, the bottom pane and the right column, then the intraday
+    // mode.
     void initFamilyChildren(int intradayInstanceId);
     // Wheel events over the web page's holder stop there and never scroll the page.
     void interdictWheelOverWebPage();

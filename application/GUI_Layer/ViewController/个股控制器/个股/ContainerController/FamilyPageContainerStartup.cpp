@@ -91,7 +91,7 @@ void FamilyPageContainerController::initSelfObjects()
     }
 }
 
-void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
+void FamilyPageContainerController::initChartChildren(int intradayInstanceId)
 {
     placeHeader();
     makeCharts(intradayInstanceId);
@@ -104,12 +104,17 @@ void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
             bar->setEx_rightControlBlock(exRightControlBlockForContainer(this, &FamilyPageContainerController::switchEX_RightState,
                                                                          &FamilyPageContainerController::EX_RightSubMenuClick));
     }
-    placeSwitchBar();
-    placeBottomPane();
     if (startsWithEmptyStock() && (stockCode().isNull() || market().isNull())) {
         setStockCode(u""_s);
         setMarket(u""_s);
     }
+}
+
+void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
+{
+    initChartChildren(intradayInstanceId);
+    placeSwitchBar();
+    placeBottomPane();
     // Only a new top panel starts collapsed; a panel the user expanded keeps its tool tip.
     const bool topPanelIsNew = !topPanel();
     placeRightColumnPanels();

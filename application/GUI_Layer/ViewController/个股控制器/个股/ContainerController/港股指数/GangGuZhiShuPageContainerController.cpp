@@ -2,14 +2,9 @@
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/ChartStateBarBlocks.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageIntradayChart.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageKLineChart.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTopPanel.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/FenShiCurveStateViewController.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/KLineCurveStateControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuZhiShuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股指数/GangGuZhiShuRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股指数/GangGuZhiShuRightTopViewController.h"
@@ -84,26 +79,10 @@ void GangGuZhiShuPageContainerController::viewDidLoad()
 // The top panel gets no statistics action and no forum callback; the list is only placed.
 void GangGuZhiShuPageContainerController::initAllView()
 {
-    placeHeader();
-    makeCharts(IntradayInstanceId);
-    makeStateBars();
-    bindIndicatorSwitches();
-    if (stockCode().isNull() || market().isNull()) {
-        setStockCode(u""_s);
-        setMarket(u""_s);
-    }
+    initChartChildren(IntradayInstanceId);
     placeRightColumnPanels(m_majorIndexList, m_parts.makeMajorIndexList);
     fenshiClick(menu().fenshiBtn);
     setSelectedItem(menu().fenshiBtn);
-}
-
-// The K-line bar gets no ex-rights callback.
-void GangGuZhiShuPageContainerController::bindIndicatorSwitches()
-{
-    if (FenShiCurveStateViewController* bar = fenShiStateControlVC())
-        bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::fenshiView));
-    if (KLineCurveStateControlViewController* bar = kLineStateControlVC())
-        bar->setIndexControlBlock(indexControlBlockForChart(this, &FamilyPageContainerController::klineView));
 }
 
 void GangGuZhiShuPageContainerController::setMyOpenURLBlock(const OpenURLBlock& block)

@@ -59,8 +59,6 @@ protected:
     bool stateStripFollowsBottomPane() const override { return false; }
 
 private:
-    void bindIndicatorSwitches();
-
     Parts m_parts;
     std::unique_ptr<GangGuZhiShuRightBottomViewController> m_majorIndexList;
 };
