@@ -8,6 +8,14 @@
 // fixed id of its own adds it here and to Fixed.
 namespace QuoteInstanceIds
 {
+// The self-stock and recently-viewed containers' right columns (both use the same ids): the
+// selected stock's intraday chart and its reference index's, each with its snapshot under twice
+// the id. A container's charts leave the data service when it disappears, and every chart
+// checks the stock of each reply it hears.
+inline constexpr long SelfStockIntraday = 111;
+inline constexpr long SelfStockReferenceIntraday = 112;
+inline constexpr long SelfStockIntradaySnapshot = 2 * SelfStockIntraday;
+inline constexpr long SelfStockReferenceIntradaySnapshot = 2 * SelfStockReferenceIntraday;
 // The A-share and fund container's right column: its intraday chart (curve, and the snapshot
 // under twice the id) and its day candlestick chart.
 inline constexpr long HuShenAIntraday = 211;
@@ -131,8 +139,10 @@ inline constexpr long NewsTree = 10101010;
 
 // Sorted, so that a range can be checked with one search.
 inline constexpr std::array Fixed = {
+    SelfStockIntraday,       SelfStockReferenceIntraday,
     HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SectorIntraday,
-    SectorMemberIntraday,    GuZhiIntraday,           GuZhiKLine,              SmallKLineRefreshB,
+    SectorMemberIntraday,    SelfStockReferenceIntradaySnapshot,
+    GuZhiIntraday,           GuZhiKLine,              SmallKLineRefreshB,
     AShareIntraday,          FuturesIntraday,         HuShenAIntradaySnapshot, SectorIntradaySnapshot,  SectorMemberIntradaySnapshot,
     GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  FuturesIntradaySnapshot, KLineDefault,
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,

@@ -4,6 +4,7 @@
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 #include "GUI_Layer/ViewController/MeiGuContainerController.h"
+#include "GUI_Layer/ViewController/公共组件/表格控制器/QVSelfListController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 
 #include "FakeDataService.h"
@@ -25,6 +26,13 @@ TEST(ContainerPartsFactory, MakesEveryListItKnowsAsThatClassAndNothingElse)
         EXPECT_EQ(QString::fromLatin1(list->metaObject()->className()), name);
     }
     EXPECT_EQ(parts.createList(QStringLiteral("NoSuchTableViewController"), nullptr), nullptr);
+    for (const QString& name : ContainerPartsFactory::selfListClassNames()) {
+        const std::unique_ptr<QVSelfListController> list(parts.createSelfList(name, nullptr));
+        ASSERT_NE(list, nullptr) << name.toStdString();
+        EXPECT_EQ(QString::fromLatin1(list->metaObject()->className()), name);
+        EXPECT_EQ(parts.createList(name, nullptr), nullptr);
+    }
+    EXPECT_EQ(parts.createSelfList(ContainerPartsFactory::listClassNames().first(), nullptr), nullptr);
     EXPECT_EQ(&parts.dataService(), &service);
 
     for (const auto& entry : HuShenAStockContainerController::lists())

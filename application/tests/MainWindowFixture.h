@@ -46,7 +46,8 @@
 
 // A main window over fakes: the fake login service, data service with its own push pool,
 // self-stock store (seeded or empty), timers, trade bridge, process starter and alert
-// presenter, the market page's container parts (list doubles), its own notification centre and
+// presenter, the market and self-stock pages' container parts (list doubles, and the real
+// self-stock tables over the parts' own fakes), its own notification centre and
 // user store, a URL capture, endpoints whose
 // avatar, feedback and web page hosts are a loopback HTTP server, and an empty app list. The
 // notices come from a fake notice service on a second loopback server, to a manager with its own

@@ -211,7 +211,8 @@ TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWith
             window.huShenViewController()->guZhiContainerController()->currentTableVC());
         ASSERT_NE(marketList, nullptr);
         const int marketRefreshes = marketList->refreshes;
-        StandInCallRecorder selfStocks(window.ziXuanGuViewController()->calls);
+        ZiXuanGuViewController* selfStocks = window.ziXuanGuViewController();
+        selfStocks->setShouldRefresh(true);
         RecordingAGuPageContainer& singleStock = f.geGuContainer();
         const ThumbnailTableViewController* smallList = window.geGuViewController()->thumbnailTableViewController();
         ASSERT_EQ(smallList->requestTimer(), nullptr);
@@ -220,7 +221,7 @@ TEST(QVMainWindowController, AReloadRefreshesOnlyThePageShownAndTheSmallListWith
         EXPECT_EQ(singleStock.calls, c.singleStock);
         // A refreshed list has started its reload timer.
         EXPECT_EQ(smallList->requestTimer() != nullptr, !c.smallList.isEmpty());
-        EXPECT_EQ(selfStocks.calls(), c.page == 0 ? refreshed : QStringList());
+        EXPECT_EQ(selfStocks->shouldRefresh(), c.page != 0) << "the self-stock page refreshed";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "GUI_Layer/WindowController/QVKeyboardSpiritWindowController.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 
+#include "QuoteListFixture.h"
 #include "RecordingMarketList.h"
 #include "WaitFor.h"
 
@@ -23,16 +24,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A main window on the market page (no self stocks) with a recorder on the stand-in self-stock
-// page, list doubles in the market page's containers and a recording container on the
-// single-stock page.
+// A main window on the market page (no self stocks in the window's store) with the real
+// self-stock page over the market parts' fakes, list doubles in the market page's containers
+// and a recording container on the single-stock page.
 struct Keys : MainWindowFixture
 {
     explicit Keys(const QString& customisation = u"dingzhi-maker.plist"_s)
         : MainWindowFixture(customisation)
         , window(open())
         , geGu(geGuContainer())
-        , ziXuan(window.ziXuanGuViewController()->calls)
     {
     }
 
@@ -77,7 +77,6 @@ struct Keys : MainWindowFixture
 
     QVMainWindowController& window;
     RecordingAGuPageContainer& geGu;
-    StandInCallRecorder ziXuan;
     NotificationSpy lists{center, {AppNotification::SwitchHuSheAGuSubTableNotification,
                                    AppNotification::ShouldCloseWindowWhenESCKeyDownNotification}};
 };
@@ -263,10 +262,20 @@ TEST(QVMainWindowController, ReturnGoesToThePageOfTheSelectedButton)
     Keys k;
     k.press(Qt::Key_Return);
     EXPECT_EQ(k.marketKeys(), QList<int>{Qt::Key_Return});
+    // The self-stock table, filled, opens its selected stock.
+    k.marketParts.selfStock.setSelfStocks({u"USHA600000"_s});
     k.window.jumpToZiXuanGu();
+    // The window is not on screen: the reload's refresh starts the table.
+    k.window.ziXuanGuViewController()->refreshAllModules();
+    QuoteRecord row;
+    row.set(5, QuoteValue(u"USHA600000"_s));
+    row.set(55, QuoteValue(u"示例银行"_s));
+    answerDataRequests(k.marketParts.service, {row}, 0);
+    k.spy.clear();
     k.press(Qt::Key_Enter);
-    EXPECT_EQ(k.ziXuan.calls(), QStringList{u"keyDownFromSuper"_s});
-    EXPECT_TRUE(k.geGu.calls.isEmpty());
+    EXPECT_EQ(k.selectedCode(), u"USHA600000"_s);
+    EXPECT_EQ(k.marketKeys().size(), 1);
+    k.geGu.calls.clear();
 
     // On the single-stock page: a key the page leaves switches the chart; one it takes, nothing more.
     k.showGeGu();
@@ -277,7 +286,7 @@ TEST(QVMainWindowController, ReturnGoesToThePageOfTheSelectedButton)
     k.press(Qt::Key_Enter);
     EXPECT_EQ(k.geGu.calls, QStringList{u"keyDownInMainWindow 76"_s});
     EXPECT_EQ(k.marketKeys().size(), 1);
-    EXPECT_EQ(k.ziXuan.calls().size(), 1);
+    EXPECT_TRUE(k.spy.posts().empty()) << "nothing reached the self-stock table";
 }
 
 TEST(QVMainWindowController, EscapeTakenByTheSingleStockPageStopsThere)

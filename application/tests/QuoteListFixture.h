@@ -81,6 +81,30 @@ inline QList<QuoteRecord> listRows(int count, const QString& market = QStringLit
     return rows;
 }
 
+// Answers one data request (id=1) with the rows of its market and codes.
+inline void answerData(FakeDataService& service, const FakeDataServiceWrite& write, const QList<QuoteRecord>& rows)
+{
+    const FakeQuoteRequest data = FakeQuoteRequest::parse(0, write.text);
+    QList<QuoteRecord> answer;
+    for (const QuoteRecord& row : rows) {
+        const QString key = row.get(5) ? row.get(5)->toText() : QString();
+        if (key.startsWith(data.value(QStringLiteral("market"))) && data.list(QStringLiteral("codelist")).contains(key.mid(4)))
+            answer.append(row);
+    }
+    service.injectRecords(write.instance, answer);
+}
+
+// Answers each data request written from write `from` on (those written meanwhile left out)
+// with the rows of its market and codes.
+inline void answerDataRequests(FakeDataService& service, const QList<QuoteRecord>& rows, qsizetype from)
+{
+    const QList<FakeDataServiceWrite> writes = service.writes().mid(from);
+    for (const FakeDataServiceWrite& write : writes) {
+        if (FakeQuoteRequest::parse(0, write.text).id() == 1)
+            answerData(service, write, rows);
+    }
+}
+
 // A list of class List on fakes: data service, push pool, timers, notification centre, self
 // stocks and static code tables (answered through the data service under 123456; a test that
 // lets them store their tables points AppPaths at a temporary caches folder). Its table shows `visibleRows` whole rows; the horizontal scroll bar is off so
@@ -151,28 +175,13 @@ struct QuoteListFixture
         answerDataRequests(rows, before);
     }
 
-    // Answers each data request written from write `from` on (those written meanwhile left
-    // out) with the rows of its market and codes.
     void answerDataRequests(const QList<QuoteRecord>& rows, qsizetype from)
     {
-        const QList<FakeDataServiceWrite> writes = service.writes().mid(from);
-        for (const FakeDataServiceWrite& write : writes) {
-            if (FakeQuoteRequest::parse(0, write.text).id() == 1)
-                answerData(write, rows);
-        }
+        ::answerDataRequests(service, rows, from);
     }
-
-    // Answers one data request (id=1) with the rows of its market and codes.
     void answerData(const FakeDataServiceWrite& write, const QList<QuoteRecord>& rows)
     {
-        const FakeQuoteRequest data = FakeQuoteRequest::parse(0, write.text);
-        QList<QuoteRecord> answer;
-        for (const QuoteRecord& row : rows) {
-            const QString key = row.get(5) ? row.get(5)->toText() : QString();
-            if (key.startsWith(data.value(QStringLiteral("market"))) && data.list(QStringLiteral("codelist")).contains(key.mid(4)))
-                answer.append(row);
-        }
-        service.injectRecords(write.instance, answer);
+        ::answerData(service, write, rows);
     }
 
     // The data requests (id=1) for exactly the one data type written since the last page

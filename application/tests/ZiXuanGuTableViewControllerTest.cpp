@@ -496,6 +496,17 @@ TEST(ZiXuanGuTableViewController, ASelfStockUpdateLoadsWhenShownAndIsRememberedW
     EXPECT_EQ(f.dataRequestsSince(from)[0].list(u"datatype"_s), QStringList({u"5"_s, u"10"_s}));
 }
 
+// A container's page deletes the table's view with its own, before the table.
+TEST(ZiXuanGuTableViewController, ItsViewMayGoWithAParentWidgetFirst)
+{
+    SelfListFixture<ZiXuanGuTableViewController> f;
+    auto* host = new QWidget;
+    f.list.view()->setParent(host);
+    delete host;
+    EXPECT_FALSE(f.list.isViewLoaded());
+    EXPECT_EQ(f.list.myTable(), nullptr);
+}
+
 TEST(ZiXuanGuTableViewController, AnEmptyListForgetsTheSelection)
 {
     SelfTable f(3);

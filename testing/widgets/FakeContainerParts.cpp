@@ -14,7 +14,11 @@
 #include "GUI_Layer/Drawing/KlineGraphView.h"
 
 FakeContainerParts::FakeContainerParts(NotificationCenter* center)
-    : ContainerPartsFactory(QVTableServices{.dataService = &service, .timers = &timers, .notifications = center})
+    : ContainerPartsFactory(QVTableServices{.dataService = &service,
+                                            .pool = &pool,
+                                            .timers = &timers,
+                                            .notifications = center,
+                                            .selfStocks = &selfStock})
     , m_center(center)
 {
 }

@@ -8,6 +8,8 @@
 #include "OpenModalRunner.h"
 #include "RecordingSelfStock.h"
 
+#include "Deep_Layer/SubscribeDataPool.h"
+
 #include <QHash>
 #include <QPointer>
 
@@ -24,8 +26,9 @@ class RecordingSectorList;
 // Hong Kong and US lists) for every list class the real factory knows, and the
 // real charts over a FakeDataService, login, timers, self-stock list and modal run, whose record
 // shows the charts' requests and removals. The sector views get sector and member list doubles
-// (RecordingSectorList, RecordingMemberList). The lists post on the given centre (null: the
-// shared one).
+// (RecordingSectorList, RecordingMemberList). The self-stock and recently-viewed tables are the
+// real ones over the same fakes, a push pool on the data service and the self-stock list. The
+// lists post on the given centre (null: the shared one).
 class FakeContainerParts final : public ContainerPartsFactory
 {
 public:
@@ -54,6 +57,7 @@ public:
     const QList<QPointer<RecordingMemberList>>& memberLists() const { return m_memberLists; }
 
     FakeDataService service;
+    SubscribeDataPool pool{&service};
     FakeQuoteLoginService login;
     FakeTimerFactory timers;
     RecordingSelfStock selfStock;

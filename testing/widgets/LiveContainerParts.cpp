@@ -38,13 +38,29 @@ bool LiveContainerParts::serverSaw(const QString& start) const
     return std::any_of(texts.begin(), texts.end(), [&start](const QString& text) { return text.startsWith(start); });
 }
 
+namespace {
+
+QString requestStart(int id, long instance, const char* field, const QString& code)
+{
+    return QStringLiteral("id=%1&instance=%2&zipversion=3&%3=%4&").arg(id).arg(instance).arg(QLatin1String(field), code);
+}
+
+bool sawIntradayOf(const LiveContainerParts& live, const QString& code, long intradayId)
+{
+    return live.serverSaw(requestStart(3, intradayId, "code", code))
+           && live.serverSaw(requestStart(1, 2 * intradayId, "codelist", code));
+}
+
+} // namespace
+
 bool LiveContainerParts::waitForChartsOf(const QString& code, long intradayId, long kLineId) const
 {
-    const auto request = [&code](int id, long instance, const char* field) {
-        return QStringLiteral("id=%1&instance=%2&zipversion=3&%3=%4&").arg(id).arg(instance).arg(QLatin1String(field), code);
-    };
     return waitFor([&] {
-        return serverSaw(request(3, intradayId, "code")) && serverSaw(request(1, 2 * intradayId, "codelist"))
-               && serverSaw(request(5, kLineId, "code"));
+        return sawIntradayOf(*this, code, intradayId) && serverSaw(requestStart(5, kLineId, "code", code));
     });
+}
+
+bool LiveContainerParts::waitForIntradayOf(const QString& code, long intradayId) const
+{
+    return waitFor([&] { return sawIntradayOf(*this, code, intradayId); });
 }

@@ -25,6 +25,8 @@ struct LiveContainerParts
     // Waits until the server has been asked for the code's intraday curve and snapshot (the
     // snapshot under twice the curve's id) and its day candlesticks under the column's ids.
     bool waitForChartsOf(const QString& code, long intradayId, long kLineId) const;
+    // The same for the intraday curve and snapshot alone.
+    bool waitForIntradayOf(const QString& code, long intradayId) const;
 
     LiveQuoteSession session;
     RecordingSelfStock selfStock;

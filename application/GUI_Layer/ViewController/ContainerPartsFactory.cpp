@@ -3,6 +3,8 @@
 #include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/KlineGraphView.h"
+#include "GUI_Layer/ViewController/RecentlyTableViewController.h"
+#include "GUI_Layer/ViewController/ZiXuanGuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/基金/ETFTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/基金/HuShenClosedEndFundTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/基金/LOFTableViewController.h"
@@ -39,9 +41,15 @@ namespace {
 using ListMaker = std::function<HuShenBaseTableViewController*(const QVTableServices&, QObject*)>;
 
 template <typename List>
+QString classNameOf()
+{
+    return QString::fromLatin1(List::staticMetaObject.className());
+}
+
+template <typename List>
 std::pair<QString, ListMaker> listMaker()
 {
-    return {QString::fromLatin1(List::staticMetaObject.className()),
+    return {classNameOf<List>(),
             [](const QVTableServices& services, QObject* parent) { return new List(services, parent); }};
 }
 
@@ -91,6 +99,15 @@ HuShenBaseTableViewController* ContainerPartsFactory::createList(const QString& 
     return nullptr;
 }
 
+QVSelfListController* ContainerPartsFactory::createSelfList(const QString& className, QObject* parent)
+{
+    if (className == classNameOf<ZiXuanGuTableViewController>())
+        return new ZiXuanGuTableViewController(m_services, parent);
+    if (className == classNameOf<RecentlyTableViewController>())
+        return new RecentlyTableViewController(m_services, parent);
+    return nullptr;
+}
+
 QuanBuHangYeTableContoller* ContainerPartsFactory::createSectorList(QObject* parent)
 {
     return new QuanBuHangYeTableContoller(m_services, parent);
@@ -122,4 +139,9 @@ QStringList ContainerPartsFactory::listClassNames()
     for (const auto& maker : listMakers())
         names.append(maker.first);
     return names;
+}
+
+QStringList ContainerPartsFactory::selfListClassNames()
+{
+    return {classNameOf<ZiXuanGuTableViewController>(), classNameOf<RecentlyTableViewController>()};
 }

@@ -12,6 +12,7 @@ class MacDataService;
 class QObject;
 class QuanBuHangYeTableContoller;
 class QString;
+class QVSelfListController;
 
 // Makes the lists and charts of the list containers. The program always uses this one, which
 // makes the real classes over the given services (null members: the shared ones); tests hand
@@ -26,6 +27,8 @@ public:
 
     // The list class of that name, owned by the parent; null for a name it does not know.
     virtual HuShenBaseTableViewController* createList(const QString& className, QObject* parent);
+    // The self-stock or the recently-viewed table, owned by the parent; null for another name.
+    virtual QVSelfListController* createSelfList(const QString& className, QObject* parent);
     // The two lists of a sector view: its sectors and the chosen sector's member stocks.
     virtual QuanBuHangYeTableContoller* createSectorList(QObject* parent);
     virtual HangYeGeGuTableController* createMemberList(QObject* parent);
@@ -34,8 +37,9 @@ public:
     // The service the charts request through, which the containers take them off.
     virtual MacDataService& dataService();
 
-    // The list classes createList knows.
+    // The list classes createList knows, and those createSelfList knows.
     static QStringList listClassNames();
+    static QStringList selfListClassNames();
 
 private:
     QVTableServices m_services;

@@ -3,7 +3,6 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
-#include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "GUI_Layer/ViewController/ContainerPartsFactory.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShenBaseTableViewController.h"
 #include "Platform/AutoresizingMask.h"
@@ -19,18 +18,14 @@ constexpr double MenuCornerRadius = 3.0;
 
 MarketContainerController::MarketContainerController(const RightChartColumn::Setup& column, QObject* parent,
                                                      NotificationCenter* center, ContainerPartsFactory* parts)
-    : QVBaseViewController(parent, center)
-    , m_ownParts(parts ? nullptr : std::make_unique<ContainerPartsFactory>(QVTableServices{.notifications = center}))
-    , m_parts(parts ? parts : m_ownParts.get())
-    , m_column(new RightChartColumn(column, *m_parts, this))
+    : ColumnContainerController(column, parent, center, parts)
 {
 }
 
-// The lists and the column go before the factory that made their parts.
+// The lists go before the factory that made them.
 MarketContainerController::~MarketContainerController()
 {
     qDeleteAll(m_lists);
-    delete m_column;
 }
 
 MarketContainerController::Frame MarketContainerController::frameLayout()
@@ -89,7 +84,7 @@ QVBaseView* MarketContainerController::rightView()
 
 void MarketContainerController::initObjects()
 {
-    m_column->initObjects(viewForTable(), m_rightView);
+    rightColumn().initObjects(viewForTable(), m_rightView);
 }
 
 void MarketContainerController::styleMenuButtons()
@@ -115,52 +110,11 @@ void MarketContainerController::setSelectedItem(QWidget* item)
             button->setIsSelected(button == item);
 }
 
-void MarketContainerController::applyCurrentTheme()
-{
-    if (QVThemeManager::currentThemeType() == QVThemeManager::Black)
-        resetThemeToBlack();
-    else
-        resetThemeToWhite();
-}
-
-void MarketContainerController::resetThemeToWhite()
-{
-    resetViewsThemeToWhite();
-    resetSubViewsThemeToWhite();
-}
-
-void MarketContainerController::resetThemeToBlack()
-{
-    resetViewsThemeToBlack();
-    resetSubViewsThemeToBlack();
-}
-
-void MarketContainerController::resetViewsThemeToWhite()
-{
-    RightChartColumn::resetViewsTheme(view());
-}
-
-// The dark theme paints the container's own backgrounds white too.
-void MarketContainerController::resetViewsThemeToBlack()
-{
-    RightChartColumn::resetViewsTheme(view());
-}
-
-void MarketContainerController::resetSubViewsThemeToWhite()
-{
-    m_column->resetSubViewsThemeToWhite();
-}
-
-void MarketContainerController::resetSubViewsThemeToBlack()
-{
-    m_column->resetSubViewsThemeToBlack();
-}
-
 HuShenBaseTableViewController* MarketContainerController::listNamed(const QString& className)
 {
     if (HuShenBaseTableViewController* made = m_lists.value(className))
         return made;
-    HuShenBaseTableViewController* list = m_parts->createList(className, nullptr);
+    HuShenBaseTableViewController* list = parts().createList(className, nullptr);
     if (!list)
         return nullptr;
     m_lists.insert(className, list);
@@ -214,58 +168,11 @@ void MarketContainerController::refreshAllModules()
 {
     if (m_currentTableVC)
         m_currentTableVC->refreshAllModules();
-    m_column->refreshFenShiKLineView();
+    rightColumn().refreshFenShiKLineView();
 }
 
 void MarketContainerController::keyDownFromSuper(QKeyEvent* event)
 {
     if (m_currentTableVC && event)
         m_currentTableVC->keyDownFromSuper(*event);
-}
-
-void MarketContainerController::viewDidAppear()
-{
-    viewWillAppear();
-    QVBaseViewController::viewDidAppear();
-}
-
-void MarketContainerController::viewWillAppear()
-{
-    m_column->viewWillAppear();
-}
-
-void MarketContainerController::viewDidDisappear()
-{
-    QVBaseViewController::viewDidDisappear();
-    leaveScreen();
-}
-
-void MarketContainerController::leaveScreen()
-{
-    m_column->deleteOrderForRightView();
-}
-
-void MarketContainerController::setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block)
-{
-    m_column->setReloadFSTitleBlock(block);
-}
-
-RightChartColumn::TitleBlock MarketContainerController::reloadFSTitleBlock() const
-{
-    return m_column->reloadFSTitleBlock();
-}
-
-bool MarketContainerController::shouldChangeRightViewState() const
-{
-    return m_column->shouldChangeRightViewState();
-}
-
-void MarketContainerController::setShouldChangeRightViewState(bool pending)
-{
-    m_column->setShouldChangeRightViewState(pending);
-}
-
-void MarketContainerController::showAndHideRightView()
-{
-    m_column->showAndHideRightView();
 }

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "GUI_Layer/AppKit/QVBaseViewController.h"
-#include "GUI_Layer/ViewController/ChartColumnContainer.h"
-#include "GUI_Layer/ViewController/RightChartColumn.h"
+#include "GUI_Layer/ViewController/ColumnContainerController.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include <memory>
-
-class ContainerPartsFactory;
 class HuShenBaseTableViewController;
 class QVBaseView;
 class QVButton;
@@ -28,7 +23,7 @@ class QVTabbarController;
 // width at the right edge.
 //
 // Contract: GUI thread only.
-class MarketContainerController : public QVBaseViewController, public ChartColumnContainer
+class MarketContainerController : public ColumnContainerController
 {
     Q_OBJECT
 
@@ -45,24 +40,6 @@ public:
 
     void refreshAllModules() override;
     void keyDownFromSuper(QKeyEvent* event) override;
-    void viewDidAppear() override;
-    void viewDidDisappear() override;
-    // Each theme runs its two steps: the views (white in both themes), then the charts.
-    void resetThemeToWhite() override;
-    void resetThemeToBlack() override;
-    void resetViewsThemeToWhite();
-    void resetViewsThemeToBlack();
-    void resetSubViewsThemeToWhite();
-    void resetSubViewsThemeToBlack();
-
-    // The right column's operations that the market page uses.
-    void setReloadFSTitleBlock(const RightChartColumn::TitleBlock& block) override;
-    RightChartColumn::TitleBlock reloadFSTitleBlock() const;
-    bool shouldChangeRightViewState() const override;
-    void setShouldChangeRightViewState(bool pending) override;
-    void showAndHideRightView() override;
-    // The pending toggle, run first when the container appears.
-    void viewWillAppear();
 
     // Marks the button selected and every other menu item not.
     virtual void setSelectedItem(QWidget* item);
@@ -73,8 +50,6 @@ public:
     QVBaseView* rightView();
     const QList<QWidget*>& toolBarItems() const { return m_toolBarItems; }
     HuShenBaseTableViewController* currentTableVC() const;
-    RightChartColumn& rightColumn() { return *m_column; }
-    ContainerPartsFactory& parts() { return *m_parts; }
 
 protected:
     // What the container's layout makes.
@@ -92,8 +67,6 @@ protected:
     static QVButton* addMenuButton(QVBaseView* bar, const QString& caption, double x, double width = 80);
     // The container's layout: the frame with its menu buttons.
     virtual Frame layoutResource() = 0;
-    // The container's leaving: the column's charts by default.
-    virtual void leaveScreen();
     // Called once for each list the container makes.
     virtual void listCreated(HuShenBaseTableViewController* list) { Q_UNUSED(list); }
 
@@ -102,8 +75,6 @@ protected:
     void setToolBarItems(const QList<QWidget*>& items) { m_toolBarItems = items; }
     // The container menu style, for every plain button of the menu.
     void styleMenuButtons();
-    // The theme the application has now.
-    void applyCurrentTheme();
 
     // The list of that class, made on first use.
     HuShenBaseTableViewController* listNamed(const QString& className);
@@ -122,9 +93,6 @@ protected:
     QWidget* loadView() override;
 
 private:
-    std::unique_ptr<ContainerPartsFactory> m_ownParts;
-    ContainerPartsFactory* m_parts;
-    RightChartColumn* m_column;
     QPointer<QVBaseView> m_topView;
     QPointer<QVBaseView> m_viewForTable;
     QPointer<QVBaseView> m_rightView;

@@ -11,6 +11,7 @@
 #include "Platform/AutoresizingMask.h"
 #include "Platform/FrameConversion.h"
 #include "Platform/MainQueue.h"
+#include "Public/QVTools.h"
 
 namespace {
 
@@ -19,6 +20,37 @@ constexpr int RecordEntries = 4;
 QVariantList placeholderTitleRecord()
 {
     return QVariantList(5, QStringLiteral("-"));
+}
+
+using Reference = RightChartColumn::Reference;
+
+std::optional<Reference> marketReference(const QString& market)
+{
+    static const QStringList shanghai{QStringLiteral("USHA"), QStringLiteral("USHI"), QStringLiteral("URFI"),
+                                      QStringLiteral("USHT"), QStringLiteral("USHJ"), QStringLiteral("USHD")};
+    static const QStringList shenzhen{QStringLiteral("USZA"), QStringLiteral("USZI"), QStringLiteral("USZJ"),
+                                      QStringLiteral("USZD")};
+    if (shanghai.contains(market))
+        return Reference{QStringLiteral("1A0001"), QStringLiteral("USHI"), QStringLiteral("上证指数 1A0001")};
+    if (shenzhen.contains(market))
+        return Reference{QStringLiteral("399001"), QStringLiteral("USZI"), QStringLiteral("深证成指 399001")};
+    if (QVTools::isMeiGuMarket(market))
+        return Reference{QStringLiteral("DJI"), QStringLiteral("UFII"), QStringLiteral("道琼斯工业平均指数 DJI")};
+    if (QVTools::isHongKongMarket(market))
+        return Reference{QStringLiteral("HSI"), QStringLiteral("UHKI"), QStringLiteral("恒生指数 HSI")};
+    return std::nullopt;
+}
+
+// The index an index-futures contract follows, by the first two characters of its code.
+std::optional<Reference> contractReference(const QString& code)
+{
+    if (code.startsWith(QStringLiteral("IF")))
+        return Reference{QStringLiteral("399300"), QStringLiteral("USZI"), QStringLiteral("沪深300 399300")};
+    if (code.startsWith(QStringLiteral("IH")))
+        return Reference{QStringLiteral("1B0016"), QStringLiteral("USHI"), QStringLiteral("上证50 1B0016")};
+    if (code.startsWith(QStringLiteral("IC")))
+        return Reference{QStringLiteral("1B0905"), QStringLiteral("USHI"), QStringLiteral("中证500 1B0905")};
+    return std::nullopt;
 }
 
 } // namespace
@@ -32,6 +64,14 @@ void RightChartColumn::forEachChart(Action action) const
         action(*m_lowerFenShiView);
     if (m_kLineView)
         action(*m_kLineView);
+}
+
+std::optional<RightChartColumn::Reference> RightChartColumn::referenceIndex(const QString& market, const QString& code)
+{
+    // No market rule names the index-futures market, so the prefixes reach its contracts.
+    if (const std::optional<Reference> byMarket = marketReference(market))
+        return byMarket;
+    return contractReference(code);
 }
 
 RightChartColumn::RightChartColumn(const Setup& setup, ContainerPartsFactory& parts, QObject* parent)

@@ -71,6 +71,12 @@ public:
 
     static constexpr std::uint64_t DayCycle = 5;
 
+    // The reference index of the self-stock containers: by market (Shanghai, Shenzhen, US, Hong
+    // Kong); only a market no rule names (the index futures among them) goes by the contract's
+    // prefix (IF, IH, IC), so that a US ticker beginning "IC" keeps the Dow Jones index. None:
+    // keep the reference shown.
+    static std::optional<Reference> referenceIndex(const QString& market, const QString& code);
+
     RightChartColumn(const Setup& setup, ContainerPartsFactory& parts, QObject* parent = nullptr);
     ~RightChartColumn() override;
 

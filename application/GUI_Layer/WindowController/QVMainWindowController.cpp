@@ -396,7 +396,7 @@ void QVMainWindowController::initViewController()
         if (index != JiaoYi)
             field->setupControllerID(controllerIdOf(index));
     };
-    page(m_ziXuanGuViewController, ZiXuanGu);
+    page(m_ziXuanGuViewController, ZiXuanGu, m_with.marketParts);
     page(m_geGuViewController, GeGu);
     page(m_huShenViewController, HuShen,
          HuShenViewController::Services{m_with.marketParts, &m_customInfo, &m_endpoints, &m_urls});

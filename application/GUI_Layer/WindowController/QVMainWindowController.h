@@ -111,7 +111,7 @@ public:
         ApplicationStateSource* applicationState = nullptr;
         // The app centre's list of applications; empty: the bundled one.
         QString appCenter;
-        // The lists and charts of the market page's containers; null: the real ones.
+        // The lists and charts of the market and self-stock pages' containers; null: the real ones.
         ContainerPartsFactory* marketParts = nullptr;
     };
 

@@ -34,6 +34,17 @@ QVBaseTableViewController::~QVBaseTableViewController()
     m_services.notifications->removeObserver(this);
 }
 
+QVListTable* QVBaseTableViewController::myTable() const
+{
+    return m_myTableWidget ? m_myTable : nullptr;
+}
+
+void QVBaseTableViewController::setMyTable(QVListTable* table)
+{
+    m_myTable = table;
+    m_myTableWidget = table ? table->tableWidget() : nullptr;
+}
+
 QWidget* QVBaseTableViewController::loadView()
 {
     const auto layout = QVTableLayoutRegistry::sharedInstance().layoutFor(QString::fromLatin1(metaObject()->className()));
@@ -69,8 +80,8 @@ void QVBaseTableViewController::viewDidLoadHandle()
     m_orderCodeMArray.clear();
     m_selectedRowIndexs = RowIndexes{0};
     m_selectedCode = QString();
-    if (m_myTable)
-        m_myTable->setActions([this] { myTableIsSelected(m_myTable); }, [this] { myTableIsDoubleClicked(m_myTable); });
+    if (QVListTable* table = myTable())
+        table->setActions([this] { myTableIsSelected(myTable()); }, [this] { myTableIsDoubleClicked(myTable()); });
     m_postSelectedRowDidChangedNotify = true;
     m_beFirstResponderWhenAppear = true;
 }
@@ -106,14 +117,15 @@ void QVBaseTableViewController::invalidateRequestTimer()
 
 QVRowRange QVBaseTableViewController::getVisibleRange() const
 {
-    if (!m_myTable)
+    const QVListTable* table = myTable();
+    if (!table)
         return {};
-    const QRect visible = m_myTable->visibleRect();
-    const qint64 rows = m_myTable->numberOfRows();
-    const qint64 first = m_myTable->rowAtPoint(visible.topLeft());
+    const QRect visible = table->visibleRect();
+    const qint64 rows = table->numberOfRows();
+    const qint64 first = table->rowAtPoint(visible.topLeft());
     if (visible.isEmpty() || rows <= 0 || first < 0)
         return {};
-    qint64 last = m_myTable->rowAtPoint(visible.bottomLeft());
+    qint64 last = table->rowAtPoint(visible.bottomLeft());
     if (last < 0)
         last = rows - 1;
     return {quint64(first), quint64(last - first + 1)};
@@ -147,14 +159,14 @@ void QVBaseTableViewController::codingToSelectedRowIndexes(const std::optional<R
         return;
     m_tableViewSelectionIsChanging = false;
     m_postSelectedRowDidChangedNotify = notify;
-    if (m_myTable)
-        m_myTable->selectRowIndexes(*rows);
+    if (QVListTable* table = myTable())
+        table->selectRowIndexes(*rows);
 }
 
 void QVBaseTableViewController::toBeFirstResponder()
 {
-    if (m_myTable && isViewLoaded() && view()->window())
-        m_myTable->tableWidget()->setFocus(Qt::OtherFocusReason);
+    if (QVListTable* table = myTable(); table && isViewLoaded() && view()->window())
+        table->tableWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void QVBaseTableViewController::setTableRequestModule(std::unique_ptr<QVTableRequestModule> module)

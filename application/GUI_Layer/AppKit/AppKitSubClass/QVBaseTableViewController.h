@@ -65,8 +65,9 @@ public:
     virtual void myTableIsSelected(QVListTable* sender) { Q_UNUSED(sender); }
     virtual void myTableIsDoubleClicked(QVListTable* sender) { Q_UNUSED(sender); }
 
-    QVListTable* myTable() const { return m_myTable; }
-    void setMyTable(QVListTable* table) { m_myTable = table; }
+    // Null once the table's widget is gone (a parent widget may delete the view first).
+    QVListTable* myTable() const;
+    void setMyTable(QVListTable* table);
     QVTableRequestModule* tableRequestModule() const { return m_tableRequestModule.get(); }
     void setTableRequestModule(std::unique_ptr<QVTableRequestModule> module);
     QVStockModel* stockModel() const { return m_stockModel.get(); }
@@ -108,6 +109,7 @@ protected:
 private:
     QVTableServices m_services;
     QVListTable* m_myTable = nullptr;
+    QPointer<QWidget> m_myTableWidget;
     std::unique_ptr<QVTableRequestModule> m_tableRequestModule;
     std::unique_ptr<QVStockModel> m_stockModel;
     QVRowRange m_visibleRange;
