@@ -172,7 +172,14 @@ void FamilyPageContainerController::placeSwitchBar()
     connect(m_relativeControlVC->ziXunControlBtn(), &QPushButton::clicked, this,
             [this] { showOrHideRelativeNewsView(); });
     QVButton* news = m_relativeControlVC->xinWenZiXunBtn();
-    connect(news, &QVButton::clicked, this, [this, news] { geGuXinWenZiXunBtnSelected(news); });
+    connect(news, &QVButton::clicked, this, [this, news] {
+        if (newsTabFollowsPane())
+            xinWenZiXunBtnSelected(news);
+        else
+            geGuXinWenZiXunBtnSelected(news);
+    });
+    if (!m_children.makeRelatedQuotes)
+        return;
     QVButton* related = m_relativeControlVC->guanLianBaoJiaBtn();
     connect(related, &QVButton::clicked, this, [this, related] { guanLianBaoJiaBtnSelected(related); });
 }
@@ -279,12 +286,25 @@ void FamilyPageContainerController::deleteOrderAGuVC()
 
 void FamilyPageContainerController::changeViewStateToGeGu()
 {
-    enableUpdateSelfStockButton();
+    setUpdateSelfStockButtonEnabled(enablesSelfStockButtonOnUpdate());
+    if (showsNewsAloneOnUpdate()) {
+        showNewsAlone();
+        return;
+    }
     m_shouldReloadGuanLianBaoJiaTable = true;
     if (m_relativeControlVC)
         m_relativeControlVC->guanLianBaoJiaBtn()->show();
     if (isRelatedQuotesVisible())
         reloadDataForGuanLianBaoJiaTables();
+}
+
+void FamilyPageContainerController::showNewsAlone()
+{
+    if (!m_relativeControlVC)
+        return;
+    m_relativeControlVC->guanLianBaoJiaBtn()->hide();
+    if (m_relativeNewsVC)
+        resetRelativeNewsView(m_relativeNewsVC->view());
 }
 
 void FamilyPageContainerController::reloadDataForGeGuPanKou()
@@ -301,7 +321,9 @@ void FamilyPageContainerController::reloadDataForGeGuPanKou()
     }
 }
 
-// Without a code or a market (before the first stock) nothing is asked for.
+// Without a code or a market (before the first stock) nothing is asked for. The cancel goes
+// out under the shared cancel id: left registered there, the chart would take other
+// requesters' replies for its own.
 void FamilyPageContainerController::reloadIntradayChart()
 {
     PageIntradayChart* chart = fenshiView();
@@ -309,6 +331,7 @@ void FamilyPageContainerController::reloadIntradayChart()
         return;
     if (!stockCode().isEmpty() || !market().isEmpty()) {
         chart->deleteOrder();
+        removeFromDataService(chart->dataRequester());
         chart->setStockCode(stockCode());
         chart->setMarket(market());
         chart->requestData();

@@ -5,7 +5,6 @@
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageNewsList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTickList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
@@ -152,18 +151,6 @@ void MeiGuPageContainerController::initFrameViews()
 void MeiGuPageContainerController::initDetailViews()
 {
     initFamilyChildren(IntradayInstanceId);
-    wireSwitchBar();
-}
-
-void MeiGuPageContainerController::wireSwitchBar()
-{
-    RelativeControlViewController* bar = relativeCtrlVC();
-    if (!bar)
-        return;
-    QVButton* news = bar->xinWenZiXunBtn();
-    disconnect(news, nullptr, this, nullptr);
-    disconnect(bar->guanLianBaoJiaBtn(), nullptr, this, nullptr);
-    connect(news, &QVButton::clicked, this, [this, news] { xinWenZiXunBtnSelected(news); });
 }
 
 // ---- The US names of the menu's and toggles' actions
@@ -206,17 +193,6 @@ void MeiGuPageContainerController::deleteOrderMeiGuVC()
     deleteOrderForPanKou();
 }
 
-// The news list is the bottom pane's only view.
-void MeiGuPageContainerController::changeViewStateToGeGu()
-{
-    enableUpdateSelfStockButton();
-    if (RelativeControlViewController* bar = relativeCtrlVC()) {
-        bar->guanLianBaoJiaBtn()->hide();
-        if (PageNewsList* news = relativeNewsVC())
-            resetRelativeNewsView(news->view());
-    }
-}
-
 // The tick list is pointed at the stock before it leaves the data service; it has no capital flow.
 void MeiGuPageContainerController::reloadDataForGeGuPanKou()
 {
@@ -250,23 +226,6 @@ void MeiGuPageContainerController::resetRelativeNewsView(QWidget* shown)
 {
     if (shown)
         FamilyPageContainerController::resetRelativeNewsView(shown);
-}
-
-bool MeiGuPageContainerController::isBottomPaneOpen() const
-{
-    return paneFrames().bottomPane.height() == PageContainerPanes::BottomPaneHeight;
-}
-
-void MeiGuPageContainerController::xinWenZiXunBtnSelected(QVButton* sender)
-{
-    Q_UNUSED(sender);
-    if (!isBottomPaneOpen())
-        showOrHideRelativeNewsView();
-    PageNewsList* news = relativeNewsVC();
-    if (news && news->view()->isHidden()) {
-        resetRelativeNewsView(news->view());
-        reloadDataForZiXunTable();
-    }
 }
 
 // ---- Right column and the company-profile page
