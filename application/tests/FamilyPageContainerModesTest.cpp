@@ -7,7 +7,9 @@
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/基金/FundPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/港股/GangGuPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/美股/MeiGuPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuPanKouContainerViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
@@ -86,6 +88,20 @@ struct USStocks
     static QString foreignMarket() { return u"USHJ"_s; }
 };
 
+struct HKStocks
+{
+    using Container = GangGuPageContainerController;
+    static auto layout() { return fundTestLayout(); }
+    static constexpr int HolderTop = GangGuPanKouContainerViewController::TopHeight;
+    static constexpr auto Cycles = EnvironmentVariablesManager::HongKongSingleStock;
+    static constexpr bool HasDiagnosis = false;
+    static constexpr int TradingShanghaiHour = 10;
+    static QString code() { return u"00700"_s; }
+    static QString market() { return u"UHKM"_s; }
+    static QString foreignCode() { return u"510050"_s; }
+    static QString foreignMarket() { return u"USHJ"_s; }
+};
+
 // A family's container, started and shown, no stock yet.
 template <typename Family>
 struct BarePage : family_page::FamilyPage<typename Family::Container>
@@ -150,6 +166,8 @@ struct FamilyName
     {
         if (std::is_same_v<Family, USStocks>)
             return "USStocks";
+        if (std::is_same_v<Family, HKStocks>)
+            return "HKStocks";
         return std::is_same_v<Family, AShares> ? "AShares" : "Funds";
     }
 };
@@ -159,7 +177,7 @@ class FamilyPageContainerModes : public ::testing::Test
 {
 };
 
-using Families = ::testing::Types<AShares, Funds, USStocks>;
+using Families = ::testing::Types<AShares, Funds, USStocks, HKStocks>;
 TYPED_TEST_SUITE(FamilyPageContainerModes, Families, FamilyName);
 
 } // namespace
@@ -179,16 +197,17 @@ TYPED_TEST(FamilyPageContainerModes, RefreshingAllModulesClearsTheRefreshFlagAnd
 
 TYPED_TEST(FamilyPageContainerModes, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
 {
-    if (std::is_same_v<TypeParam, USStocks>)
-        GTEST_SKIP() << "the US tick list has no capital flow";
+    // The US and HK tick lists have no capital flow.
+    constexpr bool hasCapitalFlow = !std::is_same_v<TypeParam, USStocks> && !std::is_same_v<TypeParam, HKStocks>;
     for (const bool selected : {false, true}) {
         BarePage<TypeParam> p;
         p.doubles.ticks->capitalBtn()->setIsSelected(selected);
         p.showOwnStock();
         const qsizetype order = p.doubles.log.indexOf(u"ticks order"_s);
         ASSERT_GE(order, 0);
-        EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, selected) << selected;
-        EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), selected ? 1 : 0);
+        const bool shown = selected && hasCapitalFlow;
+        EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, shown) << selected;
+        EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), shown ? 1 : 0);
     }
 }
 
@@ -529,6 +548,8 @@ TYPED_TEST(FamilyPageContainerModes, TheExRightsControlShowsForTheFamilysKLinesO
     EXPECT_FALSE(control->isHidden());
     for (const auto& [code, market] : {std::pair(u"00700"_s, u"UHKM"_s),
                                        std::pair(TypeParam::foreignCode(), TypeParam::foreignMarket())}) {
+        if (market == TypeParam::market())
+            continue;
         p.show(code, market);
         EXPECT_TRUE(control->isHidden()) << market.toStdString();
         p.press(&FamilyMenuOutlets::thirtyMinute);

@@ -310,15 +310,21 @@ void FamilyPageContainerController::showNewsAlone()
 void FamilyPageContainerController::reloadDataForGeGuPanKou()
 {
     reloadTopPanel();
-    if (m_tickList) {
-        m_tickList->deleteOrder();
-        removeFromDataService(m_tickList->dataRequester());
-        m_tickList->clearCacheDataAndReset();
-        m_tickList->requestForDealDetailData(stockCode(), market());
-        m_tickList->order();
-        if (QVButton* capital = m_tickList->capitalBtn(); capital && capital->isSelected())
-            m_tickList->capitalBtnClicked();
+    if (!m_tickList)
+        return;
+    const bool plain = hasPlainTickList();
+    m_tickList->deleteOrder();
+    if (plain) {
+        m_tickList->setStockCode(stockCode());
+        m_tickList->setMarket(market());
     }
+    removeFromDataService(m_tickList->dataRequester());
+    if (!plain)
+        m_tickList->clearCacheDataAndReset();
+    m_tickList->requestForDealDetailData(stockCode(), market());
+    m_tickList->order();
+    if (QVButton* capital = m_tickList->capitalBtn(); !plain && capital && capital->isSelected())
+        m_tickList->capitalBtnClicked();
 }
 
 // Without a code or a market (before the first stock) nothing is asked for. The cancel goes
@@ -459,6 +465,7 @@ void FamilyPageContainerController::reloadTopPanel()
         return;
     m_topPanel->deleteOrder();
     removeFromDataService(m_topPanel->dataRequester());
-    m_topPanel->clearCacheDataAndReset();
+    if (resetsTopPanelOnUpdate())
+        m_topPanel->clearCacheDataAndReset();
     m_topPanel->requestForStateData(stockCode(), market());
 }

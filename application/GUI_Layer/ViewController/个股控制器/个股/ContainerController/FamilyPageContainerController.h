@@ -365,6 +365,12 @@ protected:
     virtual bool startsWithEmptyStock() const { return true; }
     // The top panel's part of a page update: cancelled, off the data service, reset, asked.
     void reloadTopPanel();
+    // Whether a page update resets the top panel before its request.
+    virtual bool resetsTopPanelOnUpdate() const { return true; }
+    // Whether the tick list is a plain one (the HK and US lists): a page update hands it the stock
+    // after its cancel and neither resets it (its request clears its rows) nor shows its capital
+    // flow.
+    virtual bool hasPlainTickList() const { return false; }
 
     // ---- Traits of the index-futures family; the defaults are the A-share page's.
     // The top slot's height above which the statistics table counts as expanded.

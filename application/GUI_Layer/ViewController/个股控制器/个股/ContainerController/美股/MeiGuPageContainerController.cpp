@@ -1,11 +1,9 @@
 #include "MeiGuPageContainerController.h"
 
-#include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTickList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/美股/MeiGuRightBottomViewController.h"
@@ -191,21 +189,6 @@ void MeiGuPageContainerController::deleteOrderMeiGuVC()
 {
     deleteOrderForFK();
     deleteOrderForPanKou();
-}
-
-// The tick list is pointed at the stock before it leaves the data service; it has no capital flow.
-void MeiGuPageContainerController::reloadDataForGeGuPanKou()
-{
-    reloadTopPanel();
-    PageTickList* ticks = tickList();
-    if (!ticks)
-        return;
-    ticks->deleteOrder();
-    ticks->setStockCode(stockCode());
-    ticks->setMarket(market());
-    dataService().removeObjectFromMapTable(ticks->dataRequester());
-    ticks->requestForDealDetailData(stockCode(), market());
-    ticks->order();
 }
 
 // A shares and US stocks.

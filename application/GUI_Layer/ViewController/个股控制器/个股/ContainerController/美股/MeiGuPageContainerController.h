@@ -101,7 +101,6 @@ public:
 protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
-    void reloadDataForGeGuPanKou() override;
     bool showsExRightsFor(int stockType) const override;
     // The holder fills the right column itself.
     QWidget* rightColumnHost() override;
@@ -109,6 +108,7 @@ protected:
     bool startsWithEmptyStock() const override { return false; }
     // The US panel has neither a statistics table nor a forum button.
     void connectTopPanel() override {}
+    bool hasPlainTickList() const override { return true; }
     // The news list is the bottom pane's only view.
     bool newsTabFollowsPane() const override { return true; }
     bool showsNewsAloneOnUpdate() const override { return true; }
