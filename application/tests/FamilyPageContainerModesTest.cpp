@@ -3,6 +3,7 @@
 #include "KlineChartFixture.h"
 #include "WaitFor.h"
 
+#include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
@@ -25,6 +26,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace agu_page;
 using namespace std::chrono_literals;
@@ -393,6 +396,36 @@ TYPED_TEST(FamilyPageContainerModes, F5GoesBetweenIntradayAndTheStoredCyclesKLin
     EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data()) << "from the company profile back to intraday";
     EXPECT_EQ(p.frames(), start) << "the right column and the news panel come back";
     EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
+}
+
+TYPED_TEST(FamilyPageContainerModes, ACycleChosenStaysTheFamilysAndTheFamilysNextPageStartsFromIt)
+{
+    using Manager = EnvironmentVariablesManager;
+    ModePage<TypeParam> p;
+    for (int kind = 0; kind < Manager::KindCount; ++kind)
+        p.cycles.setCycle(Manager::Kind(kind), 12);
+    p.press(&FamilyMenuOutlets::sixtyMinute);
+    for (int kind = 0; kind < Manager::KindCount; ++kind)
+        EXPECT_EQ(p.cycles.cycle(Manager::Kind(kind)), kind == TypeParam::Cycles ? 19u : 12u) << kind;
+
+    typename TypeParam::Container next(p.parts(), nullptr, &p.center);
+    next.view()->show();
+    next.setParams(QVariantMap{{u"StockCode"_s, TypeParam::code()}, {u"Market"_s, TypeParam::market()}});
+    next.updatePageControllerView();
+    p.doubles.log.clear();
+    next.switchFenShiKLine();
+    EXPECT_EQ(p.klineCalls().filter(u"requestData"_s), QStringList{p.klineRequest(19)});
+}
+
+// ---- Intraday chart
+
+TYPED_TEST(FamilyPageContainerModes, TheIntradayChartTakesTheFamilysFixedIdWithItsSnapshotTwiceIt)
+{
+    BarePage<TypeParam> p;
+    constexpr long id = TypeParam::Container::IntradayInstanceId;
+    EXPECT_EQ(p.doubles.fenshi->instanceId, id);
+    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, id));
+    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, 2 * id));
 }
 
 // ---- Mode table
