@@ -363,7 +363,8 @@ protected:
     virtual QWidget* rightColumnHost();
     // Whether start-up turns a missing code and market into the empty text.
     virtual bool startsWithEmptyStock() const { return true; }
-    // The top panel's part of a page update: cancelled, off the data service, reset, asked.
+    // The top panel's part of a page update: cancelled, off the data service, reset (where the
+    // family resets it), asked.
     void reloadTopPanel();
     // Whether a page update resets the top panel before its request.
     virtual bool resetsTopPanelOnUpdate() const { return true; }
