@@ -42,7 +42,7 @@ TEST(AGuPageContainerController, APageUpdateCancelsResetsAndRequestsEveryChildIn
     p.show(u"600000"_s, u"USHA"_s);
     const QStringList log = without(p.doubles.log, u"news "_s);
     QStringList expected = UpdateCalls;
-    expected << u"fenshi deleteOrder"_s << u"fenshi requestData 600000 USHA"_s
+    expected << u"fenshi deleteOrder"_s << u"fenshi remove"_s << u"fenshi requestData 600000 USHA"_s
              << u"top changeUpdateSelfStockButtonState"_s;
     EXPECT_EQ(log, expected);
     EXPECT_EQ(p.doubles.log.constLast(), u"news requestForNewsTable 600000 USHA"_s) << "the news list is visible";

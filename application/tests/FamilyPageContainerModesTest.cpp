@@ -3,11 +3,14 @@
 #include "KlineChartFixture.h"
 #include "WaitFor.h"
 
+#include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/基金/FundPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/港股/GangGuPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/美股/MeiGuPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuPanKouContainerViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
@@ -23,6 +26,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace agu_page;
 using namespace std::chrono_literals;
@@ -82,6 +87,20 @@ struct USStocks
     static constexpr int TradingShanghaiHour = 23;
     static QString code() { return u"AAPL"_s; }
     static QString market() { return u"UNQS"_s; }
+    static QString foreignCode() { return u"510050"_s; }
+    static QString foreignMarket() { return u"USHJ"_s; }
+};
+
+struct HKStocks
+{
+    using Container = GangGuPageContainerController;
+    static auto layout() { return fundTestLayout(); }
+    static constexpr int HolderTop = GangGuPanKouContainerViewController::TopHeight;
+    static constexpr auto Cycles = EnvironmentVariablesManager::HongKongSingleStock;
+    static constexpr bool HasDiagnosis = false;
+    static constexpr int TradingShanghaiHour = 10;
+    static QString code() { return u"00700"_s; }
+    static QString market() { return u"UHKM"_s; }
     static QString foreignCode() { return u"510050"_s; }
     static QString foreignMarket() { return u"USHJ"_s; }
 };
@@ -150,6 +169,8 @@ struct FamilyName
     {
         if (std::is_same_v<Family, USStocks>)
             return "USStocks";
+        if (std::is_same_v<Family, HKStocks>)
+            return "HKStocks";
         return std::is_same_v<Family, AShares> ? "AShares" : "Funds";
     }
 };
@@ -159,7 +180,7 @@ class FamilyPageContainerModes : public ::testing::Test
 {
 };
 
-using Families = ::testing::Types<AShares, Funds, USStocks>;
+using Families = ::testing::Types<AShares, Funds, USStocks, HKStocks>;
 TYPED_TEST_SUITE(FamilyPageContainerModes, Families, FamilyName);
 
 } // namespace
@@ -179,16 +200,17 @@ TYPED_TEST(FamilyPageContainerModes, RefreshingAllModulesClearsTheRefreshFlagAnd
 
 TYPED_TEST(FamilyPageContainerModes, TheCapitalPieFollowsTheStockOnlyWhileItIsSelected)
 {
-    if (std::is_same_v<TypeParam, USStocks>)
-        GTEST_SKIP() << "the US tick list has no capital flow";
+    // The US and HK tick lists have no capital flow.
+    constexpr bool hasCapitalFlow = !std::is_same_v<TypeParam, USStocks> && !std::is_same_v<TypeParam, HKStocks>;
     for (const bool selected : {false, true}) {
         BarePage<TypeParam> p;
         p.doubles.ticks->capitalBtn()->setIsSelected(selected);
         p.showOwnStock();
         const qsizetype order = p.doubles.log.indexOf(u"ticks order"_s);
         ASSERT_GE(order, 0);
-        EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, selected) << selected;
-        EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), selected ? 1 : 0);
+        const bool shown = selected && hasCapitalFlow;
+        EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, shown) << selected;
+        EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), shown ? 1 : 0);
     }
 }
 
@@ -376,6 +398,36 @@ TYPED_TEST(FamilyPageContainerModes, F5GoesBetweenIntradayAndTheStoredCyclesKLin
     EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
 }
 
+TYPED_TEST(FamilyPageContainerModes, ACycleChosenStaysTheFamilysAndTheFamilysNextPageStartsFromIt)
+{
+    using Manager = EnvironmentVariablesManager;
+    ModePage<TypeParam> p;
+    for (int kind = 0; kind < Manager::KindCount; ++kind)
+        p.cycles.setCycle(Manager::Kind(kind), 12);
+    p.press(&FamilyMenuOutlets::sixtyMinute);
+    for (int kind = 0; kind < Manager::KindCount; ++kind)
+        EXPECT_EQ(p.cycles.cycle(Manager::Kind(kind)), kind == TypeParam::Cycles ? 19u : 12u) << kind;
+
+    typename TypeParam::Container next(p.parts(), nullptr, &p.center);
+    next.view()->show();
+    next.setParams(QVariantMap{{u"StockCode"_s, TypeParam::code()}, {u"Market"_s, TypeParam::market()}});
+    next.updatePageControllerView();
+    p.doubles.log.clear();
+    next.switchFenShiKLine();
+    EXPECT_EQ(p.klineCalls().filter(u"requestData"_s), QStringList{p.klineRequest(19)});
+}
+
+// ---- Intraday chart
+
+TYPED_TEST(FamilyPageContainerModes, TheIntradayChartTakesTheFamilysFixedIdWithItsSnapshotTwiceIt)
+{
+    BarePage<TypeParam> p;
+    constexpr long id = TypeParam::Container::IntradayInstanceId;
+    EXPECT_EQ(p.doubles.fenshi->instanceId, id);
+    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, id));
+    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, 2 * id));
+}
+
 // ---- Mode table
 
 TYPED_TEST(FamilyPageContainerModes, EachModeChangeCancelsThePushesOfTheChartItLeaves)
@@ -529,6 +581,8 @@ TYPED_TEST(FamilyPageContainerModes, TheExRightsControlShowsForTheFamilysKLinesO
     EXPECT_FALSE(control->isHidden());
     for (const auto& [code, market] : {std::pair(u"00700"_s, u"UHKM"_s),
                                        std::pair(TypeParam::foreignCode(), TypeParam::foreignMarket())}) {
+        if (market == TypeParam::market())
+            continue;
         p.show(code, market);
         EXPECT_TRUE(control->isHidden()) << market.toStdString();
         p.press(&FamilyMenuOutlets::thirtyMinute);

@@ -169,7 +169,7 @@ TEST(FundPageContainerController, APageUpdateRequestsThePanelsAndTheChartOfTheMo
         QStringList chartCalls;
     };
     const Case cases[] = {
-        {false, {u"fenshi deleteOrder"_s, u"fenshi requestData 510050 USHJ"_s}},
+        {false, {u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"fenshi requestData 510050 USHJ"_s}},
         {true, {u"post closeHistoryFSNotification"_s, u"kline requestData 510050 USHJ 16"_s, u"kline order"_s}},
     };
     for (const Case& c : cases) {

@@ -149,7 +149,7 @@ TEST(GangGuZhiShuPageContainerController, APageUpdateReloadsTheChartOfTheModeAnd
         QStringList chartCalls;
     };
     const Case cases[] = {
-        {false, {u"fenshi deleteOrder"_s, u"fenshi requestData HSI UHKI"_s}},
+        {false, {u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"fenshi requestData HSI UHKI"_s}},
         {true, {u"post closeHistoryFSNotification"_s, u"kline requestData HSI UHKI 17"_s, u"kline order"_s}},
     };
     for (const Case& c : cases) {

@@ -160,7 +160,7 @@ TEST(GuZhiQiHuoPageContainerController, AContractSwitchResetsThePanelsBeforeThei
         QStringList chartCalls;
     };
     const Case cases[] = {
-        {&FamilyMenuOutlets::fenshiBtn, {u"fenshi deleteOrder"_s, u"fenshi requestData IH2412 UIFF"_s}},
+        {&FamilyMenuOutlets::fenshiBtn, {u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"fenshi requestData IH2412 UIFF"_s}},
         {&FamilyMenuOutlets::sixtyMinute,
          {u"post closeHistoryFSNotification"_s, u"kline requestData IH2412 UIFF 19"_s, u"kline order"_s}},
     };

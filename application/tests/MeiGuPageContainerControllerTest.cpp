@@ -147,7 +147,7 @@ TEST(MeiGuPageContainerController, APageUpdateCallsThePanelsInTheUSOrder)
     QStringList expected = family_page::updateCalls(u"AAPL UNQS"_s).mid(0, 12);
     expected << u"ticks deleteOrder"_s << u"ticks setStockCode AAPL"_s << u"ticks setMarket UNQS"_s
              << u"ticks remove"_s << u"ticks requestForDealDetailData AAPL UNQS"_s << u"ticks order"_s
-             << u"fenshi deleteOrder"_s << u"fenshi requestData AAPL UNQS"_s
+             << u"fenshi deleteOrder"_s << u"fenshi remove"_s << u"fenshi requestData AAPL UNQS"_s
              << u"top changeUpdateSelfStockButtonState"_s;
     ASSERT_EQ(expected.at(11), u"top requestForStateData AAPL UNQS"_s);
     EXPECT_EQ(p.ticksAndPanels(), expected);

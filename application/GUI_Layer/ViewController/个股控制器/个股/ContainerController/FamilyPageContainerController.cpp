@@ -172,7 +172,14 @@ void FamilyPageContainerController::placeSwitchBar()
     connect(m_relativeControlVC->ziXunControlBtn(), &QPushButton::clicked, this,
             [this] { showOrHideRelativeNewsView(); });
     QVButton* news = m_relativeControlVC->xinWenZiXunBtn();
-    connect(news, &QVButton::clicked, this, [this, news] { geGuXinWenZiXunBtnSelected(news); });
+    connect(news, &QVButton::clicked, this, [this, news] {
+        if (newsTabFollowsPane())
+            xinWenZiXunBtnSelected(news);
+        else
+            geGuXinWenZiXunBtnSelected(news);
+    });
+    if (!m_children.makeRelatedQuotes)
+        return;
     QVButton* related = m_relativeControlVC->guanLianBaoJiaBtn();
     connect(related, &QVButton::clicked, this, [this, related] { guanLianBaoJiaBtnSelected(related); });
 }
@@ -279,7 +286,11 @@ void FamilyPageContainerController::deleteOrderAGuVC()
 
 void FamilyPageContainerController::changeViewStateToGeGu()
 {
-    enableUpdateSelfStockButton();
+    setUpdateSelfStockButtonEnabled(enablesSelfStockButtonOnUpdate());
+    if (showsNewsAloneOnUpdate()) {
+        showNewsAlone();
+        return;
+    }
     m_shouldReloadGuanLianBaoJiaTable = true;
     if (m_relativeControlVC)
         m_relativeControlVC->guanLianBaoJiaBtn()->show();
@@ -287,21 +298,38 @@ void FamilyPageContainerController::changeViewStateToGeGu()
         reloadDataForGuanLianBaoJiaTables();
 }
 
+void FamilyPageContainerController::showNewsAlone()
+{
+    if (!m_relativeControlVC)
+        return;
+    m_relativeControlVC->guanLianBaoJiaBtn()->hide();
+    if (m_relativeNewsVC)
+        resetRelativeNewsView(m_relativeNewsVC->view());
+}
+
 void FamilyPageContainerController::reloadDataForGeGuPanKou()
 {
     reloadTopPanel();
-    if (m_tickList) {
-        m_tickList->deleteOrder();
-        removeFromDataService(m_tickList->dataRequester());
-        m_tickList->clearCacheDataAndReset();
-        m_tickList->requestForDealDetailData(stockCode(), market());
-        m_tickList->order();
-        if (QVButton* capital = m_tickList->capitalBtn(); capital && capital->isSelected())
-            m_tickList->capitalBtnClicked();
+    if (!m_tickList)
+        return;
+    const bool plain = hasPlainTickList();
+    m_tickList->deleteOrder();
+    if (plain) {
+        m_tickList->setStockCode(stockCode());
+        m_tickList->setMarket(market());
     }
+    removeFromDataService(m_tickList->dataRequester());
+    if (!plain)
+        m_tickList->clearCacheDataAndReset();
+    m_tickList->requestForDealDetailData(stockCode(), market());
+    m_tickList->order();
+    if (QVButton* capital = m_tickList->capitalBtn(); !plain && capital && capital->isSelected())
+        m_tickList->capitalBtnClicked();
 }
 
-// Without a code or a market (before the first stock) nothing is asked for.
+// Without a code or a market (before the first stock) nothing is asked for. The cancel goes
+// out under the shared cancel id: left registered there, the chart would take other
+// requesters' replies for its own.
 void FamilyPageContainerController::reloadIntradayChart()
 {
     PageIntradayChart* chart = fenshiView();
@@ -309,6 +337,7 @@ void FamilyPageContainerController::reloadIntradayChart()
         return;
     if (!stockCode().isEmpty() || !market().isEmpty()) {
         chart->deleteOrder();
+        removeFromDataService(chart->dataRequester());
         chart->setStockCode(stockCode());
         chart->setMarket(market());
         chart->requestData();
@@ -436,6 +465,7 @@ void FamilyPageContainerController::reloadTopPanel()
         return;
     m_topPanel->deleteOrder();
     removeFromDataService(m_topPanel->dataRequester());
-    m_topPanel->clearCacheDataAndReset();
+    if (resetsTopPanelOnUpdate())
+        m_topPanel->clearCacheDataAndReset();
     m_topPanel->requestForStateData(stockCode(), market());
 }

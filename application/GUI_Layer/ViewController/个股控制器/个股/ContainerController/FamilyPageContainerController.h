@@ -172,7 +172,10 @@ public:
     double rightDeltaX() const { return m_rightDeltaX; }
     bool isDuringAnimation() const { return m_isDuringAnimation; }
     void showOrHideRelativeNewsView();
+    // The news tab: the bar selects the pressed tab, then the news tab's rule.
     void geGuXinWenZiXunBtnSelected(QObject* sender);
+    // Opens a closed pane and shows the news list; the bar's selection is left to the pane.
+    void xinWenZiXunBtnSelected(QObject* sender);
     void guanLianBaoJiaBtnSelected(QObject* sender);
     void changeFrameForRelativeNewsViewWithDelta(double delta, double relativeControlViewHeight);
     void setZiXunControlBtnState();
@@ -353,15 +356,22 @@ protected:
     void initFamilyChildren(int intradayInstanceId);
     // Wheel events over the web page's holder stop there and never scroll the page.
     void interdictWheelOverWebPage();
-    void enableUpdateSelfStockButton();
+    void setUpdateSelfStockButtonEnabled(bool enabled);
 
     // ---- Hooks of the US page (MeiGuPageContainerController).
     // The view the right column's holder goes into.
     virtual QWidget* rightColumnHost();
     // Whether start-up turns a missing code and market into the empty text.
     virtual bool startsWithEmptyStock() const { return true; }
-    // The top panel's part of a page update: cancelled, off the data service, reset, asked.
+    // The top panel's part of a page update: cancelled, off the data service, reset (where the
+    // family resets it), asked.
     void reloadTopPanel();
+    // Whether a page update resets the top panel before its request.
+    virtual bool resetsTopPanelOnUpdate() const { return true; }
+    // Whether the tick list is a plain one (the HK and US lists): a page update hands it the stock
+    // after its cancel and neither resets it (its request clears its rows) nor shows its capital
+    // flow.
+    virtual bool hasPlainTickList() const { return false; }
 
     // ---- Traits of the index-futures family; the defaults are the A-share page's.
     // The top slot's height above which the statistics table counts as expanded.
@@ -376,6 +386,18 @@ protected:
     virtual bool opensForumPage() const { return true; }
     // Whether a theme change reaches the right column's panels (the charts always get it).
     virtual bool passesThemeToPanels() const { return true; }
+
+    // ---- Traits of the bottom pane where the news list is its only view (the US, index-futures,
+    // index, HK and sector pages); the defaults are the A-share page's.
+    // Whether the news tab is selected whenever the pane is open, a press on it selecting nothing.
+    virtual bool newsTabFollowsPane() const { return false; }
+    // Whether a page update hides the related-quotes tab and shows the news list alone.
+    virtual bool showsNewsAloneOnUpdate() const { return false; }
+    // Whether a page update enables the top panel's self-stock button before the panel's state
+    // of the new stock (else it stays disabled until then).
+    virtual bool enablesSelfStockButtonOnUpdate() const { return true; }
+    // Whether the news list made at start-up shows its table alone, at full width.
+    virtual bool hidesNewsListRightView() const { return false; }
 
     // ---- Families with a right column but no bottom pane (the HK and major-index page).
     // Whether the right column makes the state strip as wide as the bottom pane (else the strip
@@ -401,6 +423,7 @@ private:
         menu.clear();
     }
     void removeFromDataService(ReceiveDispatchData* requester);
+    void showNewsAlone();
     // The code, the market and the stock's identity, before the K-line asks for bars.
     void pointKLineAtStock(PageKLineChart& chart) const;
     void openNewWindowInBrowser(const QUrl& address);

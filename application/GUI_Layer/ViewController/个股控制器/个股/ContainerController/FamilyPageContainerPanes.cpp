@@ -186,9 +186,8 @@ void FamilyPageContainerController::setZiXunControlBtnState()
         return;
     }
     QVButton* related = m_relativeControlVC->guanLianBaoJiaBtn();
-    m_relativeControlVC->resetSelectedBtn(m_relativeControlVC->currentSelectedBtn() == related
-                                              ? related
-                                              : m_relativeControlVC->xinWenZiXunBtn());
+    const bool keepsRelated = !newsTabFollowsPane() && m_relativeControlVC->currentSelectedBtn() == related;
+    m_relativeControlVC->resetSelectedBtn(keepsRelated ? related : m_relativeControlVC->xinWenZiXunBtn());
 }
 
 void FamilyPageContainerController::showOrHideRelativeNewsView()
@@ -207,7 +206,16 @@ void FamilyPageContainerController::selectSwitchButtonForPane(QObject* sender)
 
 void FamilyPageContainerController::geGuXinWenZiXunBtnSelected(QObject* sender)
 {
-    selectSwitchButtonForPane(sender);
+    if (m_relativeControlVC)
+        m_relativeControlVC->resetSelectedBtn(qobject_cast<QVButton*>(sender));
+    xinWenZiXunBtnSelected(sender);
+}
+
+void FamilyPageContainerController::xinWenZiXunBtnSelected(QObject* sender)
+{
+    Q_UNUSED(sender);
+    if (!currentPanes().bottomPaneOpen())
+        showOrHideRelativeNewsView();
     const bool newsWasHidden = !isNewsListVisible();
     deleteOrderForGuLianBaoJiao();
     if (newsWasHidden && m_relativeNewsVC) {

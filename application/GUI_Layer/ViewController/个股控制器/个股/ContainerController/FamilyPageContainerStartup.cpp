@@ -4,6 +4,7 @@
 
 #include "ChartStateBarBlocks.h"
 #include "PageChartHeader.h"
+#include "PageNewsList.h"
 #include "PageTopPanel.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
@@ -114,7 +115,10 @@ void FamilyPageContainerController::initFamilyChildren(int intradayInstanceId)
 {
     initChartChildren(intradayInstanceId);
     placeSwitchBar();
+    const bool newsListIsNew = !relativeNewsVC();
     placeBottomPane();
+    if (PageNewsList* news = relativeNewsVC(); news && newsListIsNew && hidesNewsListRightView())
+        news->hideRightView();
     // Only a new top panel starts collapsed; a panel the user expanded keeps its tool tip.
     const bool topPanelIsNew = !topPanel();
     placeRightColumnPanels();
@@ -170,10 +174,10 @@ void FamilyPageContainerController::interdictWheelOverWebPage()
         holder->setInterdictAllEvent(true);
 }
 
-void FamilyPageContainerController::enableUpdateSelfStockButton()
+void FamilyPageContainerController::setUpdateSelfStockButtonEnabled(bool enabled)
 {
     if (m_topPanel && m_topPanel->updateSelfStockBtn())
-        m_topPanel->updateSelfStockBtn()->setEnabled(true);
+        m_topPanel->updateSelfStockBtn()->setEnabled(enabled);
 }
 
 // The identity is kept only for the stock shown: another stock's would title the K-line chart

@@ -4,7 +4,6 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/ChartStateBarBlocks.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageNewsList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/基金/FundRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/基金/FundRightTopViewController.h"
@@ -71,12 +70,9 @@ void FundPageContainerController::viewDidLoad()
 // The fund page has no related quotes; its news list stands alone.
 void FundPageContainerController::initAllView()
 {
-    const bool newsListIsNew = !relativeNewsVC();
     initFamilyChildren(IntradayInstanceId);
     if (RelativeControlViewController* bar = relativeControlVC())
         bar->guanLianBaoJiaBtn()->hide();
-    if (PageNewsList* news = relativeNewsVC(); news && newsListIsNew)
-        news->hideRightView();
     interdictWheelOverWebPage();
 }
 
@@ -95,7 +91,7 @@ void FundPageContainerController::deleteOrderFundVC()
 // Only the self-stock button: the related-quotes tab stays hidden.
 void FundPageContainerController::changeViewStateToGeGu()
 {
-    enableUpdateSelfStockButton();
+    setUpdateSelfStockButtonEnabled(true);
 }
 
 bool FundPageContainerController::showsExRightsFor(int stockType) const

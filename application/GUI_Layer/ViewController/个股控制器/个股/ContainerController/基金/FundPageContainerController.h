@@ -40,6 +40,7 @@ protected:
     void changeViewStateToGeGu() override;
     double statisticsStep() const override { return StatisticsStep; }
     bool showsExRightsFor(int stockType) const override;
+    bool hidesNewsListRightView() const override { return true; }
 
 private:
     Parts m_parts;

@@ -1,12 +1,9 @@
 #include "MeiGuPageContainerController.h"
 
-#include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageNewsList.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTickList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/美股/MeiGuRightBottomViewController.h"
@@ -152,18 +149,6 @@ void MeiGuPageContainerController::initFrameViews()
 void MeiGuPageContainerController::initDetailViews()
 {
     initFamilyChildren(IntradayInstanceId);
-    wireSwitchBar();
-}
-
-void MeiGuPageContainerController::wireSwitchBar()
-{
-    RelativeControlViewController* bar = relativeCtrlVC();
-    if (!bar)
-        return;
-    QVButton* news = bar->xinWenZiXunBtn();
-    disconnect(news, nullptr, this, nullptr);
-    disconnect(bar->guanLianBaoJiaBtn(), nullptr, this, nullptr);
-    connect(news, &QVButton::clicked, this, [this, news] { xinWenZiXunBtnSelected(news); });
 }
 
 // ---- The US names of the menu's and toggles' actions
@@ -206,32 +191,6 @@ void MeiGuPageContainerController::deleteOrderMeiGuVC()
     deleteOrderForPanKou();
 }
 
-// The news list is the bottom pane's only view.
-void MeiGuPageContainerController::changeViewStateToGeGu()
-{
-    enableUpdateSelfStockButton();
-    if (RelativeControlViewController* bar = relativeCtrlVC()) {
-        bar->guanLianBaoJiaBtn()->hide();
-        if (PageNewsList* news = relativeNewsVC())
-            resetRelativeNewsView(news->view());
-    }
-}
-
-// The tick list is pointed at the stock before it leaves the data service; it has no capital flow.
-void MeiGuPageContainerController::reloadDataForGeGuPanKou()
-{
-    reloadTopPanel();
-    PageTickList* ticks = tickList();
-    if (!ticks)
-        return;
-    ticks->deleteOrder();
-    ticks->setStockCode(stockCode());
-    ticks->setMarket(market());
-    dataService().removeObjectFromMapTable(ticks->dataRequester());
-    ticks->requestForDealDetailData(stockCode(), market());
-    ticks->order();
-}
-
 // A shares and US stocks.
 bool MeiGuPageContainerController::showsExRightsFor(int stockType) const
 {
@@ -250,23 +209,6 @@ void MeiGuPageContainerController::resetRelativeNewsView(QWidget* shown)
 {
     if (shown)
         FamilyPageContainerController::resetRelativeNewsView(shown);
-}
-
-bool MeiGuPageContainerController::isBottomPaneOpen() const
-{
-    return paneFrames().bottomPane.height() == PageContainerPanes::BottomPaneHeight;
-}
-
-void MeiGuPageContainerController::xinWenZiXunBtnSelected(QVButton* sender)
-{
-    Q_UNUSED(sender);
-    if (!isBottomPaneOpen())
-        showOrHideRelativeNewsView();
-    PageNewsList* news = relativeNewsVC();
-    if (news && news->view()->isHidden()) {
-        resetRelativeNewsView(news->view());
-        reloadDataForZiXunTable();
-    }
 }
 
 // ---- Right column and the company-profile page

@@ -55,8 +55,6 @@ public:
     // ---- What differs from the A-share page.
     // The column goes or comes by the flag, whatever the toggle's face.
     void rightPageCtrlBtnClicked(QPushButton* sender);
-    // Opens a closed pane and shows the news list; the selection follows the pane.
-    void xinWenZiXunBtnSelected(QVButton* sender);
     // A null item changes nothing.
     void setSelectedItem(QVButton* item);
     // A null view changes nothing.
@@ -103,8 +101,6 @@ public:
 protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
-    void changeViewStateToGeGu() override;
-    void reloadDataForGeGuPanKou() override;
     bool showsExRightsFor(int stockType) const override;
     // The holder fills the right column itself.
     QWidget* rightColumnHost() override;
@@ -112,13 +108,14 @@ protected:
     bool startsWithEmptyStock() const override { return false; }
     // The US panel has neither a statistics table nor a forum button.
     void connectTopPanel() override {}
+    bool hasPlainTickList() const override { return true; }
+    // The news list is the bottom pane's only view.
+    bool newsTabFollowsPane() const override { return true; }
+    bool showsNewsAloneOnUpdate() const override { return true; }
 
 private:
-    bool isBottomPaneOpen() const;
     // The right column goes or comes back: its frames move, then rightDeltaX changes sign.
     void swingRightColumn();
-    // The switch bar's buttons act as the US page's: news by its own rule, related quotes never.
-    void wireSwitchBar();
 
     Parts m_parts;
     bool m_isVisiblePanKou = true;

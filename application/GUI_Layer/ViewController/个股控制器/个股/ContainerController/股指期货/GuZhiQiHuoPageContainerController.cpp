@@ -5,9 +5,7 @@
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageNewsList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTickList.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTopPanel.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/GuZhiQiHuoPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/股指期货/GuZhiQiHuoRightBottomViewController.h"
@@ -77,31 +75,14 @@ void GuZhiQiHuoPageContainerController::viewDidLoad()
 // The state strip keeps the page's colour; the news list stands alone at full width.
 void GuZhiQiHuoPageContainerController::initAllView()
 {
-    const bool newsListIsNew = !relativeNewsVC();
     initFamilyChildren(IntradayInstanceId);
     if (QVBaseView* strip = outlets().fenShiKLineStateControlView)
         strip->setBackgroundColor(QColor());
     if (RelativeControlViewController* bar = relativeControlVC())
         bar->guanLianBaoJiaBtn()->hide();
-    if (PageNewsList* news = relativeNewsVC(); news && newsListIsNew)
-        news->hideRightView();
 }
 
 // ---- Page update
-
-// The self-stock button waits for the panel's state of the new contract; the bottom pane shows
-// the news.
-void GuZhiQiHuoPageContainerController::changeViewStateToGeGu()
-{
-    if (PageTopPanel* panel = topPanel(); panel && panel->updateSelfStockBtn())
-        panel->updateSelfStockBtn()->setEnabled(false);
-    RelativeControlViewController* bar = relativeControlVC();
-    if (!bar)
-        return;
-    bar->guanLianBaoJiaBtn()->hide();
-    PageNewsList* news = relativeNewsVC();
-    resetRelativeNewsView(news ? news->view() : nullptr);
-}
 
 // Each panel is cancelled, taken off the data service and reset (the futures panels' reset is
 // their initObjects) before its new request; the tick list takes the contract first and is

@@ -42,13 +42,17 @@ public:
 protected:
     QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
-    void changeViewStateToGeGu() override;
     double statisticsStep() const override { return StatisticsStep; }
     double statisticsCollapsedAbove() const override { return StatisticsCollapsedAbove; }
     bool scrollsTicksAfterStatisticsExpand() const override { return false; }
     bool hasExRights() const override { return false; }
     bool opensForumPage() const override { return false; }
     bool passesThemeToPanels() const override { return false; }
+    bool newsTabFollowsPane() const override { return true; }
+    bool showsNewsAloneOnUpdate() const override { return true; }
+    // The self-stock button waits for the panel's state of the new contract.
+    bool enablesSelfStockButtonOnUpdate() const override { return false; }
+    bool hidesNewsListRightView() const override { return true; }
 
 private:
     Parts m_parts;
