@@ -68,6 +68,9 @@ inline constexpr long FundIntradaySnapshot = AShareIntradaySnapshot;
 // The US stock page's intraday chart: its curve, and its snapshot under twice the id.
 inline constexpr long MeiGuPageIntraday = 14185;
 inline constexpr long MeiGuPageIntradaySnapshot = 2 * MeiGuPageIntraday;
+// The HK stock page's intraday chart, likewise.
+inline constexpr long GangGuPageIntraday = 13179;
+inline constexpr long GangGuPageIntradaySnapshot = 2 * GangGuPageIntraday;
 // The HK and major-index page's intraday chart shares them too.
 inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
 inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
@@ -144,10 +147,12 @@ inline constexpr std::array Fixed = {
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,
+    GangGuPageIntraday,
     MeiGuPageIntraday,
     StockNews,               IndustryNews,            UsAnnouncementNews,      IndexFuturesNews,
     MarketCommentaryNews,    MarketHeadlineNews,      FuturesTopIndex,         ChartPushAdd,
-    ChartPushDelete,         MeiGuPageIntradaySnapshot,
+    ChartPushDelete,         GangGuPageIntradaySnapshot,
+    MeiGuPageIntradaySnapshot,
     ConstituentsLookupByCode, IntradayDefault,        StaticCodeTables,
     IntradaySnapshotDefault, CapitalFlowPushAdd,      CapitalFlowPushDelete,   MeiGuIntraday,
     MeiGuKLine,              SmallKLineRefreshC,      GangGuIntraday,          GangGuKLine,

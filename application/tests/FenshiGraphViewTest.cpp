@@ -17,6 +17,7 @@
 #include "ScopedTimeZone.h"
 #include "quote/IntradayReplyBuilder.h"
 #include "quote/MinutePushBuilder.h"
+#include "quote/RecordTableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,18 @@ std::shared_ptr<PCDBFileDataModel> curveReply(const QByteArray& key, double prev
     for (int i = 0; i < minutes; ++i)
         day.minute(9, 30 + i, prices[i] * previousClose / 10.0, 1000.0 * (i + 1), 10000.0 * (i + 1));
     return std::make_shared<PCDBFileDataModel>(day.build());
+}
+
+// The index top panel's change table of a stock, as it comes back under the panel's instance.
+PCDBFileDataModel topPanelTable(const QByteArray& key)
+{
+    RecordTableBuilder table;
+    table.field(5, RecordTableBuilder::Text, 16)
+        .field(661, RecordTableBuilder::Double, 8)
+        .field(660, RecordTableBuilder::Double, 8);
+    table.record({key, RecordTableBuilder::real(812.0), RecordTableBuilder::real(406.0)});
+    table.extension(5, RecordTableBuilder::Text, key);
+    return PCDBFileDataModel(table.build());
 }
 
 std::shared_ptr<PCDBFileDataModel> pushOf(const QByteArray& key, qint64 seconds, double price = 10.05)
@@ -336,6 +349,33 @@ TEST(FenshiGraphView, RepliesAndPushesOfAnotherMarketWithTheSameCodeAreIgnored)
     EXPECT_EQ(recordCount(chart.view), 5);
     chart.service.injectModel(Push, pushOf(chart.key(), secondsAt("Asia/Shanghai", 2024, 3, 4, 9, 35)));
     EXPECT_EQ(recordCount(chart.view), 6);
+}
+
+// The view's cancel registers it under the shared 20011, where the index top panel's tables
+// come back too.
+TEST(FenshiGraphView, TablesUnderOtherInstancesAreNoCurve)
+{
+    Chart chart;
+    chart.view.show();
+    chart.view.requestData();
+    chart.service.clearRecords();
+    const PCDBFileDataModel panel = topPanelTable(chart.key());
+    chart.service.injectRecords(QuoteInstanceIds::ChartPushDelete, panel.arrBody(), panel.dicExt());
+    chart.service.injectRecords(QuoteInstanceIds::ChartPushAdd, panel.arrBody(), panel.dicExt());
+
+    EXPECT_EQ(recordCount(chart.view), 0);
+    EXPECT_TRUE(chart.view.curvesMArray().empty());
+    EXPECT_FALSE(chart.view.fenShiHasData());
+    EXPECT_FALSE(chart.view.zuiGao());
+    EXPECT_TRUE(chart.service.writes().isEmpty());
+
+    chart.service.injectModel(Curve, curveReply(chart.key()));
+    chart.service.injectRecords(Snapshot, {record({{5, QString("USHA600000")}, {8, 10.8}, {9, 9.7}})});
+    chart.service.injectModel(Push, pushOf(chart.key(), secondsAt("Asia/Shanghai", 2024, 3, 4, 9, 35)));
+    chart.service.injectRecords(QuoteInstanceIds::ChartPushDelete, panel.arrBody(), panel.dicExt());
+    EXPECT_EQ(recordCount(chart.view), 6);
+    EXPECT_EQ(chart.view.zuiGao(), 10.8);
+    EXPECT_EQ(chart.writesWith("action=add"), 1);
 }
 
 TEST(FenshiGraphView, CurvesStandOncePerIdentifierInTableOrder)

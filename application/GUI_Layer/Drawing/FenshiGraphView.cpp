@@ -223,13 +223,18 @@ std::optional<double> FenshiGraphView::traversalZuojieDatasCacheForCurrent() con
 void FenshiGraphView::receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model)
 {
     const auto* reply = dynamic_cast<const PCDBFileDataModel*>(model.get());
-    if (!reply)
+    if (!reply || !reply->head())
         return;
-    if (reply->instanceId() == 2 * static_cast<long>(instanceId())) {
+    // The cancel registers this view under the shared 20011 too: other requesters' tables
+    // reach it there and are no curve.
+    const long instance = long(reply->head()->instanceId());
+    if (instance == 2 * long(instanceId())) {
         receiveSnapshot(*reply);
         return;
     }
-    const bool pushed = reply->head() && reply->head()->packetType() == PushRequest;
+    const bool pushed = reply->head()->packetType() == std::uint32_t(PushRequest);
+    if (!pushed && instance != instanceId())
+        return;
     if (m_currentFenShiType == PastDay && m_plotItem)
         m_plotItem->showAllGraphs();
     processCurveData(*reply, pushed ? PushRequest : instanceId());

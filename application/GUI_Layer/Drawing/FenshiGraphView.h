@@ -31,8 +31,9 @@ class SelfStockStore;
 //
 // A host sets instanceId (100044 when it sets none), stockCode, market and the crosshair
 // flags, then calls requestData, order and deleteOrder; for a past day it sets
-// currentFenShiType 1 and calls requestHistoryFenShiData. Replies, pushes and rows are
-// taken only for the whole stock key (market and code). Codes and markets that could not
+// currentFenShiType 1 and calls requestHistoryFenShiData. A curve is taken only under
+// instanceId, a snapshot only under twice that and a push only of packet type 10101; replies,
+// pushes and rows are taken only for the whole stock key (market and code). Codes and markets that could not
 // stand in a request send nothing. Destroying the view takes it off the data service;
 // it sends nothing then, since a cancel would also end another view's pushes of the code.
 // Main thread only.
