@@ -82,9 +82,15 @@ inline constexpr long GangGuPageIntradaySnapshot = 2 * GangGuPageIntraday;
 // The HK and major-index page's intraday chart shares them too.
 inline constexpr long GangGuZhiShuIntraday = AShareIntraday;
 inline constexpr long GangGuZhiShuIntradaySnapshot = AShareIntradaySnapshot;
+// The index page's intraday chart: its curve, and its snapshot under twice the id.
+inline constexpr long IndexPageIntraday = 321;
+inline constexpr long IndexPageIntradaySnapshot = 2 * IndexPageIntraday;
 // The index-futures page's intraday chart: its curve, and its snapshot under twice the id.
 inline constexpr long FuturesIntraday = 331;
 inline constexpr long FuturesIntradaySnapshot = 2 * FuturesIntraday;
+// The sector page's intraday chart shares them.
+inline constexpr long SectorPageIntraday = FuturesIntraday;
+inline constexpr long SectorPageIntradaySnapshot = FuturesIntradaySnapshot;
 // An intraday view whose host gave no id: its curve, and its snapshot under twice the id.
 inline constexpr long IntradayDefault = 100044;
 inline constexpr long StaticCodeTables = 123456;
@@ -146,8 +152,8 @@ inline constexpr std::array Fixed = {
     HuShenAIntraday,         HuShenAKLine,            SmallKLineRefreshA,      SectorIntraday,
     SectorMemberIntraday,    SelfStockReferenceIntradaySnapshot,
     GuZhiIntraday,           GuZhiKLine,              SmallKLineRefreshB,
-    AShareIntraday,          FuturesIntraday,         HuShenAIntradaySnapshot, SectorIntradaySnapshot,  SectorMemberIntradaySnapshot,
-    GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  FuturesIntradaySnapshot, KLineDefault,
+    AShareIntraday,          IndexPageIntraday,       FuturesIntraday,         HuShenAIntradaySnapshot, SectorIntradaySnapshot,  SectorMemberIntradaySnapshot,
+    GuZhiIntradaySnapshot,   AShareIntradaySnapshot,  IndexPageIntradaySnapshot, FuturesIntradaySnapshot, KLineDefault,
     KLineRefreshDefault,     SectorLookupByCode,      SectorLookupByName,
     SubscribeDataPool,       KeyboardSearch,          SelfStockMarketLookup,   ServerInit,
     IntradayPush,            TickPush,                KLinePush,               CapitalFlowPush,

@@ -12,6 +12,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,21 @@ TEST(BlockStockRightBottomViewController, StartsOnTheMembersWithItsDataTypes)
     EXPECT_EQ(request.value(u"linkcode"_s), u"USHI880301"_s);
     f.serve(listRows(2), 2);
     EXPECT_EQ(f.lastRequest(1).list(u"datatype"_s), QStringList({u"5"_s, u"55"_s, u"199112"_s, u"48"_s}));
+}
+
+// Each switch button fills its half of the bar, below the bar's border, so a click on it lands.
+TEST(BlockStockRightBottomViewController, TheSwitchButtonsFillTheBarAndTakeClicks)
+{
+    SectorFixture f;
+    QCoreApplication::processEvents();
+    for (QVButton* button : {f.list.topTenTableBtn(), f.list.capitalBtn()}) {
+        EXPECT_EQ(button->height(), BlockStockRightBottomViewController::SwitchBarHeight - 1);
+        EXPECT_EQ(button->width(), f.list.detailAndCapitalSwitchView()->width() / 2);
+    }
+    QTest::mouseClick(f.list.capitalBtn(), Qt::LeftButton, {}, f.list.capitalBtn()->rect().center());
+    EXPECT_TRUE(f.list.capitalBtn()->isSelected());
+    QTest::mouseClick(f.list.topTenTableBtn(), Qt::LeftButton, {}, f.list.topTenTableBtn()->rect().center());
+    EXPECT_TRUE(f.list.topTenTableBtn()->isSelected());
 }
 
 TEST(BlockStockRightBottomViewController, TheCapitalButtonRequestsThePieAndTheMembersButtonCancelsIt)

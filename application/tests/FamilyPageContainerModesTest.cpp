@@ -7,9 +7,15 @@
 #include "GUI_Layer/ViewController/ExRightSubMenuViewController.h"
 #include "GUI_Layer/ViewController/GeguSubMenuViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageInputEvent.h"
+#include "GUI_Layer/ViewController/BlockStockRightBottomViewController.h"
+#include "GUI_Layer/ViewController/IndexStockRightBottomViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/基金/FundPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/指数/IndexPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/板块/BlockPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/港股/GangGuPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/美股/MeiGuPageContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/BlockPanKouContainerViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuPanKouContainerViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
@@ -60,6 +66,12 @@ struct AShares
     static QString market() { return u"USHA"_s; }
     static QString foreignCode() { return u"510050"_s; }
     static QString foreignMarket() { return u"USHJ"_s; }
+    // The rules the families of the single-stock page differ in.
+    static constexpr int IntradayId = 311;
+    static constexpr bool HasExRights = true;
+    static constexpr bool KLineNeedsCodeAndMarket = true;
+    static constexpr bool ShowsNewsAloneOnUpdate = false;
+    static constexpr bool NewsTabFollowsPane = false;
 };
 
 struct Funds
@@ -74,6 +86,70 @@ struct Funds
     static QString market() { return u"USHJ"_s; }
     static QString foreignCode() { return u"600000"_s; }
     static QString foreignMarket() { return u"USHA"_s; }
+    // The rules the families of the single-stock page differ in.
+    static constexpr int IntradayId = 311;
+    static constexpr bool HasExRights = true;
+    static constexpr bool KLineNeedsCodeAndMarket = true;
+    static constexpr bool ShowsNewsAloneOnUpdate = false;
+    static constexpr bool NewsTabFollowsPane = false;
+};
+
+// Real panels of the index and sector families on the page's fake data service, timers and
+// centre: what they ask for shows among the service's writes.
+template <typename Page>
+QVTableServices panelServices(Page& page)
+{
+    return {.dataService = &page.service, .timers = &page.timers, .notifications = &page.center};
+}
+
+struct Indices
+{
+    using Container = IndexPageContainerController;
+    static auto layout()
+    {
+        return familyTestLayout(u"IndexPageContainerController"_s, FamilyPageContainerLayout::Menu::Charts);
+    }
+    static constexpr int HolderTop = RightCustomViewController::TopHeight;
+    static constexpr auto Cycles = EnvironmentVariablesManager::Index;
+    static QString code() { return u"1A0001"_s; }
+    static QString market() { return u"USHI"_s; }
+    static constexpr int IntradayId = 321;
+    static constexpr bool HasExRights = false;
+    static constexpr bool KLineNeedsCodeAndMarket = true;
+    static constexpr bool ShowsNewsAloneOnUpdate = true;
+    static constexpr bool NewsTabFollowsPane = true;
+    template <typename Page>
+    static void addParts(Container::Parts& parts, Page& page)
+    {
+        parts.makeConstituents = [&page] {
+            return std::make_unique<IndexStockRightBottomViewController>(panelServices(page));
+        };
+    }
+};
+
+struct Sectors
+{
+    using Container = BlockPageContainerController;
+    static auto layout()
+    {
+        return familyTestLayout(u"BlockPageContainerController"_s, FamilyPageContainerLayout::Menu::ChartsOnly);
+    }
+    static constexpr int HolderTop = BlockPanKouContainerViewController::TopHeight;
+    static constexpr auto Cycles = EnvironmentVariablesManager::Block;
+    static QString code() { return u"880471"_s; }
+    static QString market() { return u"URFI"_s; }
+    static constexpr int IntradayId = 331;
+    static constexpr bool HasExRights = false;
+    static constexpr bool KLineNeedsCodeAndMarket = false;
+    static constexpr bool ShowsNewsAloneOnUpdate = true;
+    static constexpr bool NewsTabFollowsPane = true;
+    template <typename Page>
+    static void addParts(Container::Parts& parts, Page& page)
+    {
+        parts.makeBottomPanel = [&page] {
+            return std::make_unique<BlockStockRightBottomViewController>(panelServices(page));
+        };
+    }
 };
 
 struct USStocks
@@ -89,6 +165,12 @@ struct USStocks
     static QString market() { return u"UNQS"_s; }
     static QString foreignCode() { return u"510050"_s; }
     static QString foreignMarket() { return u"USHJ"_s; }
+    // The rules the families of the single-stock page differ in.
+    static constexpr int IntradayId = 14185;
+    static constexpr bool HasExRights = true;
+    static constexpr bool KLineNeedsCodeAndMarket = true;
+    static constexpr bool ShowsNewsAloneOnUpdate = true;
+    static constexpr bool NewsTabFollowsPane = true;
 };
 
 struct HKStocks
@@ -103,6 +185,12 @@ struct HKStocks
     static QString market() { return u"UHKM"_s; }
     static QString foreignCode() { return u"510050"_s; }
     static QString foreignMarket() { return u"USHJ"_s; }
+    // The rules the families of the single-stock page differ in.
+    static constexpr int IntradayId = 13179;
+    static constexpr bool HasExRights = true;
+    static constexpr bool KLineNeedsCodeAndMarket = true;
+    static constexpr bool ShowsNewsAloneOnUpdate = true;
+    static constexpr bool NewsTabFollowsPane = true;
 };
 
 // A family's container, started and shown, no stock yet.
@@ -112,8 +200,17 @@ struct BarePage : family_page::FamilyPage<typename Family::Container>
     using Container = typename Family::Container;
 
     BarePage()
-        : family_page::FamilyPage<Container>(Family::layout(), Family::HolderTop)
+        : family_page::FamilyPage<Container>(Family::layout(), Family::HolderTop, false, familyParts())
     {
+    }
+
+    // The family's own panels, where it has any beyond the shared children.
+    typename family_page::FamilyPage<Container>::MoreParts familyParts()
+    {
+        if constexpr (requires(typename Container::Parts& parts) { Family::addParts(parts, *this); })
+            return [this](typename Container::Parts& parts, RecordingPageChildren&) { Family::addParts(parts, *this); };
+        else
+            return {};
     }
 
     quint64 cycle() const { return this->cycles.cycle(Family::Cycles); }
@@ -171,6 +268,10 @@ struct FamilyName
             return "USStocks";
         if (std::is_same_v<Family, HKStocks>)
             return "HKStocks";
+        if (std::is_same_v<Family, Indices>)
+            return "Indices";
+        if (std::is_same_v<Family, Sectors>)
+            return "Sectors";
         return std::is_same_v<Family, AShares> ? "AShares" : "Funds";
     }
 };
@@ -182,6 +283,15 @@ class FamilyPageContainerModes : public ::testing::Test
 
 using Families = ::testing::Types<AShares, Funds, USStocks, HKStocks>;
 TYPED_TEST_SUITE(FamilyPageContainerModes, Families, FamilyName);
+
+// The rules in which the families of the single-stock page differ.
+template <typename Family>
+class FamilyPageContainerTraits : public ::testing::Test
+{
+};
+
+using TraitFamilies = ::testing::Types<AShares, Funds, USStocks, HKStocks, Indices, Sectors>;
+TYPED_TEST_SUITE(FamilyPageContainerTraits, TraitFamilies, FamilyName);
 
 } // namespace
 
@@ -212,16 +322,6 @@ TYPED_TEST(FamilyPageContainerModes, TheCapitalPieFollowsTheStockOnlyWhileItIsSe
         EXPECT_EQ(p.doubles.log.value(order + 1) == u"ticks capitalBtnClicked"_s, shown) << selected;
         EXPECT_EQ(p.doubles.log.count(u"ticks capitalBtnClicked"_s), shown ? 1 : 0);
     }
-}
-
-TYPED_TEST(FamilyPageContainerModes, AnEmptyMarketChangesNothing)
-{
-    BarePage<TypeParam> p;
-    const qsizetype removals = p.service.removals().size();
-    p.show(TypeParam::code(), QString());
-    p.show(TypeParam::code(), u""_s);
-    EXPECT_TRUE(p.doubles.log.isEmpty());
-    EXPECT_EQ(p.service.removals().size(), removals);
 }
 
 TYPED_TEST(FamilyPageContainerModes, TitleDataOfAnotherStockIsNotKept)
@@ -396,36 +496,6 @@ TYPED_TEST(FamilyPageContainerModes, F5GoesBetweenIntradayAndTheStoredCyclesKLin
     EXPECT_EQ(p.selected(), p.menu().fenshiBtn.data()) << "from the company profile back to intraday";
     EXPECT_EQ(p.frames(), start) << "the right column and the news panel come back";
     EXPECT_FALSE(p.outlets().showAndHideRightBtn->isHidden());
-}
-
-TYPED_TEST(FamilyPageContainerModes, ACycleChosenStaysTheFamilysAndTheFamilysNextPageStartsFromIt)
-{
-    using Manager = EnvironmentVariablesManager;
-    ModePage<TypeParam> p;
-    for (int kind = 0; kind < Manager::KindCount; ++kind)
-        p.cycles.setCycle(Manager::Kind(kind), 12);
-    p.press(&FamilyMenuOutlets::sixtyMinute);
-    for (int kind = 0; kind < Manager::KindCount; ++kind)
-        EXPECT_EQ(p.cycles.cycle(Manager::Kind(kind)), kind == TypeParam::Cycles ? 19u : 12u) << kind;
-
-    typename TypeParam::Container next(p.parts(), nullptr, &p.center);
-    next.view()->show();
-    next.setParams(QVariantMap{{u"StockCode"_s, TypeParam::code()}, {u"Market"_s, TypeParam::market()}});
-    next.updatePageControllerView();
-    p.doubles.log.clear();
-    next.switchFenShiKLine();
-    EXPECT_EQ(p.klineCalls().filter(u"requestData"_s), QStringList{p.klineRequest(19)});
-}
-
-// ---- Intraday chart
-
-TYPED_TEST(FamilyPageContainerModes, TheIntradayChartTakesTheFamilysFixedIdWithItsSnapshotTwiceIt)
-{
-    BarePage<TypeParam> p;
-    constexpr long id = TypeParam::Container::IntradayInstanceId;
-    EXPECT_EQ(p.doubles.fenshi->instanceId, id);
-    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, id));
-    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, 2 * id));
 }
 
 // ---- Mode table
@@ -971,4 +1041,118 @@ TEST(AGuPageContainerController, TheEnginesPagesOpenNewWindowsInTheBrowserForWeb
     ASSERT_TRUE(waitFor([&] { return done && !browser.urls().isEmpty(); }, 10s));
     EXPECT_EQ(browser.urls(), QList<QUrl>{QUrl(u"https://www.qovan.example/w"_s)});
     EXPECT_EQ(web->url(), page) << "the page stays";
+}
+
+// ---- The rules the families differ in
+
+TYPED_TEST(FamilyPageContainerTraits, TheIntradayChartAsksUnderTheFamilysFixedIdWithItsSnapshotTwiceIt)
+{
+    BarePage<TypeParam> p;
+    constexpr long id = TypeParam::IntradayId;
+    EXPECT_EQ(TypeParam::Container::IntradayInstanceId, id);
+    EXPECT_EQ(p.doubles.fenshi->instanceId, id);
+    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, id));
+    EXPECT_TRUE(std::ranges::binary_search(QuoteInstanceIds::Fixed, 2 * id));
+}
+
+TYPED_TEST(FamilyPageContainerTraits, ACycleChosenOnAFamilysPageIsStoredForThatFamilyOnlyAndTheNextPageUsesIt)
+{
+    ModePage<TypeParam> p;
+    p.press(&FamilyMenuOutlets::sixtyMinute);
+    for (int kind = 0; kind < EnvironmentVariablesManager::KindCount; ++kind) {
+        const auto store = EnvironmentVariablesManager::Kind(kind);
+        EXPECT_EQ(p.cycles.cycle(store), store == TypeParam::Cycles ? 19u : 5u) << kind;
+    }
+    p.press(&FamilyMenuOutlets::riKBtn);
+    p.press(&FamilyMenuOutlets::thirtyMinute);
+    p.doubles.log.clear();
+    p.show(u"000002"_s, TypeParam::market());
+    EXPECT_EQ(p.klineCalls().filter(u"requestData"_s),
+              QStringList{u"kline requestData 000002 %1 18"_s.arg(TypeParam::market())});
+}
+
+// A K-line bar whose ex-rights control was left showing: the family's K-line modes show it for
+// the family's own stocks only where the family has the choice.
+TYPED_TEST(FamilyPageContainerTraits, TheExRightsControlShowsOnlyOnFamiliesWithTheChoice)
+{
+    for (Item mode : {&FamilyMenuOutlets::riKBtn, &FamilyMenuOutlets::sixtyMinute, &FamilyMenuOutlets::cycleSelectBtn}) {
+        ModePage<TypeParam> p;
+        p.kBar().ex_rightSegment()->show();
+        p.press(&FamilyMenuOutlets::fenshiBtn);
+        p.kBar().ex_rightSegment()->setVisible(!TypeParam::HasExRights);
+        p.press(mode);
+        EXPECT_EQ(p.kBar().ex_rightSegment()->isHidden(), !TypeParam::HasExRights);
+        EXPECT_EQ(bool(p.kBar().ex_rightControlBlock()), TypeParam::HasExRights);
+        p.show(TypeParam::code(), TypeParam::market());
+        EXPECT_EQ(p.kBar().ex_rightSegment()->isHidden(), !TypeParam::HasExRights) << "after a page update too";
+    }
+}
+
+TYPED_TEST(FamilyPageContainerTraits, TheAdjustmentShortcutsActOnlyOnFamiliesWithTheChoice)
+{
+    ModePage<TypeParam> p(&FamilyMenuOutlets::riKBtn);
+    p.container->shortcutKeyToQianFuQuan();
+    p.container->shortcutKeyToHouFuQuan();
+    EXPECT_EQ(p.exRightTitle(), TypeParam::HasExRights ? BackwardAdjusted : NotAdjusted);
+    EXPECT_EQ(p.doubles.log.count(u"kline order"_s), TypeParam::HasExRights ? 2 : 0);
+    EXPECT_EQ(p.defaults.contains(u"ExRightType"_s), TypeParam::HasExRights);
+}
+
+TYPED_TEST(FamilyPageContainerTraits, AnEmptyMarketChangesNothing)
+{
+    BarePage<TypeParam> p;
+    p.showOwnStock();
+    p.doubles.log.clear();
+    const qsizetype writes = p.service.writes().size();
+    const qsizetype removals = p.service.removals().size();
+    p.show(u"000001"_s, QString());
+    p.show(u"000001"_s, u""_s);
+    EXPECT_TRUE(p.doubles.log.isEmpty());
+    EXPECT_EQ(p.service.writes().size(), writes);
+    EXPECT_EQ(p.service.removals().size(), removals);
+}
+
+// Before any page update a code or a market alone is the stock there is.
+TYPED_TEST(FamilyPageContainerTraits, AKLineIsAskedForWithTheStockPartsTheFamilyNeeds)
+{
+    const std::pair<QString, QString> halves[] = {{TypeParam::code(), QString()}, {QString(), TypeParam::market()}};
+    for (const auto& [code, market] : halves) {
+        BarePage<TypeParam> p;
+        p.container->setParams(QVariantMap{{u"StockCode"_s, code}, {u"Market"_s, market}});
+        p.container->menu().riKBtn->click();
+        EXPECT_EQ(p.doubles.log.filter(u"kline requestData"_s).size(), TypeParam::KLineNeedsCodeAndMarket ? 0 : 1)
+            << code.toStdString() << market.toStdString();
+    }
+}
+
+TYPED_TEST(FamilyPageContainerTraits, APageUpdateShowsTheNewsAloneWhereTheFamilySaysSo)
+{
+    BarePage<TypeParam> p;
+    p.bar().guanLianBaoJiaBtn()->show();
+    p.doubles.news->view()->hide();
+    p.showOwnStock();
+    EXPECT_EQ(p.bar().guanLianBaoJiaBtn()->isHidden(), TypeParam::ShowsNewsAloneOnUpdate);
+    EXPECT_EQ(p.doubles.news->view()->isHidden(), !TypeParam::ShowsNewsAloneOnUpdate);
+    EXPECT_EQ(p.doubles.log.contains(u"news requestForNewsTable "_s + p.stock()), TypeParam::ShowsNewsAloneOnUpdate)
+        << "the list shown follows the stock";
+}
+
+// The related-quotes tab left selected: pressing the news tab and opening the pane.
+TYPED_TEST(FamilyPageContainerTraits, TheNewsTabIsSelectedWheneverThePaneOpensWhereTheFamilySaysSo)
+{
+    BarePage<TypeParam> p;
+    p.showOwnStock();
+    QVButton* news = p.bar().xinWenZiXunBtn();
+    QVButton* related = p.bar().guanLianBaoJiaBtn();
+    p.bar().resetSelectedBtn(related);
+    p.bar().ziXunControlBtn()->click();
+    p.bar().ziXunControlBtn()->click();
+    ASSERT_EQ(p.frames().bottomPane.height(), PageContainerPanes::BottomPaneHeight);
+    EXPECT_EQ(p.bar().currentSelectedBtn(), TypeParam::NewsTabFollowsPane ? news : related);
+
+    p.bar().ziXunControlBtn()->click();
+    p.bar().resetSelectedBtn(related);
+    news->click();
+    EXPECT_EQ(p.frames().bottomPane.height(), PageContainerPanes::BottomPaneHeight) << "the news tab opens the pane";
+    EXPECT_EQ(p.bar().currentSelectedBtn(), news);
 }

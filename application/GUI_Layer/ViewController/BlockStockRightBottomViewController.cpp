@@ -80,6 +80,9 @@ QWidget* BlockStockRightBottomViewController::layout(QVBaseTableViewController& 
     bar->setSpacing(0);
     panel.m_topTenButton = switchButton(panel.m_switchView, u"成分股"_s);
     panel.m_capitalButton = switchButton(panel.m_switchView, u"资金流向"_s);
+    // The buttons have no height of their own to offer: they take the bar's, below its border.
+    for (QVButton* button : {panel.m_topTenButton, panel.m_capitalButton})
+        button->setFixedHeight(SwitchBarHeight - 1);
     bar->addWidget(panel.m_topTenButton);
     bar->addWidget(panel.m_capitalButton);
     connect(panel.m_topTenButton, &QAbstractButton::clicked, &panel, [&panel] { panel.showTopTenTable(); });

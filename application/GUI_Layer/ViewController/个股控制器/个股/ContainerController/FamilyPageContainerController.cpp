@@ -155,7 +155,7 @@ void FamilyPageContainerController::makeCharts(int intradayInstanceId)
 
 void FamilyPageContainerController::makeStateBars()
 {
-    if (QVBaseView* strip = m_outlets.fenShiKLineStateControlView)
+    if (QVBaseView* strip = m_outlets.fenShiKLineStateControlView; strip && paintsStateStrip())
         strip->setBackgroundColor(QColor(226, 233, 239));
     if (!m_fenShiStateControlVC && m_children.makeIntradayStateBar)
         m_fenShiStateControlVC = m_children.makeIntradayStateBar();

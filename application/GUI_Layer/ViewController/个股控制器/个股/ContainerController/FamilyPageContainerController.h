@@ -324,7 +324,9 @@ protected:
     void makeStateBars();
     void placeSwitchBar();
     void placeBottomPane();
-    void placeRightColumnPanels();
+    // The holder, the top panel and the tick list; a family with another bottom panel places
+    // that one instead.
+    virtual void placeRightColumnPanels();
     // The stock's identity from a top panel's title notification, for the shown code: kept and
     // handed to the K-line chart.
     void takeTitleData(const QVariantList& identity);
@@ -384,6 +386,8 @@ protected:
     virtual bool hasExRights() const { return true; }
     // Whether the top panel's forum button opens the forum page.
     virtual bool opensForumPage() const { return true; }
+    // Whether the state strip gets the page's strip colour (else it keeps its layout's).
+    virtual bool paintsStateStrip() const { return true; }
     // Whether a theme change reaches the right column's panels (the charts always get it).
     virtual bool passesThemeToPanels() const { return true; }
 
@@ -398,6 +402,12 @@ protected:
     virtual bool enablesSelfStockButtonOnUpdate() const { return true; }
     // Whether the news list made at start-up shows its table alone, at full width.
     virtual bool hidesNewsListRightView() const { return false; }
+
+    // ---- Traits of the index and sector pages.
+    // Whether a web page leaves the chart title strip as it is (else the strip hides).
+    virtual bool keepsTitleStripForWebPage() const { return false; }
+    // Whether a K-line mode asks for bars only with both a code and a market (else either will do).
+    virtual bool kLineNeedsCodeAndMarket() const { return true; }
 
     // ---- Families with a right column but no bottom pane (the HK and major-index page).
     // Whether the right column makes the state strip as wide as the bottom pane (else the strip

@@ -100,7 +100,9 @@ void FamilyPageContainerController::kLineClick(QObject* sender)
     showChartMode(sender, kline, fenshiView());
     if (!kline)
         return;
-    if (!stockCode().isEmpty() && !market().isEmpty()) {
+    const bool hasStock = kLineNeedsCodeAndMarket() ? !stockCode().isEmpty() && !market().isEmpty()
+                                                    : !stockCode().isEmpty() || !market().isEmpty();
+    if (hasStock) {
         pointKLineAtStock(*kline);
         kline->requestData(cycle);
         kline->order();

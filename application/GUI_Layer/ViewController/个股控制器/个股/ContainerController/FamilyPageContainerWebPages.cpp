@@ -69,7 +69,8 @@ void FamilyPageContainerController::showWebPage(QObject* sender, QVButton* butto
     if (!button || sender != button)
         return;
     notificationCenter().post(AppNotification::closeHistoryFSNotification);
-    setViewForFKTitleHidden(true);
+    if (!keepsTitleStripForWebPage())
+        setViewForFKTitleHidden(true);
     deleteOrderForFK();
     setSelectedItem(button);
     if (PageKLineChart* kline = klineView())

@@ -24,6 +24,8 @@ public:
     IndexFamilyTopModel& familyModel() const;
     // Resets the model; nothing on screen changes.
     void initObjects();
+    // The family's reset before a new stock is its initObjects.
+    void clearCacheDataAndReset() override { initObjects(); }
 
     QVBaseView* biaoTouView() const { return m_head.view; }
     QVBaseView* functionAreaView() const { return m_functionAreaView; }

@@ -72,12 +72,10 @@ void GuZhiQiHuoPageContainerController::viewDidLoad()
     initAllView();
 }
 
-// The state strip keeps the page's colour; the news list stands alone at full width.
+// The news list stands alone at full width.
 void GuZhiQiHuoPageContainerController::initAllView()
 {
     initFamilyChildren(IntradayInstanceId);
-    if (QVBaseView* strip = outlets().fenShiKLineStateControlView)
-        strip->setBackgroundColor(QColor());
     if (RelativeControlViewController* bar = relativeControlVC())
         bar->guanLianBaoJiaBtn()->hide();
 }
