@@ -1,7 +1,10 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股/GangGuRightTopViewController.h"
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
+#include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股/GangGuRightTopTableModel.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuPanKouContainerViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 #include "Platform/TableColumnIdentifier.h"
 
 #include "LiveQuoteSession.h"
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -344,4 +348,18 @@ TEST(GangGuRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPushes)
     ASSERT_TRUE(waitFor([&] { return panel.nowPriceTF()->text() == u"404.010↑"_s; }));
     panel.deleteOrder();
     ASSERT_TRUE(waitFor([&] { return live.server.quoteSubscriptions().isEmpty(); }));
+}
+
+// The HK page's right column: the ticks start right below the quote panel's last row.
+TEST(GangGuPanKouContainerViewController, TheTopSlotEndsWithTheHKQuotePanelsLastRow)
+{
+    HkFixture f;
+    GangGuPanKouContainerViewController holder;
+    holder.view()->resize(GangGuRightTopViewController::Width, 800);
+    placeViewInHost(f.panel, holder.rightTopView());
+    holder.view()->show();
+    QWidget* slot = holder.rightTopView();
+    QWidget* lastArea = f.panel.financialDataScrollView();
+    EXPECT_EQ(lastArea->mapTo(slot, QPoint(0, lastArea->height())).y(), slot->height());
+    EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
 }
