@@ -5,6 +5,8 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/BlockPanKouContainerViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 
 #include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
@@ -641,4 +643,21 @@ TEST(BlockStockRightTopViewContoller, TitleFieldsStandWholeAtThePanelsWidth)
     f.snapshot(withFields(sectorSnapshotFields(), {{6, 10400.0}, {10, 10306.19}}));
     ASSERT_EQ(f.panel.nowPriceTF()->text(), u"10306.19↓"_s);
     expectWholeTitleFields(f.panel);
+}
+
+// The sector page's right column: the statistics run into the button bar, and the members start
+// right below it.
+TEST(BlockPanKouContainerViewController, TheTopSlotEndsWithTheSectorPanelsButtonBar)
+{
+    SectorFixture f;
+    BlockPanKouContainerViewController holder;
+    holder.view()->resize(BlockStockRightTopViewContoller::Width, 800);
+    placeViewInHost(f.panel, holder.rightTopView());
+    holder.view()->show();
+    QWidget* slot = holder.rightTopView();
+    QWidget* statistics = f.panel.detailAreaView();
+    QWidget* bar = f.panel.functionAreaView();
+    EXPECT_EQ(statistics->mapTo(slot, QPoint(0, statistics->height())).y(), bar->mapTo(slot, QPoint()).y());
+    EXPECT_EQ(bar->mapTo(slot, QPoint(0, bar->height())).y(), slot->height());
+    EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
 }
