@@ -163,6 +163,21 @@ TEST(BlockStockRightBottomViewController, ThePieIsLaidOutOnEachTablesFirstLayout
     }
 }
 
+// A content area taller than the pie shows no bare band under it: the chart's white goes on.
+TEST(BlockStockRightBottomViewController, UnderThePieTheAreaStaysTheChartsWhite)
+{
+    Fixture f;
+    f.show();
+    f.list.view()->resize(260, 600 + BlockStockRightBottomViewController::SwitchBarHeight);
+    f.list.capitalBtn()->click();
+    QScrollArea* scroll = f.list.capitalScrollView();
+    const int pieBottom = f.list.capitalPieView()->geometry().bottom();
+    ASSERT_LT(pieBottom, scroll->height() - 20);
+    const QImage drawn = scroll->grab().toImage();
+    for (const int y : {pieBottom + 10, scroll->height() - 10})
+        EXPECT_EQ(drawn.pixelColor(scroll->width() / 2, y), QColor(Qt::white)) << "row " << y;
+}
+
 TEST(BlockStockRightBottomViewController, OnlyAnotherViewsFocusClearsTheSelection)
 {
     SectorFixture f;

@@ -266,6 +266,34 @@ TEST(CapitalPieChartView, FirstShowMakesItemAndEmptyModelAndASecondWindowKeepsTh
     EXPECT_EQ(numbersOf(model->captialDataModel()), std::vector<double>({100, 200, 400, 300, 300, 200}));
 }
 
+// A host shows the view before placing it: the ring and its figures follow the view's width.
+TEST(CapitalPieChartView, TheChartFollowsTheViewsSizeWithItsFigures)
+{
+    FakeDataService service;
+    QWidget host;
+    host.resize(400, 400);
+    auto* view = new CapitalPieChartView(&host, &service);
+    view->setMarket("USHA");
+    view->setStockCode("600000");
+    host.show();
+    view->requestData();
+    service.injectRecords(Snapshot, {fullRecord("USHA600000")});
+
+    constexpr int PanelWidth = 260;
+    view->setGeometry(0, 0, PanelWidth, 350);
+
+    const ChartGraph* pieGraph = view->plotItem()->graphWithIdentifier("graph_pie");
+    const QRect ring = ChartPixelProbe(*pieGraph).widgetBoundsOfPixels([](const QColor& color) {
+        for (int slice = 0; slice < CapitalPieChart::SliceCount; ++slice)
+            if (color == CapitalPieChart::sliceColor(slice))
+                return true;
+        return false;
+    });
+    EXPECT_GT(ring.width(), PanelWidth * 3 / 4);
+    EXPECT_EQ(textOf(view->plotItem()->liurutAnnotation()), "流入700");
+    EXPECT_EQ(textOf(view->plotItem()->daValueAnnotation()), "+100");
+}
+
 TEST(CapitalPieChartView, ApplicationThemeLeavesTheLookUnchanged)
 {
     Chart chart;

@@ -1,7 +1,10 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股/GangGuRightTopViewController.h"
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
+#include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股/GangGuRightTopTableModel.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuPanKouContainerViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 #include "Platform/TableColumnIdentifier.h"
 
 #include "LiveQuoteSession.h"
@@ -13,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -344,4 +349,39 @@ TEST(GangGuRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPushes)
     ASSERT_TRUE(waitFor([&] { return panel.nowPriceTF()->text() == u"404.010↑"_s; }));
     panel.deleteOrder();
     ASSERT_TRUE(waitFor([&] { return live.server.quoteSubscriptions().isEmpty(); }));
+}
+
+// At the panel's width every caption and value of both tables shows whole: captions take what
+// their texts need and the values share the rest.
+TEST(GangGuRightTopViewController, EveryCellShowsWholeAtThePanelsWidth)
+{
+    HkFixture f;
+    f.allReplies(withFields(hkSnapshotFields(), {{3541450, 2.62889e11}}));
+    ASSERT_EQ(f.shown(HkTable::Quote, 0, 22).text, u"2628.89亿"_s);
+    f.panel.view()->show();
+    QCoreApplication::sendPostedEvents();
+    for (QTableView* table : {f.panel.quatoDataTable(), f.panel.financialDataTable()}) {
+        const int textMargins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                const QString text = table->model()->index(row, column).data().toString();
+                SCOPED_TRACE(text.toStdString());
+                EXPECT_LE(table->fontMetrics().horizontalAdvance(text) + textMargins, table->columnWidth(column));
+            }
+        }
+    }
+}
+
+// The HK page's right column: the ticks start right below the quote panel's last row.
+TEST(GangGuPanKouContainerViewController, TheTopSlotEndsWithTheHKQuotePanelsLastRow)
+{
+    HkFixture f;
+    GangGuPanKouContainerViewController holder;
+    holder.view()->resize(GangGuRightTopViewController::Width, 800);
+    placeViewInHost(f.panel, holder.rightTopView());
+    holder.view()->show();
+    QWidget* slot = holder.rightTopView();
+    QWidget* lastArea = f.panel.financialDataScrollView();
+    EXPECT_EQ(lastArea->mapTo(slot, QPoint(0, lastArea->height())).y(), slot->height());
+    EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
 }

@@ -2,7 +2,11 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/指数/IndexStockRightTopViewController.h"
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
+#include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/BlockPanKouContainerViewController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 
 #include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
@@ -12,6 +16,8 @@
 #include "WaitFor.h"
 #include "quote/FieldRecord.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -118,6 +124,28 @@ struct SectorFixture : FamilyPanelFixture<BlockStockRightTopViewContoller>
 
     RecordingBlockTopViewDelegate delegate;
 };
+
+// Whether the panel, shown at its width, draws each title field whole and apart from the next: a
+// field narrower than its text cuts its last glyph, which then reads as another digit.
+template <typename Panel>
+void expectWholeTitleFields(Panel& panel)
+{
+    panel.view()->show();
+    QCoreApplication::sendPostedEvents();
+    QWidget* head = panel.biaoTouView();
+    const QImage drawn = head->grab().toImage();
+    const QList<QLabel*> fields = {panel.nowPriceTF(), panel.zhangDieTF(), panel.zhangFuTF()};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(fields[i]->text().toStdString());
+        const QRect field = fields[i]->geometry();
+        EXPECT_LE(field.right(), head->width());
+        if (i + 1 < fields.size()) {
+            EXPECT_LT(field.right(), fields[i + 1]->geometry().left());
+        }
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            ASSERT_EQ(drawn.pixelColor(field.right(), y), PanKouColors::PanelFill) << "ink at the edge, row " << y;
+    }
+}
 
 const QString IndexProfitText =
     u"id=2&instance=20011&zipversion=3&codelist=1A0001&market=USHI&datatype=5,661,660"_s;
@@ -598,4 +626,38 @@ TEST(IndexStockRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPushe
     ASSERT_TRUE(waitFor([&] { return panel.nowPriceTF()->text() == u"3051.28↑"_s; }));
     panel.deleteOrder();
     ASSERT_TRUE(waitFor([&] { return server.quoteSubscriptions().isEmpty(); }));
+}
+
+// Five-figure levels with their arrows stand whole beside the change and its per cent.
+TEST(IndexStockRightTopViewController, TitleFieldsStandWholeAtThePanelsWidth)
+{
+    IndexFixture f;
+    f.snapshot(withFields(indexSnapshotFields(), {{6, 10400.0}, {10, 10493.81}}));
+    ASSERT_EQ(f.panel.nowPriceTF()->text(), u"10493.81↑"_s);
+    expectWholeTitleFields(f.panel);
+}
+
+TEST(BlockStockRightTopViewContoller, TitleFieldsStandWholeAtThePanelsWidth)
+{
+    SectorFixture f;
+    f.snapshot(withFields(sectorSnapshotFields(), {{6, 10400.0}, {10, 10306.19}}));
+    ASSERT_EQ(f.panel.nowPriceTF()->text(), u"10306.19↓"_s);
+    expectWholeTitleFields(f.panel);
+}
+
+// The sector page's right column: the statistics run into the button bar, and the members start
+// right below it.
+TEST(BlockPanKouContainerViewController, TheTopSlotEndsWithTheSectorPanelsButtonBar)
+{
+    SectorFixture f;
+    BlockPanKouContainerViewController holder;
+    holder.view()->resize(BlockStockRightTopViewContoller::Width, 800);
+    placeViewInHost(f.panel, holder.rightTopView());
+    holder.view()->show();
+    QWidget* slot = holder.rightTopView();
+    QWidget* statistics = f.panel.detailAreaView();
+    QWidget* bar = f.panel.functionAreaView();
+    EXPECT_EQ(statistics->mapTo(slot, QPoint(0, statistics->height())).y(), bar->mapTo(slot, QPoint()).y());
+    EXPECT_EQ(bar->mapTo(slot, QPoint(0, bar->height())).y(), slot->height());
+    EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
 }

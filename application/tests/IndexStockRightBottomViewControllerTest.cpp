@@ -1,6 +1,7 @@
 #include "GUI_Layer/ViewController/IndexStockRightBottomViewController.h"
 
 #include "GUI_Layer/AppKit/AppKitSubClass/QVBaseTableView.h"
+#include "GUI_Layer/ViewController/个股控制器/盘口数据/指数/IndexStockRightTopViewController.h"
 
 #include "Public/AppNotifications.h"
 
@@ -8,7 +9,10 @@
 #include "QuoteListFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +147,14 @@ TEST(IndexStockRightBottomViewController, APushForTheSameCodeInAnotherMarketLeav
     f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, {{48, 7.0}})});
     ASSERT_NE(f.list.page().value(0).get(48), nullptr);
     EXPECT_EQ(f.list.page().value(0).get(48)->toDouble(), 7.0);
+}
+
+// In the right column, beside its vertical scroll bar, every column shows whole.
+TEST(IndexStockRightBottomViewController, ItsColumnsFitTheRightColumnBesideTheScrollBar)
+{
+    ShownFixture f;
+    f.list.view()->resize(IndexStockRightTopViewController::Width, f.list.view()->height());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(f.table()->verticalScrollBar()->isVisible());
+    EXPECT_LE(f.table()->horizontalHeader()->length(), f.table()->viewport()->width());
 }

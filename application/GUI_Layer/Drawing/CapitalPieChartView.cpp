@@ -11,6 +11,7 @@
 #include "Public/QVTools.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 namespace {
 
@@ -167,13 +168,18 @@ void CapitalPieChartView::resetPlotItem(std::unique_ptr<CapitalPieChart> plotIte
 void CapitalPieChartView::installPlotItem()
 {
     resetPlotItem(std::make_unique<CapitalPieChart>());
+    applyCurrentTheme();
+    m_viewModel = std::make_unique<CapitalPieViewModel>();
+    addMyTrackingArea();
+}
+
+void CapitalPieChartView::applyCurrentTheme()
+{
     const quint64 theme = QVThemeManager::currentThemeType();
     if (theme == QVThemeManager::White)
         resetThemeToWhite();
     else if (theme == QVThemeManager::Black)
         resetThemeToBlack();
-    m_viewModel = std::make_unique<CapitalPieViewModel>();
-    addMyTrackingArea();
 }
 
 // The chart surfaces take the pointer before this view sees it: their moves come here
@@ -205,6 +211,17 @@ void CapitalPieChartView::showEvent(QShowEvent* event)
     QVBaseView::showEvent(event);
     if (!m_plotItem)
         installPlotItem();
+}
+
+void CapitalPieChartView::resizeEvent(QResizeEvent* event)
+{
+    QVBaseView::resizeEvent(event);
+    if (!m_plotItem || event->size() == event->oldSize())
+        return;
+    m_plotItem->renderInView(this, currentTheme(), true);
+    applyCurrentTheme();
+    addMyTrackingArea();
+    redraw();
 }
 
 bool CapitalPieChartView::eventFilter(QObject* watched, QEvent* event)

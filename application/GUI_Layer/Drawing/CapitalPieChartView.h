@@ -24,7 +24,8 @@ class PCDBFileDataModel;
 // when the chart is left. The snapshot always goes under one fixed instance; pushes arrive
 // under the push request's id. Replies and pushes are taken only for the whole stock key
 // (market and code); codes and markets that could not stand in a request send nothing.
-// The drawing item, the theme and an empty view model come when the view is first shown.
+// The drawing item, the theme and an empty view model come when the view is first shown;
+// the item is rendered again, with the figures it shows, whenever the view's size changes.
 // Destroying the view takes it off the data service and sends nothing. Main thread only.
 class CapitalPieChartView : public QVBaseView, public ReceiveDispatchData
 {
@@ -62,6 +63,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The item lays its areas out at render time: a new size renders it again.
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -71,6 +74,7 @@ private:
     void write(const QString& text, long instance);
     void redraw();
     void installPlotItem();
+    void applyCurrentTheme();
     void addMyTrackingArea();
 
     MacDataService* m_dataService;

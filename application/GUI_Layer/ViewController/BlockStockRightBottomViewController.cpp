@@ -70,6 +70,8 @@ QWidget* BlockStockRightBottomViewController::layout(QVBaseTableViewController& 
     panel.m_capitalScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel.m_capitalScrollView->hide();
     panel.m_viewForCapital = new QVBaseView;
+    // The pie stands at the container's top; below it the container continues the chart's white.
+    panel.m_viewForCapital->setBackgroundColor(Qt::white);
     panel.m_capitalScrollView->setWidget(panel.m_viewForCapital);
     panel.m_capitalPieView = new CapitalPieChartView(panel.m_viewForCapital, panel.services().dataService);
 

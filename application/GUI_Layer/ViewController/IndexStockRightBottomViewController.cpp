@@ -9,8 +9,9 @@ namespace {
 
 QVQuoteListLayout::Columns IndexStockRightBottomViewController::columns()
 {
-    return {QVQuoteListLayout::column(55, u"名称"_s, 80), QVQuoteListLayout::column(int(ChangePercentId), u"涨幅%"_s, 64),
-            QVQuoteListLayout::column(48, u"涨速%"_s, 56), QVQuoteListLayout::column(int(ChangeId), u"涨跌"_s, 56)};
+    // Together with the vertical scroll bar within the right column's 260 points.
+    return {QVQuoteListLayout::column(55, u"名称"_s, 80), QVQuoteListLayout::column(int(ChangePercentId), u"涨幅%"_s, 60),
+            QVQuoteListLayout::column(48, u"涨速%"_s, 52), QVQuoteListLayout::column(int(ChangeId), u"涨跌"_s, 52)};
 }
 
 qint64 IndexStockRightBottomViewController::blockForMarket(const QString& market)

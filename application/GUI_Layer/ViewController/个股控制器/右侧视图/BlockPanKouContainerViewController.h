@@ -8,7 +8,9 @@ class BlockPanKouContainerViewController : public RightColumnHolderController
     Q_OBJECT
 
 public:
-    static constexpr int TopHeight = 330;
+    // As tall as the sector panel (head, statistics and button bar), so that the members start
+    // right below its buttons.
+    static constexpr int TopHeight = 185;
 
     using RightColumnHolderController::RightColumnHolderController;
 

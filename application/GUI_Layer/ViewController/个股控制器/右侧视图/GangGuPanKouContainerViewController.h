@@ -8,7 +8,9 @@ class GangGuPanKouContainerViewController : public RightColumnHolderController
     Q_OBJECT
 
 public:
-    static constexpr int TopHeight = 440;
+    // As tall as the HK quote panel (head, button bar, quote and financial tables), so that the
+    // ticks start right below its last row.
+    static constexpr int TopHeight = 270;
 
     using RightColumnHolderController::RightColumnHolderController;
 

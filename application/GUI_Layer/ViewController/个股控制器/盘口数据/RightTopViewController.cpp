@@ -3,6 +3,7 @@
 #include "PanKouColors.h"
 #include "RightTopPanelModel.h"
 
+#include "GUI_Layer/AppKit/FittedTextLabel.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
 #include "Platform/BundleImage.h"
@@ -40,6 +41,24 @@ QKeySequence commandKey(Qt::Key key)
     return QKeySequence(QKeyCombination(KeyCodeTable::qtModifiers(KeyCodeTable::CommandFlag), key));
 }
 
+
+QLabel* styledTextField(QLabel* label, int pointSize, bool bold)
+{
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
+    label->setPalette(palette);
+    return label;
+}
+
+// A title field: a long figure shrinks or ends in an ellipsis rather than be cut.
+QLabel* makeTitleField(QWidget* parent, int pointSize, bool bold = false)
+{
+    return styledTextField(new FittedTextLabel(parent), pointSize, bold);
+}
 
 QVButton* plainButton(QWidget* parent, const QSize& size)
 {
@@ -201,9 +220,9 @@ RightTopViewController::HeadFields RightTopViewController::makeHead(QWidget* par
     identity->addStretch();
     auto* prices = new QHBoxLayout;
     prices->setSpacing(priceGap);
-    head.price = makeTextField(head.view, 14, true);
-    head.change = makeTextField(head.view, 12);
-    head.changePercent = makeTextField(head.view, 12);
+    head.price = makeTitleField(head.view, 14, true);
+    head.change = makeTitleField(head.view, 12);
+    head.changePercent = makeTitleField(head.view, 12);
     prices->addWidget(head.price);
     prices->addWidget(head.change);
     prices->addWidget(head.changePercent);
@@ -229,15 +248,7 @@ QVBaseView* RightTopViewController::makeButtonBar(QWidget* parent, bool withForu
 
 QLabel* RightTopViewController::makeTextField(QWidget* parent, int pointSize, bool bold)
 {
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QVTools::neutralColor());
-    label->setPalette(palette);
-    return label;
+    return styledTextField(new QLabel(parent), pointSize, bold);
 }
 
 QVBaseView* RightTopViewController::makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio,

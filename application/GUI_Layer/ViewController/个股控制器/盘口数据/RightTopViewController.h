@@ -95,7 +95,8 @@ public:
         QLabel* changePercent;
     };
     // The head strip: name and code (8 apart) over price, change and change per cent
-    // (`priceGap` apart), which become the title fields.
+    // (`priceGap` apart), which become the title fields; a title field too narrow for its figure
+    // shrinks it, then ends it in an ellipsis, rather than cut it.
     HeadFields makeHead(QWidget* parent, int priceGap = 12);
     // The bar of the self-stock button and, when asked, the forum button.
     QVBaseView* makeButtonBar(QWidget* parent, bool withForumButton);

@@ -15,6 +15,8 @@ using Table = GangGuRightTopModel::Table;
 
 namespace {
 constexpr int Margin = 8;
+// Caption, value, caption, value.
+const QList<int> CaptionColumns = {0, 2};
 
 const bool Registered = [] {
     RightTopViewController::registerLayout(u"GangGuRightTopViewController"_s, &GangGuRightTopViewController::layout);
@@ -69,7 +71,7 @@ QScrollArea* GangGuRightTopViewController::buildTableArea(QWidget* parent, Table
     auto* box = new QVBoxLayout(area);
     box->setContentsMargins(Margin, 1, Margin, 2);
     auto* model = new GangGuRightTopTableModel(panelModel(), kind, this);
-    QTableView* table = makeQuoteTable(area, model, rowHeight);
+    QTableView* table = makeQuoteTable(area, model, rowHeight, CaptionColumns);
     box->addWidget(table);
     scroll->setWidget(area);
     scroll->setFixedHeight(table->height() + 3);
