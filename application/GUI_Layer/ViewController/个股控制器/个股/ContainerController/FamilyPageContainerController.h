@@ -150,7 +150,8 @@ public:
     void refreshAllModules() override;
     void actionForSelfStockUpdate() override;
     void deleteOrderForFK();
-    void deleteOrderForPanKou();
+    // Both panels of the right column; a family with another bottom panel adds it.
+    virtual void deleteOrderForPanKou();
     void deleteOrderForGuLianBaoJiao();
     void deleteOrderAGuVC();
     // Families whose panels take a new stock otherwise override it.

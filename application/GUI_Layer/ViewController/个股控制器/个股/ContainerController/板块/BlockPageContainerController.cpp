@@ -1,5 +1,6 @@
 #include "BlockPageContainerController.h"
 
+#include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/Drawing/CapitalPieChartView.h"
 #include "GUI_Layer/ViewController/BlockStockRightBottomViewController.h"
@@ -117,4 +118,15 @@ void BlockPageContainerController::deleteOrderBlockVC()
 {
     deleteOrderForFK();
     deleteOrderForPanKou();
+}
+
+// The bottom panel's member list subscribes for the sector shown: left running, it would take
+// pushes for a sector no longer on screen.
+void BlockPageContainerController::deleteOrderForPanKou()
+{
+    FamilyPageContainerController::deleteOrderForPanKou();
+    if (!m_bottomPanel)
+        return;
+    m_bottomPanel->deleteOrder();
+    dataService().removeObjectFromMapTable(m_bottomPanel.get());
 }

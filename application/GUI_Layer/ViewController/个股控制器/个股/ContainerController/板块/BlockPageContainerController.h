@@ -22,8 +22,8 @@ class RequestCodeListModule;
 // bottom panel for it; on any other market the bottom panel stays as it is.
 //
 // Contract: GUI thread only. Start-up (viewDidLoad) makes every child once; a page update moves
-// the charts and the top panel to the sector in the parameters; leaving the screen cancels the
-// charts' and the top panel's pushes.
+// the charts and the top panel to the sector in the parameters; a page update and leaving the
+// screen cancel the pushes of the charts and of both panels.
 class BlockPageContainerController : public FamilyPageContainerController, public BlockTopViewDidGetDataDelegate
 {
     Q_OBJECT
@@ -49,8 +49,9 @@ public:
 
     void viewDidLoad() override;
     void initAllView();
-    // Cancels the pushes of both charts and the top panel and takes them off the data service.
+    // Cancels the pushes of both charts and both panels and takes them off the data service.
     void deleteOrderBlockVC();
+    void deleteOrderForPanKou() override;
     // Only the top panel: the bottom panel waits for its report.
     void reloadDataForGeGuPanKou() override;
     // The top panel's report of the sector it shows (link code: market and code).
