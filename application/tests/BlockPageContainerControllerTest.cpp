@@ -111,8 +111,8 @@ TEST(BlockPageContainerController, APageUpdateRequestsTheTopPanelOnlyAndDisables
     p.show(u"880471"_s, u"URFI"_s);
     EXPECT_EQ(family_page::without(p.doubles.log, u"news "_s),
               QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s, u"kline remove"_s,
-                           u"top deleteOrder"_s, u"top remove"_s, u"top deleteOrder"_s, u"top remove"_s,
-                           u"top clearCacheDataAndReset"_s, u"top requestForStateData 880471 URFI"_s,
+                           u"top deleteOrder"_s, u"top remove"_s, u"? remove"_s, u"top deleteOrder"_s,
+                           u"top remove"_s, u"top clearCacheDataAndReset"_s, u"top requestForStateData 880471 URFI"_s,
                            u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"fenshi requestData 880471 URFI"_s,
                            u"top changeUpdateSelfStockButtonState"_s}));
     EXPECT_FALSE(p.doubles.top->updateSelfStockBtn()->isEnabled()) << "until the panel's own state";
@@ -160,8 +160,9 @@ TEST(BlockPageContainerController, LeavingTheScreenCancelsTheChartsAndBothPanels
     p.bottom().setOrderCodeMArray({QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}}});
     p.doubles.log.clear();
     p.container->deleteOrderBlockVC();
+    // "? remove": the real bottom panel taken off the data service.
     EXPECT_EQ(p.doubles.log, QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s,
-                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s}));
+                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s, u"? remove"_s}));
     EXPECT_TRUE(p.bottom().orderCodeMArray().isEmpty()) << "the members' pushes are cancelled";
     EXPECT_TRUE(p.service.removals().contains(&p.bottom())) << "and the panel is off the data service";
 }

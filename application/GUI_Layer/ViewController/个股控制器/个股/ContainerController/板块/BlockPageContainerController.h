@@ -39,16 +39,15 @@ public:
         MakeBottomPanel makeBottomPanel;
     };
 
-    explicit BlockPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    BlockPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit BlockPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                          NotificationCenter* center = nullptr);
     ~BlockPageContainerController() override;
 
     // The program's children: the real charts, header, bars, news list, the sector's holder and
     // top panel.
     static FamilyPageChildren programChildren();
 
-    void viewDidLoad() override;
-    void initAllView();
+    void initAllView() override;
     // Cancels the pushes of both charts and both panels and takes them off the data service.
     void deleteOrderBlockVC();
     void deleteOrderForPanKou() override;
@@ -63,7 +62,7 @@ public:
     RequestCodeListModule* requestCodeModule() const { return m_requestCodeModule.get(); }
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
+    FamilyPageContainerLayout::Menu layoutMenu() const override { return FamilyPageContainerLayout::Menu::ChartsOnly; }
     void viewDidDisappear() override;
     void placeRightColumnPanels() override;
     // The forum page as every family's, and the container as the panel's delegate.
@@ -79,7 +78,7 @@ protected:
     bool hidesNewsListRightView() const override { return true; }
 
 private:
-    Parts m_parts;
+    MakeBottomPanel m_makeBottomPanel;
     std::unique_ptr<BlockStockRightBottomViewController> m_bottomPanel;
     std::unique_ptr<RequestCodeListModule> m_requestCodeModule;
 };
