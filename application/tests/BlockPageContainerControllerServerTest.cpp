@@ -1,6 +1,6 @@
 #include "AGuTestLayout.h"
 #include "FamilyPageFixture.h"
-#include "LiveContainerParts.h"
+#include "LiveFamilyParts.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
@@ -31,24 +31,11 @@ TEST(BlockPageContainerController, ShowsASectorFromTheServerWithItsQuoteHeadAndT
         familyTestLayout(u"BlockPageContainerController"_s, FamilyPageContainerLayout::Menu::ChartsOnly),
         BlockPanKouContainerViewController::TopHeight);
     BlockPageContainerController::Parts parts = page.parts();
-    parts.services.dataService = &live.session.service;
-    parts.children.makeIntradayChart = [&live] { return live.parts.createFenshiGraphView(); };
-    parts.children.makeKLineChart = [&live] { return live.parts.createKlineGraphView(); };
+    live_family::chartsOnServer(parts, live);
     BlockStockRightTopViewContoller* top = nullptr;
-    parts.children.makeTopPanel = [&] {
-        auto panel = std::make_unique<BlockStockRightTopViewContoller>(
-            RightTopPanelModel::Services{&live.session.service, &live.session.pool, &live.session.center},
-            RightTopViewController::Services{.selfStock = &live.selfStock});
-        top = panel.get();
-        return panel;
-    };
+    parts.children.makeTopPanel = live_family::topPanelOnServer(live, top);
     parts.makeBottomPanel = [&live] {
-        return std::make_unique<BlockStockRightBottomViewController>(
-            QVTableServices{.dataService = &live.session.service,
-                            .pool = &live.session.pool,
-                            .timers = &live.session.link.timers,
-                            .notifications = &live.session.center,
-                            .selfStocks = &live.selfStock});
+        return std::make_unique<BlockStockRightBottomViewController>(live_family::listServices(live));
     };
     BlockPageContainerController container(std::move(parts), nullptr, &live.session.center);
     container.view()->show();

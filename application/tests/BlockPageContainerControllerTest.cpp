@@ -111,8 +111,8 @@ TEST(BlockPageContainerController, APageUpdateRequestsTheTopPanelOnlyAndDisables
     p.show(u"880471"_s, u"URFI"_s);
     EXPECT_EQ(family_page::without(p.doubles.log, u"news "_s),
               QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s, u"kline remove"_s,
-                           u"top deleteOrder"_s, u"top remove"_s, u"top deleteOrder"_s, u"top remove"_s,
-                           u"top clearCacheDataAndReset"_s, u"top requestForStateData 880471 URFI"_s,
+                           u"top deleteOrder"_s, u"top remove"_s, u"? remove"_s, u"top deleteOrder"_s,
+                           u"top remove"_s, u"top clearCacheDataAndReset"_s, u"top requestForStateData 880471 URFI"_s,
                            u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"fenshi requestData 880471 URFI"_s,
                            u"top changeUpdateSelfStockButtonState"_s}));
     EXPECT_FALSE(p.doubles.top->updateSelfStockBtn()->isEnabled()) << "until the panel's own state";
@@ -151,12 +151,29 @@ TEST(BlockPageContainerController, BothThemesReachTheChartsOnly)
         5, {u"fenshi"_s, u"kline"_s});
 }
 
-TEST(BlockPageContainerController, LeavingTheScreenCancelsTheChartsAndTheTopPanel)
+// The bottom panel subscribed to the members of the sector shown.
+TEST(BlockPageContainerController, LeavingTheScreenCancelsTheChartsAndBothPanels)
 {
     SectorPage p;
     p.show(u"880471"_s, u"URFI"_s);
+    p.container->getBlockTopViewDataWithLinkCode(u"URFI880471"_s, u"银行"_s);
+    p.bottom().setOrderCodeMArray({QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}}});
     p.doubles.log.clear();
     p.container->deleteOrderBlockVC();
+    // "? remove": the real bottom panel taken off the data service.
     EXPECT_EQ(p.doubles.log, QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s,
-                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s}));
+                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s, u"? remove"_s}));
+    EXPECT_TRUE(p.bottom().orderCodeMArray().isEmpty()) << "the members' pushes are cancelled";
+    EXPECT_TRUE(p.service.removals().contains(&p.bottom())) << "and the panel is off the data service";
+}
+
+TEST(BlockPageContainerController, APageUpdateCancelsTheBottomPanelsPushesOfTheSectorBefore)
+{
+    SectorPage p;
+    p.show(u"880471"_s, u"URFI"_s);
+    p.container->getBlockTopViewDataWithLinkCode(u"URFI880471"_s, u"银行"_s);
+    p.bottom().setOrderCodeMArray({QVariantMap{{u"StockCode"_s, u"600000"_s}, {u"Market"_s, u"USHA"_s}}});
+    p.show(u"1A0001"_s, u"USHI"_s);
+    EXPECT_TRUE(p.bottom().orderCodeMArray().isEmpty());
+    EXPECT_TRUE(p.service.removals().contains(&p.bottom()));
 }

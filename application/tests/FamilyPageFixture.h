@@ -168,27 +168,27 @@ struct FamilyPage
     QStringList startLog;
 };
 
-// The calls of a page update of the stock ("600000 USHA") up to the chart of the mode: both
-// charts and both panels cancelled and taken off the data service, then the panels restarted.
+// Both charts, then both panels, cancelled and taken off the data service.
+inline QStringList cancelCalls()
+{
+    return {u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s, u"kline remove"_s,
+            u"top deleteOrder"_s,    u"top remove"_s,    u"ticks deleteOrder"_s,  u"ticks remove"_s};
+}
+
+// The calls of a page update of the stock ("600000 USHA") up to the chart of the mode: the
+// cancels, then the panels restarted.
 inline QStringList updateCalls(const QString& stock)
 {
-    return {u"fenshi deleteOrder"_s,
-            u"fenshi remove"_s,
-            u"kline deleteOrder"_s,
-            u"kline remove"_s,
-            u"top deleteOrder"_s,
-            u"top remove"_s,
-            u"ticks deleteOrder"_s,
-            u"ticks remove"_s,
-            u"top deleteOrder"_s,
-            u"top remove"_s,
-            u"top clearCacheDataAndReset"_s,
-            u"top requestForStateData "_s + stock,
-            u"ticks deleteOrder"_s,
-            u"ticks remove"_s,
-            u"ticks clearCacheDataAndReset"_s,
-            u"ticks requestForDealDetailData "_s + stock,
-            u"ticks order"_s};
+    return cancelCalls() +
+           QStringList{u"top deleteOrder"_s,
+                       u"top remove"_s,
+                       u"top clearCacheDataAndReset"_s,
+                       u"top requestForStateData "_s + stock,
+                       u"ticks deleteOrder"_s,
+                       u"ticks remove"_s,
+                       u"ticks clearCacheDataAndReset"_s,
+                       u"ticks requestForDealDetailData "_s + stock,
+                       u"ticks order"_s};
 }
 
 inline QStringList without(const QStringList& log, const QString& prefix)

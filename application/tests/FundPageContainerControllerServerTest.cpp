@@ -1,6 +1,6 @@
 #include "FamilyPageFixture.h"
 #include "FundTestLayout.h"
-#include "LiveContainerParts.h"
+#include "LiveFamilyParts.h"
 #include "WaitFor.h"
 
 #include "Deep_Layer/QuoteInstanceIds.h"
@@ -21,10 +21,8 @@ TEST(FundPageContainerController, ChartsAFundFromTheServerInTheIntradayThenTheDa
     ASSERT_TRUE(live.session.listening);
     family_page::FamilyPage<FundPageContainerController> page(fundTestLayout(), RightCustomViewController::TopHeight);
     FundPageContainerController::Parts parts = page.parts();
-    parts.services.dataService = &live.session.service;
-    parts.children.makeIntradayChart = [&live] { return live.parts.createFenshiGraphView(); };
     KlineGraphView* kline = nullptr;
-    parts.children.makeKLineChart = [&live, &kline] { return kline = live.parts.createKlineGraphView(); };
+    live_family::chartsOnServer(parts, live, nullptr, &kline);
     FundPageContainerController container(std::move(parts), nullptr, &live.session.center);
     container.view()->show();
     container.setParams(QVariantMap{{u"StockCode"_s, u"510050"_s}, {u"Market"_s, u"USHJ"_s}});

@@ -1,6 +1,6 @@
 #include "FamilyPageFixture.h"
 #include "FundTestLayout.h"
-#include "LiveContainerParts.h"
+#include "LiveFamilyParts.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
@@ -26,20 +26,12 @@ TEST(GangGuPageContainerController, ShowsAnHKStockFromTheServerInTheIntradayThen
     family_page::FamilyPage<GangGuPageContainerController> page(fundTestLayout(),
                                                                GangGuPanKouContainerViewController::TopHeight);
     GangGuPageContainerController::Parts parts = page.parts();
-    parts.services.dataService = &live.session.service;
     FenshiGraphView* fenshi = nullptr;
-    parts.children.makeIntradayChart = [&live, &fenshi] { return fenshi = live.parts.createFenshiGraphView(); };
     KlineGraphView* kline = nullptr;
-    parts.children.makeKLineChart = [&live, &kline] { return kline = live.parts.createKlineGraphView(); };
+    live_family::chartsOnServer(parts, live, &fenshi, &kline);
     parts.children.makeHolder = [] { return std::make_unique<GangGuPanKouContainerViewController>(); };
     GangGuRightTopViewController* top = nullptr;
-    parts.children.makeTopPanel = [&] {
-        auto panel = std::make_unique<GangGuRightTopViewController>(
-            RightTopPanelModel::Services{&live.session.service, &live.session.pool, &live.session.center},
-            RightTopViewController::Services{.selfStock = &live.selfStock});
-        top = panel.get();
-        return panel;
-    };
+    parts.children.makeTopPanel = live_family::topPanelOnServer(live, top);
     GangGuRightBottomViewController* ticks = nullptr;
     parts.children.makeTickList = [&] {
         auto list = std::make_unique<GangGuRightBottomViewController>(&live.session.service);

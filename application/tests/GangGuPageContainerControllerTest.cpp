@@ -100,27 +100,20 @@ TEST(GangGuPageContainerController, APageUpdateResetsNoPanelAndPointsTheTickList
 {
     GangGuPage p;
     p.show(u"00700"_s, u"UHKM"_s);
-    const QStringList expected{u"fenshi deleteOrder"_s,
-                               u"fenshi remove"_s,
-                               u"kline deleteOrder"_s,
-                               u"kline remove"_s,
-                               u"top deleteOrder"_s,
-                               u"top remove"_s,
-                               u"ticks deleteOrder"_s,
-                               u"ticks remove"_s,
-                               u"top deleteOrder"_s,
-                               u"top remove"_s,
-                               u"top requestForStateData 00700 UHKM"_s,
-                               u"ticks deleteOrder"_s,
-                               u"ticks setStockCode 00700"_s,
-                               u"ticks setMarket UHKM"_s,
-                               u"ticks remove"_s,
-                               u"ticks requestForDealDetailData 00700 UHKM"_s,
-                               u"ticks order"_s,
-                               u"fenshi deleteOrder"_s,
-                               u"fenshi remove"_s,
-                               u"fenshi requestData 00700 UHKM"_s,
-                               u"top changeUpdateSelfStockButtonState"_s};
+    const QStringList expected = family_page::cancelCalls() +
+                                 QStringList{u"top deleteOrder"_s,
+                                             u"top remove"_s,
+                                             u"top requestForStateData 00700 UHKM"_s,
+                                             u"ticks deleteOrder"_s,
+                                             u"ticks setStockCode 00700"_s,
+                                             u"ticks setMarket UHKM"_s,
+                                             u"ticks remove"_s,
+                                             u"ticks requestForDealDetailData 00700 UHKM"_s,
+                                             u"ticks order"_s,
+                                             u"fenshi deleteOrder"_s,
+                                             u"fenshi remove"_s,
+                                             u"fenshi requestData 00700 UHKM"_s,
+                                             u"top changeUpdateSelfStockButtonState"_s};
     EXPECT_EQ(family_page::without(p.doubles.log, u"news "_s), expected);
     EXPECT_TRUE(p.doubles.top->updateSelfStockBtn()->isEnabled());
 }
@@ -255,9 +248,7 @@ TEST(GangGuPageContainerController, LeavingTheScreenCancelsAndUnregistersBothCha
 {
     TencentPage p;
     p.container->view()->hide();
-    EXPECT_EQ(p.doubles.log, QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s,
-                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s,
-                                          u"ticks deleteOrder"_s, u"ticks remove"_s}));
+    EXPECT_EQ(p.doubles.log, family_page::cancelCalls());
 }
 
 #include "GangGuPageContainerControllerTest.moc"

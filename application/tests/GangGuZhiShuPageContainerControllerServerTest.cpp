@@ -1,6 +1,6 @@
 #include "FamilyPageFixture.h"
 #include "GangGuZhiShuTestLayout.h"
-#include "LiveContainerParts.h"
+#include "LiveFamilyParts.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
@@ -39,25 +39,13 @@ TEST(GangGuZhiShuPageContainerController, ShowsIndicesFromTheServerBesideAMajorI
     live.session.server.setListMembers(u"D385"_s, {u"UHKIHSI"_s, u"UHKIHSCEI"_s, u"UFIIDJI"_s});
     family_page::FamilyPage<GangGuZhiShuPageContainerController> page(gangGuZhiShuTestLayout(),
                                                                       GangGuZhiShuPanKouContainerController::TopHeight);
-    const QVTableServices lists{.dataService = &live.session.service,
-                                .pool = &live.session.pool,
-                                .timers = &live.session.link.timers,
-                                .notifications = &live.session.center,
-                                .selfStocks = &live.selfStock};
+    const QVTableServices lists = live_family::listServices(live);
     GangGuZhiShuPageContainerController::Parts parts = page.parts();
-    parts.services.dataService = &live.session.service;
-    parts.children.makeIntradayChart = [&live] { return live.parts.createFenshiGraphView(); };
     KlineGraphView* kline = nullptr;
-    parts.children.makeKLineChart = [&live, &kline] { return kline = live.parts.createKlineGraphView(); };
+    live_family::chartsOnServer(parts, live, nullptr, &kline);
     parts.children.makeHolder = [] { return std::make_unique<GangGuZhiShuPanKouContainerController>(); };
     GangGuZhiShuRightTopViewController* top = nullptr;
-    parts.children.makeTopPanel = [&] {
-        auto panel = std::make_unique<GangGuZhiShuRightTopViewController>(
-            RightTopPanelModel::Services{&live.session.service, &live.session.pool, &live.session.center},
-            RightTopViewController::Services{.selfStock = &live.selfStock});
-        top = panel.get();
-        return panel;
-    };
+    parts.children.makeTopPanel = live_family::topPanelOnServer(live, top);
     parts.makeMajorIndexList = [&lists] { return std::make_unique<GangGuZhiShuRightBottomViewController>(lists); };
     GangGuZhiShuPageContainerController container(std::move(parts), nullptr, &live.session.center);
     container.view()->show();

@@ -50,11 +50,6 @@ struct FuturesPage : family_page::FamilyPage<GuZhiQiHuoPageContainerController>
     }
 };
 
-// Both charts, then both panels, cancelled and taken off the data service.
-QStringList cancellations()
-{
-    return family_page::updateCalls(QString()).mid(0, 8);
-}
 
 // The cycle menu's row of a cycle.
 void chooseCycle(GuZhiQiHuoPageContainerController& container, quint64 cycle)
@@ -170,7 +165,7 @@ TEST(GuZhiQiHuoPageContainerController, AContractSwitchResetsThePanelsBeforeThei
         p.press(c.mode);
         p.doubles.log.clear();
         p.show(u"IH2412"_s, u"UIFF"_s);
-        QStringList expected = cancellations();
+        QStringList expected = family_page::cancelCalls();
         expected << QStringList{u"top deleteOrder"_s,
                                 u"top remove"_s,
                                 u"top clearCacheDataAndReset"_s,
@@ -217,7 +212,7 @@ TEST(GuZhiQiHuoPageContainerController, LeavingTheScreenCancelsAndUnregistersBot
     p.show(u"IF2412"_s, u"UIFF"_s);
     p.doubles.log.clear();
     p.container->view()->hide();
-    EXPECT_EQ(p.doubles.log, cancellations());
+    EXPECT_EQ(p.doubles.log, family_page::cancelCalls());
 }
 
 // ---- Cycles

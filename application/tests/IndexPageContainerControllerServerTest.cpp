@@ -1,6 +1,6 @@
 #include "AGuTestLayout.h"
 #include "FamilyPageFixture.h"
-#include "LiveContainerParts.h"
+#include "LiveFamilyParts.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
@@ -32,24 +32,11 @@ TEST(IndexPageContainerController, ShowsAnIndexFromTheServerWithItsQuoteHeadAndC
         familyTestLayout(u"IndexPageContainerController"_s, FamilyPageContainerLayout::Menu::Charts),
         RightCustomViewController::TopHeight);
     IndexPageContainerController::Parts parts = page.parts();
-    parts.services.dataService = &live.session.service;
-    parts.children.makeIntradayChart = [&live] { return live.parts.createFenshiGraphView(); };
-    parts.children.makeKLineChart = [&live] { return live.parts.createKlineGraphView(); };
+    live_family::chartsOnServer(parts, live);
     IndexStockRightTopViewController* top = nullptr;
-    parts.children.makeTopPanel = [&] {
-        auto panel = std::make_unique<IndexStockRightTopViewController>(
-            RightTopPanelModel::Services{&live.session.service, &live.session.pool, &live.session.center},
-            RightTopViewController::Services{.selfStock = &live.selfStock});
-        top = panel.get();
-        return panel;
-    };
+    parts.children.makeTopPanel = live_family::topPanelOnServer(live, top);
     parts.makeConstituents = [&live] {
-        return std::make_unique<IndexStockRightBottomViewController>(
-            QVTableServices{.dataService = &live.session.service,
-                            .pool = &live.session.pool,
-                            .timers = &live.session.link.timers,
-                            .notifications = &live.session.center,
-                            .selfStocks = &live.selfStock});
+        return std::make_unique<IndexStockRightBottomViewController>(live_family::listServices(live));
     };
     IndexPageContainerController container(std::move(parts), nullptr, &live.session.center);
     container.view()->show();

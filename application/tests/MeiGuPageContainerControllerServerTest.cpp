@@ -1,6 +1,6 @@
 #include "FamilyPageFixture.h"
 #include "FundTestLayout.h"
-#include "LiveContainerParts.h"
+#include "LiveFamilyParts.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
@@ -26,19 +26,11 @@ TEST(MeiGuPageContainerController, ShowsAUSStockFromTheServerInTheIntradayThenTh
     family_page::FamilyPage<MeiGuPageContainerController> page(fundTestLayout(),
                                                                MeiGuPanKouContainerController::TopHeight);
     MeiGuPageContainerController::Parts parts = page.parts();
-    parts.services.dataService = &live.session.service;
-    parts.children.makeIntradayChart = [&live] { return live.parts.createFenshiGraphView(); };
     KlineGraphView* kline = nullptr;
-    parts.children.makeKLineChart = [&live, &kline] { return kline = live.parts.createKlineGraphView(); };
+    live_family::chartsOnServer(parts, live, nullptr, &kline);
     parts.children.makeHolder = [] { return std::make_unique<MeiGuPanKouContainerController>(); };
     MeiGuRightTopViewController* top = nullptr;
-    parts.children.makeTopPanel = [&] {
-        auto panel = std::make_unique<MeiGuRightTopViewController>(
-            RightTopPanelModel::Services{&live.session.service, &live.session.pool, &live.session.center},
-            RightTopViewController::Services{.selfStock = &live.selfStock});
-        top = panel.get();
-        return panel;
-    };
+    parts.children.makeTopPanel = live_family::topPanelOnServer(live, top);
     MeiGuRightBottomViewController* ticks = nullptr;
     parts.children.makeTickList = [&] {
         auto list = std::make_unique<MeiGuRightBottomViewController>(&live.session.service);

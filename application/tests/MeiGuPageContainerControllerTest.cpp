@@ -473,9 +473,7 @@ TEST(MeiGuPageContainerController, LeavingTheScreenCancelsAndUnregistersBothChar
 {
     ApplePage p;
     p.container->view()->hide();
-    EXPECT_EQ(p.doubles.log, QStringList({u"fenshi deleteOrder"_s, u"fenshi remove"_s, u"kline deleteOrder"_s,
-                                          u"kline remove"_s, u"top deleteOrder"_s, u"top remove"_s,
-                                          u"ticks deleteOrder"_s, u"ticks remove"_s}));
+    EXPECT_EQ(p.doubles.log, family_page::cancelCalls());
 }
 
 TEST(MeiGuPageContainerController, TheProgramsRegistryMakesTheUSContainerWithTheUSPanels)

@@ -49,20 +49,48 @@ bool isShown(const ViewController* controller)
     return controller && controller->isViewLoaded() && !const_cast<ViewController*>(controller)->view()->isHidden();
 }
 
+FamilyPageChildren withoutChildren(FamilyPageChildren children,
+                                   std::initializer_list<FamilyPageContainerController::LackedChild> lacked)
+{
+    using Child = FamilyPageContainerController::LackedChild;
+    for (const Child child : lacked) {
+        switch (child) {
+        case Child::NewsList:
+            children.makeNewsList = {};
+            break;
+        case Child::RelatedQuotes:
+            children.makeRelatedQuotes = {};
+            break;
+        case Child::TickList:
+            children.makeTickList = {};
+            break;
+        case Child::WebView:
+            children.makeWebView = {};
+            break;
+        case Child::WebWindow:
+            children.makeWebWindow = {};
+            break;
+        }
+    }
+    return children;
+}
+
 } // namespace
 
 FamilyPageContainerController::FamilyPageContainerController(EnvironmentVariablesManager::Kind cycleKind,
-                                                             FamilyPageChildren children,
-                                                             const FamilyPageServices& services, QObject* parent,
-                                                             NotificationCenter* center)
+                                                             const FamilyPageParts& parts,
+                                                             FamilyPageChildren (*programChildren)(),
+                                                             std::initializer_list<LackedChild> lacked,
+                                                             QObject* parent, NotificationCenter* center)
     : QVPageBaseViewController(parent, center)
     , m_cycleKind(cycleKind)
-    , m_children(std::move(children))
-    , m_dataService(services.dataService ? services.dataService : &MacDataService::sharedInstance())
-    , m_cycles(services.cycles ? services.cycles : &EnvironmentVariablesManager::shareInstance())
-    , m_defaults(services.defaults ? services.defaults : &UserDefaults::standardUserDefaults())
-    , m_timers(services.timers ? services.timers : &TimerFactory::sharedInstance())
-    , m_endpoints(services.endpoints ? services.endpoints : &Endpoints::sharedInstance())
+    , m_children(withoutChildren(parts.children.makeHeader ? parts.children : programChildren(), lacked))
+    , m_layout(parts.layout)
+    , m_dataService(parts.services.dataService ? parts.services.dataService : &MacDataService::sharedInstance())
+    , m_cycles(parts.services.cycles ? parts.services.cycles : &EnvironmentVariablesManager::shareInstance())
+    , m_defaults(parts.services.defaults ? parts.services.defaults : &UserDefaults::standardUserDefaults())
+    , m_timers(parts.services.timers ? parts.services.timers : &TimerFactory::sharedInstance())
+    , m_endpoints(parts.services.endpoints ? parts.services.endpoints : &Endpoints::sharedInstance())
 {
 }
 
@@ -105,6 +133,23 @@ void FamilyPageContainerController::storeCycle(quint64 cycle)
 QWidget* FamilyPageContainerController::loadView()
 {
     return buildLayout(m_outlets);
+}
+
+// Each family's layout resource is named after its class.
+QWidget* FamilyPageContainerController::buildLayout(FamilyPageOutlets& outlets)
+{
+    if (m_layout)
+        return m_layout(outlets);
+    return FamilyPageContainerLayout::build(QString::fromLatin1(metaObject()->className()), layoutGeometry(),
+                                            layoutMenu(), outlets);
+}
+
+void FamilyPageContainerController::viewDidLoad()
+{
+    QVPageBaseViewController::viewDidLoad();
+    initSelfObjects();
+    setErJiMenuState();
+    initAllView();
 }
 
 const FamilyPageOutlets& FamilyPageContainerController::outlets()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FamilyMenuOutlets.h"
+#include "FamilyPageContainerLayout.h"
 #include "PageContainerCompanyProfile.h"
 #include "PageContainerExRights.h"
 #include "PageContainerGestures.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class EmbeddedWebView;
@@ -134,7 +136,22 @@ class FamilyPageContainerController : public QVPageBaseViewController,
 public:
     static constexpr const char* ImageNameProperty = "imageName";
 
+    // The children a family has none of, whatever its parts offer.
+    enum class LackedChild
+    {
+        NewsList,
+        RelatedQuotes,
+        TickList,
+        WebView,
+        WebWindow,
+    };
+
     ~FamilyPageContainerController() override;
+
+    // The panes' styles, the menu, then the family's children.
+    void viewDidLoad() override;
+    // Makes the family's children, each once, and enters the intraday mode.
+    virtual void initAllView() = 0;
 
     // Toggle faces: the image shown and its name kept beside it, which the rules compare.
     static void setToggleImage(QAbstractButton* button, const QString& imageName, const QString& toolTip);
@@ -150,7 +167,8 @@ public:
     void refreshAllModules() override;
     void actionForSelfStockUpdate() override;
     void deleteOrderForFK();
-    void deleteOrderForPanKou();
+    // Both panels of the right column; a family with another bottom panel adds it.
+    virtual void deleteOrderForPanKou();
     void deleteOrderForGuLianBaoJiao();
     void deleteOrderAGuVC();
     // Families whose panels take a new stock otherwise override it.
@@ -294,19 +312,24 @@ public:
     // The program's children every family has; a family adds its panels and related quotes.
     static FamilyPageChildren familyProgramChildren();
     // Toggle faces, borders and colours of the panes, and rightDeltaX from the column's slot.
-    void initSelfObjects();
+    virtual void initSelfObjects();
     // The top panel's forum button: the stock shown at the click, in the forum window.
     void openForumPage();
     // Made at the first forum page.
     WebWindow* forumWindow() const;
 
 protected:
-    FamilyPageContainerController(EnvironmentVariablesManager::Kind cycleKind, FamilyPageChildren children,
-                                  const FamilyPageServices& services, QObject* parent, NotificationCenter* center);
+    // Parts without children take the family's program children.
+    FamilyPageContainerController(EnvironmentVariablesManager::Kind cycleKind, const FamilyPageParts& parts,
+                                  FamilyPageChildren (*programChildren)(), std::initializer_list<LackedChild> lacked,
+                                  QObject* parent, NotificationCenter* center);
 
-    // The family's layout resource: the view with its outlets filled in.
-    virtual QWidget* buildLayout(FamilyPageOutlets& outlets) = 0;
     QWidget* loadView() override;
+    // The parts' layout, else the family's layout resource under the class's name: the view with
+    // its outlets filled in.
+    virtual QWidget* buildLayout(FamilyPageOutlets& outlets);
+    virtual FamilyPageContainerLayout::Geometry layoutGeometry() const { return FamilyPageContainerLayout::standard(); }
+    virtual FamilyPageContainerLayout::Menu layoutMenu() const { return FamilyPageContainerLayout::Menu::Charts; }
 
     // Page-update steps a family fills in.
     virtual void changeViewStateToGeGu();
@@ -462,6 +485,7 @@ private:
 
     EnvironmentVariablesManager::Kind m_cycleKind;
     FamilyPageChildren m_children;
+    std::function<QWidget*(FamilyPageOutlets&)> m_layout;
     MacDataService* m_dataService;
     EnvironmentVariablesManager* m_cycles;
     FamilyPageOutlets m_outlets;

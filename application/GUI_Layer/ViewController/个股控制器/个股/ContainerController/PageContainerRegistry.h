@@ -20,11 +20,17 @@ public:
     // The containers of the program.
     static PageContainerRegistry& shared();
 
-    // The factory of a container class made from (parent, centre).
+    // The factory of a container class made from (parent, centre); a family container takes the
+    // program's parts first.
     template<typename Container>
     static Factory factoryOf()
     {
-        return [](QObject* parent, NotificationCenter* center) { return new Container(parent, center); };
+        return [](QObject* parent, NotificationCenter* center) -> ViewController* {
+            if constexpr (requires { typename Container::Parts; })
+                return new Container(typename Container::Parts{}, parent, center);
+            else
+                return new Container(parent, center);
+        };
     }
 
     // A second factory under one name replaces the first.

@@ -22,26 +22,21 @@ public:
 
     using Parts = FamilyPageParts;
 
-    explicit FundPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    FundPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit FundPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                         NotificationCenter* center = nullptr);
 
     // The program's children: the real charts, header, bars, news list and the fund's panels.
     static FamilyPageChildren programChildren();
 
-    void viewDidLoad() override;
-    void initAllView();
+    void initAllView() override;
     // Cancels the pushes of both charts and both panels and takes them off the data service.
     void deleteOrderFundVC();
     WebWindow* FundWebViewWC() const { return forumWindow(); }
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
     void changeViewStateToGeGu() override;
     double statisticsStep() const override { return StatisticsStep; }
     bool showsExRightsFor(int stockType) const override;
     bool hidesNewsListRightView() const override { return true; }
-
-private:
-    Parts m_parts;
 };

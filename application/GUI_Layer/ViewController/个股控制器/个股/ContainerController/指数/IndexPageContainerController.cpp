@@ -3,41 +3,23 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/ViewController/IndexStockRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/RequestCodeListModule.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/指数/IndexStockRightTopViewController.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
 const PageContainerRegistrar registrar{"IndexPageContainerController",
                                        PageContainerRegistry::factoryOf<IndexPageContainerController>()};
 
-// The index page has neither related quotes nor a tick list, whatever the children offer.
-FamilyPageChildren withoutQuotesAndTicks(FamilyPageChildren children)
-{
-    children.makeRelatedQuotes = {};
-    children.makeTickList = {};
-    return children;
-}
-
 } // namespace
 
-IndexPageContainerController::IndexPageContainerController(QObject* parent, NotificationCenter* center)
-    : IndexPageContainerController(Parts{}, parent, center)
-{
-}
-
 IndexPageContainerController::IndexPageContainerController(Parts parts, QObject* parent, NotificationCenter* center)
-    : FamilyPageContainerController(EnvironmentVariablesManager::Index,
-                                    withoutQuotesAndTicks(parts.children.makeHeader ? parts.children
-                                                                                    : programChildren()),
-                                    parts.services, parent, center)
-    , m_parts(std::move(parts))
+    : FamilyPageContainerController(EnvironmentVariablesManager::Index, parts, &programChildren,
+                                    {LackedChild::RelatedQuotes, LackedChild::TickList}, parent, center)
+    , m_makeConstituents(std::move(parts.makeConstituents))
 {
-    if (!m_parts.makeConstituents)
-        m_parts.makeConstituents = [] { return std::make_unique<IndexStockRightBottomViewController>(); };
+    if (!m_makeConstituents)
+        m_makeConstituents = [] { return std::make_unique<IndexStockRightBottomViewController>(); };
 }
 
 IndexPageContainerController::~IndexPageContainerController() = default;
@@ -49,23 +31,7 @@ FamilyPageChildren IndexPageContainerController::programChildren()
     return children;
 }
 
-QWidget* IndexPageContainerController::buildLayout(FamilyPageOutlets& outlets)
-{
-    if (m_parts.layout)
-        return m_parts.layout(outlets);
-    return FamilyPageContainerLayout::build(u"IndexPageContainerController"_s, FamilyPageContainerLayout::standard(),
-                                            FamilyPageContainerLayout::Menu::Charts, outlets);
-}
-
 // ---- Start-up
-
-void IndexPageContainerController::viewDidLoad()
-{
-    FamilyPageContainerController::viewDidLoad();
-    initSelfObjects();
-    setErJiMenuState();
-    initAllView();
-}
 
 void IndexPageContainerController::initAllView()
 {
@@ -74,7 +40,7 @@ void IndexPageContainerController::initAllView()
 
 void IndexPageContainerController::placeRightColumnPanels()
 {
-    FamilyPageContainerController::placeRightColumnPanels(m_constituents, m_parts.makeConstituents);
+    FamilyPageContainerController::placeRightColumnPanels(m_constituents, m_makeConstituents);
 }
 
 // ---- Page update and leaving the screen

@@ -33,16 +33,15 @@ public:
         MakeConstituents makeConstituents;
     };
 
-    explicit IndexPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    IndexPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit IndexPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                          NotificationCenter* center = nullptr);
     ~IndexPageContainerController() override;
 
     // The program's children: the real charts, header, bars, news list, holder and the index's
     // top panel.
     static FamilyPageChildren programChildren();
 
-    void viewDidLoad() override;
-    void initAllView();
+    void initAllView() override;
     // Cancels the pushes of both charts and the top panel and takes them off the data service.
     void deleteOrderIndexVC();
     // The top panel cleared and asked again; the constituents follow the market.
@@ -54,7 +53,6 @@ public:
     RequestCodeListModule* requestCodeModule() const { return m_requestCodeModule.get(); }
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
     void placeRightColumnPanels() override;
     bool startsWithEmptyStock() const override { return false; }
@@ -67,7 +65,7 @@ protected:
     bool enablesSelfStockButtonOnUpdate() const override { return false; }
 
 private:
-    Parts m_parts;
+    MakeConstituents m_makeConstituents;
     std::unique_ptr<IndexStockRightBottomViewController> m_constituents;
     std::unique_ptr<RequestCodeListModule> m_requestCodeModule;
 };

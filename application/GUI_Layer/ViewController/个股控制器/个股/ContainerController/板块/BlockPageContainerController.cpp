@@ -1,46 +1,30 @@
 #include "BlockPageContainerController.h"
 
+#include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/Drawing/CapitalPieChartView.h"
 #include "GUI_Layer/ViewController/BlockStockRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/RequestCodeListModule.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/BlockPanKouContainerViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/指数/BlockStockRightTopViewContoller.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
 const PageContainerRegistrar registrar{"BlockPageContainerController",
                                        PageContainerRegistry::factoryOf<BlockPageContainerController>()};
 
-// The sector page has no related quotes, no tick list and no web page, whatever the children
-// offer.
-FamilyPageChildren sectorPageChildren(FamilyPageChildren children)
-{
-    children.makeRelatedQuotes = {};
-    children.makeTickList = {};
-    children.makeWebView = {};
-    return children;
-}
-
 } // namespace
 
-BlockPageContainerController::BlockPageContainerController(QObject* parent, NotificationCenter* center)
-    : BlockPageContainerController(Parts{}, parent, center)
-{
-}
-
 BlockPageContainerController::BlockPageContainerController(Parts parts, QObject* parent, NotificationCenter* center)
-    : FamilyPageContainerController(EnvironmentVariablesManager::Block,
-                                    sectorPageChildren(parts.children.makeHeader ? parts.children : programChildren()),
-                                    parts.services, parent, center)
-    , m_parts(std::move(parts))
+    : FamilyPageContainerController(EnvironmentVariablesManager::Block, parts, &programChildren,
+                                    {LackedChild::RelatedQuotes, LackedChild::TickList,
+                                     LackedChild::WebView},
+                                    parent, center)
+    , m_makeBottomPanel(std::move(parts.makeBottomPanel))
 {
-    if (!m_parts.makeBottomPanel)
-        m_parts.makeBottomPanel = [] { return std::make_unique<BlockStockRightBottomViewController>(); };
+    if (!m_makeBottomPanel)
+        m_makeBottomPanel = [] { return std::make_unique<BlockStockRightBottomViewController>(); };
 }
 
 BlockPageContainerController::~BlockPageContainerController() = default;
@@ -53,23 +37,7 @@ FamilyPageChildren BlockPageContainerController::programChildren()
     return children;
 }
 
-QWidget* BlockPageContainerController::buildLayout(FamilyPageOutlets& outlets)
-{
-    if (m_parts.layout)
-        return m_parts.layout(outlets);
-    return FamilyPageContainerLayout::build(u"BlockPageContainerController"_s, FamilyPageContainerLayout::standard(),
-                                            FamilyPageContainerLayout::Menu::ChartsOnly, outlets);
-}
-
 // ---- Start-up
-
-void BlockPageContainerController::viewDidLoad()
-{
-    FamilyPageContainerController::viewDidLoad();
-    initSelfObjects();
-    setErJiMenuState();
-    initAllView();
-}
 
 void BlockPageContainerController::initAllView()
 {
@@ -78,7 +46,7 @@ void BlockPageContainerController::initAllView()
 
 void BlockPageContainerController::placeRightColumnPanels()
 {
-    FamilyPageContainerController::placeRightColumnPanels(m_bottomPanel, m_parts.makeBottomPanel);
+    FamilyPageContainerController::placeRightColumnPanels(m_bottomPanel, m_makeBottomPanel);
 }
 
 void BlockPageContainerController::connectTopPanel()
@@ -117,4 +85,15 @@ void BlockPageContainerController::deleteOrderBlockVC()
 {
     deleteOrderForFK();
     deleteOrderForPanKou();
+}
+
+// The bottom panel's member list subscribes for the sector shown: left running, it would take
+// pushes for a sector no longer on screen.
+void BlockPageContainerController::deleteOrderForPanKou()
+{
+    FamilyPageContainerController::deleteOrderForPanKou();
+    if (!m_bottomPanel)
+        return;
+    m_bottomPanel->deleteOrder();
+    dataService().removeObjectFromMapTable(m_bottomPanel.get());
 }

@@ -22,8 +22,8 @@ class RequestCodeListModule;
 // bottom panel for it; on any other market the bottom panel stays as it is.
 //
 // Contract: GUI thread only. Start-up (viewDidLoad) makes every child once; a page update moves
-// the charts and the top panel to the sector in the parameters; leaving the screen cancels the
-// charts' and the top panel's pushes.
+// the charts and the top panel to the sector in the parameters; a page update and leaving the
+// screen cancel the pushes of the charts and of both panels.
 class BlockPageContainerController : public FamilyPageContainerController, public BlockTopViewDidGetDataDelegate
 {
     Q_OBJECT
@@ -39,18 +39,18 @@ public:
         MakeBottomPanel makeBottomPanel;
     };
 
-    explicit BlockPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    BlockPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit BlockPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                          NotificationCenter* center = nullptr);
     ~BlockPageContainerController() override;
 
     // The program's children: the real charts, header, bars, news list, the sector's holder and
     // top panel.
     static FamilyPageChildren programChildren();
 
-    void viewDidLoad() override;
-    void initAllView();
-    // Cancels the pushes of both charts and the top panel and takes them off the data service.
+    void initAllView() override;
+    // Cancels the pushes of both charts and both panels and takes them off the data service.
     void deleteOrderBlockVC();
+    void deleteOrderForPanKou() override;
     // Only the top panel: the bottom panel waits for its report.
     void reloadDataForGeGuPanKou() override;
     // The top panel's report of the sector it shows (link code: market and code).
@@ -62,7 +62,7 @@ public:
     RequestCodeListModule* requestCodeModule() const { return m_requestCodeModule.get(); }
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
+    FamilyPageContainerLayout::Menu layoutMenu() const override { return FamilyPageContainerLayout::Menu::ChartsOnly; }
     void viewDidDisappear() override;
     void placeRightColumnPanels() override;
     // The forum page as every family's, and the container as the panel's delegate.
@@ -78,7 +78,7 @@ protected:
     bool hidesNewsListRightView() const override { return true; }
 
 private:
-    Parts m_parts;
+    MakeBottomPanel m_makeBottomPanel;
     std::unique_ptr<BlockStockRightBottomViewController> m_bottomPanel;
     std::unique_ptr<RequestCodeListModule> m_requestCodeModule;
 };

@@ -9,7 +9,6 @@
 #include "GUI_Layer/ViewController/GuanLianBaoJiaoViewController.h"
 #include "GUI_Layer/ViewController/RelativeNewsViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/ChartStateBarBlocks.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageChartHeader.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageIntradayChart.h"
@@ -38,8 +37,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QUrl>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -81,16 +78,9 @@ private:
 
 } // namespace
 
-AGuPageContainerController::AGuPageContainerController(QObject* parent, NotificationCenter* center)
-    : AGuPageContainerController(Parts{}, parent, center)
-{
-}
-
 AGuPageContainerController::AGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center)
-    : FamilyPageContainerController(EnvironmentVariablesManager::SingleStock,
-                                    parts.children.makeHeader ? parts.children : programChildren(), parts.services,
-                                    parent, center)
-    , m_parts(std::move(parts))
+    : FamilyPageContainerController(EnvironmentVariablesManager::SingleStock, parts, &programChildren,
+                                    {}, parent, center)
 {
 }
 
@@ -109,14 +99,6 @@ FamilyPageChildren AGuPageContainerController::programChildren()
     return children;
 }
 
-QWidget* AGuPageContainerController::buildLayout(FamilyPageOutlets& outlets)
-{
-    if (m_parts.layout)
-        return m_parts.layout(outlets);
-    return FamilyPageContainerLayout::build(u"AGuPageContainerController"_s, FamilyPageContainerLayout::standard(),
-                                            FamilyPageContainerLayout::Menu::ChartsAndDiagnosis, outlets);
-}
-
 // ---- Start-up
 
 // The web view comes with the first page (the web module loads then); its delegate is set as
@@ -124,9 +106,6 @@ QWidget* AGuPageContainerController::buildLayout(FamilyPageOutlets& outlets)
 void AGuPageContainerController::viewDidLoad()
 {
     FamilyPageContainerController::viewDidLoad();
-    initSelfObjects();
-    setErJiMenuState();
-    initAllView();
     installF9Monitor();
 }
 

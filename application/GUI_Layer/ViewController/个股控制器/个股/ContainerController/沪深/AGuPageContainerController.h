@@ -21,28 +21,30 @@ public:
 
     using Parts = FamilyPageParts;
 
-    explicit AGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    AGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit AGuPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                        NotificationCenter* center = nullptr);
     ~AGuPageContainerController() override;
 
     // The program's children: the real charts, header, bars, lists and panels.
     static FamilyPageChildren programChildren();
 
     void viewDidLoad() override;
-    void initAllView();
+    void initAllView() override;
 
     WebWindow* aGuWebViewWC() const { return forumWindow(); }
     // The F9 monitor, an event filter on the application object; it goes with the container.
     QObject* f9Event() const { return m_f9Event; }
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
+    FamilyPageContainerLayout::Menu layoutMenu() const override
+    {
+        return FamilyPageContainerLayout::Menu::ChartsAndDiagnosis;
+    }
     void viewDidDisappear() override;
     void changeViewStateToGeGu() override;
 
 private:
     void installF9Monitor();
 
-    Parts m_parts;
     QObject* m_f9Event = nullptr;
 };

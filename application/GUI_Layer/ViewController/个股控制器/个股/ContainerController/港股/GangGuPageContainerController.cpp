@@ -1,6 +1,5 @@
 #include "GangGuPageContainerController.h"
 
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuPanKouContainerViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/港股/GangGuRightBottomViewController.h"
@@ -9,34 +8,16 @@
 
 #include <QWidget>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 const PageContainerRegistrar registrar{"GangGuPageContainerController",
                                        PageContainerRegistry::factoryOf<GangGuPageContainerController>()};
 
-// The HK page has neither related quotes nor a forum window, whatever the children offer.
-FamilyPageChildren hongKongPageChildren(FamilyPageChildren children)
-{
-    children.makeRelatedQuotes = {};
-    children.makeWebWindow = {};
-    return children;
-}
-
 } // namespace
 
-GangGuPageContainerController::GangGuPageContainerController(QObject* parent, NotificationCenter* center)
-    : GangGuPageContainerController(Parts{}, parent, center)
-{
-}
-
 GangGuPageContainerController::GangGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center)
-    : FamilyPageContainerController(EnvironmentVariablesManager::HongKongSingleStock,
-                                    hongKongPageChildren(parts.children.makeHeader ? parts.children
-                                                                                   : programChildren()),
-                                    parts.services, parent, center)
-    , m_parts(std::move(parts))
+    : FamilyPageContainerController(EnvironmentVariablesManager::HongKongSingleStock, parts, &programChildren,
+                                    {LackedChild::RelatedQuotes, LackedChild::WebWindow}, parent, center)
 {
 }
 
@@ -49,23 +30,7 @@ FamilyPageChildren GangGuPageContainerController::programChildren()
     return children;
 }
 
-QWidget* GangGuPageContainerController::buildLayout(FamilyPageOutlets& outlets)
-{
-    if (m_parts.layout)
-        return m_parts.layout(outlets);
-    return FamilyPageContainerLayout::build(u"GangGuPageContainerController"_s, FamilyPageContainerLayout::standard(),
-                                            FamilyPageContainerLayout::Menu::Charts, outlets);
-}
-
 // ---- Start-up
-
-void GangGuPageContainerController::viewDidLoad()
-{
-    FamilyPageContainerController::viewDidLoad();
-    initSelfObjects();
-    setErJiMenuState();
-    initAllView();
-}
 
 void GangGuPageContainerController::initAllView()
 {

@@ -21,14 +21,13 @@ public:
 
     using Parts = FamilyPageParts;
 
-    explicit GangGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    GangGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit GangGuPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                           NotificationCenter* center = nullptr);
 
     // The program's children: the real charts, header, bars, news list, the HK holder and panels.
     static FamilyPageChildren programChildren();
 
-    void viewDidLoad() override;
-    void initAllView();
+    void initAllView() override;
     // Cancels the pushes of both charts and both panels and takes them off the data service.
     void deleteOrderGangGuVC();
 
@@ -37,7 +36,6 @@ public:
     PageTickList* geGuPanKouBottomVC() const { return tickList(); }
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
     void viewDidDisappear() override;
     bool showsExRightsFor(int stockType) const override;
     // The HK panel has neither a statistics table nor a forum button.
@@ -48,7 +46,4 @@ protected:
     // The news view is the bottom pane's only view, both its panes shown.
     bool newsTabFollowsPane() const override { return true; }
     bool showsNewsAloneOnUpdate() const override { return true; }
-
-private:
-    Parts m_parts;
 };

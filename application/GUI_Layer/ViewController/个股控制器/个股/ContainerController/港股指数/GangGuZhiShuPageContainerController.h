@@ -32,15 +32,14 @@ public:
         MakeMajorIndexList makeMajorIndexList;
     };
 
-    explicit GangGuZhiShuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    GangGuZhiShuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit GangGuZhiShuPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                                 NotificationCenter* center = nullptr);
     ~GangGuZhiShuPageContainerController() override;
 
     // The program's children: the real charts, header, bars, holder and the index's top panel.
     static FamilyPageChildren programChildren();
 
-    void viewDidLoad() override;
-    void initAllView();
+    void initAllView() override;
     GangGuZhiShuRightBottomViewController* zhongYaoZhiShuPanKouBottomVC() const { return m_majorIndexList.get(); }
 
     // Kept as the host gives it; nothing on this page opens a page through it.
@@ -50,7 +49,9 @@ public:
     void resetThemeToBlack() override;
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
+    FamilyPageContainerLayout::Menu layoutMenu() const override { return FamilyPageContainerLayout::Menu::ChartsOnly; }
+    // No bottom pane and no switch bar.
+    FamilyPageContainerLayout::Geometry layoutGeometry() const override;
     void viewDidDisappear() override;
     // The self-stock button follows the list at the end of the update; nothing else changes here.
     void changeViewStateToGeGu() override {}
@@ -59,6 +60,6 @@ protected:
     bool stateStripFollowsBottomPane() const override { return false; }
 
 private:
-    Parts m_parts;
+    MakeMajorIndexList m_makeMajorIndexList;
     std::unique_ptr<GangGuZhiShuRightBottomViewController> m_majorIndexList;
 };

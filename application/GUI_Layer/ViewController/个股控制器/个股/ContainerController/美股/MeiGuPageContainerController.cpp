@@ -2,7 +2,6 @@
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/MeiGuPanKouContainerController.h"
@@ -23,14 +22,6 @@ const QString PointsRightImage = u"switchright"_s;
 const QString PointsLeftImage = u"switchleft"_s;
 const QString BottomOpenImage = u"switchdown"_s;
 
-// The US page has neither related quotes nor a forum window, whatever the children offer.
-FamilyPageChildren usPageChildren(FamilyPageChildren children)
-{
-    children.makeRelatedQuotes = {};
-    children.makeWebWindow = {};
-    return children;
-}
-
 const QColor BorderColour(212, 221, 226);
 
 // A strip of the centre column with its border below.
@@ -46,16 +37,9 @@ void styleStrip(QVBaseView* strip, const QColor& background)
 
 } // namespace
 
-MeiGuPageContainerController::MeiGuPageContainerController(QObject* parent, NotificationCenter* center)
-    : MeiGuPageContainerController(Parts{}, parent, center)
-{
-}
-
 MeiGuPageContainerController::MeiGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center)
-    : FamilyPageContainerController(EnvironmentVariablesManager::MeiGuSingleStock,
-                                    usPageChildren(parts.children.makeHeader ? parts.children : programChildren()),
-                                    parts.services, parent, center)
-    , m_parts(std::move(parts))
+    : FamilyPageContainerController(EnvironmentVariablesManager::MeiGuSingleStock, parts, &programChildren,
+                                    {LackedChild::RelatedQuotes, LackedChild::WebWindow}, parent, center)
 {
 }
 
@@ -72,10 +56,7 @@ FamilyPageChildren MeiGuPageContainerController::programChildren()
 // toggles start pointing at what they hide.
 QWidget* MeiGuPageContainerController::buildLayout(FamilyPageOutlets& outlets)
 {
-    QWidget* view = m_parts.layout ? m_parts.layout(outlets)
-                                   : FamilyPageContainerLayout::build(u"MeiGuPageContainerController"_s,
-                                                                      FamilyPageContainerLayout::standard(),
-                                                                      FamilyPageContainerLayout::Menu::Charts, outlets);
+    QWidget* view = FamilyPageContainerController::buildLayout(outlets);
     delete outlets.rightBottomView.data();
     setToggleImage(outlets.showAndHideLeftBtn, PointsLeftImage, QString());
     setToggleImage(outlets.showAndHideRightBtn, PointsRightImage, QString());
@@ -89,22 +70,19 @@ QWidget* MeiGuPageContainerController::rightColumnHost()
 
 // ---- Start-up
 
-// The company-profile web view comes with the first page; the container answers its new windows
-// from then on.
-void MeiGuPageContainerController::viewDidLoad()
-{
-    FamilyPageContainerController::viewDidLoad();
-    initObjects();
-    setSelectedItem(fenShiBtn());
-}
-
-void MeiGuPageContainerController::initObjects()
+// The US page's own styles and toggles come before the menu.
+void MeiGuPageContainerController::initSelfObjects()
 {
     initMemberVariables();
     initBtns();
-    setErJiMenuState();
+}
+
+// After the menu: the panes, the children, then the intraday mode.
+void MeiGuPageContainerController::initAllView()
+{
     initFrameViews();
     initDetailViews();
+    setSelectedItem(fenShiBtn());
 }
 
 void MeiGuPageContainerController::initMemberVariables()

@@ -26,15 +26,15 @@ public:
 
     using Parts = FamilyPageParts;
 
-    explicit MeiGuPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    MeiGuPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit MeiGuPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                          NotificationCenter* center = nullptr);
 
     // The program's children: the real charts, header, bars, news list, the US holder and panels.
     static FamilyPageChildren programChildren();
 
     // ---- Start-up.
-    void viewDidLoad() override;
-    void initObjects();
+    void initSelfObjects() override;
+    void initAllView() override;
     void initMemberVariables();
     void initBtns();
     void initFrameViews();
@@ -117,7 +117,6 @@ private:
     // The right column goes or comes back: its frames move, then rightDeltaX changes sign.
     void swingRightColumn();
 
-    Parts m_parts;
     bool m_isVisiblePanKou = true;
     bool m_isVisibleZiXun = true;
 };

@@ -3,7 +3,6 @@
 #include "Deep_Layer/MacDataService.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVButton.h"
-#include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerLayout.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistrar.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageTickList.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/RelativeControlViewController.h"
@@ -11,36 +10,19 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/股指期货/GuZhiQiHuoRightBottomViewController.h"
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/股指期货/GuZhiQiHuoRightTopViewController.h"
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 const PageContainerRegistrar registrar{"GuZhiQiHuoPageContainerController",
                                        PageContainerRegistry::factoryOf<GuZhiQiHuoPageContainerController>()};
 
-// The futures page has no related quotes and no web pages, whatever the children offer.
-FamilyPageChildren withoutQuotesAndWebPages(FamilyPageChildren children)
-{
-    children.makeRelatedQuotes = {};
-    children.makeWebView = {};
-    children.makeWebWindow = {};
-    return children;
-}
-
 } // namespace
-
-GuZhiQiHuoPageContainerController::GuZhiQiHuoPageContainerController(QObject* parent, NotificationCenter* center)
-    : GuZhiQiHuoPageContainerController(Parts{}, parent, center)
-{
-}
 
 GuZhiQiHuoPageContainerController::GuZhiQiHuoPageContainerController(Parts parts, QObject* parent,
                                                                      NotificationCenter* center)
-    : FamilyPageContainerController(EnvironmentVariablesManager::GuZhiQiHuo,
-                                    withoutQuotesAndWebPages(parts.children.makeHeader ? parts.children
-                                                                                       : programChildren()),
-                                    parts.services, parent, center)
-    , m_parts(std::move(parts))
+    : FamilyPageContainerController(EnvironmentVariablesManager::GuZhiQiHuo, parts, &programChildren,
+                                    {LackedChild::RelatedQuotes, LackedChild::WebView,
+                                     LackedChild::WebWindow},
+                                    parent, center)
 {
 }
 
@@ -53,24 +35,7 @@ FamilyPageChildren GuZhiQiHuoPageContainerController::programChildren()
     return children;
 }
 
-QWidget* GuZhiQiHuoPageContainerController::buildLayout(FamilyPageOutlets& outlets)
-{
-    if (m_parts.layout)
-        return m_parts.layout(outlets);
-    return FamilyPageContainerLayout::build(u"GuZhiQiHuoPageContainerController"_s,
-                                            FamilyPageContainerLayout::standard(),
-                                            FamilyPageContainerLayout::Menu::ChartsOnly, outlets);
-}
-
 // ---- Start-up
-
-void GuZhiQiHuoPageContainerController::viewDidLoad()
-{
-    FamilyPageContainerController::viewDidLoad();
-    initSelfObjects();
-    setErJiMenuState();
-    initAllView();
-}
 
 // The news list stands alone at full width.
 void GuZhiQiHuoPageContainerController::initAllView()

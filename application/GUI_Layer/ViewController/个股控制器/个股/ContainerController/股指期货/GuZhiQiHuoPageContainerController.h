@@ -25,22 +25,21 @@ public:
 
     using Parts = FamilyPageParts;
 
-    explicit GuZhiQiHuoPageContainerController(QObject* parent = nullptr, NotificationCenter* center = nullptr);
-    GuZhiQiHuoPageContainerController(Parts parts, QObject* parent, NotificationCenter* center);
+    explicit GuZhiQiHuoPageContainerController(Parts parts = {}, QObject* parent = nullptr,
+                                               NotificationCenter* center = nullptr);
 
     // The program's children: the real charts, header, bars, news list, the futures holder and
     // the futures panels.
     static FamilyPageChildren programChildren();
 
-    void viewDidLoad() override;
-    void initAllView();
+    void initAllView() override;
     // Cancels the pushes of both charts and both panels and takes them off the data service.
     void deleteOrderBlockVC();
     // Each panel reset before its new request, the tick list subscribed again.
     void reloadDataForGeGuPanKou() override;
 
 protected:
-    QWidget* buildLayout(FamilyPageOutlets& outlets) override;
+    FamilyPageContainerLayout::Menu layoutMenu() const override { return FamilyPageContainerLayout::Menu::ChartsOnly; }
     void viewDidDisappear() override;
     double statisticsStep() const override { return StatisticsStep; }
     double statisticsCollapsedAbove() const override { return StatisticsCollapsedAbove; }
@@ -54,7 +53,4 @@ protected:
     // The self-stock button waits for the panel's state of the new contract.
     bool enablesSelfStockButtonOnUpdate() const override { return false; }
     bool hidesNewsListRightView() const override { return true; }
-
-private:
-    Parts m_parts;
 };
