@@ -4,6 +4,7 @@
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/Drawing/FKTitleViewController.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/IndexTitleView.h"
 #include "GUI_Layer/Drawing/TitleTextField.h"
@@ -242,15 +243,20 @@ TEST(SelfStockContainerController, SelectionsOfTheOtherTableNeverMoveItsCharts)
 {
     SelfStockPage p;
     p.page.zuiJinLinLanBtnClicked();
+    p.select(p.recently(), selfListRecord(u"00700"_s, u"UHKM"_s));
     p.page.quanBuZiXuanBtnClicked();
     p.select(p.selfStocks(), selfListRecord(u"600000"_s, u"USHA"_s));
-    p.select(p.recently(), selfListRecord(u"00700"_s, u"UHKM"_s));
+    p.select(p.recently(), selfListRecord(u"000001"_s, u"USZA"_s));
     EXPECT_EQ(p.selfStocks().fenshiView()->stockCode(), u"600000"_s);
     EXPECT_EQ(p.selfStocks().daPanFenShiView()->stockCode(), u"1A0001"_s);
+    EXPECT_EQ(p.selfStocks().indexTitleView()->indexNameAndStockTF()->text(), u"上证指数 1A0001"_s);
+
+    p.page.zuiJinLinLanBtnClicked();
+    p.select(p.selfStocks(), selfListRecord(u"000001"_s, u"USZA"_s));
     EXPECT_EQ(p.recently().fenshiView()->stockCode(), u"00700"_s);
     EXPECT_EQ(p.recently().daPanFenShiView()->stockCode(), u"HSI"_s);
     EXPECT_EQ(p.recently().indexTitleView()->indexNameAndStockTF()->text(), u"恒生指数 HSI"_s);
-    EXPECT_EQ(p.selfStocks().indexTitleView()->indexNameAndStockTF()->text(), u"上证指数 1A0001"_s);
+    EXPECT_EQ(p.selfStocks().fenshiView()->stockCode(), u"600000"_s);
 }
 
 TEST(SelfStockContainerController, LeavingCancelsBothChartsAndTakesThemOffTheService)
@@ -321,4 +327,27 @@ TEST(SelfStockContainerController, ComingBackTheChartsKeepTheirDataUntilTheTable
     p.answer(keys);
     EXPECT_TRUE(selfChartWrites(p.parts.service).contains(u"id=3&instance=111&code=600000"_s));
     EXPECT_TRUE(selfChartWrites(p.parts.service).contains(u"id=3&instance=112&code=1A0001"_s));
+}
+
+// The table's reply to the request it sent on show may come after the container has left: the
+// charts would register under the shared ids with nobody left to cancel them, and the header
+// would name a stock of a table that is not on show.
+TEST(SelfStockContainerController, OffScreenItTakesNoSelectionOfItsTable)
+{
+    const QStringList keys{u"USHA600000"_s};
+    SelfStockPage p(keys);
+    p.page.zuiJinLinLanBtnClicked();
+    p.answer(keys);
+    FenshiGraphView* upper = p.selfStocks().fenshiView();
+    EXPECT_TRUE(upper->stockCode().isEmpty());
+    EXPECT_TRUE(selfChartWrites(p.parts.service).isEmpty()) << selfChartWrites(p.parts.service).join(u"\n"_s).toStdString();
+    EXPECT_FALSE(p.parts.service.keeps(upper));
+    EXPECT_EQ(p.page.fenShiTitleVC()->stockNameTF()->text(), u"--"_s);
+
+    const qsizetype from = p.parts.service.writes().size();
+    p.page.quanBuZiXuanBtnClicked();
+    p.answer(keys, from);
+    EXPECT_EQ(upper->stockCode(), u"600000"_s);
+    EXPECT_TRUE(selfChartWrites(p.parts.service).contains(u"id=3&instance=111&code=600000"_s));
+    EXPECT_EQ(p.page.fenShiTitleVC()->stockNameTF()->text(), u"股票0"_s);
 }

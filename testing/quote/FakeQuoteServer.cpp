@@ -649,9 +649,11 @@ std::optional<FakeQuoteServer::Row> FakeQuoteServer::row(const QString& stockKey
 QByteArray FakeQuoteServer::marketLookupReply(const FakeQuoteRequest& request) const
 {
     QList<Row> rows;
-    for (const QString& code : request.list(QStringLiteral("codelist"))) {
+    // The store asks with whole stock keys after each synchronisation, with bare codes for the
+    // items of an older file.
+    for (const QString& asked : request.list(QStringLiteral("codelist"))) {
         for (const QString& key : m_rowKeys) {
-            if (key.size() > 4 && key.mid(4) == code)
+            if (key == asked || (key.size() > 4 && key.mid(4) == asked))
                 rows.append({{StockKeyField, key}});
         }
     }

@@ -29,8 +29,8 @@ class QTimer;
 // script of its request id ("id=..."), and records requests without a script unanswered. The
 // default scripts, all under the request's instance: "id=1" gets a "qv1.0" record table of the
 // requested codes and data types from the row table (setRows; the canned rows by default);
-// "id=9" (market lookup) gets a table of field 5 holding every stock key of the row table whose
-// code was asked, asked codes in order, keys in row-table order; "id=32" gets the static code
+// "id=9" (market lookup) gets a table of field 5 holding every stock key of the row table that
+// was asked or whose code was asked, in the asked order, keys of one code in row-table order; "id=32" gets the static code
 // table of its market as GB18030 text (setStaticTable; a default for any market); "id=7" (a list
 // page of a block or a linked code) gets the stock keys of the row table sorted by "sortid" and
 // "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=2" (the top

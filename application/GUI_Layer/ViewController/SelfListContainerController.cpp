@@ -115,9 +115,12 @@ FenshiGraphView* SelfListContainerController::daPanFenShiView()
     return rightColumn().lowerFenShiView();
 }
 
+// A reply to the table's request may land after the container has left: its charts would
+// register under the ids the other container uses, with nobody to cancel them, and the header
+// would name a stock of a table not on show. The table selects again when next shown.
 void SelfListContainerController::theSelectRowDidChanged(const QVariant& object)
 {
-    if (object.typeId() == QMetaType::QVariantList)
+    if (object.typeId() == QMetaType::QVariantList && view()->isVisible())
         requestAllFenShiView(object.toList());
 }
 

@@ -16,9 +16,10 @@ class QVSelfListController;
 // stock selected in the list above (111, snapshot 222), the intraday chart of its reference
 // index below (112, snapshot 224) and the index's name in the title strip. The list reports
 // its selected row through a notification of its own, observed from loading until the
-// container is freed; only arrays are taken. Key events and refreshes go to the list; leaving
-// the screen cancels both charts' pushes and takes them off the data service, so that the
-// other container, whose charts use the same ids, alone hears the replies.
+// container is freed; only arrays are taken, and only while the container is shown. Key events
+// and refreshes go to the list; leaving the screen cancels both charts' pushes and takes them
+// off the data service, so that the other container, whose charts use the same ids, alone
+// hears the replies.
 //
 // Written once: a container gives its list's class and its notification name.
 //
@@ -50,7 +51,7 @@ public:
     void refreshAllModules() override;
     void keyDownFromSuper(QKeyEvent* event) override;
 
-    // A notification's object: only an array is taken.
+    // A notification's object: only an array is taken, and only while the container is shown.
     void theSelectRowDidChanged(const QVariant& object);
     // A list selection record: the stock above, its reference index below.
     void requestAllFenShiView(const QVariantList& record);

@@ -63,7 +63,7 @@ TEST(FakeQuoteServer, AnswersRecordTablesFromItsRows)
     EXPECT_DOUBLE_EQ(table->arrBody()[1].get(10)->toDouble(), 4294967295.0);
 }
 
-TEST(FakeQuoteServer, AnswersMarketLookupsWithTheStockKeysOfAskedCodes)
+TEST(FakeQuoteServer, AnswersMarketLookupsWithTheStockKeysOfAskedCodesOrKeys)
 {
     Client client;
     FakeQuoteServer::Row shanghai{{5, QStringLiteral("USHA000001")}};
@@ -71,15 +71,22 @@ TEST(FakeQuoteServer, AnswersMarketLookupsWithTheStockKeysOfAskedCodes)
     FakeQuoteServer::Row other{{5, QStringLiteral("USHA600000")}};
     client.server.setRows({shanghai, other, shenzhen});
     client.request(QStringLiteral("id=9&instance=1000000&zipversion=3&codelist=600000,000001,999999"), 1000000);
+    // After a synchronisation the store asks with whole keys.
+    client.request(QStringLiteral("id=9&instance=1000000&zipversion=3&codelist=USZA000001,USHA600000,USZA999999"),
+                   1000000);
 
-    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 1; }));
-    const auto table = client.table(0);
-    ASSERT_TRUE(table);
-    EXPECT_EQ(table->instanceId(), 1000000);
-    QStringList keys;
-    for (const QuoteValue& key : table->dataArrayFromBodyWithId(5))
-        keys.append(key.toText());
-    EXPECT_EQ(keys, QStringList({"USHA600000", "USHA000001", "USZA000001"}));
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 2; }));
+    const auto keysOf = [&client](int reply) {
+        const auto table = client.table(reply);
+        QStringList keys;
+        for (const QuoteValue& key : table ? table->dataArrayFromBodyWithId(5) : QList<QuoteValue>())
+            keys.append(key.toText());
+        return keys;
+    };
+    ASSERT_TRUE(client.table(0));
+    EXPECT_EQ(client.table(0)->instanceId(), 1000000);
+    EXPECT_EQ(keysOf(0), QStringList({"USHA600000", "USHA000001", "USZA000001"}));
+    EXPECT_EQ(keysOf(1), QStringList({"USZA000001", "USHA600000"}));
 }
 
 TEST(FakeQuoteServer, AnswersStaticCodeTablesPerMarketInGb18030)
