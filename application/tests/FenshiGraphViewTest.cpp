@@ -1,4 +1,5 @@
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
+#include "IndexTopPanelTable.h"
 
 #include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
@@ -17,7 +18,6 @@
 #include "ScopedTimeZone.h"
 #include "quote/IntradayReplyBuilder.h"
 #include "quote/MinutePushBuilder.h"
-#include "quote/RecordTableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +59,6 @@ std::shared_ptr<PCDBFileDataModel> curveReply(const QByteArray& key, double prev
     for (int i = 0; i < minutes; ++i)
         day.minute(9, 30 + i, prices[i] * previousClose / 10.0, 1000.0 * (i + 1), 10000.0 * (i + 1));
     return std::make_shared<PCDBFileDataModel>(day.build());
-}
-
-// The index top panel's change table of a stock, as it comes back under the panel's instance.
-PCDBFileDataModel topPanelTable(const QByteArray& key)
-{
-    RecordTableBuilder table;
-    table.field(5, RecordTableBuilder::Text, 16)
-        .field(661, RecordTableBuilder::Double, 8)
-        .field(660, RecordTableBuilder::Double, 8);
-    table.record({key, RecordTableBuilder::real(812.0), RecordTableBuilder::real(406.0)});
-    table.extension(5, RecordTableBuilder::Text, key);
-    return PCDBFileDataModel(table.build());
 }
 
 std::shared_ptr<PCDBFileDataModel> pushOf(const QByteArray& key, qint64 seconds, double price = 10.05)
@@ -359,7 +347,7 @@ TEST(FenshiGraphView, TablesUnderOtherInstancesAreNoCurve)
     chart.view.show();
     chart.view.requestData();
     chart.service.clearRecords();
-    const PCDBFileDataModel panel = topPanelTable(chart.key());
+    const PCDBFileDataModel panel = indexTopPanelTable(chart.key());
     chart.service.injectRecords(QuoteInstanceIds::ChartPushDelete, panel.arrBody(), panel.dicExt());
     chart.service.injectRecords(QuoteInstanceIds::ChartPushAdd, panel.arrBody(), panel.dicExt());
 

@@ -1,6 +1,7 @@
 #include "AGuTestLayout.h"
 #include "FakeContainerParts.h"
 #include "FamilyPageFixture.h"
+#include "IndexTopPanelTable.h"
 
 #include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
@@ -11,7 +12,6 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/指数/IndexPageContainerController.h"
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightCustomViewController.h"
 #include "quote/FakeQuoteRequest.h"
-#include "quote/RecordTableBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,18 +50,6 @@ struct IndexPage : family_page::FamilyPage<IndexPageContainerController>
         return blocks;
     }
 };
-
-// The index top panel's change table of a stock, as it comes back under the shared cancel id.
-PCDBFileDataModel topPanelTable(const QByteArray& key)
-{
-    RecordTableBuilder table;
-    table.field(5, RecordTableBuilder::Text, 16)
-        .field(661, RecordTableBuilder::Double, 8)
-        .field(660, RecordTableBuilder::Double, 8);
-    table.record({key, RecordTableBuilder::real(812.0), RecordTableBuilder::real(406.0)});
-    table.extension(5, RecordTableBuilder::Text, key);
-    return PCDBFileDataModel(table.build());
-}
 
 } // namespace
 
@@ -174,7 +162,7 @@ TEST(IndexPageContainerController, TheTopPanelsTablesUnderTheSharedCancelIdChang
     ASSERT_TRUE(cancelled.contains(kline->dataRequester()));
 
     charts.service.clearRecords();
-    const PCDBFileDataModel table = topPanelTable("USHI1A0001");
+    const PCDBFileDataModel table = indexTopPanelTable("USHI1A0001");
     charts.service.injectRecords(QuoteInstanceIds::ChartPushDelete, table.arrBody(), table.dicExt());
     EXPECT_TRUE(intraday->curvesMArray().empty());
     EXPECT_FALSE(intraday->fenShiHasData());
