@@ -350,6 +350,8 @@ TEST(DingPanAssistantTableViewController, ResetCancelsTheSubscriptionsBeforeEmpt
 TEST(DingPanAssistantTableViewController, FillsFromTheQuoteServerSubscribesAndResortsAfterAPush)
 {
     FakeQuoteServer server;
+    // The A-share block holds only A shares: more of them than the canned rows have.
+    server.setRows(FakeQuoteServer::rowsOf(FakeCodeTable::entries()));
     ASSERT_TRUE(server.listen());
     LoopbackListServices fakes;
     DingPanAssistantTableViewController list(fakes.services());

@@ -7,12 +7,18 @@
 
 #include "NotificationSpy.h"
 #include "QuoteListFixture.h"
+#include "WaitFor.h"
+#include "quote/FakeCodeTable.h"
+#include "quote/FakeQuoteServer.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,20 @@ QPoint rowPoint(const Fixture& f, int row)
     return {10, row * f.table()->rowHeight() + 5};
 }
 
+// Whether every row of the page holds the server's change percentage and change of its stock.
+bool holdsTheServersChanges(const IndexStockRightBottomViewController& list, const FakeQuoteServer& server)
+{
+    for (const QuoteRecord& record : list.page()) {
+        const std::optional<FakeQuoteServer::Row> row = server.row(list.stockKeyOf(record));
+        for (quint32 id : {199112u, 264648u}) {
+            const QuoteValue* value = record.get(id);
+            if (!row || !value || std::abs(value->toDouble() - row->value(id).toDouble()) > 1e-9)
+                return false;
+        }
+    }
+    return !list.page().isEmpty();
+}
+
 // A table showing the Shanghai A shares USHA600000... .
 struct ShownFixture : Fixture
 {
@@ -46,7 +66,7 @@ struct ShownFixture : Fixture
 TEST(IndexStockRightBottomViewController, SetsItsParametersAndWaitsForAMarket)
 {
     Fixture f;
-    EXPECT_EQ(f.list.dataTypes(), QList<int>({5, 55, 199112, 48, 264648}));
+    EXPECT_EQ(f.list.dataTypes(), QList<int>({5, 55, 199112, 48, 264648, 10, 6}));
     EXPECT_EQ(f.list.tableID(), 12);
     EXPECT_EQ(f.list.blockID(), -1);
     EXPECT_EQ(f.list.sortID(), 199112);
@@ -79,7 +99,7 @@ TEST(IndexStockRightBottomViewController, EachIndexMarketAsksForItsBlockOnce)
         EXPECT_EQ(request.value(u"sortorder"_s), u"D"_s);
         f.serve(listRows(2), 2);
         EXPECT_EQ(f.lastRequest(1).list(u"datatype"_s),
-                  QStringList({u"5"_s, u"55"_s, u"199112"_s, u"48"_s, u"264648"_s}));
+                  QStringList({u"5"_s, u"55"_s, u"199112"_s, u"48"_s, u"264648"_s, u"10"_s, u"6"_s}));
 
         // The same market again, or none, sends nothing.
         f.list.requestWithMarket(c.market);
@@ -93,6 +113,50 @@ TEST(IndexStockRightBottomViewController, EachIndexMarketAsksForItsBlockOnce)
     EXPECT_EQ(f.list.blockID(), -1);
     f.timers.advance(std::chrono::milliseconds(16500));
     EXPECT_EQ(f.requestCount(7), before);
+}
+
+// Through a real data service to the fake quote server, whose replies and pushes carry only the
+// asked fields: the index's A-share block by change from the highest down, each row with its
+// change, kept current by pushed trades.
+TEST(IndexStockRightBottomViewController, ListsTheIndexMarketsAShareBlockWithTheChangeOfEveryRow)
+{
+    const struct
+    {
+        QString market;
+        QString members;
+    } cases[] = {{u"USHI"_s, u"USHA"_s}, {u"USZI"_s, u"USZA"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.market.toStdString());
+        FakeQuoteServer server;
+        server.setQuotePushPeriod(60 * 60 * 1000);
+        server.setRows(FakeQuoteServer::rowsOf(FakeCodeTable::entries()));
+        ASSERT_TRUE(server.listen());
+        LoopbackListServices fakes;
+        IndexStockRightBottomViewController list(fakes.services());
+        fakes.connect(server.port());
+        list.view()->resize(IndexStockRightTopViewController::Width, 300);
+        list.view()->show();
+        list.requestWithMarket(c.market);
+
+        ASSERT_TRUE(waitFor([&] { return holdsTheServersChanges(list, server); }));
+        for (int column : {199112, 264648})
+            EXPECT_NE(list.tableViewCell(0, column).text, u"--"_s) << column;
+        double previous = std::numeric_limits<double>::infinity();
+        for (const QuoteRecord& record : list.page()) {
+            const QString key = list.stockKeyOf(record);
+            EXPECT_TRUE(key.startsWith(c.members)) << key.toStdString();
+            const double change = record.get(199112)->toDouble();
+            EXPECT_LE(change, previous) << key.toStdString();
+            previous = change;
+        }
+
+        ASSERT_TRUE(waitFor([&] { return server.quoteSubscriptions().size() == list.page().size(); }));
+        const QString first = list.stockKeyOf(list.page().first());
+        const double before = server.row(first)->value(264648).toDouble();
+        server.pushQuotes();
+        ASSERT_NE(server.row(first)->value(264648).toDouble(), before);
+        EXPECT_TRUE(waitFor([&] { return holdsTheServersChanges(list, server); }));
+    }
 }
 
 TEST(IndexStockRightBottomViewController, ADoubleClickOpensTheStockAsRecentlyViewed)

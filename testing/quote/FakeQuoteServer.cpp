@@ -44,6 +44,16 @@ QByteArray staticTableText(const QString& market, int priceDecimal, int codeDeci
     return QStringEncoder("GB18030").encode(text + market + QLatin1Char('&'));
 }
 
+// The markets whose stocks make up each A-share block, by block id as sent in hexadecimal: all
+// A shares (14), the Shanghai ones (21) and the Shenzhen ones (27).
+QStringList marketsOfBlock(const QString& blockID)
+{
+    static const QHash<QString, QStringList> blocks{{QStringLiteral("E"), {QStringLiteral("USHA"), QStringLiteral("USZA")}},
+                                                    {QStringLiteral("15"), {QStringLiteral("USHA")}},
+                                                    {QStringLiteral("1B"), {QStringLiteral("USZA")}}};
+    return blocks.value(blockID);
+}
+
 bool isTextField(quint32 id) { return id == StockKeyField || id == StockNameField; }
 
 QByteArray little16(qint16 value)
@@ -670,9 +680,15 @@ QByteArray FakeQuoteServer::listPageReply(const FakeQuoteRequest& request) const
     const bool descending = request.value(QStringLiteral("sortorder")) != QLatin1String("A");
     const QString blockID = request.value(QStringLiteral("blockid"));
     const auto members = m_listMembers.constFind(blockID.isEmpty() ? request.value(QStringLiteral("linkcode")) : blockID);
+    const QStringList markets = marketsOfBlock(blockID);
+    const auto holds = [&](const QString& key) {
+        if (members != m_listMembers.cend())
+            return members->contains(key);
+        return markets.isEmpty() || markets.contains(key.left(4));
+    };
     QList<Row> rows;
     for (const QString& key : m_rowKeys) {
-        if (members == m_listMembers.cend() || members->contains(key))
+        if (holds(key))
             rows.append(m_rows.value(key));
     }
     // A sort by stock key orders the codes, whatever their markets; rows without the sort field

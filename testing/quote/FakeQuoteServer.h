@@ -32,8 +32,9 @@ class QTimer;
 // "id=9" (market lookup) gets a table of field 5 holding every stock key of the row table that
 // was asked or whose code was asked, in the asked order, keys of one code in row-table order; "id=32" gets the static code
 // table of its market as GB18030 text (setStaticTable; a default for any market); "id=7" (a list
-// page of a block or a linked code) gets the stock keys of the row table sorted by "sortid" and
-// "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=2" (the top
+// page of a block or a linked code) gets the stock keys of the list's rows (setListMembers; the
+// A-share blocks 14, 21 and 27 the rows of their markets; any other list every row) sorted by
+// "sortid" and "sortorder", cut at "sortbegin" and "sortcount", with 34056 = all rows. "id=2" (the top
 // panels' follow-ups) gets one record per asked code with field 5 and exactly the asked fields
 // (no value where the row table has none). After "id=10001...action=add" each code gets its row
 // pushed per push period, one cent higher each time with its book, volume and amount moved (a
@@ -118,7 +119,9 @@ public:
     static quint16 refusingPort();
     void setRows(const QList<Row>& rows);
     // The members of one list: an "id=7" page whose "blockid" (as sent, in hexadecimal) or
-    // "linkcode" is `listKey` holds only the rows of these stock keys; other lists hold every row.
+    // "linkcode" is `listKey` holds only the rows of these stock keys. Without members the A-share
+    // blocks (14, 21, 27) hold the rows of their markets (USHA and USZA, USHA, USZA) and any other
+    // list every row.
     void setListMembers(const QString& listKey, const QStringList& stockKeys);
     void setIntradayPushPeriod(int milliseconds);
     // Stock keys with pushed minutes, in subscribing order.
@@ -166,7 +169,7 @@ public:
     QByteArray followUpReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=9" script.
     QByteArray marketLookupReply(const FakeQuoteRequest& request) const;
-    // The answer of the "id=7" script: the whole row table is every block's and every code's list.
+    // The answer of the "id=7" script.
     QByteArray listPageReply(const FakeQuoteRequest& request) const;
     // The answer of the "id=3" script.
     QByteArray intradayReply(const FakeQuoteRequest& request) const;

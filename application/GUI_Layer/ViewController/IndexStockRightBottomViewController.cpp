@@ -28,7 +28,9 @@ qint64 IndexStockRightBottomViewController::blockForMarket(const QString& market
 void IndexStockRightBottomViewController::initObjects()
 {
     HuShenBaseTableViewController::initObjects();
-    setDataTypes({5, 55, int(ChangePercentId), 48, int(ChangeId)});
+    // The change columns are computed from the latest price and the previous close: without
+    // them every reply and push would leave those columns empty.
+    setDataTypes({5, 55, int(ChangePercentId), 48, int(ChangeId), 10, 6});
     setBlockID(-1);
     setTableID(RecentlyViewedTableId);
     setBeFirstResponderWhenAppear(false);

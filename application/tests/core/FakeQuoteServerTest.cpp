@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <QSet>
 #include <QStringEncoder>
 #include <QTcpSocket>
@@ -160,7 +161,7 @@ TEST(FakeQuoteServer, ListPagesOfAKnownListHoldOnlyItsMembers)
     const QString page = QStringLiteral("id=7&instance=%1&zipversion=3&sortbegin=0&sortcount=1000&sortorder=D&sortid=5&");
     client.request(page.arg(7001) + QStringLiteral("blockid=D385"), 7001);
     client.request(page.arg(7002) + QStringLiteral("linkcode=URFI881001"), 7002);
-    client.request(page.arg(7003) + QStringLiteral("blockid=15"), 7003);
+    client.request(page.arg(7003) + QStringLiteral("blockid=2A"), 7003);
 
     ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 3; }));
     const auto keys = [&](int reply) {
@@ -173,6 +174,49 @@ TEST(FakeQuoteServer, ListPagesOfAKnownListHoldOnlyItsMembers)
     EXPECT_EQ(client.table(0)->dicExt().get(34056)->toDouble(), 2);
     EXPECT_EQ(keys(1), QStringList({QStringLiteral("USHA600000")}));
     EXPECT_EQ(keys(2).size(), FakeCodeTable::entries().size());
+}
+
+TEST(FakeQuoteServer, ListPagesOfTheAShareBlocksHoldTheStocksOfTheirMarketsByChange)
+{
+    const struct
+    {
+        const char* block;
+        QSet<QString> markets;
+    } cases[] = {{"E", {QStringLiteral("USHA"), QStringLiteral("USZA")}}, // 14: all A shares
+                 {"15", {QStringLiteral("USHA")}},                        // 21: Shanghai
+                 {"1B", {QStringLiteral("USZA")}}};                       // 27: Shenzhen
+    Client client;
+    client.server.setCodeTable(FakeCodeTable::entries());
+    const QString page = QStringLiteral("id=7&instance=%1&zipversion=3&sortbegin=0&sortcount=1000&sortorder=D&sortid=199112&blockid=%2");
+    for (int i = 0; i < 3; ++i)
+        client.request(page.arg(7010 + i).arg(QLatin1String(cases[i].block)), 7010 + i);
+
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 3; }));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].block);
+        int expected = 0;
+        for (const FakeCodeTable::Entry& entry : FakeCodeTable::entries())
+            expected += cases[i].markets.contains(entry.market) ? 1 : 0;
+        const auto table = client.table(i);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->arrBody().size(), expected);
+        EXPECT_EQ(table->dicExt().get(34056)->toDouble(), expected);
+        double previous = std::numeric_limits<double>::infinity();
+        for (const auto& record : table->arrBody()) {
+            const QString key = record.get(5)->toText();
+            EXPECT_TRUE(cases[i].markets.contains(key.left(4))) << key.toStdString();
+            const double change = client.server.row(key).value().value(199112).toDouble();
+            EXPECT_LE(change, previous) << key.toStdString();
+            previous = change;
+        }
+    }
+
+    // Members set for a block replace its market's stocks.
+    client.server.setListMembers(QStringLiteral("15"), {QStringLiteral("USHA600000")});
+    client.request(page.arg(7013).arg(QLatin1String("15")), 7013);
+    ASSERT_TRUE(waitFor([&] { return client.requester.models.size() == 4; }));
+    ASSERT_EQ(client.table(3)->arrBody().size(), 1);
+    EXPECT_EQ(client.table(3)->arrBody()[0].get(5)->toText(), QStringLiteral("USHA600000"));
 }
 
 TEST(FakeQuoteServer, ListPagesSortedByStockKeyOrderTheCodesAcrossMarkets)
