@@ -595,6 +595,8 @@ struct LateListReply : testing::Test
         Kind::answer(f, from);
     }
     int subscriptionsAdded() const { return int(f.subscriptionTexts().filter(u"action=add"_s).size()); }
+    // Page (7) and data (1) requests written so far.
+    int requestsWritten() const { return f.requestCount(7) + f.requestCount(1); }
 
     SelfListFixture<typename Kind::List> f;
 };
@@ -623,7 +625,9 @@ TYPED_TEST(LateListReply, AReplyAfterLeavingFillsThePageButSubscribesNothing)
     EXPECT_TRUE(f.list.orderCodeMArray().isEmpty());
 
     // Back on screen the list asks again and subscribes its fresh page, as on its first showing.
+    const int before = this->requestsWritten();
     this->showAnswered();
+    EXPECT_GT(this->requestsWritten(), before);
     EXPECT_EQ(this->subscriptionsAdded(), 1);
     EXPECT_EQ(f.pool.entryCount(), 11);
     f.list.view()->hide();
