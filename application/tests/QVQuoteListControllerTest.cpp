@@ -1,5 +1,6 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/HuShiAGuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/QVQuoteListController.h"
+#include "GUI_Layer/ViewController/ZiXuanGuTableViewController.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/行情列表数据请求模块/QVTableRequestModule.h"
 
@@ -8,6 +9,7 @@
 
 #include "NotificationSpy.h"
 #include "QuoteListFixture.h"
+#include "SelfListFixture.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -560,6 +562,91 @@ TEST(QVQuoteListController, MergesListedFieldsByTheWholeStockKey)
     QVQuoteListController::mergeFieldsByStockKey(page, extra, {});
     QVQuoteListController::mergeFieldsByStockKey(page, {}, ExtraFields);
     EXPECT_EQ(page, unchanged);
+}
+
+namespace {
+// A server-paged list: its page request, then the data of the page's codes.
+struct PagedList
+{
+    static constexpr const char* Name = "PagedList";
+    using List = HuShiAGuTableViewController;
+    static void prepare(SelfListFixture<List>&) {}
+    static void answer(SelfListFixture<List>& f, qsizetype) { f.serve(listRows(11), 100); }
+};
+
+// A list of the user's own stocks: the data of the window's entries only.
+struct OwnStocksList
+{
+    static constexpr const char* Name = "OwnStocksList";
+    using List = ZiXuanGuTableViewController;
+    static void prepare(SelfListFixture<List>& f) { f.selfStocks.setSelfStocks(selfKeys(30)); }
+    static void answer(SelfListFixture<List>& f, qsizetype from) { f.answerDataRequests(selfRows(selfKeys(30)), from); }
+};
+
+template <class Kind>
+struct LateListReply : testing::Test
+{
+    LateListReply() { Kind::prepare(f); }
+    // Shows the list and answers the request its appearance writes.
+    void showAnswered()
+    {
+        const qsizetype from = f.service.writes().size();
+        f.show();
+        Kind::answer(f, from);
+    }
+    int subscriptionsAdded() const { return int(f.subscriptionTexts().filter(u"action=add"_s).size()); }
+    // Page (7) and data (1) requests written so far.
+    int requestsWritten() const { return f.requestCount(7) + f.requestCount(1); }
+
+    SelfListFixture<typename Kind::List> f;
+};
+
+struct ListKindName
+{
+    template <class Kind>
+    static std::string GetName(int) { return Kind::Name; }
+};
+
+using ListKinds = testing::Types<PagedList, OwnStocksList>;
+TYPED_TEST_SUITE(LateListReply, ListKinds, ListKindName);
+}
+
+TYPED_TEST(LateListReply, AReplyAfterLeavingFillsThePageButSubscribesNothing)
+{
+    auto& f = this->f;
+    const qsizetype from = f.service.writes().size();
+    f.show();
+    f.list.view()->hide();
+    TypeParam::answer(f, from);
+
+    EXPECT_EQ(f.list.page().size(), 11);
+    EXPECT_EQ(this->subscriptionsAdded(), 0);
+    EXPECT_EQ(f.pool.entryCount(), 0);
+    EXPECT_TRUE(f.list.orderCodeMArray().isEmpty());
+
+    // Back on screen the list asks again and subscribes its fresh page, as on its first showing.
+    const int before = this->requestsWritten();
+    this->showAnswered();
+    EXPECT_GT(this->requestsWritten(), before);
+    EXPECT_EQ(this->subscriptionsAdded(), 1);
+    EXPECT_EQ(f.pool.entryCount(), 11);
+    f.list.view()->hide();
+    EXPECT_EQ(f.pool.entryCount(), 0);
+}
+
+TYPED_TEST(LateListReply, AReloadAnsweredAfterLeavingLeavesNoSubscription)
+{
+    auto& f = this->f;
+    this->showAnswered();
+    ASSERT_EQ(f.pool.entryCount(), 11);
+    const qsizetype from = f.service.writes().size();
+    f.timers.advance(QVBaseTableViewController::ReloadInterval);
+    f.list.view()->hide();
+    TypeParam::answer(f, from);
+
+    EXPECT_EQ(this->subscriptionsAdded(), 1);
+    EXPECT_EQ(f.pool.entryCount(), 0);
+    EXPECT_TRUE(f.list.orderCodeMArray().isEmpty());
 }
 
 #include "QVQuoteListControllerTest.moc"

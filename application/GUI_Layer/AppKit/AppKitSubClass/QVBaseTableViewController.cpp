@@ -88,6 +88,7 @@ void QVBaseTableViewController::viewDidLoadHandle()
 
 void QVBaseTableViewController::viewDidAppearHandle()
 {
+    m_isViewShowed = true;
     fireRequestTimer();
     if (m_beFirstResponderWhenAppear)
         toBeFirstResponder();
@@ -95,6 +96,7 @@ void QVBaseTableViewController::viewDidAppearHandle()
 
 void QVBaseTableViewController::viewDidDisappearHandle()
 {
+    m_isViewShowed = false;
     deleteOrder();
     invalidateRequestTimer();
 }

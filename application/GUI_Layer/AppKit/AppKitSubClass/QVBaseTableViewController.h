@@ -19,7 +19,8 @@ class Timer;
 
 // The base of every quote list: the row store, the request module, the subscribed codes, the
 // remembered selection (rows and stock key), the visible rows and their widening by preload
-// rows, the 8 s reload timer that runs while the list is on screen, and the table's focus.
+// rows, the 8 s reload timer that runs while the list is on screen, whether it is on screen,
+// and the table's focus.
 // The view comes from the layout registered under the concrete class name. The hooks are empty
 // here; each list overrides them.
 //
@@ -99,6 +100,8 @@ public:
     void setDownPreloadCount(qint32 count) { m_downPreloadCount = count; }
     bool beFirstResponderWhenAppear() const { return m_beFirstResponderWhenAppear; }
     void setBeFirstResponderWhenAppear(bool value) { m_beFirstResponderWhenAppear = value; }
+    // From the appear step to the disappear step.
+    bool isViewShowed() const { return m_isViewShowed; }
 
     const QVTableServices& services() const { return m_services; }
 
@@ -125,4 +128,5 @@ private:
     qint32 m_upPreloadCount = 0;
     qint32 m_downPreloadCount = 0;
     bool m_beFirstResponderWhenAppear = true;
+    bool m_isViewShowed = false;
 };

@@ -329,6 +329,10 @@ void QVQuoteListController::getOrderCodeList()
 
 void QVQuoteListController::order()
 {
+    // Leaving cancelled the page's pushes; a reply that arrives later fills the page for the
+    // return but must not subscribe it again, or nobody would cancel that subscription.
+    if (!isViewShowed())
+        return;
     getOrderCodeList();
     if (!tableRequestModule())
         return;

@@ -51,18 +51,6 @@ void QVSelfListController::viewDidLoad()
     notificationCenter()->addObserver(this, updateNotificationName(), [this](const auto&) { selfListUpdated(); });
 }
 
-void QVSelfListController::viewDidAppear()
-{
-    QVQuoteListController::viewDidAppear();
-    m_isViewShowed = true;
-}
-
-void QVSelfListController::viewDidDisappear()
-{
-    QVQuoteListController::viewDidDisappear();
-    m_isViewShowed = false;
-}
-
 void QVSelfListController::initObjects()
 {
     m_codeEntries.clear();
@@ -238,7 +226,7 @@ void QVSelfListController::tableIsScrolling()
 
 void QVSelfListController::selfListUpdated()
 {
-    if (!m_isViewShowed) {
+    if (!isViewShowed()) {
         m_hasNewCode = true;
         return;
     }

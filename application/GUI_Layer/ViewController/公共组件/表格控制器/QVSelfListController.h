@@ -35,8 +35,6 @@ public:
     ~QVSelfListController() override;
 
     void viewDidLoad() override;
-    void viewDidAppear() override;
-    void viewDidDisappear() override;
     void initObjects() override;
     // Back to the top: row 0 selected, the window from row 0, nothing loaded or subscribed.
     void resetObjectsToOriginalState() override;
@@ -82,7 +80,6 @@ public:
     void setCodeEntries(const QList<QVariantMap>& entries) { m_codeEntries = entries; }
     bool hasNewCode() const { return m_hasNewCode; }
     void setHasNewCode(bool value) { m_hasNewCode = value; }
-    bool isViewShowed() const { return m_isViewShowed; }
     bool shouldReCalculateCount() const { return m_shouldReCalculateCount; }
     bool ascending() const { return m_ascending; }
     void setAscending(bool value) { m_ascending = value; }
@@ -106,7 +103,6 @@ protected:
 private:
     QList<QVariantMap> m_codeEntries;
     double m_lastVisibleY = NoVisibleY;
-    bool m_isViewShowed = false;
     bool m_hasNewCode = false;
     bool m_shouldReCalculateCount = false;
     bool m_recountWindow = false;
