@@ -1,24 +1,16 @@
 #include "quote/FakeIntradayDay.h"
 
+#include "quote/FakeMarketHours.h"
 #include "quote/FakeQuoteServer.h"
 #include "quote/IntradayReplyBuilder.h"
 #include "quote/MinutePushBuilder.h"
 
 #include <QDate>
-#include <QDateTime>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr int MorningSlots = 121;
-
-int minuteOfDay(int slot)
-{
-    return slot < MorningSlots ? 9 * 60 + 30 + slot : 13 * 60 + (slot - MorningSlots);
-}
 
 double priceAt(double previousClose, int slot)
 {
@@ -47,6 +39,11 @@ Totals totalsThrough(double previousClose, int slot)
     return totals;
 }
 
+FakeMarketHours hoursOf(const QString& stockKey)
+{
+    return FakeMarketHours::of(stockKey.left(4));
+}
+
 bool isIndex(const QString& stockKey)
 {
     return stockKey.startsWith(QLatin1String("USHI")) || stockKey.startsWith(QLatin1String("USZI"));
@@ -60,26 +57,30 @@ qint32 leadAt(const QString& stockKey, double previousClose, int slot)
 
 } // namespace
 
-FakeIntradayDay::FakeIntradayDay(int minutesSoFar) : m_minutesSoFar(std::clamp(minutesSoFar, 1, Slots)) {}
-
-qint64 FakeIntradayDay::secondsOfSlot(int slot)
+FakeIntradayDay::FakeIntradayDay(int minutesSoFar)
+    : m_minutesSoFar(std::clamp(minutesSoFar, 1, FakeMarketHours::longestSlotCount()))
 {
-    const int minute = minuteOfDay(slot);
-    return QDateTime(QDate(Year, Month, Day), QTime(minute / 60, minute % 60), QTimeZone("Asia/Shanghai"))
-        .toSecsSinceEpoch();
 }
 
-QByteArray FakeIntradayDay::table(const QString& stockKey, double previousClose, int year, int month, int day,
-                                  int count) const
+qint64 FakeIntradayDay::secondsOfSlot(const QString& market, int slot)
 {
+    return FakeMarketHours::of(market).secondsOfSlot(QDate(Year, Month, Day), slot);
+}
+
+QByteArray FakeIntradayDay::table(const QString& stockKey, double previousClose, const QDate& day, int count) const
+{
+    const FakeMarketHours hours = hoursOf(stockKey);
     IntradayReplyBuilder builder;
-    builder.day(year, month, day).aShareAxis().stockKey(stockKey.toUtf8()).previousClose(previousClose);
+    builder.day(day.year(), day.month(), day.day())
+        .axis(hours.axis(day))
+        .stockKey(stockKey.toUtf8())
+        .previousClose(previousClose);
     Totals totals;
-    for (int slot = 0; slot < count; ++slot) {
+    for (int slot = 0; slot < std::min(count, hours.slotCount()); ++slot) {
         const double price = priceAt(previousClose, slot);
         totals.volume += volumeAt(slot);
         totals.amount += volumeAt(slot) * price;
-        const int minute = minuteOfDay(slot);
+        const int minute = hours.minuteOfDay(slot);
         builder.minute(minute / 60, minute % 60, price, totals.volume, totals.amount)
             .lead(leadAt(stockKey, previousClose, slot));
     }
@@ -88,15 +89,15 @@ QByteArray FakeIntradayDay::table(const QString& stockKey, double previousClose,
 
 QByteArray FakeIntradayDay::todayTable(const QString& stockKey, double previousClose) const
 {
-    return table(stockKey, previousClose, Year, Month, Day, m_minutesSoFar);
+    return table(stockKey, previousClose, QDate(Year, Month, Day), m_minutesSoFar);
 }
 
 QByteArray FakeIntradayDay::pastDayTable(const QString& stockKey, double previousClose, const QString& date) const
 {
     const QDate day = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
     if (!day.isValid())
-        return table(stockKey, previousClose, Year, Month, Day, 0);
-    return table(stockKey, previousClose, day.year(), day.month(), day.day(), Slots);
+        return table(stockKey, previousClose, QDate(Year, Month, Day), 0);
+    return table(stockKey, previousClose, day, hoursOf(stockKey).slotCount());
 }
 
 QByteArray FakeIntradayDay::preSettlementTable(double previousClose) const
@@ -112,14 +113,14 @@ QByteArray FakeIntradayDay::preSettlementTable(double previousClose) const
 
 void FakeIntradayDay::advance()
 {
-    m_minutesSoFar = std::min(m_minutesSoFar + 1, Slots);
+    m_minutesSoFar = std::min(m_minutesSoFar + 1, FakeMarketHours::longestSlotCount());
 }
 
 QByteArray FakeIntradayDay::nextPush(const QString& stockKey, double previousClose) const
 {
-    const int slot = std::min(m_minutesSoFar, Slots - 1);
+    const int slot = std::min(m_minutesSoFar, hoursOf(stockKey).slotCount() - 1);
     const Totals totals = totalsThrough(previousClose, slot);
-    return MinutePushBuilder(double(secondsOfSlot(slot)))
+    return MinutePushBuilder(double(secondsOfSlot(stockKey.left(4), slot)))
         .price(priceAt(previousClose, slot))
         .volume(totals.volume)
         .amount(totals.amount)

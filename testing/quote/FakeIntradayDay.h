@@ -3,14 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
-// The trading day the fake quote server tells intraday charts about: Monday 4 March 2024,
-// A-share hours (242 minutes), a price that wanders about the previous close, growing
-// cumulative volume and amount. The day has reached a minute; each pushed minute is the
+class QDate;
+
+// The trading day the fake quote server tells intraday charts about: Monday 4 March 2024 in
+// each market's own hours (FakeMarketHours), a price that wanders about the previous close,
+// growing cumulative volume and amount. The day has reached a minute of trading, the same
+// for every market (a market that has closed stays at its close); each pushed minute is the
 // next one, so pushes fall in trading hours whatever the wall clock.
 class FakeIntradayDay
 {
 public:
-    static constexpr int Slots = 242;
     static constexpr int Year = 2024;
     static constexpr int Month = 3;
     static constexpr int Day = 4;
@@ -27,11 +29,11 @@ public:
     QByteArray nextPush(const QString& stockKey, double previousClose) const;
     // The day reaches its next minute.
     void advance();
-    // Seconds since 1970 of a minute slot of the day, read in Shanghai.
-    static qint64 secondsOfSlot(int slot);
+    // Seconds since 1970 of a minute slot of the market's day.
+    static qint64 secondsOfSlot(const QString& market, int slot);
 
 private:
-    QByteArray table(const QString& stockKey, double previousClose, int year, int month, int day, int count) const;
+    QByteArray table(const QString& stockKey, double previousClose, const QDate& day, int count) const;
 
     int m_minutesSoFar;
 };

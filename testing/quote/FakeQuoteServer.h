@@ -44,8 +44,8 @@ class QTimer;
 // indices carry constituent counts, market values, a net profit (661) and their book; the futures
 // rows (futuresRows) carry settlements, open interest and a book. "id=3" gets an
 // intraday curve of FakeIntradayDay under its extension 5 = key, 6 = previous close (the row's
-// field 6) and 32770 = the A-share periods: today's minutes so far, a past day's whole day
-// ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the
+// field 6) and 32770 = the trading periods of the code's market (FakeMarketHours): today's
+// minutes so far, a past day's whole day ("date="), or the pre-settlement records ("datetime=0"). After "id=10101...action=add" the
 // code gets one pushed minute per push period under instance 0 and packet type 10101, until
 // "action=delete". "id=30" (capital flow) is answered like "id=1"; every row carries today's
 // amounts by order size (223 to 226, 237, 238, 259, 260, in yuan). After

@@ -1,5 +1,6 @@
 #include "quote/IntradayReplyBuilder.h"
 
+#include "quote/FakeMarketHours.h"
 #include "quote/RecordTableBuilder.h"
 
 #include "Deep_Layer/PCDBFileDataModel.h"
@@ -63,8 +64,7 @@ IntradayReplyBuilder& IntradayReplyBuilder::axis(const QList<qint32>& packedTime
 
 IntradayReplyBuilder& IntradayReplyBuilder::aShareAxis()
 {
-    return axis({packedTime(m_year, m_month, m_day, 9, 30), packedTime(m_year, m_month, m_day, 11, 30),
-                 packedTime(m_year, m_month, m_day, 13, 0), packedTime(m_year, m_month, m_day, 15, 0)});
+    return axis(FakeMarketHours::of(QStringLiteral("USHA")).axis(QDate(m_year, m_month, m_day)));
 }
 
 IntradayReplyBuilder& IntradayReplyBuilder::head(quint32 instance, quint32 packetType)

@@ -3,6 +3,7 @@
 #include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/PCTXTDataModel.h"
 #include "Deep_Layer/QuoteRecord.h"
+#include "GUI_Layer/Drawing/FenShiViewModel.h"
 
 #include "FakeTimerFactory.h"
 #include "RecordingRequester.h"
@@ -317,7 +318,7 @@ TEST(FakeQuoteServer, PushesIntradayMinutesOfSubscribedCodesUntilDeleted)
     EXPECT_EQ(push->head()->packetType(), 10101u);
     EXPECT_EQ(push->dicExt().get(5)->toText(), "USHI1A0001");
     ASSERT_EQ(push->arrBody().size(), 1);
-    EXPECT_EQ(qint64(push->arrBody()[0].get(1)->toDouble()), FakeIntradayDay::secondsOfSlot(first));
+    EXPECT_EQ(qint64(push->arrBody()[0].get(1)->toDouble()), FakeIntradayDay::secondsOfSlot(QStringLiteral("USHI"), first));
     EXPECT_GT(push->arrBody()[0].get(40)->toDouble(), 0);
 
     client.service.writeTextData(
@@ -325,6 +326,146 @@ TEST(FakeQuoteServer, PushesIntradayMinutesOfSubscribedCodesUntilDeleted)
         20011);
     EXPECT_TRUE(waitFor([&] { return client.server.intradaySubscriptions().isEmpty(); }));
 }
+
+// A market's trading periods as "HH:mm" starts and ends, and its day's minute count.
+struct ServedMarketDay
+{
+    const char* market;
+    const char* code;
+    QStringList periods;
+    int minutes;
+};
+
+void PrintTo(const ServedMarketDay& day, std::ostream* out)
+{
+    *out << day.market << day.code;
+}
+
+// The chart of one market's code, fed through the fake server: a past day, its day so far and
+// the pushed minutes.
+class FakeQuoteServerMarketDay : public testing::TestWithParam<ServedMarketDay>
+{
+};
+
+namespace {
+
+QList<int> packedPeriods(const ServedMarketDay& marketDay, int year, int month, int day)
+{
+    QList<int> times;
+    for (const QString& text : marketDay.periods) {
+        const QTime time = QTime::fromString(text, QStringLiteral("HH:mm"));
+        times.append(IntradayReplyBuilder::packedTime(year, month, day, time.hour(), time.minute()));
+    }
+    return times;
+}
+
+QString requestOfMarketDay(const char* form, const ServedMarketDay& day)
+{
+    return QString::fromLatin1(form).arg(QLatin1String(day.code), QLatin1String(day.market));
+}
+
+std::shared_ptr<const PCDBFileDataModel> curveOfMarketDay(Client& client, const char* form, const ServedMarketDay& day)
+{
+    const std::size_t before = client.requester.models.size();
+    client.request(requestOfMarketDay(form, day), 1000000);
+    if (!waitFor([&] { return client.requester.models.size() > before; }))
+        return nullptr;
+    return client.table(int(before));
+}
+
+std::shared_ptr<const PCDBFileDataModel> firstPushOfMarketDay(Client& client, RecordingRequester& pushes,
+                                                              const ServedMarketDay& day)
+{
+    client.server.setIntradayPushPeriod(10);
+    client.service.writeTextData(
+        requestOfMarketDay("id=10101&instance=20010&zipversion=3&action=add&codelist=%1&market=%2&datatype=1,10,13,19,40", day),
+        10.0, &pushes, 10101);
+    if (!waitFor([&] { return !pushes.models.empty(); }))
+        return nullptr;
+    return std::dynamic_pointer_cast<const PCDBFileDataModel>(pushes.models.front());
+}
+
+FenShiViewModel chartOfMarketDay(const ServedMarketDay& day, const PCDBFileDataModel& reply)
+{
+    FenShiViewModel chart;
+    chart.setMarket(QLatin1String(day.market));
+    chart.initDataModel(reply);
+    return chart;
+}
+
+constexpr const char* TodayOfMarketDay = "id=3&instance=1000000&zipversion=3&code=%1&market=%2&datatype=1,10,13,19,40";
+
+} // namespace
+
+TEST_P(FakeQuoteServerMarketDay, APastDayFillsTheMarketsTradingPeriods)
+{
+    const ServedMarketDay& market = GetParam();
+    Client client;
+    const auto pastDay = curveOfMarketDay(
+        client, "id=3&instance=1000000&zipversion=3&code=%1&market=%2&date=20240301&datatype=1,10,13,19,40", market);
+    ASSERT_TRUE(pastDay);
+    const QList<int> periods = packedPeriods(market, 2024, 3, 1);
+    EXPECT_EQ(pastDay->dicExt().get(32770)->toIntegerList(), periods);
+    ASSERT_EQ(pastDay->arrBody().size(), market.minutes);
+    EXPECT_EQ(pastDay->arrBody().first().get(1)->toDouble(), double(periods.first()));
+    EXPECT_EQ(pastDay->arrBody().last().get(1)->toDouble(), double(periods.last()));
+
+    // Every minute of the day lands on its own slot of the axis.
+    const FenShiViewModel chart = chartOfMarketDay(market, *pastDay);
+    EXPECT_EQ(chart.timeArray_HHmm().size(), market.minutes);
+    const FenShiViewModel::Series& prices = chart.fenShiCurveData_FS();
+    ASSERT_EQ(prices.size(), std::size_t(market.minutes));
+    for (std::size_t i = 0; i < prices.size(); ++i)
+        ASSERT_EQ(prices[i].x, std::int64_t(i)) << chart.timeArray_HHmm().value(qsizetype(i)).toStdString();
+}
+
+TEST_P(FakeQuoteServerMarketDay, TodaysMinutesSoFarAreFollowedByThePushedNextMinute)
+{
+    const ServedMarketDay& market = GetParam();
+    Client client;
+    const int minutesSoFar = client.server.intradayDay().minutesSoFar();
+    const auto today = curveOfMarketDay(client, TodayOfMarketDay, market);
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->dicExt().get(32770)->toIntegerList(), packedPeriods(market, 2024, 3, 4));
+    EXPECT_EQ(today->arrBody().size(), minutesSoFar);
+
+    FenShiViewModel chart = chartOfMarketDay(market, *today);
+    RecordingRequester pushes;
+    const auto push = firstPushOfMarketDay(client, pushes, market);
+    ASSERT_TRUE(push);
+    chart.updateDataModel(*push);
+    EXPECT_EQ(chart.totalCount(), minutesSoFar + 1);
+    EXPECT_EQ(chart.fenShiCurveData_FS().back().x, std::int64_t(minutesSoFar));
+}
+
+TEST_P(FakeQuoteServerMarketDay, AMarketThatHasClosedStaysAtItsClose)
+{
+    const ServedMarketDay& market = GetParam();
+    Client client;
+    client.server.intradayDay() = FakeIntradayDay(300);
+    const auto today = curveOfMarketDay(client, TodayOfMarketDay, market);
+    ASSERT_TRUE(today);
+    ASSERT_EQ(today->arrBody().size(), std::min(300, market.minutes));
+
+    FenShiViewModel chart = chartOfMarketDay(market, *today);
+    RecordingRequester pushes;
+    const auto push = firstPushOfMarketDay(client, pushes, market);
+    ASSERT_TRUE(push);
+    chart.updateDataModel(*push);
+    // After the close the pushed minute is the closing one again.
+    EXPECT_EQ(chart.totalCount(), std::min(301, market.minutes));
+    EXPECT_EQ(chart.fenShiCurveData_FS().back().x, std::int64_t(std::min(300, market.minutes - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markets, FakeQuoteServerMarketDay,
+    testing::Values(ServedMarketDay{"USHA", "600000", {"09:30", "11:30", "13:00", "15:00"}, 242},
+                    ServedMarketDay{"USHI", "1A0001", {"09:30", "11:30", "13:00", "15:00"}, 242},
+                    ServedMarketDay{"UHKM", "00700", {"09:30", "12:00", "13:00", "16:00"}, 332},
+                    ServedMarketDay{"UHKI", "HSI", {"09:30", "12:00", "13:00", "16:00"}, 332},
+                    ServedMarketDay{"UNQS", "AAPL", {"09:30", "16:00"}, 391},
+                    ServedMarketDay{"UFII", "DJI", {"09:30", "16:00"}, 391}),
+    [](const testing::TestParamInfo<ServedMarketDay>& info) { return std::string(info.param.market); });
 
 TEST(FakeQuoteServer, AnswersFollowUpsWithOneRecordPerAskedCode)
 {
