@@ -53,8 +53,8 @@ ZiXuanGuTableViewController::ZiXuanGuTableViewController(const QVTableServices& 
 
 ZiXuanGuTableViewController::~ZiXuanGuTableViewController()
 {
-    if (isViewLoaded() && baseTable())
-        baseTable()->viewport()->removeEventFilter(this);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
 }
 
 void ZiXuanGuTableViewController::viewDidLoad()
@@ -62,8 +62,10 @@ void ZiXuanGuTableViewController::viewDidLoad()
     m_moveToTop = new QAction(u"置顶"_s, this);
     connect(m_moveToTop, &QAction::triggered, this, &ZiXuanGuTableViewController::moveSelectedRowToTop);
     QVSelfListController::viewDidLoad();
-    if (QVBaseTableView* table = baseTable())
-        table->viewport()->installEventFilter(this);
+    if (QVBaseTableView* table = baseTable()) {
+        m_viewport = table->viewport();
+        m_viewport->installEventFilter(this);
+    }
     addMoveToTopMenuItem();
     registerRowDrag();
 }
@@ -329,19 +331,20 @@ void ZiXuanGuTableViewController::updateSelfStockOrderToServer(const QList<QVari
     selfStocks()->changeSelfStockOrderToServer(keys);
 }
 
+// The viewport is known by address: while the table widget is being destroyed its children's
+// last events still arrive here, and the table may no longer be cast then.
 bool ZiXuanGuTableViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    const QVBaseTableView* table = baseTable();
-    if (table && watched == table->viewport() && handleViewportEvent(event))
+    if (watched == m_viewport && handleViewportEvent(event))
         return true;
     return QVSelfListController::eventFilter(watched, event);
 }
 
 bool ZiXuanGuTableViewController::handleViewportEvent(QEvent* event)
 {
-    QVBaseTableView* table = baseTable();
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
+        const QVBaseTableView* table = baseTable();
         const auto* mouse = static_cast<QMouseEvent*>(event);
         m_pressPosition = mouse->position().toPoint();
         m_pressOnSelection = mouse->button() == Qt::LeftButton && table->selectedRowIndexes().count(table->rowAtPoint(m_pressPosition));
@@ -353,7 +356,7 @@ bool ZiXuanGuTableViewController::handleViewportEvent(QEvent* event)
         if (!m_pressOnSelection || !(mouse->buttons() & Qt::LeftButton) || !far)
             return false;
         m_pressOnSelection = false;
-        return startRowDrag(table->selectedRowIndexes());
+        return startRowDrag(baseTable()->selectedRowIndexes());
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -366,6 +369,7 @@ bool ZiXuanGuTableViewController::handleViewportEvent(QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
+        const QVBaseTableView* table = baseTable();
         const qint64 row = table->rowAtPoint(drop->position().toPoint());
         const bool accepted = validateDrop(drop->source(), drop->mimeData())
             && acceptDrop(drop->mimeData(), row < 0 ? table->numberOfRows() : row);

@@ -3,6 +3,7 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/QVSelfListController.h"
 
 #include <QPoint>
+#include <QPointer>
 
 class QAction;
 class QMimeData;
@@ -79,6 +80,7 @@ private:
     QAction* m_moveToTop = nullptr;
     bool m_dragRegistered = false;
     bool m_duringRanging = false;
+    QPointer<QWidget> m_viewport;
     QPoint m_pressPosition;
     bool m_pressOnSelection = false;
 };
