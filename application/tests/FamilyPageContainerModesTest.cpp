@@ -70,8 +70,7 @@ struct AShares
     static constexpr int IntradayId = 311;
     static constexpr bool HasExRights = true;
     static constexpr bool KLineNeedsCodeAndMarket = true;
-    static constexpr bool ShowsNewsAloneOnUpdate = false;
-    static constexpr bool NewsTabFollowsPane = false;
+    static constexpr bool NewsListOnly = false;
 };
 
 struct Funds
@@ -90,8 +89,7 @@ struct Funds
     static constexpr int IntradayId = 311;
     static constexpr bool HasExRights = true;
     static constexpr bool KLineNeedsCodeAndMarket = true;
-    static constexpr bool ShowsNewsAloneOnUpdate = false;
-    static constexpr bool NewsTabFollowsPane = false;
+    static constexpr bool NewsListOnly = false;
 };
 
 // Real panels of the index and sector families on the page's fake data service, timers and
@@ -116,8 +114,7 @@ struct Indices
     static constexpr int IntradayId = 321;
     static constexpr bool HasExRights = false;
     static constexpr bool KLineNeedsCodeAndMarket = true;
-    static constexpr bool ShowsNewsAloneOnUpdate = true;
-    static constexpr bool NewsTabFollowsPane = true;
+    static constexpr bool NewsListOnly = true;
     template <typename Page>
     static void addParts(Container::Parts& parts, Page& page)
     {
@@ -141,8 +138,7 @@ struct Sectors
     static constexpr int IntradayId = 331;
     static constexpr bool HasExRights = false;
     static constexpr bool KLineNeedsCodeAndMarket = false;
-    static constexpr bool ShowsNewsAloneOnUpdate = true;
-    static constexpr bool NewsTabFollowsPane = true;
+    static constexpr bool NewsListOnly = true;
     template <typename Page>
     static void addParts(Container::Parts& parts, Page& page)
     {
@@ -169,8 +165,7 @@ struct USStocks
     static constexpr int IntradayId = 14185;
     static constexpr bool HasExRights = true;
     static constexpr bool KLineNeedsCodeAndMarket = true;
-    static constexpr bool ShowsNewsAloneOnUpdate = true;
-    static constexpr bool NewsTabFollowsPane = true;
+    static constexpr bool NewsListOnly = true;
 };
 
 struct HKStocks
@@ -189,8 +184,7 @@ struct HKStocks
     static constexpr int IntradayId = 13179;
     static constexpr bool HasExRights = true;
     static constexpr bool KLineNeedsCodeAndMarket = true;
-    static constexpr bool ShowsNewsAloneOnUpdate = true;
-    static constexpr bool NewsTabFollowsPane = true;
+    static constexpr bool NewsListOnly = true;
 };
 
 // A family's container, started and shown, no stock yet.
@@ -1131,9 +1125,9 @@ TYPED_TEST(FamilyPageContainerTraits, APageUpdateShowsTheNewsAloneWhereTheFamily
     p.bar().guanLianBaoJiaBtn()->show();
     p.doubles.news->view()->hide();
     p.showOwnStock();
-    EXPECT_EQ(p.bar().guanLianBaoJiaBtn()->isHidden(), TypeParam::ShowsNewsAloneOnUpdate);
-    EXPECT_EQ(p.doubles.news->view()->isHidden(), !TypeParam::ShowsNewsAloneOnUpdate);
-    EXPECT_EQ(p.doubles.log.contains(u"news requestForNewsTable "_s + p.stock()), TypeParam::ShowsNewsAloneOnUpdate)
+    EXPECT_EQ(p.bar().guanLianBaoJiaBtn()->isHidden(), TypeParam::NewsListOnly);
+    EXPECT_EQ(p.doubles.news->view()->isHidden(), !TypeParam::NewsListOnly);
+    EXPECT_EQ(p.doubles.log.contains(u"news requestForNewsTable "_s + p.stock()), TypeParam::NewsListOnly)
         << "the list shown follows the stock";
 }
 
@@ -1148,7 +1142,7 @@ TYPED_TEST(FamilyPageContainerTraits, TheNewsTabIsSelectedWheneverThePaneOpensWh
     p.bar().ziXunControlBtn()->click();
     p.bar().ziXunControlBtn()->click();
     ASSERT_EQ(p.frames().bottomPane.height(), PageContainerPanes::BottomPaneHeight);
-    EXPECT_EQ(p.bar().currentSelectedBtn(), TypeParam::NewsTabFollowsPane ? news : related);
+    EXPECT_EQ(p.bar().currentSelectedBtn(), TypeParam::NewsListOnly ? news : related);
 
     p.bar().ziXunControlBtn()->click();
     p.bar().resetSelectedBtn(related);

@@ -218,7 +218,7 @@ void FamilyPageContainerController::placeSwitchBar()
             [this] { showOrHideRelativeNewsView(); });
     QVButton* news = m_relativeControlVC->xinWenZiXunBtn();
     connect(news, &QVButton::clicked, this, [this, news] {
-        if (newsTabFollowsPane())
+        if (newsListOnly())
             xinWenZiXunBtnSelected(news);
         else
             geGuXinWenZiXunBtnSelected(news);
@@ -332,7 +332,7 @@ void FamilyPageContainerController::deleteOrderAGuVC()
 void FamilyPageContainerController::changeViewStateToGeGu()
 {
     setUpdateSelfStockButtonEnabled(enablesSelfStockButtonOnUpdate());
-    if (showsNewsAloneOnUpdate()) {
+    if (newsListOnly()) {
         showNewsAlone();
         return;
     }

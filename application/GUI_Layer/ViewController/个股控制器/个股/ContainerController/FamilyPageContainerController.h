@@ -416,10 +416,10 @@ protected:
 
     // ---- Traits of the bottom pane where the news list is its only view (the US, index-futures,
     // index, HK and sector pages); the defaults are the A-share page's.
-    // Whether the news tab is selected whenever the pane is open, a press on it selecting nothing.
-    virtual bool newsTabFollowsPane() const { return false; }
-    // Whether a page update hides the related-quotes tab and shows the news list alone.
-    virtual bool showsNewsAloneOnUpdate() const { return false; }
+    // Whether the news list is the bottom pane's only view: the news tab is then selected whenever
+    // the pane is open (a press on it selecting nothing), and a page update hides the
+    // related-quotes tab and shows the news list alone.
+    virtual bool newsListOnly() const { return false; }
     // Whether a page update enables the top panel's self-stock button before the panel's state
     // of the new stock (else it stays disabled until then).
     virtual bool enablesSelfStockButtonOnUpdate() const { return true; }

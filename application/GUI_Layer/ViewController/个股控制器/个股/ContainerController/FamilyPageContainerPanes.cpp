@@ -186,7 +186,7 @@ void FamilyPageContainerController::setZiXunControlBtnState()
         return;
     }
     QVButton* related = m_relativeControlVC->guanLianBaoJiaBtn();
-    const bool keepsRelated = !newsTabFollowsPane() && m_relativeControlVC->currentSelectedBtn() == related;
+    const bool keepsRelated = !newsListOnly() && m_relativeControlVC->currentSelectedBtn() == related;
     m_relativeControlVC->resetSelectedBtn(keepsRelated ? related : m_relativeControlVC->xinWenZiXunBtn());
 }
 

@@ -59,8 +59,7 @@ protected:
     bool paintsStateStrip() const override { return false; }
     bool hasExRights() const override { return false; }
     bool keepsTitleStripForWebPage() const override { return true; }
-    bool newsTabFollowsPane() const override { return true; }
-    bool showsNewsAloneOnUpdate() const override { return true; }
+    bool newsListOnly() const override { return true; }
     // The self-stock button waits for the panel's state of the new index.
     bool enablesSelfStockButtonOnUpdate() const override { return false; }
 

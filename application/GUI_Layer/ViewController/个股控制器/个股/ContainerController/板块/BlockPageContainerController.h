@@ -72,8 +72,7 @@ protected:
     bool hasExRights() const override { return false; }
     bool passesThemeToPanels() const override { return false; }
     bool kLineNeedsCodeAndMarket() const override { return false; }
-    bool newsTabFollowsPane() const override { return true; }
-    bool showsNewsAloneOnUpdate() const override { return true; }
+    bool newsListOnly() const override { return true; }
     bool enablesSelfStockButtonOnUpdate() const override { return false; }
     bool hidesNewsListRightView() const override { return true; }
 

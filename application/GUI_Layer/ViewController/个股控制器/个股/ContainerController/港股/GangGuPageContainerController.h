@@ -44,6 +44,5 @@ protected:
     bool resetsTopPanelOnUpdate() const override { return false; }
     bool hasPlainTickList() const override { return true; }
     // The news view is the bottom pane's only view, both its panes shown.
-    bool newsTabFollowsPane() const override { return true; }
-    bool showsNewsAloneOnUpdate() const override { return true; }
+    bool newsListOnly() const override { return true; }
 };

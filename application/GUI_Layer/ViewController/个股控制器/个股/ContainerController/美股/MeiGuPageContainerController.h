@@ -110,8 +110,7 @@ protected:
     void connectTopPanel() override {}
     bool hasPlainTickList() const override { return true; }
     // The news list is the bottom pane's only view.
-    bool newsTabFollowsPane() const override { return true; }
-    bool showsNewsAloneOnUpdate() const override { return true; }
+    bool newsListOnly() const override { return true; }
 
 private:
     // The right column goes or comes back: its frames move, then rightDeltaX changes sign.

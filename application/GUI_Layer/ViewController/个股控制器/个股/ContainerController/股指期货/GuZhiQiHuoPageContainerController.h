@@ -48,8 +48,7 @@ protected:
     bool opensForumPage() const override { return false; }
     bool passesThemeToPanels() const override { return false; }
     bool paintsStateStrip() const override { return false; }
-    bool newsTabFollowsPane() const override { return true; }
-    bool showsNewsAloneOnUpdate() const override { return true; }
+    bool newsListOnly() const override { return true; }
     // The self-stock button waits for the panel's state of the new contract.
     bool enablesSelfStockButtonOnUpdate() const override { return false; }
     bool hidesNewsListRightView() const override { return true; }
