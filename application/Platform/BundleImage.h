@@ -7,6 +7,8 @@ class QString;
 
 // Images bundled with the program (application/Resources/images), found by name with or
 // without the ".png" ending, as the views name them ("network1" and "network1.png" alike).
+// "NSInfo" and "NSCaution" are the style's information and warning icons, at the size of a
+// message box's icon.
 // GUI thread only.
 class BundleImage
 {

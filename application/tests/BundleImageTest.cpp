@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPixmap>
+#include <QStyle>
 #include <QTemporaryDir>
 
 TEST(BundleImage, FindsAnImageWithOrWithoutItsEnding)
@@ -41,4 +43,27 @@ TEST(BundleImage, MissingImageIsNullAndLogged)
 
     EXPECT_TRUE(BundleImage::named(QStringLiteral("account.png"), 2).isNull());
     EXPECT_TRUE(log.contains(QStringLiteral("the bundle has no image \"account.png\"")));
+}
+
+TEST(BundleImage, AlertNamesGiveTheStylesIconsWhateverTheBundleHolds)
+{
+    QTemporaryDir empty;
+    const BundleImageFolder folder(empty.path());
+
+    const QPixmap info = BundleImage::named(QStringLiteral("NSInfo"), 1);
+    const QPixmap caution = BundleImage::named(QStringLiteral("NSCaution"), 1);
+
+    ASSERT_FALSE(info.isNull());
+    ASSERT_FALSE(caution.isNull());
+    const QStyle* style = QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    EXPECT_EQ(info.toImage(), style->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side).toImage());
+    EXPECT_EQ(caution.toImage(), style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side).toImage());
+    EXPECT_NE(info.toImage(), caution.toImage());
+}
+
+TEST(BundleImage, OtherUnknownNamesStayNull)
+{
+    for (const char* name : {"NSWarning", "nsinfo", "JYThemes_White_Button_Refresh_BgPic"})
+        EXPECT_TRUE(BundleImage::named(QString::fromLatin1(name), 1).isNull()) << name;
 }
