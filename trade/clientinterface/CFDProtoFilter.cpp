@@ -18,7 +18,6 @@ constexpr unsigned char kKindV1Lzp1 = 0x0A;
 constexpr unsigned char kKind3x = 0x00;
 constexpr unsigned char kKindV2Plain = 'v';
 constexpr unsigned char kKindV2Packed = 'z';
-constexpr unsigned char kKindHandshake = 'h';
 constexpr unsigned char kKindUndecided = 'd';
 constexpr unsigned char kInnerZlib = 'z';
 constexpr unsigned char kInnerLzp1 = 'l';
@@ -336,6 +335,8 @@ CFDProtoFilter::FrameOutcome CFDProtoFilter::HandOut(const char* packet, int len
     int bufferLength = 0;
     const char* data = m_bufRecv.GetDataBuffer(bufferLength);
     const int available = bufferLength - static_cast<int>(packet - data);
+    // Escapes only add bytes: no room before the body's bytes are here.
+    if (available < length) return FrameOutcome::Incomplete;
     char* room = out.AllocBuffer(length, -1);
     if (room == nullptr) return FrameOutcome::Failed;
     if (Unescape3x(packet, available, length, room, true, escapes) < 0) return FrameOutcome::Incomplete;

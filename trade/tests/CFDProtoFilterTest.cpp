@@ -410,6 +410,26 @@ TEST(CFDProtoFilter, HostileZlibFramesCostLittleAndTheNextFrameStillComesOut) {
   }
 }
 
+// A 3.x header announcing the largest body made room for it on every read while it waited.
+TEST(CFDProtoFilter, AnEscapedFrameMakesNoRoomBeforeItsBodyHasArrived) {
+  CFDProtoFilter filter;
+  filter.SetDefaultProto(CFDProtoFilter::FD_PROTO_3X);
+  const std::string frame = Header("063fffff", '\0') + "first bytes";
+  pendrel::CTLSmartBuffer out;
+  for (int read = 0; read < 3; ++read) {
+    EXPECT_EQ(filter.OnReadData(frame.data(), read == 0 ? static_cast<int>(frame.size()) : 0, out),
+              pendrel::TL_FILTER_INCOMPLETE);
+    EXPECT_EQ(out.GetCapacity(), 0);
+  }
+  const std::string packet = std::string(3, '\xFD') + "abc";
+  CFDProtoFilter writer;
+  writer.SetDefaultProto(CFDProtoFilter::FD_PROTO_3X);
+  CFDProtoFilter reader;
+  FilterChunkFeeder feeder(reader);
+  feeder.FeedInPieces(Write(writer, packet), 1);
+  EXPECT_EQ(feeder.packets(), std::vector<std::string>{packet});
+}
+
 TEST(CFDProtoFilter, NextMarkerMustFollowAV1FrameWithMoreBehindIt) {
   TradeFilter filter;
   FilterChunkFeeder feeder(filter);
