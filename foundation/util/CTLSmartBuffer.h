@@ -1,8 +1,8 @@
 #pragma once
 // The growable byte buffer of the libraries, its block from the pool. Capacity grows in steps of
 // 1024 bytes; most appending operations at least double it. Bytes past the length are zero when
-// the block was obtained (an append's own bytes are copied in, not cleared first). When the pool has no block, a growth changes nothing and the operation
-// returns null.
+// the block was obtained (an append's own bytes are copied in, not cleared first). When the pool
+// has no block, a growth changes nothing and the operation returns null.
 
 #include "file/CTLObject.h"
 

@@ -13,7 +13,8 @@
 // out of the following calls). No empty packet is ever handed out.
 //
 // A 'z' body announcing more than its packed bytes can give (AnnouncedInflate.h) fails to
-// expand before any room is made for it.
+// expand before any room is made for it; an escaped (3.x) body gets room only once its bytes
+// are all buffered.
 //
 // Thread safety: a filter belongs to one link, which calls it in order; g_nFDZipLimit is shared
 // by every filter of the process.
