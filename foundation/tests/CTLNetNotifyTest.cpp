@@ -65,6 +65,39 @@ TEST(CTLNetNotify, ANegativeReceiveAnswerStopsTheRestOfTheBatch) {
   EXPECT_EQ(filter->readInputs.size(), 2u);
 }
 
+// The filter holds 10 bytes before the read of 4; each step sets what it holds after it.
+TEST(CTLNetNotify, AfterARefusedFrameTheLoopAsksOnWhileTheFilterDropsBytes) {
+  struct Case {
+    const char* name;
+    Steps reads;
+    std::vector<NetEvent::Kind> events;
+  };
+  using K = NetEvent::Kind;
+  const std::vector<Case> cases{
+      {"the frames behind it come out", {{-1, "", 8}, {1, "b", 6}, {3, "c", 0}}, {K::Error, K::Receive, K::Receive}},
+      {"a frame still incomplete", {{-1, "", 8}, {2, "", 8}}, {K::Error, K::Receiving}},
+      {"nothing left", {{-1, "", 0}, {3, "never"}}, {K::Error}},
+      {"a filter that drops nothing is asked once more", {{-1, "", 12}, {-1, "", 12}, {-1, ""}}, {K::Error, K::Error}},
+      {"bytes taken are not passed on again", {{-1, "", 5}, {0, ""}}, {K::Error}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTLClientNotify notify;
+    NetNotifyRecorder recorder;
+    recorder.Bind(notify);
+    InstallFilter(notify, c.reads, {{TL_FILTER_PROP_BUFFERED, 10}});
+
+    EXPECT_EQ(notify._on_receive(TL_NET_FLAG_SUCCESS, "wire", 4), TL_NET_FILTER_REFUSED_RECEIVE);
+
+    std::vector<NetEvent::Kind> kinds;
+    std::vector<std::string> packets;
+    for (const NetEvent& event : recorder.Events()) kinds.push_back(event.kind);
+    for (const NetEvent& event : recorder.Events(K::Receive)) packets.push_back(event.data);
+    EXPECT_EQ(kinds, c.events);
+    EXPECT_EQ(packets, (c.events.size() == 3 ? std::vector<std::string>{"b", "c"} : std::vector<std::string>{}));
+  }
+}
+
 TEST(CTLNetNotify, EachFilterResultReachesTheUserItsOwnWay) {
   struct Case {
     const char* name;

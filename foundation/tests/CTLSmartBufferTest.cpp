@@ -103,6 +103,31 @@ TEST(CTLSmartBuffer, AppendsNumbersAsText) {
   EXPECT_EQ(Contents(buffer), "-421.500000");
 }
 
+// An append writes its own bytes into a grown block without clearing them first; the rest of
+// the block is still zero, even in a block the pool used before.
+TEST(CTLSmartBuffer, GrowthLeavesEveryByteAfterTheDataZero) {
+  const std::string old(1000, 'o');
+  const std::string fresh(1500, 'f');
+  for (int way = 0; way < 4; ++way) {
+    SCOPED_TRACE(way);
+    {
+      CTLSmartBuffer dirty;
+      dirty.AppendDataEx(std::string(4096, '\xAA').data(), 4096);
+    }
+    CTLSmartBuffer buffer;
+    buffer.AppendDataEx(old.data(), 1000);
+    if (way == 0) buffer.AppendDataEx(fresh.data(), 1500);
+    if (way == 1) buffer.AppendData(fresh.data(), 1500, 0);
+    if (way == 2) buffer.AllocBuffer(1500, -1);
+    if (way == 3) buffer.SetDataLength(2500);
+    int length = 0;
+    const char* data = buffer.GetDataBuffer(length);
+    const std::string expected = way < 2 ? old + fresh : way == 2 ? old : old + std::string(1500, '\0');
+    EXPECT_EQ(Contents(buffer), expected);
+    for (int i = length; i < buffer.GetCapacity(); ++i) ASSERT_EQ(data[i], 0) << i;
+  }
+}
+
 TEST(CTLSmartBuffer, AppendWithoutSourceOnlyMakesRoom) {
   CTLSmartBuffer buffer;
   char* at = buffer.AppendData(nullptr, 10, 0);

@@ -39,11 +39,14 @@ int CTLSmartBuffer::Step(long long x) {
   return step > INT_MAX - 1023 ? -1 : static_cast<int>(step);
 }
 
-bool CTLSmartBuffer::GrowTo(int capacity) {
+bool CTLSmartBuffer::GrowTo(int capacity, int written) {
   if (capacity < 0) return false;
   char* block = static_cast<char*>(TL_Allocate(static_cast<unsigned int>(capacity)));
   if (block == nullptr) return false;
-  std::memset(block, 0, static_cast<std::size_t>(capacity));
+  // Only what neither the old bytes nor the caller's write will cover.
+  const long long cleared = static_cast<long long>(m_nLength) + written;
+  if (cleared < capacity)
+    std::memset(block + cleared, 0, static_cast<std::size_t>(capacity - cleared));
   if (m_pData != nullptr) {
     std::memcpy(block, m_pData, static_cast<std::size_t>(m_nLength));
     TL_Deallocate(m_pData, static_cast<unsigned int>(m_nCapacity));
@@ -53,9 +56,9 @@ bool CTLSmartBuffer::GrowTo(int capacity) {
   return true;
 }
 
-bool CTLSmartBuffer::GrowDoubling(int needed) {
+bool CTLSmartBuffer::GrowDoubling(int needed, int written) {
   if (m_nCapacity >= needed && m_pData != nullptr) return true;
-  return GrowTo(Step(needed > 2LL * m_nLength ? needed : 2LL * m_nLength));
+  return GrowTo(Step(needed > 2LL * m_nLength ? needed : 2LL * m_nLength), written);
 }
 
 void CTLSmartBuffer::SetDataLength(int n) {
@@ -64,14 +67,16 @@ void CTLSmartBuffer::SetDataLength(int n) {
   m_nLength = n;
 }
 
-char* CTLSmartBuffer::AllocBuffer(int n, int mode) {
+char* CTLSmartBuffer::AllocBuffer(int n, int mode) { return MakeRoom(n, mode, 0); }
+
+char* CTLSmartBuffer::MakeRoom(int n, int mode, int written) {
   if (n < 0) return nullptr;
   const long long needed = static_cast<long long>(m_nLength) + n;
   if (needed > INT_MAX) return nullptr;
   if (m_pData == nullptr || m_nCapacity < needed) {
-    const bool grown = mode == -1  ? GrowDoubling(static_cast<int>(needed))
-                       : mode == 0 ? GrowTo(Step(needed))
-                                   : GrowTo(static_cast<int>(needed));
+    const bool grown = mode == -1  ? GrowDoubling(static_cast<int>(needed), written)
+                       : mode == 0 ? GrowTo(Step(needed), written)
+                                   : GrowTo(static_cast<int>(needed), written);
     if (!grown) return nullptr;
   }
   return m_pData + m_nLength;
@@ -81,7 +86,8 @@ char* CTLSmartBuffer::AppendData(const char* src, int n, long terminate) {
   if (n < 0) return nullptr;
   const long long needed = static_cast<long long>(m_nLength) + n + (terminate != 0 ? 1 : 0);
   if (needed > INT_MAX) return nullptr;
-  if ((m_pData == nullptr || m_nCapacity < needed) && !GrowTo(Step(needed))) return nullptr;
+  const int written = src == nullptr ? 0 : n;
+  if ((m_pData == nullptr || m_nCapacity < needed) && !GrowTo(Step(needed), written)) return nullptr;
   char* at = m_pData + m_nLength;
   if (src == nullptr) return at;
   std::memmove(at, src, static_cast<std::size_t>(n));
@@ -91,7 +97,7 @@ char* CTLSmartBuffer::AppendData(const char* src, int n, long terminate) {
 }
 
 char* CTLSmartBuffer::AppendDataEx(const char* src, int n) {
-  char* at = AllocBuffer(n, -1);
+  char* at = MakeRoom(n, -1, src == nullptr ? 0 : n);
   if (at == nullptr || src == nullptr) return at;
   std::memmove(at, src, static_cast<std::size_t>(n));
   m_nLength += n;

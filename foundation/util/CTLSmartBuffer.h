@@ -1,8 +1,8 @@
 #pragma once
 // The growable byte buffer of the libraries, its block from the pool. Capacity grows in steps of
 // 1024 bytes; most appending operations at least double it. Bytes past the length are zero when
-// the block was obtained. When the pool has no block, a growth changes nothing and the operation
-// returns null.
+// the block was obtained (an append's own bytes are copied in, not cleared first). When the pool
+// has no block, a growth changes nothing and the operation returns null.
 
 #include "file/CTLObject.h"
 
@@ -41,8 +41,10 @@ class CTLSmartBuffer : public CTLObject {
  private:
   // The smallest multiple of 1024 not below x (x >= 1).
   static int Step(long long x);
-  bool GrowTo(int capacity);
-  bool GrowDoubling(int needed);
+  // written: bytes past the length that the caller fills at once, so left uncleared.
+  bool GrowTo(int capacity, int written = 0);
+  bool GrowDoubling(int needed, int written = 0);
+  char* MakeRoom(int n, int mode, int written);
 
   char* m_pData = nullptr;
   int m_nCapacity = 0;

@@ -35,7 +35,9 @@ unsigned short FakeTradeServer::port() const {
   return mode_ == Mode::Refuse && refused_ ? refused_->port() : server_.port();
 }
 
-void FakeTradeServer::SendPacket(const std::string& body, unsigned char kind) { server_.Send(Frame(body, kind)); }
+void FakeTradeServer::SendPacket(const std::string& body, unsigned char kind) { SendBytes(Frame(body, kind)); }
+
+void FakeTradeServer::SendBytes(const std::string& bytes) { server_.Send(bytes); }
 
 std::string FakeTradeServer::Frame(const std::string& body, unsigned char kind) {
   char length[9];

@@ -31,6 +31,8 @@ class FakeTradeServer {
 
   // One frame of the kind to every open connection.
   void SendPacket(const std::string& body, unsigned char kind = 0x09);
+  // Bytes as they are (frames built with Frame, say) to every open connection, in one write.
+  void SendBytes(const std::string& bytes);
   void CloseConnections() { server_.CloseConnections(); }
 
   int Accepted() const { return server_.Accepted(); }

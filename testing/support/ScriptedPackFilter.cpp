@@ -15,7 +15,9 @@ int Play(const ScriptedPackFilter::Step& step, pendrel::CTLSmartBuffer& out) {
 int ScriptedPackFilter::OnReadData(const char* data, int length, pendrel::CTLSmartBuffer& out) {
   readInputs.push_back(data == nullptr ? std::string("<null>") : std::string(data, static_cast<std::size_t>(length)));
   if (nextRead_ >= reads.size()) return 0;
-  return Play(reads[nextRead_++], out);
+  const Step& step = reads[nextRead_++];
+  if (step.bufferedAfter >= 0) properties[pendrel::TL_FILTER_PROP_BUFFERED] = step.bufferedAfter;
+  return Play(step, out);
 }
 
 int ScriptedPackFilter::OnWriteData(const char*, int, unsigned int, pendrel::CTLSmartBuffer& out) {

@@ -18,6 +18,7 @@ class ScriptedPackFilter : public pendrel::CTLPackFilter {
   struct Step {
     int result = 0;
     std::string output;
+    int bufferedAfter = -1;  // the buffered-bytes property after a read step; -1 leaves it
   };
 
   int OnReadData(const char* data, int length, pendrel::CTLSmartBuffer& out) override;

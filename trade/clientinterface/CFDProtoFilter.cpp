@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clientinterface/AnnouncedInflate.h"
 #include "config/lzp1/lzp1.h"
 #include "util/TLLogEvent.h"
 
@@ -17,7 +18,6 @@ constexpr unsigned char kKindV1Lzp1 = 0x0A;
 constexpr unsigned char kKind3x = 0x00;
 constexpr unsigned char kKindV2Plain = 'v';
 constexpr unsigned char kKindV2Packed = 'z';
-constexpr unsigned char kKindHandshake = 'h';
 constexpr unsigned char kKindUndecided = 'd';
 constexpr unsigned char kInnerZlib = 'z';
 constexpr unsigned char kInnerLzp1 = 'l';
@@ -304,77 +304,71 @@ int CFDProtoFilter::ReadFrame(pendrel::CTLSmartBuffer& out) {
       packetLength -= kTrailerLength;
     }
     int escapes = 0;
-    const int handed = HandOut(m_bufRecv.m_pPackBuffer, packetLength, kind, out, &escapes);
-    if (handed == pendrel::TL_FILTER_INCOMPLETE) return handed;
-    if (escapes > 0) pendrel::TL_LogEventV("3.x data encode: %d", escapes);
-    if (handed < 0) {
-      pendrel::TL_LogEventV("Packet expand error, kind %d.", kind);
-      m_bufRecv.ResetHeader(0);
-      return -1;
+    switch (HandOut(m_bufRecv.m_pPackBuffer, packetLength, kind, out, &escapes)) {
+      case FrameOutcome::Incomplete:
+        return pendrel::TL_FILTER_INCOMPLETE;
+      case FrameOutcome::Failed:
+        pendrel::TL_LogEventV("Packet expand error, kind %d.", kind);
+        m_bufRecv.ResetHeader(0);
+        return -1;
+      case FrameOutcome::Packet:
+        if (escapes > 0) pendrel::TL_LogEventV("3.x data encode: %d", escapes);
+        return FinishFrame(escapes);
+      case FrameOutcome::Empty:
+        m_bufRecv.ResetHeader(escapes);  // such as the handshake: read on
+        break;
     }
-    if (handed > 0) return FinishFrame(escapes);
-    m_bufRecv.ResetHeader(escapes);  // an empty packet, such as the handshake: read on
   }
 }
 
-// The packet of the located frame into out: its length, 0 for an empty packet, -1 when it does
-// not expand, or TL_FILTER_INCOMPLETE when an escaped body has not fully arrived.
-int CFDProtoFilter::HandOut(const char* packet, int length, unsigned int kind,
-                            pendrel::CTLSmartBuffer& out, int* escapes) {
+// The packet of the located frame into out. Incomplete when an escaped body has not fully arrived.
+CFDProtoFilter::FrameOutcome CFDProtoFilter::HandOut(const char* packet, int length, unsigned int kind,
+                                                     pendrel::CTLSmartBuffer& out, int* escapes) {
   *escapes = 0;
   if (kind == kKindV1Lzp1) {
     const int expanded = ExpandLzp1(packet, length, out);
-    if (expanded <= 0) return -1;
+    if (expanded <= 0) return FrameOutcome::Failed;
     m_nUnzipDelta = expanded - m_bufRecv.m_nPackLen;
-    return expanded;
+    return FrameOutcome::Packet;
   }
   if (kind == kKind3x || m_nProto == FD_PROTO_3X) {
     int bufferLength = 0;
     const char* data = m_bufRecv.GetDataBuffer(bufferLength);
     const int available = bufferLength - static_cast<int>(packet - data);
+    // Escapes only add bytes: no room before the body's bytes are here.
+    if (available < length) return FrameOutcome::Incomplete;
     char* room = out.AllocBuffer(length, -1);
-    if (room == nullptr) return -1;
-    if (Unescape3x(packet, available, length, room, true, escapes) < 0)
-      return pendrel::TL_FILTER_INCOMPLETE;
+    if (room == nullptr) return FrameOutcome::Failed;
+    if (Unescape3x(packet, available, length, room, true, escapes) < 0) return FrameOutcome::Incomplete;
     out.CommitData(length);
-    return length;
+    return FrameOutcome::Packet;
   }
-  if (kind == kKindV2Packed && m_nProto == FD_PROTO_V2) return ExpandV2(packet, length, out);
+  if (kind == kKindV2Packed && m_nProto == FD_PROTO_V2)
+    return ExpandV2(packet, length, out) ? FrameOutcome::Packet : FrameOutcome::Failed;
+  if (length == 0) return FrameOutcome::Empty;
   out.AppendDataEx(packet, length);
-  return length;
+  return FrameOutcome::Packet;
 }
 
 // A V2 'z' body: inner kind, unpacked length o, packed length p, then the packed bytes.
-int CFDProtoFilter::ExpandV2(const char* packet, int length, pendrel::CTLSmartBuffer& out) {
-  if (length < kPackedHead) return -1;
+bool CFDProtoFilter::ExpandV2(const char* packet, int length, pendrel::CTLSmartBuffer& out) {
+  if (length < kPackedHead) return false;
   const auto* head = reinterpret_cast<const unsigned char*>(packet);
   const uint32_t unpacked = getul(head + 1);
   const uint32_t packed = getul(head + 5);
   const int packedBytes = length - kPackedHead;
   if (packed != static_cast<uint32_t>(packedBytes) || unpacked == 0 ||
       unpacked > static_cast<uint32_t>(FD_MAX_BODY))
-    return -1;
-  int expanded = 0;
+    return false;
   if (head[0] == kInnerLzp1) {
     pendrel::CTLSmartBuffer scratch;
-    expanded = ExpandLzp1(packet + kPackedHead, packedBytes, scratch);
-    if (expanded != static_cast<int>(unpacked)) return -1;
+    if (ExpandLzp1(packet + kPackedHead, packedBytes, scratch) != static_cast<int>(unpacked)) return false;
     scratch.TransferData(out);
-  } else if (head[0] == kInnerZlib) {
-    char* room = out.AllocBuffer(static_cast<int>(unpacked), -1);
-    if (room == nullptr) return -1;
-    uLongf produced = unpacked;
-    const int result = uncompress(reinterpret_cast<Bytef*>(room), &produced,
-                                  reinterpret_cast<const Bytef*>(packet + kPackedHead),
-                                  static_cast<uLong>(packedBytes));
-    if (result != Z_OK || produced != unpacked) return -1;
-    expanded = static_cast<int>(unpacked);
-    out.CommitData(expanded);
-  } else {
-    return -1;
+  } else if (head[0] != kInnerZlib || !InflateAnnounced(packet + kPackedHead, packed, unpacked, out)) {
+    return false;
   }
-  m_nUnzipDelta = expanded - m_bufRecv.m_nPackLen;
-  return expanded;
+  m_nUnzipDelta = static_cast<int>(unpacked) - m_bufRecv.m_nPackLen;
+  return true;
 }
 
 // After a V1 frame with more than a frame's header behind it, the next frame must follow at once.

@@ -12,6 +12,10 @@
 // failed to expand and only that frame was dropped (the frames behind it stay buffered and come
 // out of the following calls). No empty packet is ever handed out.
 //
+// A 'z' body announcing more than its packed bytes can give (AnnouncedInflate.h) fails to
+// expand before any room is made for it; an escaped (3.x) body gets room only once its bytes
+// are all buffered.
+//
 // Thread safety: a filter belongs to one link, which calls it in order; g_nFDZipLimit is shared
 // by every filter of the process.
 
@@ -69,9 +73,11 @@ class CFDProtoFilter : public pendrel::CTLPackFilter {
   int ReadFrame(pendrel::CTLSmartBuffer& out);
   int AnswerWithoutMarker(bool versionOpen);
   bool NextMarkerMissing();
-  int HandOut(const char* packet, int length, unsigned int kind, pendrel::CTLSmartBuffer& out,
-              int* escapes);
-  int ExpandV2(const char* packet, int length, pendrel::CTLSmartBuffer& out);
+  // What became of a located frame; the packet itself is in out, its length out's.
+  enum class FrameOutcome { Packet, Empty, Failed, Incomplete };
+  FrameOutcome HandOut(const char* packet, int length, unsigned int kind, pendrel::CTLSmartBuffer& out,
+                       int* escapes);
+  bool ExpandV2(const char* packet, int length, pendrel::CTLSmartBuffer& out);
   int DropBroken();
   int FinishFrame(int extra);
   int BufferedBytes() const;

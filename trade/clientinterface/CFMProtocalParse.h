@@ -18,6 +18,7 @@ class CFMProtocalParse : public pendrel::CTLSmartBuffer {
   // are passed over.
   const char* ParseData(int& length);
   // 1 when the packet was expanded into out, 0 when copied unchanged or it failed (out empty).
+  // The announced length is bounded as _UnZipCombinPacket's (FMProtocal.h).
   static int UnZipCombinPacket(const char* packet, int length, pendrel::CTLSmartBuffer& out);
   // Removes everything up to the end of the located packet; the bytes left.
   int ResetHeader();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "clientinterface/AnnouncedInflate.h"
 #include "clientinterface/CFDBuffer.h"
 #include "util/TLLogEvent.h"
 
@@ -67,18 +68,10 @@ bool CFlashFilter::ExpandBody(pendrel::CTLSmartBuffer& out) {
     pendrel::TL_LogEventV("CFlashFilter bad zip lengths %d/%d.", unpacked, packed);
     return false;
   }
-  m_bufUnzip.SetDataLength(0);
-  char* room = m_bufUnzip.AllocBuffer(unpacked, -1);
-  if (room == nullptr) return false;
-  uLongf produced = static_cast<uLongf>(unpacked);
-  const int result = uncompress(reinterpret_cast<Bytef*>(room), &produced,
-                                reinterpret_cast<const Bytef*>(body + kZipLengths),
-                                static_cast<uLong>(packed));
-  if (result != Z_OK || produced != static_cast<uLongf>(unpacked)) {
+  if (!InflateAnnounced(body + kZipLengths, static_cast<uint32_t>(packed), static_cast<uint32_t>(unpacked), out)) {
     pendrel::TL_LogEventV("CFlashFilter unzip fail %d=>%d.", packed, unpacked);
     return false;
   }
-  out.AppendDataEx(room, unpacked);
   return true;
 }
 

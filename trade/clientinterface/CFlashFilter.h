@@ -8,7 +8,8 @@
 // OnReadData answers 3 (a packet in out, fewer than 11 bytes left, or the passed-on first
 // chunk), 1 (a packet in out, more may follow: call again without new bytes) or 2 (no complete
 // frame yet); it never reports a broken stream: bad frames are dropped and the reading goes on.
-// A 'z' frame that does not expand to its announced length is dropped, never handed out short.
+// A 'z' frame that does not expand to its announced length is dropped, never handed out short;
+// one announcing more than its packed bytes can give (AnnouncedInflate.h) before any room is made.
 // OnWriteData answers 3 (send out) or -1 when the packet is too long for a frame: the link then
 // refuses the send and nothing goes out.
 //
@@ -35,7 +36,6 @@ class CFlashFilter : public pendrel::CTLPackFilter {
   int GetProperty(int property) override;
 
   CFlashBuffer m_bufRecv;
-  pendrel::CTLSmartBuffer m_bufUnzip;
   pendrel::CTLSmartBuffer m_bufZip;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "clientinterface/AnnouncedInflate.h"
 #include "util/CTLSmartBuffer.h"
 #include "util/TLLogEvent.h"
 
@@ -63,24 +64,15 @@ int _UnZipCombinPacket(const char* packet, int length, pendrel::CTLSmartBuffer& 
     return 0;
   }
   const int headLength = head.wHeadLength;
-  const uLong packed = head.dwTotalLength - static_cast<uint32_t>(headLength);
+  const uint32_t packed = head.dwTotalLength - static_cast<uint32_t>(headLength);
   const uint32_t room = head.dwBodyLength;
   // The announced size is the peer's: checked before any room is made for it.
-  char* target = nullptr;
-  if (room > 0 && room <= FM_MAX_BODY) {
-    out.AppendDataEx(packet, headLength);
-    target = out.AllocBuffer(static_cast<int>(room), -1);
-  }
-  uLongf produced = room;
-  if (target == nullptr ||
-      uncompress(reinterpret_cast<Bytef*>(target), &produced,
-                 reinterpret_cast<const Bytef*>(packet + headLength), packed) != Z_OK ||
-      produced != room) {
+  out.AppendDataEx(packet, headLength);
+  if (room > FM_MAX_BODY || !InflateAnnounced(packet + headLength, packed, room, out)) {
     out.SetDataLength(0);
     pendrel::TL_LogEventV("unzip fail %d=>%d\n", static_cast<int>(packed), static_cast<int>(room));
     return 0;
   }
-  out.CommitData(static_cast<int>(room));
   head.dwTotalLength = static_cast<uint32_t>(headLength) + room;
   head.bZip = 0;
   int written = 0;

@@ -47,5 +47,7 @@ void FMWriteHeader(const FMHeader& head, char* bytes);
 int _ZipCombinPacket(const char* head, int length, pendrel::CTLSmartBuffer& out);
 // Writes the packet of length bytes at head into out expanded: 1 when it was compressed and
 // expanded to exactly its announced sub-packet length; 0 when it was copied unchanged (not
-// compressed) or did not expand (out left empty, logged).
+// compressed) or did not expand (out left empty, logged). An announced length beyond
+// FM_MAX_BODY or beyond what the packed bytes can give (TL_INFLATE_MAX_RATIO,
+// AnnouncedInflate.h) is refused before any room is made; room grows with the bytes produced.
 int _UnZipCombinPacket(const char* head, int length, pendrel::CTLSmartBuffer& out);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "clientinterface/AnnouncedInflate.h"
 #include "clientinterface/CFDProtoFilter.h"
 #include "config/lzp1/lzp1.h"
 #include "support/FilterChunkFeeder.h"
@@ -43,6 +45,15 @@ std::string Lzp1Stream(const std::string& packet) {
       Zipup(reinterpret_cast<const unsigned char*>(packet.data()), static_cast<uint32_t>(packet.size()), &out);
   std::string stream(reinterpret_cast<char*>(out), length);
   FreeMiddle(&out);
+  return stream;
+}
+
+std::string ZlibStream(const std::string& packet) {
+  uLongf length = compressBound(static_cast<uLong>(packet.size()));
+  std::string stream(length, '\0');
+  compress(reinterpret_cast<Bytef*>(stream.data()), &length, reinterpret_cast<const Bytef*>(packet.data()),
+           static_cast<uLong>(packet.size()));
+  stream.resize(length);
   return stream;
 }
 
@@ -337,6 +348,86 @@ TEST(CFDProtoFilter, FrameThatFailsToExpandIsAFilterErrorAndTheNextStillComesOut
     EXPECT_EQ(feeder.packets(), std::vector<std::string>{"next"}) << c.what;
     for (const std::string& packet : feeder.packets()) EXPECT_FALSE(packet.empty());
   }
+}
+
+// A packet's length never reads as the filter's answer: the 2-byte packet once stalled the link.
+TEST(CFDProtoFilter, PacketsOfEveryShortLengthAreHandedOutOnceWholeAndTheNextFrameFollows) {
+  const struct {
+    const char* version;
+    std::string settle;
+    char kind;
+    std::string trailer;
+  } versions[] = {{"V1", "", '\x09', ""}, {"V2", kHandshake, 'v', kTrailer}, {"3.x", "", '\0', ""}};
+  const std::string text = Compressible(1000);
+  for (const auto& v : versions) {
+    for (size_t length : {0, 1, 2, 3, 4, 5, 12, 13, 14, 100, 1000}) {
+      SCOPED_TRACE(std::string(v.version) + " " + std::to_string(length));
+      const std::string packet = text.substr(0, length);
+      const std::string frame = Frame(v.kind, packet + v.trailer);
+      const std::string next = Frame(v.kind, "next" + v.trailer);
+      std::vector<std::string> expected{packet, "next"};
+      if (length == 0) expected.erase(expected.begin());  // no empty packet is handed out
+      for (const std::vector<size_t>& chunks : {std::vector<size_t>{}, {v.settle.size() + frame.size()}}) {
+        TradeFilter filter;
+        FilterChunkFeeder feeder(filter);
+        feeder.Feed(v.settle + frame + next, chunks);
+        EXPECT_EQ(feeder.packets(), expected);
+        EXPECT_EQ(filter.GetProperty(pendrel::TL_FILTER_PROP_BUFFERED), 0);
+      }
+    }
+  }
+}
+
+// zlib bodies announcing far more than they hold: little room is made and the next frame follows.
+TEST(CFDProtoFilter, HostileZlibFramesCostLittleAndTheNextFrameStillComesOut) {
+  const std::string tiny = ZlibStream("tiny");
+  const std::string junk = RandomText(4000);
+  const struct {
+    const char* what;
+    uint32_t announced;
+    std::string stream;
+    int mostRoom;
+  } cases[] = {
+      {"the largest body from a 12-byte stream", FD_MAX_BODY, tiny, 0},
+      {"just beyond deflate's reach", static_cast<uint32_t>(tiny.size()) * TL_INFLATE_MAX_RATIO + 1, tiny, 0},
+      {"within reach, ending early", static_cast<uint32_t>(tiny.size()) * TL_INFLATE_MAX_RATIO, tiny,
+       static_cast<int>(TL_INFLATE_FIRST_STEP)},
+      {"within reach, not a stream", static_cast<uint32_t>(junk.size()) * TL_INFLATE_MAX_RATIO, junk,
+       static_cast<int>(TL_INFLATE_FIRST_STEP)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TradeFilter filter;
+    Settle(filter, kHandshake);
+    const std::string body = "z" + BigEndian(c.announced) + BigEndian(static_cast<uint32_t>(c.stream.size())) + c.stream;
+    const std::string frame = Frame('z', body + kTrailer) + V2("next");
+    pendrel::CTLSmartBuffer out;
+    EXPECT_EQ(filter.OnReadData(frame.data(), static_cast<int>(frame.size()), out), kBroken);
+    EXPECT_LE(out.GetCapacity(), c.mostRoom);
+    FilterChunkFeeder feeder(filter);
+    feeder.Feed(std::string());
+    EXPECT_EQ(feeder.packets(), std::vector<std::string>{"next"});
+  }
+}
+
+// A 3.x header announcing the largest body made room for it on every read while it waited.
+TEST(CFDProtoFilter, AnEscapedFrameMakesNoRoomBeforeItsBodyHasArrived) {
+  CFDProtoFilter filter;
+  filter.SetDefaultProto(CFDProtoFilter::FD_PROTO_3X);
+  const std::string frame = Header("063fffff", '\0') + "first bytes";
+  pendrel::CTLSmartBuffer out;
+  for (int read = 0; read < 3; ++read) {
+    EXPECT_EQ(filter.OnReadData(frame.data(), read == 0 ? static_cast<int>(frame.size()) : 0, out),
+              pendrel::TL_FILTER_INCOMPLETE);
+    EXPECT_EQ(out.GetCapacity(), 0);
+  }
+  const std::string packet = std::string(3, '\xFD') + "abc";
+  CFDProtoFilter writer;
+  writer.SetDefaultProto(CFDProtoFilter::FD_PROTO_3X);
+  CFDProtoFilter reader;
+  FilterChunkFeeder feeder(reader);
+  feeder.FeedInPieces(Write(writer, packet), 1);
+  EXPECT_EQ(feeder.packets(), std::vector<std::string>{packet});
 }
 
 TEST(CFDProtoFilter, NextMarkerMustFollowAV1FrameWithMoreBehindIt) {

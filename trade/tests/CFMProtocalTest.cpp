@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
 
+#include "clientinterface/AnnouncedInflate.h"
 #include "clientinterface/CFMProtocalCombin.h"
 #include "clientinterface/CFMProtocalParse.h"
 #include "support/LogTestSetup.h"
@@ -214,3 +216,39 @@ TEST(CFMProtocalParse, PacketsThatDoNotExpandLeaveAnEmptyBuffer) {
 }
 
 }  // namespace
+
+// A 34-byte packet announcing the largest body: the pool is asked for little, and the parser goes
+// on to the next packet.
+TEST(CFMProtocalParse, HostileCompressedPacketsCostLittleAndTheNextPacketStillExpands) {
+  CFMProtocalCombin good;
+  const std::string zipped = Zipped(Build(good));
+  uLongf packedLength = compressBound(3);
+  std::string packed(packedLength, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedLength, reinterpret_cast<const Bytef*>("abc"), 3);
+  packed.resize(packedLength);
+  std::string hostile = zipped.substr(0, FM_HEAD_LENGTH) + packed;
+  FMHeader head = FMReadHeader(hostile.data());
+  head.dwTotalLength = static_cast<uint32_t>(hostile.size());
+  for (uint32_t announced : {FM_MAX_BODY, static_cast<uint32_t>(packed.size()) * TL_INFLATE_MAX_RATIO}) {
+    SCOPED_TRACE(announced);
+    head.dwBodyLength = announced;
+    SetHead(hostile, head);
+    CFMProtocalParse parse;
+    const std::string bytes = hostile + zipped;
+    parse.AppendDataEx(bytes.data(), static_cast<int>(bytes.size()));
+
+    testsupport::PoolHookRecorder pool;
+    int length = 0;
+    const char* found = parse.ParseData(length);
+    ASSERT_NE(found, nullptr);
+    pendrel::CTLSmartBuffer out;
+    EXPECT_EQ(CFMProtocalParse::UnZipCombinPacket(found, length, out), 0);
+    for (const auto& record : pool.Records()) EXPECT_LE(record.size, static_cast<int>(TL_INFLATE_FIRST_STEP) + 1024);
+
+    parse.ResetHeader();
+    found = parse.ParseData(length);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(CFMProtocalParse::UnZipCombinPacket(found, length, out), 1);
+    EXPECT_EQ(Bytes(out), Bytes(good));
+  }
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientinterface/AnnouncedInflate.h"
 #include "clientinterface/CFlashFilter.h"
 #include "support/FilterChunkFeeder.h"
 #include "support/LogTestSetup.h"
@@ -220,6 +221,34 @@ TEST(CFlashFilter, CompressedBodiesThatDoNotExpandExactlyAreDropped) {
     FilterChunkFeeder feeder(filter);
     feeder.Feed(c.frame + Frame("next"));
     EXPECT_EQ(feeder.packets(), (std::vector<std::string>{"next"}));
+  }
+}
+
+// Bodies announcing far more than their bytes hold: the packet buffer stays small.
+TEST(CFlashFilter, HostileCompressedBodiesCostLittleAndTheNextFrameStillComesOut) {
+  const std::string tiny = Deflate("tiny");
+  const std::string junk = RandomBytes(1000);
+  const struct {
+    const char* what;
+    std::string frame;
+    int mostRoom;
+  } cases[] = {
+      {"16 MiB from a 12-byte stream", ZipFrame(0xFFFFFF, tiny), 0},
+      {"within reach, ending early", ZipFrame(static_cast<int>(tiny.size() * TL_INFLATE_MAX_RATIO), tiny),
+       static_cast<int>(TL_INFLATE_FIRST_STEP)},
+      {"within reach, not a stream", ZipFrame(static_cast<int>(junk.size() * TL_INFLATE_MAX_RATIO), junk),
+       static_cast<int>(TL_INFLATE_FIRST_STEP)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFlashFilter filter;
+    const std::string bytes = c.frame + Frame("next");
+    pendrel::CTLSmartBuffer out;
+    EXPECT_EQ(filter.OnReadData(bytes.data(), static_cast<int>(bytes.size()), out), kLast);
+    int length = 0;
+    const char* packet = out.GetDataBuffer(length);
+    EXPECT_EQ(std::string(packet, static_cast<size_t>(length)), "next");
+    EXPECT_LE(out.GetCapacity(), c.mostRoom + 1024);
   }
 }
 

@@ -222,13 +222,18 @@ int CTLNetNotify::DeliverPacket(unsigned int flags, CTLSmartBuffer& buffer) {
   return OnReceive(flags | TL_NET_FLAG_PACKET, bytes, length);
 }
 
+// A refused frame is reported and the loop asks on for the frames behind it, as long as each
+// refusal leaves the filter holding fewer bytes, so a filter that drops nothing cannot spin.
 int CTLNetNotify::RunFilterLoop(unsigned int flags, const char* data, int length) {
   CTLSmartBuffer buffer;
+  long long held = static_cast<long long>(m_pFilter->GetProperty(TL_FILTER_PROP_BUFFERED)) + length;
+  int answer = 0;  // the refusal code once a frame was refused
   int result = m_pFilter->OnReadData(data, length, buffer);
-  for (;;) {
+  for (bool again = false;; again = true) {
     switch (result) {
       case TL_FILTER_PASS:
-        return OnReceive(flags, data, length);
+        // Only bytes the filter has not taken pass on unchanged.
+        return again ? answer : OnReceive(flags, data, length);
       case TL_FILTER_PACKET: {
         const int delivered = DeliverPacket(flags, buffer);
         if (delivered < 0) return delivered;
@@ -236,17 +241,13 @@ int CTLNetNotify::RunFilterLoop(unsigned int flags, const char* data, int length
         result = m_pFilter->OnReadData(nullptr, 0, buffer);
         break;
       }
-      case TL_FILTER_INCOMPLETE: {
-        const int sofar = m_pFilter->GetProperty(TL_FILTER_PROP_BUFFERED);
-        const int expected = m_pFilter->GetProperty(TL_FILTER_PROP_EXPECTED);
-        if (!m_dgReceiving.empty())
-          m_dgReceiving(this, flags, sofar, expected);
-        else
-          m_dgNetEvent(this, flags | TL_NET_EVENT_RECEIVING, sofar, expected, nullptr);
-        return 0;
+      case TL_FILTER_INCOMPLETE:
+        ReportProgress(flags);
+        return answer;
+      case TL_FILTER_LAST_PACKET: {
+        const int delivered = DeliverPacket(flags, buffer);
+        return delivered < 0 || answer == 0 ? delivered : answer;
       }
-      case TL_FILTER_LAST_PACKET:
-        return DeliverPacket(flags, buffer);
       case TL_FILTER_HANDSHAKE_DONE:
         return OnConnect(TL_NET_FLAG_SUCCESS | TL_NET_FLAG_PACKET);
       case TL_FILTER_SEND_BACK: {
@@ -254,11 +255,26 @@ int CTLNetNotify::RunFilterLoop(unsigned int flags, const char* data, int length
         const char* bytes = buffer.GetDataBuffer(back);
         return SendData(bytes, back, 1);
       }
-      default:
+      default: {
         ReportError(flags | TL_NET_FLAG_FILTER_ERROR, TL_NET_FILTER_REFUSED_RECEIVE);
-        return TL_NET_FILTER_REFUSED_RECEIVE;
+        answer = TL_NET_FILTER_REFUSED_RECEIVE;
+        const int left = m_pFilter->GetProperty(TL_FILTER_PROP_BUFFERED);
+        if (left <= 0 || left >= held) return answer;
+        held = left;
+        buffer.Free();
+        result = m_pFilter->OnReadData(nullptr, 0, buffer);
+      }
     }
   }
+}
+
+void CTLNetNotify::ReportProgress(unsigned int flags) {
+  const int sofar = m_pFilter->GetProperty(TL_FILTER_PROP_BUFFERED);
+  const int expected = m_pFilter->GetProperty(TL_FILTER_PROP_EXPECTED);
+  if (!m_dgReceiving.empty())
+    m_dgReceiving(this, flags, sofar, expected);
+  else
+    m_dgNetEvent(this, flags | TL_NET_EVENT_RECEIVING, sofar, expected, nullptr);
 }
 
 int CTLNetNotify::OnReceive(unsigned int flags, const char* data, int length) {

@@ -136,6 +136,8 @@ class CTLNetNotify : public CTLObject {
   std::atomic<CTLSocketLink*> m_pHeldLink{nullptr};
 
   int RunFilterLoop(unsigned int flags, const char* data, int length);
+  // The receiving delegate, or m_dgNetEvent with the receiving kind: bytes so far and expected.
+  void ReportProgress(unsigned int flags);
   // The new link of _connect or _listen, held when asked, before it can make a callback.
   CTLSocketLink* OpenLink();
   int DeliverPacket(unsigned int flags, CTLSmartBuffer& buffer);

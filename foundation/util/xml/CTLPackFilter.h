@@ -16,6 +16,8 @@ constexpr int TL_FILTER_INCOMPLETE = 2;     // a packet is still incomplete (pro
 constexpr int TL_FILTER_LAST_PACKET = 3;    // out holds the last whole packet of this read
 constexpr int TL_FILTER_HANDSHAKE_DONE = 4; // the handshake reply arrived
 constexpr int TL_FILTER_SEND_BACK = 5;      // out holds bytes to send back to the peer
+// Any other result: bytes were refused (a damaged frame, dropped). The notify reports it and asks
+// again for the frames behind it while TL_FILTER_PROP_BUFFERED keeps dropping.
 // Results of OnWriteData: 0 sends the bytes as given, 2 or 3 sends out instead.
 // Properties of GetProperty.
 constexpr int TL_FILTER_PROP_EXPECTED = 1;  // bytes expected of the current packet
