@@ -185,6 +185,32 @@ TEST(hcryptConv, AnySlicingGivesTheOneShotResultBothWays) {
   }
 }
 
+TEST(hcryptConv, UpdateAndFinalWriteOnlyWhatTheyReport) {
+  ScopedConv des(HCRYPT_CONV_DES_CBC);
+  const Bytes key = hexBytes(kFips81Key);
+  const Bytes iv = hexBytes(kFips81Iv);
+  const Bytes plain(12, 0x41);
+  Bytes cipher(32, 0xEE);
+  int written = -1;
+  ASSERT_EQ(convInit(des.context, key.data(), iv.data(), HCRYPT_ENCIPHER), HCRYPT_OK);
+  ASSERT_EQ(convUpdate(des.context, plain.data(), 12, cipher.data(), &written), HCRYPT_OK);
+  EXPECT_EQ(written, 8);
+  EXPECT_EQ(Bytes(cipher.begin() + 8, cipher.end()), Bytes(24, 0xEE));
+  ASSERT_EQ(convFinal(des.context, cipher.data() + 8, &written), HCRYPT_OK);
+  EXPECT_EQ(written, 8);
+  EXPECT_EQ(Bytes(cipher.begin() + 16, cipher.end()), Bytes(16, 0xEE));
+
+  Bytes restored(32, 0xEE);
+  ASSERT_EQ(convInit(des.context, nullptr, nullptr, HCRYPT_DECIPHER), HCRYPT_OK);
+  ASSERT_EQ(convUpdate(des.context, cipher.data(), 16, restored.data(), &written), HCRYPT_OK);
+  EXPECT_EQ(written, 8);  // the last block may hold the padding
+  EXPECT_EQ(Bytes(restored.begin() + 8, restored.end()), Bytes(24, 0xEE));
+  ASSERT_EQ(convFinal(des.context, restored.data() + 8, &written), HCRYPT_OK);
+  EXPECT_EQ(written, 4);
+  EXPECT_EQ(Bytes(restored.begin(), restored.begin() + 12), plain);
+  EXPECT_EQ(Bytes(restored.begin() + 12, restored.end()), Bytes(20, 0xEE));
+}
+
 TEST(hcryptConv, KeyLengthChangesOnlyForVariableKeyCiphers) {
   ScopedConv blowfish(HCRYPT_CONV_BF_CBC);
   ScopedConv des(HCRYPT_CONV_DES_CBC);

@@ -9,7 +9,6 @@ enum {
   CONV_MODE_STREAM = 0,
   CONV_MODE_ECB = 1,
   CONV_MODE_CBC = 2,
-  CONV_MODE_MASK = 0x7,
   CONV_VARIABLE_KEY = 0x8,
 };
 

@@ -108,7 +108,7 @@ int commonControl(ConvContext* context, int control, int value, int* outValue) {
   switch (control) {
     case HCRYPT_CONV_CTRL_ID: *outValue = algorithm->id; return HCRYPT_OK;
     case HCRYPT_CONV_CTRL_IV_LENGTH:
-    case HCRYPT_CONV_CTRL_IV_LENGTH_TOO: *outValue = algorithm->ivLength; return HCRYPT_OK;
+    case HCRYPT_CONV_CTRL_IV_LENGTH_ALIAS: *outValue = algorithm->ivLength; return HCRYPT_OK;
     case HCRYPT_CONV_CTRL_KEY_LENGTH: *outValue = context->keyLength; return HCRYPT_OK;
     case HCRYPT_CONV_CTRL_SET_KEY_LENGTH:
       if (value >= 1 && (algorithm->flags & CONV_VARIABLE_KEY) != 0) context->keyLength = value;
@@ -204,7 +204,7 @@ int convAlgCtrl(int id, int query, int, int* value) {
   switch (query) {
     case HCRYPT_CONV_CTRL_ID: *value = algorithm->id; return HCRYPT_OK;
     case HCRYPT_CONV_CTRL_IV_LENGTH:
-    case HCRYPT_CONV_CTRL_IV_LENGTH_TOO: *value = algorithm->ivLength; return HCRYPT_OK;
+    case HCRYPT_CONV_CTRL_IV_LENGTH_ALIAS: *value = algorithm->ivLength; return HCRYPT_OK;
     case HCRYPT_CONV_CTRL_KEY_LENGTH: *value = algorithm->keyLength; return HCRYPT_OK;
     default: return HCRYPT_ERR_UNSUPPORTED;
   }
