@@ -1,0 +1,19 @@
+#pragma once
+// The context of the DER codecs: an arena that owns every decoded or encoded result handed out
+// under it. Results stay valid until the context is destroyed, which wipes and frees them all at
+// once. Built on the portability layer's memory pools; one thread at a time.
+
+struct Asn1Context;
+
+extern "C" {
+
+// 0, or HCRYPT_ERR_NO_MEMORY.
+int asn1CreateContext(Asn1Context** context);
+// Wipes and frees every result; null is ignored.
+void asn1DestroyContext(Asn1Context* context);
+// length bytes (0 gives a valid empty piece), aligned to 8; null when memory runs out.
+void* asn1Alloc(Asn1Context* context, int length);
+// A copy of the bytes in the arena; null when memory runs out.
+unsigned char* asn1CopyBytes(Asn1Context* context, const void* data, int length);
+
+}
