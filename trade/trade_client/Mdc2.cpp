@@ -1,5 +1,7 @@
 #include "trade_client/Mdc2.h"
 
+#include "trade_client/DigestBlockFeed.h"
+
 #include <openssl/crypto.h>
 #include <openssl/des.h>
 
@@ -50,17 +52,8 @@ void Mdc2::compress(const unsigned char block[kBlockLength]) {
 }
 
 void Mdc2::update(const unsigned char* data, std::size_t length) {
-  while (length > 0) {
-    const std::size_t take = std::min<std::size_t>(length, kBlockLength - pendingLength_);
-    std::memcpy(pending_ + pendingLength_, data, take);
-    pendingLength_ += take;
-    data += take;
-    length -= take;
-    if (pendingLength_ == kBlockLength) {
-      compress(pending_);
-      pendingLength_ = 0;
-    }
-  }
+  feedDigestBlocks(pending_, pendingLength_, data, length,
+                   [this](const unsigned char* block) { compress(block); });
 }
 
 void Mdc2::final(unsigned char digest[kDigestLength]) {

@@ -1,5 +1,7 @@
 #include "trade_client/Sha0.h"
 
+#include "trade_client/DigestBlockFeed.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -62,17 +64,8 @@ void Sha0::compress(const unsigned char block[kBlockLength]) {
 
 void Sha0::update(const unsigned char* data, std::size_t length) {
   totalBytes_ += length;
-  while (length > 0) {
-    const std::size_t take = std::min<std::size_t>(length, kBlockLength - pendingLength_);
-    std::memcpy(pending_ + pendingLength_, data, take);
-    pendingLength_ += take;
-    data += take;
-    length -= take;
-    if (pendingLength_ == kBlockLength) {
-      compress(pending_);
-      pendingLength_ = 0;
-    }
-  }
+  feedDigestBlocks(pending_, pendingLength_, data, length,
+                   [this](const unsigned char* block) { compress(block); });
 }
 
 void Sha0::final(unsigned char digest[kDigestLength]) {
