@@ -17,9 +17,10 @@ namespace {
 constexpr std::size_t kStockBytes = 32768;
 constexpr std::size_t kFewestStocked = 16;
 constexpr std::size_t kRun = 256;
-// What the raised limits of a thread's stocks may add together: a batch of ten thousand small
-// blocks stays in the stock.
-constexpr std::size_t kRaisedBudget = 1u << 20;
+// What the raised limits of a thread's stocks may add together: a batch of ten thousand blocks
+// of the largest class stays in the stock (its limit doubles to 16,384 blocks of 1 KiB), so a
+// thread that frees and makes such batches takes no lock for them.
+constexpr std::size_t kRaisedBudget = 24u << 20;
 constexpr std::uint32_t kMostStocked = 1u << 16;
 // A class of system-heap blocks stocks up to this many bytes, and at least two blocks.
 constexpr std::size_t kLargeStockBytes = 32768;

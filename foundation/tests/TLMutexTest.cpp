@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <future>
+#include <memory>
 
 #include "support/LockHolder.h"
 #include "support/RetrySleepRecorder.h"
@@ -22,25 +23,31 @@ class MutexHandle {
 
 }  // namespace
 
-TEST(TLMutex, RetriesWithGrowingSleepsWhileBusy) {
-  const struct {
-    unsigned int ms;
-    std::vector<unsigned int> elapsed;  // time slept when each retry ends
-  } cases[] = {
-      {0, {}},
-      {1, {1, 3}},
-      {5, {1, 3, 6}},
-      {6, {1, 3, 6, 10}},
-      {60, {1, 3, 6, 10, 15, 21, 28, 36, 45, 55, 65}},
-  };
+TEST(TLMutex, GivesUpOnABusyMutexOnceItsBudgetIsSpentWithoutRetrySleeps) {
   MutexHandle mutex;
   LockHolder other([&] { LockMutex(mutex.handle, 0xFFFFFFFFu); },
                    [&] { ReleaseMutex(mutex.handle); });
-  for (const auto& c : cases) {
+  for (const unsigned int ms : {0u, 1u, 2u}) {
     RetrySleepRecorder sleeps;
-    EXPECT_EQ(LockMutex(mutex.handle, c.ms), 0) << c.ms;
-    EXPECT_EQ(sleeps.Elapsed(), c.elapsed) << c.ms;
+    EXPECT_EQ(LockMutex(mutex.handle, ms), 0) << ms;
+    EXPECT_TRUE(sleeps.Sleeps().empty()) << ms;
   }
+}
+
+TEST(TLMutex, WaitsForTheOwnerToReleaseWithinItsBudget) {
+  MutexHandle mutex;
+  RetrySleepRecorder sleeps;
+  auto other = std::make_unique<LockHolder>([&] { LockMutex(mutex.handle, 0xFFFFFFFFu); },
+                                            [&] { ReleaseMutex(mutex.handle); });
+  // Released while the waiter waits or before it starts: either way it takes the mutex.
+  auto waiter = std::async(std::launch::async, [&] {
+    const int taken = LockMutex(mutex.handle, 60000);
+    if (taken != 0) ReleaseMutex(mutex.handle);
+    return taken;
+  });
+  ASSERT_TRUE(other->Release());
+  EXPECT_EQ(waiter.get(), 1);
+  EXPECT_TRUE(sleeps.Sleeps().empty());
 }
 
 TEST(TLMutex, IsRecursiveForItsOwner) {
