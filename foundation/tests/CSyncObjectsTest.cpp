@@ -24,8 +24,8 @@ TEST(CMutex, LocksRecursivelyAndTimesOutAgainstAnotherOwner) {
   EXPECT_EQ(mutex.Unlock(), 1);
   LockHolder other([&] { mutex.Lock(0xFFFFFFFFu); }, [&] { mutex.Unlock(); });
   RetrySleepRecorder sleeps;
-  EXPECT_EQ(mutex.Lock(2), 0);
-  EXPECT_TRUE(sleeps.Sleeps().empty()) << "waits on the mutex, not in retry sleeps";
+  EXPECT_EQ(mutex.Lock(5), 0);
+  EXPECT_EQ(sleeps.Elapsed(), (std::vector<unsigned int>{1, 3, 6}));
 }
 
 TEST(CEvent, LockTakesOneSignal) {

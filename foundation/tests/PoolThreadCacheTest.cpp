@@ -120,6 +120,14 @@ TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
   EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, stocked), 1);
 }
 
+// Frees the chunk memory the batches left kept aside, which the process shares with every later
+// allocator.
+void TrimPool() {
+  SmallObjAllocator& allocator = SmallObjAllocator::Instance(8192, 1016, 4);
+  std::lock_guard<std::mutex> lock(allocator.GetMutex());
+  allocator.TrimExcessMemory();
+}
+
 std::size_t ClassStride(unsigned int size) {
   SmallObjAllocator& allocator = SmallObjAllocator::Instance(8192, 1016, 4);
   return allocator.ClassBlockSize(allocator.PooledClass(size));
@@ -176,6 +184,7 @@ TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
     worker.join();
   }
   EXPECT_TRUE(PoolIsConsistent());
+  TrimPool();
 }
 
 // Eight threads at once make and free shuffled batches of every size, past their first limits and
@@ -207,6 +216,36 @@ TEST(PoolThreadCache, ConcurrentBatchesOfEverySizeKeepThePoolConsistent) {
   unsigned long heldAfter = 0, freeAfter = 0;
   TL_GetAllocatorInfo(heldAfter, freeAfter);
   EXPECT_EQ(heldAfter - heldBefore, freeAfter - freeBefore) << "every block the threads made is free";
+  EXPECT_TRUE(PoolIsConsistent());
+  TrimPool();
+}
+
+// A batch of system-heap blocks that a thread frees stays in its stock within the budget, so its
+// next batch of the same class is the same memory.
+TEST(PoolThreadCache, ABatchOfReleasedLargeBlocksServesTheNextBatch) {
+  for (unsigned int size : {1100u, 2048u, 8192u, 16000u}) {
+    std::thread worker([size] {
+      auto batch = [size] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 1000; ++i) blocks.push_back(TL_Allocate(size));
+        return blocks;
+      };
+      std::vector<void*> first = batch();
+      std::vector<void*> freed = first;
+      std::shuffle(freed.begin(), freed.end(), std::mt19937(size));
+      for (void* p : freed) TL_Deallocate(p, size);
+      std::vector<void*> second = batch();
+      for (void* p : second) {
+        std::memset(p, 0x4D, size);
+        EXPECT_EQ(TL_GetMemorySize(p), size);
+      }
+      std::sort(first.begin(), first.end());
+      std::sort(second.begin(), second.end());
+      EXPECT_TRUE(first == second) << size;
+      for (void* p : second) TL_Deallocate(p, size);
+    });
+    worker.join();
+  }
   EXPECT_TRUE(PoolIsConsistent());
 }
 

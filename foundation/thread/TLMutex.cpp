@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "thread/TLCriticalSection.h"
+#include "thread/TLThread.h"
 
 namespace pendrel {
 namespace {
@@ -33,12 +35,23 @@ int Taken(MutexBlock* block) {
   return 1;
 }
 
+int LockWithRetries(pthread_mutex_t* mutex, unsigned int ms) {
+  unsigned int step = 0;
+  unsigned long slept = 0;
+  for (;;) {
+    const int result = pthread_mutex_trylock(mutex);
+    if (result == 0) return 1;
+    if (result != EBUSY || ms == 0) return 0;
+    step = std::min(step + 1, 10u);
+    TL_RetrySleep(step);
+    slept += step;
+    if (slept > ms) return 0;
+  }
+}
+
 // Blocks on the mutex itself until the deadline, so the caller wakes as soon as the owner
-// releases rather than at the end of a sleep.
-int LockWithin(pthread_mutex_t* mutex, unsigned int ms) {
-  const int tried = pthread_mutex_trylock(mutex);
-  if (tried == 0) return 1;
-  if (tried != EBUSY || ms == 0) return 0;
+// releases it.
+int LockBefore(pthread_mutex_t* mutex, unsigned int ms) {
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   deadline.tv_sec += static_cast<time_t>(ms / 1000);
@@ -68,7 +81,13 @@ int LockMutex(void* mutex, unsigned int ms) {
   if (mutex == nullptr) return 0;
   MutexBlock* block = BlockOf(mutex);
   if (ms == 0xFFFFFFFFu) return pthread_mutex_lock(&block->mutex) == 0 ? Taken(block) : 0;
-  return LockWithin(&block->mutex, ms) != 0 ? Taken(block) : 0;
+  return LockWithRetries(&block->mutex, ms) != 0 ? Taken(block) : 0;
+}
+
+int WaitForMutex(void* mutex, unsigned int ms) {
+  if (mutex == nullptr) return 0;
+  MutexBlock* block = BlockOf(mutex);
+  return LockBefore(&block->mutex, ms) != 0 ? Taken(block) : 0;
 }
 
 int ReleaseMutex(void* mutex) {

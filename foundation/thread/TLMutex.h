@@ -7,9 +7,14 @@ namespace pendrel {
 
 void* CreateMutex(void* attributes, long initialOwner, const char* name);
 
-// 0xFFFFFFFF waits without limit. Otherwise waits at most ms for a busy mutex, taking it the
-// moment its owner releases it; ms = 0 tries once. 1 when locked, else 0.
+// 0xFFFFFFFF waits without limit. Otherwise tries, and while the mutex is busy sleeps 1, 2, ...
+// 10, 10, ... ms between tries (through TL_RetrySleep) until more than ms has been slept;
+// ms = 0 tries once. 1 when locked, else 0.
 int LockMutex(void* mutex, unsigned int ms);
+
+// Waits on the mutex for at most ms, taking it the moment its owner releases it (no retry
+// sleeps, so no caller waits a scheduler tick for a lock freed sooner). 1 when locked, else 0.
+int WaitForMutex(void* mutex, unsigned int ms);
 
 // Unlocks one hold of the caller; a caller that holds nothing changes nothing. Returns 1.
 int ReleaseMutex(void* mutex);

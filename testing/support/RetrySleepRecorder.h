@@ -1,5 +1,5 @@
 #pragma once
-// Replaces the retry sleep of CCriticalSection::Lock(ms) and TL_WaitThread while it
+// Replaces the retry sleep of LockMutex, CCriticalSection::Lock(ms) and TL_WaitThread while it
 // lives: each sleep is recorded (in ms) and returns at once, so a test counts attempts instead
 // of timing them. One recorder at a time; the previous sleep comes back on destruction.
 
