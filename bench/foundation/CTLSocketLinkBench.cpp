@@ -1,7 +1,7 @@
 // A TCP link against a plain blocking socket, both talking to the same loopback peer: round trips
-// of a 64-byte request written as one send and as two (p50, p99 and p99.9 in microseconds, over
-// 10,000 trips, and the number of trips over 1 ms), and the
-// throughput of 1 KiB and 1 MiB messages to a peer that reads and discards.
+// of a 64-byte request written as one send and as two (p50, p99 and p99.9 in microseconds over
+// 10,000 trips, and the number of trips over 1 ms), and the throughput of 1 KiB and 1 MiB
+// messages to a peer that reads and discards.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
