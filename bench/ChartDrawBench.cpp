@@ -1,16 +1,24 @@
 // Drawing through the chart kit beside bare QCustomPlot with the same sizes and points: the
-// intraday chart (three graphs, seven curves) at 242, 1,210, 4,840 and 20,000 points, and a
-// candlestick-sized page (4,000 bars in three panes) through the kit's bar and line plots.
+// intraday chart (three graphs, seven curves) at 242, 1,210, 4,840 and 20,000 points, and the
+// real candlestick page with 4,000 day bars on screen beside the same candles in QCPFinancial.
 // Targets: the kit within 1.5 x bare QCustomPlot at every size; the 4,000-bar page within 8 ms.
+// Run with --benchmark_repetitions and --benchmark_enable_random_interleaving so that each
+// figure and its anchor share the machine's load.
+#include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/Drawing/FenshiPlotItem.h"
+#include "GUI_Layer/Drawing/KLinePlotItem.h"
+#include "GUI_Layer/Drawing/KlineGraphView.h"
 #include "Platform/ChartBarPlot.h"
 #include "Platform/ChartGraph.h"
 #include "Platform/ChartLinePlot.h"
-#include "Platform/ChartPlotDataSource.h"
-#include "Platform/ChartPlotSpace.h"
-#include "Platform/ChartRange.h"
+#include "Platform/ChartTradingRangePlot.h"
 
+#include "FakeDataService.h"
+#include "FakeQuoteLoginService.h"
+#include "FakeTimerFactory.h"
 #include "IntradayCurves.h"
+#include "quote/RecordTableBuilder.h"
 
 #include "support/ApplicationBenchmarkMain.h"
 
@@ -18,11 +26,12 @@
 
 #include <qcustomplot.h>
 
+#include <QDate>
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -187,69 +196,148 @@ void BM_IntradayCrosshairMove(benchmark::State& state)
 }
 BENCHMARK(BM_IntradayCrosshairMove)->Arg(242)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// A candlestick page: 4,000 bars and their moving averages over a price, a volume and an MACD
-// pane, 1200 wide, each pane with its bars and lines served from arrays.
-class KLinePage : public ChartPlotDataSource
+using DayBar = RecordTableBuilder::Bar;
+
+// Day bars from 2000-01-01 on, one a calendar day, swinging a few percent with a spike every
+// 97 days.
+PCDBFileDataModel dayBars(int count)
 {
-public:
+    QList<DayBar> bars;
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        const QDate day = first.addDays(i);
+        const double open = wave(i, 10, 1);
+        const double close = wave(i + 3, 10, 1);
+        bars.append({day.year() * 10000 + day.month() * 100 + day.day(), open, std::max(open, close) + 0.15,
+                     std::min(open, close) - 0.15, close, 1000.0 + 900 * std::sin(i / 7.0), 1e4, 1});
+    }
+    return PCDBFileDataModel(RecordTableBuilder::bars(bars).build());
+}
+
+// The real candlestick page: a shown 1200 x 800 day chart of 4,000 bars (price with its moving
+// averages, volume with its averages and MACD), zoomed out so that every bar is on screen.
+struct KLinePage
+{
     static constexpr int Bars = 4000;
 
     KLinePage()
     {
-        addPane(480, 10, 2, {5, 10, 20, 60});
-        addPane(160, 5000, 4000, {5, 10});
-        addPane(160, 0, 0.05, {12, 26});
+        view.resize(1200, 800);
+        view.show();
+        view.requestData(5);
+        const PCDBFileDataModel table = dayBars(Bars);
+        service.injectRecords(QuoteInstanceIds::KLineDefault, table.arrBody(), table.dicExt());
+        view.showIndexWithIdentifier(0);
+        view.MACDDataIsRequired();
+        // The narrowest level, with room for every bar loaded (the chart keeps three places
+        // free at the newest end).
+        view.setCurrentLevel(1);
+        view.plotItem()->setKLinePlotItemStateWithBarWidth(1, 0, Bars + 3);
+        view.plotItem()->reloadData();
     }
 
     void draw()
     {
-        for (const std::unique_ptr<ChartGraph>& graph : m_graphs)
+        for (const std::unique_ptr<ChartGraph>& graph : view.plotItem()->graphs())
             benchmark::DoNotOptimize(graph->toPixmap());
     }
 
-    qsizetype numberOfRecords(const ChartPlot&) override { return Bars; }
-    std::optional<double> numberForPlot(const ChartPlot& plot, int field, qsizetype record) override
+    qsizetype candles() const
     {
-        if (field == ChartPlot::FieldX)
-            return double(record);
-        return m_values.at(plot.identifier())[std::size_t(record)];
-    }
-    std::optional<QColor> barFillForBarPlot(const ChartBarPlot&, qsizetype record) override
-    {
-        return record % 2 ? QColor(233, 51, 51) : QColor(68, 169, 80);
+        qsizetype count = 0;
+        for (const std::unique_ptr<ChartGraph>& graph : view.plotItem()->graphs())
+            for (ChartPlot* plot : graph->plots())
+                if (const auto* ranges = dynamic_cast<const ChartTradingRangePlot*>(plot); ranges && !plot->isHidden())
+                    count += ranges->bars().size();
+        return count;
     }
 
-private:
-    void addPane(int height, double base, double swing, const std::vector<int>& averages)
+    FakeDataService service;
+    FakeQuoteLoginService login;
+    FakeTimerFactory timers;
+    KlineGraphView view{nullptr, &service, &login, &timers};
+};
+
+// Bare QCustomPlot: a plot per pane of the page at its size, with as many candles
+// (QCPFinancial, one pixel wide), bars and lines as the page shows there.
+struct BareKLinePage
+{
+    explicit BareKLinePage(const KLinePage& page)
     {
-        auto graph = std::make_unique<ChartGraph>(QSizeF(1200, height));
-        graph->setPaddings(QMarginsF(0, 0, 0, 0));
-        graph->defaultPlotSpace()->setXRange(ChartRange(-0.5, Bars));
-        graph->defaultPlotSpace()->setYRange(ChartRange(base - 2 * swing, 2 * swing + 1));
-        const QString pane = QString::number(m_graphs.size());
-        ChartBarPlot* bars = graph->addBarPlot(pane + QStringLiteral("bars"));
-        bars->setBarWidth(0.6);
-        bars->setBaseValue(base - 2 * swing);
-        serve(bars, base, swing, 1);
-        for (int period : averages) {
-            ChartLinePlot* line = graph->addLinePlot(pane + QString::number(period));
-            line->setLineStyle(ChartLineStyle::solid(1.0, QColor(60, 120, 200)));
-            serve(line, base, swing, period);
+        const PCDBFileDataModel table = dayBars(KLinePage::Bars);
+        QVector<double> keys(KLinePage::Bars);
+        for (int i = 0; i < KLinePage::Bars; ++i)
+            keys[i] = i;
+        for (const std::unique_ptr<ChartGraph>& graph : page.view.plotItem()->graphs()) {
+            auto plot = std::make_unique<QCustomPlot>();
+            plot->resize(graph->size().toSize());
+            for (ChartPlot* item : graph->plots()) {
+                if (item->isHidden())
+                    continue;
+                if (dynamic_cast<ChartTradingRangePlot*>(item))
+                    addCandles(*plot, keys);
+                else if (dynamic_cast<ChartBarPlot*>(item))
+                    addBars(*plot, keys);
+                else if (dynamic_cast<ChartLinePlot*>(item))
+                    addLine(*plot, keys, int(plot->graphCount()));
+            }
+            plot->rescaleAxes();
+            plots.push_back(std::move(plot));
         }
-        m_graphs.push_back(std::move(graph));
     }
 
-    void serve(ChartPlot* plot, double base, double swing, int period)
+    void draw()
     {
-        std::vector<double>& values = m_values[plot->identifier()];
-        for (int i = 0; i < Bars; ++i)
-            values.push_back(wave(i + period, base, swing / std::sqrt(period)));
-        plot->setDataSource(this);
-        plot->reloadData();
+        for (const auto& plot : plots)
+            benchmark::DoNotOptimize(plot->toPixmap());
     }
 
-    std::vector<std::unique_ptr<ChartGraph>> m_graphs;
-    std::map<QString, std::vector<double>> m_values;
+    static void addCandles(QCustomPlot& plot, const QVector<double>& keys)
+    {
+        QVector<double> open, high, low, close;
+        for (int i = 0; i < keys.size(); ++i) {
+            const double o = wave(i, 10, 1);
+            const double c = wave(i + 3, 10, 1);
+            open.append(o);
+            high.append(std::max(o, c) + 0.15);
+            low.append(std::min(o, c) - 0.15);
+            close.append(c);
+        }
+        auto* candles = new QCPFinancial(plot.xAxis, plot.yAxis);
+        candles->setChartStyle(QCPFinancial::csCandlestick);
+        candles->setWidthType(QCPFinancial::wtAbsolute);
+        candles->setWidth(1);
+        candles->setTwoColored(true);
+        candles->setBrushPositive(Qt::NoBrush);
+        candles->setBrushNegative(QColor(68, 169, 80));
+        candles->setPenPositive(QPen(QColor(233, 51, 51)));
+        candles->setPenNegative(QPen(QColor(68, 169, 80)));
+        candles->setData(keys, open, high, low, close, true);
+    }
+
+    static void addBars(QCustomPlot& plot, const QVector<double>& keys)
+    {
+        QVector<double> values;
+        for (int i = 0; i < keys.size(); ++i)
+            values.append(1000.0 + 900 * std::sin(i / 7.0));
+        auto* bars = new QCPBars(plot.xAxis, plot.yAxis);
+        bars->setWidth(0.6);
+        bars->setBrush(QColor(233, 51, 51));
+        bars->setPen(Qt::NoPen);
+        bars->setData(keys, values, true);
+    }
+
+    static void addLine(QCustomPlot& plot, const QVector<double>& keys, int period)
+    {
+        QVector<double> values;
+        for (int i = 0; i < keys.size(); ++i)
+            values.append(wave(i + 5 * period, 10, 1.0 / (period + 1)));
+        QCPGraph* line = plot.addGraph();
+        line->setPen(QPen(QColor(60, 120, 200), 1.0));
+        line->setData(keys, values, true);
+    }
+
+    std::vector<std::unique_ptr<QCustomPlot>> plots;
 };
 
 void BM_KLinePage4000Bars(benchmark::State& state)
@@ -257,8 +345,24 @@ void BM_KLinePage4000Bars(benchmark::State& state)
     KLinePage page;
     for (auto _ : state)
         page.draw();
+    state.counters["candles"] = double(page.candles());
+    state.counters["panes"] = double(page.view.plotItem()->graphs().size());
+    int lines = 0;
+    for (const std::unique_ptr<ChartGraph>& graph : page.view.plotItem()->graphs())
+        for (ChartPlot* plot : graph->plots())
+            lines += dynamic_cast<ChartLinePlot*>(plot) && !plot->isHidden();
+    state.counters["lines"] = lines;
 }
 BENCHMARK(BM_KLinePage4000Bars)->Unit(benchmark::kMicrosecond);
+
+void BM_KLinePage4000BarsBareQCustomPlot(benchmark::State& state)
+{
+    const KLinePage page;
+    BareKLinePage bare(page);
+    for (auto _ : state)
+        bare.draw();
+}
+BENCHMARK(BM_KLinePage4000BarsBareQCustomPlot)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -106,8 +106,11 @@ public:
     std::shared_ptr<QVPCBaseDataModel> last;
 };
 
-// The whole decode of a framed reply: cut, head, decompress, record-table parse, delivery.
-void decodeReplies(benchmark::State& state, quint16 compression, QByteArray (*compress)(QByteArrayView))
+enum class Rows { Lazy, Made };
+
+// The whole decode of a framed reply: cut, head, decompress, record-table parse, delivery; with
+// Rows::Made, then one field read from every delivered record, which makes all of its values.
+void decodeReplies(benchmark::State& state, quint16 compression, QByteArray (*compress)(QByteArrayView), Rows rows)
 {
     const QByteArray frame = ReplyBuilder()
                                  .setInstanceId(7)
@@ -116,8 +119,14 @@ void decodeReplies(benchmark::State& state, quint16 compression, QByteArray (*co
                                  .frame();
     KeepingSink sink;
     QVMacSocketProcessor processor(&sink);
-    for (auto _ : state)
+    for (auto _ : state) {
         processor.process(frame, false);
+        if (rows == Rows::Lazy)
+            continue;
+        if (const auto* model = dynamic_cast<const PCDBFileDataModel*>(sink.last.get()))
+            for (const QuoteRecord& record : model->arrBody())
+                benchmark::DoNotOptimize(record.get(10));
+    }
     const auto model = std::dynamic_pointer_cast<PCDBFileDataModel>(sink.last);
     if (!model || model->arrBody().size() != state.range(0))
         state.SkipWithError("the reply did not decode to its records");
@@ -126,14 +135,19 @@ void decodeReplies(benchmark::State& state, quint16 compression, QByteArray (*co
 
 void BM_DecodeSnappyReply(benchmark::State& state)
 {
-    decodeReplies(state, ReplyBuilder::Snappy, &ReplyBuilder::snappy);
+    decodeReplies(state, ReplyBuilder::Snappy, &ReplyBuilder::snappy, Rows::Lazy);
+}
+
+void BM_DecodeSnappyReplyAndMakeEveryRecord(benchmark::State& state)
+{
+    decodeReplies(state, ReplyBuilder::Snappy, &ReplyBuilder::snappy, Rows::Made);
 }
 
 QByteArray zlibOf(QByteArrayView bytes) { return ReplyBuilder::zlib(bytes); }
 
 void BM_DecodeZlibReply(benchmark::State& state)
 {
-    decodeReplies(state, ReplyBuilder::Zlib, &zlibOf);
+    decodeReplies(state, ReplyBuilder::Zlib, &zlibOf, Rows::Lazy);
 }
 
 // The parse alone; the last table is kept until the next is read, as a requester keeps it.
@@ -159,9 +173,12 @@ void BM_ParseRecordTableAndReadEveryRecord(benchmark::State& state)
     countTableBytes(state);
 }
 
-// Each decode beside the raw decompressor of the same bodies, for a page and a whole market.
+// Each decode beside the raw decompressor of the same bodies, for a page and a whole market. Run
+// with --benchmark_repetitions and --benchmark_enable_random_interleaving so that the figures
+// share the machine's load.
 BENCHMARK(BM_RawSnappy)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeSnappyReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeSnappyReplyAndMakeEveryRecord)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawZlib)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeZlibReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseRecordTable)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);

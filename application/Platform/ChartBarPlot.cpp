@@ -1,6 +1,7 @@
 #include "Platform/ChartBarPlot.h"
 
 #include "Platform/ChartColumnFill.h"
+#include "Platform/ChartPixelColumns.h"
 #include "Platform/ChartPlotDataSource.h"
 
 #include <QHash>
@@ -12,13 +13,8 @@
 #include <vector>
 
 namespace {
-// A narrow bar on whole pixel columns, so that aliased filling never drops it.
-QRectF onPixelColumns(const QRectF& bar)
-{
-    const double left = std::floor(bar.left());
-    const double right = std::max(left + 1, std::round(bar.right()));
-    return QRectF(QPointF(left, bar.top()), QPointF(right, bar.bottom()));
-}
+using ChartPixelColumns::onPixelColumns;
+
 // Bars grouped by fill, in the order the fills first occur.
 template <typename Batch>
 struct FillBatches
@@ -98,7 +94,7 @@ void ChartBarPlot::draw(QPainter* painter) const
     if (m_bars.isEmpty())
         return;
     const QTransform toWidget = widgetTransform();
-    const bool narrow = std::abs(toWidget.m11() * m_barWidth) < NarrowWidth;
+    const bool narrow = std::abs(toWidget.m11() * m_barWidth) < ChartPixelColumns::NarrowWidth;
     if (narrow && !m_lineStyle)
         drawNarrowFills(painter, toWidget);
     else

@@ -13,8 +13,8 @@ class QTransform;
 
 // Vertical bars from a base value to each record's tip, centred on its location, each
 // with its own fill from the data source (or the plot's fill). Bars are drawn in one batch per
-// fill; bars narrower than NarrowWidth pixels are drawn without anti-aliasing, on whole pixel
-// columns at least one wide, so that a dense page stays fast and no bar fades away.
+// fill; narrow bars are drawn without anti-aliasing, on whole pixel columns at least one wide
+// (Platform/ChartPixelColumns.h), so that a dense page stays fast and no bar fades away.
 class ChartBarPlot final : public ChartPlot
 {
 public:
@@ -24,8 +24,6 @@ public:
         double tip;
         QColor fill;
     };
-
-    static constexpr double NarrowWidth = 3.0;
 
     ChartBarPlot(ChartGraph* graph, const QString& identifier);
 

@@ -1,10 +1,14 @@
 #include "Platform/ChartTradingRangePlot.h"
 
+#include "Platform/ChartColumnFill.h"
+#include "Platform/ChartColumnSpans.h"
 #include "Platform/ChartGraph.h"
+#include "Platform/ChartPixelColumns.h"
 #include "Platform/ChartPlotDataSource.h"
 #include "Platform/ChartPlotSpace.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +107,10 @@ bool ChartTradingRangePlot::clickAtGraphPoint(const QPointF& graphPoint) const
 
 void ChartTradingRangePlot::draw(QPainter* painter) const
 {
+    if (m_barStyle == BarStyle::Candlestick && m_barWidth < ChartPixelColumns::NarrowWidth) {
+        drawNarrowCandlesticks(painter);
+        return;
+    }
     for (const Bar& bar : m_bars) {
         if (m_barStyle == BarStyle::Candlestick)
             drawCandlestick(painter, bar);
@@ -129,6 +137,41 @@ void ChartTradingRangePlot::drawCandlestick(QPainter* painter, const Bar& bar) c
     // The wick stops at the body, so a hollow body stays empty.
     painter->drawLine(QPointF(high.x(), std::min(high.y(), bodyTop)), QPointF(high.x(), bodyTop));
     painter->drawLine(QPointF(low.x(), bodyBottom), QPointF(low.x(), std::max(low.y(), bodyBottom)));
+}
+
+std::optional<QColor> ChartTradingRangePlot::narrowColor(bool rising) const
+{
+    const std::optional<ChartLineStyle>& line = rising ? m_increaseLineStyle : m_decreaseLineStyle;
+    if (line)
+        return line->color;
+    return rising ? m_increaseFill : m_decreaseFill;
+}
+
+// Narrow candles are all outline: each is its wick's pixel column and its body's columns, in
+// the colour of its line (or its fill when it has no line). The candles of a colour that share
+// a column fill the union of their rows there, so a page of thousands costs a rectangle a column.
+void ChartTradingRangePlot::drawNarrowCandlesticks(QPainter* painter) const
+{
+    const QTransform toWidget = widgetTransform();
+    const QRect visible = ChartColumnFill::visibleRect(*painter);
+    ChartColumnSpans rising(visible);
+    ChartColumnSpans falling(visible);
+    for (const Bar& bar : m_bars) {
+        const double x = toWidget.map(QPointF(bar.location, 0)).x();
+        const QRectF body = ChartPixelColumns::onPixelColumns(QRectF(x - m_barWidth / 2, 0, m_barWidth, 0));
+        const double wick = std::clamp(std::floor(x), body.left(), body.right() - 1);
+        const double high = toWidget.map(QPointF(bar.location, bar.high)).y();
+        const double low = toWidget.map(QPointF(bar.location, bar.low)).y();
+        const double open = toWidget.map(QPointF(bar.location, bar.open)).y();
+        const double close = toWidget.map(QPointF(bar.location, bar.close)).y();
+        ChartColumnSpans& spans = bar.isRising() ? rising : falling;
+        spans.extend(wick, wick + 1, std::min(high, low), std::max(high, low));
+        spans.extend(body.left(), body.right(), std::min(open, close), std::max(open, close));
+    }
+    if (const std::optional<QColor> color = narrowColor(true))
+        rising.fill(painter, *color);
+    if (const std::optional<QColor> color = narrowColor(false))
+        falling.fill(painter, *color);
 }
 
 void ChartTradingRangePlot::drawOpenHighLowClose(QPainter* painter, const Bar& bar) const

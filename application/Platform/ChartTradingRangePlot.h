@@ -13,7 +13,8 @@
 // or plain bars (a high-low line with the open tick to the left and the close tick to
 // the right). Widths are in points, whatever the x range. A bar rises when its close is
 // not below its open; rising and falling bars have their own line style and fill, and a
-// bar whose style or fill is null draws nothing of it.
+// bar whose style or fill is null draws nothing of it. Candles narrower than a few pixels are
+// drawn without anti-aliasing as plain rectangles on whole pixel columns, in their line colour.
 class ChartTradingRangePlot final : public ChartPlot
 {
 public:
@@ -70,6 +71,9 @@ public:
 
 private:
     void drawCandlestick(QPainter* painter, const Bar& bar) const;
+    void drawNarrowCandlesticks(QPainter* painter) const;
+    // The one colour of a narrow candle: its line's, else its fill.
+    std::optional<QColor> narrowColor(bool rising) const;
     void drawOpenHighLowClose(QPainter* painter, const Bar& bar) const;
     double halfWidth() const;
     void setBodyPenAndBrush(QPainter* painter, bool rising) const;

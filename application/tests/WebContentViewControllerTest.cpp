@@ -392,3 +392,40 @@ TEST(AppWebViewController, TheButtonPostsTheStateChangeAndAlternatesImageAndTip)
         EXPECT_EQ(app.showAndHideLeftBtn()->toolTip(), QString::fromUtf8(tip));
     }
 }
+
+TEST(WebContentViewController, MakesItsWebViewWhenFirstShownAndRestsItsPageWhileHidden)
+{
+    WebPagesFixture f;
+    XuanGuViewController stockPicking(f.services());
+    ZiXunViewController news(f.services());
+    QWidget* loaded = stockPicking.view();
+    EXPECT_TRUE(loaded->findChildren<QWebEngineView*>().isEmpty()) << "no web view before the page shows";
+    // A page with an address of its own is discarded and loads it again; any other is frozen and
+    // comes back as it was, unloaded.
+    const std::tuple<WebContentViewController*, QString, QString, QWebEnginePage::LifecycleState, int> cases[] = {
+        {&stockPicking, QStringLiteral("/stockpick"), QStringLiteral("选股"), QWebEnginePage::LifecycleState::Discarded, 2},
+        {&news, QStringLiteral("/clientinfo/index.html"), QStringLiteral("资讯 index"),
+         QWebEnginePage::LifecycleState::Frozen, 1},
+    };
+    for (const auto& [page, path, title, rested, loads] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        QWidget* view = showPage(*page);
+        EXPECT_EQ(view->findChildren<QWebEngineView*>().size(), 1);
+        ASSERT_TRUE(titleBecomes(*page, title));
+        runScript(page->webPage(), QStringLiteral("window.mark = 'kept'"));
+
+        view->hide();
+        EXPECT_TRUE(waitFor([&] { return page->webPage()->lifecycleState() == rested; }, 10s));
+
+        view->show();
+        EXPECT_EQ(page->webPage()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+        ASSERT_TRUE(waitFor([&] { return f.requestsOf(path) == loads; }, 30s));
+        EXPECT_TRUE(waitFor(
+            [&] { return runScript(page->webPage(), QStringLiteral("document.title")).toString() == title; }, 30s))
+            << "the page works";
+        EXPECT_EQ(runScript(page->webPage(), QStringLiteral("String(window.mark)")).toString(),
+                  loads == 1 ? QStringLiteral("kept") : QStringLiteral("undefined"));
+        EXPECT_EQ(f.requestsOf(path), loads);
+        view->hide();
+    }
+}

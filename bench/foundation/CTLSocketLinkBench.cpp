@@ -1,6 +1,7 @@
 // A TCP link against a plain blocking socket, both talking to the same loopback peer: round trips
-// of a 64-byte request written as one send and as two (p50 and p99 in microseconds), and the
-// throughput of 1 KiB and 1 MiB messages to a peer that reads and discards.
+// of a 64-byte request written as one send and as two (p50, p99 and p99.9 in microseconds over
+// 10,000 trips, and the number of trips over 1 ms), and the throughput of 1 KiB and 1 MiB
+// messages to a peer that reads and discards.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -180,7 +181,9 @@ void RoundTrip(benchmark::State& state) {
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   state.counters["p50_us"] = Percentile(micros, 0.50);
+  state.counters["over_1ms"] = double(std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000; }));
   state.counters["p99_us"] = Percentile(micros, 0.99);
+  state.counters["p99.9_us"] = Percentile(micros, 0.999);
 }
 
 // state.range(0): the message size; each iteration sends 4 MiB and waits until the peer read it.
@@ -205,7 +208,7 @@ void Throughput(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RoundTrip<LinkClient>)->Arg(1)->Arg(2)->Iterations(300)->UseRealTime();
-BENCHMARK(RoundTrip<PlainClient>)->Arg(1)->Arg(2)->Iterations(300)->UseRealTime();
+BENCHMARK(RoundTrip<LinkClient>)->Arg(1)->Arg(2)->Iterations(10000)->UseRealTime();
+BENCHMARK(RoundTrip<PlainClient>)->Arg(1)->Arg(2)->Iterations(10000)->UseRealTime();
 BENCHMARK(Throughput<LinkClient>)->Arg(1024)->Arg(1 << 20)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Throughput<PlainClient>)->Arg(1024)->Arg(1 << 20)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);

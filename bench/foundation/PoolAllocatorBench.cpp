@@ -1,4 +1,6 @@
-// Allocate/release pairs and batches through the process pool against the system heap.
+// Allocate/release pairs and batches through the process pool against the system heap. Batches
+// of blocks from the smallest pooled class through the largest (1,016 bytes) and beyond it, up to
+// the largest class of system-heap blocks the pool stocks (16 KiB).
 
 #include <benchmark/benchmark.h>
 
@@ -55,13 +57,17 @@ void Sizes(benchmark::internal::Benchmark* b) {
   for (int size : {16, 100, 500, 1004, 2048}) b->Arg(size);
 }
 
+void BatchSizes(benchmark::internal::Benchmark* b) {
+  for (int size : {16, 64, 256, 512, 1004, 2048, 8192, 16000}) b->Arg(size);
+}
+
 }  // namespace
 
 BENCHMARK(Pairs<Pool>)->Apply(Sizes)->Threads(1)->Threads(4)->Threads(8);
 BENCHMARK(Pairs<Heap>)->Apply(Sizes)->Threads(1)->Threads(4)->Threads(8);
-#define POOL_BATCH(order)                                                                     \
-  BENCHMARK(Batch<Pool, order>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8); \
-  BENCHMARK(Batch<Heap, order>)->Arg(32)->Arg(1004)->Threads(1)->Threads(4)->Threads(8)
-POOL_BATCH(Order::Lifo);
-POOL_BATCH(Order::Fifo);
-POOL_BATCH(Order::Random);
+#define POOL_BATCH(order, sizes)                                                      \
+  BENCHMARK(Batch<Pool, order>)->sizes->Threads(1)->Threads(4)->Threads(8)->UseRealTime(); \
+  BENCHMARK(Batch<Heap, order>)->sizes->Threads(1)->Threads(4)->Threads(8)->UseRealTime()
+POOL_BATCH(Order::Lifo, Arg(32)->Arg(1004));
+POOL_BATCH(Order::Fifo, Arg(32)->Arg(1004));
+POOL_BATCH(Order::Random, Apply(BatchSizes));

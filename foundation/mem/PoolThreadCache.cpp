@@ -17,9 +17,10 @@ namespace {
 constexpr std::size_t kStockBytes = 32768;
 constexpr std::size_t kFewestStocked = 16;
 constexpr std::size_t kRun = 256;
-// What the raised limits of a thread's stocks may add together: a batch of ten thousand small
-// blocks stays in the stock.
-constexpr std::size_t kRaisedBudget = 1u << 20;
+// What the raised limits of a thread's stocks may add together: a batch of ten thousand blocks
+// of the largest class stays in the stock (its limit doubles to 16,384 blocks of 1 KiB), so a
+// thread that frees and makes such batches takes no lock for them.
+constexpr std::size_t kRaisedBudget = 24u << 20;
 constexpr std::uint32_t kMostStocked = 1u << 16;
 // A class of system-heap blocks stocks up to this many bytes, and at least two blocks.
 constexpr std::size_t kLargeStockBytes = 32768;
@@ -96,14 +97,14 @@ void* PoolThreadCache::TakeLarge(unsigned long n) {
 
 void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
   const std::size_t index = LargeBlockClass(size + kBlockFrameBytes);
-  if (index != kNoLargeClass) {
-    Stock& stock = largeStocks_[index];
-    if (stock.count.load(std::memory_order_relaxed) < stock.limit) {
-      Push(stock, block);
-      return;
-    }
+  if (index == kNoLargeClass) {
+    allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
+    return;
   }
-  allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
+  Stock& stock = largeStocks_[index];
+  if (stock.count.load(std::memory_order_relaxed) >= stock.limit && !Raise(stock, LargeClassBytes(index)))
+    GiveBackLarge(stock, index);
+  Push(stock, block);
 }
 
 // The blocks after the first are stocked in the order the class gave them, so the thread hands
@@ -124,19 +125,25 @@ unsigned char* PoolThreadCache::Refill(Stock& stock, std::size_t index) {
   return blocks[0];
 }
 
+bool PoolThreadCache::Raise(Stock& stock, std::size_t blockBytes) {
+  const std::size_t raise = std::size_t{stock.limit} * blockBytes;
+  if (stock.limit >= kMostStocked || raisedBytes_ + raise > kRaisedBudget) return false;
+  raisedBytes_ += raise;
+  stock.limit *= 2;
+  return true;
+}
+
 void PoolThreadCache::Overflow(Stock& stock, std::size_t index) {
-  const std::size_t raise = std::size_t{stock.limit} * allocator_.ClassBlockSize(index);
-  if (stock.limit < kMostStocked && raisedBytes_ + raise <= kRaisedBudget) {
-    raisedBytes_ += raise;
-    stock.limit *= 2;
-    return;
-  }
-  GiveBack(stock, index);
+  if (!Raise(stock, allocator_.ClassBlockSize(index))) GiveBack(stock, index);
+}
+
+void PoolThreadCache::LowerLimit(Stock& stock, std::size_t blockBytes) {
+  raisedBytes_ -= std::size_t{stock.limit - stock.firstLimit} * blockBytes;
+  stock.limit = stock.firstLimit;
 }
 
 void PoolThreadCache::GiveBack(Stock& stock, std::size_t index) {
-  raisedBytes_ -= std::size_t{stock.limit - stock.firstLimit} * allocator_.ClassBlockSize(index);
-  stock.limit = stock.firstLimit;
+  LowerLimit(stock, allocator_.ClassBlockSize(index));
   unsigned char* blocks[kRun];
   std::lock_guard<std::mutex> lock(allocator_.GetMutex());
   while (stock.head != nullptr) {
@@ -148,12 +155,15 @@ void PoolThreadCache::GiveBack(Stock& stock, std::size_t index) {
   stock.count.store(0, std::memory_order_relaxed);
 }
 
+void PoolThreadCache::GiveBackLarge(Stock& stock, std::size_t index) {
+  LowerLimit(stock, LargeClassBytes(index));
+  while (unsigned char* block = Pop(stock)) allocator_.ReleaseUnframed({block, 0, SmallObjAllocator::kNotPooled});
+}
+
 void PoolThreadCache::GiveBackAll() {
   for (std::size_t i = 0; i < allocator_.ClassCount(); ++i)
     if (stocks_[i].head != nullptr) GiveBack(stocks_[i], i);
-  for (Stock& stock : largeStocks_)
-    while (unsigned char* block = Pop(stock))
-      allocator_.ReleaseUnframed({block, 0, SmallObjAllocator::kNotPooled});
+  for (std::size_t i = 0; i < kLargeClassCount; ++i) GiveBackLarge(largeStocks_[i], i);
 }
 
 std::size_t PoolThreadCache::StockedBytes() const {

@@ -4,12 +4,13 @@
 // full, under the allocator lock; blocks released by another thread than the one that made them
 // simply join the releasing thread's stock.
 //
-// A few released system-heap blocks of each class up to 16 KiB (mem/LargeBlockClass.h) are kept
-// the same way; they are no chunk memory and count in no statistics.
+// Released system-heap blocks of each class up to 16 KiB (mem/LargeBlockClass.h) are kept the
+// same way; they are no chunk memory and count in no statistics.
 //
 // A stock that fills up doubles its limit while the thread's stocks together stay within a byte
 // budget, so a thread that frees and makes batches of one size keeps them at hand; a stock that
-// fills up beyond the budget goes back whole and starts again from its first limit.
+// fills up beyond the budget goes back whole (to its size class, or to the system heap) and starts
+// again from its first limit.
 //
 // A block in a stock is still framed as a released block (head guard, cleared size word), so a
 // second release of it is refused as before; its caller bytes hold the link to the next block.
@@ -83,9 +84,15 @@ class PoolThreadCache {
   static void Push(Stock& stock, unsigned char* block);
   static unsigned char* Pop(Stock& stock);
   unsigned char* Refill(Stock& stock, std::size_t index);
+  // Doubles a full stock's limit when the budget allows; false when it does not.
+  bool Raise(Stock& stock, std::size_t blockBytes);
+  // Back to the first limit, its raise returned to the budget.
+  void LowerLimit(Stock& stock, std::size_t blockBytes);
   // Raises a full stock's limit when the budget allows; else gives the stock back.
   void Overflow(Stock& stock, std::size_t index);
   void GiveBack(Stock& stock, std::size_t index);
+  // Frees a stock of system-heap blocks whole.
+  void GiveBackLarge(Stock& stock, std::size_t index);
 
   SmallObjAllocator& allocator_;
   std::unique_ptr<Stock[]> stocks_;

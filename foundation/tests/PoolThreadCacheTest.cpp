@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -32,8 +34,6 @@ bool PoolIsConsistent() {
   std::lock_guard<std::mutex> lock(allocator.GetMutex());
   return !allocator.IsCorrupt();
 }
-
-}  // namespace
 
 // Blocks made by one thread and released by another join the releasing thread's stock (fewer of
 // a size than any stock holds): its next blocks of those sizes are the same memory, whole and
@@ -120,31 +120,132 @@ TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
   EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, stocked), 1);
 }
 
-// A thread that frees a batch of small blocks keeps it in its stock, so the next batch takes no
-// chunk memory; a batch beyond the stocks' byte budget mostly goes back to the size class.
-TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
-  auto batch = [](std::size_t count) {
-    std::vector<void*> blocks;
-    for (std::size_t i = 0; i < count; ++i) blocks.push_back(TL_Allocate(32));
-    for (void* p : blocks) TL_Deallocate(p, 32);
-  };
-  std::thread worker([&] {
-    constexpr std::size_t kStride = 48;  // 32 bytes and the frame, aligned
-    batch(10000);
-    PoolThreadCache* cache = PoolThreadCache::Current();
-    ASSERT_NE(cache, nullptr);
-    EXPECT_GE(cache->StockedBytes(), 10000 * kStride);
-    unsigned long heldBefore = 0, freeBefore = 0, heldAfter = 0, freeAfter = 0;
-    TL_GetAllocatorInfo(heldBefore, freeBefore);
-    batch(10000);
-    TL_GetAllocatorInfo(heldAfter, freeAfter);
-    EXPECT_EQ(heldAfter, heldBefore) << "the second batch came from the stock";
+// Frees the chunk memory the batches left kept aside, which the process shares with every later
+// allocator.
+void TrimPool() {
+  SmallObjAllocator& allocator = SmallObjAllocator::Instance(8192, 1016, 4);
+  std::lock_guard<std::mutex> lock(allocator.GetMutex());
+  allocator.TrimExcessMemory();
+}
 
-    batch(60000);
-    EXPECT_LT(cache->StockedBytes(), 60000 * kStride / 2);
-    EXPECT_TRUE(PoolIsConsistent());
-  });
-  worker.join();
+std::size_t ClassStride(unsigned int size) {
+  SmallObjAllocator& allocator = SmallObjAllocator::Instance(8192, 1016, 4);
+  return allocator.ClassBlockSize(allocator.PooledClass(size));
+}
+
+// Makes count blocks of size, fills each, then releases them in a shuffled order, checking that
+// none was changed meanwhile and that no two overlap.
+void RunBatch(unsigned int size, std::size_t count, unsigned int seed) {
+  std::vector<unsigned char*> blocks;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* p = static_cast<unsigned char*>(TL_Allocate(size));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, static_cast<int>(i & 0xFF), size);
+    blocks.push_back(p);
+  }
+  std::shuffle(blocks.begin(), blocks.end(), std::mt19937(seed));
+  for (unsigned char* p : blocks) {
+    const unsigned char mark = p[0];
+    ASSERT_TRUE(std::all_of(p, p + size, [mark](unsigned char byte) { return byte == mark; })) << size;
+    ASSERT_EQ(TL_GetMemorySize(p), size);
+    TL_Deallocate(p, size);
+  }
+}
+
+// Sizes from the smallest class to the largest, and per size a batch beyond the stocks' budget.
+struct BatchCase {
+  unsigned int size;
+  std::size_t beyondBudget;
+};
+const BatchCase kBatchCases[] = {{16, 100000}, {32, 100000}, {256, 100000}, {512, 60000}, {1004, 40000}};
+
+}  // namespace
+
+// A thread that frees a batch of ten thousand blocks of any class keeps it in its stock, so the
+// next batch takes no chunk memory; a batch beyond the stocks' budget mostly goes back to the
+// size class. The pool stays consistent throughout.
+TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
+  for (const BatchCase& c : kBatchCases) {
+    std::thread worker([&] {
+      RunBatch(c.size, 10000, c.size);
+      PoolThreadCache* cache = PoolThreadCache::Current();
+      ASSERT_NE(cache, nullptr);
+      EXPECT_GE(cache->StockedBytes(), 10000 * ClassStride(c.size)) << c.size;
+      unsigned long heldBefore = 0, freeBefore = 0, heldAfter = 0, freeAfter = 0;
+      TL_GetAllocatorInfo(heldBefore, freeBefore);
+      RunBatch(c.size, 10000, c.size + 1);
+      TL_GetAllocatorInfo(heldAfter, freeAfter);
+      EXPECT_EQ(heldAfter, heldBefore) << c.size << ": the second batch came from the stock";
+
+      RunBatch(c.size, c.beyondBudget, c.size + 2);
+      EXPECT_LT(cache->StockedBytes(), c.beyondBudget * ClassStride(c.size) / 2) << c.size;
+      EXPECT_TRUE(PoolIsConsistent()) << c.size;
+    });
+    worker.join();
+  }
+  EXPECT_TRUE(PoolIsConsistent());
+  TrimPool();
+}
+
+// Eight threads at once make and free shuffled batches of every size, past their first limits and
+// past the budget: every block is whole and distinct, every operation is counted, and what the
+// threads stocked goes back when they exit.
+TEST(PoolThreadCache, ConcurrentBatchesOfEverySizeKeepThePoolConsistent) {
+  unsigned long heldBefore = 0, freeBefore = 0;
+  TL_GetAllocatorInfo(heldBefore, freeBefore);
+  const PoolCountDelta before = ReadPoolCounts();
+  std::vector<std::thread> workers;
+  for (unsigned int t = 0; t < 8; ++t)
+    workers.emplace_back([t] {
+      for (const BatchCase& c : kBatchCases) {
+        RunBatch(c.size, 3000, t);
+        RunBatch(c.size, 12000, t + 100);
+      }
+    });
+  for (std::thread& worker : workers) worker.join();
+  const PoolCountDelta after = ReadPoolCounts();
+  std::size_t blocks = 0, bytes = 0;
+  for (const BatchCase& c : kBatchCases) {
+    blocks += 8 * 15000;
+    bytes += 8 * 15000 * std::size_t{c.size};
+  }
+  EXPECT_EQ(after.allocations - before.allocations, blocks);
+  EXPECT_EQ(after.releases - before.releases, blocks);
+  EXPECT_EQ(after.requested - before.requested, bytes);
+  EXPECT_EQ(after.released - before.released, bytes);
+  unsigned long heldAfter = 0, freeAfter = 0;
+  TL_GetAllocatorInfo(heldAfter, freeAfter);
+  EXPECT_EQ(heldAfter - heldBefore, freeAfter - freeBefore) << "every block the threads made is free";
+  EXPECT_TRUE(PoolIsConsistent());
+  TrimPool();
+}
+
+// A batch of system-heap blocks that a thread frees stays in its stock within the budget, so its
+// next batch of the same class is the same memory.
+TEST(PoolThreadCache, ABatchOfReleasedLargeBlocksServesTheNextBatch) {
+  for (unsigned int size : {1100u, 2048u, 8192u, 16000u}) {
+    std::thread worker([size] {
+      auto batch = [size] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 1000; ++i) blocks.push_back(TL_Allocate(size));
+        return blocks;
+      };
+      std::vector<void*> first = batch();
+      std::vector<void*> freed = first;
+      std::shuffle(freed.begin(), freed.end(), std::mt19937(size));
+      for (void* p : freed) TL_Deallocate(p, size);
+      std::vector<void*> second = batch();
+      for (void* p : second) {
+        std::memset(p, 0x4D, size);
+        EXPECT_EQ(TL_GetMemorySize(p), size);
+      }
+      std::sort(first.begin(), first.end());
+      std::sort(second.begin(), second.end());
+      EXPECT_TRUE(first == second) << size;
+      for (void* p : second) TL_Deallocate(p, size);
+    });
+    worker.join();
+  }
   EXPECT_TRUE(PoolIsConsistent());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "support/LockHolder.h"
@@ -84,4 +86,36 @@ TEST(TLMutex, ToleratesNullHandles) {
   EXPECT_EQ(LockMutex(nullptr, 0), 0);
   EXPECT_EQ(ReleaseMutex(nullptr), 0);
   EXPECT_EQ(DestoryMutex(nullptr), 0);
+}
+
+TEST(TLMutex, WaitingTakesTheMutexOnceTheOwnerReleasesWithoutRetrySleeps) {
+  MutexHandle mutex;
+  RetrySleepRecorder sleeps;
+  auto other = std::make_unique<LockHolder>([&] { LockMutex(mutex.handle, 0xFFFFFFFFu); },
+                                            [&] { ReleaseMutex(mutex.handle); });
+  // Released while the waiter waits or before it starts: either way it takes the mutex.
+  auto waiter = std::async(std::launch::async, [&] {
+    const int taken = WaitForMutex(mutex.handle, 60000);
+    if (taken != 0) ReleaseMutex(mutex.handle);
+    return taken;
+  });
+  ASSERT_TRUE(other->Release());
+  EXPECT_EQ(waiter.get(), 1);
+  EXPECT_TRUE(sleeps.Sleeps().empty());
+}
+
+TEST(TLMutex, WaitingGivesUpOnceItsTimeIsOutAndIsRecursiveForTheOwner) {
+  MutexHandle mutex;
+  {
+    LockHolder other([&] { LockMutex(mutex.handle, 0xFFFFFFFFu); }, [&] { ReleaseMutex(mutex.handle); });
+    RetrySleepRecorder sleeps;
+    EXPECT_EQ(WaitForMutex(mutex.handle, 0), 0);
+    EXPECT_EQ(WaitForMutex(mutex.handle, 1), 0);
+    EXPECT_TRUE(sleeps.Sleeps().empty());
+  }
+  EXPECT_EQ(WaitForMutex(mutex.handle, 0), 1);
+  EXPECT_EQ(WaitForMutex(mutex.handle, 5), 1);
+  EXPECT_EQ(ReleaseMutex(mutex.handle), 1);
+  EXPECT_EQ(ReleaseMutex(mutex.handle), 1);
+  EXPECT_EQ(WaitForMutex(nullptr, 5), 0);
 }

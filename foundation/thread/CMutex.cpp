@@ -15,6 +15,8 @@ CMutex::~CMutex() {
 
 int CMutex::Lock(unsigned int ms) { return LockMutex(m_hObject, ms); }
 
+int CMutex::WaitLock(unsigned int ms) { return WaitForMutex(m_hObject, ms); }
+
 int CMutex::Unlock() {
   ReleaseMutex(m_hObject);
   return 1;

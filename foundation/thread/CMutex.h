@@ -13,6 +13,8 @@ class CMutex : public CTLSyncObject {
 
   // LockMutex(handle, ms): 1 when locked, else 0.
   int Lock(unsigned int ms) override;
+  // WaitForMutex(handle, ms): 1 when locked, else 0.
+  int WaitLock(unsigned int ms);
   int Unlock() override;
 };
 

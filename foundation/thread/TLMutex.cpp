@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 #include "thread/TLCriticalSection.h"
@@ -48,6 +49,20 @@ int LockWithRetries(pthread_mutex_t* mutex, unsigned int ms) {
   }
 }
 
+// Blocks on the mutex itself until the deadline, so the caller wakes as soon as the owner
+// releases it.
+int LockBefore(pthread_mutex_t* mutex, unsigned int ms) {
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += static_cast<time_t>(ms / 1000);
+  deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    ++deadline.tv_sec;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  return pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline) == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void* CreateMutex(void*, long, const char*) {
@@ -67,6 +82,12 @@ int LockMutex(void* mutex, unsigned int ms) {
   MutexBlock* block = BlockOf(mutex);
   if (ms == 0xFFFFFFFFu) return pthread_mutex_lock(&block->mutex) == 0 ? Taken(block) : 0;
   return LockWithRetries(&block->mutex, ms) != 0 ? Taken(block) : 0;
+}
+
+int WaitForMutex(void* mutex, unsigned int ms) {
+  if (mutex == nullptr) return 0;
+  MutexBlock* block = BlockOf(mutex);
+  return LockBefore(&block->mutex, ms) != 0 ? Taken(block) : 0;
 }
 
 int ReleaseMutex(void* mutex) {

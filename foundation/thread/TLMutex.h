@@ -12,6 +12,10 @@ void* CreateMutex(void* attributes, long initialOwner, const char* name);
 // ms = 0 tries once. 1 when locked, else 0.
 int LockMutex(void* mutex, unsigned int ms);
 
+// Waits on the mutex for at most ms, taking it the moment its owner releases it (no retry
+// sleeps, so no caller waits a scheduler tick for a lock freed sooner). 1 when locked, else 0.
+int WaitForMutex(void* mutex, unsigned int ms);
+
 // Unlocks one hold of the caller; a caller that holds nothing changes nothing. Returns 1.
 int ReleaseMutex(void* mutex);
 

@@ -29,18 +29,22 @@ const Endpoints& WebContentViewController::endpoints() const
 QWidget* WebContentViewController::loadView()
 {
     auto* root = new QVBaseView;
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    addTopBar(root, layout);
+    m_layout = new QVBoxLayout(root);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    addTopBar(root, m_layout);
+    return root;
+}
 
+QWebEngineView* WebContentViewController::makeWebView()
+{
     WebEngineStartup::ensureSharedContext();
-    m_webView = new QWebEngineView(root);
+    m_webView = new QWebEngineView(view());
     m_webView->setPage(new WebPage(WebLinkPolicy(m_services.urls), m_webView));
     m_webView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_webView, &QWidget::customContextMenuRequested, this, &WebContentViewController::showContextMenu);
-    layout->addWidget(m_webView, 1);
-    return root;
+    m_layout->addWidget(m_webView, 1);
+    return m_webView;
 }
 
 void WebContentViewController::addTopBar(QWidget*, QVBoxLayout*)
@@ -65,14 +69,32 @@ QString WebContentViewController::address() const
 
 void WebContentViewController::viewDidAppear()
 {
+    // A discarded page loads its address again as it becomes active.
+    webPage()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     if (const QString own = address(); !own.isEmpty())
         loadWebViewWithURL(own);
+}
+
+void WebContentViewController::viewDidDisappear()
+{
+    // The view hears of its hiding after this page does: the engine refuses to rest a page it
+    // still takes for visible.
+    if (m_webView)
+        QMetaObject::invokeMethod(m_webView, [this] { restWhileHidden(); }, Qt::QueuedConnection);
+}
+
+void WebContentViewController::restWhileHidden()
+{
+    if (!m_webView || m_webView->isVisible())
+        return;
+    webPage()->setLifecycleState(address().isEmpty() ? QWebEnginePage::LifecycleState::Frozen
+                                                     : QWebEnginePage::LifecycleState::Discarded);
 }
 
 QWebEngineView* WebContentViewController::webView()
 {
     view();
-    return m_webView;
+    return m_webView ? m_webView.data() : makeWebView();
 }
 
 WebPage* WebContentViewController::webPage()

@@ -15,8 +15,10 @@ class WebPage;
 // The base of the pages that show web content: one web view under an optional bar. Pages load
 // web addresses only; new windows their content asks for go to the system browser through the
 // link policy, and the view keeps its page. A page with an address of its own loads it afresh on
-// every appearance. A page may drop Back and Forward from the view's context menu. Colours are
-// fixed: the theme hooks do nothing. GUI thread only.
+// every appearance. The web view is made when first shown or asked for. A hidden page gives its
+// renderer up: one with an address of its own is discarded (it loads afresh when shown anyway),
+// any other is frozen, and both come back when shown. A page may drop Back and Forward from the
+// view's context menu. Colours are fixed: the theme hooks do nothing. GUI thread only.
 class WebContentViewController : public QVBaseViewController
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ public:
     // The address loaded on every appearance; none by default.
     virtual QString address() const;
     void viewDidAppear() override;
+    void viewDidDisappear() override;
 
 protected:
     QWidget* loadView() override;
@@ -47,11 +50,15 @@ protected:
     const WebPageServices& services() const { return m_services; }
 
 private:
+    QWebEngineView* makeWebView();
+    // Frozen or discarded, once the engine sees the view hidden.
+    void restWhileHidden();
     // Only while the view asks for its menu: the engine's menu for the point asked about.
     QMenu* contextMenu();
     void showContextMenu(const QPoint& position);
 
     WebPageServices m_services;
     bool m_keepsBackForward = true;
+    QPointer<QVBoxLayout> m_layout;
     QPointer<QWebEngineView> m_webView;
 };

@@ -350,7 +350,8 @@ void CTLSocketLink::OnSendData(int total) {
     TL_InterlockedExchange(&m_lSendBusy, 0);
     return;
   }
-  if (m_lock.Lock(10) == 0) return;
+  // Waits on the lock, not in sleeps: a sender whose lock is freed a moment later goes on at once.
+  if (m_lock.WaitLock(10) == 0) return;
   if ((Status() & TL_LINK_IN_CALLBACK) == 0) {
     CTLNetNotify* notify = NotifyForCallback();
     if (notify != nullptr && !notify->m_dgSend.empty())
