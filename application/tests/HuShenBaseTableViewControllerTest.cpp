@@ -125,15 +125,30 @@ TEST(HuShenBaseTableViewController, ComputesTheChangeOfEveryReplyRow)
     }
 }
 
-TEST(HuShenBaseTableViewController, APushThatCannotComputeKeepsTheOldChange)
+// Price, change and change percentage all follow each push: a push that leaves the change
+// uncomputable shows no change rather than the change of the older price.
+TEST(HuShenBaseTableViewController, ThePriceAndItsChangeFollowEveryPushTogether)
 {
     QuoteListFixture<HuShiAGuTableViewController> f;
     f.show();
     f.serve({prices(10.5, 10.0)}, 1);
-    f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, {{10, 0.0}})});
-    EXPECT_EQ(f.list.tableViewCell(0, 199112).text, u"+5.00"_s);
-    f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, {{10, 11.0}, {6, NoValue}})});
-    EXPECT_EQ(f.list.tableViewCell(0, 199112).text, u"+10.00"_s);
+    const struct
+    {
+        QList<QPair<quint32, double>> pushed;
+        QString change;
+        QString percent;
+    } pushes[] = {
+        {{{10, 0.0}}, u"--"_s, u"--"_s},
+        {{{10, 11.0}, {6, NoValue}}, u"1.00"_s, u"+10.00"_s},
+        {{{6, 0.0}}, u"--"_s, u"--"_s},
+        {{{6, 10.0}, {10, 9.5}}, u"-0.50"_s, u"-5.00"_s},
+    };
+    for (const auto& push : pushes) {
+        SCOPED_TRACE(push.percent.toStdString());
+        f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, push.pushed)});
+        EXPECT_EQ(f.list.tableViewCell(0, 264648).text, push.change);
+        EXPECT_EQ(f.list.tableViewCell(0, 199112).text, push.percent);
+    }
 }
 
 TEST(HuShenBaseTableViewController, TheSelectionRecordEndsBeforeTheFirstMissingValue)
