@@ -14,7 +14,10 @@
 #include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/WindowCloseNotifier.h"
 
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -300,6 +303,27 @@ TEST(QVMainWindowController, TheCloseButtonClosesAtOnceWhenTheSelfStocksAreUncha
     c.window.timers.advance(1s);
     EXPECT_EQ(c.exits(), 1);
     EXPECT_EQ(c.spy.count(Escape), 1);
+}
+
+// The application menu's quit item runs the close button's shut-down.
+TEST(QVMainWindowController, QuitInTheApplicationMenuShutsDownAsTheCloseButtonDoes)
+{
+    Closing c;
+    QVMainWindowController& window = *c.window.controller;
+    QAction* quit = nullptr;
+    for (QAction* menu : window.mainMenu()->actions()) {
+        for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>()) {
+            if (item->text() == QStringLiteral("退出"))
+                quit = item;
+        }
+    }
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->trigger();
+    c.window.runMainQueue();
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(c.spy.names(), QStringList({Escape, WillClose}));
+    EXPECT_EQ(c.exits(), 1);
 }
 
 TEST(QVMainWindowController, APendingChangeClosesOnceItsPushSucceeds)
