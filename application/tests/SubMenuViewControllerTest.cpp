@@ -5,6 +5,7 @@
 #include "GUI_Layer/ViewController/HuShenAStockSubMenuViewController.h"
 #include "GUI_Layer/ViewController/ShowInfoSubMenuController.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Popover.h"
 #include "Public/AppNotifications.h"
 
 #include "NotificationSpy.h"
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -168,6 +171,29 @@ TEST(ExRightSubMenuViewController, ACheckMarkMovesWhetherOrNotTheDelegateHandles
         EXPECT_EQ(menu.subSelectedIndex(), 2);
         EXPECT_EQ(host.rows, handles ? std::vector<qint64>{2} : std::vector<qint64>{}) << handles;
     }
+}
+
+// A menu of three rows opens as three rows under its button, not as a list's default 256 x 192.
+TEST(QVSubMenuViewController, APopOverTakesTheMenusOwnSizeUnderItsButton)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget button(nullptr, Qt::FramelessWindowHint);
+    button.setGeometry(QRect(area.center(), QSize(20, 18)));
+    button.show();
+    ExRightSubMenuViewController menu;
+    Popover popover;
+    popover.setContentViewController(&menu);
+    popover.showRelativeTo(&button);
+    ASSERT_TRUE(popover.isShown());
+    const QRect shown = popover.panel()->geometry();
+    const int frame = menu.subMenuTable()->frameWidth();
+    EXPECT_EQ(shown.size(), QSize(100, 3 * 22 + 2 * frame));
+    EXPECT_EQ(shown.top(), button.geometry().bottom() + 1);
+    EXPECT_NEAR(shown.center().x(), button.geometry().center().x(), 1);
+    EXPECT_TRUE(area.contains(shown));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(menu.subMenuTable()->viewport()->rect().contains(menu.subMenuTable()->visualItemRect(menu.subMenuTable()->item(row))))
+            << row;
 }
 
 TEST(HuShenAStockSubMenuViewController, AClickPostsTheRowNumberAsText)
