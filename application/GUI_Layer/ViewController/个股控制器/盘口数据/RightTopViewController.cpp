@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,6 +27,42 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int HeadHeight = 52;
+
+// Hides the rows of a table that its parent area cuts, whenever the area or the table moves.
+class WholeRowsKeeper : public QObject
+{
+public:
+    explicit WholeRowsKeeper(QTableView* table)
+        : QObject(table)
+        , m_table(table)
+    {
+        table->installEventFilter(this);
+        table->parentWidget()->installEventFilter(this);
+        showWholeRows();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool moved = watched == m_table && event->type() == QEvent::Move;
+        const bool resized = watched == m_table->parentWidget() && event->type() == QEvent::Resize;
+        if (moved || resized)
+            showWholeRows();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void showWholeRows()
+    {
+        const int room = m_table->parentWidget()->height() - m_table->y();
+        const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
+        const int rows = m_table->model() ? m_table->model()->rowCount() : 0;
+        for (int row = 0; row < rows; ++row)
+            m_table->setRowHidden(row, (row + 1) * rowHeight > room);
+    }
+
+    QTableView* m_table;
+};
+
 constexpr int ButtonBarHeight = 28;
 constexpr int Margin = 8;
 constexpr int CodeGap = 8;
@@ -352,6 +389,12 @@ QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractIte
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFixedHeight(rowHeight * model->rowCount());
     return table;
+}
+
+void RightTopViewController::keepRowsWhole(QTableView* table)
+{
+    if (table && table->parentWidget())
+        new WholeRowsKeeper(table);
 }
 
 QWidget* RightTopViewController::loadView()

@@ -111,6 +111,9 @@ public:
     // share the rest of the width, so values are not cut while labels keep spare room.
     static QTableView* makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight,
                                       const QList<int>& labelColumns = {});
+    // A table that its area may cut (statistics a collapsed panel squeezes) shows whole rows
+    // only: the rows the area would cut are hidden until it grows again.
+    static void keepRowsWhole(QTableView* table);
     // The imbalance line: its caption "委比" and ratio, then "委差" and difference.
     static QVBaseView* makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio, QLabel*& difference);
     // Caption and value pairs, row by row, for a statistics area; each value field (right
