@@ -63,6 +63,56 @@ private:
     QTableView* m_table;
 };
 
+// Hides the fields of a caption grid's rows that the grid's height cuts.
+class GridRowsKeeper : public QObject
+{
+public:
+    GridRowsKeeper(QWidget* grid, QGridLayout* layout)
+        : QObject(grid)
+        , m_grid(grid)
+        , m_layout(layout)
+    {
+        grid->installEventFilter(this);
+        // A hidden field keeps its place, so that hiding never shrinks the grid further.
+        for (QLabel* field : grid->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            QSizePolicy policy = field->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            field->setSizePolicy(policy);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_grid && event->type() == QEvent::Resize)
+            showWholeRows();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void showWholeRows()
+    {
+        const QMargins margins = m_layout->contentsMargins();
+        const int room = m_grid->height() - margins.bottom();
+        int bottom = margins.top();
+        for (int row = 0; row < m_layout->rowCount(); ++row) {
+            bottom += rowHeightOf(row);
+            for (int column = 0; column < m_layout->columnCount(); ++column) {
+                if (QLayoutItem* item = m_layout->itemAtPosition(row, column); item && item->widget())
+                    item->widget()->setVisible(bottom <= room);
+            }
+        }
+    }
+
+    int rowHeightOf(int row) const
+    {
+        QLayoutItem* first = m_layout->itemAtPosition(row, 0);
+        return first && first->widget() ? first->widget()->maximumHeight() : 0;
+    }
+
+    QWidget* m_grid;
+    QGridLayout* m_layout;
+};
+
 constexpr int ButtonBarHeight = 28;
 constexpr int Margin = 8;
 constexpr int CodeGap = 8;
@@ -311,9 +361,8 @@ QVBaseView* RightTopViewController::makeImbalanceArea(QWidget* parent, QLabel*& 
 }
 
 QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows,
-                                                    QHash<int, QLabel*>& values)
+                                                    QHash<int, QLabel*>& values, int rowHeight)
 {
-    constexpr int RowHeight = 20;
     constexpr int PointSize = 10;
     auto* area = new QVBaseView(parent);
     auto* grid = new QGridLayout(area);
@@ -325,7 +374,7 @@ QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList
             const auto& [caption, key] = rows[row][pair];
             QLabel* captionField = makeTextField(area, PointSize);
             captionField->setText(caption);
-            captionField->setFixedHeight(RowHeight);
+            captionField->setFixedHeight(rowHeight);
             QLabel* value = makeTextField(area, PointSize);
             value->setText(u"--"_s);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -337,8 +386,17 @@ QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 44);
-    area->setFixedHeight(RowHeight * int(rows.size()) + 5);
+    area->setFixedHeight(rowHeight * int(rows.size()) + 5);
     return area;
+}
+
+void RightTopViewController::letRowsGiveWay(QVBaseView* grid)
+{
+    auto* layout = grid ? qobject_cast<QGridLayout*>(grid->layout()) : nullptr;
+    if (!layout)
+        return;
+    grid->setMinimumHeight(1);
+    new GridRowsKeeper(grid, layout);
 }
 
 void RightTopViewController::styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas)

@@ -47,6 +47,7 @@ public:
     QLabel* stateCell(int row, int column) const { return m_state.value(row * 100 + column); }
 
     static constexpr int Width = 260;
+    static constexpr int StateRowHeight = 19;
     static QWidget* layout(RightTopViewController& panel);
 
 protected:
