@@ -14,6 +14,7 @@
 #include "FakeDataService.h"
 #include "Fixtures.h"
 #include "NotificationSpy.h"
+#include "PanelRowsProbe.h"
 #include "RecordingSelfStock.h"
 #include "TopPanelServices.h"
 #include "TemporaryDocuments.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -332,14 +332,9 @@ TEST(SingleStockRightTopViewController, TheStatisticsShowWholeRowsAtEveryHeight)
         EXPECT_GE(shown, 2) << "the collapsed panel keeps two rows";
         EXPECT_EQ(shown == table->model()->rowCount(), height == expanded);
         // Rendered: below the last whole row the area is blank.
-        const QImage image = area->grab().toImage();
         if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
             view->grab().save(QString::fromLocal8Bit(path) + QString::number(height) + u".png"_s);
-        int ink = 0;
-        for (int y = shownBottom; y < image.height() - 1; ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ink += image.pixelColor(x, y).lightness() < 160;
-        EXPECT_EQ(ink, 0) << "text below the last whole row";
+        EXPECT_EQ(panel_rows::inkBelow(*area, shownBottom), 0) << "text below the last whole row";
     }
 }
 
