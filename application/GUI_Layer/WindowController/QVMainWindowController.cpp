@@ -236,7 +236,7 @@ void QVMainWindowController::userNotifyPop(const UserNotifyEntity& entity, unsig
 
 // Centred on this window, or beside the notices already open so that none covers another
 // (client areas: a window not shown yet has no frame to measure, so a gap leaves room for it).
-QRect QVMainWindowController::noticePlace(const UserNotificationWindowController& notice) const
+QRect QVMainWindowController::noticePlace(UserNotificationWindowController& notice)
 {
     constexpr int Gap = 40;
     const QRect main = window()->geometry();

@@ -299,7 +299,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QRect noticePlace(const UserNotificationWindowController& notice) const;
+    QRect noticePlace(UserNotificationWindowController& notice);
     void layoutTitleStrip();
     void showPage(Page page, QVButton* button);
     void makeWebPage(Page page);
