@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -263,18 +264,21 @@ TEST(FenshiPlotItem, WithoutVolumeOrBasePriceTheScalesStayDrawable)
 
 namespace {
 
-// Dark pixels of label text in the strip left of a pane's plot area.
+// Pixels of label text (coloured, unlike the grey grid) in the strip left of a pane's plot
+// area, above the time labels.
 int labelPixels(QWidget& pane)
 {
     const QImage image = pane.grab().toImage();
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y) {
+    int text = 0;
+    for (int y = 0; y < image.height() - 20; ++y) {
         for (int x = 0; x < std::min(40, image.width()); ++x) {
             const QColor colour = image.pixelColor(x, y);
-            dark += colour.red() < 140 && colour.green() < 140 && colour.blue() < 140;
+            const int chroma = std::max({colour.red(), colour.green(), colour.blue()})
+                - std::min({colour.red(), colour.green(), colour.blue()});
+            text += chroma >= 15;
         }
     }
-    return dark;
+    return text;
 }
 
 } // namespace

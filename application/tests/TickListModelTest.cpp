@@ -410,14 +410,21 @@ TEST(TickListModel, PricesAreNeutralUntilThePreviousCloseIsKnown)
         TickListUnderTest tick(*m.member, "000001", m.market);
         const QList<QuoteRecord> trades{TickTrade{.dealCount = 10, .price = 10.6}.record(),
                                         TickTrade{.dealCount = 20, .price = 10.4}.record()};
+        // The reference is the previous close, or the previous settlement for futures.
+        const auto snapshot = [&tick](double reference) {
+            QuoteRecord row = tickKey(tick.key());
+            row.set(6, QuoteValue(reference));
+            row.set(66, QuoteValue(reference));
+            tick.service.injectRecords(tick.list.member().snapshotInstance, {row});
+        };
         for (const double unknown : {0.0, 4294967295.0}) {
-            tick.snapshot(unknown);
+            snapshot(unknown);
             tick.history(trades);
             ASSERT_EQ(tick.list.getDealDetailTableRowsNumber(), 2);
             EXPECT_EQ(tick.list.cell(0, TickListModel::Price).color, QVTools::neutralColor()) << unknown;
             EXPECT_EQ(tick.list.cell(1, TickListModel::Price).color, QVTools::neutralColor()) << unknown;
         }
-        tick.snapshot(10.5);
+        snapshot(10.5);
         tick.history(trades);
         EXPECT_EQ(tick.list.cell(0, TickListModel::Price).color, QVTools::riseColor());
         EXPECT_EQ(tick.list.cell(1, TickListModel::Price).color, QVTools::fallColor());

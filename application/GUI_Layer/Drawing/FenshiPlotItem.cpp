@@ -1151,11 +1151,12 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis
     const double base = decimalOf("%f", m_yxias_center);
     const QString price = QVPlotAxisLabel::textAt(m_ylabelTexts, location);
     QString text = price;
-    if (percentage && !price.isEmpty()) {
+    // Without a base price the per-cent side says so; without a price label it stays empty.
+    if (percentage && m_yxias_center == 0) {
+        text = QStringLiteral("--");
+    } else if (percentage && !price.isEmpty()) {
         const double c = m_yxias_center;
-        if (c == 0)
-            text = QStringLiteral("--");
-        else if (std::fabs(location - base) < Epsilon)
+        if (std::fabs(location - base) < Epsilon)
             text = QStringLiteral("0.00%");
         else
             text = QString::asprintf("%.2f%%", std::fabs(location - c) / c * 100);

@@ -87,6 +87,7 @@ void QVSubMenuViewController::setSubMenuItemsArray(const QStringList& items)
     // Fixed, so that a pop-over sizes itself to the rows rather than to a list's default size.
     QWidget* menu = view();
     menu->setFixedSize(MenuWidth, RowHeight * int(items.size()) + 2 * m_table->frameWidth());
+    menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void QVSubMenuViewController::setSubSelectedIndex(qint64 row)

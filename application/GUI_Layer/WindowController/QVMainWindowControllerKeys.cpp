@@ -76,7 +76,7 @@ void QVMainWindowController::setMainMenu()
     // The platform gives every program this menu with its quit item; here it stands in.
     QMenu* application = menu->addMenu(QCoreApplication::applicationName());
     QAction* quit = add(application, u"退出"_s, &QVMainWindowController::quitEntrance);
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setShortcutContext(Qt::ApplicationShortcut);
     quit->setMenuRole(QAction::QuitRole);
     QMenu* quotes = menu->addMenu(u"行情"_s);

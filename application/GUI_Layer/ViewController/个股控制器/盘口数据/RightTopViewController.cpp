@@ -63,7 +63,8 @@ private:
     QTableView* m_table;
 };
 
-// Hides the fields of a caption grid's rows that the grid's height cuts.
+// Hides the fields of a caption grid's rows that the grid's height cuts. The rows left need no
+// more than that height, so the layout never squeezes them into one another.
 class GridRowsKeeper : public QObject
 {
 public:
@@ -73,12 +74,6 @@ public:
         , m_layout(layout)
     {
         grid->installEventFilter(this);
-        // A hidden field keeps its place, so that hiding never shrinks the grid further.
-        for (QLabel* field : grid->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            QSizePolicy policy = field->sizePolicy();
-            policy.setRetainSizeWhenHidden(true);
-            field->setSizePolicy(policy);
-        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
