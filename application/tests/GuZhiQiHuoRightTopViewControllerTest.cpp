@@ -356,10 +356,11 @@ TEST(GuZhiQiHuoRightTopViewController, TheStatisticsShowWholeRowsInBothSlots)
         QVBaseView* grid = f.panel.stateTable();
         const int bottom = panel_rows::lowestShownBottom(*grid);
         EXPECT_LE(bottom, grid->height());
-        if (height == expanded)
+        if (height == expanded) {
             EXPECT_EQ(bottom, 2 + 11 * GuZhiQiHuoRightTopViewController::StateRowHeight) << "all eleven rows";
-        else
+        } else {
             EXPECT_GE(bottom, 2 + 2 * GuZhiQiHuoRightTopViewController::StateRowHeight);
+        }
         if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
             slot.grab().save(QString::fromLocal8Bit(path) + "futures" + QString::number(height) + ".png");
         EXPECT_EQ(panel_rows::inkBelow(*grid, bottom), 0) << "text below the last whole row";

@@ -518,6 +518,8 @@ TEST(QVMainWindowController, ASecondNoticeOpensBesideTheFirstAndEachShowsItsCont
         ASSERT_NE(text, nullptr);
         EXPECT_FALSE(text->toPlainText().isEmpty());
         EXPECT_GT(inkOf(*notice), 200) << notice->windowTitle().toStdString();
+        if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
+            notice->grab().save(QString::fromLocal8Bit(path) + notice->windowTitle() + QStringLiteral(".png"));
     }
 }
 

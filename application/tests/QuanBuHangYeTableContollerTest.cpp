@@ -336,8 +336,9 @@ TEST(QuanBuHangYeTableContoller, APushMergesItsFieldsAndTheChangeButNotTheRest)
         EXPECT_DOUBLE_EQ(row.get(RiseSpeed)->toDouble(), c.riseSpeed);
         EXPECT_DOUBLE_EQ(row.get(10)->toDouble(), c.latest);
         EXPECT_EQ(row.contains(264648), c.change.has_value());
-        if (c.change)
+        if (c.change) {
             EXPECT_DOUBLE_EQ(row.get(264648)->toDouble(), *c.change);
+        }
         EXPECT_EQ(f.list.tableViewCell(0, 199112).text, c.percent);
     }
     const QuoteRecord& row = f.list.page()[0];

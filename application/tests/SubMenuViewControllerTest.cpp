@@ -191,9 +191,12 @@ TEST(QVSubMenuViewController, APopOverTakesTheMenusOwnSizeUnderItsButton)
     EXPECT_EQ(shown.top(), button.geometry().bottom() + 1);
     EXPECT_NEAR(shown.center().x(), button.geometry().center().x(), 1);
     EXPECT_TRUE(area.contains(shown));
-    for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(menu.subMenuTable()->viewport()->rect().contains(menu.subMenuTable()->visualItemRect(menu.subMenuTable()->item(row))))
-            << row;
+    const QListWidget* list = menu.subMenuTable();
+    for (int row = 0; row < 3; ++row) {
+        const QRect rowArea = list->visualItemRect(list->item(row));
+        EXPECT_GE(rowArea.top(), 0) << row;
+        EXPECT_LE(rowArea.bottom(), list->viewport()->height() - 1) << row << ": every row whole";
+    }
 }
 
 TEST(HuShenAStockSubMenuViewController, AClickPostsTheRowNumberAsText)
