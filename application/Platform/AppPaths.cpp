@@ -104,3 +104,13 @@ void AppPaths::resetOverrides()
     for (Folder folder : {Home, Documents, Caches, Data})
         setOverride(folder, QString());
 }
+
+void AppPaths::moveDesktopFoldersUnderHome()
+{
+    const QString root = environmentHome();
+    if (root.isEmpty())
+        return;
+    qputenv("XDG_CONFIG_HOME", QString(root + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QString(root + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", QString(root + QStringLiteral("/.cache")).toLocal8Bit());
+}

@@ -34,4 +34,9 @@ public:
     static void setCachesPath(const QString& path);
     static void setDataPath(const QString& path);
     static void resetOverrides();
+
+    // With QOVAN_HOME set, the desktop's own configuration, data and cache folders move under it
+    // as well, so that the files Qt writes by itself (the settings file, the web engine's
+    // storage) follow it like the program's. Runs before the application object exists.
+    static void moveDesktopFoldersUnderHome();
 };

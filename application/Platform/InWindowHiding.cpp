@@ -1,5 +1,6 @@
 #include "Platform/InWindowHiding.h"
 
+#include <QEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -11,7 +12,8 @@ void InWindowHiding::setHidden(QWidget* view, bool hidden)
 {
     if (!view)
         return;
-    view->setProperty(HiddenProperty, hidden);
+    if (isHidden(view) != hidden)
+        view->setProperty(HiddenProperty, hidden);
     view->setEnabled(!hidden);
     if (hidden)
         view->lower();
@@ -22,4 +24,10 @@ void InWindowHiding::setHidden(QWidget* view, bool hidden)
 bool InWindowHiding::isHidden(const QWidget* view)
 {
     return view && view->property(HiddenProperty).toBool();
+}
+
+bool InWindowHiding::isChange(const QEvent* event)
+{
+    return event && event->type() == QEvent::DynamicPropertyChange
+        && static_cast<const QDynamicPropertyChangeEvent*>(event)->propertyName() == HiddenProperty;
 }

@@ -1,5 +1,7 @@
 #include "Platform/ViewController.h"
 
+#include "Platform/InWindowHiding.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -48,13 +50,23 @@ QWidget* ViewController::loadView()
     return new QWidget;
 }
 
+// A view hidden in its window has already left: showing or hiding its window changes nothing
+// for it, and uncovering it brings it back.
 bool ViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && !event->spontaneous()) {
+    if (watched != m_view)
+        return QObject::eventFilter(watched, event);
+    const bool shownOrHidden = event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    if (shownOrHidden && !event->spontaneous() && !InWindowHiding::isHidden(m_view)) {
         if (event->type() == QEvent::Show)
             viewDidAppear();
-        else if (event->type() == QEvent::Hide)
+        else
             viewDidDisappear();
+    } else if (InWindowHiding::isChange(event) && m_view->isVisible()) {
+        if (InWindowHiding::isHidden(m_view))
+            viewDidDisappear();
+        else
+            viewDidAppear();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -15,8 +15,9 @@ class QWidget;
 //   controller (or earlier by a parent widget that deletes it).
 // - viewDidAppear()/viewDidDisappear() run when the view is shown or hidden by the
 //   program (non-spontaneous show and hide events, e.g. when a container adds or
-//   removes it); window-system changes such as minimising do not count. Hosts may
-//   also call them directly.
+//   removes it); window-system changes such as minimising do not count. Covering and
+//   uncovering the view in its window (InWindowHiding) count as disappearing and
+//   appearing. Hosts may also call them directly.
 // GUI thread only.
 class ViewController : public QObject
 {

@@ -478,7 +478,7 @@ QString QVTools::number(std::optional<double> value, int precision, int signMode
 
 bool QVTools::isAbnormalNumber(double value)
 {
-    return value >= Ids::NoValue;
+    return value == Ids::NoValue || !std::isfinite(value);
 }
 
 bool QVTools::isAbnormalNumberEx(double value)

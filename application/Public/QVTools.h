@@ -125,7 +125,7 @@ public:
     static QString number(std::optional<double> value, int precision, int signMode, bool united);
 
     // Colours.
-    // The no-value mark or more.
+    // The no-value mark, infinities and NaN; larger numbers (an index's daily amount) are real.
     static bool isAbnormalNumber(double value);
     // Also 0.
     static bool isAbnormalNumberEx(double value);

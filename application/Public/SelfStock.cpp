@@ -44,6 +44,13 @@ SelfStock::Collaborators withDefaults(SelfStock::Collaborators c)
     return c;
 }
 
+// The markets whose stocks the self-stock table lists: every market shown, and the US stock
+// markets too, whose stocks the synchronisation carries as keys like any other.
+bool isListedMarket(const QString& stockKey)
+{
+    return QVTools::isValidateForKeyBoardSpirit(QVTools::getMarketString(stockKey));
+}
+
 int hexValue(QChar c)
 {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -126,7 +133,7 @@ void SelfStock::addSelfStockToServer(const QString& stockKey)
     }
     markChanged();
     m_localSelfStocks.append(stockKey);
-    if (QVTools::isValidateMarket(QVTools::getMarketString(stockKey))) {
+    if (isListedMarket(stockKey)) {
         m_selfStocksWithMarket.append(record(stockKey));
         post(AppNotification::MySelfStocksUpdatedNotification);
     }
@@ -253,7 +260,7 @@ void SelfStock::analysisRequiredMarkesAndCodes(const PCDBFileDataModel& table)
         if (!value)
             continue;
         const QString key = value->toText();
-        if (!QVTools::isValidateMarket(QVTools::getMarketString(key)))
+        if (!isListedMarket(key))
             continue;
         const QVariantMap entry = record(key);
         if (!m_selfStocksWithMarket.contains(entry))
@@ -349,7 +356,7 @@ void SelfStock::loadLocalSelfStock()
     }
     for (const QString& key : std::as_const(items)) {
         m_localSelfStocks.append(key);
-        if (QVTools::isValidateMarket(QVTools::getMarketString(key))) {
+        if (isListedMarket(key)) {
             m_selfStocksWithMarket.append(record(key));
             post(AppNotification::MySelfStocksUpdatedNotification);
         }

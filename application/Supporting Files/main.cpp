@@ -1,3 +1,5 @@
+#include "Platform/AppPaths.h"
+#include "Platform/QtTranslations.h"
 #include "Platform/WebEngineStartup.h"
 #include "Supporting Files/AppDelegate.h"
 
@@ -8,8 +10,10 @@ int main(int argc, char* argv[])
 {
     // The login window comes first; the web engine's GL context waits for the first web view.
     WebEngineStartup::deferSharedContext();
+    AppPaths::moveDesktopFoldersUnderHome();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QovanStock"));
+    QtTranslations::install(app);
     AppDelegate delegate;
     QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     delegate.applicationDidFinishLaunching();

@@ -384,6 +384,9 @@ TEST(CapitalPieViewModel, TheNoValueMarkerCountsZero)
     CapitalPieViewModel model;
     model.initDataModel(*tableOf({flowRecord("USHA600000", {{237, 4294967295.0}, {238, 50000}})}));
     EXPECT_EQ(numbersOf(model.captialDataModel()), std::vector<double>({0, 0, 0, 0, 0, 5}));
+
+    model.initDataModel(*tableOf({flowRecord("USHA600000", {{237, 4294967296.0}, {238, 5e9}})}));
+    EXPECT_EQ(numbersOf(model.captialDataModel()), std::vector<double>({429496, 0, 0, 0, 0, 500000}));
 }
 
 // ---- End to end --------------------------------------------------------------------

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -250,13 +252,68 @@ TEST(FenshiPlotItem, WithoutVolumeOrBasePriceTheScalesStayDrawable)
     EXPECT_EQ(item.yxias_max(), 8);
     EXPECT_EQ(item.yxias_center(), 4);
     EXPECT_EQ(item.yxias_min(), 0);
-    EXPECT_EQ(item.ylabelTexts_realLine().size(), 9u);
+    EXPECT_EQ(item.yminorTickLocations().size(), 9u);
+    EXPECT_TRUE(item.ylabelTexts_realLine().empty());
     EXPECT_EQ(item.quota_yxias_max(), 9999 * 1.001);
 
     chart.setDay(4294967295.0, 0, 0, 4294967295.0);
     item.generateData();
     EXPECT_EQ(item.yxias_max(), 8);
     EXPECT_EQ(item.quota_yxias_max(), 9999 * 1.001);
+}
+
+namespace {
+
+// Pixels of label text (coloured, unlike the grey grid) in the strip left of a pane's plot
+// area, above the time labels.
+int labelPixels(QWidget& pane)
+{
+    const QImage image = pane.grab().toImage();
+    int text = 0;
+    for (int y = 0; y < image.height() - 20; ++y) {
+        for (int x = 0; x < std::min(40, image.width()); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            const int chroma = std::max({colour.red(), colour.green(), colour.blue()})
+                - std::min({colour.red(), colour.green(), colour.blue()});
+            text += chroma >= 15;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// A scale no data gave shows its lines but no numbers: no "7499 / 5000 / 2500 / 0" of volume
+// and no "0.00 … 8.00" of price on an empty chart, as a rendered pane shows.
+TEST(FenshiPlotItem, WithoutDataTheScalesShowNoMadeUpNumbers)
+{
+    const struct
+    {
+        const char* name;
+        double base;
+        double volumeMax;
+        bool priceLabels;
+        bool volumeLabels;
+    } cases[] = {
+        {"no data", 0, 0, false, false},
+        {"no-value marks", 4294967295.0, 4294967295.0, false, false},
+        {"base price only", 10, 0, true, false},
+        {"both", 10, 123456, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        FenshiPlotItem& item = chart.item;
+        chart.setDay(c.base, c.base, c.base, c.volumeMax);
+        item.reloadData();
+        EXPECT_EQ(item.ylabelTexts_realLine().empty(), !c.priceLabels);
+        EXPECT_EQ(item.ylabelTexts_quota().empty(), !c.volumeLabels);
+        EXPECT_FALSE(item.yminorTickLocations_quota().empty()) << "the lines stay";
+        ASSERT_NE(item.quotaView(), nullptr);
+        ASSERT_NE(item.plotView(), nullptr);
+        EXPECT_EQ(labelPixels(*item.quotaView()) > 0, c.volumeLabels);
+        EXPECT_EQ(labelPixels(*item.plotView()) > 0, c.priceLabels);
+    }
 }
 
 TEST(FenshiPlotItem, ReloadsWithoutNewValuesGiveTheSameScales)

@@ -343,10 +343,12 @@ TEST(GangGuBaseTableViewController, APushedPriceGivesTheMarketValueOnlyAfterTheT
     EXPECT_EQ(f.list.tableViewCell(hsbc, 264648).text, u"2.340"_s);
     EXPECT_EQ(f.list.tableViewCell(hsbc, 199112).text, u"+23.40"_s);
     EXPECT_EQ(f.list.tableViewCell(hsbc, 55).text, u"汇丰控股"_s);
-    // A previous close of 0 keeps the change; a no-value volume is not taken.
+    // A previous close of 0 leaves no change beside the new price; a no-value volume is not taken.
     const QuoteRecord* hangSeng = f.rowOf(u"UHKM00011"_s);
-    EXPECT_EQ(hangSeng->get(264648)->toDouble(), 1.0);
-    EXPECT_EQ(hangSeng->get(199112)->toDouble(), 2.0);
+    ASSERT_NE(hangSeng, nullptr);
+    EXPECT_FALSE(hangSeng->contains(264648));
+    EXPECT_FALSE(hangSeng->contains(199112));
+    EXPECT_EQ(f.list.tableViewCell(f.tableRowOf(u"UHKM00011"_s), 264648).text, u"--"_s);
     EXPECT_FALSE(hangSeng->contains(13));
     EXPECT_EQ(hangSeng->get(19)->toDouble(), 7.5e7);
     EXPECT_EQ(hangSeng->get(3541450)->toDouble(), 105.0e6);

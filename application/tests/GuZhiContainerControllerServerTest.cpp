@@ -11,17 +11,16 @@
 #include "QStringPrinting.h"
 #include "WaitFor.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 // Through the real lists, charts and data service to the fake quote server: the important
 // indices fill, their first row is selected, its notification reaches the container and the
-// column asks for that index's charts; the futures list behind fills too.
-//
-// Every list made keeps running behind the one on show and posts its first row when it fills
-// after an appearance. The list on show starts last, so with a server that answers in order
-// its row is the one the charts end on.
+// column asks for that index's charts. A list behind the one on show sends nothing and tells
+// nobody of its rows; shown by its button it asks again and its highlighted first row is the
+// one the charts show.
 TEST(GuZhiContainerController, FillsTheListAndChartsTheFirstRowFromTheServer)
 {
     LiveContainerParts live;
@@ -38,22 +37,31 @@ TEST(GuZhiContainerController, FillsTheListAndChartsTheFirstRowFromTheServer)
     ASSERT_NE(important, nullptr);
     EXPECT_EQ(QString::fromLatin1(important->metaObject()->className()),
               QStringLiteral("ZhongYaoZhiShuTableViewController"));
+    const QString importantCode = LiveContainerParts::firstCode(*important);
+    EXPECT_TRUE(live.waitForChartsOf(importantCode, QuoteInstanceIds::GuZhiIntraday, QuoteInstanceIds::GuZhiKLine));
+    EXPECT_EQ(container.rightColumn().fenShiView()->stockCode(), importantCode);
+
+    container.guZhiQiHuoBtnClicked();
     HuShenBaseTableViewController* futures = container.madeList(2);
     ASSERT_NE(futures, nullptr);
     ASSERT_TRUE(waitFor([&] { return !futures->page().isEmpty(); }));
-    const QString importantCode = LiveContainerParts::firstCode(*important);
-    EXPECT_TRUE(live.waitForChartsOf(importantCode, QuoteInstanceIds::GuZhiIntraday, QuoteInstanceIds::GuZhiKLine));
-    EXPECT_EQ(container.rightColumn().fenShiView()->stockCode(), importantCode) << "not the futures list's row";
+    const QString futuresCode = LiveContainerParts::firstCode(*futures);
+    ASSERT_TRUE(waitFor([&] { return container.rightColumn().fenShiView()->stockCode() == futuresCode; }))
+        << "the highlighted first row and the charts agree from the first reply";
+    EXPECT_EQ(futures->selectedRowIndexs(), std::optional(QVBaseTableViewController::RowIndexes{0}));
 
     container.huShenZhiShuBtnClicked();
     HuShenBaseTableViewController* huShen = container.madeList(1);
     ASSERT_TRUE(waitFor([&] { return !huShen->page().isEmpty(); }));
-    ASSERT_EQ(container.rightColumn().fenShiView()->stockCode(), LiveContainerParts::firstCode(*huShen));
+    ASSERT_TRUE(waitFor([&] { return container.rightColumn().fenShiView()->stockCode() == LiveContainerParts::firstCode(*huShen); }));
     container.zhongYaoZhiShuBtnClicked();
+    ASSERT_TRUE(waitFor([&] { return container.rightColumn().fenShiView()->stockCode() == importantCode; }));
 
     NotificationSpy selections(live.session.center, {AppNotification::theSelectRowDidChangedNotification});
     container.view()->hide();
     container.view()->show();
-    ASSERT_TRUE(waitFor([&] { return selections.count(AppNotification::theSelectRowDidChangedNotification) == 3; }));
-    EXPECT_EQ(container.rightColumn().fenShiView()->stockCode(), importantCode) << "the list on show posts last";
+    ASSERT_TRUE(waitFor([&] { return selections.count(AppNotification::theSelectRowDidChangedNotification) == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selections.count(AppNotification::theSelectRowDidChangedNotification), 1) << "only the list on show";
+    EXPECT_EQ(container.rightColumn().fenShiView()->stockCode(), importantCode);
 }

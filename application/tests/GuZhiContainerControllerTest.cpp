@@ -132,7 +132,8 @@ TEST(GuZhiContainerController, FuturesButtonIsHiddenByTheFlagInEveryBuildWhileIt
 
         ASSERT_NE(c.list(GuZhiQiHuoList), nullptr) << each.what;
         EXPECT_EQ(c.list(GuZhiQiHuoList)->view()->parentWidget(), gz.viewForTable()) << each.what;
-        EXPECT_EQ(c.list(GuZhiQiHuoList)->appearances, 1) << each.what << ": polling behind the others";
+        EXPECT_EQ(c.list(GuZhiQiHuoList)->appearances, c.list(GuZhiQiHuoList)->disappearances)
+            << each.what << ": covered behind the others, it sends nothing";
     }
 }
 
@@ -180,27 +181,38 @@ TEST(GuZhiContainerController, KeysAndRefreshesReachTheShanghaiShenzhenIndexList
     EXPECT_EQ(c.parts.listsMade(), 3);
 }
 
-// Switching only covers lists: every list made keeps running while the container is on screen,
-// and all of them stop and start with it.
-TEST(GuZhiContainerController, ListsMadeStayOnUntilTheContainerLeaves)
+// Switching covers lists, and a covered list is off screen: only the list on show runs, the
+// container's leaving and coming back reach it alone, and a list shown again comes back.
+TEST(GuZhiContainerController, OnlyTheListOnShowRuns)
 {
     IndexContainer c;
     c.controller.huShenZhiShuBtnClicked();
     c.controller.zhongYaoZhiShuBtnClicked();
-    const QList<RecordingIndexList*> lists{c.list(ZhongYaoZhiShuList), c.list(HuShenZhiShuList),
-                                           c.list(GuZhiQiHuoList)};
-    for (RecordingIndexList* list : lists) {
-        EXPECT_EQ(list->appearances, 1) << list->standsFor().toStdString();
-        EXPECT_EQ(list->disappearances, 0) << list->standsFor().toStdString();
-    }
+    const auto onScreen = [&c](const QString& name) {
+        const RecordingIndexList* list = c.list(name);
+        return list->appearances == list->disappearances + 1;
+    };
+    const auto offScreen = [&c](const QString& name) {
+        const RecordingIndexList* list = c.list(name);
+        return list->appearances == list->disappearances;
+    };
+    EXPECT_TRUE(onScreen(ZhongYaoZhiShuList));
+    EXPECT_TRUE(offScreen(HuShenZhiShuList));
+    EXPECT_TRUE(offScreen(GuZhiQiHuoList));
+    const int huShenAppearances = c.list(HuShenZhiShuList)->appearances;
 
     c.controller.view()->hide();
+    EXPECT_TRUE(offScreen(ZhongYaoZhiShuList));
     c.controller.view()->show();
-    for (RecordingIndexList* list : lists) {
-        EXPECT_EQ(list->disappearances, 1) << list->standsFor().toStdString();
-        EXPECT_EQ(list->appearances, 2) << list->standsFor().toStdString();
-    }
+    EXPECT_TRUE(onScreen(ZhongYaoZhiShuList));
+    EXPECT_TRUE(offScreen(HuShenZhiShuList));
+    EXPECT_EQ(c.list(HuShenZhiShuList)->appearances, huShenAppearances) << "a covered list stays off";
     EXPECT_EQ(c.uncovered(), QStringList{ZhongYaoZhiShuList}) << "the one on show stays on top";
+
+    c.controller.huShenZhiShuBtnClicked();
+    EXPECT_TRUE(onScreen(HuShenZhiShuList));
+    EXPECT_TRUE(offScreen(ZhongYaoZhiShuList));
+    EXPECT_EQ(c.uncovered(), QStringList{HuShenZhiShuList});
 }
 
 TEST(GuZhiContainerController, NullListChangesNothing)

@@ -2,16 +2,19 @@
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/GuZhiQiHuoPanKouContainerController.h"
 #include "Public/QVTools.h"
 
 #include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
+#include "PanelRowsProbe.h"
 #include "ShownTitle.h"
 #include "TopPanelServices.h"
 #include "WaitFor.h"
 #include "quote/FieldRecord.h"
 #include "QuoteColors.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -332,6 +335,38 @@ TEST(GuZhiQiHuoRightTopViewController, ALeftClickOnTheStatisticsAreaRunsTheLastA
     QTest::mouseClick(f.panel.nowPriceTF(), Qt::LeftButton);
     EXPECT_EQ(second, 2) << "a label's click and the area's own, not the right button nor the head";
     EXPECT_EQ(first, 0) << "the action given before is gone";
+}
+
+// In the slot collapsed (214) and expanded (366) the statistics show whole rows only, all
+// eleven when expanded, and the button bar stays in the slot.
+TEST(GuZhiQiHuoRightTopViewController, TheStatisticsShowWholeRowsInBothSlots)
+{
+    const int collapsed = GuZhiQiHuoPanKouContainerController::TopHeight;
+    const int expanded = collapsed + 152;
+    for (const int height : {collapsed, expanded}) {
+        SCOPED_TRACE(height);
+        FuturesPanelFixture f;
+        QWidget slot;
+        slot.resize(GuZhiQiHuoRightTopViewController::Width, height);
+        f.panel.view()->setParent(&slot);
+        f.panel.view()->setGeometry(slot.rect());
+        slot.show();
+        QApplication::processEvents();
+        EXPECT_LE(f.panel.view()->height(), height) << "the panel fits its slot";
+        QVBaseView* grid = f.panel.stateTable();
+        const int bottom = panel_rows::lowestShownBottom(*grid);
+        EXPECT_LE(bottom, grid->height());
+        if (height == expanded) {
+            EXPECT_EQ(bottom, 2 + 11 * GuZhiQiHuoRightTopViewController::StateRowHeight) << "all eleven rows";
+        } else {
+            EXPECT_GE(bottom, 2 + 2 * GuZhiQiHuoRightTopViewController::StateRowHeight);
+        }
+        if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
+            slot.grab().save(QString::fromLocal8Bit(path) + "futures" + QString::number(height) + ".png");
+        EXPECT_EQ(panel_rows::inkBelow(*grid, bottom), 0) << "text below the last whole row";
+        const QWidget* buttons = f.panel.functionAreaView();
+        EXPECT_LE(buttons->mapTo(&slot, QPoint(0, buttons->height())).y(), height);
+    }
 }
 
 TEST(GuZhiQiHuoRightTopViewController, FillsFromTheQuoteServerAndFollowsItsPushes)

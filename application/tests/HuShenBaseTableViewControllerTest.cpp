@@ -7,6 +7,7 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/沪深/ZhongXiaoBanTableViewController.h"
 #include "GUI_Layer/ViewController/模型/QVStockModel.h"
 
+#include "Platform/InWindowHiding.h"
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
 
@@ -125,15 +126,30 @@ TEST(HuShenBaseTableViewController, ComputesTheChangeOfEveryReplyRow)
     }
 }
 
-TEST(HuShenBaseTableViewController, APushThatCannotComputeKeepsTheOldChange)
+// Price, change and change percentage all follow each push: a push that leaves the change
+// uncomputable shows no change rather than the change of the older price.
+TEST(HuShenBaseTableViewController, ThePriceAndItsChangeFollowEveryPushTogether)
 {
     QuoteListFixture<HuShiAGuTableViewController> f;
     f.show();
     f.serve({prices(10.5, 10.0)}, 1);
-    f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, {{10, 0.0}})});
-    EXPECT_EQ(f.list.tableViewCell(0, 199112).text, u"+5.00"_s);
-    f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, {{10, 11.0}, {6, NoValue}})});
-    EXPECT_EQ(f.list.tableViewCell(0, 199112).text, u"+10.00"_s);
+    const struct
+    {
+        QList<QPair<quint32, double>> pushed;
+        QString change;
+        QString percent;
+    } pushes[] = {
+        {{{10, 0.0}}, u"--"_s, u"--"_s},
+        {{{10, 11.0}, {6, NoValue}}, u"1.00"_s, u"+10.00"_s},
+        {{{6, 0.0}}, u"--"_s, u"--"_s},
+        {{{6, 10.0}, {10, 9.5}}, u"-0.50"_s, u"-5.00"_s},
+    };
+    for (const auto& push : pushes) {
+        SCOPED_TRACE(push.percent.toStdString());
+        f.list.dealWithPushData({listRow(u"USHA600000"_s, {}, push.pushed)});
+        EXPECT_EQ(f.list.tableViewCell(0, 264648).text, push.change);
+        EXPECT_EQ(f.list.tableViewCell(0, 199112).text, push.percent);
+    }
 }
 
 TEST(HuShenBaseTableViewController, TheSelectionRecordEndsBeforeTheFirstMissingValue)
@@ -338,6 +354,30 @@ TEST(HuShenBaseTableViewController, TheMarketValueNeedsAPushedPriceAndNumericTot
         EXPECT_DOUBLE_EQ(row.get(3541450)->toDouble(), c.marketValue);
         EXPECT_EQ(row.get(10)->toDouble(), 11.0);
     }
+}
+
+
+// A list covered by another in its window sends nothing: no 8-second page requests, and its
+// subscription is cancelled; uncovered, it asks again at once.
+TEST(HuShenBaseTableViewController, ACoveredListSendsNothingUntilUncovered)
+{
+    QuoteListFixture<HuShiAGuTableViewController> f;
+    QWidget window;
+    f.list.view()->setParent(&window);
+    window.show();
+    f.serve({prices(10.5, 10.0)}, 1);
+    const int pages = f.requestCount(7);
+    ASSERT_GE(pages, 1);
+
+    InWindowHiding::setHidden(f.list.view(), true);
+    ASSERT_FALSE(f.subscriptionTexts().isEmpty());
+    EXPECT_TRUE(f.subscriptionTexts().last().contains(u"action=delete"_s)) << f.subscriptionTexts().last().toStdString();
+    const qsizetype written = f.service.writes().size();
+    f.timers.advance(40s);
+    EXPECT_EQ(f.service.writes().size(), written) << "nothing sent while covered";
+
+    InWindowHiding::setHidden(f.list.view(), false);
+    EXPECT_EQ(f.requestCount(7), pages + 1);
 }
 
 #include "HuShenBaseTableViewControllerTest.moc"

@@ -377,9 +377,10 @@ TEST(HuShenFundBaseTableViewController, APushMergesWithTheChangeRule)
     EXPECT_EQ(pushed->get(2722266)->toDouble(), 1.1);
     EXPECT_EQ(pushed->get(13)->toDouble(), 5000.0);
     EXPECT_EQ(pushed->get(55)->toText(), u"50ETF"_s);
+    // Against a previous close of 0 the new price stands without the old change.
     EXPECT_EQ(zeroClose->get(10)->toDouble(), 4.5);
-    EXPECT_EQ(zeroClose->get(264648)->toDouble(), 0.5);
-    EXPECT_EQ(zeroClose->get(199112)->toDouble(), 7.0);
+    EXPECT_FALSE(zeroClose->contains(264648));
+    EXPECT_FALSE(zeroClose->contains(199112));
 }
 
 TEST(HuShenFundBaseTableViewController, OpensAFundWithTheFundListContext)

@@ -289,7 +289,7 @@ TEST(HuShenViewController, HeaderMovesEvenWhenTheContainerSkipsItsToggle)
     EXPECT_TRUE(isCollapsed(*m.shown()));
 }
 
-TEST(HuShenViewController, HeaderKeepsThePreviousStockUntilASixEntryTitleArrives)
+TEST(HuShenViewController, HeaderFollowsTheStockTheChartsShow)
 {
     MarketPage m;
     m.selectIndexRow(IndexTitle);
@@ -305,7 +305,7 @@ TEST(HuShenViewController, HeaderKeepsThePreviousStockUntilASixEntryTitleArrives
     m.page.guZhiBtnClicked();
     EXPECT_EQ(m.headerName(), u"50ETF"_s);
     m.selectIndexRow(QVariantList(IndexTitle.mid(0, 5)));
-    EXPECT_EQ(m.headerName(), u"50ETF"_s) << "a five-entry title changes nothing";
+    EXPECT_EQ(m.headerName(), u"上证指数"_s) << "a title short of its market still names the stock the charts show";
 }
 
 // The Hong Kong container's feedback link goes to the main window's opener, at the window's

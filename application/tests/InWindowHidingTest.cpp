@@ -17,9 +17,10 @@ struct CountingController : ViewController
 
 } // namespace
 
-// Hiding in the window covers a view without taking it off screen: its controller hears nothing,
-// and the view takes no input until it is shown again on top of its siblings.
-TEST(InWindowHiding, CoversAViewWithoutItsControllerHearingOfIt)
+// Hiding in the window covers a view and its controller hears it leave, so that a covered list
+// stops its timer and subscriptions; the view takes no input until it is shown again on top of
+// its siblings, and only then comes back.
+TEST(InWindowHiding, CoversAViewAndItsControllerHearsItLeaveAndComeBack)
 {
     QWidget host;
     CountingController first;
@@ -30,6 +31,7 @@ TEST(InWindowHiding, CoversAViewWithoutItsControllerHearingOfIt)
     }
     host.show();
     ASSERT_EQ(first.appearances, 1);
+    ASSERT_EQ(second.appearances, 1);
 
     InWindowHiding::setHidden(second.view(), true);
     EXPECT_TRUE(InWindowHiding::isHidden(second.view()));
@@ -37,16 +39,28 @@ TEST(InWindowHiding, CoversAViewWithoutItsControllerHearingOfIt)
     EXPECT_TRUE(second.view()->isVisible());
     EXPECT_FALSE(second.view()->isEnabled());
     EXPECT_EQ(host.children().first(), second.view()) << "below its siblings";
-    EXPECT_EQ(second.disappearances, 0);
+    EXPECT_EQ(second.disappearances, 1);
+    InWindowHiding::setHidden(second.view(), true);
+    EXPECT_EQ(second.disappearances, 1) << "hidden once";
+
+    // The window going and coming back leaves a covered view where it is.
+    host.hide();
+    host.show();
+    EXPECT_EQ(second.disappearances, 1);
+    EXPECT_EQ(second.appearances, 1);
+    EXPECT_EQ(first.disappearances, 1);
+    EXPECT_EQ(first.appearances, 2);
 
     InWindowHiding::setHidden(second.view(), false);
     EXPECT_FALSE(InWindowHiding::isHidden(second.view()));
     EXPECT_TRUE(second.view()->isEnabled());
     EXPECT_EQ(host.children().last(), second.view()) << "on top again";
-    EXPECT_EQ(second.appearances, 1);
+    EXPECT_EQ(second.appearances, 2);
+    InWindowHiding::setHidden(second.view(), false);
+    EXPECT_EQ(second.appearances, 2) << "shown once";
 
     host.hide();
-    EXPECT_EQ(first.disappearances, 1);
-    EXPECT_EQ(second.disappearances, 1);
+    EXPECT_EQ(first.disappearances, 2);
+    EXPECT_EQ(second.disappearances, 2);
     EXPECT_FALSE(InWindowHiding::isHidden(nullptr));
 }

@@ -136,6 +136,24 @@ TEST(KLinePlotItem, CurvesBindByIdentifierAndUnknownOnesAreSkipped)
     EXPECT_EQ(item.existBarCount(), 2);
 }
 
+TEST(KLinePlotItem, ACurveLeftOutOfANewListIsEmptied)
+{
+    Item item;
+    bindCurves(item, {candles({bar(10, 11, 9, 10.5)}), points("volume_data_plot", {500}),
+                      points("MACD_MACD_data_plot", {0.4}), points("MACD_DIFF_data_plot", {0.2}),
+                      points("MA1_data_plot", {10.5})});
+    ASSERT_TRUE(item.lineData(Item::MACD_MACD) && item.lineData(Item::MACD_DIFF));
+    bindCurves(item, {candles({bar(10, 11, 9, 10.5), bar(10.5, 12, 10, 11)}), points("MA1_data_plot", {10.5, 10.75})});
+    EXPECT_FALSE(item.lineData(Item::MACD_MACD));
+    EXPECT_FALSE(item.lineData(Item::MACD_DIFF));
+    EXPECT_FALSE(item.volumeData());
+    ASSERT_TRUE(item.lineData(Item::MA1));
+    EXPECT_EQ(item.lineData(Item::MA1)->size(), 2u);
+    bindCurves(item, {});
+    EXPECT_FALSE(item.ohlcData());
+    EXPECT_FALSE(item.lineData(Item::MA1));
+}
+
 TEST(KLinePlotItem, WithoutPriceRecordsEveryLookupIsEmpty)
 {
     Item item;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 using Item = KLinePlotItem;
 using kline_fixture::Bars;
@@ -178,6 +180,7 @@ TEST(KLinePlotItem, IndicatorLabelsDropTheirMargins)
         {"MACD", Item::MACD, 600, {"-0.60", "-0.20", "0.20", "0.60"}, -0.6006, 0.6006},
         {"BOLL", Item::BOLL, 600, {"9.00", "10.00", "11.00", "12.00"}, 9 * 0.999, 12 * 1.001},
         {"short", Item::KDJ, 400, {"0.00", "", "", "100.00"}, 0, 100.1},
+        {"MACD rounding outwards", Item::MACD, 600, {"-0.13", "-0.04", "0.04", "0.13"}, -0.1267, 0.1267},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,8 +192,8 @@ TEST(KLinePlotItem, IndicatorLabelsDropTheirMargins)
         item.setIndex_kdj_yxias_max(100.1);
         item.setIndex_rsi_yxias_min(0);
         item.setIndex_rsi_yxias_max(100.1);
-        item.setIndex_macd_yxias_min(-0.6006);
-        item.setIndex_macd_yxias_max(0.6006);
+        item.setIndex_macd_yxias_min(c.type == Item::MACD ? c.minimum : -0.6006);
+        item.setIndex_macd_yxias_max(c.type == Item::MACD ? c.maximum : 0.6006);
         item.setIndex_boll_yxias_min(9 * 0.999);
         item.setIndex_boll_yxias_max(12 * 1.001);
         item.calculateIndexY();
@@ -199,8 +202,12 @@ TEST(KLinePlotItem, IndicatorLabelsDropTheirMargins)
         EXPECT_EQ(textsOf(item.ylabelTexts_index()), c.labels);
         const std::vector<double> positions = positionsOf(item.yminorTickLocations_index());
         ASSERT_EQ(positions.size(), 4u);
-        EXPECT_DOUBLE_EQ(positions.front(), QString::asprintf("%.2f", c.minimum).toDouble());
-        EXPECT_DOUBLE_EQ(positions.back(), QString::asprintf("%.2f", c.maximum).toDouble());
+        // The ends at two decimals, but never outside the range, where the axis would drop them.
+        const auto end = [&c](double value) {
+            return std::clamp(QString::asprintf("%.2f", value).toDouble(), c.minimum, c.maximum);
+        };
+        EXPECT_DOUBLE_EQ(positions.front(), end(c.minimum));
+        EXPECT_DOUBLE_EQ(positions.back(), end(c.maximum));
     }
 
     // Type 4 keeps the range it had; no steps yet make no labels.

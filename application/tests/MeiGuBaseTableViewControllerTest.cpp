@@ -305,7 +305,7 @@ TEST(MeiGuBaseTableViewController, APushMergesPricesMarketValueAmplitudeAndChang
     };
     const Case cases[] = {
         {"amplitude", {{8, 11.0}, {9, 9.0}, {6, 10.0}, {10, 10.5}}, {{526792, u"20.00"_s}, {264648, u"0.500"_s}, {199112, u"+5.00"_s}}},
-        {"previous close 0 keeps amplitude and change", {{6, 0.0}, {10, 12.0}}, {{526792, u"20.00"_s}, {264648, u"0.500"_s}, {10, u"12.000"_s}}},
+        {"previous close 0 keeps the amplitude; the change shows no value", {{6, 0.0}, {10, 12.0}}, {{526792, u"20.00"_s}, {264648, u"--"_s}, {199112, u"--"_s}, {10, u"12.000"_s}}},
         {"a low of 0 keeps the amplitude", {{6, 10.0}, {9, 0.0}}, {{526792, u"20.00"_s}, {264648, u"2.000"_s}}},
         {"the no-value is not taken", {{8, NoValue}, {9, 9.0}, {10, NoValue}}, {{8, u"11.000"_s}, {10, u"12.000"_s}}},
         {"pushed computed fields are not taken", {{526792, 99.0}, {199112, 99.0}, {3541450, 1.0}}, {{526792, u"20.00"_s}, {199112, u"+20.00"_s}, {3541450, u"120.00亿"_s}}},

@@ -100,6 +100,30 @@ TEST(MeiGuContainerController, RecordPointsBothChartsAtTheStock)
     EXPECT_EQ(c.titles.last().toList(), AppleTitle);
 }
 
+// The China-concept and well-known lists have no change before a push, so their title record
+// stops after the price: the header still gets the stock, with the rest marked as no value.
+TEST(MeiGuContainerController, TheHeaderFollowsAStockWhoseRowHasNoChangeYet)
+{
+    const struct
+    {
+        const char* name;
+        QVariantList title;
+        QVariantList shown;
+    } cases[] = {
+        {"price, no change", {u"苹果"_s, u"AAPL"_s, 189.84},
+         {u"苹果"_s, u"AAPL"_s, 189.84, 4294967295.0, 4294967295.0, u"UNQS"_s}},
+        {"no price", {u"苹果"_s, u"AAPL"_s}, {u"苹果"_s, u"AAPL"_s, 4294967295.0, 4294967295.0, 4294967295.0, u"UNQS"_s}},
+        {"whole", AppleTitle, AppleTitle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsContainer container;
+        container.select(usRecord(u"AAPL"_s, u"UNQS"_s, u"MeiGuStock"_s, c.title));
+        EXPECT_EQ(container.column().fenShiView()->stockCode(), u"AAPL"_s);
+        EXPECT_EQ(container.titles.last().toList(), c.shown);
+    }
+}
+
 TEST(MeiGuContainerController, NameThatIsNotATextStillMovesTheCharts)
 {
     UsContainer c;

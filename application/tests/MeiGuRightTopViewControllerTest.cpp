@@ -8,11 +8,13 @@
 #include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 
 #include "NotificationSpy.h"
+#include "PanelRowsProbe.h"
 #include "ShownTitle.h"
 #include "TopPanelServices.h"
 #include "quote/FieldRecord.h"
 #include "QuoteColors.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -306,4 +308,23 @@ TEST(MeiGuPanKouContainerController, TheTopSlotEndsWithTheUSQuotePanelsLastRow)
     QWidget* lastArea = f.panel.detailsView();
     EXPECT_EQ(lastArea->mapTo(slot, QPoint(0, lastArea->height())).y(), slot->height());
     EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
+}
+
+// In its 270-point slot the panel keeps its button bar and shows whole statistics rows only.
+TEST(MeiGuRightTopViewController, TheStatisticsShowWholeRowsInItsSlot)
+{
+    MeiGuPanelFixture f;
+    QWidget slot;
+    slot.resize(MeiGuRightTopViewController::Width, MeiGuPanKouContainerController::TopHeight);
+    f.panel.view()->setParent(&slot);
+    f.panel.view()->setGeometry(slot.rect());
+    slot.show();
+    QApplication::processEvents();
+    QVBaseView* grid = f.panel.detailsView();
+    const int bottom = panel_rows::lowestShownBottom(*grid);
+    EXPECT_GT(bottom, 0);
+    EXPECT_LE(bottom, grid->height());
+    EXPECT_EQ(panel_rows::inkBelow(*grid, bottom), 0) << "text below the last whole row";
+    const QWidget* buttons = f.panel.functionAreaView();
+    EXPECT_LE(buttons->mapTo(&slot, QPoint(0, buttons->height())).y(), slot.height());
 }

@@ -139,6 +139,19 @@ TEST(QVBaseTableView, TheSelfStockItemFollowsTheListAndDecidesAgainWhenChosen)
     EXPECT_EQ(f.selfStocks.calls().last(), u"add USHA600000"_s);
 }
 
+// Pushes re-sort the list while the menu is open, and the list then chooses the stock now in
+// that row: the item still acts on the stock that was under the pointer.
+TEST(QVBaseTableView, TheMenuActsOnTheStockUnderThePointerWhenItOpened)
+{
+    Fixture f;
+    f.setStock(u"UNQS"_s, u"AAPL"_s);
+    const std::unique_ptr<QMenu> menu = f.table.contextMenuAt(f.rowPoint(2));
+    ASSERT_NE(menu, nullptr);
+    f.setStock(u"UNQS"_s, u"INTC"_s);
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(f.selfStocks.calls(), QStringList({u"add UNQSAAPL"_s}));
+}
+
 TEST(QVBaseTableView, BatchRemovalAndAMissingStock)
 {
     Fixture f;

@@ -14,7 +14,12 @@
 #include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/WindowCloseNotifier.h"
 
+#include <QAction>
+#include <QImage>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -302,6 +307,27 @@ TEST(QVMainWindowController, TheCloseButtonClosesAtOnceWhenTheSelfStocksAreUncha
     EXPECT_EQ(c.spy.count(Escape), 1);
 }
 
+// The application menu's quit item runs the close button's shut-down.
+TEST(QVMainWindowController, QuitInTheApplicationMenuShutsDownAsTheCloseButtonDoes)
+{
+    Closing c;
+    QVMainWindowController& window = *c.window.controller;
+    QAction* quit = nullptr;
+    for (QAction* menu : window.mainMenu()->actions()) {
+        for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>()) {
+            if (item->text() == QStringLiteral("退出"))
+                quit = item;
+        }
+    }
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->trigger();
+    c.window.runMainQueue();
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(c.spy.names(), QStringList({Escape, WillClose}));
+    EXPECT_EQ(c.exits(), 1);
+}
+
 TEST(QVMainWindowController, APendingChangeClosesOnceItsPushSucceeds)
 {
     Closing c;
@@ -450,6 +476,51 @@ TEST(QVMainWindowController, ANoticeWindowIsCentredOnTheMainWindowAndReused)
     EXPECT_EQ(window.userNotifyWC(3), nullptr);
     EXPECT_EQ(window.userNotifyWC(1), nullptr);
     EXPECT_EQ(window.userNotifyWC(2), nullptr);
+}
+
+namespace {
+
+// Pixels of a window's picture that are not background white.
+int inkOf(QWidget& window)
+{
+    const QImage image = window.grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y).lightness() < 160;
+    return ink;
+}
+
+} // namespace
+
+// The version notice and the survey come due together: the second opens where the first does
+// not cover it, and each shows its own text.
+TEST(QVMainWindowController, ASecondNoticeOpensBesideTheFirstAndEachShowsItsContent)
+{
+    MainWindowFixture f;
+    QVMainWindowController& window = f.open();
+    window.window()->setGeometry(100, 50, 1000, 700);
+    window.window()->show();
+    UserNotifyEntity version;
+    version.setName(QStringLiteral("3.0.0"));
+    version.setTextArray(QStringList{QStringLiteral("修复了若干问题，提升了行情刷新速度")});
+    UserNotifyEntity survey;
+    survey.setTextArray(QStringList{QStringLiteral("邀请您参加用户体验调查"), QStringLiteral("https://example.test/")});
+    window.userNotifyPop(version, 0);
+    window.userNotifyPop(survey, 1);
+    QWidget* first = window.userNotifyWC(0)->window();
+    QWidget* second = window.userNotifyWC(1)->window();
+    ASSERT_TRUE(first->isVisible() && second->isVisible());
+    EXPECT_EQ(first->geometry(), QRect(100 + 500 - 240, 50 + 350 - 160, 480, 320)) << "the first stays centred";
+    EXPECT_FALSE(first->frameGeometry().intersects(second->frameGeometry()));
+    for (QWidget* notice : {first, second}) {
+        const auto* text = notice->findChild<QTextEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->toPlainText().isEmpty());
+        EXPECT_GT(inkOf(*notice), 200) << notice->windowTitle().toStdString();
+        if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
+            notice->grab().save(QString::fromLocal8Bit(path) + notice->windowTitle() + QStringLiteral(".png"));
+    }
 }
 
 TEST(QVMainWindowController, ClosingTheMainWindowClosesTheNoticeWindows)

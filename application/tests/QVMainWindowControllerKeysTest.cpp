@@ -318,7 +318,7 @@ TEST(QVMainWindowController, EscapeClosesTheWindowsThenGoesBack)
     EXPECT_FALSE(k.spiritShown());
 
     // The menu's back is the same operation, bound to Escape.
-    QAction* back = k.window.mainMenu()->actions().value(0)->menu()->actions().value(0);
+    QAction* back = k.window.mainMenu()->actions().value(1)->menu()->actions().value(0);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->shortcut(), QKeySequence(Qt::Key_Escape));
     back->trigger();
@@ -548,14 +548,14 @@ TEST(QVMainWindowController, TheApplicationMenuSendsItsActionsAndTakesTheBrokerT
             if (!item->isSeparator())
                 titles.append(item->text());
     }
-    EXPECT_EQ(titles, QStringList({u"行情"_s, u"返回"_s, u"上海A股"_s, u"深圳A股"_s, u"上证指数"_s, u"深证成指"_s, u"自选股"_s,
+    EXPECT_EQ(titles, QStringList({QCoreApplication::applicationName(), u"退出"_s, u"行情"_s, u"返回"_s, u"上海A股"_s, u"深圳A股"_s, u"上证指数"_s, u"深证成指"_s, u"自选股"_s,
                                    u"个股"_s, u"分时/K线切换"_s, u"K线周期切换"_s, u"个股资料"_s, u"前复权"_s, u"后复权"_s}));
-    QAction* shenZhen = k.window.mainMenu()->actions().value(0)->menu()->actions().value(3);
+    QAction* shenZhen = k.window.mainMenu()->actions().value(1)->menu()->actions().value(3);
     shenZhen->trigger();
     EXPECT_EQ(k.lists.lastObject(AppNotification::SwitchHuSheAGuSubTableNotification), u"323"_s);
 
     Keys broker(u"dingzhi-menu.plist"_s);
     QMenuBar* menu = broker.window.mainMenu();
-    EXPECT_EQ(menu->actions().value(0)->text(), u"报价"_s);
-    EXPECT_EQ(menu->actions().value(1)->menu()->actions().value(0)->text(), u"分时与K线"_s);
+    EXPECT_EQ(menu->actions().value(1)->text(), u"报价"_s);
+    EXPECT_EQ(menu->actions().value(2)->menu()->actions().value(0)->text(), u"分时与K线"_s);
 }

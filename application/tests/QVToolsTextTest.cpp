@@ -144,8 +144,10 @@ TEST(QVTools, RiseFallAndNeutralColours)
     EXPECT_EQ(QVTools::neutralColor(), QColor(30, 50, 65));
     EXPECT_EQ(QVTools::riseColor().alpha(), 255);
 
+    // Only the no-value mark itself is no value: an index's daily amount runs to 3.1e11 yuan.
     const std::tuple<double, bool, bool> abnormal[] = {
-        {NoValue, true, true}, {5e9, true, true}, {NoValue - 1, false, false}, {0, false, true}, {-1, false, false},
+        {NoValue, true, true}, {3.1e11, false, false}, {NoValue - 1, false, false}, {NoValue + 1, false, false},
+        {0, false, true}, {-1, false, false}, {NaN, true, true},
     };
     for (const auto& [value, isAbnormal, isAbnormalEx] : abnormal) {
         EXPECT_EQ(QVTools::isAbnormalNumber(value), isAbnormal) << value;
@@ -154,7 +156,7 @@ TEST(QVTools, RiseFallAndNeutralColours)
 
     const std::pair<double, QColor> byValue[] = {
         {0.01, QVTools::riseColor()}, {-0.01, QVTools::fallColor()}, {0, QVTools::neutralColor()},
-        {NoValue, QVTools::neutralColor()}, {5e9, QVTools::neutralColor()},
+        {NoValue, QVTools::neutralColor()}, {3.1e11, QVTools::riseColor()},
     };
     for (const auto& [value, colour] : byValue)
         EXPECT_EQ(QVTools::getColorByJudgeNumberValue(value), colour) << value;
@@ -165,6 +167,26 @@ TEST(QVTools, RiseFallAndNeutralColours)
     };
     for (const auto& [target, value, colour] : judged)
         EXPECT_EQ(QVTools::getJudgedColorOfTargetValue(target, value), colour) << target << " " << value;
+}
+
+TEST(QVTools, OnlyTheNoValueMarkIsNoValueForAmounts)
+{
+    const struct
+    {
+        double amount;
+        bool noValue;
+        const char* text;
+    } cases[] = {
+        {4294967294.0, false, "42.95亿"},
+        {4294967295.0, true, "--"},
+        {3.1e11, false, "3100.00亿"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QVTools::isAbnormalNumber(c.amount), c.noValue) << c.amount;
+        EXPECT_EQ(QVTools::withUnit(c.amount), u8(c.text)) << c.amount;
+        EXPECT_EQ(QVTools::getColorByJudgeNumberValue(c.amount),
+                  c.noValue ? QVTools::neutralColor() : QVTools::riseColor()) << c.amount;
+    }
 }
 
 TEST(QVTools, CompareStringPutsChineseAfterLatinAndInPinyinOrder)

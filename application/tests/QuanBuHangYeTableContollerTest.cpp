@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -319,11 +321,13 @@ TEST(QuanBuHangYeTableContoller, APushMergesItsFieldsAndTheChangeButNotTheRest)
     const struct
     {
         QList<QPair<quint32, double>> pushed;
-        double riseSpeed, latest, change;
+        double riseSpeed, latest;
+        std::optional<double> change;
         QString percent;
     } cases[] = {
         {{{RiseSpeed, NoValue}, {10, 1020.0}}, 0.5, 1020.0, 20.0, u"+2.00"_s},
-        {{{RiseSpeed, -0.3}, {10, 0.0}}, -0.3, 0.0, 20.0, u"+2.00"_s},
+        // A price of 0 leaves no change to show beside it.
+        {{{RiseSpeed, -0.3}, {10, 0.0}}, -0.3, 0.0, std::nullopt, u"--"_s},
         {{{10, 990.0}, {38, 99.0}, {68285, 7.0}, {13, 1.0}}, -0.3, 990.0, -10.0, u"-1.00"_s},
     };
     for (const auto& c : cases) {
@@ -331,7 +335,10 @@ TEST(QuanBuHangYeTableContoller, APushMergesItsFieldsAndTheChangeButNotTheRest)
         const QuoteRecord& row = f.list.page()[0];
         EXPECT_DOUBLE_EQ(row.get(RiseSpeed)->toDouble(), c.riseSpeed);
         EXPECT_DOUBLE_EQ(row.get(10)->toDouble(), c.latest);
-        EXPECT_DOUBLE_EQ(row.get(264648)->toDouble(), c.change);
+        EXPECT_EQ(row.contains(264648), c.change.has_value());
+        if (c.change) {
+            EXPECT_DOUBLE_EQ(row.get(264648)->toDouble(), *c.change);
+        }
         EXPECT_EQ(f.list.tableViewCell(0, 199112).text, c.percent);
     }
     const QuoteRecord& row = f.list.page()[0];

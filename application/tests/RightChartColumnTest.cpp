@@ -101,7 +101,9 @@ TEST(RightChartColumn, SelectedStockAboveItsReferenceIndexAndUnmatchedMarketsKee
     EXPECT_EQ(c.column.lowerFenShiView()->stockCode(), u"399001"_s);
     EXPECT_EQ(c.column.lowerFenShiView()->market(), u"USZI"_s);
     EXPECT_EQ(c.caption(), u"深证成指"_s);
-    EXPECT_EQ(c.titles.last().toList(), (QVariantList{u"name"_s, u"000001"_s}));
+    EXPECT_EQ(c.titles.last().toList(),
+              (QVariantList{u"name"_s, u"000001"_s, 4294967295.0, 4294967295.0, 4294967295.0, u"USZA"_s}))
+        << "completed for the header";
     QList<long> instances;
     for (const FakeDataServiceWrite& write : c.parts.service.writes())
         if (!write.text.contains(u"action="_s))

@@ -14,6 +14,7 @@
 #include "FakeDataService.h"
 #include "Fixtures.h"
 #include "NotificationSpy.h"
+#include "PanelRowsProbe.h"
 #include "RecordingSelfStock.h"
 #include "TopPanelServices.h"
 #include "TemporaryDocuments.h"
@@ -299,6 +300,42 @@ TEST(SingleStockRightTopViewController, ExpandingTheStatisticsUncoversTheirLastR
     const int blankBelow = yInView(f.panel.functionAreaView(), 0) - lastRowBottom;
     EXPECT_GE(blankBelow, 0);
     EXPECT_LT(blankBelow, SingleStockRightTopViewController::StateRowHeight / 2);
+}
+
+// At every height the layout gives the panel (collapsed, expanded and between) the statistics
+// show whole rows only: nothing of a cut row is drawn below the last whole one.
+TEST(SingleStockRightTopViewController, TheStatisticsShowWholeRowsAtEveryHeight)
+{
+    const int collapsed = RightCustomViewController::TopHeight;
+    const int expanded = collapsed + int(PageContainerPanes::StatisticsStep);
+    for (const int height : {collapsed, collapsed + 8, collapsed + 40, expanded}) {
+        SCOPED_TRACE(height);
+        PanelFixture f;
+        f.switchTo(u"600000"_s, u"USHA"_s);
+        f.snapshot();
+        QWidget* view = f.panel.view();
+        view->resize(SingleStockRightTopViewController::Width, height);
+        view->show();
+        QApplication::processEvents();
+        QTableView* table = f.panel.stateTable();
+        QWidget* area = table->parentWidget();
+        const int rowHeight = SingleStockRightTopViewController::StateRowHeight;
+        int shownBottom = table->y();
+        int shown = 0;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->isRowHidden(row))
+                continue;
+            ++shown;
+            shownBottom = table->y() + table->rowViewportPosition(row) + rowHeight;
+            EXPECT_LE(shownBottom, area->height()) << "row " << row << " is cut";
+        }
+        EXPECT_GE(shown, 2) << "the collapsed panel keeps two rows";
+        EXPECT_EQ(shown == table->model()->rowCount(), height == expanded);
+        // Rendered: below the last whole row the area is blank.
+        if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
+            view->grab().save(QString::fromLocal8Bit(path) + QString::number(height) + u".png"_s);
+        EXPECT_EQ(panel_rows::inkBelow(*area, shownBottom), 0) << "text below the last whole row";
+    }
 }
 
 TEST(SingleStockRightTopViewController, FollowUpsFillTheirOwnCells)

@@ -143,9 +143,9 @@ TEST(StateBarLeftViewController, PushesMergeWithChangeRecomputed)
     EXPECT_EQ(colorOf(shown.volume), Neutral);
     EXPECT_EQ(colorOf(shown.name), Neutral);
 
-    // A previous close of 0 keeps the old change; the latest value is still taken.
+    // A previous close of 0 leaves no change to show beside the new latest value.
     f.push({row("USHI1A0001", {3100, 0, std::nullopt, std::nullopt, std::nullopt})});
-    EXPECT_EQ(f.texts(Bar::ShangZheng), QStringList({"上证指数", "3100.00", "+100.00", "+3.45%", "3000.00亿"}));
+    EXPECT_EQ(f.texts(Bar::ShangZheng), QStringList({"上证指数", "3100.00", "--", "--", "3000.00亿"}));
 
     // A record for the growth board reaches ticker 3 only.
     const QStringList shenzhenBefore = f.texts(Bar::ShenZheng);

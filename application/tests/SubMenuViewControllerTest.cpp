@@ -5,6 +5,7 @@
 #include "GUI_Layer/ViewController/HuShenAStockSubMenuViewController.h"
 #include "GUI_Layer/ViewController/ShowInfoSubMenuController.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Popover.h"
 #include "Public/AppNotifications.h"
 
 #include "NotificationSpy.h"
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -167,6 +170,32 @@ TEST(ExRightSubMenuViewController, ACheckMarkMovesWhetherOrNotTheDelegateHandles
         EXPECT_EQ(checkedRows(menu), std::vector<int>{2}) << handles;
         EXPECT_EQ(menu.subSelectedIndex(), 2);
         EXPECT_EQ(host.rows, handles ? std::vector<qint64>{2} : std::vector<qint64>{}) << handles;
+    }
+}
+
+// A menu of three rows opens as three rows under its button, not as a list's default 256 x 192.
+TEST(QVSubMenuViewController, APopOverTakesTheMenusOwnSizeUnderItsButton)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget button(nullptr, Qt::FramelessWindowHint);
+    button.setGeometry(QRect(area.center(), QSize(20, 18)));
+    button.show();
+    ExRightSubMenuViewController menu;
+    Popover popover;
+    popover.setContentViewController(&menu);
+    popover.showRelativeTo(&button);
+    ASSERT_TRUE(popover.isShown());
+    const QRect shown = popover.panel()->geometry();
+    const int frame = menu.subMenuTable()->frameWidth();
+    EXPECT_EQ(shown.size(), QSize(100, 3 * 22 + 2 * frame));
+    EXPECT_EQ(shown.top(), button.geometry().bottom() + 1);
+    EXPECT_NEAR(shown.center().x(), button.geometry().center().x(), 1);
+    EXPECT_TRUE(area.contains(shown));
+    const QListWidget* list = menu.subMenuTable();
+    for (int row = 0; row < 3; ++row) {
+        const QRect rowArea = list->visualItemRect(list->item(row));
+        EXPECT_GE(rowArea.top(), 0) << row;
+        EXPECT_LE(rowArea.bottom(), list->viewport()->height() - 1) << row << ": every row whole";
     }
 }
 

@@ -392,6 +392,45 @@ TEST(TickListModel, VolumeAndPriceCellsByMember)
     }
 }
 
+// Before the snapshot brings the previous close no price is a rise or a fall; the same
+// prices take their colours once it has come.
+TEST(TickListModel, PricesAreNeutralUntilThePreviousCloseIsKnown)
+{
+    const struct
+    {
+        const TickListMember* member;
+        QString market;
+    } members[] = {
+        {&TickListMember::aShare(), "USZA"}, {&TickListMember::fund(), "USZJ"},
+        {&TickListMember::gangGu(), "UHKM"}, {&TickListMember::meiGu(), "UNQS"},
+        {&TickListMember::guZhiQiHuo(), "UIFF"},
+    };
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.member->className.toStdString());
+        TickListUnderTest tick(*m.member, "000001", m.market);
+        const QList<QuoteRecord> trades{TickTrade{.dealCount = 10, .price = 10.6}.record(),
+                                        TickTrade{.dealCount = 20, .price = 10.4}.record()};
+        // The reference is the previous close, or the previous settlement for futures.
+        const auto snapshot = [&tick](double reference) {
+            QuoteRecord row = tickKey(tick.key());
+            row.set(6, QuoteValue(reference));
+            row.set(66, QuoteValue(reference));
+            tick.service.injectRecords(tick.list.member().snapshotInstance, {row});
+        };
+        for (const double unknown : {0.0, 4294967295.0}) {
+            snapshot(unknown);
+            tick.history(trades);
+            ASSERT_EQ(tick.list.getDealDetailTableRowsNumber(), 2);
+            EXPECT_EQ(tick.list.cell(0, TickListModel::Price).color, QVTools::neutralColor()) << unknown;
+            EXPECT_EQ(tick.list.cell(1, TickListModel::Price).color, QVTools::neutralColor()) << unknown;
+        }
+        snapshot(10.5);
+        tick.history(trades);
+        EXPECT_EQ(tick.list.cell(0, TickListModel::Price).color, QVTools::riseColor());
+        EXPECT_EQ(tick.list.cell(1, TickListModel::Price).color, QVTools::fallColor());
+    }
+}
+
 TEST(TickListModel, TimesAreMarketTimesWhateverTheMachinesZone)
 {
     ScopedTimeZone zone("Europe/Berlin");

@@ -11,14 +11,15 @@ namespace {
 
 namespace Id = QuoteDataTypeIds;
 
-// The record's amount in yuan; an absent field or the no-value marker counts 0.
+// The record's amount in yuan; an absent field or the no-value marker counts 0, while larger
+// amounts are real.
 double yuanOf(const QuoteRecord& record, std::uint32_t id)
 {
     const QuoteValue* value = record.get(id);
     if (!value || !value->isNumber())
         return 0;
     const double yuan = value->toDouble();
-    return yuan >= Id::NoValue ? 0 : yuan;
+    return yuan == Id::NoValue ? 0 : yuan;
 }
 
 } // namespace

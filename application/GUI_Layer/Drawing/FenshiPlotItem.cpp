@@ -246,8 +246,9 @@ void FenshiPlotItem::calculateFenShiY()
     m_yxias_center = range.center;
     m_yxias_max = range.max;
     m_yxias_min = range.min;
-    const bool hasVolume = m_keptQuotaMax != NoValue && m_keptQuotaMax != 0;
-    m_volumeMaximum = hasVolume ? m_keptQuotaMax : VolumeStandInMaximum;
+    m_priceScaleKnown = m_keptCenter != NoValue && m_keptCenter != 0;
+    m_volumeScaleKnown = m_keptQuotaMax != NoValue && m_keptQuotaMax != 0;
+    m_volumeMaximum = m_volumeScaleKnown ? m_keptQuotaMax : VolumeStandInMaximum;
     fillPriceLabels(range.margin);
 }
 
@@ -266,6 +267,8 @@ void FenshiPlotItem::fillPriceLabels(double labelMargin)
         const QString text = top > 1000 ? QString::asprintf("%.0f", value)
                                         : QVTools::stringNumber(value, static_cast<int>(m_currentPrecisionType));
         m_yminorTickLocations.insert(position);
+        if (!m_priceScaleKnown)
+            continue;
         m_ylabelTexts[position] = text;
         lowest = std::min(lowest.value_or(text.toDouble()), text.toDouble());
     }
@@ -289,7 +292,9 @@ void FenshiPlotItem::calculateVolumeY()
         const double value = i * s;
         const double position = decimalOf("%.2f", value);
         m_yminorTickLocations_quota.insert(position);
-        m_ylabelTexts_quota[position] = i == 0 ? getUnit(q - s) : withUnit(QString::asprintf("%f", value), unitMaximum);
+        if (m_volumeScaleKnown)
+            m_ylabelTexts_quota[position] =
+                i == 0 ? getUnit(q - s) : withUnit(QString::asprintf("%f", value), unitMaximum);
     }
 }
 
@@ -1146,11 +1151,12 @@ std::shared_ptr<ChartAxisLabel> FenshiPlotItem::priceLabel(const ChartAxis& axis
     const double base = decimalOf("%f", m_yxias_center);
     const QString price = QVPlotAxisLabel::textAt(m_ylabelTexts, location);
     QString text = price;
-    if (percentage) {
+    // Without a base price the per-cent side says so; without a price label it stays empty.
+    if (percentage && m_yxias_center == 0) {
+        text = QStringLiteral("--");
+    } else if (percentage && !price.isEmpty()) {
         const double c = m_yxias_center;
-        if (c == 0)
-            text = QStringLiteral("--");
-        else if (std::fabs(location - base) < Epsilon)
+        if (std::fabs(location - base) < Epsilon)
             text = QStringLiteral("0.00%");
         else
             text = QString::asprintf("%.2f%%", std::fabs(location - c) / c * 100);

@@ -264,6 +264,10 @@ private:
     double m_keptQuotaMax = 0;
     // The volume maximum of the current pass: the kept one, or a stand-in without data.
     double m_volumeMaximum = 0;
+    // Without a base price or a volume the scales are stand-ins: their lines are drawn, their
+    // labels left empty rather than showing numbers no data gave.
+    bool m_priceScaleKnown = false;
+    bool m_volumeScaleKnown = false;
     std::int32_t m_ystepCount = 0;
     double m_ymin_text = 0;
     double m_yMax = 0;

@@ -83,6 +83,10 @@ QString KLinePlotItem::identifierOfLine(Line line)
 
 void KLinePlotItem::setProperties()
 {
+    // A curve the new list no longer holds draws nothing, rather than what an older list held.
+    m_ohlcData.reset();
+    m_volumeData.reset();
+    m_lines.fill(std::nullopt);
     for (const CurveObject& curve : m_curvesMArray) {
         const QString identifier = curve.curveIdentifier();
         if (identifier == PriceCurve) {

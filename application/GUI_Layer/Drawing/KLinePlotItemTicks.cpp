@@ -177,9 +177,12 @@ void KLinePlotItem::calculateIndexY()
     if (steps <= 0)
         return;
     const bool roomy = (double(steps) + 0.5) * LeastLabelSpacing <= heightOf(m_indexView) - DateAxisHeight - TitleHeight;
+    const auto [lowest, highest] = std::minmax(m_index_yxias_min, m_index_yxias_max);
     for (std::int64_t i = 0; i <= steps; ++i) {
-        const double position =
-            twoDecimalPosition(m_index_yxias_min + double(i) * (m_index_yxias_max - m_index_yxias_min) / double(steps));
+        // Rounding must not carry an end tick past the range, where the axis draws no label.
+        const double position = std::clamp(
+            twoDecimalPosition(m_index_yxias_min + double(i) * (m_index_yxias_max - m_index_yxias_min) / double(steps)),
+            lowest, highest);
         m_yminorTickLocations_index.insert(position);
         const bool shown = roomy || i == 0 || i == steps;
         m_ylabelTexts_index[position] =

@@ -189,7 +189,7 @@ void DingPanAssistantTableViewController::dealWithRequestData(const QList<QuoteR
 
 void DingPanAssistantTableViewController::computePushedFields(QuoteRecord& row) const
 {
-    HuShenBaseTableViewController::applyChangeRule(row);
+    HuShenBaseTableViewController::followChangeRule(row);
 }
 
 void DingPanAssistantTableViewController::actionForTalbeViewSeclectionDidChange(qint64 row)

@@ -84,8 +84,10 @@ void QVSubMenuViewController::setSubMenuItemsArray(const QStringList& items)
 {
     m_items = items;
     reloadData();
+    // Fixed, so that a pop-over sizes itself to the rows rather than to a list's default size.
     QWidget* menu = view();
-    menu->resize(MenuWidth, RowHeight * int(items.size()) + 2 * m_table->frameWidth());
+    menu->setFixedSize(MenuWidth, RowHeight * int(items.size()) + 2 * m_table->frameWidth());
+    menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void QVSubMenuViewController::setSubSelectedIndex(qint64 row)

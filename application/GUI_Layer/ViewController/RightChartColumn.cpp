@@ -1,6 +1,7 @@
 #include "GUI_Layer/ViewController/RightChartColumn.h"
 
 #include "Deep_Layer/MacDataService.h"
+#include "Deep_Layer/QuoteDataTypeIds.h"
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "GUI_Layer/Drawing/FKTitleViewController.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
@@ -16,6 +17,22 @@
 namespace {
 
 constexpr int RecordEntries = 4;
+constexpr int TitleEntries = 6;
+
+// A list's title record ends before its first missing value (the US China-concept and
+// well-known lists stop after the price until a push brings the change), and the header shows
+// whole records only. Completed with the no-value mark and the stock's market, the header
+// names every stock the charts show.
+QVariantList wholeTitleRecord(const QVariantList& title, const QVariant& market)
+{
+    if (title.size() < 2 || title.size() >= TitleEntries || title.at(0).typeId() != QMetaType::QString)
+        return title;
+    QVariantList whole = title;
+    while (whole.size() < TitleEntries - 1)
+        whole.append(QuoteDataTypeIds::NoValue);
+    whole.append(market);
+    return whole;
+}
 
 QVariantList placeholderTitleRecord()
 {
@@ -238,7 +255,7 @@ void RightChartColumn::requestAllFenShiView(const QVariantList& record)
         return;
     const QString code = record.at(0).toString();
     const QString market = record.at(1).toString();
-    callTitleBlock(record.at(3).toList());
+    callTitleBlock(wholeTitleRecord(record.at(3).toList(), record.at(1)));
     ensureCharts();
     m_fenShiView->deleteOrder();
     m_fenShiView->setStockCode(code);
@@ -262,7 +279,7 @@ void RightChartColumn::refreshRightView(const QVariantList& record)
         return;
     const QString code = entryText(record, 0);
     const QString market = entryText(record, 1);
-    callTitleBlock(titleRecord);
+    callTitleBlock(wholeTitleRecord(titleRecord, record.at(1)));
     ensureCharts();
     pointFenShiView(*m_fenShiView, code, market);
     m_kLineView->deleteOrder();

@@ -228,8 +228,12 @@ void StateBarLeftViewController::resetData(const QuoteRecord& pushed, QuoteRecor
             values.set(id, *value);
     const std::optional<double> latest = QVListCellRules::number(values, Ids::LatestPrice);
     const std::optional<double> previousClose = QVListCellRules::number(values, Ids::PreviousClose);
-    if (!latest || *latest == 0 || !previousClose || *previousClose == 0)
+    if (!latest || *latest == 0 || !previousClose || *previousClose == 0) {
+        // Not the change of an older price beside the new one.
+        values.erase(Ids::Change);
+        values.erase(Ids::ChangePercent);
         return;
+    }
     const double change = *latest - *previousClose;
     values.set(Ids::Change, change);
     values.set(Ids::ChangePercent, change / *previousClose * 100);

@@ -51,6 +51,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor TitleBarColor(30, 50, 65);
@@ -226,15 +228,35 @@ void QVMainWindowController::userNotifyPop(const UserNotifyEntity& entity, unsig
     UserNotificationWindowController*& notice = m_userNotifyWCs[identifier];
     if (!notice)
         notice = new UserNotificationWindowController({&m_notices, &m_urls, &m_endpoints, &m_customInfo, &m_http}, this);
-    // Client areas: a window not shown yet has no frame to measure.
     QWidget* shown = notice->window();
-    const QRect main = window()->geometry();
-    const QSize size = shown->size();
-    shown->setGeometry(QRect(QPoint(main.x() + main.width() / 2 - size.width() / 2,
-                                    main.y() + main.height() / 2 - size.height() / 2),
-                             size));
+    shown->setGeometry(noticePlace(*notice));
     notice->showWindowViewWithData(entity, identifier);
     notice->showWindow();
+}
+
+// Centred on this window, or beside the notices already open so that none covers another
+// (client areas: a window not shown yet has no frame to measure, so a gap leaves room for it).
+QRect QVMainWindowController::noticePlace(UserNotificationWindowController& notice)
+{
+    constexpr int Gap = 40;
+    const QRect main = window()->geometry();
+    const QSize size = notice.window()->size();
+    const QRect centred(QPoint(main.x() + main.width() / 2 - size.width() / 2,
+                               main.y() + main.height() / 2 - size.height() / 2),
+                        size);
+    QList<QRect> taken;
+    for (UserNotificationWindowController* other : m_userNotifyWCs) {
+        if (other && other != &notice && other->window()->isVisible())
+            taken.append(other->window()->geometry().adjusted(-Gap / 2, -Gap / 2, Gap / 2, Gap / 2));
+    }
+    const QPoint across(size.width() + Gap, 0);
+    const QPoint down(0, size.height() + Gap);
+    for (const QPoint& offset : {QPoint(), across, -across, down, -down, across + down, -across + down}) {
+        const QRect place = centred.translated(offset);
+        if (std::none_of(taken.begin(), taken.end(), [&place](const QRect& other) { return other.intersects(place); }))
+            return place;
+    }
+    return centred.translated(across * int(taken.size()));
 }
 
 UserNotificationWindowController* QVMainWindowController::userNotifyWC(unsigned identifier) const

@@ -206,6 +206,8 @@ public:
     // The application menu and its actions.
     void setMainMenu();
     QMenuBar* mainMenu();
+    // The application menu's "退出" (Ctrl+Q): the shut-down of the window's close button.
+    void quitEntrance();
     void fanhuiEntrance();
     void shangHaiAGuEntrance();
     void shenZhenAGuEntrance();
@@ -297,6 +299,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QRect noticePlace(UserNotificationWindowController& notice);
     void layoutTitleStrip();
     void showPage(Page page, QVButton* button);
     void makeWebPage(Page page);

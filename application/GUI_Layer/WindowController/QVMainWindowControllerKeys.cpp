@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMainWindow>
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
@@ -71,6 +73,12 @@ void QVMainWindowController::setMainMenu()
         connect(item, &QAction::triggered, this, action);
         return item;
     };
+    // The platform gives every program this menu with its quit item; here it stands in.
+    QMenu* application = menu->addMenu(QCoreApplication::applicationName());
+    QAction* quit = add(application, u"退出"_s, &QVMainWindowController::quitEntrance);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    quit->setMenuRole(QAction::QuitRole);
     QMenu* quotes = menu->addMenu(u"行情"_s);
     // Escape belongs to the menu in every window of the application, as menu keys do, so
     // that it never reaches a window's own key handling (the history window's included).
@@ -93,6 +101,13 @@ void QVMainWindowController::setMainMenu()
     add(stock, u"后复权"_s, &QVMainWindowController::houFuQuanEntrance);
     static_cast<QMainWindow*>(window())->setMenuBar(menu);
     m_customInfo.replaceMainMenuTitle(menu);
+}
+
+// The close button's shut-down: the self-stock push first, then the window closes.
+void QVMainWindowController::quitEntrance()
+{
+    if (window())
+        window()->close();
 }
 
 QMenuBar* QVMainWindowController::mainMenu()

@@ -83,3 +83,29 @@ TEST(AppPaths, NamesFollowTheirFolderWithoutASeparator)
     EXPECT_EQ(AppPaths::cachesPathFollowedBy(QStringLiteral("staticText.plist")),
               root + QStringLiteral("/CachesstaticText.plist"));
 }
+
+// The settings file and the web engine's storage are placed by Qt through the desktop's
+// folders: with a root set they land under it, not in the user's real home.
+TEST(AppPaths, TheRootAlsoHoldsTheDesktopFoldersQtWritesTo)
+{
+    CleanPaths clean;
+    const char* variables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    QList<QByteArray> saved;
+    for (const char* variable : variables)
+        saved.append(qgetenv(variable));
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    qputenv(AppPaths::HomeVariable, root.toLocal8Bit());
+
+    AppPaths::moveDesktopFoldersUnderHome();
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), root + QStringLiteral("/.config"));
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), root + QStringLiteral("/.local/share"));
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), root + QStringLiteral("/.cache"));
+
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        if (saved[i].isEmpty())
+            qunsetenv(variables[i]);
+        else
+            qputenv(variables[i], saved[i]);
+    }
+}

@@ -99,6 +99,31 @@ TEST(SelfStock, RefusedMarketsStayOutOfTheRecordsUntilAReorder)
     EXPECT_EQ(f.store->getSelfStockWithMarket().size(), 5);
 }
 
+// Every stock the user adds is listed in the self-stock table, US stocks included; only keys
+// of markets the program knows nothing of stay out.
+TEST(SelfStock, EveryAddedStockOfAKnownMarketIsListed)
+{
+    const struct
+    {
+        const char* key;
+        const char* code;
+        const char* market;
+        bool listed;
+    } cases[] = {
+        {"USHA600000", "600000", "USHA", true}, {"UHKM00700", "00700", "UHKM", true},
+        {"UNQSAAPL", "AAPL", "UNQS", true},     {"UNYNIBM", "IBM", "UNYN", true},
+        {"UNQQTSLA", "TSLA", "UNQQ", true},     {"UNYABRK", "BRK", "UNYA", true},
+        {"ZZZZ0001", "0001", "ZZZZ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SelfStockFixture f;
+        f.store->addSelfStockToServer(c.key);
+        EXPECT_TRUE(f.store->isSelfStock(c.key));
+        EXPECT_EQ(f.store->getSelfStockWithMarket().contains(entry(c.code, c.market)), c.listed);
+    }
+}
+
 TEST(SelfStock, GettersHandOutCopies)
 {
     SelfStockFixture f;

@@ -198,9 +198,9 @@ void QVBaseTableView::reloadDataForRow(qint64 row)
         listModel->reloadRow(int(row));
 }
 
-QString QVBaseTableView::stockKey() const
+QString QVBaseTableView::stockKeyOf(const QVariantMap& params)
 {
-    return m_paramsDic.value(MarketKey).toString() + m_paramsDic.value(StockCodeKey).toString();
+    return params.value(MarketKey).toString() + params.value(StockCodeKey).toString();
 }
 
 std::unique_ptr<QMenu> QVBaseTableView::contextMenuAt(const QPoint& viewportPoint)
@@ -218,9 +218,10 @@ std::unique_ptr<QMenu> QVBaseTableView::contextMenuAt(const QPoint& viewportPoin
         selectRowIndexes(rows);
     }
     auto menu = std::make_unique<QMenu>(this);
-    const bool isSelfStock = selfStockStore()->isSelfStock(stockKey());
+    const QVariantMap params = m_paramsDic;
+    const bool isSelfStock = selfStockStore()->isSelfStock(stockKeyOf(params));
     QAction* item = menu->addAction(isSelfStock ? u"删除自选"_s : u"加入自选"_s);
-    connect(item, &QAction::triggered, this, &QVBaseTableView::addOrDeleteSelfStock);
+    connect(item, &QAction::triggered, this, [this, params] { addOrDeleteSelfStock(params); });
     for (QAction* extension : extensionMenuItems())
         menu->addAction(extension);
     return menu;
@@ -228,17 +229,22 @@ std::unique_ptr<QMenu> QVBaseTableView::contextMenuAt(const QPoint& viewportPoin
 
 void QVBaseTableView::addOrDeleteSelfStock()
 {
+    addOrDeleteSelfStock(m_paramsDic);
+}
+
+void QVBaseTableView::addOrDeleteSelfStock(const QVariantMap& params)
+{
     SelfStockStore* store = selfStockStore();
-    if (m_paramsDic.contains(BatchDeleteKey)) {
-        const QStringList keys = m_paramsDic.value(BatchDeleteKey).toStringList();
+    if (params.contains(BatchDeleteKey)) {
+        const QStringList keys = params.value(BatchDeleteKey).toStringList();
         if (!keys.isEmpty())
             store->batchDeleteSelfStocksToServer(keys);
         reloadData();
         return;
     }
-    if (!m_paramsDic.contains(StockCodeKey))
+    if (!params.contains(StockCodeKey))
         return;
-    const QString key = stockKey();
+    const QString key = stockKeyOf(params);
     if (store->isSelfStock(key))
         store->deleteSelfStockToServer(key);
     else

@@ -87,8 +87,11 @@ public:
     // The right-button release at a point of the viewport: applies the selection rules and
     // gives the menu to show; none when no menu shows. Split from the display for tests.
     std::unique_ptr<QMenu> contextMenuAt(const QPoint& viewportPoint);
-    // The self-stock item's action, decided again when it runs.
+    // The self-stock item's action on the stock the list last chose, decided again when it runs.
     void addOrDeleteSelfStock();
+    // The same on the stock of those parameters (the menu keeps those of the row it opened on,
+    // whatever pushes re-sort while it is open).
+    void addOrDeleteSelfStock(const QVariantMap& params);
     void handleRightArrow();
     void handleLeftArrow();
 
@@ -119,7 +122,7 @@ private:
     void onHeaderClicked(int section);
     void selectVisibleEdgeRow(bool last);
     void showSortIndicator();
-    QString stockKey() const;
+    static QString stockKeyOf(const QVariantMap& params);
 
     bool m_disallowMenu = false;
     QVariantMap m_paramsDic;

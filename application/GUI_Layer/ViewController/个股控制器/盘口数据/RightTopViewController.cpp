@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,6 +27,87 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int HeadHeight = 52;
+
+// Hides the rows of a table that its parent area cuts, whenever the area or the table moves.
+class WholeRowsKeeper : public QObject
+{
+public:
+    explicit WholeRowsKeeper(QTableView* table)
+        : QObject(table)
+        , m_table(table)
+    {
+        table->installEventFilter(this);
+        table->parentWidget()->installEventFilter(this);
+        showWholeRows();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool moved = watched == m_table && event->type() == QEvent::Move;
+        const bool resized = watched == m_table->parentWidget() && event->type() == QEvent::Resize;
+        if (moved || resized)
+            showWholeRows();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void showWholeRows()
+    {
+        const int room = m_table->parentWidget()->height() - m_table->y();
+        const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
+        const int rows = m_table->model() ? m_table->model()->rowCount() : 0;
+        for (int row = 0; row < rows; ++row)
+            m_table->setRowHidden(row, (row + 1) * rowHeight > room);
+    }
+
+    QTableView* m_table;
+};
+
+// Hides the fields of a caption grid's rows that the grid's height cuts. The rows left need no
+// more than that height, so the layout never squeezes them into one another.
+class GridRowsKeeper : public QObject
+{
+public:
+    GridRowsKeeper(QWidget* grid, QGridLayout* layout)
+        : QObject(grid)
+        , m_grid(grid)
+        , m_layout(layout)
+    {
+        grid->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_grid && event->type() == QEvent::Resize)
+            showWholeRows();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void showWholeRows()
+    {
+        const QMargins margins = m_layout->contentsMargins();
+        const int room = m_grid->height() - margins.bottom();
+        int bottom = margins.top();
+        for (int row = 0; row < m_layout->rowCount(); ++row) {
+            bottom += rowHeightOf(row);
+            for (int column = 0; column < m_layout->columnCount(); ++column) {
+                if (QLayoutItem* item = m_layout->itemAtPosition(row, column); item && item->widget())
+                    item->widget()->setVisible(bottom <= room);
+            }
+        }
+    }
+
+    int rowHeightOf(int row) const
+    {
+        QLayoutItem* first = m_layout->itemAtPosition(row, 0);
+        return first && first->widget() ? first->widget()->maximumHeight() : 0;
+    }
+
+    QWidget* m_grid;
+    QGridLayout* m_layout;
+};
+
 constexpr int ButtonBarHeight = 28;
 constexpr int Margin = 8;
 constexpr int CodeGap = 8;
@@ -274,9 +356,8 @@ QVBaseView* RightTopViewController::makeImbalanceArea(QWidget* parent, QLabel*& 
 }
 
 QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows,
-                                                    QHash<int, QLabel*>& values)
+                                                    QHash<int, QLabel*>& values, int rowHeight)
 {
-    constexpr int RowHeight = 20;
     constexpr int PointSize = 10;
     auto* area = new QVBaseView(parent);
     auto* grid = new QGridLayout(area);
@@ -288,7 +369,7 @@ QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList
             const auto& [caption, key] = rows[row][pair];
             QLabel* captionField = makeTextField(area, PointSize);
             captionField->setText(caption);
-            captionField->setFixedHeight(RowHeight);
+            captionField->setFixedHeight(rowHeight);
             QLabel* value = makeTextField(area, PointSize);
             value->setText(u"--"_s);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -300,8 +381,17 @@ QVBaseView* RightTopViewController::makeCaptionGrid(QWidget* parent, const QList
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 44);
-    area->setFixedHeight(RowHeight * int(rows.size()) + 5);
+    area->setFixedHeight(rowHeight * int(rows.size()) + 5);
     return area;
+}
+
+void RightTopViewController::letRowsGiveWay(QVBaseView* grid)
+{
+    auto* layout = grid ? qobject_cast<QGridLayout*>(grid->layout()) : nullptr;
+    if (!layout)
+        return;
+    grid->setMinimumHeight(1);
+    new GridRowsKeeper(grid, layout);
 }
 
 void RightTopViewController::styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas)
@@ -352,6 +442,12 @@ QTableView* RightTopViewController::makeQuoteTable(QWidget* parent, QAbstractIte
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFixedHeight(rowHeight * model->rowCount());
     return table;
+}
+
+void RightTopViewController::keepRowsWhole(QTableView* table)
+{
+    if (table && table->parentWidget())
+        new WholeRowsKeeper(table);
 }
 
 QWidget* RightTopViewController::loadView()

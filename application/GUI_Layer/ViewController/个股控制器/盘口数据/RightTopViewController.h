@@ -111,12 +111,19 @@ public:
     // share the rest of the width, so values are not cut while labels keep spare room.
     static QTableView* makeQuoteTable(QWidget* parent, QAbstractItemModel* model, int rowHeight,
                                       const QList<int>& labelColumns = {});
+    // A table that its area may cut (statistics a collapsed panel squeezes) shows whole rows
+    // only: the rows the area would cut are hidden until it grows again.
+    static void keepRowsWhole(QTableView* table);
     // The imbalance line: its caption "委比" and ratio, then "委差" and difference.
     static QVBaseView* makeImbalanceArea(QWidget* parent, QLabel*& caption, QLabel*& ratio, QLabel*& difference);
     // Caption and value pairs, row by row, for a statistics area; each value field (right
     // aligned, "--" at first) is kept under its key.
     using GridRow = QList<std::pair<QString, int>>;
-    static QVBaseView* makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows, QHash<int, QLabel*>& values);
+    static QVBaseView* makeCaptionGrid(QWidget* parent, const QList<GridRow>& rows, QHash<int, QLabel*>& values,
+                                       int rowHeight = 20);
+    // A statistics grid that gives way first when its panel's slot is shorter than the panel:
+    // it shrinks, and the rows it would cut are hidden until it grows again.
+    static void letRowsGiveWay(QVBaseView* grid);
     // The family's look: head and button bar bordered below in the panel border, the button bar
     // in the bar fill, the other areas bordered below in the area border.
     static void styleAreas(QVBaseView* head, QVBaseView* buttonBar, const QList<QVBaseView*>& areas);

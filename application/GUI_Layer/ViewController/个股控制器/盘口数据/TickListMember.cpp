@@ -93,7 +93,7 @@ const TickListMember& TickListMember::guZhiQiHuo()
         futures.extraDataTypes = QStringLiteral(",71");
         futures.openingRestartMarket = QStringLiteral("UIFF");
         futures.takesZeroDealCount = true;
-        futures.priceColour = PriceColour::JudgedOnceKnown;
+        futures.priceColour = PriceColour::JudgedShown;
         futures.volume = Volume::Contracts;
         futures.timeFormat = QStringLiteral("HH:mm:ss");
         futures.blanksMissingValues = true;

@@ -10,13 +10,14 @@
 // tick lists of the single-stock page are rows of this one table.
 struct TickListMember
 {
+    // Every rule is neutral until the snapshot has brought the reference.
     enum class PriceColour {
         // By the price as shown against the previous close; a price of 0 is never a fall.
         AsShown,
         // QVTools' judged colour of the raw price against the previous close.
         Judged,
-        // QVTools' judged colour of the price as shown; neutral until the reference is known.
-        JudgedOnceKnown,
+        // QVTools' judged colour of the price as shown.
+        JudgedShown,
     };
     enum class Volume {
         // Hands of 100 shares.

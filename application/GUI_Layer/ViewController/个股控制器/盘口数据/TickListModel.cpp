@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/MacDataService.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/Drawing/FenShiViewModel.h"
 #include "Public/QVTools.h"
@@ -242,7 +243,7 @@ bool TickListModel::takeSnapshot(const PCDBFileDataModel& reply)
     if (!row)
         return false;
     const QuoteValue* reference = row->get(std::uint32_t(m_member.referenceField));
-    m_zuoShou = reference ? reference->toDouble() : 0;
+    m_zuoShou = reference && reference->toDouble() != QuoteDataTypeIds::NoValue ? reference->toDouble() : 0;
     countReply();
     return true;
 }
@@ -391,14 +392,16 @@ TickListModel::Cell TickListModel::priceCell(const QuoteRecord& row) const
 
 QColor TickListModel::priceColor(const QuoteRecord& row, double shown) const
 {
+    // No snapshot yet is no reason to show every price as a rise.
+    if (m_zuoShou == 0)
+        return QVTools::neutralColor();
     switch (m_member.priceColour) {
     case TickListMember::PriceColour::Judged: {
         const QuoteValue* raw = row.get(PriceId);
         return QVTools::getJudgedColorOfTargetValue(m_zuoShou, raw ? raw->toDouble() : 0);
     }
-    // No snapshot yet is no reason to show every price as a rise.
-    case TickListMember::PriceColour::JudgedOnceKnown:
-        return m_zuoShou == 0 ? QVTools::neutralColor() : QVTools::getJudgedColorOfTargetValue(m_zuoShou, shown);
+    case TickListMember::PriceColour::JudgedShown:
+        return QVTools::getJudgedColorOfTargetValue(m_zuoShou, shown);
     case TickListMember::PriceColour::AsShown:
         break;
     }

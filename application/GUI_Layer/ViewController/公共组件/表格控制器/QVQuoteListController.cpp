@@ -213,7 +213,9 @@ void QVQuoteListController::applyRequestData(const QList<QuoteRecord>& rows, con
     reloadTable();
     setTableHasData(true);
     setSelectedRowIndexs(reselection(getIndexForSelectedCode()));
-    codingToSelectedRowIndexes(selectedRowIndexs(), m_selectedRowDidChange);
+    // A list off screen (covered by another in its window) tells nobody of its row: the charts
+    // follow the list on show, and this one tells its row when it comes back.
+    codingToSelectedRowIndexes(selectedRowIndexs(), m_selectedRowDidChange && isViewShowed());
     m_selectedRowDidChange = false;
     m_requestFromZero = false;
     order();

@@ -195,12 +195,11 @@ QList<quint32> QVSelfListController::mergeDataTypes() const
 
 void QVSelfListController::computePushedFields(QuoteRecord& row) const
 {
+    // A change that cannot be computed is no value, not the change of an older price.
     const std::optional<double> percent = getZhangFuOfData(row);
-    if (percent && *percent != Ids::NoValue)
-        row.set(Ids::ChangePercent, QuoteValue(*percent));
+    row.set(Ids::ChangePercent, QuoteValue(percent.value_or(Ids::NoValue)));
     const std::optional<double> change = getZhangDieOfData(row);
-    if (change && *change != Ids::NoValue)
-        row.set(Ids::Change, QuoteValue(*change));
+    row.set(Ids::Change, QuoteValue(change.value_or(Ids::NoValue)));
 }
 
 QVListRowOrder QVSelfListController::rowOrder() const

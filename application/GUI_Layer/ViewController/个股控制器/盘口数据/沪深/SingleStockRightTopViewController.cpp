@@ -103,8 +103,10 @@ QWidget* SingleStockRightTopViewController::layout(RightTopViewController& contr
         {SingleStockRightTopModel::Label, SingleStockRightTopModel::FirstValue, SingleStockRightTopModel::SecondLabel,
          SingleStockRightTopModel::SecondValue},
         StateRowHeight, 0);
-    // The statistics give way first when the container collapses them into a shorter slot.
+    // The statistics give way first when the container collapses them into a shorter slot,
+    // showing as many whole rows as fit.
     panel.m_detailAreaView->setMinimumHeight(1);
+    keepRowsWhole(panel.m_stateTable);
     column->addWidget(panel.m_saleView);
     column->addWidget(panel.m_buyView);
     column->addWidget(panel.m_detailAreaView);

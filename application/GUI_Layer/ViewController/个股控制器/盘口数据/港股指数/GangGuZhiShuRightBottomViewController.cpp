@@ -45,7 +45,7 @@ QList<quint32> GangGuZhiShuRightBottomViewController::mergeDataTypes() const
 
 void GangGuZhiShuRightBottomViewController::computePushedFields(QuoteRecord& row) const
 {
-    HuShenBaseTableViewController::applyChangeRule(row);
+    HuShenBaseTableViewController::followChangeRule(row);
 }
 
 QList<QuoteRecord> GangGuZhiShuRightBottomViewController::calculateItemsWithRequestData(const QList<QuoteRecord>& records) const

@@ -59,6 +59,7 @@ QWidget* MeiGuRightTopViewController::layout(RightTopViewController& controller)
     panel.m_functionAreaView = panel.makeButtonBar(nullptr, false);
     panel.m_buyAndSoleView = makeCaptionGrid(nullptr, BookRows, panel.m_fields);
     panel.m_detailsView = makeCaptionGrid(nullptr, DetailRows, panel.m_fields);
+    letRowsGiveWay(panel.m_detailsView);
     return stackedView(Width, {panel.m_biaoTouView, panel.m_functionAreaView, panel.m_buyAndSoleView,
                                panel.m_detailsView});
 }

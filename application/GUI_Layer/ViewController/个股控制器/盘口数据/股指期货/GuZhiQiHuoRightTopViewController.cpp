@@ -72,7 +72,9 @@ QWidget* GuZhiQiHuoRightTopViewController::layout(RightTopViewController& contro
     for (int row = 0; row < Model::StateRows; ++row)
         stateRows.append({{panel.m_data->cell(row, Model::FirstLabel).text, row * 100 + Model::FirstValue},
                           {panel.m_data->cell(row, Model::SecondLabel).text, row * 100 + Model::SecondValue}});
-    panel.m_detailAreaView = makeCaptionGrid(nullptr, stateRows, panel.m_state);
+    // Rows of 19 let all eleven show in the expanded slot; a collapsed one shows as many as fit.
+    panel.m_detailAreaView = makeCaptionGrid(nullptr, stateRows, panel.m_state, StateRowHeight);
+    letRowsGiveWay(panel.m_detailAreaView);
     panel.m_functionAreaView = panel.makeButtonBar(nullptr, false);
     return stackedView(Width, {panel.m_biaoTouView, panel.m_weiBiView, panel.m_buySaleView, panel.m_detailAreaView,
                                panel.m_functionAreaView});

@@ -40,6 +40,7 @@ public:
     QLabel* buyPrice() const { return m_book.value(BuyPriceKey); }
     QLabel* buyMount() const { return m_book.value(BuyMountKey); }
     QVBaseView* stateTable() const { return m_detailAreaView; }
+    QVBaseView* functionAreaView() const { return m_functionAreaView; }
     QWidget* statisticsTable() const override;
     // A left click on the statistics area, its labels included, runs the action.
     void setStatisticsClickAction(std::function<void()> action) override;
@@ -47,6 +48,7 @@ public:
     QLabel* stateCell(int row, int column) const { return m_state.value(row * 100 + column); }
 
     static constexpr int Width = 260;
+    static constexpr int StateRowHeight = 19;
     static QWidget* layout(RightTopViewController& panel);
 
 protected:

@@ -190,7 +190,7 @@ QuoteRecord HangYeGeGuTableController::updateData(const QuoteRecord& row, const 
 
 void HangYeGeGuTableController::computePushedFields(QuoteRecord& row) const
 {
-    HuShenBaseTableViewController::applyChangeRule(row);
+    HuShenBaseTableViewController::followChangeRule(row);
 }
 
 QString HangYeGeGuTableController::cellText(const QuoteRecord& record, int column, qint64 row) const

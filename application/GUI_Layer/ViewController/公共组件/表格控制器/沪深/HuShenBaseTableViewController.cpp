@@ -68,18 +68,22 @@ void HuShenBaseTableViewController::applyMarketValueRule(QuoteRecord& row, const
 QList<QuoteRecord> HuShenBaseTableViewController::calculateItemsWithRequestData(const QList<QuoteRecord>& records) const
 {
     QList<QuoteRecord> rows = records;
-    for (QuoteRecord& row : rows) {
-        if (!applyChangeRule(row)) {
-            row.erase(quint32(ChangeId));
-            row.erase(quint32(ChangePercentId));
-        }
-    }
+    for (QuoteRecord& row : rows)
+        followChangeRule(row);
     return rows;
+}
+
+void HuShenBaseTableViewController::followChangeRule(QuoteRecord& row)
+{
+    if (applyChangeRule(row))
+        return;
+    row.erase(quint32(ChangeId));
+    row.erase(quint32(ChangePercentId));
 }
 
 void HuShenBaseTableViewController::computePushedFields(QuoteRecord& row) const
 {
-    applyChangeRule(row);
+    followChangeRule(row);
 }
 
 void HuShenBaseTableViewController::actionForTalbeViewSeclectionDidChange(qint64 row)

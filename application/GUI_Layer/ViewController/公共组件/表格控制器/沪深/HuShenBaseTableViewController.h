@@ -42,6 +42,9 @@ public:
     // Change (264648) = latest − previous close and change percentage (199112) = change /
     // previous close × 100, when both prices are present and neither is 0 or no value.
     static bool applyChangeRule(QuoteRecord& row);
+    // The change rule, or neither field when it cannot be computed: a pushed price never
+    // stands beside the change of an older one.
+    static void followChangeRule(QuoteRecord& row);
     // Market value (3541450) = the pushed latest price × the row's total shares (402), when both
     // are numbers other than no value; otherwise the row keeps its market value.
     static void applyMarketValueRule(QuoteRecord& row, const QuoteRecord& pushed);

@@ -104,7 +104,7 @@ QList<quint32> QuanBuHangYeTableContoller::mergeDataTypes() const
 
 void QuanBuHangYeTableContoller::computePushedFields(QuoteRecord& row) const
 {
-    HuShenBaseTableViewController::applyChangeRule(row);
+    HuShenBaseTableViewController::followChangeRule(row);
 }
 
 bool QuanBuHangYeTableContoller::acceptsSortKey(qint64 sortID) const

@@ -184,7 +184,7 @@ QuoteRecord MeiGuBaseTableViewController::updateData(const QuoteRecord& row, con
 void MeiGuBaseTableViewController::computePushedFields(QuoteRecord& row) const
 {
     applyAmplitudeRule(row);
-    applyChangeRule(row);
+    followChangeRule(row);
 }
 
 bool MeiGuBaseTableViewController::applyAmplitudeRule(QuoteRecord& row)

@@ -17,8 +17,8 @@ class QVTableRequestModule;
 // the change; cells have three-decimal prices and fixed colours for the first bid and ask
 // volumes and the 52-week high and low.
 //
-// A follow-up record lacking its item leaves the row as it was; a computed field that cannot
-// be computed on a push keeps its old value.
+// A follow-up record lacking its item leaves the row as it was; the amplitude that cannot be
+// computed on a push keeps its old value, a change shows no value.
 //
 // Contract: GUI thread only. Replies hold the list weakly; the financial modules live and die
 // with the list and take its data service and push pool.

@@ -101,7 +101,7 @@ QList<quint32> BanKuaiGeGuBaseTableViewController::mergeDataTypes() const
 
 void BanKuaiGeGuBaseTableViewController::computePushedFields(QuoteRecord& row) const
 {
-    HuShenBaseTableViewController::applyChangeRule(row);
+    HuShenBaseTableViewController::followChangeRule(row);
 }
 
 QString BanKuaiGeGuBaseTableViewController::cellText(const QuoteRecord& record, int column, qint64 row) const
