@@ -35,10 +35,11 @@ QString newsBody(const QString& base, const QString& section)
     return QStringLiteral("<ul>%1</ul>").arg(items);
 }
 
-// Pages whose text is the last part of their path, for the links of the other pages.
+// Pages whose text is the last part of their path, at any depth below the folder, for the
+// links of the other pages and the news tree of the fake quote server.
 void articles(FakeHttpServer& http, const QString& folder, const QString& name)
 {
-    http.routeUnder(folder, [name](const FakeHttpRequest& request) {
+    http.routeBeneath(folder, [name](const FakeHttpRequest& request) {
         const QString part = QUrl::fromPercentEncoding(request.path.section(QLatin1Char('/'), -1).toUtf8());
         return html(name, QStringLiteral("<p>%1</p>").arg(part.toHtmlEscaped()));
     });
