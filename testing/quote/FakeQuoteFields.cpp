@@ -8,6 +8,8 @@
 namespace {
 constexpr quint32 BidPrices[] = {24, 26, 28, 150, 154};
 constexpr quint32 AskPrices[] = {30, 32, 34, 152, 156};
+constexpr quint32 ListBidPrice = 4065737;
+constexpr quint32 ListAskPrice = 4131273;
 
 // Today's amounts by order size, in yuan, as shares of the day's amount: inflows and outflows
 // of the large (two parts), medium and small orders.
@@ -101,6 +103,12 @@ void FakeQuoteFields::addBook(Row& row) const
         }
     }
     row.insert(395720, (row.value(25).toDouble() - row.value(31).toDouble()) * 100);
+    // The lists' bid and ask columns show the best prices.
+    for (const auto& [list, best] : {std::pair{ListBidPrice, BidPrices[0]}, std::pair{ListAskPrice, AskPrices[0]}}) {
+        row.remove(list);
+        if (row.contains(best))
+            row.insert(list, row.value(best));
+    }
 }
 
 void FakeQuoteFields::addStatistics(Row& row) const

@@ -190,6 +190,8 @@ TEST_P(FakeMarketInvariants, TheBookBracketsTheLastPrice)
         const FakeQuoteServer::Row quote = simulated.quote(key());
         // An index has no book.
         ASSERT_EQ(quote.contains(24) || quote.contains(30), !index);
+        EXPECT_EQ(quote.value(4065737), quote.value(24));
+        EXPECT_EQ(quote.value(4131273), quote.value(30));
         if (quote.contains(24)) {
             EXPECT_LE(number(quote, 24), number(quote, 10));
         }
