@@ -68,17 +68,6 @@ QList<FakeBarGrouping::Bar> FakeBarGrouping::grouped(const QList<Bar>& dayBars, 
     return bars;
 }
 
-int FakeBarGrouping::daysOfBar(int cycle)
-{
-    switch (cycle) {
-    case 11: return 5;
-    case 12: return 23;
-    case 13: return 66;
-    case 14: return 262;
-    default: return 1;
-    }
-}
-
 QList<FakeBarGrouping::Bar> FakeBarGrouping::minuteBars(const FakeTradingDay& day,
                                                         const QList<FakeTradingDay::Minute>& minutes, int span,
                                                         double turnoverBase)

@@ -19,6 +19,4 @@ public:
     static QList<Bar> grouped(const QList<Bar>& dayBars, int cycle);
     static QList<Bar> minuteBars(const FakeTradingDay& day, const QList<FakeTradingDay::Minute>& minutes, int span,
                                  double turnoverBase);
-    // The days a bar of the cycle takes at most.
-    static int daysOfBar(int cycle);
 };

@@ -32,8 +32,6 @@ public:
     // now gives the seconds since 1970 (default: the wall clock).
     explicit FakeMarket(quint64 seed, std::function<qint64()> now = {});
 
-    quint64 seed() const { return m_seed; }
-    qint64 now() const { return m_now(); }
     // The close the instrument had on the anchor day and its usual volume of a day; without
     // them a key gets a close and volume of its own.
     void add(const QString& stockKey, double anchorClose, double dayVolume);

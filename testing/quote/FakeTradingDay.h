@@ -45,7 +45,6 @@ public:
     double previousClose() const { return m_previousClose; }
     double close() const { return m_minutes.last().price; }
     qint64 opening() const { return m_minutes.first().time; }
-    qint64 closing() const { return m_minutes.last().time; }
     // The minutes that traded up to the instant, the last one as far as it went; all of them
     // from the close on, none before the open.
     QList<Minute> minutesAt(qint64 secondsSince1970) const;
