@@ -127,6 +127,11 @@ void FakeHttpServer::routeUnder(const QString& folder, Handler handler)
     m_folders.insert(folder, std::move(handler));
 }
 
+void FakeHttpServer::routeBeneath(const QString& folder, Handler handler)
+{
+    m_trees.insert(folder, std::move(handler));
+}
+
 void FakeHttpServer::setMode(Mode mode)
 {
     m_mode = mode;
@@ -178,6 +183,10 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpRequest& request)
                slash > 0 && slash + 1 < request.path.size()) {
         if (const auto folder = m_folders.constFind(request.path.left(slash)); folder != m_folders.constEnd())
             handler = &folder.value();
+    }
+    for (auto tree = m_trees.constBegin(); !handler && tree != m_trees.constEnd(); ++tree) {
+        if (request.path.startsWith(tree.key() + QLatin1Char('/')) && !request.path.endsWith(QLatin1Char('/')))
+            handler = &tree.value();
     }
     reply(socket, handler ? (*handler)(request) : FakeHttpResponse{404, "not found", "text/plain"});
 }

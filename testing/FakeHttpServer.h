@@ -44,6 +44,8 @@ public:
     void route(const QString& path, Handler handler);
     // Every path one level below the folder ("/f10" takes "/f10/600000"), unless routed exactly.
     void routeUnder(const QString& folder, Handler handler);
+    // Every file at any depth below the folder, unless routed otherwise.
+    void routeBeneath(const QString& folder, Handler handler);
 
     // Refuse closes the listening socket; Answer or Stall opens it again on the same port.
     void setMode(Mode mode);
@@ -62,5 +64,6 @@ private:
     Mode m_mode = Mode::Answer;
     QHash<QString, Handler> m_routes;
     QHash<QString, Handler> m_folders;
+    QHash<QString, Handler> m_trees;
     QList<FakeHttpRequest> m_requests;
 };

@@ -5,7 +5,14 @@
 #include "Platform/Gb18030Codec.h"
 #include "Public/ExSafeBase64.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QUrlQuery>
+
+namespace {
+// A stock key is a handful of letters and digits; the file holds a list of some hundreds.
+constexpr qint64 MaximumStorageSize = 1024 * 1024;
+}
 
 FakeSelfStockServer::FakeSelfStockServer(FakeHttpServer& http, const QString& table)
     : m_table(table)
@@ -30,6 +37,7 @@ FakeSelfStockServer::FakeSelfStockServer(FakeHttpServer& http, const QString& ta
             return FakeHttpResponse{500, {}};
         if (decoded.kind == QLatin1String("put")) {
             m_serverList = decoded.list;
+            store();
             return FakeHttpResponse{200, "ok"};
         }
         return FakeHttpResponse{200, encodeReply(m_serverList)};
@@ -61,4 +69,29 @@ QByteArray FakeSelfStockServer::encodeReply(const QStringList& list) const
         text += key + QLatin1Char('|');
     text += QStringLiteral("&num=%1").arg(list.size());
     return ExSafeBase64(m_table).stringByEXSafeEncodeingData(Gb18030Codec::encode(text), true).toLatin1();
+}
+
+bool FakeSelfStockServer::setStorage(const QString& path)
+{
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumStorageSize)
+            return false;
+        m_serverList = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    m_storage = path;
+    return true;
+}
+
+// Whole or not at all: a list cut short by a crash would lose the user's stocks.
+void FakeSelfStockServer::store() const
+{
+    if (m_storage.isEmpty())
+        return;
+    QSaveFile file(m_storage);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (const QString& key : m_serverList)
+        file.write(key.toUtf8() + '\n');
+    file.commit();
 }

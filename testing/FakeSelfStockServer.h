@@ -23,13 +23,18 @@ struct FakeSelfStockRequest
 // The self-stock service on a FakeHttpServer ("/my_stock.php"): decodes "param=" with
 // the test's 64-character table, answers "do=get" with its server list in the reply form
 // ("SelfStock=A|B|&num=2", GB18030, encoded with the table) and takes "do=put" as the new
-// server list. Fails with HTTP 500 on demand per kind. onRequest runs before each answer.
+// server list. Fails with HTTP 500 on demand per kind. onRequest runs before each answer. With
+// a storage file the server list starts as the file holds it and every put is written to it
+// (one stock key a line), so the list outlives the server.
 class FakeSelfStockServer
 {
 public:
     FakeSelfStockServer(FakeHttpServer& http, const QString& table);
 
     void setServerList(const QStringList& list) { m_serverList = list; }
+    // Reads the list from the file when it exists and keeps each put in it; false (and the list
+    // untouched) when the file cannot be read.
+    bool setStorage(const QString& path);
     QStringList serverList() const { return m_serverList; }
     void setFailing(const QString& kind, bool failing);
     void setOnRequest(std::function<void(const FakeSelfStockRequest&)> hook) { m_onRequest = std::move(hook); }
@@ -42,7 +47,10 @@ public:
     QByteArray encodeReply(const QStringList& list) const;
 
 private:
+    void store() const;
+
     QString m_table;
+    QString m_storage;
     QStringList m_serverList;
     QSet<QString> m_failing;
     std::function<void(const FakeSelfStockRequest&)> m_onRequest;

@@ -21,29 +21,40 @@ void page(FakeHttpServer& http, const QString& path, const QString& title, const
     http.route(path, [response](const FakeHttpRequest&) { return response; });
 }
 
-// A news page: its headlines open in the system browser through the bridge.
-QString newsBody(const QString& section)
+// A news page: its headlines open the server's own articles in the system browser through
+// the bridge.
+QString newsBody(const QString& base, const QString& section)
 {
     QString items;
     for (int i = 1; i <= 3; ++i)
         items += QStringLiteral("<li><a href=\"#\" onclick=\"window.LmoMacJSModel.jumpToLink("
-                                "'https://news.qovan.example/%1/%2.html');return false;\">%3 %2</a></li>")
-                     .arg(section)
+                                "'%1%2/%3/%4.html');return false;\">%5 %4</a></li>")
+                     .arg(base, QString::fromLatin1(FakeWebPagesServer::NewsFolder), section)
                      .arg(i)
                      .arg(QStringLiteral("要闻"));
     return QStringLiteral("<ul>%1</ul>").arg(items);
 }
 
+// Pages whose text is the last part of their path, at any depth below the folder, for the
+// links of the other pages and the news tree of the fake quote server.
+void articles(FakeHttpServer& http, const QString& folder, const QString& name)
+{
+    http.routeBeneath(folder, [name](const FakeHttpRequest& request) {
+        const QString part = QUrl::fromPercentEncoding(request.path.section(QLatin1Char('/'), -1).toUtf8());
+        return html(name, QStringLiteral("<p>%1</p>").arg(part.toHtmlEscaped()));
+    });
+}
+
 // A stock's page under the folder: the code from the path, and a link that asks for a new window.
 void stockPages(FakeHttpServer& http, const QString& folder, const QString& name)
 {
-    http.routeUnder(folder, [name](const FakeHttpRequest& request) {
+    http.routeUnder(folder, [&http, name](const FakeHttpRequest& request) {
         const QString code =
             QUrl::fromPercentEncoding(request.path.section(QLatin1Char('/'), -1).toUtf8()).toHtmlEscaped();
         return html(QStringLiteral("%1 %2").arg(name, code),
-                    QStringLiteral("<p>%1 %2</p><a id=\"more\" target=\"_blank\" href=\"https://www.qovan.example%3\">"
+                    QStringLiteral("<p>%1 %2</p><a id=\"more\" target=\"_blank\" href=\"%3%4\">"
                                    "在浏览器中打开</a>")
-                        .arg(name, code, request.path.toHtmlEscaped()));
+                        .arg(name, code, http.baseAddress(), request.path.toHtmlEscaped()));
     });
 }
 
@@ -54,8 +65,13 @@ FakeWebPagesServer::FakeWebPagesServer(FakeHttpServer& http)
     page(http, QStringLiteral("/stockpick"), QStringLiteral("选股"), QStringLiteral("<p>条件选股</p>"));
     const QStringList news{QStringLiteral("index"), QStringLiteral("finance"), QStringLiteral("news"),
                            QStringLiteral("24hourscroll"), QStringLiteral("market")};
-    for (const QString& name : news)
-        page(http, QStringLiteral("/clientinfo/%1.html").arg(name), QStringLiteral("资讯 %1").arg(name), newsBody(name));
+    for (const QString& name : news) {
+        // The port is known once the server listens.
+        http.route(QStringLiteral("/clientinfo/%1.html").arg(name), [&http, name](const FakeHttpRequest&) {
+            return html(QStringLiteral("资讯 %1").arg(name), newsBody(http.baseAddress(), name));
+        });
+    }
+    articles(http, QString::fromLatin1(NewsFolder), QStringLiteral("资讯"));
     page(http, QStringLiteral("/circle/15192"), QStringLiteral("圈子"),
          QStringLiteral("<p>发帖</p><input type=\"file\" multiple>"));
     for (const QString& app : {QStringLiteral("calendar"), QStringLiteral("ipo"), QStringLiteral("live")})

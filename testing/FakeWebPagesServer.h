@@ -9,8 +9,10 @@ class FakeHttpServer;
 // ("/circle/15192"), three applications ("/apps/<name>"), the stock forum (ForumPath, whatever
 // the code) and a stock's company profile and diagnosis (CompanyProfileFolder and DiagnosisFolder
 // followed by "/" and the code; the title names the page and the code, and a link with
-// target=_blank, id "more", asks for a new window). The news pages call the script
-// bridge from their links. Test pages beside them:
+// target=_blank, id "more", asks for a new window, of the same page). The news pages call the
+// script bridge from their links, which go to articles of this server under NewsFolder (where
+// the news tree of the fake quote server points too). Every link is to this server. Test pages
+// beside them:
 // - BridgePath: its title tells whether the bridge exists ("bridge:object" or
 //   "bridge:undefined"); go(address) calls LmoMacJSModel.jumpToLink(address).
 // - NewWindowPath: openWindow(address) calls window.open(address); a link with target=_blank
@@ -25,6 +27,7 @@ public:
     static constexpr const char* ForumPath = "/group/theory/stock/";
     static constexpr const char* CompanyProfileFolder = "/f10";
     static constexpr const char* DiagnosisFolder = "/diagnosis";
+    static constexpr const char* NewsFolder = "/news";
     static constexpr const char* BridgePath = "/test/bridge.html";
     static constexpr const char* NewWindowPath = "/test/new-window.html";
     static constexpr const char* FramesPath = "/test/frames.html";

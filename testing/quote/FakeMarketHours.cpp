@@ -28,18 +28,21 @@ bool isUnitedStates(const QString& market)
 
 } // namespace
 
-FakeMarketHours::FakeMarketHours(QList<Period> periods, QByteArray timeZone)
+FakeMarketHours::FakeMarketHours(QList<Period> periods, QTimeZone timeZone)
     : m_periods(std::move(periods)), m_timeZone(std::move(timeZone))
 {
 }
 
 FakeMarketHours FakeMarketHours::of(const QString& market)
 {
+    // Looking a zone up by name is slow; the hours of every day share these.
+    static const QTimeZone shanghai("Asia/Shanghai");
+    static const QTimeZone newYork("America/New_York");
     if (isHongKong(market))
-        return {{{at(9, 30), at(12, 0)}, {at(13, 0), at(16, 0)}}, "Asia/Shanghai"};
+        return {{{at(9, 30), at(12, 0)}, {at(13, 0), at(16, 0)}}, shanghai};
     if (isUnitedStates(market))
-        return {{{at(9, 30), at(16, 0)}}, "America/New_York"};
-    return {{{at(9, 30), at(11, 30)}, {at(13, 0), at(15, 0)}}, "Asia/Shanghai"};
+        return {{{at(9, 30), at(16, 0)}}, newYork};
+    return {{{at(9, 30), at(11, 30)}, {at(13, 0), at(15, 0)}}, shanghai};
 }
 
 int FakeMarketHours::longestSlotCount()
@@ -80,5 +83,17 @@ QList<qint32> FakeMarketHours::axis(const QDate& day) const
 qint64 FakeMarketHours::secondsOfSlot(const QDate& day, int slot) const
 {
     const int minute = minuteOfDay(slot);
-    return QDateTime(day, QTime(minute / 60, minute % 60), QTimeZone(m_timeZone)).toSecsSinceEpoch();
+    return QDateTime(day, QTime(minute / 60, minute % 60), m_timeZone).toSecsSinceEpoch();
+}
+
+bool FakeMarketHours::opensPeriod(int slot) const
+{
+    for (const Period& period : m_periods) {
+        if (slot == 0)
+            return true;
+        slot -= period.end - period.start + 1;
+        if (slot < 0)
+            return false;
+    }
+    return false;
 }

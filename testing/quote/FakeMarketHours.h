@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 
 // The trading periods of a market's day as the fake quote server tells intraday charts about
 // them: Hong Kong 09:30-12:00 and 13:00-16:00, the United States 09:30-16:00 of New York,
@@ -30,10 +31,14 @@ public:
     QList<qint32> axis(const QDate& day) const;
     // Seconds since 1970 of a slot of the day, read in the market's own time zone.
     qint64 secondsOfSlot(const QDate& day, int slot) const;
+    // Whether the slot opens one of the periods.
+    bool opensPeriod(int slot) const;
+    const QTimeZone& timeZone() const { return m_timeZone; }
+    const QList<Period>& periods() const { return m_periods; }
 
 private:
-    FakeMarketHours(QList<Period> periods, QByteArray timeZone);
+    FakeMarketHours(QList<Period> periods, QTimeZone timeZone);
 
     QList<Period> m_periods;
-    QByteArray m_timeZone;
+    QTimeZone m_timeZone;
 };

@@ -411,7 +411,26 @@ void FakeQuoteServer::setRows(const QList<Row>& rows)
         if (!m_rows.contains(key))
             m_rowKeys.append(key);
         m_rows.insert(key, row);
+        addToMarket(row);
     }
+}
+
+void FakeQuoteServer::simulate(quint64 seed)
+{
+    m_market = std::make_unique<FakeMarket>(seed, m_now);
+    for (const Row& row : std::as_const(m_rows))
+        addToMarket(row);
+}
+
+void FakeQuoteServer::addToMarket(const Row& row)
+{
+    if (m_market)
+        m_market->add(row.value(StockKeyField).toString(), row.value(66, row.value(6)).toDouble(), row.value(13).toDouble());
+}
+
+FakeQuoteServer::Row FakeQuoteServer::shown(const Row& row) const
+{
+    return m_market ? m_market->quote(row) : row;
 }
 
 void FakeQuoteServer::setListMembers(const QString& listKey, const QStringList& stockKeys)
@@ -536,7 +555,7 @@ QByteArray FakeQuoteServer::recordTableReply(const FakeQuoteRequest& request) co
     for (const QString& code : request.list(QStringLiteral("codelist"))) {
         const auto row = m_rows.constFind(market + code);
         if (row != m_rows.cend())
-            rows.append(*row);
+            rows.append(shown(*row));
     }
     return ReplyBuilder()
         .setInstanceId(quint32(request.instance()))
@@ -558,8 +577,10 @@ QByteArray FakeQuoteServer::followUpReply(const FakeQuoteRequest& request) const
         fields.prepend(StockKeyField);
     const QString market = request.value(QStringLiteral("market"));
     QList<Row> rows;
-    for (const QString& code : request.list(QStringLiteral("codelist")))
-        rows.append(m_rows.value(market + code, Row{{StockKeyField, market + code}}));
+    for (const QString& code : request.list(QStringLiteral("codelist"))) {
+        const auto row = m_rows.constFind(market + code);
+        rows.append(row != m_rows.cend() ? shown(*row) : Row{{StockKeyField, market + code}});
+    }
     return ReplyBuilder()
         .setInstanceId(quint32(request.instance()))
         .setDataFormat(ReplyBuilder::RecordTable)
@@ -605,14 +626,15 @@ void FakeQuoteServer::pushQuotes()
         const auto row = m_rows.find(subscription.key());
         if (row == m_rows.end())
             continue;
-        if (isContract(subscription.key()))
+        // A simulated row moves with the market's clock; a fixture row one trade a push.
+        if (!m_market && isContract(subscription.key()))
             tradeContractTickUp(*row);
-        else
+        else if (!m_market)
             tradeCentUp(*row);
         QList<quint32> fields = subscription.value();
         if (!fields.contains(StockKeyField))
             fields.prepend(StockKeyField);
-        push({*row}, fields, PushPacketType);
+        push({shown(*row)}, fields, PushPacketType);
     }
 }
 
@@ -652,7 +674,7 @@ QHash<QString, int> FakeQuoteServer::quoteSubscribeCountsOf(int connection) cons
 std::optional<FakeQuoteServer::Row> FakeQuoteServer::row(const QString& stockKey) const
 {
     const auto found = m_rows.constFind(stockKey);
-    return found != m_rows.cend() ? std::optional<Row>(*found) : std::nullopt;
+    return found != m_rows.cend() ? std::optional<Row>(shown(*found)) : std::nullopt;
 }
 
 // Keys whose code part (after the four market letters) is an asked code.
@@ -689,7 +711,7 @@ QByteArray FakeQuoteServer::listPageReply(const FakeQuoteRequest& request) const
     QList<Row> rows;
     for (const QString& key : m_rowKeys) {
         if (holds(key))
-            rows.append(m_rows.value(key));
+            rows.append(shown(m_rows.value(key)));
     }
     // A sort by stock key orders the codes, whatever their markets; rows without the sort field
     // go last either way.
@@ -745,7 +767,13 @@ QByteArray FakeQuoteServer::intradayReply(const FakeQuoteRequest& request) const
     const QString key = request.value(QStringLiteral("market")) + request.value(QStringLiteral("code"));
     const double previousClose = previousCloseOf(key);
     QByteArray table;
-    if (request.value(QStringLiteral("datetime")) == QLatin1String("0"))
+    if (m_market && request.value(QStringLiteral("datetime")) == QLatin1String("0"))
+        table = m_market->preSettlementTable(key);
+    else if (m_market && !request.value(QStringLiteral("date")).isNull())
+        table = m_market->pastDayTable(key, request.value(QStringLiteral("date")));
+    else if (m_market)
+        table = m_market->todayTable(key);
+    else if (request.value(QStringLiteral("datetime")) == QLatin1String("0"))
         table = m_intradayDay.preSettlementTable(previousClose);
     else if (!request.value(QStringLiteral("date")).isNull())
         table = m_intradayDay.pastDayTable(key, previousClose, request.value(QStringLiteral("date")));
@@ -777,6 +805,10 @@ void FakeQuoteServer::pushCapitalFlow()
         const auto row = m_rows.find(key);
         if (row == m_rows.end())
             continue;
+        if (m_market) {
+            push({shown(*row)}, fields, CapitalFlowPushPacketType);
+            continue;
+        }
         // Money keeps coming in: every amount grows by a hundredth, at least 10000 yuan.
         for (const auto& [field, share] : CapitalFlowShares) {
             const double yuan = row->value(field).toDouble();
@@ -793,7 +825,7 @@ void FakeQuoteServer::pushIntradayMinute()
                  .setInstanceId(0)
                  .setPacketType(IntradayPushPacketType)
                  .setDataFormat(ReplyBuilder::RecordTable)
-                 .setBody(m_intradayDay.nextPush(key, previousCloseOf(key)))
+                 .setBody(m_market ? m_market->minutePush(key) : m_intradayDay.nextPush(key, previousCloseOf(key)))
                  .payload());
     }
     m_intradayDay.advance();
@@ -806,7 +838,11 @@ QByteArray FakeQuoteServer::kLineReply(const FakeQuoteRequest& request)
     const int count = -request.value(QStringLiteral("start")).toInt();
     const QString end = request.value(QStringLiteral("end"));
     QList<FakeKLineSeries::Bar> bars;
-    if (end == QLatin1String("0"))
+    if (m_market && end == QLatin1String("0"))
+        bars = m_market->newestBars(key, cycle, count);
+    else if (m_market)
+        bars = m_market->barsEndingAt(key, cycle, count, end.toLongLong());
+    else if (end == QLatin1String("0"))
         bars = count == 1 ? QList<FakeKLineSeries::Bar>{m_kLineSeries.refreshed(key, cycle)}
                           : m_kLineSeries.newest(key, cycle, count);
     else
@@ -824,7 +860,10 @@ void FakeQuoteServer::pushKLineBar(const QString& stockKey)
              .setInstanceId(0)
              .setPacketType(KLinePushPacketType)
              .setDataFormat(ReplyBuilder::RecordTable)
-             .setBody(RecordTableBuilder::bars({m_kLineSeries.bars(stockKey, 5).last()}, stockKey.toUtf8()).build())
+             .setBody(RecordTableBuilder::bars(m_market ? m_market->newestBars(stockKey, 5, 1)
+                                                        : QList<FakeKLineSeries::Bar>{m_kLineSeries.bars(stockKey, 5).last()},
+                                               stockKey.toUtf8())
+                          .build())
              .payload());
 }
 
@@ -835,7 +874,9 @@ QByteArray FakeQuoteServer::tickHistoryReply(const FakeQuoteRequest& request)
     const int count = -request.value(QStringLiteral("start")).toInt();
     RecordTableBuilder table;
     table.extension(StockKeyField, RecordTableBuilder::Text, key.toUtf8(), RecordTableBuilder::Utf8);
-    addRecords(table, m_tickSeries.newest(key, previousCloseOf(key), count), askedFields(request));
+    addRecords(table,
+               m_market ? m_market->newestTrades(key, count) : m_tickSeries.newest(key, previousCloseOf(key), count),
+               askedFields(request));
     return ReplyBuilder()
         .setInstanceId(quint32(request.instance()))
         .setDataFormat(ReplyBuilder::RecordTable)
@@ -854,6 +895,10 @@ void FakeQuoteServer::pushTick(const QString& stockKey)
     QList<quint32> fields = {StockKeyField, 1, 10, 12, 13, 18, 49};
     if (isContract(stockKey))
         fields.append(71);
+    if (m_market) {
+        pushMarketTrades(stockKey, fields);
+        return;
+    }
     push({m_tickSeries.next(stockKey, previousCloseOf(stockKey))}, fields, TickPushPacketType);
 }
 
@@ -1087,4 +1132,18 @@ void FakeQuoteServer::fail(Connection& connection, const QString& error)
     m_protocolErrors.append(error);
     connection.buffer.clear();
     connection.socket->abort();
+}
+
+// The trades since the last push of the key (the newest alone at first); none between sessions.
+void FakeQuoteServer::pushMarketTrades(const QString& stockKey, const QList<quint32>& fields)
+{
+    const auto pushed = m_lastPushedTrade.constFind(stockKey);
+    QList<Row> trades = pushed != m_lastPushedTrade.cend() ? m_market->tradesAfter(stockKey, *pushed)
+                                                           : m_market->newestTrades(stockKey, 1);
+    if (trades.isEmpty())
+        return;
+    m_lastPushedTrade.insert(stockKey, trades.last().value(1).toLongLong());
+    for (Row& trade : trades)
+        trade.insert(StockKeyField, stockKey);
+    push(trades, fields, TickPushPacketType);
 }

@@ -3,6 +3,7 @@
 #include "quote/FakeCodeTable.h"
 #include "quote/FakeIntradayDay.h"
 #include "quote/FakeKLineSeries.h"
+#include "quote/FakeMarket.h"
 #include "quote/FakeTickSeries.h"
 #include "quote/FakeQuoteRequest.h"
 
@@ -65,6 +66,10 @@ class QTimer;
 // and the login replies wait until the test sends them, whole or cut short. Capabilities add their
 // scripts with setHandler; none writes a second server. Runs on the event loop of the thread that
 // made it.
+//
+// Those are the fixtures tests count on. simulate() turns the server into a small market
+// instead: every row, list, push, intraday curve, candlestick and trade then reads one
+// FakeMarket drawn from the seed, so any two views of a stock agree.
 class FakeQuoteServer
 {
 public:
@@ -118,6 +123,13 @@ public:
     // A loopback port on which nothing listens, so that connecting to it is refused.
     static quint16 refusingPort();
     void setRows(const QList<Row>& rows);
+    // From now on the rows' prices, volumes and books, the intraday curves, candlesticks and
+    // trades come from a market drawn from the seed on the server's clock; each row's previous
+    // close (a contract's previous settlement) and volume are where its instrument stood on the
+    // market's anchor day.
+    void simulate(quint64 seed);
+    // The market after simulate(); none before.
+    FakeMarket* market() const { return m_market.get(); }
     // The members of one list: an "id=7" page whose "blockid" (as sent, in hexadecimal) or
     // "linkcode" is `listKey` holds only the rows of these stock keys. Without members the A-share
     // blocks (14, 21, 27) hold the rows of their markets (USHA and USZA, USHA, USZA) and any other
@@ -251,6 +263,10 @@ private:
     void pushIntradayMinute();
     void subscribeQuotes(const FakeQuoteRequest& request);
     double previousCloseOf(const QString& stockKey) const;
+    // The row as it stands: the market's quote when simulating.
+    Row shown(const Row& row) const;
+    void addToMarket(const Row& row);
+    void pushMarketTrades(const QString& stockKey, const QList<quint32>& fields);
 
     std::function<qint64()> m_now;
     std::unique_ptr<QTcpServer> m_server;
@@ -278,4 +294,6 @@ private:
     FakeTickSeries m_tickSeries;
     QStringList m_tickSubscriptions;
     std::unique_ptr<QTimer> m_tickPushTimer;
+    std::unique_ptr<FakeMarket> m_market;
+    QHash<QString, qint64> m_lastPushedTrade;  // by stock key, when simulating
 };

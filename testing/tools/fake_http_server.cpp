@@ -1,7 +1,8 @@
 // The fake HTTP services for the run command, on 127.0.0.1: the passport service (account
 // verification and tourist registration), the self-stock service with the endpoints' codec
 // table, the notice service, the Hong Kong news feed and the pages of the web services and
-// applications. Unknown paths answer 404.
+// applications. Unknown paths answer 404. With --data-dir the self-stock list is kept in a file
+// of that folder, so a user's list outlives the run.
 #include "FakeHttpServer.h"
 #include "FakeNewsFeedServer.h"
 #include "FakeNoticeServer.h"
@@ -13,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
@@ -23,6 +25,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
                       QStringLiteral("18601")});
+    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Folder that keeps the self-stock list between runs."),
+                      QStringLiteral("folder")});
     parser.process(application);
 
     bool ok = false;
@@ -34,6 +38,11 @@ int main(int argc, char* argv[])
     FakeNewsFeedServer newsFeed(server);
     FakeWebPagesServer webPages(server);
     QTextStream err(stderr);
+    const QString dataFolder = parser.value(QStringLiteral("data-dir"));
+    if (!dataFolder.isEmpty() && !selfStocks.setStorage(QDir(dataFolder).filePath(QStringLiteral("self-stocks.txt")))) {
+        err << "fake HTTP server: cannot read the self-stock list in " << dataFolder << Qt::endl;
+        return 1;
+    }
     if (!ok || port > 65535 || !server.listen(quint16(port))) {
         err << "fake HTTP server: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
         return 1;

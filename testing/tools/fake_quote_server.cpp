@@ -4,15 +4,15 @@
 // lookups and "id=8" searches from the code table (a few hundred A shares, indices, sectors,
 // funds, Hong Kong and US codes, with index-futures contracts and the indices under them; the
 // contracts are found too), "id=3" intraday curves and "id=32" static code tables, pushes
-// subscribed quotes, minutes and capital flow, and records the rest, on 127.0.0.1. Every few
-// seconds it pushes moved values of the three status-bar indices, so that a running program
-// shows live tickers.
+// subscribed quotes, minutes, trades and capital flow, and records the rest, on 127.0.0.1. Its
+// data come from a simulated market drawn from a seed (--seed), on the machine's date and clock.
+// Every few seconds it pushes the three status-bar indices as they stand, so that a running
+// program shows live tickers while their market trades.
 #include "quote/FakeQuoteServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QTextStream>
 #include <QTimer>
 
@@ -143,6 +143,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
                       QStringLiteral("19601")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the simulated market."), QStringLiteral("seed"),
+                      QStringLiteral("1")});
     parser.process(application);
 
     bool ok = false;
@@ -150,6 +152,7 @@ int main(int argc, char* argv[])
     FakeQuoteServer server;
     server.setCodeTable(searchCodes());
     server.setRows(runRows());
+    server.simulate(parser.value(QStringLiteral("seed")).toULongLong());
     // The major indices (block 54149).
     server.setListMembers(QStringLiteral("D385"), {QStringLiteral("UHKIHSI"), QStringLiteral("UHKIHSCEI"),
                                                    QStringLiteral("UFIIDJI"), QStringLiteral("UFIIIXIC"),
@@ -172,17 +175,12 @@ int main(int argc, char* argv[])
     err << "fake quote server: listening on 127.0.0.1:" << server.port() << Qt::endl;
 
     const QStringList tickerKeys = {QStringLiteral("USHI1A0001"), QStringLiteral("USZI399001"), QStringLiteral("USZI399006")};
-    QList<FakeQuoteServer::Row> indices;
-    for (const FakeQuoteServer::Row& row : FakeQuoteServer::rowsOf(FakeCodeTable::entries())) {
-        if (tickerKeys.contains(row.value(5).toString()))
-            indices.append(row);
-    }
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        for (FakeQuoteServer::Row& row : indices) {
-            const double step = (QRandomGenerator::global()->bounded(2001) - 1000) / 1e6;
-            row[10] = row.value(10).toDouble() * (1 + step);
-            row[19] = row.value(19).toDouble() + QRandomGenerator::global()->bounded(50000000);
+        QList<FakeQuoteServer::Row> indices;
+        for (const QString& key : tickerKeys) {
+            if (const auto row = server.row(key))
+                indices.append(*row);
         }
         server.push(indices, {5, 10, 6, 19});
     });

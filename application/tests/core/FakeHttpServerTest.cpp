@@ -130,3 +130,25 @@ TEST(FakeHttpServer, StallsAndRefusesOnRequest)
     EXPECT_EQ(server.port(), port);
     EXPECT_TRUE(exchange(port, {"GET / HTTP/1.1\r\n\r\n"}).startsWith("HTTP/1.1 404 "));
 }
+
+TEST(FakeHttpServer, AFolderRoutedBeneathTakesFilesAtAnyDepth)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.routeBeneath(QStringLiteral("/news"), [](const FakeHttpRequest& request) {
+        return FakeHttpResponse{200, request.path.toUtf8()};
+    });
+    server.route(QStringLiteral("/news/own"), FakeHttpResponse{200, "own"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"/news/1.html", "/news/1.html"}, {"/news/20241230/abc.html", "/news/20241230/abc.html"},
+        {"/news/own", "own"},             {"/news/", nullptr},
+        {"/news", nullptr},               {"/newsroom/1.html", nullptr},
+    };
+    for (const auto& [path, body] : cases) {
+        const QByteArray answer = exchange(server.port(), {"GET " + QByteArray(path) + " HTTP/1.1\r\n\r\n"});
+        if (body)
+            EXPECT_TRUE(answer.endsWith("\r\n\r\n" + QByteArray(body))) << path;
+        else
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 404")) << path;
+    }
+}

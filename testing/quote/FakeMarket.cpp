@@ -1,0 +1,338 @@
+#include "quote/FakeMarket.h"
+
+#include "quote/FakeBarGrouping.h"
+#include "quote/FakeQuoteFields.h"
+#include "quote/FakeRandom.h"
+#include "quote/IntradayReplyBuilder.h"
+#include "quote/MinutePushBuilder.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr qsizetype DayCacheLimit = 2000;
+constexpr double MoveLimit = 4;  // standard deviations: inside every kind's limits
+
+QDate previousWeekday(QDate date)
+{
+    do
+        date = date.addDays(-1);
+    while (date.dayOfWeek() > 5);
+    return date;
+}
+
+QDate nextWeekday(QDate date)
+{
+    do
+        date = date.addDays(1);
+    while (date.dayOfWeek() > 5);
+    return date;
+}
+
+bool isIndex(const QString& stockKey)
+{
+    return FakeInstrument::of(stockKey).kind() == FakeInstrument::Kind::Index;
+}
+
+// Indices carry a lead value; stocks none.
+std::optional<qint32> leadOf(const QString& stockKey, double price)
+{
+    return isIndex(stockKey) ? std::optional<qint32>(qint32(std::lround(price * 10))) : std::nullopt;
+}
+
+int cycleSpan(int cycle)
+{
+    switch (cycle) {
+    case 15: return 1;
+    case 16: return 5;
+    case 17: return 15;
+    case 18: return 30;
+    default: return 60;
+    }
+}
+}
+
+FakeMarket::FakeMarket(quint64 seed, std::function<qint64()> now)
+    : m_seed(seed), m_now(now ? std::move(now) : [] { return QDateTime::currentSecsSinceEpoch(); })
+{
+}
+
+QDate FakeMarket::anchorDay()
+{
+    return QDate(2026, 12, 1);
+}
+
+void FakeMarket::add(const QString& stockKey, double anchorClose, double dayVolume)
+{
+    if (anchorClose > 0 && dayVolume > 0)
+        m_anchors.insert(stockKey, {anchorClose, dayVolume});
+}
+
+FakeMarket::Anchor FakeMarket::anchorOf(const QString& stockKey) const
+{
+    const auto found = m_anchors.constFind(stockKey);
+    if (found != m_anchors.cend())
+        return *found;
+    return {5.0 + double(FakeRandom::hashOf(stockKey) % 2000) / 100, 1.0e6};
+}
+
+QDate FakeMarket::lastTradingDay(const QString& stockKey) const
+{
+    const FakeMarketHours hours = FakeInstrument::of(stockKey).hours();
+    const qint64 now = m_now();
+    const QDate today = QDateTime::fromSecsSinceEpoch(now, hours.timeZone()).date();
+    if (today.dayOfWeek() <= 5 && now >= hours.secondsOfSlot(today, 0))
+        return today;
+    return previousWeekday(today);
+}
+
+double FakeMarket::closeOf(const QString& stockKey, const QDate& wanted)
+{
+    const FakeInstrument instrument = FakeInstrument::of(stockKey);
+    QHash<qint64, double>& closes = m_closes[stockKey];
+    if (closes.isEmpty())
+        closes.insert(anchorDay().toJulianDay(), instrument.onStep(anchorOf(stockKey).close));
+    const QDate target = wanted.dayOfWeek() <= 5 ? wanted : previousWeekday(wanted);
+    if (const auto known = closes.constFind(target.toJulianDay()); known != closes.cend())
+        return *known;
+    const quint64 key = FakeRandom::hashOf(stockKey);
+    // The move into a day, the same walking forward or back.
+    const auto moveInto = [&](const QDate& day) {
+        const double draw = std::clamp(FakeRandom::of({m_seed, key, quint64(day.toJulianDay()), 1}).normal(), -MoveLimit,
+                                       MoveLimit);
+        return std::exp(instrument.dailyVolatility() * draw);
+    };
+    QDate day = anchorDay();
+    while (day < target) {
+        const QDate next = nextWeekday(day);
+        if (!closes.contains(next.toJulianDay())) {
+            const double before = closes.value(day.toJulianDay());
+            closes.insert(next.toJulianDay(), instrument.priced(before * moveInto(next), before));
+        }
+        day = next;
+    }
+    while (day > target) {
+        const QDate previous = previousWeekday(day);
+        if (!closes.contains(previous.toJulianDay()))
+            closes.insert(previous.toJulianDay(), instrument.onStep(closes.value(day.toJulianDay()) / moveInto(day)));
+        day = previous;
+    }
+    return closes.value(target.toJulianDay());
+}
+
+double FakeMarket::dayVolumeOf(const QString& stockKey, const QDate& date) const
+{
+    const double draw = FakeRandom::of({m_seed, FakeRandom::hashOf(stockKey), quint64(date.toJulianDay()), 2}).normal();
+    return anchorOf(stockKey).volume * std::exp(0.3 * std::clamp(draw, -MoveLimit, MoveLimit));
+}
+
+// The mean volume of the five days before.
+double FakeMarket::usualVolumeOf(const QString& stockKey, const QDate& date)
+{
+    double sum = 0;
+    QDate day = date;
+    for (int back = 0; back < 5; ++back) {
+        day = previousWeekday(day);
+        sum += dayVolumeOf(stockKey, day);
+    }
+    return sum / 5;
+}
+
+const FakeTradingDay& FakeMarket::day(const QString& stockKey, const QDate& date)
+{
+    const QString cacheKey = stockKey + QLatin1Char('/') + QString::number(date.toJulianDay());
+    auto found = m_days.constFind(cacheKey);
+    if (found != m_days.cend())
+        return **found;
+    if (m_days.size() >= DayCacheLimit)
+        m_days.clear();
+    return *m_days.insert(cacheKey, std::make_shared<FakeTradingDay>(madeDay(stockKey, date))).value();
+}
+
+FakeTradingDay FakeMarket::madeDay(const QString& stockKey, const QDate& date)
+{
+    const quint64 stream = FakeRandom::of({m_seed, FakeRandom::hashOf(stockKey), quint64(date.toJulianDay())}).next();
+    return FakeTradingDay(FakeInstrument::of(stockKey), date, closeOf(stockKey, previousWeekday(date)),
+                          closeOf(stockKey, date), dayVolumeOf(stockKey, date), stream);
+}
+
+QList<FakeTradingDay::Minute> FakeMarket::minutesNow(const QString& stockKey)
+{
+    return today(stockKey).minutesAt(m_now());
+}
+
+FakeMarket::Row FakeMarket::quote(const Row& base)
+{
+    const QString stockKey = base.value(5).toString();
+    const FakeTradingDay& shown = today(stockKey);
+    const QList<FakeTradingDay::Minute> minutes = shown.minutesAt(m_now());
+    const QList<FakeTradingDay::Trade> trades = shown.tradesOf(minutes.last().slot, m_now());
+    const double usual = usualVolumeOf(stockKey, shown.date());
+    return FakeQuoteFields(shown, minutes, trades.last(), usual).applied(base);
+}
+
+namespace {
+QByteArray intradayTable(const QString& stockKey, const FakeTradingDay& day,
+                         const QList<FakeTradingDay::Minute>& minutes)
+{
+    const FakeMarketHours& hours = day.instrument().hours();
+    const QDate date = day.date();
+    IntradayReplyBuilder builder;
+    builder.day(date.year(), date.month(), date.day())
+        .axis(hours.axis(date))
+        .stockKey(stockKey.toUtf8())
+        .previousClose(day.previousClose());
+    for (const FakeTradingDay::Minute& minute : minutes) {
+        const int minuteOfDay = hours.minuteOfDay(minute.slot);
+        builder.minute(minuteOfDay / 60, minuteOfDay % 60, minute.price, minute.totalVolume, minute.totalAmount);
+        if (const auto lead = leadOf(stockKey, minute.price))
+            builder.lead(*lead);
+    }
+    return builder.table();
+}
+}
+
+QByteArray FakeMarket::todayTable(const QString& stockKey)
+{
+    return intradayTable(stockKey, today(stockKey), minutesNow(stockKey));
+}
+
+QByteArray FakeMarket::pastDayTable(const QString& stockKey, const QString& date)
+{
+    const QDate asked = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
+    const QDate last = lastTradingDay(stockKey);
+    if (!asked.isValid() || asked.dayOfWeek() > 5 || asked > last || asked < last.addYears(-10))
+        return IntradayReplyBuilder().stockKey(stockKey.toUtf8()).table();
+    const FakeTradingDay& past = day(stockKey, asked);
+    return intradayTable(stockKey, past, asked == last ? past.minutesAt(m_now()) : past.minutes());
+}
+
+QByteArray FakeMarket::preSettlementTable(const QString& stockKey)
+{
+    QList<QDate> days;
+    for (QDate day = lastTradingDay(stockKey); days.size() < 5;) {
+        day = previousWeekday(day);
+        days.prepend(day);
+    }
+    RecordTableBuilder table;
+    table.field(1, RecordTableBuilder::Double, 8).field(66, RecordTableBuilder::Double, 8);
+    for (const QDate& day : days) {
+        table.record({RecordTableBuilder::real(day.toString(QStringLiteral("yyyyMMdd")).toDouble()),
+                      RecordTableBuilder::real(closeOf(stockKey, day))});
+    }
+    return table.build();
+}
+
+QByteArray FakeMarket::minutePush(const QString& stockKey)
+{
+    const FakeTradingDay::Minute minute = minutesNow(stockKey).last();
+    MinutePushBuilder push(double(minute.time));
+    push.price(minute.price).volume(minute.totalVolume).amount(minute.totalAmount).stockKey(stockKey.toUtf8());
+    if (const auto lead = leadOf(stockKey, minute.price))
+        push.lead(*lead);
+    return push.table();
+}
+
+QList<FakeMarket::Bar> FakeMarket::dayBars(const QString& stockKey)
+{
+    const QDate last = lastTradingDay(stockKey);
+    const QString cacheKey = stockKey + QLatin1Char('/') + QString::number(last.toJulianDay());
+    const double turnoverBase = anchorOf(stockKey).volume * 100;
+    auto past = m_pastDayBars.find(cacheKey);
+    if (past == m_pastDayBars.end()) {
+        QList<QDate> days;
+        for (QDate day = last; days.size() < HistoryDays - 1;) {
+            day = previousWeekday(day);
+            days.prepend(day);
+        }
+        closeOf(stockKey, previousWeekday(days.first()));
+        QList<Bar> bars;
+        for (const QDate& date : days) {
+            const FakeTradingDay whole = madeDay(stockKey, date);
+            bars.append(FakeBarGrouping::dayBar(whole, whole.minutes(), turnoverBase));
+        }
+        past = m_pastDayBars.insert(cacheKey, bars);
+    }
+    QList<Bar> bars = *past;
+    bars.append(FakeBarGrouping::dayBar(today(stockKey), minutesNow(stockKey), turnoverBase));
+    return bars;
+}
+
+// Today's minute bars so far after those of the days before, as many as asked.
+QList<FakeMarket::Bar> FakeMarket::minuteBars(const QString& stockKey, int span, int count)
+{
+    const double turnoverBase = anchorOf(stockKey).volume * 100;
+    QList<Bar> bars = FakeBarGrouping::minuteBars(today(stockKey), minutesNow(stockKey), span, turnoverBase);
+    for (QDate date = lastTradingDay(stockKey); bars.size() < count;) {
+        date = previousWeekday(date);
+        const FakeTradingDay whole = madeDay(stockKey, date);
+        bars = FakeBarGrouping::minuteBars(whole, whole.minutes(), span, turnoverBase) + bars;
+    }
+    return bars;
+}
+
+QList<FakeMarket::Bar> FakeMarket::barsOf(const QString& stockKey, int cycle, int count)
+{
+    if (cycle >= 15)
+        return minuteBars(stockKey, cycleSpan(cycle), std::min(count, HistoryDays));
+    return FakeBarGrouping::grouped(dayBars(stockKey), cycle);
+}
+
+QList<FakeMarket::Bar> FakeMarket::newestBars(const QString& stockKey, int cycle, int count)
+{
+    const QList<Bar> bars = barsOf(stockKey, cycle, count);
+    return bars.mid(std::max<qsizetype>(0, bars.size() - std::max(count, 0)));
+}
+
+QList<FakeMarket::Bar> FakeMarket::barsEndingAt(const QString& stockKey, int cycle, int count, qint64 time)
+{
+    // Minute bars of earlier days need the days back to that time.
+    const QList<Bar> bars = barsOf(stockKey, cycle, HistoryDays);
+    const auto end = std::find_if(bars.begin(), bars.end(), [time](const Bar& bar) { return bar.time == time; });
+    if (end == bars.end())
+        return {};
+    const qsizetype last = end - bars.begin();
+    const qsizetype first = std::max<qsizetype>(0, last + 1 - std::max(count, 0));
+    return bars.mid(first, last + 1 - first);
+}
+
+namespace {
+FakeMarket::Row tradeRow(const FakeTradingDay::Trade& trade, double totalVolume, int totalTrades, bool future)
+{
+    // A contract's trade opens or closes a share of its lots.
+    const double interestChange = future ? std::round(trade.volume * (int(trade.time / 3 % 5) - 2) / 2) : 0;
+    return {{1, double(trade.time)},   {10, trade.price}, {12, double(trade.side)}, {13, totalVolume},
+            {18, double(totalTrades)}, {49, trade.volume}, {71, interestChange}};
+}
+}
+
+QList<FakeMarket::Row> FakeMarket::tradesAfter(const QString& stockKey, qint64 secondsSince1970)
+{
+    const FakeTradingDay& shown = today(stockKey);
+    const bool future = shown.instrument().kind() == FakeInstrument::Kind::Future;
+    const QList<FakeTradingDay::Minute> minutes = shown.minutesAt(m_now());
+    QList<Row> rows;
+    for (auto minute = minutes.crbegin(); minute != minutes.crend() && rows.size() < TradeCountLimit; ++minute) {
+        const QList<FakeTradingDay::Trade> trades = shown.tradesOf(minute->slot, m_now());
+        double totalVolume = minute->totalVolume;
+        int totalTrades = minute->totalTrades;
+        QList<Row> ofMinute;
+        for (auto trade = trades.crbegin(); trade != trades.crend() && trade->time > secondsSince1970; ++trade) {
+            ofMinute.prepend(tradeRow(*trade, totalVolume, totalTrades, future));
+            totalVolume -= trade->volume;
+            --totalTrades;
+        }
+        rows = ofMinute + rows;
+        if (ofMinute.size() < trades.size())
+            break;
+    }
+    return rows;
+}
+
+QList<FakeMarket::Row> FakeMarket::newestTrades(const QString& stockKey, int count)
+{
+    const QList<Row> rows = tradesAfter(stockKey, 0);
+    return rows.mid(std::max<qsizetype>(0, rows.size() - std::clamp(count, 0, TradeCountLimit)));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "quote/FakeTradingDay.h"
+
+#include <QList>
+#include <QMap>
+#include <QVariant>
+
+// A quote row's fields as a fake trading day stands: prices, volume and amount, change and
+// amplitude, the five-level book around the last trade, the limits, volume ratio, turnover,
+// rise speed, the average price, the amounts by order size and what each kind adds (an index's
+// statistics, a contract's settlement and open interest). Fields the day does not decide (name,
+// share counts, ratios of the accounts) stay as the base row has them.
+class FakeQuoteFields
+{
+public:
+    using Row = QMap<quint32, QVariant>;
+
+    // usualVolume: the mean volume of the days before, for the volume ratio.
+    FakeQuoteFields(const FakeTradingDay& day, const QList<FakeTradingDay::Minute>& minutes,
+                    const FakeTradingDay::Trade& lastTrade, double usualVolume);
+
+    Row applied(Row row) const;
+
+private:
+    void addPrices(Row& row) const;
+    void addBook(Row& row) const;
+    void addStatistics(Row& row) const;
+    void addIndexStatistics(Row& row) const;
+    void addContract(Row& row) const;
+
+    const FakeTradingDay& m_day;
+    const QList<FakeTradingDay::Minute>& m_minutes;
+    FakeTradingDay::Trade m_lastTrade;
+    double m_usualVolume;
+};
