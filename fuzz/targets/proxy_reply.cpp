@@ -22,7 +22,7 @@ QOVAN_FUZZ_TARGET(proxy_reply)
         proxy.SetPassword("secret");
     }
     const std::size_t piece = data[1] == 0 ? size : data[1];
-    const char* const host = "target.example";
+    const char* const host = "192.0.2.10";
     const unsigned short port = 443;
     char out[1024];
     if (proxy.OpenProxy(out, int(sizeof out), host, port) < 0) return;

@@ -94,8 +94,11 @@ bool CIniFileEx::BoundedReplace(CString& text, const CString& macro, const CStri
   // Checked before the text is built: a doubling chain must not reach the allocator.
   const long long length =
       text.GetLength() + static_cast<long long>(count) * (replacement.GetLength() - macro.GetLength());
-  if (count > kMaxMacroReplacements - cost.replacements || length > kMaxExpandedLength) return false;
+  if (count > kMaxMacroReplacements - cost.replacements || length > kMaxExpandedLength ||
+      length > kMaxExpansionBytes - cost.bytesBuilt)
+    return false;
   cost.replacements += count;
+  cost.bytesBuilt += length;
   if (length > cost.longestValue) cost.longestValue = static_cast<int>(length);
   return MacroReplace(text, macro, replacement);
 }

@@ -6,8 +6,9 @@
 // one level; a value that needs the maximum depth (50 unless set) or more, or whose macro finds
 // nothing, reads as the default, so self-references and cycles (across files too) end there.
 // A value is also read as the default when its expansion would grow past kMaxExpandedLength
-// bytes or would replace more than kMaxMacroReplacements macro occurrences in all (nested keys
-// and other files included), so a few bytes of doubling macros cost no more than those caps.
+// bytes, would replace more than kMaxMacroReplacements macro occurrences or would build more than
+// kMaxExpansionBytes of values in all (nested keys and other files included), so a few bytes of
+// doubling or branching macros cost no more than those caps.
 // ReadChange re-reads the file and collects the entries that changed or appeared.
 // Thread safety: none; one thread at a time.
 
@@ -23,11 +24,14 @@ class CIniFileEx : public pendrel::CTLIniFile {
  public:
   static constexpr int kMaxExpandedLength = 64 * 1024;
   static constexpr int kMaxMacroReplacements = 1024;
+  static constexpr long long kMaxExpansionBytes = 1024 * 1024;
 
-  // What the last get_data spent: macro occurrences replaced and the longest value built.
+  // What the last get_data spent: macro occurrences replaced, the longest value built and the
+  // bytes of all values built.
   struct ExpansionCost {
     int replacements = 0;
     int longestValue = 0;
+    long long bytesBuilt = 0;
   };
 
   explicit CIniFileEx(const char* path = nullptr);

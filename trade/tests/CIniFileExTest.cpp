@@ -136,6 +136,7 @@ TEST(CIniFileEx, ExpansionPastItsCapsReadsAsTheDefaultAndCostsLittle) {
     const CIniFileEx::ExpansionCost cost = ini.LastExpansionCost();
     EXPECT_LE(cost.longestValue, CIniFileEx::kMaxExpandedLength) << c.name;
     EXPECT_LE(cost.replacements, CIniFileEx::kMaxMacroReplacements) << c.name;
+    EXPECT_LE(cost.bytesBuilt, CIniFileEx::kMaxExpansionBytes) << c.name;
     EXPECT_GT(cost.replacements, 0) << c.name;
     // The same object goes on reading well-formed values.
     EXPECT_NE(Read(ini, "good"), "dflt") << c.name;
@@ -149,4 +150,5 @@ TEST(CIniFileEx, ExpansionUpToItsCapsSucceeds) {
   EXPECT_EQ(Read(ini, "k0"), std::string(8 * 8 * 8, 'x'));
   EXPECT_EQ(ini.LastExpansionCost().replacements, 8 + 64);
   EXPECT_EQ(ini.LastExpansionCost().longestValue, 512);
+  EXPECT_EQ(ini.LastExpansionCost().bytesBuilt, 8 * 5 * 8 + 512);
 }
