@@ -1,5 +1,6 @@
 #include "file/CFatFile.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,14 @@ constexpr int kMapEntryBytes = 6;
 constexpr int kIndexEntryBytes = 72;
 constexpr int kNameBytes = 32;
 constexpr char kTag[6] = {'f', 'h', '1', '.', '0', '\0'};
+
+// The number a name starts with, plus one; 0 when that number leaves no room for the names that
+// count on from it (at most one per slot).
+int NextNameAfter(const std::string& name) {
+  const long number = std::strtol(name.c_str(), nullptr, 10);
+  const bool roomy = number >= INT_MIN && number < INT_MAX - 0x10000;
+  return roomy ? static_cast<int>(number) + 1 : 0;
+}
 
 }  // namespace
 
@@ -174,7 +183,7 @@ void CFatFile::BuildMapIndex() {
       m_freeSlots.push_back(slot);
     }
   }
-  if (highest >= 0) m_nNextName = std::atoi(m_index[static_cast<std::size_t>(highest)].name) + 1;
+  if (highest >= 0) m_nNextName = NextNameAfter(EntryName(m_index[static_cast<std::size_t>(highest)]));
 }
 
 int CFatFile::BuildFileHead() {

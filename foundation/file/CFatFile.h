@@ -13,6 +13,10 @@
 // then the head) before any data lands where the old map lay.
 // Names: public operations keep the last path component; a name has 1 to 32 bytes, compared
 // byte for byte. Counts of clusters and slots never pass 65,535.
+// Limits on a read: a sub-file's recorded length is believed only up to what its chain holds
+// (each cluster's used bytes, at most the cluster size, over at most the map's clusters, so at
+// most 65,535 x 65,535 bytes); a longer one is damage (TL_FAT_BAD_CHAIN), found before the copy
+// is allocated.
 // Thread safety: none; one thread at a time. Two objects on one file must not both write.
 
 #include <deque>
@@ -175,6 +179,8 @@ class CFatFile : public CTLFileObj {
   int FreeClustersFromHint() const;
   // Collects a chain's clusters in order (stops at a bad link or a loop).
   std::vector<int> ChainOf(int firstCluster) const;
+  // What the chain can deliver: its clusters' used bytes, each at most the cluster size.
+  long ChainBytes(int firstCluster) const;
   void FreeChain(const std::vector<int>& chain);
   int ReadChain(int firstCluster, int length, std::string& out);
   int CopyInto(CFatFile& target, int slot);

@@ -68,10 +68,22 @@ int CFatFile::_GetFileToBuffer(char* out, int capacity, int firstCluster) {
   return copied;
 }
 
+long CFatFile::ChainBytes(int firstCluster) const {
+  long bytes = 0;
+  for (const int cluster : ChainOf(firstCluster)) {
+    const unsigned short used = m_map[static_cast<std::size_t>(cluster - 1)].used;
+    bytes += used < m_nClusterSize ? used : m_nClusterSize;
+  }
+  return bytes;
+}
+
 // The whole sub-file, or a code: a chain that does not deliver the recorded length is damage.
+// The length is checked against the chain before the copy is allocated.
 int CFatFile::ReadChain(int firstCluster, int length, std::string& out) {
-  out.assign(static_cast<std::size_t>(length), '\0');
+  out.clear();
   if (length == 0) return 0;
+  if (length < 0 || length > ChainBytes(firstCluster)) return TL_FAT_BAD_CHAIN;
+  out.assign(static_cast<std::size_t>(length), '\0');
   return _GetFileToBuffer(out.data(), length, firstCluster) == length ? 0 : TL_FAT_BAD_CHAIN;
 }
 

@@ -595,3 +595,59 @@ TEST(CFatFile, CheckFileRepairsTheMapAndReportsShortChains) {
     EXPECT_EQ(Read(fat, "fine"), "ok");
   }
 }
+
+namespace {
+
+// A container of eight 64-byte clusters and four slots: under a kilobyte.
+FatDefaultSize TinySizes() {
+  FatDefaultSize sizes;
+  sizes.m_nClusterSize = 64;
+  sizes.m_nClusterCount = 8;
+  sizes.m_nIndexCount = 4;
+  sizes.m_nClusterStep = 8;
+  sizes.m_nIndexStep = 4;
+  return sizes;
+}
+
+}  // namespace
+
+TEST(CFatFile, ALengthBeyondItsChainIsRefusedBeforeTheCopyIsMade) {
+  TestFat made;
+  made.SetFatDefaultSize(TinySizes());
+  OpenNew(made);
+  ASSERT_EQ(made.SaveFile(Pattern(100).data(), 100, "big"), 0);
+  ASSERT_EQ(made.SaveFile("ok", 2, "fine"), 0);
+  std::string image = Image(made);
+  ASSERT_LT(image.size(), 1024u);
+  const long lengthAt = EntryAt(SlotOf(made, "big"), 8, 64) + 68;
+  for (const int declared : {0x7FFFFFF0, 129, 101}) {
+    SCOPED_TRACE(declared);
+    PutI32(image, lengthAt, declared);
+    CFatFile fat;
+    ASSERT_EQ(fat.OpenMemFile(image.data(), static_cast<int>(image.size()), 0), 0);
+    CTLSmartBuffer out;
+    EXPECT_EQ(fat.GetFile("big", out), -1);
+    int length = -1;
+    out.GetDataBuffer(length);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(fat.GetFile("big"), nullptr);
+    EXPECT_EQ(Read(fat, "fine"), "ok");
+  }
+  PutI32(image, lengthAt, 100);
+  CFatFile fat;
+  ASSERT_EQ(fat.OpenMemFile(image.data(), static_cast<int>(image.size()), 0), 0);
+  EXPECT_EQ(Read(fat, "big"), Pattern(100));
+}
+
+TEST(CFatFile, ANameFillingAllItsBytesIsReadNoFurther) {
+  TestFat made;
+  made.SetFatDefaultSize(TinySizes());
+  OpenNew(made);
+  // The digits of the modify time follow the name directly in the entry.
+  const std::string name = std::string(30, '0') + "42";
+  ASSERT_EQ(made.SaveAt(name, "x", 0x39393939), 0);
+  CFatFile reopened;
+  Reopen(made, reopened);
+  EXPECT_EQ(std::string(reopened.GetNewSaveFileName("").c_str()), "43");
+  EXPECT_EQ(Read(reopened, name.c_str()), "x");
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/TempTree.h"
+#include "mem/TLAllocator.h"
 #include "util/TLCodePage.h"
 #include "util/xml/xmldom.h"
 
@@ -259,4 +260,42 @@ TEST(ACP_MAP, MarksHighBytesAsTwoByteLeads) {
   EXPECT_EQ(ACP_MAP[0x7F], 0x7F);
   EXPECT_EQ(ACP_MAP[0x80], -2);
   EXPECT_EQ(ACP_MAP[0xFF], -2);
+}
+
+namespace {
+
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e>";
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+int DepthOf(const TLXmlDocument* document) {
+  int depth = 0;
+  for (TLXmlNode* node = document->documentElement(); node != nullptr; node = node->firstChild()) ++depth;
+  return depth;
+}
+
+unsigned long PoolBytesRequested() {
+  unsigned long allocations = 0, releases = 0, requested = 0, released = 0;
+  pendrel::TL_GetOperationInfo(allocations, releases, requested, released);
+  return requested;
+}
+
+}  // namespace
+
+TEST(CTLDOMParser, NestingPastTheDepthLimitFailsAfterTheLimitsNodes) {
+  CTLDOMParser parser(CPS_UTF8);
+  const std::string hostile = Nested(100000);
+  const unsigned long before = PoolBytesRequested();
+  EXPECT_FALSE(ParseText(parser, hostile));
+  ASSERT_NE(parser.GetDocument(), nullptr);
+  EXPECT_EQ(DepthOf(parser.GetDocument()), CTLDOMParser::kMaxDepth);
+  // Nodes for the limit's depth and expat's copy of the text, not a node per level.
+  EXPECT_LT(PoolBytesRequested() - before, 2 * hostile.size() + 256 * 1024);
+  EXPECT_TRUE(ParseText(parser, Nested(CTLDOMParser::kMaxDepth)));
+  EXPECT_EQ(DepthOf(parser.GetDocument()), CTLDOMParser::kMaxDepth);
+  EXPECT_TRUE(ParseText(parser, "<a><b/></a>"));
+  EXPECT_EQ(DepthOf(parser.GetDocument()), 2);
 }

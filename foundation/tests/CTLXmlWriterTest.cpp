@@ -1,7 +1,9 @@
 #include "util/xml/CTLXmlWriter.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -184,4 +186,48 @@ TEST(TL_HtmlEncode, EscapesMarkupAndControlBytes) {
   };
   for (const Case& c : cases) EXPECT_EQ(Str(TL_HtmlEncode(c.text, c.flags)), c.encoded) << c.text;
   EXPECT_EQ(Str(TL_HtmlEncode(nullptr, 1)), "");
+}
+
+namespace {
+
+// Runs work on a thread with a 256 KB stack, where recursion per level of a deep tree would not
+// fit; false when the thread could not be started.
+bool RunOnSmallStack(std::function<void()> work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  const auto run = [](void* job) -> void* {
+    (*static_cast<std::function<void()>*>(job))();
+    return nullptr;
+  };
+  const bool started = pthread_create(&thread, &attributes, run, &work) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started) pthread_join(thread, nullptr);
+  return started;
+}
+
+}  // namespace
+
+TEST(TLXmlDOMOutput, WritesAndFreesATreeDeeperThanTheStackWouldHold) {
+  constexpr int kLevels = 50000;
+  int written = -1;
+  ASSERT_TRUE(RunOnSmallStack([&] {
+    auto* doc = new TLXmlDocument();
+    TLXmlElement* root = doc->createElement("e");
+    doc->setDocumentElement(root);
+    TLXmlElement* deepest = root;
+    for (int i = 1; i < kLevels; ++i) {
+      TLXmlElement* child = doc->createElement("e");
+      if (!deepest->appendChild(child)) return;
+      deepest = child;
+    }
+    CTLSmartBuffer buffer;
+    TLXmlDOMOutput output(buffer, 0);
+    root->transformNode(&output);
+    buffer.GetDataBuffer(written);
+    delete doc;
+  }));
+  const std::size_t perParent = std::string("<e>").size() + std::string("</e>\r\n").size();
+  EXPECT_EQ(static_cast<std::size_t>(written), (kLevels - 1) * perParent + std::string("<e/>\r\n").size());
 }

@@ -297,3 +297,32 @@ TEST(qv_regerror, NamesAndNameLookups) {
 }
 
 }  // namespace
+
+TEST(qv_regex, ProgramsPastTheByteCapAreRefusedAndTheNextPatternCompiles) {
+  for (const char* pattern : {"((a{255}){255}){255}", "((a{255}){255}){255}\\1", "(a{255}){255}(b{255}){255}"}) {
+    for (const int flags : {E, E | QV_REG_NOSUB}) {
+      qv_regex_t re{};
+      EXPECT_EQ(qv_regcomp(&re, pattern, flags), QV_REG_ESPACE) << pattern;
+      EXPECT_EQ(re.re_g, nullptr) << pattern;
+    }
+  }
+  qv_regex_t re{};
+  ASSERT_EQ(qv_regcomp(&re, "(a{255}){2}", E), 0);
+  const std::string subject(600, 'a');
+  qv_regmatch_t match[2];
+  ASSERT_EQ(qv_regexec(&re, subject.c_str(), 2, match, 0), 0);
+  EXPECT_EQ(Offsets(match, 2), "0,510 255,510");
+  qv_regfree(&re);
+}
+
+TEST(qv_regex, BacktrackingStopsAfterItsStepBudgetAndTheNextSearchWorks) {
+  const std::string many(64, 'a');
+  for (const char* pattern : {"(a|a)*\\1b", "(.*)(.*)(.*)(.*)(.*)\\5\\4\\3\\2\\1b"}) {
+    qv_regex_t re{};
+    ASSERT_EQ(qv_regcomp(&re, pattern, E), 0) << pattern;
+    qv_regmatch_t match[6];
+    EXPECT_EQ(qv_regexec(&re, many.c_str(), 6, match, 0), QV_REG_ESPACE) << pattern;
+    EXPECT_EQ(qv_regexec(&re, "xaab", 6, match, 0), 0) << pattern;
+    qv_regfree(&re);
+  }
+}

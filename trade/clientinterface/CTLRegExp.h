@@ -1,10 +1,12 @@
 #pragma once
-// An extended POSIX regular expression (the system's regcomp with REG_EXTENDED) that searches a
-// text and then goes on after the last match. A pattern that fails to compile leaves the object
-// unusable: every search answers false.
+// An extended POSIX regular expression that searches a text and then goes on after the last
+// match. A pattern that fails to compile leaves the object unusable: every search answers false.
+// Patterns run on the foundation's engine (util/xml/qv_regex.h, extended syntax) for its bounds:
+// a pattern whose program passes QV_REG_MAX_PROGRAM_BYTES does not compile, and a search that
+// needs more than QV_REG_MAX_BACKTRACK_STEPS steps answers false.
 // Thread safety: one thread at a time.
 
-#include <regex.h>
+#include "util/xml/qv_regex.h"
 
 #include <string>
 #include <vector>
@@ -33,12 +35,12 @@ class CTLRegExp : public CTLObject {
   const std::string& GetMatch(int index) const { return m_vecMatch.at(static_cast<size_t>(index)); }
 
  private:
-  regex_t m_regex{};
+  qv_regex_t m_regex{};
   bool m_bCompiled = false;
-  std::vector<regmatch_t> m_vecOffsets;
+  std::vector<qv_regmatch_t> m_vecOffsets;
   std::string m_strText;
   std::vector<std::string> m_vecMatch;
-  regoff_t m_nMatchEnd = 0;
+  qv_regoff_t m_nMatchEnd = 0;
 };
 
 }  // namespace pendrel

@@ -18,6 +18,12 @@ CString Trimmed(CString text) {
   return text;
 }
 
+int Occurrences(const CString& text, const CString& macro) {
+  int count = 0;
+  for (int at = text.Find(macro); at >= 0; at = text.Find(macro, at + macro.GetLength())) ++count;
+  return count;
+}
+
 CString WholeText(const pendrel::CTLIniFile& ini) {
   CString text;
   ini.write_to_text(text);
@@ -80,17 +86,36 @@ bool CIniFileEx::MacroReplace(CString& text, const CString& macro, const CString
   return !macro.IsEmpty() && text.Replace(macro, replacement) > 0;
 }
 
-CString CIniFileEx::get_data(const char* section, const char* key, const char* defaultValue) {
-  return Expand(section, key, defaultValue, m_nMaxMacroDeep);
+bool CIniFileEx::BoundedReplace(CString& text, const CString& macro, const CString& replacement,
+                                ExpansionCost& cost) {
+  if (macro.IsEmpty()) return false;
+  const int count = Occurrences(text, macro);
+  if (count == 0) return false;
+  // Checked before the text is built: a doubling chain must not reach the allocator.
+  const long long length =
+      text.GetLength() + static_cast<long long>(count) * (replacement.GetLength() - macro.GetLength());
+  if (count > kMaxMacroReplacements - cost.replacements || length > kMaxExpandedLength ||
+      length > kMaxExpansionBytes - cost.bytesBuilt)
+    return false;
+  cost.replacements += count;
+  cost.bytesBuilt += length;
+  if (length > cost.longestValue) cost.longestValue = static_cast<int>(length);
+  return MacroReplace(text, macro, replacement);
 }
 
-CString CIniFileEx::Expand(const char* section, const char* key, const char* defaultValue, int depth) {
+CString CIniFileEx::get_data(const char* section, const char* key, const char* defaultValue) {
+  m_lastCost = ExpansionCost();
+  return Expand(section, key, defaultValue, m_nMaxMacroDeep, m_lastCost);
+}
+
+CString CIniFileEx::Expand(const char* section, const char* key, const char* defaultValue, int depth,
+                           ExpansionCost& cost) {
   const CString fallback(defaultValue);
   CString value = CTLIniFile::get_data(section, key, defaultValue);
   if (value == fallback) return fallback;
   int levels = 0;
   while (levels < depth) {
-    const int step = CheckMacro(section, value, depth - levels - 1);
+    const int step = CheckMacro(section, value, depth - levels - 1, cost);
     if (step < 0) return fallback;
     if (step == 0) break;
     ++levels;
@@ -98,7 +123,7 @@ CString CIniFileEx::Expand(const char* section, const char* key, const char* def
   return levels < depth ? value : fallback;
 }
 
-int CIniFileEx::CheckMacro(const char* section, CString& value, int depth) {
+int CIniFileEx::CheckMacro(const char* section, CString& value, int depth, ExpansionCost& cost) {
   const int dollar = value.Find('$');
   if (dollar < 0 || dollar + 1 >= value.GetLength()) return 0;
   const char opening = value[dollar + 1];
@@ -106,11 +131,11 @@ int CIniFileEx::CheckMacro(const char* section, CString& value, int depth) {
   const int end = closing != '\0' ? value.Find(closing, dollar + 2) : -1;
   if (end < 0) return 0;
   const CString macro = value.Mid(dollar, end - dollar + 1);
-  if (opening == '{') return OutFileMacroReplace(value, macro, depth) ? 1 : -1;
+  if (opening == '{') return OutFileMacroReplace(value, macro, depth, cost) ? 1 : -1;
   CString replacement = FindOutSideMacro(macro);
   if (replacement.IsEmpty()) replacement = InterMacroGetData(section, macro);
   if (replacement.IsEmpty()) return -1;
-  return MacroReplace(value, macro, replacement) ? 1 : -1;
+  return BoundedReplace(value, macro, replacement, cost) ? 1 : -1;
 }
 
 CString CIniFileEx::InterMacroGetData(const char* section, const CString& macro) const {
@@ -120,7 +145,7 @@ CString CIniFileEx::InterMacroGetData(const char* section, const CString& macro)
   return CTLIniFile::get_data(inside.Left(bar), inside.Mid(bar + 1), "");
 }
 
-bool CIniFileEx::OutFileMacroReplace(CString& value, const CString& macro, int depth) {
+bool CIniFileEx::OutFileMacroReplace(CString& value, const CString& macro, int depth, ExpansionCost& cost) {
   CString file;
   CString section;
   CString key;
@@ -134,11 +159,11 @@ bool CIniFileEx::OutFileMacroReplace(CString& value, const CString& macro, int d
   CString data;
   if (target != GetPath()) {
     CIniFileEx other(target);
-    data = other.Expand(section, key, "", depth);
+    data = other.Expand(section, key, "", depth, cost);
   } else {
-    data = Expand(section, key, "", depth);
+    data = Expand(section, key, "", depth, cost);
   }
-  return !data.IsEmpty() && MacroReplace(value, macro, data);
+  return !data.IsEmpty() && BoundedReplace(value, macro, data, cost);
 }
 
 int CIniFileEx::Reload() {

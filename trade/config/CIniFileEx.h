@@ -5,6 +5,10 @@
 // another INI file in this file's folder; an empty file is this file). Each replacement counts
 // one level; a value that needs the maximum depth (50 unless set) or more, or whose macro finds
 // nothing, reads as the default, so self-references and cycles (across files too) end there.
+// A value is also read as the default when its expansion would grow past kMaxExpandedLength
+// bytes, would replace more than kMaxMacroReplacements macro occurrences or would build more than
+// kMaxExpansionBytes of values in all (nested keys and other files included), so a few bytes of
+// doubling or branching macros cost no more than those caps.
 // ReadChange re-reads the file and collects the entries that changed or appeared.
 // Thread safety: none; one thread at a time.
 
@@ -18,6 +22,18 @@ bool ParseOutFile(const pendrel::CString& macro, pendrel::CString& file, pendrel
 
 class CIniFileEx : public pendrel::CTLIniFile {
  public:
+  static constexpr int kMaxExpandedLength = 64 * 1024;
+  static constexpr int kMaxMacroReplacements = 1024;
+  static constexpr long long kMaxExpansionBytes = 1024 * 1024;
+
+  // What the last get_data spent: macro occurrences replaced, the longest value built and the
+  // bytes of all values built.
+  struct ExpansionCost {
+    int replacements = 0;
+    int longestValue = 0;
+    long long bytesBuilt = 0;
+  };
+
   explicit CIniFileEx(const char* path = nullptr);
   ~CIniFileEx() override = default;
 
@@ -29,6 +45,7 @@ class CIniFileEx : public pendrel::CTLIniFile {
   bool EmptyOutSideMacroList();
   int GetOutSideMacroListNumber() const { return static_cast<int>(m_outsideMacros.size()); }
   void SetMaxMacroDeep(int depth) { m_nMaxMacroDeep = depth; }
+  const ExpansionCost& LastExpansionCost() const { return m_lastCost; }
 
   // The value with its macros expanded, or the default.
   pendrel::CString get_data(const char* section, const char* key, const char* defaultValue);
@@ -48,11 +65,16 @@ class CIniFileEx : public pendrel::CTLIniFile {
   static bool MacroReplace(pendrel::CString& text, const pendrel::CString& macro, const pendrel::CString& replacement);
 
  private:
-  pendrel::CString Expand(const char* section, const char* key, const char* defaultValue, int depth);
+  pendrel::CString Expand(const char* section, const char* key, const char* defaultValue, int depth,
+                          ExpansionCost& cost);
   // One step on value: 1 expanded, 0 nothing left to expand, -1 the read fails.
-  int CheckMacro(const char* section, pendrel::CString& value, int depth);
+  int CheckMacro(const char* section, pendrel::CString& value, int depth, ExpansionCost& cost);
   pendrel::CString InterMacroGetData(const char* section, const pendrel::CString& macro) const;
-  bool OutFileMacroReplace(pendrel::CString& value, const pendrel::CString& macro, int depth);
+  bool OutFileMacroReplace(pendrel::CString& value, const pendrel::CString& macro, int depth, ExpansionCost& cost);
+  // MacroReplace within the caps, charged to cost; false when there is nothing to replace or
+  // the caps would be passed.
+  static bool BoundedReplace(pendrel::CString& text, const pendrel::CString& macro,
+                             const pendrel::CString& replacement, ExpansionCost& cost);
   bool Myparse_ini(int kind, const pendrel::CString& section, const char* text, int a, int b, int c, int d);
   int EntryCount() const;
   int WalkChanges();
@@ -61,5 +83,6 @@ class CIniFileEx : public pendrel::CTLIniFile {
   pendrel::CTLIniFile m_changes;
   int m_nChangeCount = 0;
   int m_nMaxMacroDeep = 50;
+  ExpansionCost m_lastCost;
   std::map<pendrel::CString, pendrel::CString> m_outsideMacros;
 };

@@ -88,3 +88,67 @@ TEST(CIniFileEx, ReadChangeCountsEditedAndNewEntries) {
   EXPECT_STREQ(ini.Changes().get_data("a", "x", "none"), "none");
   EXPECT_EQ(ini.ReadChange(), 0);
 }
+
+namespace {
+
+// k0=$(k1)$(k1)..., k1=$(k2)$(k2)..., up to a plain value: each level multiplies the length.
+std::string MultiplyingChain(int keys, int fanOut) {
+  std::string text = "[s]\n";
+  for (int i = 0; i < keys; ++i) {
+    text += "k" + std::to_string(i) + "=";
+    for (int j = 0; j < fanOut; ++j) text += "$(k" + std::to_string(i + 1) + ")";
+    text += "\n";
+  }
+  const std::string last = "k" + std::to_string(keys);
+  return text + last + "=xxxxxxxx\ngood=$(" + last + ")\n";
+}
+
+// a_i and b_i both read a_{i+1} and b_{i+1} through ${|s|...}: the nested reads double per level.
+std::string BranchingFileReads(int levels) {
+  std::string text = "[s]\n";
+  for (int i = 0; i < levels; ++i) {
+    const std::string next = std::to_string(i + 1);
+    const std::string body = "${|s|a" + next + "}${|s|b" + next + "}\n";
+    text += "a" + std::to_string(i) + "=" + body + "b" + std::to_string(i) + "=" + body;
+  }
+  const std::string last = std::to_string(levels);
+  return text + "a" + last + "=x\nb" + last + "=y\ngood=$(a" + last + ")$(b" + last + ")\n";
+}
+
+}  // namespace
+
+TEST(CIniFileEx, ExpansionPastItsCapsReadsAsTheDefaultAndCostsLittle) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"self-doubling", "[s]\nk0=$(k0)$(k0)\ngood=$(k1)\nk1=v\n", "k0"},
+      {"ten-key chain", MultiplyingChain(10, 8), "k0"},
+      {"branching nested reads", BranchingFileReads(40), "a0"},
+  };
+  for (const Case& c : cases) {
+    TempTree tree;
+    ASSERT_TRUE(tree.MakeFile("main.ini", c.text.c_str())) << c.name;
+    CIniFileEx ini(tree.Path("main.ini").c_str());
+    EXPECT_EQ(Read(ini, c.key), "dflt") << c.name;
+    const CIniFileEx::ExpansionCost cost = ini.LastExpansionCost();
+    EXPECT_LE(cost.longestValue, CIniFileEx::kMaxExpandedLength) << c.name;
+    EXPECT_LE(cost.replacements, CIniFileEx::kMaxMacroReplacements) << c.name;
+    EXPECT_LE(cost.bytesBuilt, CIniFileEx::kMaxExpansionBytes) << c.name;
+    EXPECT_GT(cost.replacements, 0) << c.name;
+    // The same object goes on reading well-formed values.
+    EXPECT_NE(Read(ini, "good"), "dflt") << c.name;
+  }
+}
+
+TEST(CIniFileEx, ExpansionUpToItsCapsSucceeds) {
+  TempTree tree;
+  ASSERT_TRUE(tree.MakeFile("main.ini", MultiplyingChain(2, 8).c_str()));
+  CIniFileEx ini(tree.Path("main.ini").c_str());
+  EXPECT_EQ(Read(ini, "k0"), std::string(8 * 8 * 8, 'x'));
+  EXPECT_EQ(ini.LastExpansionCost().replacements, 8 + 64);
+  EXPECT_EQ(ini.LastExpansionCost().longestValue, 512);
+  EXPECT_EQ(ini.LastExpansionCost().bytesBuilt, 8 * 5 * 8 + 512);
+}

@@ -57,4 +57,16 @@ TEST(CTLRegExp, AMatchEndingAtTheStartStopsTheWalk) {
   EXPECT_FALSE(regexp.Exec());
 }
 
+TEST(CTLRegExp, HostilePatternsFailCleanlyAndTheObjectStaysUsable) {
+  pendrel::CTLRegExp huge("((a{255}){255}){255}");
+  EXPECT_FALSE(huge.IsValid());
+  EXPECT_FALSE(huge.Exec("aaa"));
+  pendrel::CTLRegExp backtracking("(a|a)*\\1b");
+  ASSERT_TRUE(backtracking.IsValid());
+  EXPECT_FALSE(backtracking.Exec(std::string(64, 'a').c_str()));
+  EXPECT_EQ(backtracking.GetMatchCount(), 0);
+  ASSERT_TRUE(backtracking.Exec("xaab"));
+  EXPECT_EQ(Matches(backtracking), (Texts{"aab", "a"}));
+}
+
 }  // namespace

@@ -5,12 +5,13 @@
 
 namespace pendrel {
 
-RegexBacktracker::RegexBacktracker(const RegexProgram& program, const RegexSubject& subject, size_t nsub)
-    : program_(program), subject_(subject), slots_(2 * (nsub + 1)) {}
+RegexBacktracker::RegexBacktracker(const RegexProgram& program, const RegexSubject& subject, size_t nsub,
+                                   long maxSteps)
+    : program_(program), subject_(subject), slots_(2 * (nsub + 1)), stepsLeft_(maxSteps) {}
 
 bool RegexBacktracker::Find(std::vector<int64_t>& slots) {
-  for (int64_t start = subject_.start; start <= subject_.stop; ++start) {
-    if (MatchFrom(start, slots)) return true;
+  for (int64_t start = subject_.start; start <= subject_.stop && !Exhausted(); ++start) {
+    if (MatchFrom(start, slots)) return !Exhausted();
   }
   return false;
 }
@@ -19,7 +20,7 @@ bool RegexBacktracker::MatchFrom(int64_t start, std::vector<int64_t>& best) {
   bool found = false;
   stack_.clear();
   stack_.push_back({0, start, std::vector<int64_t>(slots_ + static_cast<size_t>(program_.marks), -1)});
-  while (!stack_.empty()) {
+  while (!stack_.empty() && !Exhausted()) {
     Path path = std::move(stack_.back());
     stack_.pop_back();
     if (!Advance(path)) continue;
@@ -37,6 +38,7 @@ bool RegexBacktracker::MatchFrom(int64_t start, std::vector<int64_t>& best) {
 // branch of every split waits on the stack.
 bool RegexBacktracker::Advance(Path& path) {
   for (;;) {
+    if (--stepsLeft_ < 0) return false;
     const RegexInst& inst = program_.code[static_cast<size_t>(path.pc)];
     switch (inst.op) {
       case RegexInst::Match:
@@ -48,6 +50,8 @@ bool RegexBacktracker::Advance(Path& path) {
         ++path.pc;
         break;
       case RegexInst::Split:
+        stepsLeft_ -= static_cast<long>(path.registers.size());
+        if (stepsLeft_ < 0) return false;
         stack_.push_back({inst.y, path.at, path.registers});
         path.pc = inst.x;
         break;

@@ -13,8 +13,8 @@ namespace pendrel {
 
 class RegexDissectPrograms {
  public:
-  // False when a program would grow beyond its limit.
-  bool Build(const RegexNode* root);
+  // False when the programs would need more than budget's bytes (charged to it).
+  bool Build(const RegexNode* root, size_t& budget);
 
   struct NodePrograms {
     std::vector<RegexProgram> childForward;   // Concat, Alternate: each child
@@ -26,7 +26,7 @@ class RegexDissectPrograms {
   const NodePrograms& For(const RegexNode* node) const { return *programs_.at(node); }
 
  private:
-  bool BuildNode(const RegexNode* node);
+  bool BuildNode(const RegexNode* node, size_t& budget);
 
   std::map<const RegexNode*, std::unique_ptr<NodePrograms>> programs_;
 };

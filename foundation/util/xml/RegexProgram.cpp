@@ -2,13 +2,8 @@
 
 namespace pendrel {
 
-namespace {
-
-constexpr size_t kMaxInstructions = 1u << 22;
-
-}  // namespace
-
-bool RegexProgram::Compile(const RegexNode* node, bool reverse, bool saves) {
+bool RegexProgram::Compile(const RegexNode* node, bool reverse, bool saves, size_t& budget) {
+  budget_ = &budget;
   reverse_ = reverse;
   saves_ = saves;
   Emit(node);
@@ -16,7 +11,8 @@ bool RegexProgram::Compile(const RegexNode* node, bool reverse, bool saves) {
   return !tooBig_;
 }
 
-bool RegexProgram::CompileSequence(const RegexNode* sequence, size_t from, bool reverse) {
+bool RegexProgram::CompileSequence(const RegexNode* sequence, size_t from, bool reverse, size_t& budget) {
+  budget_ = &budget;
   reverse_ = reverse;
   const auto& children = sequence->children;
   for (size_t i = from; i < children.size(); ++i) Emit(children[reverse ? children.size() - 1 - (i - from) : i]);
@@ -24,11 +20,15 @@ bool RegexProgram::CompileSequence(const RegexNode* sequence, size_t from, bool 
   return !tooBig_;
 }
 
+bool RegexProgram::Charge(size_t bytes) {
+  if (!tooBig_ && bytes > *budget_) tooBig_ = true;
+  if (tooBig_) return false;
+  *budget_ -= bytes;
+  return true;
+}
+
 int RegexProgram::Add(RegexInst::Op op, int x, int y) {
-  if (code.size() >= kMaxInstructions) {
-    tooBig_ = true;
-    return static_cast<int>(code.size());
-  }
+  if (!Charge(sizeof(RegexInst))) return static_cast<int>(code.size());
   code.push_back({op, x, y});
   return static_cast<int>(code.size()) - 1;
 }
@@ -39,6 +39,7 @@ void RegexProgram::Emit(const RegexNode* node) {
     case RegexNode::Empty:
       return;
     case RegexNode::Chars:
+      if (!Charge(sizeof(RegexCharSet))) return;
       sets.push_back(node->chars);
       Add(RegexInst::Chars, static_cast<int>(sets.size()) - 1);
       return;

@@ -20,10 +20,11 @@ struct RegexInst {
 class RegexProgram {
  public:
   // Compiles node; saves adds the capture slots of its groups (for the backtracking matcher).
-  // False when the program would grow beyond its limit.
-  bool Compile(const RegexNode* node, bool reverse, bool saves);
+  // budget holds the bytes the program may still take and is charged for them; false when the
+  // program would need more.
+  bool Compile(const RegexNode* node, bool reverse, bool saves, size_t& budget);
   // The same for children[from..] of a sequence.
-  bool CompileSequence(const RegexNode* sequence, size_t from, bool reverse);
+  bool CompileSequence(const RegexNode* sequence, size_t from, bool reverse, size_t& budget);
 
   std::vector<RegexInst> code;
   std::vector<RegexCharSet> sets;
@@ -33,7 +34,10 @@ class RegexProgram {
   void Emit(const RegexNode* node);
   void EmitRepeat(const RegexNode* node);
   int Add(RegexInst::Op op, int x = 0, int y = 0);
+  // Takes bytes from the budget; false (and too big from then on) when it does not hold them.
+  bool Charge(size_t bytes);
 
+  size_t* budget_ = nullptr;
   bool reverse_ = false;
   bool saves_ = false;
   bool tooBig_ = false;

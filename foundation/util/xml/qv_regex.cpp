@@ -35,8 +35,10 @@ int Compile(qv_re_guts& guts, const char* begin, const char* end, int cflags) {
   const int error = parser.Parse();
   if (error != 0) return error;
   const bool backRefs = guts.tree.hasBackRef;
-  if (!guts.whole.Compile(guts.tree.root, false, backRefs)) return QV_REG_ESPACE;
-  if (!backRefs && (cflags & QV_REG_NOSUB) == 0 && !guts.dissect.Build(guts.tree.root)) return QV_REG_ESPACE;
+  size_t budget = QV_REG_MAX_PROGRAM_BYTES;
+  if (!guts.whole.Compile(guts.tree.root, false, backRefs, budget)) return QV_REG_ESPACE;
+  if (!backRefs && (cflags & QV_REG_NOSUB) == 0 && !guts.dissect.Build(guts.tree.root, budget))
+    return QV_REG_ESPACE;
   return 0;
 }
 
@@ -45,14 +47,20 @@ bool Usable(const qv_regex_t* preg) {
          preg->re_g->magic == kProgramMagic;
 }
 
-// Whole match and groups into slots (2 per group, whole match first); false when none.
-bool Match(const qv_re_guts& guts, const RegexSubject& subject, bool wantGroups, std::vector<int64_t>& slots) {
+// Whole match and groups into slots (2 per group, whole match first): 0, QV_REG_NOMATCH, or
+// QV_REG_ESPACE when backtracking ran out of steps.
+int Match(const qv_re_guts& guts, const RegexSubject& subject, bool wantGroups, std::vector<int64_t>& slots) {
   const size_t nsub = guts.tree.nsub;
-  if (guts.tree.hasBackRef) return RegexBacktracker(guts.whole, subject, nsub).Find(slots);
+  if (guts.tree.hasBackRef) {
+    RegexBacktracker backtracker(guts.whole, subject, nsub, QV_REG_MAX_BACKTRACK_STEPS);
+    const bool found = backtracker.Find(slots);
+    if (backtracker.Exhausted()) return QV_REG_ESPACE;
+    return found ? 0 : QV_REG_NOMATCH;
+  }
   slots.assign(2 * (nsub + 1), -1);
-  if (!RegexSimulator(guts.whole, subject).FindLeftmostLongest(slots[0], slots[1])) return false;
+  if (!RegexSimulator(guts.whole, subject).FindLeftmostLongest(slots[0], slots[1])) return QV_REG_NOMATCH;
   if (wantGroups && nsub > 0) RegexDissector(guts.dissect, subject, slots).Dissect(guts.tree.root, slots[0], slots[1]);
-  return true;
+  return 0;
 }
 
 std::string ErrorText(int errcode, const qv_regex_t* preg) {
@@ -125,7 +133,8 @@ int qv_regexec(const qv_regex_t* preg, const char* string, size_t nmatch, qv_reg
 
   std::vector<int64_t> slots;
   try {
-    if (!Match(guts, subject, nmatch > 1, slots)) return QV_REG_NOMATCH;
+    const int matched = Match(guts, subject, nmatch > 1, slots);
+    if (matched != 0) return matched;
   } catch (const std::bad_alloc&) {
     return QV_REG_ESPACE;
   }

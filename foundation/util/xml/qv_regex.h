@@ -8,6 +8,12 @@
 // Patterns without back-references are matched by state-set simulation (time linear in the
 // subject for the whole match, polynomial for sub-matches); patterns with back-references by
 // backtracking. No recursion depends on the subject's length.
+//
+// Limits: the programs of a compiled pattern (the whole match and the pieces sub-matches need)
+// hold at most QV_REG_MAX_PROGRAM_BYTES, else qv_regcomp fails with QV_REG_ESPACE before building
+// more; a search by backtracking takes at most QV_REG_MAX_BACKTRACK_STEPS steps (one per
+// instruction followed, plus one per register copied for a path put aside), else qv_regexec
+// fails with QV_REG_ESPACE, so its time and the memory of the waiting paths stay bounded.
 // Thread safety: a compiled pattern may be used by several threads at once; compile and free
 // belong to one thread.
 
@@ -31,6 +37,8 @@ struct qv_regmatch_t {
 };
 
 inline constexpr int QV_REG_MAGIC = 0xF265;
+inline constexpr size_t QV_REG_MAX_PROGRAM_BYTES = 4u << 20;
+inline constexpr long QV_REG_MAX_BACKTRACK_STEPS = 1000000;
 
 // Compile flags.
 inline constexpr int QV_REG_BASIC = 0x00;

@@ -78,6 +78,7 @@ void CTLDOMParser::DestroyDocument() {
   m_pDocument = nullptr;
   m_pCurrentNode = nullptr;
   m_pCurrentText = nullptr;
+  m_nDepth = 0;
 }
 
 bool CTLDOMParser::CreateMM(const char* encoding, const char* separator) {
@@ -135,6 +136,10 @@ void CTLDOMParser::OnStartElement(const char* name, const char** attributes) {
 }
 
 void CTLDOMParser::StartElement(const char* name, const char** attributes) {
+  if (m_nDepth >= kMaxDepth) {
+    Abort();
+    return;
+  }
   TLXmlElement* element = m_pDocument->createElement(ToCodePage(name, -1));
   for (const char** pair = attributes; pair[0] != nullptr; pair += 2)
     element->setAttribute(ToCodePage(pair[0], -1), ToCodePage(pair[1], -1));
@@ -145,11 +150,15 @@ void CTLDOMParser::StartElement(const char* name, const char** attributes) {
   }
   m_pCurrentNode = element;
   m_pCurrentText = nullptr;
+  ++m_nDepth;
 }
 
 void CTLDOMParser::OnEndElement(const char*) {
   auto* parent = static_cast<TLXmlSupportChildrenNode*>(m_pCurrentNode->parentNode());
-  if (parent != nullptr) m_pCurrentNode = parent;
+  if (parent != nullptr) {
+    m_pCurrentNode = parent;
+    --m_nDepth;
+  }
   m_pCurrentText = nullptr;
 }
 

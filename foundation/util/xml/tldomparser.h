@@ -14,6 +14,9 @@
 //
 // The document belongs to the parser: the next CreateMM, DestroyDocument or the destructor frees
 // it. A failed parse leaves the nodes built so far.
+//
+// Elements nest at most kMaxDepth deep (the system's documents are a few levels deep); an element
+// deeper than that fails the parse, so hostile nesting costs no more than kMaxDepth nodes.
 // Thread safety: none; one thread at a time.
 
 #include "util/mfcport/CString.h"
@@ -72,6 +75,8 @@ extern template class CExpatImpl<CTLDOMParser>;
 
 class CTLDOMParser : public CExpatImpl<CTLDOMParser> {
  public:
+  static constexpr int kMaxDepth = 256;
+
   explicit CTLDOMParser(unsigned int codePage);
   ~CTLDOMParser() override;
 
@@ -117,6 +122,7 @@ class CTLDOMParser : public CExpatImpl<CTLDOMParser> {
   unsigned int m_nOptions = 0;
   CString m_strForeignEncoding;
   bool m_bInCdata = false;
+  int m_nDepth = 0;
   unsigned int m_nCodePage;
 };
 

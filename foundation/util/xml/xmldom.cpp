@@ -147,7 +147,35 @@ void TLXmlNodeList::DeleteChilren() {
 
 // ---- TLXmlSupportChildrenNode
 
-TLXmlSupportChildrenNode::~TLXmlSupportChildrenNode() { delete m_pChildNodes; }
+TLXmlSupportChildrenNode::~TLXmlSupportChildrenNode() {
+  FreeDescendants();
+  delete m_pChildNodes;
+}
+
+TLXmlNodeList* TLXmlSupportChildrenNode::OwnedChildren(TLXmlNode* node) {
+  const int type = node->nodeType();
+  if (type != TLXML_ELEMENT_NODE && type != TLXML_DOCUMENT_NODE) return nullptr;
+  TLXmlNodeList* children = static_cast<TLXmlSupportChildrenNode*>(node)->m_pChildNodes;
+  return children != nullptr && children->m_bDestroy && !children->m_nodes.empty() ? children : nullptr;
+}
+
+void TLXmlSupportChildrenNode::FreeDescendants() {
+  TLXmlNode* node = this;
+  for (;;) {
+    if (TLXmlNodeList* children = OwnedChildren(node)) {
+      TLXmlNode* last = children->m_nodes.back();
+      // The way back up, whatever the list's owner recorded.
+      last->m_pParentNode = node;
+      node = last;
+      continue;
+    }
+    if (node == this) return;
+    auto* parent = static_cast<TLXmlSupportChildrenNode*>(node->m_pParentNode);
+    parent->m_pChildNodes->m_nodes.pop_back();
+    delete node;
+    node = parent;
+  }
+}
 
 TLXmlNode* TLXmlSupportChildrenNode::firstChild() const {
   return m_pChildNodes != nullptr ? m_pChildNodes->firstChild() : nullptr;
@@ -169,6 +197,10 @@ TLXmlNodeList* TLXmlSupportChildrenNode::GetChildNodes(bool create) {
 bool TLXmlSupportChildrenNode::CanAdopt(const TLXmlNode* node) const {
   if (node == nullptr || node->m_pOwnerDocument != m_pOwnerDocument) return false;
   if (node->m_pParentNode != nullptr || node->nodeType() == TLXML_DOCUMENT_NODE) return false;
+  if (node == this) return false;
+  // Only a node with children can be an ancestor; a new node has none, so building a tree stays
+  // linear in its depth.
+  if (!node->hasChildNodes()) return true;
   for (const TLXmlNode* up = this; up != nullptr; up = up->m_pParentNode) {
     if (up == node) return false;
   }
@@ -220,9 +252,23 @@ TLXmlNode* TLXmlSupportChildrenNode::selectSingleNode(TLXmlBaseXPathExpression* 
 }
 
 int TLXmlSupportChildrenNode::transformNode(TLXmlBaseXSLTProcessor* processor) {
-  processor->EnterTransform(this);
-  if (m_pChildNodes != nullptr) m_pChildNodes->transformNode(processor);
-  return processor->LeaveTransform(this);
+  TLXmlNode* node = this;
+  for (;;) {
+    processor->EnterTransform(node);
+    if (TLXmlNode* child = node->firstChild()) {
+      node = child;
+      continue;
+    }
+    for (;;) {
+      const int result = processor->LeaveTransform(node);
+      if (node == this) return result;
+      if (TLXmlNode* next = node->nextSibling()) {
+        node = next;
+        break;
+      }
+      node = node->parentNode();
+    }
+  }
 }
 
 TLXmlNodeList* TLXmlSupportChildrenNode::removeChildren() {

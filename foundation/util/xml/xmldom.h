@@ -138,6 +138,8 @@ class TLXmlNodeList {
   void DeleteChilren();
 
  private:
+  friend class TLXmlSupportChildrenNode;
+
   std::vector<TLXmlNode*, tlallocator<TLXmlNode*>> m_nodes;
   bool m_bDestroy;
 };
@@ -159,7 +161,8 @@ class TLXmlSupportChildrenNode : public TLXmlNode {
   // A new non-owning list of the matches in this subtree, this node included.
   TLXmlNodeList* selectNodes(TLXmlBaseXPathExpression* expression) override;
   TLXmlNode* selectSingleNode(TLXmlBaseXPathExpression* expression) override;
-  // EnterTransform, every child's transformNode, LeaveTransform; the last result.
+  // EnterTransform, every child's transformNode, LeaveTransform; the last result. The subtree is
+  // walked along its links, so its depth costs no stack.
   int transformNode(TLXmlBaseXSLTProcessor* processor) override;
   TLXmlNodeList* selectNodes(TLXmlBaseXPathExpression* expression, TLXmlNodeList* list) override;
   // Detaches the whole child list and hands it to the caller (null when there is none).
@@ -170,10 +173,17 @@ class TLXmlSupportChildrenNode : public TLXmlNode {
 
  protected:
   // Whether node may become a child here: same document, no parent, not a document, not this
-  // node or one of its ancestors.
+  // node or one of its ancestors (looked for only when node has children).
   bool CanAdopt(const TLXmlNode* node) const;
 
   TLXmlNodeList* m_pChildNodes = nullptr;
+
+ private:
+  // Deletes the subtree leaf by leaf, climbing back along the parent links, so its depth costs
+  // neither stack nor memory.
+  void FreeDescendants();
+  // node's child list when node owns children there, else null.
+  static TLXmlNodeList* OwnedChildren(TLXmlNode* node);
 };
 
 class TLXmlAttr;
