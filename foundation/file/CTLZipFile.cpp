@@ -9,6 +9,7 @@
 #include "file/CTLPackFileVisitor.h"
 #include "file/TLFileError.h"
 #include "file/TLFileStatus.h"
+#include "file/TLGzip.h"
 #include "file/TLLittleEndian.h"
 #include "file/TLPackFileStatus.h"
 #include "file/TLPathUtil.h"
@@ -31,7 +32,6 @@ constexpr int kCentralBytes = 46;
 constexpr int kLocalBytes = 30;
 constexpr long kLargestComment = 65535;
 constexpr unsigned long kLargestEntry = 256UL * 1024 * 1024;
-constexpr unsigned long kDeflateRatio = 1032;
 
 voidpf PoolAlloc(voidpf, uInt items, uInt size) {
   const unsigned long bytes = static_cast<unsigned long>(items) * size;
@@ -266,7 +266,7 @@ CTLFileObj* CTLZipFile::getFileObj(const zip_file_info* entry) {
   const unsigned long size = entry->m_nSize;
   const long data = static_cast<long>(entry->m_nLocalOffset) + kLocalBytes + TL_GetLE16(local + 26) + TL_GetLE16(local + 28);
   if (data + static_cast<long>(compressed) > length) return nullptr;
-  if (entry->m_nMethod == 0 ? size != compressed : (size > kLargestEntry || size > compressed * kDeflateRatio))
+  if (entry->m_nMethod == 0 ? size != compressed : (size > kLargestEntry || size > compressed * TL_DEFLATE_MAX_RATIO))
     return nullptr;
   if (compressed == 0) return size == 0 ? MemoryFile(nullptr, 0) : nullptr;
   std::string bytes(compressed, '\0');

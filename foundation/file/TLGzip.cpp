@@ -28,7 +28,6 @@ constexpr unsigned char kComment = 0x10;
 constexpr unsigned char kReserved = 0xE0;
 
 constexpr unsigned int kLargestRecordedSize = 256u << 20;
-constexpr unsigned int kLargestRatio = 1032;
 
 void PutLittle32(unsigned char* at, unsigned long value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -178,7 +177,7 @@ bool TL_guncompress(CTLStaticBuffer* out, const unsigned char* stream, unsigned 
   if (out == nullptr || stream == nullptr || streamLength < kSmallestStream) return false;
   const unsigned int recorded = Little32(stream + streamLength - 4);
   if (recorded > kLargestRecordedSize ||
-      recorded > static_cast<unsigned long long>(streamLength) * kLargestRatio)
+      recorded > static_cast<unsigned long long>(streamLength) * TL_DEFLATE_MAX_RATIO)
     return false;
   auto* block = reinterpret_cast<unsigned char*>(out->Get().SetLength(recorded));
   if (block == nullptr && recorded != 0) return false;

@@ -6,6 +6,10 @@ namespace pendrel {
 
 class CTLStaticBuffer;
 
+// Deflate's longest reach: one packed byte never gives more than this many bytes, so a stream
+// recording more than its length times this is damaged or hostile.
+inline constexpr unsigned int TL_DEFLATE_MAX_RATIO = 1032;
+
 // zlib's allocation functions over the pool; g_alloc gives null when items x size overflows.
 void* g_alloc(void* opaque, unsigned int items, unsigned int size);
 void g_free(void* opaque, void* address);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "file/TLGzip.h"
 #include "util/CTLSmartBuffer.h"
 
 namespace {

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+#include "file/TLGzip.h"
+
 namespace pendrel {
 class CTLSmartBuffer;
 }
 
-// Deflate's longest reach: one packed byte never gives more than this many bytes. A stream
-// announcing more than its length times this is refused before any room is made.
-inline constexpr uint32_t TL_INFLATE_MAX_RATIO = 1032;
+// A stream announcing more than its length times deflate's reach is refused before any room is made.
+inline constexpr uint32_t TL_INFLATE_MAX_RATIO = pendrel::TL_DEFLATE_MAX_RATIO;
 // Room made before the first bytes come out; each further step doubles what came out so far.
 inline constexpr uint32_t TL_INFLATE_FIRST_STEP = 64 * 1024;
 

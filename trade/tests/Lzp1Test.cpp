@@ -140,6 +140,34 @@ TEST(Lzp1, AnnouncedLengthsAboveTheFrameLimitAreRefused) {
   EXPECT_TRUE(Code(Unzip2, runs).empty());
 }
 
+// The most compressible inputs stay within what their bytes can give, so the decoders may refuse
+// any announcement beyond it before they allocate the output.
+TEST(Lzp1, AnnouncementsBeyondTheStreamsReachAreRefusedAndTheDensestStreamsDecode) {
+  const Bytes zeros(8u << 20, 0);
+  const Bytes lzp1 = Code(Zipup, zeros);
+  const Bytes runs = Code(Zipup2, zeros);
+  EXPECT_LT(zeros.size() / lzp1.size(), LZP1_MAX_RATIO);
+  EXPECT_LT(zeros.size() / runs.size(), LZP1_MAX_RUN_RATIO);
+  EXPECT_EQ(Code(Unzip, lzp1), zeros);
+  EXPECT_EQ(Code(Unzip2, runs), zeros);
+
+  struct Case {
+    Coder decoder;
+    Bytes stream;
+    uint32_t ratio;
+  };
+  const Case cases[] = {{Unzip, Code(Zipup, Bytes(64, 'x')), LZP1_MAX_RATIO},
+                        {Unzip2, Code(Zipup2, Bytes(64, 0)), LZP1_MAX_RUN_RATIO}};
+  for (const Case& c : cases) {
+    Bytes stream = c.stream;
+    putul(static_cast<uint32_t>(stream.size()) * c.ratio, stream.data());
+    EXPECT_TRUE(Code(c.decoder, stream).empty());
+    putul(LZP1_MAX_LENGTH, stream.data());
+    EXPECT_TRUE(Code(c.decoder, stream).empty());
+    EXPECT_EQ(Code(c.decoder, c.stream).size(), 64u);
+  }
+}
+
 // Truncations and byte flips: a decoder either refuses or gives exactly N bytes, and never
 // touches memory outside its buffers (checked in the sanitizer build).
 TEST(Lzp1, DamagedStreamsAreRefusedOrDecodeToTheAnnouncedLength) {

@@ -132,6 +132,7 @@ uint32_t Unzip(const unsigned char* stream, uint32_t length, unsigned char** out
   if (length < kHeader) return 0;
   const uint32_t n = getul(stream);
   if (n == 0 || n > LZP1_MAX_LENGTH || length < kHeader + kStoredPrefix + 1) return 0;
+  if (n / LZP1_MAX_RATIO >= length) return 0;
   HeapBytes output(static_cast<unsigned char*>(std::calloc(n + kDecodeSpare, 1)));
   PositionTable table = NewTable();
   if (!output || !table) return 0;

@@ -7,13 +7,18 @@
 // The coders keep no state between calls. Each returns a new buffer from the process heap through
 // its out pointer, to be released with FreeMiddle; a result of 0 means failure and hands out
 // nothing. Decoders check the stream as they read it: a damaged or truncated stream, or one
-// announcing more than LZP1_MAX_LENGTH bytes, is a failure and never a short good result.
+// announcing more than LZP1_MAX_LENGTH bytes or more than its bytes can give, is a failure and never a short good result.
 // Re-entrant.
 
 #include <cstdint>
 
 // The largest body a trade frame may carry; no decoder expands beyond it.
 inline constexpr uint32_t LZP1_MAX_LENGTH = 0x63FFFFF;
+// The most output a stream byte can stand for: a match length grows by at most 255 a byte in
+// LZP1, a run by at most 32767 every two bytes in the run coder. A stream announcing more than
+// its length times this is refused before its output is allocated.
+inline constexpr uint32_t LZP1_MAX_RATIO = 256;
+inline constexpr uint32_t LZP1_MAX_RUN_RATIO = 16384;
 
 extern "C" {
 

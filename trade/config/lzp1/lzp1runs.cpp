@@ -89,7 +89,7 @@ uint32_t Unzip2(const unsigned char* stream, uint32_t length, unsigned char** ou
   *out = nullptr;
   if (length < kHeader + 1) return 0;
   const uint32_t n = getul(stream);
-  if (n == 0 || n > LZP1_MAX_LENGTH) return 0;
+  if (n == 0 || n > LZP1_MAX_LENGTH || n / LZP1_MAX_RUN_RATIO >= length) return 0;
   HeapBytes output(static_cast<unsigned char*>(std::calloc(n + kDecodeSpare, 1)));
   if (!output) return 0;
   unsigned char* d = output.get();
