@@ -79,7 +79,7 @@ TEST_F(CTLIPCRegister, AFreshRegisterMakesTheBlockAndHandsOutKeysFromOne) {
 TEST_F(CTLIPCRegister, TheThirtySecondAddFindsTheTableFull) {
   for (unsigned int i = 0; i < 31; ++i) {
     IPCRegRecord record{};
-    ASSERT_EQ(reg_.Add(1000 + i, 1, "full", 0, record), 0);
+    ASSERT_EQ(reg_.Add(static_cast<unsigned int>(getpid()), 1, "full", 0, record), 0);
   }
   IPCRegRecord record{};
   EXPECT_EQ(reg_.Add(2000, 1, "full", 0, record), -4);
