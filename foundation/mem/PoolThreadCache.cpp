@@ -96,7 +96,7 @@ void* PoolThreadCache::TakeLarge(unsigned long n) {
 
 void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
   const std::size_t index = LargeBlockClass(size + kBlockFrameBytes);
-  if (index != kNoLargeClass) {
+  if (!kPoolUsesMalloc && index != kNoLargeClass) {
     Stock& stock = largeStocks_[index];
     if (stock.count.load(std::memory_order_relaxed) < stock.limit) {
       Push(stock, block);
