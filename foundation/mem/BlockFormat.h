@@ -56,6 +56,12 @@ inline std::uint32_t RecordedSize(std::uint32_t sizeWord) {
   return (sizeWord & kPooledBit) != 0 ? (sizeWord & 0xFFFFFu) : sizeWord;
 }
 
+// The size word of a system-heap block. A size word of 0 marks a released block, so an empty
+// one (only when every block comes from the heap) carries the pooled bit alone.
+inline std::uint32_t LargeSizeWord(std::size_t numBytes) {
+  return numBytes == 0 ? kPooledBit : static_cast<std::uint32_t>(numBytes);
+}
+
 inline unsigned char* BlockOf(const void* p) {
   return static_cast<unsigned char*>(const_cast<void*>(p)) - kBlockHeadBytes;
 }

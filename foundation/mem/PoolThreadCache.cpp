@@ -90,7 +90,7 @@ void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
 void* PoolThreadCache::TakeLarge(unsigned long n) {
   if (n <= kLargestClassedBlock - kBlockFrameBytes)
     if (unsigned char* block = Pop(largeStocks_[LargeBlockClass(n + kBlockFrameBytes)]))
-      return FrameBlock(block, n, static_cast<std::uint32_t>(n));
+      return FrameBlock(block, n, LargeSizeWord(n));
   return allocator_.Allocate(n, false);
 }
 

@@ -1,3 +1,4 @@
+#include "mem/BlockFormat.h"
 #include "mem/PoolThreadCache.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ bool PoolIsConsistent() {
 // a size than any stock holds): its next blocks of those sizes are the same memory, whole and
 // distinct, and the pool stays consistent.
 TEST(PoolThreadCache, BlocksReleasedByAnotherThreadAreReusedThere) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   const unsigned int sizes[] = {0, 20, 100, 500, 1004};
   std::vector<std::pair<unsigned char*, unsigned int>> made;
   std::thread maker([&] {
@@ -104,6 +106,7 @@ TEST(PoolThreadCache, ExitedThreadsStayCountedAndGiveTheirBlocksBack) {
 }
 
 TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "reads a released block, which this build has handed back to the heap";
   void* stocked = TL_Allocate(64);
   PoolHookRecorder hook;
   void* made = nullptr;
@@ -123,6 +126,7 @@ TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
 // A thread that frees a batch of small blocks keeps it in its stock, so the next batch takes no
 // chunk memory; a batch beyond the stocks' byte budget mostly goes back to the size class.
 TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   auto batch = [](std::size_t count) {
     std::vector<void*> blocks;
     for (std::size_t i = 0; i < count; ++i) blocks.push_back(TL_Allocate(32));
@@ -151,6 +155,7 @@ TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
 // A released system-heap block serves the thread's next block of its class, also one made under
 // the lock while a hook was set, and a second release of it is still refused.
 TEST(PoolThreadCache, ReleasedLargeBlocksServeTheirClassAgain) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   std::thread worker([] {
     void* made = nullptr;
     {
