@@ -19,6 +19,19 @@ endif()
 add_compile_options(${QOVAN_SANITIZER_FLAGS})
 add_link_options(${QOVAN_SANITIZER_FLAGS})
 
+# The foundation's pool hands every block to the system heap (mem/BlockFormat.h), so that
+# AddressSanitizer sees inside what would be pool chunks. On by default in an address build, off
+# in every other.
+if(QOVAN_SANITIZER STREQUAL "address")
+  set(QOVAN_POOL_USES_MALLOC_DEFAULT ON)
+else()
+  set(QOVAN_POOL_USES_MALLOC_DEFAULT OFF)
+endif()
+option(QOVAN_POOL_USES_MALLOC "The foundation's pool allocates every block from the system heap" ${QOVAN_POOL_USES_MALLOC_DEFAULT})
+if(QOVAN_POOL_USES_MALLOC)
+  add_compile_definitions(PENDREL_POOL_USES_MALLOC)
+endif()
+
 # What the tests run with under the sanitizer (qovan_add_suite_tests). A thread ended by
 # cancellation leaves its frames poisoned, and the runtime's teardown of its alternate signal
 # stack then reports a write of its own: the tests run without that stack.

@@ -9,6 +9,7 @@
 
 #include "FakeDataService.h"
 #include "FakeTimerFactory.h"
+#include "Public/AppNotifications.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -201,6 +202,31 @@ TEST(QVBaseTableViewController, FiringTwiceRequestsTwiceAndKeepsOneTimer)
     f.timers.advance(1ms);
     EXPECT_EQ(f.list.requests, 3);
     f.timers.advance(8s);
+    EXPECT_EQ(f.list.requests, 4);
+}
+
+TEST(QVBaseTableViewController, TheTimerSkipsItsTurnsFromAConnectionUntilTheReloadThatFollowsIt)
+{
+    const QString connected = QString(AppNotification::socketDidConnectToHost);
+    const QString reload = QString(AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification);
+    Fixture f;
+    f.list.fireRequestTimer();
+    ASSERT_EQ(f.list.requests, 1);
+    f.center.post(connected);
+    f.timers.advance(8s);
+    EXPECT_EQ(f.list.requests, 1) << "a turn during the reconnection subscribes beside the reload's";
+    // The reload refreshes the shown lists itself (here by hand); the turns come back after it.
+    f.center.post(reload);
+    f.list.fireRequestTimer();
+    EXPECT_EQ(f.list.requests, 2);
+    f.timers.advance(8s);
+    EXPECT_EQ(f.list.requests, 3);
+    // A reload that never comes holds the turns back for a while only.
+    f.center.post(connected);
+    f.timers.advance(8s);
+    EXPECT_EQ(f.list.requests, 3);
+    f.timers.advance(QVBaseTableViewController::ReloadWaitAfterConnect);
+    EXPECT_FALSE(f.list.isReloadDue());
     EXPECT_EQ(f.list.requests, 4);
 }
 

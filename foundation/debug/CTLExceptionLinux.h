@@ -1,7 +1,7 @@
 #pragma once
 // The POSIX fault handler.
 //
-// Construction installs the signal handling: an alternate signal stack of 8192 pooled bytes;
+// Construction installs the signal handling: an alternate signal stack of kStackSize pooled bytes;
 // SIGPIPE, SIGTTOU, SIGTTIN and SIGTSTP ignored; the fatal signals (SIGABRT, SIGFPE, SIGILL,
 // SIGSEGV, SIGTRAP, SIGSYS, SIGBUS, SIGPROF, SIGXCPU, SIGXFSZ) to DumpStack with every signal
 // blocked; SIGHUP, SIGINT, SIGQUIT and SIGTERM to Quit. It also prepares what a restart needs
@@ -21,7 +21,9 @@ namespace pendrel {
 
 class CTLExceptionLinux : public CTLException {
  public:
-  static constexpr int kStackSize = 8192;
+  // The quit path runs the system log and the registered shutdown function on this stack, and
+  // the sanitizer's frames are several times larger than plain ones: 8 KiB overflowed there.
+  static constexpr int kStackSize = 65536;
   static constexpr int kRestartInterval = 60;  // seconds
   static constexpr const char* kRestartVariable = "PENDREL_RESTART_TIME";
 

@@ -9,16 +9,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <vector>
+
+#include "util/TLProcessList.h"
 
 namespace pendrel {
 
 namespace {
 
 std::atomic<unsigned long> g_besideCounter{0};
+
+constexpr char kBesidePrefix[] = ".tlcopy-";
 
 std::string ParentOf(const std::string& path) {
   const std::string::size_type slash = path.find_last_of('/');
@@ -36,7 +43,7 @@ int ErrnoOf(int result) { return result == 0 ? 0 : errno; }
 // while the one tried is taken.
 template <class Make>
 int MakeBeside(const std::string& dst, std::string& temp, Make make) {
-  const std::string base = ParentOf(dst) + "/.tlcopy-" + std::to_string(getpid()) + "-";
+  const std::string base = ParentOf(dst) + "/" + kBesidePrefix + std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = base + std::to_string(++g_besideCounter);
     const int error = make(temp);
@@ -249,10 +256,46 @@ int WriteNewContent(int out, const std::string& dst, const char* data, std::size
   return ErrnoOf(fsync(out));
 }
 
+// The process that made a temporary name ".tlcopy-<pid>-<n>"; 0 for any other name.
+unsigned int MakerOf(const char* name) {
+  const std::size_t prefix = sizeof(kBesidePrefix) - 1;
+  if (std::strncmp(name, kBesidePrefix, prefix) != 0) return 0;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long pid = std::strtoul(name + prefix, &end, 10);
+  if (errno != 0 || end == name + prefix || *end != '-' || pid > 0x7FFFFFFFul) return 0;
+  return static_cast<unsigned int>(pid);
+}
+
+// Temporary files of writes killed midway: those of processes that have ended go. Each folder
+// is looked through once per process, on its first write.
+void RemoveStaleTemporaries(const std::string& folder) {
+  static std::mutex swept;
+  static std::set<std::string> folders;
+  {
+    std::lock_guard<std::mutex> lock(swept);
+    if (!folders.insert(folder).second) return;
+  }
+  struct CloseDir {
+    void operator()(DIR* dir) const { closedir(dir); }
+  };
+  const std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
+  if (dir == nullptr) return;
+  const unsigned int own = static_cast<unsigned int>(getpid());
+  while (const dirent* entry = readdir(dir.get())) {
+    const unsigned int maker = MakerOf(entry->d_name);
+    if (maker == 0 || maker == own || !TL_ProcessIsTerminated(maker)) continue;
+    struct stat status;
+    if (fstatat(dirfd(dir.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(status.st_mode))
+      unlinkat(dirfd(dir.get()), entry->d_name, 0);
+  }
+}
+
 }  // namespace
 
 int TL_ReplaceFileContent(const std::string& path, const char* data, std::size_t length) {
   const std::string dst = WriteTarget(path);
+  RemoveStaleTemporaries(ParentOf(dst));
   std::string temp;
   int out = -1;
   int error = MakeBeside(dst, temp, [&](const std::string& name) {

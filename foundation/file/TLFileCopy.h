@@ -24,7 +24,9 @@ int TL_CopyEntry(const std::string& src, const std::string& dst);
 // Writes length bytes of data as the whole content of path, through a temporary file in the
 // path's folder that is flushed to disk and renamed into place: on failure the old file stays as
 // it was and no temporary file is left. A path naming a symbolic link writes the link's target;
-// an existing file keeps its mode, a new one gets 0666 less the umask.
+// an existing file keeps its mode, a new one gets 0666 less the umask. The first write to a
+// folder in a process removes the temporary files that writes of ended processes left there
+// when they were killed midway.
 int TL_ReplaceFileContent(const std::string& path, const char* data, std::size_t length);
 
 // Renames src to dst; across file systems, copies (keeping modes and times) and then removes src.

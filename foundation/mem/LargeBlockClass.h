@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstddef>
 
+#include "mem/BlockFormat.h"
+
 namespace pendrel {
 
 constexpr std::size_t kLargestClassedBlock = 16384;
@@ -31,6 +33,7 @@ constexpr std::size_t LargeClassBytes(std::size_t index) {
 
 // The bytes to obtain for a block of blockBytes.
 constexpr std::size_t LargeBlockBytes(std::size_t blockBytes) {
+  if (kPoolUsesMalloc) return blockBytes;
   const std::size_t index = LargeBlockClass(blockBytes);
   return index == kNoLargeClass ? blockBytes : LargeClassBytes(index);
 }

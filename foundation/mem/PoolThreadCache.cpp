@@ -91,13 +91,13 @@ void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
 void* PoolThreadCache::TakeLarge(unsigned long n) {
   if (n <= kLargestClassedBlock - kBlockFrameBytes)
     if (unsigned char* block = Pop(largeStocks_[LargeBlockClass(n + kBlockFrameBytes)]))
-      return FrameBlock(block, n, static_cast<std::uint32_t>(n));
+      return FrameBlock(block, n, LargeSizeWord(n));
   return allocator_.Allocate(n, false);
 }
 
 void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
   const std::size_t index = LargeBlockClass(size + kBlockFrameBytes);
-  if (index == kNoLargeClass) {
+  if (kPoolUsesMalloc || index == kNoLargeClass) {
     allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
     return;
   }

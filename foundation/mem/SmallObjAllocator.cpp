@@ -76,7 +76,7 @@ void* SmallObjAllocator::Allocate(std::size_t numBytes, bool doThrow) {
     if (TakeClassBlocks(index, &block, 1) == 1) p = FrameClassBlock(block, index, numBytes);
   } else if (numBytes <= kLargestBlockSize) {
     if (unsigned char* block = AllocateLarge(numBytes + kBlockFrameBytes, doThrow))
-      p = FrameBlock(block, numBytes, static_cast<std::uint32_t>(numBytes));
+      p = FrameBlock(block, numBytes, LargeSizeWord(numBytes));
   }
   if (p == nullptr && doThrow) throw std::bad_alloc();
   return p;
@@ -132,7 +132,7 @@ std::size_t SmallObjAllocator::Deallocate(void* p) {
   const std::uint32_t sizeWord = ReadBlockWord(block + 4);
   WriteBlockWord(block + 4, 0);
   const std::size_t index = (sizeWord >> 20) & 0xFFu;
-  if ((sizeWord & kPooledBit) == 0) {
+  if (kPoolUsesMalloc || (sizeWord & kPooledBit) == 0) {
     ReleaseLarge(block);
   } else if (index < chunkAllocCount_) {
     ReleaseInClass(block, index);

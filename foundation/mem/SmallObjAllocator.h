@@ -105,7 +105,7 @@ class SmallObjAllocator {
 };
 
 inline std::size_t SmallObjAllocator::PooledClass(std::size_t numBytes) const {
-  if (numBytes > kLargestBlockSize || numBytes + kBlockFrameBytes > maxSmallObjectSize_)
+  if (kPoolUsesMalloc || numBytes > kLargestBlockSize || numBytes + kBlockFrameBytes > maxSmallObjectSize_)
     return kNotPooled;
   return classOfBlockBytes_[numBytes + kBlockFrameBytes];
 }
@@ -125,7 +125,7 @@ inline bool SmallObjAllocator::IsBlock(const void* p) const {
   if (sizeWord == 0) return false;
   const std::uint32_t size = RecordedSize(sizeWord);
   if ((sizeWord & kPooledBit) != 0 && size + kBlockFrameBytes > maxSmallObjectSize_) return false;
-  return ReadBlockWord(block + kBlockHeadBytes + size) == kBlockGuard;
+  return kPoolUsesMalloc || ReadBlockWord(block + kBlockHeadBytes + size) == kBlockGuard;
 }
 
 inline SmallObjAllocator::Unframed SmallObjAllocator::Unframe(void* p,
@@ -136,7 +136,7 @@ inline SmallObjAllocator::Unframed SmallObjAllocator::Unframe(void* p,
   if (numBytes != 0 && s != numBytes) StopOnWrongSize();
   WriteBlockWord(block + 4, 0);
   const std::size_t needed = s + kBlockFrameBytes;
-  return {block, s, needed > maxSmallObjectSize_ ? kNotPooled : classOfBlockBytes_[needed]};
+  return {block, s, kPoolUsesMalloc || needed > maxSmallObjectSize_ ? kNotPooled : classOfBlockBytes_[needed]};
 }
 
 }  // namespace pendrel

@@ -19,7 +19,6 @@
 #include "debug/CTLExceptionLinux.h"
 #include "debug/TLException.h"
 #include "support/ForkRunner.h"
-#include "support/SanitizerBuild.h"
 #include "support/TempTree.h"
 #include "thread/TLThread.h"
 #include "util/TLModuleInfo.h"
@@ -141,8 +140,6 @@ TEST(CTLExceptionLinux, ModeWithoutHandlerInstallsNothing) {
 }
 
 TEST(CTLExceptionLinux, AFatalSignalWritesTheStackAndEndsWithoutRestartOrNewProcess) {
-  if (testsupport::UnderAddressSanitizer())
-    GTEST_SKIP() << "the handler's 8192-byte stack cannot hold AddressSanitizer's frames";
   TempTree tree;
   const std::string errors = tree.Path("stderr");
   const std::set<std::string> before = FolderNames("/tmp");
@@ -242,8 +239,6 @@ TEST(CTLExceptionLinux, APidFileOfARunningCopyEndsTheStartOnTheThirdTest) {
 }
 
 TEST(CTLExceptionLinux, AFaultRestartsTheProgramOnceWithItsArgumentsAndLeavesItsModeAlone) {
-  if (testsupport::UnderAddressSanitizer())
-    GTEST_SKIP() << "the handler's 8192-byte stack cannot hold AddressSanitizer's frames";
   // Beside the built probe: a temporary folder may not allow running programs.
   const std::string built = PENDREL_FAULT_PROBE;
   TempTree tree(built.substr(0, built.rfind('/')));

@@ -154,9 +154,10 @@ TEST(CTLMemHook, ModesWithoutBitZeroInstallNothing) {
     testsupport::CurrentDirGuard dir(tree.root());
     for (const int mode : {0, 2, 4, -2}) pendrel::TL_SetMemRunMode(mode);
     if (pendrel::g_dwHookFlag != 0 || !pendrel::g_funcAllocateFunc.empty()) return 1;
-    pendrel::TL_Allocate(10);
+    void* block = pendrel::TL_Allocate(10);
     WriteFacts("facts", Counters());
     pendrel::TL_ShowCurrentMemInfo();
+    pendrel::TL_Deallocate(block, 0);
     std::exit(0);  // at exit: no report was registered
   });
   ASSERT_EQ(child.ExitCode(), 0);

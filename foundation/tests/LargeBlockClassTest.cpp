@@ -1,3 +1,4 @@
+#include "mem/BlockFormat.h"
 #include "mem/LargeBlockClass.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@ using namespace pendrel;
 // Every block size up to the largest classed one gets a class that holds it, wasting less than a
 // quarter beyond the smallest class; the classes follow each other without gaps.
 TEST(LargeBlockClass, ClassesHoldTheirBlocksWithLittleWaste) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   std::size_t previous = 0;
   for (std::size_t bytes = 1; bytes <= kLargestClassedBlock; ++bytes) {
     const std::size_t index = LargeBlockClass(bytes);

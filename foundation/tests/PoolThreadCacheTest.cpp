@@ -1,3 +1,4 @@
+#include "mem/BlockFormat.h"
 #include "mem/PoolThreadCache.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ bool PoolIsConsistent() {
 // a size than any stock holds): its next blocks of those sizes are the same memory, whole and
 // distinct, and the pool stays consistent.
 TEST(PoolThreadCache, BlocksReleasedByAnotherThreadAreReusedThere) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   const unsigned int sizes[] = {0, 20, 100, 500, 1004};
   std::vector<std::pair<unsigned char*, unsigned int>> made;
   std::thread maker([&] {
@@ -104,6 +106,7 @@ TEST(PoolThreadCache, ExitedThreadsStayCountedAndGiveTheirBlocksBack) {
 }
 
 TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "reads a released block, which this build has handed back to the heap";
   void* stocked = TL_Allocate(64);
   PoolHookRecorder hook;
   void* made = nullptr;
@@ -165,6 +168,7 @@ const BatchCase kBatchCases[] = {{16, 100000}, {32, 100000}, {256, 100000}, {512
 // next batch takes no chunk memory; a batch beyond the stocks' budget mostly goes back to the
 // size class. The pool stays consistent throughout.
 TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   for (const BatchCase& c : kBatchCases) {
     std::thread worker([&] {
       RunBatch(c.size, 10000, c.size);
@@ -223,6 +227,7 @@ TEST(PoolThreadCache, ConcurrentBatchesOfEverySizeKeepThePoolConsistent) {
 // A batch of system-heap blocks that a thread frees stays in its stock within the budget, so its
 // next batch of the same class is the same memory.
 TEST(PoolThreadCache, ABatchOfReleasedLargeBlocksServesTheNextBatch) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   for (unsigned int size : {1100u, 2048u, 8192u, 16000u}) {
     std::thread worker([size] {
       auto batch = [size] {
@@ -252,6 +257,7 @@ TEST(PoolThreadCache, ABatchOfReleasedLargeBlocksServesTheNextBatch) {
 // A released system-heap block serves the thread's next block of its class, also one made under
 // the lock while a hook was set, and a second release of it is still refused.
 TEST(PoolThreadCache, ReleasedLargeBlocksServeTheirClassAgain) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   std::thread worker([] {
     void* made = nullptr;
     {

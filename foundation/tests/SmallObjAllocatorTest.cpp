@@ -1,3 +1,4 @@
+#include "mem/BlockFormat.h"
 #include "mem/SmallObjAllocator.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ std::string ChunkLine(SmallObjAllocator& allocator, int index) {
 }  // namespace
 
 TEST(SmallObjAllocator, TwoHundredFiftySixBlocksOfTwentyBytesNeedTwoChunks) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   SmallObjAllocator allocator(8192, 1016, 4);
   std::vector<void*> blocks;
   for (int i = 0; i < 255; ++i) blocks.push_back(allocator.Allocate(20, false));
@@ -51,6 +53,7 @@ TEST(SmallObjAllocator, TwoHundredFiftySixBlocksOfTwentyBytesNeedTwoChunks) {
 }
 
 TEST(SmallObjAllocator, BlocksOfManyChunksReleasedInAnyOrderFindTheirChunks) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   SmallObjAllocator allocator(8192, 1016, 4);
   std::mt19937 engine(58);
   for (int round = 0; round < 3; ++round) {
@@ -69,6 +72,7 @@ TEST(SmallObjAllocator, BlocksOfManyChunksReleasedInAnyOrderFindTheirChunks) {
 }
 
 TEST(SmallObjAllocator, AReleasedChunksMemoryServesTheClassesNextChunk) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   SmallObjAllocator allocator(8192, 1016, 4);
   auto batch = [&] {
     std::vector<void*> blocks;
@@ -91,6 +95,7 @@ TEST(SmallObjAllocator, AReleasedChunksMemoryServesTheClassesNextChunk) {
 }
 
 TEST(SmallObjAllocator, BlocksPerChunkFollowTheBlockSize) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   // Block strides are the class size rounded up to 16 bytes (alignment padding).
   const struct {
     std::size_t request;
@@ -110,6 +115,7 @@ TEST(SmallObjAllocator, BlocksPerChunkFollowTheBlockSize) {
 }
 
 TEST(SmallObjAllocator, HolderParametersHaveOneClassOfThirtySixBytes) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   SmallObjAllocator allocator(4096, 36, 36);
   void* pooled = allocator.Allocate(24, false);
   EXPECT_EQ(allocator.SumAllocateMemory(), 85u * 48u) << "36-byte blocks padded to 48";
@@ -147,6 +153,7 @@ TEST(SmallObjAllocator, EverySizeClassHandsOutAlignedBlocks) {
 }
 
 TEST(SmallObjAllocator, OneArgumentReleaseFindsTheClassInTheSizeWord) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   SmallObjAllocator allocator(8192, 1016, 4);
   void* small = allocator.Allocate(17, false);
   void* large = allocator.Allocate(4000, false);
@@ -175,6 +182,7 @@ TEST(SmallObjAllocator, ThrowsOnlyWhenAskedTo) {
 }
 
 TEST(SmallObjAllocator, ChunkPointersSurviveGrowingAndTrimming) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   SmallObjAllocator allocator(8192, 1016, 4);
   // Sixteen chunks of the 1016-byte class (8 blocks each) grow the chunk array 8 -> 16.
   std::vector<void*> blocks;
@@ -203,6 +211,7 @@ TEST(SmallObjAllocatorDeathTest, StopsOnAReleaseWithTheWrongSize) {
 }
 
 TEST(SmallObjAllocatorDeathTest, IsCorruptNamesAFreeListLoop) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   SmallObjAllocator allocator(8192, 1016, 4);
   unsigned char* a = static_cast<unsigned char*>(allocator.Allocate(20, false));

@@ -1,3 +1,4 @@
+#include "mem/BlockFormat.h"
 #include "mem/TLAllocator.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ struct SizeCase {
 }  // namespace
 
 TEST(TLAllocator, FramesEveryBlockWithGuardsAndSizeWordAtAnAlignedAddress) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "this build leaves the tail guard out";
   const SizeCase cases[] = {
       {0, 0x80200000u},     // 12-byte block of class 2
       {1, 0x80300001u},     // 16 bytes, class 3
@@ -76,7 +78,9 @@ TEST(TLAllocator, ReleasesAZeroByteBlockNormally) {
   EXPECT_EQ(hook.Count(TL_HOOK_RELEASED, p), 1);
   EXPECT_EQ(hook.Count(TL_HOOK_REFUSED), 0);
   // The block is free again: the next 0-byte request of the class may take it.
-  EXPECT_EQ(TL_GetMemorySize(p), 0u);
+  if (!kPoolUsesMalloc) {
+    EXPECT_EQ(TL_GetMemorySize(p), 0u);
+  }
 }
 
 TEST(TLAllocator, RefusesWhatIsNotALiveBlock) {
@@ -115,6 +119,7 @@ TEST(TLAllocator, RefusesWhatIsNotALiveBlock) {
 // A released block's first byte takes the free-list index; index 251 (0xFB) restores the head
 // guard, so only the cleared size word tells that the block is no longer live.
 TEST(TLAllocator, RefusesASecondReleaseWhoseHeadGuardLooksIntact) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "reads a released block, which this build has handed back to the heap";
   // Blocks until the last 255 came one after the other, 32 bytes apart: a whole chunk of the
   // test's own, whatever blocks earlier tests left free in the class.
   std::vector<unsigned char*> blocks;
@@ -182,7 +187,9 @@ TEST(TLAllocator, ReallocateOfNullAllocatesAndOfZeroReleases) {
   EXPECT_EQ(hook.Count(TL_HOOK_REFUSED), 0) << "no release of null is attempted";
   EXPECT_EQ(TL_Reallocate(p, 0), nullptr);
   EXPECT_EQ(hook.Count(TL_HOOK_RELEASED, p), 1);
-  EXPECT_EQ(TL_GetMemorySize(p), 0u);
+  if (!kPoolUsesMalloc) {
+    EXPECT_EQ(TL_GetMemorySize(p), 0u);
+  }
 }
 
 TEST(TLAllocator, FailedReallocateLeavesTheBlockUntouched) {
@@ -227,6 +234,7 @@ TEST(TLAllocator, HookMaskSelectsEvents) {
 // Other tests of this process may hold chunks of the class, so only the change is compared:
 // whatever chunk the run added is retained whole and wholly free.
 TEST(TLAllocator, RetainsOneWhollyFreeChunkPerClass) {
+  if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
   // Blocks until the class makes a new chunk: then its only free blocks are the 254 left in it,
   // whatever blocks earlier tests left free.
   unsigned long heldBefore = 0, freeBefore = 0;

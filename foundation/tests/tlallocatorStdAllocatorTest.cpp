@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mem/BlockFormat.h"
 #include "mem/TLAllocator.h"
 
 using namespace pendrel;
@@ -48,7 +49,9 @@ TEST(tlallocator, InstancesAreInterchangeable) {
   EXPECT_FALSE(ints != chars);
   int* p = ints.allocate(4);
   tlallocator<int>().deallocate(p, 4);
-  EXPECT_EQ(TL_GetMemorySize(p), 0u);
+  if (!kPoolUsesMalloc) {
+    EXPECT_EQ(TL_GetMemorySize(p), 0u);
+  }
   using Rebound = tlallocator<int>::rebind<long>::other;
   EXPECT_TRUE((std::is_same_v<Rebound, tlallocator<long>>));
 }

@@ -108,7 +108,9 @@ bool CIPCSharedSync::LockWithin(unsigned int ms, const timespec& deadline) {
   pthread_mutex_t& mutex = m_shared->mutex;
   const int result = ms == INFINITE_WAIT ? pthread_mutex_lock(&mutex)
                                          : pthread_mutex_clocklock(&mutex, CLOCK_MONOTONIC, &deadline);
-  return Recovered(mutex, result);
+  if (!Recovered(mutex, result)) return false;
+  m_inheritedFromDeadHolder = result == EOWNERDEAD;
+  return true;
 }
 
 void CIPCSharedSync::Unlock() {
@@ -120,7 +122,10 @@ bool CIPCSharedSync::WaitUntil(unsigned int ms, const timespec& deadline) {
   const int result = ms == INFINITE_WAIT
                          ? pthread_cond_wait(&m_shared->cond, &mutex)
                          : pthread_cond_clockwait(&m_shared->cond, &mutex, CLOCK_MONOTONIC, &deadline);
-  if (result == EOWNERDEAD) pthread_mutex_consistent(&mutex);
+  if (result == EOWNERDEAD) {
+    pthread_mutex_consistent(&mutex);
+    m_inheritedFromDeadHolder = true;
+  }
   return result != ETIMEDOUT;
 }
 

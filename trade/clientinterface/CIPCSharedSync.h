@@ -22,6 +22,9 @@ class CIPCSharedSync {
 
   // False when the block could not be had or was never made ready.
   bool IsOpen() const { return m_shared != nullptr; }
+  // Whether the last lock taken came from a holder that died holding it: what it guarded may be
+  // half-written. Read by the holder.
+  bool InheritedFromDeadHolder() const { return m_inheritedFromDeadHolder; }
 
  protected:
   struct Shared;
@@ -44,4 +47,5 @@ class CIPCSharedSync {
 
   void* m_block = nullptr;
   Shared* m_shared = nullptr;
+  bool m_inheritedFromDeadHolder = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -28,10 +29,6 @@ uint32_t UnackedKey(const CIPCPacket& packet) {
   return static_cast<uint32_t>(packet.wMessageID) | (static_cast<uint32_t>(packet.wIndex) << 16);
 }
 
-uint32_t PartialKey(const CIPCPacket& packet) {
-  return (packet.dwSenderKey & 0xFFFF) | (static_cast<uint32_t>(packet.wMessageID) << 16);
-}
-
 int PaddedLength(int length) { return static_cast<int>((static_cast<long long>(length) + 7) / 8 * 8); }
 
 void CopyText(const char* text, char* buffer, int size) {
@@ -51,7 +48,6 @@ CTLIPCNotify::CTLIPCNotify() : m_dwMessageCounter(pendrel::TL_GetTickTime()) {}
 CTLIPCNotify::~CTLIPCNotify() {
   ClearData();
   FreeAllPackets();
-  FreePartialMessages();
 }
 
 void CTLIPCNotify::CopyMark(const char* productMark, char mark[kMarkBytes]) {
@@ -124,11 +120,16 @@ void CTLIPCNotify::SetRecvCallback(const IPCRecvCallback& callback) {
   m_fnRecv = callback;
 }
 
+// Receivers refuse longer messages.
+bool CTLIPCNotify::IsSendable(const char* data, int length) {
+  return data != nullptr && length >= 1 && length <= CIPCRecvBuffer::MAX_MESSAGE_BYTES;
+}
+
 unsigned int CTLIPCNotify::GetSendPacketID() { return (m_dwMessageCounter.fetch_add(1) + 1) & 0xFFFF; }
 
 int CTLIPCNotify::Send(const char* productMark, const char* data, int length, unsigned int queryFlags) {
   if (!IsRegistered()) return -6;
-  if (data == nullptr || length < 1) return -10;
+  if (!IsSendable(data, length)) return -10;
   char mark[kMarkBytes];
   CopyMark(productMark, mark);
   std::vector<unsigned int> keys(kFirstKeyRoom);
@@ -149,7 +150,7 @@ int CTLIPCNotify::Send(const char* productMark, const char* data, int length, un
 
 int CTLIPCNotify::Send(unsigned int processKey, const char* data, int length) {
   if (!IsRegistered()) return -6;
-  if (data == nullptr || length < 1) return -10;
+  if (!IsSendable(data, length)) return -10;
   if (processKey == m_wProcessKey) return -11;
   std::vector<char> buffer(static_cast<std::size_t>(PaddedLength(length)));
   return _SendTo(processKey, data, length, buffer.data(), static_cast<int>(buffer.size()));
@@ -268,9 +269,12 @@ void CTLIPCNotify::RecvHandler() {
   if (m_nRecvWait == 0) m_nRecvWait = DEFAULT_WAIT;
   while (IsRegistered()) {
     const int received = m_pRecv->IPC_Recv(buffer.data(), size, static_cast<unsigned int>(m_nRecvWait));
-    if (received > 0 && IsRegistered()) OnRecvData(buffer.data(), received);
+    if (received > 0 && IsRegistered())
+      OnRecvData(buffer.data(), received);
+    else
+      m_partial.Expire(pendrel::TL_GetTickTime());
   }
-  FreePartialMessages();
+  m_partial.Clear();
 }
 
 void CTLIPCNotify::OnRecvData(const char* data, int length) {
@@ -298,24 +302,13 @@ void CTLIPCNotify::OnDataPacket(const CIPCPacket& packet) {
     _SendAckTo(packet);
     return;
   }
-  const uint32_t key = PartialKey(packet);
-  const auto found = m_partial.find(key);
-  const bool known = found != m_partial.end();
-  CIPCRecvBuffer* message = known ? found->second : new CIPCRecvBuffer;
-  const int result = message->OnRecvData(packet);
-  if (result == CIPCRecvBuffer::REFUSED) {
-    if (!known) delete message;
-    return;
-  }
+  std::unique_ptr<CIPCRecvBuffer> message;
+  const int result = m_partial.OnRecvData(packet, pendrel::TL_GetTickTime(), message);
+  if (result == CIPCRecvBuffer::REFUSED) return;
   _SendAckTo(packet);
-  if (result == CIPCRecvBuffer::INCOMPLETE) {
-    if (!known) m_partial[key] = message;
-    return;
-  }
+  if (result == CIPCRecvBuffer::INCOMPLETE) return;
   Deliver(*message);
   RememberDelivered(static_cast<uint16_t>(packet.dwSenderKey), packet.wMessageID);
-  if (known) m_partial.erase(found);
-  delete message;
 }
 
 void CTLIPCNotify::Deliver(CIPCRecvBuffer& message) {
@@ -425,11 +418,6 @@ void CTLIPCNotify::FreeAllPackets() {
   pendrel::CSingleLock lock(&m_queueLock, 1);
   for (CIPCPacket* packet : m_sendQueue) CIPCPacket::DeletePacket(packet);
   m_sendQueue.clear();
-}
-
-void CTLIPCNotify::FreePartialMessages() {
-  for (auto& entry : m_partial) delete entry.second;
-  m_partial.clear();
 }
 
 int CTLIPCNotify::QueryProcessRegKey(const char* productMark, unsigned int* keys, int maxKeys) {

@@ -9,7 +9,8 @@
 // thread acknowledges each packet, reassembles the message in any order of arrival
 // (CIPCRecvBuffer.h), deciphers it and hands it to the bound callback. Unacknowledged packets go
 // out again every 100 ms, 15 transmissions in all. Fragments of a message already delivered are
-// acknowledged again but not delivered twice.
+// acknowledged again but not delivered twice. What partial messages may hold is bounded
+// (CIPCPartialMessages.h): the port is open to every local user.
 //
 // Threads: the receive thread (the callback runs there), the send thread, and the callers of
 // Send. The send-queue, unacknowledged, context and callback locks are never held together,
@@ -23,7 +24,7 @@
 #include <list>
 #include <unordered_map>
 
-#include "clientinterface/CIPCRecvBuffer.h"
+#include "clientinterface/CIPCPartialMessages.h"
 #include "clientinterface/CTLSendContext.h"
 #include "thread/CCriticalSection.h"
 #include "thread/CEvent.h"
@@ -67,7 +68,8 @@ class CTLIPCNotify {
   // register refused the record; -5 bad kind or no endpoint started; -7 already registered.
   int Register(const char* productMark, unsigned int kind);
   // To every process the register finds for the mark under queryFlags (CTLIPCRegister.h),
-  // except this one. 0; -6 not registered; -10 no data; -9 none found; -11 only this process.
+  // except this one. 0; -6 not registered; -10 no data or more than the receivers take
+  // (CIPCRecvBuffer::MAX_MESSAGE_BYTES); -9 none found; -11 only this process.
   int Send(const char* productMark, const char* data, int length, unsigned int queryFlags);
   // To one process key: 0; -6; -10; -11 the own key; -9 no context; -1 its endpoint has no room.
   int Send(unsigned int processKey, const char* data, int length);
@@ -122,6 +124,7 @@ class CTLIPCNotify {
   void OnDataPacket(const CIPCPacket& packet);
   void Deliver(CIPCRecvBuffer& message);
   bool CheckRecePacket(const CIPCPacket& packet) const;
+  static bool IsSendable(const char* data, int length);
   void RememberDelivered(uint16_t senderKey, uint16_t messageId);
   void _SendAckTo(const CIPCPacket& packet);
   int _SendTo(unsigned int key, const char* data, int length, char* buffer, int bufferSize);
@@ -130,7 +133,6 @@ class CTLIPCNotify {
   void SendWorkList(std::list<CIPCPacket*>& work);
   void SendOne(CIPCPacket* packet, ContextRef& context);
   void FreeAllPackets();
-  void FreePartialMessages();
   bool StartReceiver(unsigned int kind);
   static void CopyMark(const char* productMark, char mark[32]);
 
@@ -147,7 +149,7 @@ class CTLIPCNotify {
   int m_nRecvWait = 0;
   int m_nSendWait = 0;
   // Receive thread only.
-  std::unordered_map<uint32_t, CIPCRecvBuffer*> m_partial;
+  CIPCPartialMessages m_partial;
   std::unordered_map<uint16_t, std::deque<uint16_t>> m_delivered;
   pendrel::CEvent m_sendEvent;
   pendrel::CCriticalSection m_queueLock;

@@ -1,6 +1,8 @@
 #include "clientinterface/CTLIPCRegister.h"
 
+#include <atomic>
 #include <cstring>
+#include <unordered_set>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,18 +21,19 @@ struct CTLIPCRegister::Head {
   uint8_t reserved[6];
 };
 
-namespace {
-
-// Holds the register's lock for one operation.
-class RegisterLock {
+// Holds the register's lock for one operation. A holder that died inside the lock may have left
+// the table half-written: the next holder repairs it first.
+class CTLIPCRegister::ScopedLock {
  public:
-  explicit RegisterLock(CIPCProcessMutex* lock)
-      : m_lock(lock), m_held(lock->Lock(CTLIPCRegister::LOCK_WAIT_MS) != 0) {}
-  ~RegisterLock() {
+  explicit ScopedLock(CTLIPCRegister& owner)
+      : m_lock(owner.m_pLock), m_held(m_lock->Lock(CTLIPCRegister::LOCK_WAIT_MS) != 0) {
+    if (m_held && m_lock->InheritedFromDeadHolder() && owner.m_pBlock != nullptr) owner.Repair();
+  }
+  ~ScopedLock() {
     if (m_held) m_lock->Unlock();
   }
-  RegisterLock(const RegisterLock&) = delete;
-  RegisterLock& operator=(const RegisterLock&) = delete;
+  ScopedLock(const ScopedLock&) = delete;
+  ScopedLock& operator=(const ScopedLock&) = delete;
 
   bool Held() const { return m_held; }
 
@@ -38,6 +41,8 @@ class RegisterLock {
   CIPCProcessMutex* m_lock;
   bool m_held;
 };
+
+namespace {
 
 enum QueryMode : unsigned int { kEveryMark = 0, kParent = 1, kChildren = 2, kProcess = 3 };
 
@@ -72,20 +77,32 @@ int CTLIPCRegister::Create() {
 }
 
 bool CTLIPCRegister::OpenBlock() {
-  RegisterLock lock(m_pLock);
+  ScopedLock lock(*this);
   if (!lock.Held()) return false;
   const std::string name = IPC_RegisterName();
   m_pBlock = pendrel::TL_AllocShareMem(0, name.c_str());
   if (m_pBlock == nullptr) m_pBlock = pendrel::TL_AllocShareMem(BLOCK_BYTES, name.c_str());
   if (m_pBlock == nullptr) return false;
-  // A block without a head is one whose maker did not get to write it.
-  if (head()->nBlockSize == 0) {
-    std::memset(m_pBlock, 0, BLOCK_BYTES);
-    head()->nBlockSize = BLOCK_BYTES;
-    head()->nHeadSize = HEAD_BYTES;
-    head()->nRecordSize = static_cast<int16_t>(sizeof(IPCRegRecord));
-  }
+  // A head without its block size is one whose maker did not get to finish it.
+  if (head()->nBlockSize == 0)
+    WriteNewHead();
+  else if (m_pLock->InheritedFromDeadHolder())
+    Repair();
   return true;
+}
+
+// The block size goes last: it marks the head complete.
+void CTLIPCRegister::WriteNewHead() {
+  if (pendrel::TL_ShareMemSize(m_pBlock) < static_cast<std::size_t>(BLOCK_BYTES)) return;
+  // Keys handed out before stay unused until the counter wraps.
+  const uint16_t keyCounter = head()->wKeyCounter;
+  std::atomic_ref<int16_t> blockSize(head()->nBlockSize);
+  blockSize.store(0, std::memory_order_relaxed);
+  std::memset(static_cast<char*>(m_pBlock) + sizeof(int16_t), 0, BLOCK_BYTES - sizeof(int16_t));
+  head()->wKeyCounter = keyCounter;
+  head()->nHeadSize = HEAD_BYTES;
+  head()->nRecordSize = static_cast<int16_t>(sizeof(IPCRegRecord));
+  blockSize.store(BLOCK_BYTES, std::memory_order_release);
 }
 
 CTLIPCRegister::Head* CTLIPCRegister::head() const {
@@ -116,11 +133,13 @@ IPCRegRecord* CTLIPCRegister::RecordAt(int index) const {
 int CTLIPCRegister::Add(unsigned int pid, unsigned int parentPid, const char* productMark,
                         unsigned int endpointId, IPCRegRecord& out) {
   if (m_pBlock == nullptr) return -3;
-  RegisterLock lock(m_pLock);
+  ScopedLock lock(*this);
   if (!lock.Held()) return -6;
+  if (RecordCount() >= Capacity()) DropRecordsIf([](const IPCRegRecord& record, bool) {
+    return pendrel::TL_ProcessIsTerminated(record.dwProcessID);
+  });
   const int slot = RecordCount();
   if (slot >= Capacity()) return -4;
-  head()->nRecordCount = static_cast<int16_t>(slot + 1);
   IPCRegRecord* record = RecordAt(slot);
   std::memset(record, 0, static_cast<std::size_t>(head()->nRecordSize));
   record->dwProcessID = pid;
@@ -130,13 +149,15 @@ int CTLIPCRegister::Add(unsigned int pid, unsigned int parentPid, const char* pr
   // Up to 16 characters, the rest already zero; 16 characters leave no terminator.
   if (productMark != nullptr)
     std::memcpy(record->szProductMark, productMark, strnlen(productMark, IPC_MARK_BYTES));
+  // Published only once whole: a process killed before this line leaves the table as it was.
+  std::atomic_ref<int16_t>(head()->nRecordCount).store(static_cast<int16_t>(slot + 1), std::memory_order_release);
   out = *record;
   return 0;
 }
 
 int CTLIPCRegister::Del(unsigned int processKey) {
   if (m_pBlock == nullptr) return -3;
-  RegisterLock lock(m_pLock);
+  ScopedLock lock(*this);
   if (!lock.Held()) return -6;
   const int index = FindRecordByRegKey(processKey);
   if (index < 0) return -7;
@@ -146,7 +167,7 @@ int CTLIPCRegister::Del(unsigned int processKey) {
 
 int CTLIPCRegister::Query(unsigned int processKey, IPCRegRecord& out) {
   if (m_pBlock == nullptr) return -3;
-  RegisterLock lock(m_pLock);
+  ScopedLock lock(*this);
   if (!lock.Held()) return -6;
   const IPCRegRecord* record = GetRecordByRegKey(processKey);
   if (record == nullptr) return -7;
@@ -157,7 +178,7 @@ int CTLIPCRegister::Query(unsigned int processKey, IPCRegRecord& out) {
 int CTLIPCRegister::Query(unsigned int pid, const char* productMark, unsigned int* keys,
                           int maxKeys, unsigned int flags) {
   if (m_pBlock == nullptr) return -3;
-  RegisterLock lock(m_pLock);
+  ScopedLock lock(*this);
   if (!lock.Held()) return -6;
   std::vector<unsigned int> found(static_cast<std::size_t>(Capacity()));
   int count = CollectKeys(pid, productMark, flags & QUERY_MODE_MASK, found.data());
@@ -230,10 +251,42 @@ void CTLIPCRegister::RemoveRecordAt(int index) {
   }
   const unsigned int removedPid = RecordAt(index)->dwProcessID;
   const unsigned int removedParent = RecordAt(index)->dwParentPID;
+  CloseUp(index);
+  ModifyParentPID(removedPid, removedParent);
+}
+
+void CTLIPCRegister::CloseUp(int index) {
+  const int records = RecordCount();
   const std::size_t later = static_cast<std::size_t>(records - index - 1);
   std::memmove(RecordAt(index), RecordAt(index + 1), later * static_cast<std::size_t>(head()->nRecordSize));
   head()->nRecordCount = static_cast<int16_t>(records - 1);
-  ModifyParentPID(removedPid, removedParent);
+}
+
+void CTLIPCRegister::DropRecordsIf(const std::function<bool(const IPCRegRecord&, bool)>& dropped) {
+  std::unordered_set<uint16_t> keys;
+  for (int i = 0; i < RecordCount();) {
+    const IPCRegRecord& record = *RecordAt(i);
+    const bool repeated = !keys.insert(record.wRegKey).second;
+    if (!dropped(record, repeated)) {
+      ++i;
+    } else if (repeated || record.wRegKey == 0) {
+      CloseUp(i);  // a copy or a record never finished: no family to hand on
+    } else {
+      RemoveRecordAt(i);
+    }
+  }
+}
+
+// What a process killed inside the lock can leave: a head never finished, a count past the
+// records written, a zero record or one without its key (killed while adding), a record twice
+// (killed while closing up), and records of processes that ended meanwhile.
+void CTLIPCRegister::Repair() {
+  if (Capacity() == 0) WriteNewHead();
+  const int16_t count = head()->nRecordCount;
+  if (count < 0 || count > Capacity()) head()->nRecordCount = static_cast<int16_t>(count < 0 ? 0 : Capacity());
+  DropRecordsIf([](const IPCRegRecord& record, bool repeated) {
+    return repeated || record.wRegKey == 0 || pendrel::TL_ProcessIsTerminated(record.dwProcessID);
+  });
 }
 
 void CTLIPCRegister::ModifyParentPID(unsigned int oldParent, unsigned int newParent) {

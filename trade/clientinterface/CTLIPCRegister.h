@@ -11,6 +11,12 @@
 //
 // Add, Del and both Query forms hold the register's lock (3000 ms, else -6), which excludes all
 // processes of the user (CIPCProcessMutex.h); the other operations rely on their caller.
+//
+// A process may be killed anywhere, the lock held included. So a new head gets its block size
+// last (a head without it is made anew) and a record is written before the count grows; the
+// next holder after one that died inside the lock repairs the table (a head never finished is
+// made anew; records without a key, repeated keys and records of ended processes are dropped),
+// and an Add that finds the table full first drops the records of ended processes.
 // Product marks compare on their first 16 bytes, the part the record keeps.
 
 #include <functional>
@@ -63,13 +69,20 @@ class CTLIPCRegister : public pendrel::CTLObject {
 
  private:
   struct Head;
+  class ScopedLock;
 
   Head* head() const;
   int Capacity() const;
   int RecordCount() const;
   IPCRegRecord* RecordAt(int index) const;
   void RemoveRecordAt(int index);
+  // Moves the later records down over index.
+  void CloseUp(int index);
+  // Drops the records for which dropped(record, its key came earlier) answers true.
+  void DropRecordsIf(const std::function<bool(const IPCRegRecord&, bool)>& dropped);
+  void Repair();
   bool OpenBlock();
+  void WriteNewHead();
   static bool MarkMatches(const char* wanted, const IPCRegRecord& record);
   int CollectKeys(unsigned int pid, const char* productMark, unsigned int mode,
                   unsigned int* found) const;

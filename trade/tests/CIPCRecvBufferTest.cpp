@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,14 +83,43 @@ TEST(CIPCRecvBuffer, RefusesPacketsThatCannotBelongToAMessage) {
       {"a last packet at index 0", 0, CIPCPacket::LAST, 2001, 8},
       {"a last packet that fits no slice size", 2, CIPCPacket::LAST, 2001, 9},
       {"a last packet longer than its slice", 1, CIPCPacket::LAST, 20, 16},
-      {"more fragments than 16-bit indexes", 0, 0, 0x7FFFFFF0, 8},
+      {"more fragments than 16-bit indexes", 0, 0, 0x80000, 1},
+      {"a message past the longest accepted", 0, 0, CIPCRecvBuffer::MAX_MESSAGE_BYTES + 1, 1000},
+      {"a datagram of 32 KB declaring 2 GB", 0, 0, 0x7FFFFFF0, 32000},
       {"a slice past the block", 5, 0, 40, 16},
   };
   for (const Case& c : cases) {
     CIPCRecvBuffer message;
     const PacketPtr packet = MakePacket(c.index, c.flags, c.messageLength, Pattern(c.dataLength));
     EXPECT_EQ(message.OnRecvData(*packet), CIPCRecvBuffer::REFUSED) << c.what;
+    EXPECT_EQ(message.GetHeldBytes(), 0u) << c.what;
   }
+}
+
+TEST(CIPCRecvBuffer, HoldsWhatArrivedNotWhatTheHeadDeclares) {
+  // One byte of data opening the most fragments a message can have: a 25-byte datagram.
+  CIPCRecvBuffer tiny;
+  const PacketPtr opener = MakePacket(0, 0, 0x10000, "x");
+  ASSERT_EQ(tiny.OnRecvData(*opener), CIPCRecvBuffer::INCOMPLETE);
+  EXPECT_LE(tiny.GetHeldBytes(), 100u);
+
+  // The longest message in slices of 1000: what arrived until it is whole.
+  const int length = CIPCRecvBuffer::MAX_MESSAGE_BYTES;
+  const std::string padded = Pattern(static_cast<std::size_t>(length));
+  CIPCRecvBuffer large;
+  const int slices = (length + 999) / 1000;
+  for (int index = slices - 1; index >= 0; --index) {
+    const bool last = index == slices - 1;
+    const std::string slice = padded.substr(static_cast<std::size_t>(index) * 1000, 1000);
+    const PacketPtr packet = MakePacket(static_cast<uint16_t>(index), last ? CIPCPacket::LAST : 0, length, slice);
+    const int result = large.OnRecvData(*packet);
+    if (index == slices - 1) {
+      EXPECT_LE(large.GetHeldBytes(), 1100u);
+    }
+    ASSERT_EQ(result, index == 0 ? CIPCRecvBuffer::COMPLETE : CIPCRecvBuffer::INCOMPLETE) << index;
+  }
+  EXPECT_EQ(std::string(large.GetData(), static_cast<std::size_t>(large.GetBlockSize())), padded);
+  EXPECT_EQ(large.GetHeldBytes(), static_cast<std::size_t>(length));
 }
 
 TEST(CIPCRecvBuffer, RefusesAPacketOfAnotherMessageLength) {

@@ -282,6 +282,9 @@ TEST_F(CTLIPCNotify, AnswersWhatItCannotDo) {
   EXPECT_EQ(notify.Send(5u, nullptr, 4), -10);
   EXPECT_EQ(notify.Send(5u, "data", 0), -10);
   EXPECT_EQ(notify.Send("x", "data", -1, 0), -10);
+  const std::string tooLong(CIPCRecvBuffer::MAX_MESSAGE_BYTES + 1, 'x');
+  EXPECT_EQ(notify.Send(5u, tooLong.data(), static_cast<int>(tooLong.size())), -10);
+  EXPECT_EQ(notify.Send("x", tooLong.data(), static_cast<int>(tooLong.size()), 0), -10);
   EXPECT_EQ(notify.Send(notify.GetProcessKey(), "data", 4), -11);
   EXPECT_EQ(notify.QueryProductMark(notify.GetProcessKey(), mark, 8), 16);
   EXPECT_EQ(notify.QueryProductMark(notify.GetProcessKey(), nullptr, 32), 16);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IPCTestEnvironment.h"
+#include "clientinterface/CIPCProcessMutex.h"
 #include "clientinterface/CTLIPCRegister.h"
 #include "clientinterface/IPCNames.h"
 #include "mem/TLShareMem.h"
@@ -79,7 +80,7 @@ TEST_F(CTLIPCRegister, AFreshRegisterMakesTheBlockAndHandsOutKeysFromOne) {
 TEST_F(CTLIPCRegister, TheThirtySecondAddFindsTheTableFull) {
   for (unsigned int i = 0; i < 31; ++i) {
     IPCRegRecord record{};
-    ASSERT_EQ(reg_.Add(1000 + i, 1, "full", 0, record), 0);
+    ASSERT_EQ(reg_.Add(static_cast<unsigned int>(getpid()), 1, "full", 0, record), 0);
   }
   IPCRegRecord record{};
   EXPECT_EQ(reg_.Add(2000, 1, "full", 0, record), -4);
@@ -222,6 +223,94 @@ TEST_F(CTLIPCRegister, AHeadWhoseSizesDoNotFitTheBlockLeavesNoRoom) {
     EXPECT_EQ(reg_.Query(0, "", nullptr, 0, 0), 0);
   }
   pendrel::TL_DeleteShareMem(block);
+}
+
+// A whole block as a process killed at some point could leave it: head sizes, count, records.
+struct Damage {
+  const char* what;
+  int16_t blockSize, headSize, recordSize, count;
+  std::vector<IPCRegRecord> records;
+  bool diedInTheLock;
+};
+
+IPCRegRecord Record(unsigned int pid, uint16_t key, const char* mark = "m") {
+  IPCRegRecord record{};
+  record.dwProcessID = pid;
+  record.dwParentPID = 1;
+  std::strncpy(record.szProductMark, mark, sizeof(record.szProductMark));
+  record.wRegKey = key;
+  return record;
+}
+
+void WriteBlock(const Damage& damage) {
+  void* block = pendrel::TL_AllocShareMem(0, IPC_RegisterName().c_str());
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 0, ::CTLIPCRegister::BLOCK_BYTES);
+  const int16_t head[5] = {damage.blockSize, damage.headSize, damage.recordSize, damage.count, 100};
+  std::memcpy(block, head, sizeof(head));
+  for (std::size_t i = 0; i < damage.records.size(); ++i)
+    std::memcpy(static_cast<char*>(block) + 16 + 32 * i, &damage.records[i], 32);
+  pendrel::TL_DeleteShareMem(block);
+}
+
+// A child takes the register's lock, leaves the block damaged and dies holding the lock.
+void DamageAndDieInTheLock(const Damage& damage) {
+  const int child = testsupport::StartInChild([&damage] {
+    CIPCProcessMutex lock((IPC_RegisterName() + "_lock").c_str());
+    if (lock.Lock(3000) == 0) return 1;
+    WriteBlock(damage);
+    // Ends as a crash would: still holding the lock, still attached to it.
+    _exit(0);
+    return 0;
+  });
+  ASSERT_EQ(testsupport::WaitForChild(child).ExitCode(), 0) << damage.what;
+}
+
+TEST_F(CTLIPCRegister, DamageLeftByKilledProcessesIsRepairedOnTheNextAddOrOpen) {
+  const int reaped = testsupport::StartInChild([] { return 0; });
+  ASSERT_TRUE(testsupport::WaitForChild(reaped).Exited());
+  const unsigned int live = static_cast<unsigned int>(getpid());
+  const unsigned int dead = static_cast<unsigned int>(reaped);
+  const IPCRegRecord a = Record(live, 1), b = Record(live, 2);
+  std::vector<IPCRegRecord> fullOfDead;
+  for (uint16_t key = 1; key <= 31; ++key) fullOfDead.push_back(Record(dead, key));
+  const std::vector<Damage> damages = {
+      {"a zero record counted", 1024, 16, 32, 3, {a, b, IPCRegRecord{}}, true},
+      {"a record without its key", 1024, 16, 32, 3, {a, b, Record(dead, 0)}, true},
+      {"a record of an ended process", 1024, 16, 32, 3, {a, Record(dead, 3), b}, true},
+      {"a record twice", 1024, 16, 32, 3, {a, b, b}, true},
+      {"a count past the capacity", 1024, 16, 32, 200, {a, b}, true},
+      {"a head with its block size only", 1024, 0, 0, 0, {}, true},
+      {"a head without its block size", 0, 16, 32, 0, {}, true},
+      {"a table full of ended processes", 1024, 16, 32, 31, fullOfDead, false},
+  };
+  for (const bool byOpen : {false, true}) {
+    for (const Damage& damage : damages) {
+      if (byOpen && !damage.diedInTheLock) continue;  // only a full table makes Add look
+      if (damage.diedInTheLock) {
+        DamageAndDieInTheLock(damage);
+      } else {
+        WriteBlock(damage);
+      }
+      ::CTLIPCRegister other;
+      if (byOpen) {
+        ASSERT_EQ(other.Create(), 0) << damage.what;
+      }
+      IPCRegRecord added{};
+      ASSERT_EQ(reg_.Add(live, 1, "new", 8111, added), 0) << damage.what;
+      std::set<unsigned int> keys;
+      for (const IPCRegRecord& record : Records()) {
+        EXPECT_NE(record.wRegKey, 0u) << damage.what;
+        EXPECT_EQ(record.dwProcessID, live) << damage.what;
+        keys.insert(record.wRegKey);
+      }
+      std::set<unsigned int> expected = {added.wRegKey};
+      for (const IPCRegRecord& record : damage.records)
+        if (record.dwProcessID == live && damage.headSize == 16) expected.insert(record.wRegKey);
+      EXPECT_EQ(keys, expected) << damage.what << (byOpen ? " (opened)" : " (added)");
+      EXPECT_EQ(Records().size(), expected.size()) << damage.what;
+    }
+  }
 }
 
 TEST_F(CTLIPCRegister, ARegisterNotOpenAnswersMinusThree) {

@@ -7,6 +7,7 @@
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
 #include "Platform/Timer.h"
 #include "Platform/TimerFactory.h"
 
@@ -26,12 +27,32 @@ QVTableServices withDefaults(QVTableServices services)
 QVBaseTableViewController::QVBaseTableViewController(const QVTableServices& services, QObject* parent)
     : ViewController(parent), m_services(withDefaults(services))
 {
+    m_services.notifications->addObserver(this, AppNotification::socketDidConnectToHost,
+                                          [this](const Notification&) { awaitReload(); });
+    m_services.notifications->addObserver(this, AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification,
+                                          [this](const Notification&) { reloadCame(); });
 }
 
 QVBaseTableViewController::~QVBaseTableViewController()
 {
     invalidateRequestTimer();
+    m_reloadWait.reset();
     m_services.notifications->removeObserver(this);
+}
+
+void QVBaseTableViewController::awaitReload()
+{
+    if (!m_reloadWait)
+        m_reloadWait = m_services.timers->create([this] { reloadCame(); });
+    m_reloadDue = true;
+    m_reloadWait->start(ReloadWaitAfterConnect, Timer::Mode::SingleShot);
+}
+
+void QVBaseTableViewController::reloadCame()
+{
+    m_reloadDue = false;
+    if (m_reloadWait)
+        m_reloadWait->stop();
 }
 
 QVListTable* QVBaseTableViewController::myTable() const
@@ -105,7 +126,10 @@ void QVBaseTableViewController::fireRequestTimer()
 {
     invalidateRequestTimer();
     if (!m_requestTimer)
-        m_requestTimer = m_services.timers->create([this] { requestForMyTable(); });
+        m_requestTimer = m_services.timers->create([this] {
+            if (!isReloadDue())
+                requestForMyTable();
+        });
     m_requestTimer->start(ReloadInterval, Timer::Mode::Repeating);
     requestForMyTable();
 }

@@ -21,6 +21,10 @@ class Timer;
 // remembered selection (rows and stock key), the visible rows and their widening by preload
 // rows, the 8 s reload timer that runs while the list is on screen, whether it is on screen,
 // and the table's focus.
+// Once the quote link is up again, the reload that follows the (re)connection empties the push
+// pool and refreshes the lists shown, which subscribes them anew; a timer reload until then
+// would subscribe the list's codes a second time on the new link, so the timer skips its turns
+// until that reload comes, or ReloadWaitAfterConnect has passed without it.
 // The view comes from the layout registered under the concrete class name. The hooks are empty
 // here; each list overrides them.
 //
@@ -32,6 +36,8 @@ class QVBaseTableViewController : public ViewController
 public:
     static constexpr qint64 NotFound = std::numeric_limits<qint64>::max();
     static constexpr std::chrono::milliseconds ReloadInterval{8000};
+    // The reload comes 5 s after the server's first answer on the new link.
+    static constexpr std::chrono::milliseconds ReloadWaitAfterConnect{15000};
     using RowIndexes = std::set<qint64>;
 
     explicit QVBaseTableViewController(const QVTableServices& services = {}, QObject* parent = nullptr);
@@ -102,6 +108,8 @@ public:
     void setBeFirstResponderWhenAppear(bool value) { m_beFirstResponderWhenAppear = value; }
     // From the appear step to the disappear step.
     bool isViewShowed() const { return m_isViewShowed; }
+    // From a connection of the quote link until the reload that follows it.
+    bool isReloadDue() const { return m_reloadDue; }
 
     const QVTableServices& services() const { return m_services; }
 
@@ -110,6 +118,9 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void awaitReload();
+    void reloadCame();
+
     QVTableServices m_services;
     QVListTable* m_myTable = nullptr;
     QPointer<QWidget> m_myTableWidget;
@@ -125,6 +136,8 @@ private:
     bool m_tableViewSelectionIsChanging = false;
     bool m_tableHasData = false;
     std::unique_ptr<Timer> m_requestTimer;
+    std::unique_ptr<Timer> m_reloadWait;
+    bool m_reloadDue = false;
     qint32 m_upPreloadCount = 0;
     qint32 m_downPreloadCount = 0;
     bool m_beFirstResponderWhenAppear = true;
