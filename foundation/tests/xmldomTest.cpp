@@ -218,7 +218,9 @@ TEST(TLXmlElement, SearchesByTagName) {
   EXPECT_EQ(a->parentNode(), tree.root) << "a search list does not own its nodes";
 
   EXPECT_EQ(tree.root->getFirstElementByTagName("x"), a);
-  EXPECT_EQ(tree.root->getElementsByTagName("root")->length(), 0) << "the element itself is not tested";
+  TLXmlNodeList* ofItself = tree.root->getElementsByTagName("root");
+  EXPECT_EQ(ofItself->length(), 0) << "the element itself is not tested";
+  ofItself->Delete();
   EXPECT_EQ(Str(tree.root->getChildText("x")), "onetwo");
 
   TLXmlNodeList* fromDocument = tree.doc.getElementsByTagName("root");
