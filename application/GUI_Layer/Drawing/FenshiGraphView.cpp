@@ -201,7 +201,8 @@ void FenshiGraphView::order()
 // Another chart on the same stock keeps its pushes.
 void FenshiGraphView::deleteOrder()
 {
-    if (!canRequest() || !PushSubscriptionHolders::sharedInstance().release(m_dataService, this, PushRequest, stockKey()))
+    if (!canRequest()
+        || !PushSubscriptionHolders::sharedInstance().release(m_dataService, this, PushRequest, stockKey()))
         return;
     write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=delete&codelist=%3&market=%4&")
               .arg(QString::number(PushRequest), QString::number(QuoteInstanceIds::ChartPushDelete), m_stockCode,
