@@ -135,6 +135,7 @@ void MacDataService::connectNow(const QString& host, quint16 port, double timeou
     }
     setConnectDelegate(delegate);
     m_authInfo = authInfo;
+    ++m_connectionCount;
     m_transport->connectToHost(host, port, timeoutSeconds);
     if (!authInfo.isEmpty())
         m_transport->writeInitData(authInfo, timeoutSeconds, WriteTag);

@@ -58,6 +58,9 @@ public:
     void disConnect();
     bool isDisconnected() const;
     bool isConnect() const { return m_isConnect; }
+    // How many connections were asked for so far: writes go out on the last one, and the server
+    // keeps a connection's subscriptions only as long as that connection. GUI thread.
+    quint64 connectionCount() const { return m_connectionCount; }
 
     const QHash<long, QList<ReceiveDispatchData*>>& mapTable() const { return m_mapTable; }
     SocketConnectNotify* connectDelegate() const { return m_connectDelegate; }
@@ -90,6 +93,7 @@ private:
     QByteArray m_authInfo;
     std::atomic<bool> m_isConnect{false};
     bool m_replacingConnection = false;
+    quint64 m_connectionCount = 0;
     // Work queued for the GUI thread runs only while the service lives.
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

@@ -7,7 +7,7 @@
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "Public/QVTools.h"
 
-#include <QSet>
+#include <algorithm>
 
 namespace {
 constexpr long PoolId = QuoteInstanceIds::SubscribeDataPool;
@@ -54,6 +54,7 @@ void SubscribeDataPool::subscribeCode(const QStringList& codes, const QString& m
         || !QVTools::isSafeRequestValue(market))
         return;
     for (const QString& code : valid) {
+        m_leftovers.remove(market + code);
         if (CodeEntity* entry = m_codePool.value(market + code)) {
             entry->setDataTypeDidChanged(false);
             if (entry->addDataType(dataTypes, subscriber))
@@ -75,19 +76,27 @@ void SubscribeDataPool::disSubscribeCode(const QStringList& codes, const QString
     if (!subscriber)
         return;
     unsubscribe(codes, market, subscriber);
-    if (!m_subscriptions.contains(subscriber))
+    if (!holdsAnything(subscriber))
         subscriber->removeDestructionListener(this);
 }
 
+// The subscribers stay listened to while they hold leftovers.
 void SubscribeDataPool::clearDataPool()
 {
+    // Entries went out on the connection of the last write: a new one has none of them.
+    const bool serverKeepsThem = m_service->connectionCount() == m_connection;
+    followConnection();
+    if (serverKeepsThem)
+        keepEntriesAsLeftovers();
     const QList<ReceiveDispatchData*> subscribers = m_subscriptions.keys();
     m_subscriptions.clear();
     m_codePool.clear();
     m_entries.clear();
     m_dataTypesForMarket.clear();
-    for (ReceiveDispatchData* subscriber : subscribers)
-        subscriber->removeDestructionListener(this);
+    for (ReceiveDispatchData* subscriber : subscribers) {
+        if (!holdsAnything(subscriber))
+            subscriber->removeDestructionListener(this);
+    }
 }
 
 void SubscribeDataPool::receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model)
@@ -112,6 +121,13 @@ void SubscribeDataPool::requesterDestroyed(ReceiveDispatchData* subscriber)
         if (!codes.contains(entry->market()))
             markets.append(entry->market());
         codes[entry->market()].append(entry->code());
+    }
+    for (const Leftover& leftover : std::as_const(m_leftovers)) {
+        if (!leftover.holders.contains(subscriber))
+            continue;
+        if (!codes.contains(leftover.market))
+            markets.append(leftover.market);
+        codes[leftover.market].append(leftover.code);
     }
     for (const QString& market : markets)
         unsubscribe(codes.value(market), market, subscriber);
@@ -153,11 +169,15 @@ void SubscribeDataPool::unsubscribe(const QStringList& codes, const QString& mar
     const QStringList valid = removeInvalidCode(codes);
     if (valid.isEmpty() || !QVTools::isSafeRequestValue(market))
         return;
+    followConnection();
     QStringList cancels;
     for (const QString& code : valid) {
         CodeEntity* entry = m_codePool.value(market + code);
-        if (!entry)
+        if (!entry) {
+            if (releaseLeftover(market + code, subscriber))
+                cancels.append(code);
             continue;
+        }
         entry->setDataTypeDidChanged(false);
         if (entry->deleteDataTypeWithDelegate(subscriber))
             countSubscription(subscriber, -1);
@@ -181,6 +201,42 @@ void SubscribeDataPool::removeEntry(CodeEntity* entry)
 {
     m_codePool.remove(entry->stockKey());
     std::erase_if(m_entries, [entry](const std::unique_ptr<CodeEntity>& kept) { return kept.get() == entry; });
+}
+
+void SubscribeDataPool::keepEntriesAsLeftovers()
+{
+    for (const auto& entry : m_entries) {
+        Leftover& leftover = m_leftovers[entry->stockKey()];
+        leftover.market = entry->market();
+        leftover.code = entry->code();
+        for (ReceiveDispatchData* subscriber : entry->registeredModules())
+            leftover.holders.insert(subscriber);
+    }
+}
+
+bool SubscribeDataPool::releaseLeftover(const QString& key, ReceiveDispatchData* subscriber)
+{
+    const auto leftover = m_leftovers.find(key);
+    if (leftover == m_leftovers.end() || !leftover->holders.remove(subscriber) || !leftover->holders.isEmpty())
+        return false;
+    m_leftovers.erase(leftover);
+    return true;
+}
+
+bool SubscribeDataPool::holdsAnything(ReceiveDispatchData* subscriber) const
+{
+    if (m_subscriptions.contains(subscriber))
+        return true;
+    return std::any_of(m_leftovers.cbegin(), m_leftovers.cend(),
+                       [subscriber](const Leftover& leftover) { return leftover.holders.contains(subscriber); });
+}
+
+void SubscribeDataPool::followConnection()
+{
+    if (m_service->connectionCount() == m_connection)
+        return;
+    m_leftovers.clear();
+    m_connection = m_service->connectionCount();
 }
 
 QList<int> SubscribeDataPool::marketSet(const QString& market) const
@@ -211,6 +267,7 @@ void SubscribeDataPool::disSubscribe(const QStringList& codes, const QString& ma
 
 void SubscribeDataPool::write(const QString& text)
 {
+    followConnection();
     m_service->writeTextData(text, WriteTimeout, this, PoolId);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,12 @@ class MacDataService;
 // without subscribers go out in "action=delete", both under id and instance 10001. Each push
 // on 10001 reaches every subscriber that answers pushed rows once, with the latest rows of its
 // stocks in push order.
+//
+// Emptying the pool sends nothing, but the server keeps what was subscribed: each such code is
+// remembered with the subscribers that held it, until one subscribes it again (the pool then
+// holds it anew) or the last of them unsubscribes it or is destroyed, which cancels it. So a
+// page that leaves after a reload still drops the codes that nobody renewed. A new connection
+// starts with nothing subscribed: the pool then remembers nothing from before it.
 //
 // Contract: GUI thread only. Subscribers are held by identity; a destroyed subscriber is
 // forgotten as an unsubscribe of all its codes would forget it (the same requests go out), so
@@ -41,7 +48,7 @@ public:
     void subscribeCode(const QStringList& codes, const QString& market, const QList<int>& dataTypes,
                        ReceiveDispatchData* subscriber);
     void disSubscribeCode(const QStringList& codes, const QString& market, ReceiveDispatchData* subscriber);
-    // Forgets every entry and market set; nothing is sent.
+    // Forgets every entry and market set; nothing is sent (see above for what the server keeps).
     void clearDataPool();
 
     // Pushes and the answers to the pool's own requests.
@@ -50,6 +57,8 @@ public:
 
     const CodeEntity* entry(const QString& market, const QString& code) const;
     int entryCount() const { return int(m_entries.size()); }
+    // Codes subscribed before the last emptying that nobody has subscribed or cancelled since.
+    int leftoverCount() const { return int(m_leftovers.size()); }
     QList<int> dataTypesForMarket(const QString& market) const { return m_dataTypesForMarket.value(market); }
 
     // The codes without empty members or members that cannot stand in a request list.
@@ -61,9 +70,23 @@ public:
 
 private:
     struct Delivery;
+    // A code the server still pushes from before an emptying, and who held it then.
+    struct Leftover
+    {
+        QString market;
+        QString code;
+        QSet<ReceiveDispatchData*> holders;
+    };
 
     void unsubscribe(const QStringList& codes, const QString& market, ReceiveDispatchData* subscriber);
     void removeEntry(CodeEntity* entry);
+    void keepEntriesAsLeftovers();
+    // Whether the subscriber's leaving leaves the leftover of the key without holders (it is
+    // then forgotten, and the caller cancels it).
+    bool releaseLeftover(const QString& key, ReceiveDispatchData* subscriber);
+    bool holdsAnything(ReceiveDispatchData* subscriber) const;
+    // Forgets the leftovers of a connection that has ended.
+    void followConnection();
     QList<int> marketSet(const QString& market) const;
     void subscribe(const QStringList& codes, const QString& market, const QList<int>& dataTypes);
     void disSubscribe(const QStringList& codes, const QString& market);
@@ -79,4 +102,8 @@ private:
     QHash<QString, QList<int>> m_dataTypesForMarket;
     // How many entries each subscriber is registered with.
     QHash<ReceiveDispatchData*, int> m_subscriptions;
+    // By stock key.
+    QHash<QString, Leftover> m_leftovers;
+    // The service's connection the pool last wrote on.
+    quint64 m_connection = 0;
 };

@@ -76,6 +76,15 @@ void QueryQuotaDataModule::disSubscribe()
 {
     if (m_shouldSubscribe && !m_codesTable.isEmpty())
         tellAndDeleteOrder();
+    endOpenQuery();
+}
+
+// Answers still to come would ask on and subscribe for a page that has left.
+void QueryQuotaDataModule::endOpenQuery()
+{
+    m_service->removeObjectFromMapTable(this);
+    m_lookupAnswered = true;
+    m_instanceBegin = m_instance;
 }
 
 void QueryQuotaDataModule::receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model)

@@ -42,7 +42,8 @@ public:
 
     // Nothing happens when either list is empty.
     void queryDataItems(const QList<int>& dataItems, const QStringList& codes, bool alsoSubscribe = false);
-    // Cancels the subscriptions of the current query, if it asked for them.
+    // Cancels the subscriptions of the current query, if it asked for them, and drops its
+    // answers still to come: its caller has left, so nothing more is asked or subscribed.
     void disSubscribe();
 
     void receiveStuffData(const std::shared_ptr<const QVPCBaseDataModel>& model) override;
@@ -73,6 +74,7 @@ private:
     void requestForZiXuanStock(const QStringList& codes, const QString& market, long instance);
     void dealRequestData(const QList<QuoteRecord>& rows);
     void changeRequestBackState(long instance);
+    void endOpenQuery();
     bool isOpenDataId(long instance) const;
     QList<MarketGroup> marketGroups() const;
     void tellAndOrder();

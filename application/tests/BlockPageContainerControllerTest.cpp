@@ -167,6 +167,30 @@ TEST(BlockPageContainerController, LeavingTheScreenCancelsTheChartsAndBothPanels
     EXPECT_TRUE(p.service.removals().contains(&p.bottom())) << "and the panel is off the data service";
 }
 
+// The pie subscribed to the capital flow of the sector shown: leaving, or moving to another
+// sector, cancels it for that sector.
+TEST(BlockPageContainerController, LeavingOrMovingOnCancelsThePiesPushesOfTheSectorShown)
+{
+    const QString cancel880471 = u"id=10200&instance=200111&zipversion=3&action=delete&codelist=880471&market=URFI"_s;
+    for (const bool leaving : {true, false}) {
+        SCOPED_TRACE(leaving);
+        SectorPage p;
+        p.show(u"880471"_s, u"URFI"_s);
+        p.container->getBlockTopViewDataWithLinkCode(u"URFI880471"_s, u"银行"_s);
+        p.bottom().capitalBtn()->click();
+        ASSERT_FALSE(p.service.writtenTexts()
+                         .filter(u"id=10200&instance=200101&zipversion=3&action=add&codelist=880471&market=URFI&"_s)
+                         .isEmpty())
+            << p.service.writtenTexts().join(u'\n').toStdString();
+        p.service.clearRecords();
+        if (leaving)
+            p.container->deleteOrderBlockVC();
+        else
+            p.show(u"880472"_s, u"URFI"_s);
+        EXPECT_TRUE(p.service.writtenTexts().contains(cancel880471)) << p.service.writtenTexts().join(u'\n').toStdString();
+    }
+}
+
 TEST(BlockPageContainerController, APageUpdateCancelsTheBottomPanelsPushesOfTheSectorBefore)
 {
     SectorPage p;

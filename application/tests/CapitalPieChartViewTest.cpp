@@ -118,6 +118,26 @@ TEST(CapitalPieChartView, SendsSnapshotSubscriptionAndCancelUnderTheirOwnIds)
     }
 }
 
+// Two pies on one stock share the server's subscription: the first cancel leaves it, the last
+// one sends it.
+TEST(CapitalPieChartView, ACancelLeavesTheSubscriptionAnotherPieOfTheStockHolds)
+{
+    Chart first;
+    CapitalPieChartView second(nullptr, &first.service);
+    second.setMarket(QStringLiteral("USHA"));
+    second.setStockCode(QStringLiteral("600000"));
+    first.view.order();
+    second.order();
+    first.service.clearRecords();
+
+    first.view.deleteOrder();
+    EXPECT_TRUE(first.service.writes().isEmpty());
+    second.deleteOrder();
+    EXPECT_EQ(first.service.writtenTexts(),
+              QStringList{QStringLiteral("id=10200&instance=200111&zipversion=3&action=delete&codelist=600000&market=USHA")});
+}
+
+
 TEST(CapitalPieChartView, MissingOrUnsafeCodeOrMarketSendsNothing)
 {
     const std::pair<QString, QString> cases[] = {{"", "600000"},       {"USHA", ""},          {QString(), "600000"},

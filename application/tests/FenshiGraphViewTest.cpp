@@ -177,6 +177,29 @@ TEST(FenshiGraphView, CurveReplySubscribesToPushesUnderTheSharedId)
     EXPECT_TRUE(chart.service.mapTable().value(Push).contains(&chart.view));
 }
 
+// Two charts on one stock (the self-stock page's upper chart on its reference index): the server
+// keeps one subscription for both, so the first to leave sends no cancel and the last one does.
+TEST(FenshiGraphView, ACancelLeavesTheSubscriptionAnotherChartOfTheStockHolds)
+{
+    Chart upper(QStringLiteral("USHI"), QStringLiteral("1A0001"));
+    FenshiGraphView lower{nullptr, &upper.service, &upper.selfStock};
+    lower.setMarket(QStringLiteral("USHI"));
+    lower.setStockCode(QStringLiteral("1A0001"));
+    upper.view.order();
+    lower.order();
+    upper.service.clearRecords();
+
+    upper.view.deleteOrder();
+    EXPECT_TRUE(upper.service.writes().isEmpty());
+    upper.view.requestData();
+    EXPECT_EQ(upper.writesWith(QStringLiteral("action=delete")), 0) << "the request's own cancel too";
+    lower.deleteOrder();
+    EXPECT_EQ(upper.service.writtenTexts(),
+              QStringList({QStringLiteral("id=1&instance=200088&zipversion=3&codelist=1A0001&market=USHI&datatype=5,55,8,9,45,66"),
+                           upper.service.writtenTexts().value(1),
+                           QStringLiteral("id=10101&instance=20011&zipversion=3&action=delete&codelist=1A0001&market=USHI&")}));
+}
+
 TEST(FenshiGraphView, MissingOrUnsafeCodeOrMarketSendsNothing)
 {
     const std::pair<QString, QString> cases[] = {

@@ -9,6 +9,7 @@
 
 #include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
+#include "PanelRowsProbe.h"
 #include "QuoteColors.h"
 #include "TopPanelServices.h"
 #include "WaitFor.h"
@@ -384,4 +385,30 @@ TEST(GangGuPanKouContainerViewController, TheTopSlotEndsWithTheHKQuotePanelsLast
     QWidget* lastArea = f.panel.financialDataScrollView();
     EXPECT_EQ(lastArea->mapTo(slot, QPoint(0, lastArea->height())).y(), slot->height());
     EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
+}
+
+// In its 270-point slot the HK panel shows both tables whole: every row ends inside its area,
+// the areas inside the slot, and nothing of a cut row is drawn below the last one.
+TEST(GangGuRightTopViewController, BothTablesShowWholeRowsInTheirSlot)
+{
+    HkFixture f;
+    f.allReplies();
+    GangGuPanKouContainerViewController holder;
+    holder.view()->resize(GangGuRightTopViewController::Width, 800);
+    holder.view()->show();
+    placeViewInHost(f.panel, holder.rightTopView());
+    QCoreApplication::processEvents();
+    QWidget* slot = holder.rightTopView();
+    ASSERT_EQ(f.panel.view()->size(), slot->size());
+    ASSERT_EQ(slot->height(), GangGuPanKouContainerViewController::TopHeight);
+    for (QTableView* table : {f.panel.quatoDataTable(), f.panel.financialDataTable()}) {
+        const int bottom = panel_rows::lowestShownRowBottom(*table);
+        EXPECT_GT(bottom, table->y());
+        QWidget* area = table->parentWidget();
+        const int bottomInSlot = area->mapTo(slot, QPoint(0, bottom)).y();
+        EXPECT_LE(bottomInSlot, panel_rows::shownBottomIn(*table, *slot)) << "a row is cut";
+        // Rendered as the slot shows it: nothing below the last whole row down to the area's border.
+        const int areaBottom = panel_rows::shownBottomIn(*area, *slot);
+        EXPECT_EQ(panel_rows::inkBetween(*slot, bottomInSlot, areaBottom - 1), 0) << "text below the last whole row";
+    }
 }

@@ -2,14 +2,19 @@
 
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/SubscribeDataPool.h"
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/GangGuZhiShuPanKouContainerController.h"
+#include "GUI_Layer/ViewController/个股控制器/右侧视图/RightColumnPlacement.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/QVTools.h"
 
 #include "FakeDataService.h"
 #include "NotificationSpy.h"
+#include "PanelRowsProbe.h"
 #include "QuoteListFixture.h"
 #include "RecordingSelfStock.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -196,4 +201,28 @@ TEST(GangGuZhiShuRightTopViewController, HeaderPlacesTheCodeAfterTheNameAndTheRe
     f.switchTo(u"HSCEI"_s, u"UHKI"_s);
     EXPECT_EQ(f.panel.panelModel().nowPrice(), QVariant(QString()));
     EXPECT_EQ(f.title(), (QStringList{u"23456.78↑"_s, u"+456.78"_s, u"+1.99%"_s}));
+}
+
+// In its 330-point slot the HK index panel shows every statistics row whole, inside the slot,
+// with nothing of a cut row below the last one.
+TEST(GangGuZhiShuRightTopViewController, TheStatisticsShowWholeRowsInTheirSlot)
+{
+    HkIndexPanel f;
+    f.switchTo(u"HSI"_s, u"UHKI"_s);
+    f.snapshot(HkQuietDay);
+    GangGuZhiShuPanKouContainerController holder;
+    holder.view()->resize(GangGuZhiShuRightTopViewController::Width, 800);
+    holder.view()->show();
+    placeViewInHost(f.panel, holder.rightTopView());
+    QCoreApplication::processEvents();
+    QWidget* slot = holder.rightTopView();
+    ASSERT_EQ(f.panel.view()->size(), slot->size());
+    ASSERT_EQ(slot->height(), GangGuZhiShuPanKouContainerController::TopHeight);
+    QVBaseView* grid = f.panel.detailAreaView();
+    const int bottom = panel_rows::lowestShownBottom(*grid);
+    EXPECT_EQ(bottom, f.panel.stateField(HkState(GangGuZhiShuRightTopModel::StateCount - 1))->geometry().bottom() + 1)
+        << "the last row shows";
+    EXPECT_LE(bottom, grid->height()) << "a row is cut";
+    EXPECT_LE(panel_rows::bottomIn(*grid, *slot), slot->height());
+    EXPECT_EQ(panel_rows::inkBelow(*grid, bottom), 0) << "text below the last whole row";
 }

@@ -13,6 +13,7 @@
 
 #include "NotificationSpy.h"
 #include "QuoteListFixture.h"
+#include "RecordingRequester.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 
@@ -378,6 +379,27 @@ TEST(HuShenBaseTableViewController, ACoveredListSendsNothingUntilUncovered)
 
     InWindowHiding::setHidden(f.list.view(), false);
     EXPECT_EQ(f.requestCount(7), pages + 1);
+}
+
+// A list that leaves after a reload, before it renewed its subscription, still cancels its
+// codes on the server; a code another view holds stays subscribed.
+TEST(HuShenBaseTableViewController, LeavingAfterAReloadCancelsItsCodesButNotOneAnotherViewHolds)
+{
+    QuoteListFixture<HuShiAGuTableViewController> f;
+    RecordingRequester ticker("ticker", RecordingRequester::RealTime);
+    f.pool.subscribeCode({u"600519"_s}, u"USHA"_s, {5, 10}, &ticker);
+    f.show();
+    f.serve({listRow(u"USHA600000"_s, u"浦发银行"_s, {{10, 10.5}}), listRow(u"USHA600519"_s, u"贵州茅台"_s, {{10, 1688.0}})}, 2);
+    ASSERT_TRUE(f.subscriptionTexts().last().contains(u"action=add&codelist=600000,600519&market=USHA"_s))
+        << f.subscriptionTexts().last().toStdString();
+
+    f.pool.clearDataPool();
+    const qsizetype subscribed = f.subscriptionTexts().size();
+    f.list.view()->hide();
+    EXPECT_EQ(f.subscriptionTexts().mid(subscribed),
+              QStringList{u"id=10001&instance=10001&zipversion=3&action=delete&codelist=600000&market=USHA"_s});
+    f.pool.disSubscribeCode({u"600519"_s}, u"USHA"_s, &ticker);
+    EXPECT_EQ(f.subscriptionTexts().last(), u"id=10001&instance=10001&zipversion=3&action=delete&codelist=600519&market=USHA"_s);
 }
 
 #include "HuShenBaseTableViewControllerTest.moc"

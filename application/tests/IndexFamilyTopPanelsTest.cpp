@@ -10,6 +10,7 @@
 
 #include "LiveQuoteSession.h"
 #include "NotificationSpy.h"
+#include "PanelRowsProbe.h"
 #include "QuoteColors.h"
 #include "RecordingBlockTopViewDelegate.h"
 #include "TopPanelServices.h"
@@ -660,4 +661,28 @@ TEST(BlockPanKouContainerViewController, TheTopSlotEndsWithTheSectorPanelsButton
     EXPECT_EQ(statistics->mapTo(slot, QPoint(0, statistics->height())).y(), bar->mapTo(slot, QPoint()).y());
     EXPECT_EQ(bar->mapTo(slot, QPoint(0, bar->height())).y(), slot->height());
     EXPECT_EQ(holder.rightBottomView()->y(), slot->height());
+}
+
+// In its 185-point slot the sector panel shows every statistics row whole above its button bar,
+// with nothing of a cut row below the last one.
+TEST(BlockStockRightTopViewContoller, TheStatisticsShowWholeRowsInTheirSlot)
+{
+    SectorFixture f;
+    f.snapshot();
+    BlockPanKouContainerViewController holder;
+    holder.view()->resize(BlockStockRightTopViewContoller::Width, 800);
+    holder.view()->show();
+    placeViewInHost(f.panel, holder.rightTopView());
+    QCoreApplication::processEvents();
+    QWidget* slot = holder.rightTopView();
+    ASSERT_EQ(f.panel.view()->size(), slot->size());
+    ASSERT_EQ(slot->height(), BlockPanKouContainerViewController::TopHeight);
+    QWidget* grid = f.panel.valueLabel(u"amount"_s)->parentWidget();
+    const int bottom = panel_rows::lowestShownBottom(*grid);
+    for (const IndexFamilyTopModel::StateLabel& label : f.panel.familyModel().stateLabels())
+        EXPECT_TRUE(f.panel.valueLabel(QLatin1String(label.name))->isVisibleTo(grid)) << label.name;
+    EXPECT_LE(bottom, grid->height()) << "a row is cut";
+    EXPECT_LE(panel_rows::bottomIn(*grid, *slot), panel_rows::bottomIn(*f.panel.detailAreaView(), *slot));
+    EXPECT_LE(panel_rows::bottomIn(*f.panel.detailAreaView(), *slot), f.panel.functionAreaView()->mapTo(slot, QPoint()).y());
+    EXPECT_EQ(panel_rows::inkBelow(*grid, bottom), 0) << "text below the last whole row";
 }

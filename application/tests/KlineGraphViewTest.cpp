@@ -86,6 +86,25 @@ TEST(KlineGraphView, SendsTheSixRequestsUnderTheirInstances)
     }
 }
 
+// Two charts on one stock share the server's subscription: the first cancel leaves it, the last
+// one sends it.
+TEST(KlineGraphView, ACancelLeavesTheSubscriptionAnotherChartOfTheStockHolds)
+{
+    FakeDataService service;
+    KlineGraphView first(nullptr, &service);
+    KlineGraphView second(nullptr, &service);
+    ASSERT_EQ(first.stockCode(), second.stockCode());
+    first.order();
+    second.order();
+    service.clearRecords();
+
+    first.deleteOrder();
+    EXPECT_TRUE(service.writes().isEmpty());
+    second.deleteOrder();
+    EXPECT_EQ(service.writtenTexts(),
+              QStringList{QStringLiteral("id=10131&instance=20011&zipversion=3&action=delete&codelist=600000&market=USHA")});
+}
+
 TEST(KlineGraphView, TakesItsIdsAndExRightsFromTheHostAndTheUserDefaults)
 {
     UserDefaults::standardUserDefaults().setObject(QStringLiteral("fuquan=Q"), QStringLiteral("ExRightType"));

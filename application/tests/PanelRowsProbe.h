@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QTableView>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,15 +22,47 @@ inline int lowestShownBottom(const QWidget& area)
     return bottom;
 }
 
-// Dark (text) pixels of the rendered area from `top` down to just above its bottom border.
-inline int inkBelow(QWidget& area, int top)
+// The bottom of the lowest shown row of a table, in the coordinates of the table's parent.
+inline int lowestShownRowBottom(const QTableView& table)
 {
-    const QImage image = area.grab().toImage();
+    int bottom = table.y();
+    for (int row = 0; row < table.model()->rowCount(); ++row) {
+        if (!table.isRowHidden(row))
+            bottom = table.y() + table.rowViewportPosition(row) + table.rowHeight(row);
+    }
+    return bottom;
+}
+
+// The bottom of an area in the coordinates of an ancestor.
+inline int bottomIn(const QWidget& area, const QWidget& ancestor)
+{
+    return area.mapTo(&ancestor, QPoint(0, area.height())).y();
+}
+
+// How far down a widget shows in an ancestor: its bottom, cut by every widget between them.
+inline int shownBottomIn(const QWidget& widget, const QWidget& ancestor)
+{
+    int bottom = bottomIn(widget, ancestor);
+    for (const QWidget* clip = widget.parentWidget(); clip && clip != &ancestor; clip = clip->parentWidget())
+        bottom = std::min(bottom, bottomIn(*clip, ancestor));
+    return std::min(bottom, ancestor.height());
+}
+
+// Dark (text) pixels of the rendered widget in the rows from `top` up to (not including) `end`.
+inline int inkBetween(QWidget& widget, int top, int end)
+{
+    const QImage image = widget.grab().toImage();
     int ink = 0;
-    for (int y = top; y < image.height() - 1; ++y)
+    for (int y = std::max(top, 0); y < std::min(end, image.height()); ++y)
         for (int x = 0; x < image.width(); ++x)
             ink += image.pixelColor(x, y).lightness() < 160;
     return ink;
+}
+
+// Dark (text) pixels of the rendered area from `top` down to just above its bottom border.
+inline int inkBelow(QWidget& area, int top)
+{
+    return inkBetween(area, top, area.height() - 1);
 }
 
 } // namespace panel_rows

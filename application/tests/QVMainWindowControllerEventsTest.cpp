@@ -183,9 +183,15 @@ TEST(QVMainWindowController, AReloadEmptiesThePushPoolAndAsksTheTickersAgain)
     const qsizetype writes = f.service.writes().size();
     f.center.post(Reload);
     EXPECT_EQ(f.pool.entryCount(), 0);
-    ASSERT_EQ(f.service.writes().size(), writes + 3);
+    // The server still pushes what the tickers held: their cancel removes it, one text per
+    // market, before they ask again.
+    ASSERT_EQ(f.service.writes().size(), writes + 2 + 3);
+    EXPECT_EQ(f.service.writes().at(writes).text,
+              QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=1A0001&market=USHI"));
+    EXPECT_EQ(f.service.writes().at(writes + 1).text,
+              QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=399001,399006&market=USZI"));
     for (int ticker = 0; ticker < StateBarLeftViewController::TickerCount; ++ticker) {
-        const FakeDataServiceWrite& write = f.service.writes().at(writes + ticker);
+        const FakeDataServiceWrite& write = f.service.writes().at(writes + 2 + ticker);
         EXPECT_EQ(write.instance, StateBarLeftViewController::indices()[std::size_t(ticker)].instance);
         EXPECT_EQ(write.text, StateBarLeftViewController::requestText(StateBarLeftViewController::Ticker(ticker)));
     }

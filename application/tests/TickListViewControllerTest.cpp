@@ -154,6 +154,22 @@ const QList<OrdinaryTicksCase>& everyTickList()
 
 } // namespace
 
+// Two tick lists on one stock share the server's subscription: the first cancel leaves it, the
+// last one sends it.
+TEST(TickListViewController, ACancelLeavesTheSubscriptionAnotherListOfTheStockHolds)
+{
+    ShownTickList first;
+    SingleStockRightBottomViewController second{&first.service};
+    second.requestForDealDetailData("000001", "USZA");
+    second.order();
+    first.service.clearRecords();
+
+    first.list.deleteOrder();
+    EXPECT_TRUE(first.sent().isEmpty());
+    second.deleteOrder();
+    EXPECT_EQ(first.sent(), (QList<std::pair<QString, long>>{TickCancel}));
+}
+
 TEST(TickListViewController, EveryColumnShowsItsOrdinaryCellsAndTitleWholeWithinTheTable)
 {
     for (const OrdinaryTicksCase& shown : everyTickList()) {

@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/MacDataService.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/PushSubscriptionHolders.h"
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVThemeManager.h"
@@ -45,6 +46,7 @@ CapitalPieChartView::~CapitalPieChartView()
 {
     // A reply or push arriving later must not reach this view.
     m_dataService->removeObjectFromMapTable(this);
+    PushSubscriptionHolders::sharedInstance().forget(this);
     resetPlotItem(nullptr);
 }
 
@@ -75,6 +77,7 @@ void CapitalPieChartView::order()
 {
     if (!canRequest())
         return;
+    PushSubscriptionHolders::sharedInstance().hold(m_dataService, this, Push, m_market + m_stockCode);
     // Registered under the request id, which pushes carry as their packet type.
     write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=add&codelist=%3&market=%4&datatype=%5")
               .arg(QString::number(Push), QString::number(QuoteInstanceIds::CapitalFlowPushAdd), m_stockCode,
@@ -82,9 +85,11 @@ void CapitalPieChartView::order()
           Push);
 }
 
+// Another pie on the same stock keeps its pushes.
 void CapitalPieChartView::deleteOrder()
 {
-    if (!canRequest())
+    if (!canRequest()
+        || !PushSubscriptionHolders::sharedInstance().release(m_dataService, this, Push, m_market + m_stockCode))
         return;
     write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=delete&codelist=%3&market=%4")
               .arg(QString::number(Push), QString::number(QuoteInstanceIds::CapitalFlowPushDelete), m_stockCode,

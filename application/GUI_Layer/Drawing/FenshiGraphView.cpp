@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/MacDataService.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/PushSubscriptionHolders.h"
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/AppKit/QVThemeManager.h"
@@ -98,6 +99,7 @@ FenshiGraphView::~FenshiGraphView()
 {
     // A reply or push arriving later must not reach this view.
     m_dataService->removeObjectFromMapTable(this);
+    PushSubscriptionHolders::sharedInstance().forget(this);
     resetPlotItem(nullptr);
 }
 
@@ -189,15 +191,18 @@ void FenshiGraphView::order()
 {
     if (!canRequest())
         return;
+    PushSubscriptionHolders::sharedInstance().hold(m_dataService, this, PushRequest, stockKey());
     write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=add&codelist=%3&market=%4&datatype=%5")
               .arg(QString::number(PushRequest), QString::number(QuoteInstanceIds::ChartPushAdd), m_stockCode,
                    m_market, QVTools::createDataTypeWithRequestType(1, m_market)),
           PushRequest);
 }
 
+// Another chart on the same stock keeps its pushes.
 void FenshiGraphView::deleteOrder()
 {
-    if (!canRequest())
+    if (!canRequest()
+        || !PushSubscriptionHolders::sharedInstance().release(m_dataService, this, PushRequest, stockKey()))
         return;
     write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=delete&codelist=%3&market=%4&")
               .arg(QString::number(PushRequest), QString::number(QuoteInstanceIds::ChartPushDelete), m_stockCode,

@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/MacDataService.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/PushSubscriptionHolders.h"
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/Drawing/FenShiViewModel.h"
@@ -70,6 +71,7 @@ KLineRequestModule::~KLineRequestModule()
 {
     // A late reply must not reach the receiver; a cancel would also end another chart's pushes.
     m_dataService->removeObjectFromMapTable(m_receiver);
+    PushSubscriptionHolders::sharedInstance().forget(this);
 }
 
 bool KLineRequestModule::isRefreshRunning() const
@@ -195,6 +197,8 @@ void KLineRequestModule::order()
 {
     if (!canRequest())
         return;
+    PushSubscriptionHolders::sharedInstance().hold(m_dataService, this, QuoteInstanceIds::KLinePush,
+                                                   m_market + m_stockCode);
     write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=add&codelist=%3&market=%4")
               .arg(QString::number(QuoteInstanceIds::KLinePush), QString::number(QuoteInstanceIds::ChartPushAdd),
                    m_stockCode, m_market),
@@ -206,7 +210,10 @@ void KLineRequestModule::deleteOrder()
     // A hidden chart must not keep polling, nor register for refreshes again.
     if (m_requestTimer)
         m_requestTimer->stop();
-    if (!canRequest())
+    // Another chart on the same stock keeps its pushes.
+    if (!canRequest()
+        || !PushSubscriptionHolders::sharedInstance().release(m_dataService, this, QuoteInstanceIds::KLinePush,
+                                                              m_market + m_stockCode))
         return;
     write(QStringLiteral("id=%1&instance=%2&zipversion=3&action=delete&codelist=%3&market=%4")
               .arg(QString::number(QuoteInstanceIds::KLinePush), QString::number(QuoteInstanceIds::ChartPushDelete),

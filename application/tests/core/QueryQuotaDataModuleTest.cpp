@@ -204,6 +204,31 @@ TEST(QueryQuotaDataModule, CountsEachDataIdOfTheQueryOnce)
     EXPECT_TRUE(f.delegate.answers.isEmpty());
 }
 
+// A page that leaves while its query is open sends nothing more: answers that come later, by the
+// data service or handed over directly, neither ask on nor subscribe nor reach the delegate.
+TEST(QueryQuotaDataModule, AnswersAfterDisSubscribeAskAndSubscribeNothing)
+{
+    for (const bool lookedUp : {false, true}) {
+        SCOPED_TRACE(lookedUp);
+        QuotaQueryFixture f;
+        f.query({"600000"}, true);
+        if (lookedUp)
+            f.answerLookup({"USHA600000"});
+        const long lookup = f.module.instanceQueryMarket();
+        const long data = f.module.instanceBegin();
+        f.module.disSubscribe();
+        f.service.clearRecords();
+
+        const auto lookupAnswer = f.service.injectRecords(lookup, keys({"USHA600000"}));
+        const auto dataAnswer = f.service.injectRecords(data, {priceRow("USHA600000", 7.12)});
+        f.module.receiveStuffData(lookupAnswer);
+        f.module.receiveStuffData(dataAnswer);
+        EXPECT_TRUE(f.service.writes().isEmpty());
+        EXPECT_TRUE(f.delegate.answers.isEmpty());
+        EXPECT_EQ(f.pool.entryCount(), 0);
+    }
+}
+
 TEST(QueryQuotaDataModule, DisSubscribeWithoutSubscriptionSendsNothing)
 {
     QuotaQueryFixture never;

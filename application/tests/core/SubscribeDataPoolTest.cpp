@@ -315,3 +315,97 @@ TEST(SubscribeDataPool, PushOfTheQuoteServerReachesTheSubscriber)
     EXPECT_EQ(list.pushes[0][0].get(5)->toText(), QStringLiteral("USHA600000"));
     EXPECT_DOUBLE_EQ(list.pushes[0][0].get(10)->toDouble(), 7.25);
 }
+
+// Emptying the pool sends nothing, but the server still pushes what was subscribed: each page
+// that held a code before drops it as it leaves, and the last one to leave cancels it.
+TEST(SubscribeDataPool, AfterEmptyingTheLastPageThatHeldACodeCancelsItAsItLeaves)
+{
+    PoolFixture f;
+    RecordingRequester list("list", RecordingRequester::RealTime);
+    RecordingRequester panel("panel", RecordingRequester::RealTime);
+    auto ticker = std::make_unique<RecordingRequester>("ticker", RecordingRequester::RealTime);
+    f.pool.subscribeCode({"600000", "600519"}, "USHA", {5, 10}, &list);
+    f.pool.subscribeCode({"600519"}, "USHA", {5, 10}, &panel);
+    f.pool.subscribeCode({"000001"}, "USZA", {5, 10}, ticker.get());
+    f.pool.clearDataPool();
+    f.clear();
+    EXPECT_EQ(f.pool.entryCount(), 0);
+    EXPECT_EQ(f.pool.leftoverCount(), 3);
+
+    f.pool.disSubscribeCode({"600000", "600519"}, "USHA", &list);
+    EXPECT_EQ(f.texts(), QStringList({Delete + "600000&market=USHA"})) << "the panel still holds 600519";
+    f.pool.disSubscribeCode({"600519"}, "USHA", &list);
+    EXPECT_EQ(f.texts().size(), 1) << "a page drops its hold once";
+    f.pool.disSubscribeCode({"600519"}, "USHA", &panel);
+    ticker.reset();
+    EXPECT_EQ(f.texts(), QStringList({Delete + "600000&market=USHA", Delete + "600519&market=USHA",
+                                      Delete + "000001&market=USZA"}));
+    EXPECT_EQ(f.pool.leftoverCount(), 0);
+    f.push({priceRow("USHA600519", 1688)});
+    EXPECT_TRUE(panel.pushes.isEmpty());
+}
+
+// A page that subscribes a code again after the emptying holds it anew: the pages that held it
+// before no longer cancel it, and it goes when its new subscribers leave.
+TEST(SubscribeDataPool, ACodeSubscribedAgainAfterEmptyingGoesWithItsNewSubscribers)
+{
+    PoolFixture f;
+    RecordingRequester list("list", RecordingRequester::RealTime);
+    RecordingRequester panel("panel", RecordingRequester::RealTime);
+    f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &list);
+    f.pool.clearDataPool();
+    f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &panel);
+    f.clear();
+    EXPECT_EQ(f.pool.leftoverCount(), 0);
+
+    f.pool.disSubscribeCode({"600000"}, "USHA", &list);
+    EXPECT_TRUE(f.texts().isEmpty());
+    f.push({priceRow("USHA600000", 7.1)});
+    EXPECT_EQ(panel.pushes.size(), 1);
+    EXPECT_TRUE(list.pushes.isEmpty());
+    f.pool.disSubscribeCode({"600000"}, "USHA", &panel);
+    EXPECT_EQ(f.texts(), QStringList({Delete + "600000&market=USHA"}));
+}
+
+// A new connection starts with nothing subscribed: emptying the pool after it keeps nothing,
+// and a page leaving then sends nothing.
+TEST(SubscribeDataPool, AfterANewConnectionNothingFromBeforeIsCancelled)
+{
+    PoolFixture f;
+    RecordingRequester list("list", RecordingRequester::RealTime);
+    f.pool.subscribeCode({"600000"}, "USHA", {5, 10}, &list);
+    f.service.connect(QStringLiteral("127.0.0.1"), 1, 5.0, nullptr, "login");
+    f.service.simulateConnected();
+    f.pool.clearDataPool();
+    f.clear();
+    EXPECT_EQ(f.pool.leftoverCount(), 0);
+
+    f.pool.disSubscribeCode({"600000"}, "USHA", &list);
+    EXPECT_TRUE(f.texts().isEmpty());
+}
+
+// Against the quote server: after a reload a page that leaves drops the codes nobody renewed,
+// while a code another view still holds stays subscribed.
+TEST(SubscribeDataPool, APageLeavingAfterAReloadLeavesTheServerOnlyWhatOthersHold)
+{
+    FakeTimerFactory timers;
+    FakeQuoteServer server;
+    ASSERT_TRUE(server.listen());
+    MacDataService service{std::make_unique<MacDataServiceSocketTransport>(&timers)};
+    SubscribeDataPool pool(&service);
+    RecordingRequester list("list", RecordingRequester::RealTime);
+    RecordingRequester panel("panel", RecordingRequester::RealTime);
+    service.connect(QStringLiteral("127.0.0.1"), server.port(), 5.0, nullptr, "login");
+    pool.subscribeCode({"600000", "600519"}, "USHA", {5, 10}, &list);
+    pool.subscribeCode({"600519"}, "USHA", {5, 10}, &panel);
+    ASSERT_TRUE(waitFor([&] { return server.quoteSubscriptions().size() == 2; }));
+
+    pool.clearDataPool();
+    pool.disSubscribeCode({"600000", "600519"}, "USHA", &list);
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
+    EXPECT_EQ(server.requestTexts().last(), Delete + "600000&market=USHA");
+    EXPECT_EQ(server.quoteSubscriptions(), QStringList({"USHA600519"}));
+
+    pool.disSubscribeCode({"600519"}, "USHA", &panel);
+    ASSERT_TRUE(waitFor([&] { return server.quoteSubscriptions().isEmpty(); }));
+}

@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/MacDataService.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
+#include "Deep_Layer/PushSubscriptionHolders.h"
 #include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 #include "GUI_Layer/Drawing/FenShiViewModel.h"
@@ -111,7 +112,10 @@ TickListModel::TickListModel(const TickListMember& member, MacDataService* dataS
 {
 }
 
-TickListModel::~TickListModel() = default;
+TickListModel::~TickListModel()
+{
+    PushSubscriptionHolders::sharedInstance().forget(this);
+}
 
 bool TickListModel::canRequest() const
 {
@@ -167,11 +171,19 @@ void TickListModel::sendHistory()
 
 void TickListModel::order()
 {
+    if (canRequest())
+        PushSubscriptionHolders::sharedInstance().hold(m_service, this, QuoteInstanceIds::TickPush,
+                                                       m_market + m_stockCode);
     writePushRequest(QStringLiteral("add"), m_member.pushAddInstance, QuoteInstanceIds::TickPush);
 }
 
+// Another tick list on the same stock keeps its pushes.
 void TickListModel::deleteOrder()
 {
+    if (canRequest()
+        && !PushSubscriptionHolders::sharedInstance().release(m_service, this, QuoteInstanceIds::TickPush,
+                                                              m_market + m_stockCode))
+        return;
     writePushRequest(QStringLiteral("delete"), m_member.pushDeleteInstance, m_member.pushDeleteRegistration);
 }
 

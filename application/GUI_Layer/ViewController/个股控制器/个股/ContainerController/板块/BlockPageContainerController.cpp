@@ -87,13 +87,14 @@ void BlockPageContainerController::deleteOrderBlockVC()
     deleteOrderForPanKou();
 }
 
-// The bottom panel's member list subscribes for the sector shown: left running, it would take
-// pushes for a sector no longer on screen.
+// The bottom panel's member list and capital-flow pie subscribe for the sector shown: left
+// running, they would take pushes for a sector no longer on screen.
 void BlockPageContainerController::deleteOrderForPanKou()
 {
     FamilyPageContainerController::deleteOrderForPanKou();
     if (!m_bottomPanel)
         return;
     m_bottomPanel->deleteOrder();
+    m_bottomPanel->deleteOrderPieView();
     dataService().removeObjectFromMapTable(m_bottomPanel.get());
 }
