@@ -59,7 +59,7 @@ QuoteValue::QuoteValue(const QuoteValue& other) : m_store(other.m_store), m_size
 QuoteValue& QuoteValue::operator=(QuoteValue&& other) noexcept
 {
     if (this != &other) {
-        if (ownsPointer())
+        if (holdsStorage())
             release();
         m_store = other.m_store;
         m_size = other.m_size;

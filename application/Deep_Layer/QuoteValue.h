@@ -35,12 +35,14 @@ public:
     QuoteValue& operator=(QuoteValue&& other) noexcept;
     ~QuoteValue()
     {
-        if (ownsPointer())
+        if (holdsStorage())
             release();
     }
 
     Kind kind() const { return m_store == Store::Encoded ? Kind::Text : static_cast<Kind>(m_store); }
     bool isNumber() const { return kind() == Kind::Integer || kind() == Kind::Double; }
+    // Whether the value keeps storage of its own that its destructor frees.
+    bool holdsStorage() const { return m_store == Store::Text || m_store == Store::IntegerList || m_store == Store::Bytes; }
 
     // 0 when the value is not a number.
     double toDouble() const;
@@ -59,7 +61,6 @@ private:
     enum class Store : std::uint8_t { Integer, Double, Text, IntegerList, Bytes, Encoded };
     static constexpr std::size_t kEncodedCapacity = 16;
 
-    bool ownsPointer() const { return m_store == Store::Text || m_store == Store::IntegerList || m_store == Store::Bytes; }
     void release();
     // Copies the data words as they stand, whatever they hold.
     void copyData(const QuoteValue& other) { __builtin_memcpy(m_data, other.m_data, sizeof m_data); }

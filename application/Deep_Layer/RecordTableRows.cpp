@@ -59,6 +59,41 @@ inline double packedNumber(const char* bytes)
     return packed.IsNull() ? kNoValue : double(packed);
 }
 
+// The cells of one field in a chunk of rows, and where their entries go.
+struct Column
+{
+    QuoteRecord::Entry* firstEntry;
+    size_t entriesPerRow;
+    const char* firstCell;
+    qint64 cellStride;
+    std::uint32_t rows;
+    std::uint32_t id;
+
+    // Makes every cell's entry in place with make(cell).
+    template <typename Make>
+    void fill(Make make) const
+    {
+        QuoteRecord::Entry* entry = firstEntry;
+        const char* cell = firstCell;
+        for (std::uint32_t row = 0; row < rows; ++row, entry += entriesPerRow, cell += cellStride)
+            new (entry) QuoteRecord::Entry(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(make(cell)));
+    }
+};
+
+// True when a text made holds storage that must be freed.
+bool makeTextColumn(const Column& column, const RecordTableRows::Field& field)
+{
+    bool holdsStorage = false;
+    column.fill([&field, &holdsStorage](const char* cell) {
+        const QByteArrayView bytes(cell, field.width);
+        const QByteArrayView text = unpadded(bytes);
+        QuoteValue value = text.isEmpty() ? paddedText(bytes, field.encoding) : QuoteValue(text, field.encoding);
+        holdsStorage |= value.holdsStorage();
+        return value;
+    });
+    return holdsStorage;
+}
+
 // A numeric field narrower than its number cannot hold it.
 bool holdsValue(std::uint8_t type, qint64 width)
 {
@@ -93,8 +128,16 @@ RecordTableRows::RecordTableRows(QByteArray table, qint64 firstRecord, qint64 re
     m_entries = std::allocator<QuoteRecord::Entry>().allocate(size_t(m_rowCount) * m_fields.size());
 }
 
-// Numbers need no clean-up (QuoteValue), so only texts and bytes are visited.
+// Numbers and short texts need no clean-up (QuoteValue), so only a table that made a value
+// holding storage visits its values.
 RecordTableRows::~RecordTableRows()
+{
+    if (m_madeOwners.load(std::memory_order_relaxed))
+        destroyTextsAndBytes();
+    std::allocator<QuoteRecord::Entry>().deallocate(m_entries, size_t(m_rowCount) * m_fields.size());
+}
+
+void RecordTableRows::destroyTextsAndBytes()
 {
     const size_t perRow = m_fields.size();
     for (std::uint32_t chunk = 0; chunk * kRowsPerChunk < m_rowCount; ++chunk) {
@@ -109,7 +152,6 @@ RecordTableRows::~RecordTableRows()
                 std::destroy_at(entry);
         }
     }
-    std::allocator<QuoteRecord::Entry>().deallocate(m_entries, size_t(m_rowCount) * perRow);
 }
 
 const QuoteRecord::Entry* RecordTableRows::entriesFrom(std::uint32_t row) const
@@ -146,20 +188,18 @@ void RecordTableRows::makeChunk(std::uint32_t chunk) const noexcept
 // reading it.
 void RecordTableRows::makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const
 {
-    const size_t perRow = m_fields.size();
-    const auto id = std::forward_as_tuple(field.id);
-    const char* cell = records + field.offset;
-    for (std::uint32_t row = 0; row < rows; ++row, entry += perRow, cell += m_recordWidth) {
-        if (field.type == kPacked) {
-            new (entry) QuoteRecord::Entry(std::piecewise_construct, id, std::forward_as_tuple(packedNumber(cell)));
-            continue;
-        }
-        const QByteArrayView bytes(cell, field.width);
-        const QByteArrayView text = field.type == kText ? unpadded(bytes) : QByteArrayView();
-        if (!text.isEmpty())
-            new (entry) QuoteRecord::Entry(std::piecewise_construct, id, std::forward_as_tuple(text, field.encoding));
-        else
-            new (entry) QuoteRecord::Entry(field.id, *convert(bytes, field.type, field.encoding));
+    const Column column{entry, m_fields.size(), records + field.offset, m_recordWidth, rows, field.id};
+    switch (field.type) {
+    case kPacked:
+        column.fill([](const char* cell) { return QuoteValue(packedNumber(cell)); });
+        return;
+    case kText:
+        if (makeTextColumn(column, field))
+            m_madeOwners.store(true, std::memory_order_relaxed);
+        return;
+    default:
+        column.fill([&field](const char* cell) { return *convert(QByteArrayView(cell, field.width), field.type, field.encoding); });
+        m_madeOwners.store(true, std::memory_order_relaxed);
     }
 }
 

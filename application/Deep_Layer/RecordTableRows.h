@@ -49,6 +49,7 @@ private:
     QuoteRecord::Entry* entriesOf(std::uint32_t row) const { return m_entries + size_t(row) * m_fields.size(); }
     std::uint32_t rowsIn(std::uint32_t chunk) const;
     void makeChunk(std::uint32_t chunk) const noexcept;
+    void destroyTextsAndBytes();
     void makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const;
 
     QByteArray m_table;
@@ -58,4 +59,6 @@ private:
     std::uint32_t m_rowCount;
     QuoteRecord::Entry* m_entries;
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
+    // Set once a made value holds storage (long texts, bytes): only then are values freed one by one.
+    mutable std::atomic<bool> m_madeOwners = false;
 };

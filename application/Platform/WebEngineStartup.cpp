@@ -1,12 +1,38 @@
 #include "Platform/WebEngineStartup.h"
 
 #include <QCoreApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
 // Qt's setter of the context that AA_ShareOpenGLContexts would have made at start (exported by
 // Qt GUI; the web engine and the widget compositor share with whatever it holds).
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace {
+// The renderer's name, read through the context on a surface of its own.
+QByteArray rendererOf(QOpenGLContext& context)
+{
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.makeCurrent(&surface))
+        return QByteArray();
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    QByteArray renderer(name ? name : "");
+    context.doneCurrent();
+    return renderer;
+}
+
+// Read by the scene graph and the engine when the web module first draws, so set before it loads.
+void composeInSoftware()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
+}
+}
 
 void WebEngineStartup::deferSharedContext()
 {
@@ -27,4 +53,11 @@ void WebEngineStartup::ensureSharedContext()
         return;
     }
     qt_gl_set_global_share_context(context);
+    if (isSoftwareRasterizer(rendererOf(*context)))
+        composeInSoftware();
+}
+
+bool WebEngineStartup::isSoftwareRasterizer(const QByteArray& renderer)
+{
+    return renderer.startsWith("llvmpipe") || renderer.startsWith("softpipe") || renderer.startsWith("Software Rasterizer");
 }

@@ -113,3 +113,24 @@ TEST(QuoteValue, EncodedTextsOfEveryLengthReadAsDecoded)
         EXPECT_EQ(QuoteValue(bytes, 0).toText(), QuoteText::decode(bytes, 0)) << length;
     }
 }
+
+// Tables free only values that hold storage, so a value must say so whenever it does.
+TEST(QuoteValue, HoldsStorageOnlyForLongTextsListsAndBytes)
+{
+    const struct
+    {
+        QuoteValue value;
+        bool holdsStorage;
+    } cases[] = {
+        {QuoteValue(7), false},
+        {QuoteValue(1.5), false},
+        {QuoteValue(QByteArrayView("USHA600000"), QuoteText::kGb18030), false},
+        {QuoteValue(QByteArrayView("sixteen bytes ok"), 0), false},
+        {QuoteValue(QByteArrayView("seventeen bytes !"), 0), true},
+        {QuoteValue(QStringLiteral("x")), true},
+        {QuoteValue(QList<int>{1}), true},
+        {QuoteValue(QByteArray("b")), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.holdsStorage(), c.holdsStorage) << c.value.description().toStdString();
+}
