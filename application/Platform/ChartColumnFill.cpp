@@ -1,5 +1,7 @@
 #include "Platform/ChartColumnFill.h"
 
+#include "Platform/ChartPixelColumns.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -81,15 +83,7 @@ void ChartColumnFill::appendSteps(QList<QRect>& rects, const std::vector<int>& h
 
 void ChartColumnFill::fill(QPainter* painter, const QBrush& brush) const
 {
-    const QList<QRect> filled = rects();
-    if (filled.isEmpty())
-        return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
-    painter->drawRects(filled.constData(), int(filled.size()));
-    painter->restore();
+    ChartPixelColumns::fillRects(painter, rects(), brush);
 }
 
 QRect ChartColumnFill::visibleRect(const QPainter& painter)

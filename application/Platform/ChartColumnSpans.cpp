@@ -1,5 +1,7 @@
 #include "Platform/ChartColumnSpans.h"
 
+#include "Platform/ChartPixelColumns.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -56,13 +58,5 @@ QList<QRect> ChartColumnSpans::rects() const
 
 void ChartColumnSpans::fill(QPainter* painter, const QBrush& brush) const
 {
-    const QList<QRect> filled = rects();
-    if (filled.isEmpty())
-        return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
-    painter->drawRects(filled.constData(), int(filled.size()));
-    painter->restore();
+    ChartPixelColumns::fillRects(painter, rects(), brush);
 }

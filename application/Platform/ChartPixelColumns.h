@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QRectF>
+
+class QBrush;
+class QPainter;
 
 // Bars narrower than a few pixels are drawn without anti-aliasing on whole pixel columns: the
 // raster engine then fills plain rectangles, and no bar fades away between two columns.
@@ -11,5 +16,8 @@ inline constexpr double NarrowWidth = 3.0;
 
 // The bar on whole pixel columns, at least one, its top and bottom unchanged.
 QRectF onPixelColumns(const QRectF& bar);
+
+// Fills the rectangles with the brush, without anti-aliasing or outline.
+void fillRects(QPainter* painter, const QList<QRect>& rects, const QBrush& brush);
 
 } // namespace ChartPixelColumns

@@ -48,21 +48,10 @@ QDate dayOfBar(int cycle, int back)
     }
 }
 
-int minutesOfCycle(int cycle)
-{
-    switch (cycle) {
-    case 15: return 1;
-    case 16: return 5;
-    case 17: return 15;
-    case 18: return 30;
-    default: return 60;
-    }
-}
-
 // The end of minute bar i counted back from the session's close on the last day.
 qint32 minuteTimeOfBar(int cycle, int back)
 {
-    const int span = minutesOfCycle(cycle);
+    const int span = FakeKLineSeries::minutesOfCycle(cycle);
     const int perDay = SessionMinutes / span;
     QDate date = LastDay;
     for (int day = 0; day < back / perDay; ++day)
@@ -150,4 +139,15 @@ FakeKLineSeries::Bar FakeKLineSeries::refreshed(const QString& stockKey, int cyc
     bar.close = cents(bar.close + 0.01 * moves);
     bar.high = std::max(bar.high, bar.close);
     return bar;
+}
+
+int FakeKLineSeries::minutesOfCycle(int cycle)
+{
+    switch (cycle) {
+    case 15: return 1;
+    case 16: return 5;
+    case 17: return 15;
+    case 18: return 30;
+    default: return 60;
+    }
 }

@@ -18,6 +18,8 @@ class FakeKLineSeries
 public:
     using Bar = RecordTableBuilder::Bar;
     static constexpr int BarCount = 2000;
+    // The minutes one bar of a minute cycle (15 to 19) spans.
+    static int minutesOfCycle(int cycle);
 
     QList<Bar> bars(const QString& stockKey, int cycle) const;
     // The newest `count` bars.

@@ -1,6 +1,7 @@
 #include "quote/FakeMarket.h"
 
 #include "quote/FakeBarGrouping.h"
+#include "quote/FakeKLineSeries.h"
 #include "quote/FakeQuoteFields.h"
 #include "quote/FakeRandom.h"
 #include "quote/IntradayReplyBuilder.h"
@@ -42,16 +43,6 @@ std::optional<qint32> leadOf(const QString& stockKey, double price)
     return isIndex(stockKey) ? std::optional<qint32>(qint32(std::lround(price * 10))) : std::nullopt;
 }
 
-int cycleSpan(int cycle)
-{
-    switch (cycle) {
-    case 15: return 1;
-    case 16: return 5;
-    case 17: return 15;
-    case 18: return 30;
-    default: return 60;
-    }
-}
 }
 
 FakeMarket::FakeMarket(quint64 seed, std::function<qint64()> now)
@@ -276,7 +267,7 @@ QList<FakeMarket::Bar> FakeMarket::minuteBars(const QString& stockKey, int span,
 QList<FakeMarket::Bar> FakeMarket::barsOf(const QString& stockKey, int cycle, int count)
 {
     if (cycle >= 15)
-        return minuteBars(stockKey, cycleSpan(cycle), std::min(count, HistoryDays));
+        return minuteBars(stockKey, FakeKLineSeries::minutesOfCycle(cycle), std::min(count, HistoryDays));
     return FakeBarGrouping::grouped(dayBars(stockKey), cycle);
 }
 

@@ -137,8 +137,11 @@ void FakeQuoteFields::addIndexStatistics(Row& row) const
     for (const FakeTradingDay::Minute& minute : m_minutes)
         sum += minute.price;
     row.insert(330184, hundredths(sum / double(m_minutes.size())));
-    const double volume = now.totalVolume;
-    const double amount = now.totalAmount;
+    addIndexFlows(row, now.totalVolume, now.totalAmount);
+}
+
+void FakeQuoteFields::addIndexFlows(Row& row, double volume, double amount)
+{
     row.insert(92, amount * 80);
     row.insert(90, amount * 60);
     row.insert(661, amount * 6);

@@ -21,6 +21,8 @@ public:
                     const FakeTradingDay::Trade& lastTrade, double usualVolume);
 
     Row applied(Row row) const;
+    // An index's market values and its volume and amount by order size, from the day's totals.
+    static void addIndexFlows(Row& row, double volume, double amount);
 
 private:
     void addPrices(Row& row) const;

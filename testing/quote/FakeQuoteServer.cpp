@@ -3,6 +3,7 @@
 #include "NewsColumnBuilder.h"
 #include "NewsTreeBuilder.h"
 
+#include "quote/FakeQuoteFields.h"
 #include "quote/QuoteFrameBuilder.h"
 #include "quote/RecordTableBuilder.h"
 #include "quote/ReplyBuilder.h"
@@ -125,13 +126,7 @@ void addIndexStatistics(FakeQuoteServer::Row& row)
     row.insert(37, 1500.0);
     row.insert(38, 900.0);
     row.insert(39, 520.0);
-    row.insert(92, amount * 80);
-    row.insert(90, amount * 60);
-    row.insert(661, amount * 6);
-    row.insert(22, std::floor(volume * 0.3));
-    row.insert(23, std::floor(volume * 0.25));
-    row.insert(250, std::floor(amount * 0.3));
-    row.insert(251, std::floor(amount * 0.25));
+    FakeQuoteFields::addIndexFlows(row, volume, amount);
     row.insert(330184, std::round(row.value(10).toDouble() * 999) / 1000);
 }
 
