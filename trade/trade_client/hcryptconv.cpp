@@ -19,6 +19,7 @@ void runCipher(ConvContext* context, unsigned char* output, const unsigned char*
 }
 
 void keepInBuffer(ConvContext* context, const unsigned char* input, int length) {
+  if (length <= 0) return;  // an empty input may come as a null pointer
   std::memcpy(context->partial + context->buffered, input, std::size_t(length));
   context->buffered += length;
 }
