@@ -33,6 +33,7 @@ class CTLKey2Value : public CTLObject {
   const char* GetValueRefQuick(const CString& key) const;
   int HasValue(const char* key, CString& value);
   int RemoveKey(const char* key);
+  void RemoveAll() { m_map.RemoveAll(); }
 
   // handler(key, value) for each entry; it must not change the map.
   template <class Handler>

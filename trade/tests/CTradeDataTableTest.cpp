@@ -1,0 +1,173 @@
+#include "trade_client/CTradeDataTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "support/Hd10Builder.h"
+#include "util/CTLLangEncode.h"
+
+using testsupport::buildHd10;
+using testsupport::Hd10Column;
+using testsupport::Hd10Memo;
+
+namespace {
+
+int Parse(CTradeDataTable& table, const std::string& bytes) {
+  return table.ParseBuffer(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+}
+
+int IntProperty(const CTradeDataTable& table, int column, const char* name) {
+  return table.GetColumnProperty(column, name).GetLong();
+}
+
+template <class T>
+void Put(std::string& bytes, std::size_t at, T value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// A table with a caption, a key text column, an integer, a decimal and a memo column, and
+// two rows whose memos lie in the memo area.
+std::string GoodTable() {
+  return buildHd10({{0x2000 | 2102, 0x20, 0x2A, "code"},
+                    {0x3000 | 2103, 0, 0x40, "amount"},
+                    {0x5000 | 2104, 0x80, 0x82, "price"},
+                    {0x6000 | 2105, 0x40, 0x50, "memo"}},
+                   {{std::string("  abc  "), 300, 12.5, Hd10Memo{0, 5}},
+                    {std::string("600036"), -7, 3.25, Hd10Memo{5, 3}}},
+                   "helloxyz");
+}
+
+TEST(CTradeDataTable, ReadsColumnsPropertiesAndCells) {
+  CTradeDataTable table;
+  ASSERT_EQ(Parse(table, GoodTable()), 2);
+  ASSERT_EQ(table.GetColumnCount(), 4);
+  EXPECT_STREQ(table.GetColumnCaption(0), "code");
+  EXPECT_EQ(table.GetColumnId(0), 2102u);
+  EXPECT_EQ(IntProperty(table, 0, TDT_COL_TYPE), 0x2000);
+  EXPECT_EQ(IntProperty(table, 0, TDT_COL_WIDTH), 2);
+  EXPECT_EQ(IntProperty(table, 0, TDT_COL_OPS), 2);
+  EXPECT_EQ(IntProperty(table, 2, TDT_COL_DEC), 2);
+  EXPECT_EQ(IntProperty(table, 2, TDT_COL_WIDTH), 11);
+  EXPECT_EQ(IntProperty(table, 2, TDT_COL_ALIGN), 1);
+  EXPECT_EQ(IntProperty(table, 3, TDT_COL_ALIGN), 2);
+  EXPECT_TRUE(table.GetColumnProperty(1, TDT_COL_OPS).IsNull());
+  EXPECT_STREQ(table.GetValue(0, 0).GetString().c_str(), "abc");
+  EXPECT_EQ(table.GetValue(0, 1).GetLong(), 300);
+  EXPECT_EQ(table.GetValue(1, 1).GetLong(), -7);
+  EXPECT_DOUBLE_EQ(table.GetValue(0, 2).GetDouble(), 12.5);
+  int length = 0;
+  const void* memo = table.GetValue(1, 3).GetDataBuffer(length);
+  EXPECT_EQ(std::string(static_cast<const char*>(memo), static_cast<std::size_t>(length)), "xyz");
+}
+
+TEST(CTradeDataTable, FoldsTypeOneThousandIntoText) {
+  CTradeDataTable table;
+  ASSERT_EQ(Parse(table, buildHd10({{0x1000 | 7, 0, 0x14}}, {{std::string("ab")}})), 1);
+  EXPECT_EQ(IntProperty(table, 0, TDT_COL_TYPE), 0x2000);
+  EXPECT_STREQ(table.GetValue(0, 0).GetString().c_str(), "ab");
+}
+
+TEST(CTradeDataTable, EqualKeyColumnsGiveEqualRowIds) {
+  CTradeDataTable table;
+  ASSERT_EQ(Parse(table, buildHd10({{0x2000 | 1, 0x20, 0x08}, {0x3000 | 2, 0, 0x40}},
+                                   {{std::string("K1"), 1}, {std::string("K1"), 2}, {std::string("K2"), 1}})),
+            3);
+  EXPECT_EQ(table.GetRow(0)->GetId(), table.GetRow(1)->GetId());
+  EXPECT_NE(table.GetRow(0)->GetId(), table.GetRow(2)->GetId());
+}
+
+TEST(CTradeDataTable, RowsWithoutKeyColumnsAreIdentifiedByTheirWholeBytes) {
+  CTradeDataTable table;
+  ASSERT_EQ(Parse(table, buildHd10({{0x3000 | 2, 0, 0x40}}, {{1}, {1}, {2}})), 3);
+  EXPECT_EQ(table.GetRow(0)->GetId(), table.GetRow(1)->GetId());
+  EXPECT_NE(table.GetRow(0)->GetId(), table.GetRow(2)->GetId());
+}
+
+TEST(CTradeDataTable, ParsingIntoAFilledTableAppends) {
+  CTradeDataTable table;
+  ASSERT_EQ(Parse(table, GoodTable()), 2);
+  EXPECT_EQ(Parse(table, GoodTable()), 4);
+  EXPECT_STREQ(table.GetValue(3, 4).GetString().c_str(), "600036");
+}
+
+TEST(CTradeDataTable, TextsConvertFromTheSessionCodePage) {
+  pendrel::CTLLangEncode utf8("zh_CN.utf-8");
+  CTradeDataTable table;
+  ASSERT_EQ(table.ParseBuffer(nullptr, 0, &utf8), -1);
+  const std::string bytes = buildHd10({{0x2000 | 1, 0, 0x10, "\xE5\x90\x8D"}}, {{std::string("\xE4\xB8\xAD")}});
+  ASSERT_EQ(table.ParseBuffer(bytes.data(), static_cast<int>(bytes.size()), &utf8), 1);
+  EXPECT_STREQ(table.GetColumnCaption(0), "\xC3\xFB");    // GBK
+  EXPECT_STREQ(table.GetValue(0, 0).GetString().c_str(), "\xD6\xD0");
+}
+
+TEST(CTradeDataTable, CopyFromReplacesRowsAndExtraPairs) {
+  CTradeDataTable source;
+  ASSERT_EQ(Parse(source, GoodTable()), 2);
+  source.SetExtraData("total", 2);
+  CTradeDataTable copy;
+  copy.SetExtraData("stale", "1");
+  ASSERT_EQ(Parse(copy, buildHd10({{0x3000 | 9, 0, 0x40}}, {{1}, {2}, {3}})), 3);
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.GetRowCount(), 2);
+  EXPECT_EQ(copy.GetColumnCount(), 4);
+  EXPECT_EQ(copy.GetExtraDataRef("stale"), nullptr);
+  EXPECT_STREQ(copy.GetExtraDataRef("total"), "2");
+  copy.ClearData();
+  EXPECT_EQ(copy.GetRowCount(), 0);
+  EXPECT_EQ(copy.GetExtraDataRef("total"), nullptr);
+}
+
+struct Corruption {
+  const char* name;
+  std::function<void(std::string&)> apply;
+};
+
+// Every size inside a table that does not fit makes the whole table refused.
+const Corruption kCorruptions[] = {
+    {"NoColumns", [](std::string& b) { Put<std::uint16_t>(b, testsupport::kHd10ColumnCountOffset, 0); }},
+    {"ZeroRowSize", [](std::string& b) { Put<std::uint16_t>(b, testsupport::kHd10RowSizeOffset, 0); }},
+    {"RowsOneByteBeyondTheEnd", [](std::string& b) { b.resize(b.size() - 8 - 1); }},
+    {"NegativeRowCount", [](std::string& b) { Put<std::int32_t>(b, testsupport::kHd10RowCountOffset, -1); }},
+    {"DescriptorsPastTheDataOffset",
+     [](std::string& b) { Put<std::uint16_t>(b, testsupport::kHd10DataOffsetOffset, 16 + 4 * 4 - 1); }},
+    {"CaptionAreaOverTheDescriptors",
+     [](std::string& b) { Put<std::uint16_t>(b, testsupport::kHd10DataOffsetOffset, 16 + 4 * 4 + 8); }},
+    {"FieldsPastTheRowSize",
+     [](std::string& b) { Put<std::uint16_t>(b, testsupport::kHd10RowSizeOffset, 42 + 4 + 8 + 7); }},
+    {"TextFieldPastTheRowSize", [](std::string& b) { b[testsupport::kHd10DescriptorsOffset + 3] = '\x7F'; }},
+    {"MemoBeyondTheMemoArea",
+     [](std::string& b) { Put<std::uint32_t>(b, 16 + 20 * 4 + (42 + 4 + 8 + 8) + 42 + 4 + 8 + 4, 6); }},
+    {"MemoOffsetBeyondTheMemoArea",
+     [](std::string& b) { Put<std::uint32_t>(b, 16 + 20 * 4 + 42 + 4 + 8, 0xFFFFFFF0u); }},
+    {"NotAHd10Table", [](std::string& b) { b[4] = '1'; }},
+    {"ShorterThanTheHead", [](std::string& b) { b.resize(15); }},
+};
+
+class CorruptHd10Table : public ::testing::TestWithParam<Corruption> {};
+
+TEST_P(CorruptHd10Table, IsRefusedAndAddsNothing) {
+  std::string bytes = GoodTable();
+  GetParam().apply(bytes);
+  CTradeDataTable table;
+  EXPECT_EQ(Parse(table, bytes), 0);
+  EXPECT_EQ(table.GetRowCount(), 0);
+  EXPECT_EQ(table.GetColumnCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CTradeDataTable, CorruptHd10Table, ::testing::ValuesIn(kCorruptions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CTradeDataTable, CellsCannotOutnumberTheTablesBytes) {
+  // Zero-width text columns: 200 columns of nothing over 2,000 one-byte rows.
+  std::vector<Hd10Column> columns(200, Hd10Column{0x2000 | 1, 0, 0x00});
+  columns.push_back({0x2000 | 2, 0, 0x01});
+  std::vector<testsupport::Hd10Row> rows(2000, testsupport::Hd10Row(201, std::string("x")));
+  CTradeDataTable table;
+  EXPECT_EQ(Parse(table, buildHd10(columns, rows)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "trade_client/Hd10TableLayout.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[] = "hd1.0";  // with its NUL, six bytes
+
+template <class T>
+T ReadLittle(const unsigned char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+int FieldSize(unsigned short type, unsigned char sizeByte) {
+  switch (type) {
+    case 0x3000:
+    case 0x4000:
+      return 4;
+    case 0x5000:
+    case 0x6000:
+      return 8;
+    default:
+      return sizeByte;
+  }
+}
+
+}  // namespace
+
+Hd10TableLayout::Result Hd10TableLayout::Read(const unsigned char* data, int length) {
+  m_columns.clear();
+  if (data == nullptr || length < 1) return Result::NoData;
+  m_data = data;
+  if (!ReadHead(length) || !ReadColumns() || !MemosInside()) {
+    m_columns.clear();
+    return Result::NotTable;
+  }
+  return Result::Table;
+}
+
+bool Hd10TableLayout::ReadHead(int length) {
+  if (length < kHeadSize || std::memcmp(m_data, kMagic, sizeof kMagic) != 0) return false;
+  m_rows = ReadLittle<std::int32_t>(m_data + 6);
+  m_dataOffset = ReadLittle<std::uint16_t>(m_data + 10);
+  m_rowSize = ReadLittle<std::uint16_t>(m_data + 12);
+  m_columnCount = ReadLittle<std::uint16_t>(m_data + 14);
+  if (m_rows < 0 || m_rowSize == 0 || m_columnCount == 0) return false;
+  const long long descriptorsEnd = kHeadSize + static_cast<long long>(kDescriptorSize) * m_columnCount;
+  const long long rowsEnd = m_dataOffset + static_cast<long long>(m_rows) * m_rowSize;
+  if (descriptorsEnd > m_dataOffset || rowsEnd > length) return false;
+  // Zero-width columns could otherwise make the cells outnumber the bytes many times over.
+  if (static_cast<long long>(m_rows) * m_columnCount > length) return false;
+  m_hasCaptions = m_dataOffset > descriptorsEnd;
+  // Captions sit between the descriptors and the rows; any other place is not this format.
+  if (m_hasCaptions &&
+      m_dataOffset - static_cast<long long>(kCaptionSize) * m_columnCount < descriptorsEnd)
+    return false;
+  m_memoArea = m_data + rowsEnd;
+  m_memoLength = length - rowsEnd;
+  return true;
+}
+
+bool Hd10TableLayout::ReadColumns() {
+  m_columns.reserve(static_cast<std::size_t>(m_columnCount));
+  int fieldOffset = 0;
+  for (int i = 0; i < m_columnCount; ++i) {
+    const unsigned char* descriptor = m_data + kHeadSize + kDescriptorSize * i;
+    const unsigned short word = ReadLittle<std::uint16_t>(descriptor);
+    Column column{word & 0x8FFFu, static_cast<unsigned short>(word & 0x7000), descriptor[2],
+                  descriptor[3], fieldOffset, 0};
+    column.fieldSize = FieldSize(column.type, column.sizeByte);
+    if (fieldOffset + column.fieldSize > m_rowSize) return false;
+    fieldOffset += column.fieldSize;
+    m_columns.push_back(column);
+  }
+  return true;
+}
+
+bool Hd10TableLayout::MemosInside() const {
+  for (const Column& column : m_columns) {
+    if (column.type != 0x6000) continue;
+    for (int row = 0; row < m_rows; ++row) {
+      const unsigned char* field = Row(row) + column.fieldOffset;
+      const long long end = static_cast<long long>(ReadLittle<std::uint32_t>(field)) +
+                            ReadLittle<std::uint32_t>(field + 4);
+      if (end > m_memoLength) return false;
+    }
+  }
+  return true;
+}
+
+const unsigned char* Hd10TableLayout::Row(int index) const {
+  return m_data + m_dataOffset + static_cast<long long>(index) * m_rowSize;
+}
+
+const unsigned char* Hd10TableLayout::Caption(int column) const {
+  return m_data + m_dataOffset - kCaptionSize * (m_columnCount - column);
+}
+
+const unsigned char* Hd10TableLayout::Memo(const unsigned char* field, std::uint32_t& length) const {
+  length = ReadLittle<std::uint32_t>(field + 4);
+  return m_memoArea + ReadLittle<std::uint32_t>(field);
+}
