@@ -65,22 +65,15 @@ unsigned long long RowId(const Hd10TableLayout& layout, const unsigned char* row
                                         static_cast<unsigned long>(layout.RowSize()), 0);
 }
 
-template <class T>
-T ReadLittle(const unsigned char* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
 void SaveCell(pendrel::CTLTable2& table, int row, int position, const Hd10TableLayout& layout,
               const Column& column, const unsigned char* field, pendrel::CTLLangEncode& codePage) {
   switch (column.type) {
     case 0x3000:
     case 0x4000:
-      table.SetValue(row, position, static_cast<int>(ReadLittle<std::int32_t>(field)));
+      table.SetValue(row, position, static_cast<int>(Hd10TableLayout::Little<std::int32_t>(field)));
       return;
     case 0x5000:
-      table.SetValue(row, position, ReadLittle<double>(field));
+      table.SetValue(row, position, Hd10TableLayout::Little<double>(field));
       return;
     case 0x6000: {
       std::uint32_t length = 0;

@@ -6,13 +6,6 @@ namespace {
 
 constexpr char kMagic[] = "hd1.0";  // with its NUL, six bytes
 
-template <class T>
-T ReadLittle(const unsigned char* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
 int FieldSize(unsigned short type, unsigned char sizeByte) {
   switch (type) {
     case 0x3000:
@@ -41,10 +34,10 @@ Hd10TableLayout::Result Hd10TableLayout::Read(const unsigned char* data, int len
 
 bool Hd10TableLayout::ReadHead(int length) {
   if (length < kHeadSize || std::memcmp(m_data, kMagic, sizeof kMagic) != 0) return false;
-  m_rows = ReadLittle<std::int32_t>(m_data + 6);
-  m_dataOffset = ReadLittle<std::uint16_t>(m_data + 10);
-  m_rowSize = ReadLittle<std::uint16_t>(m_data + 12);
-  m_columnCount = ReadLittle<std::uint16_t>(m_data + 14);
+  m_rows = Little<std::int32_t>(m_data + 6);
+  m_dataOffset = Little<std::uint16_t>(m_data + 10);
+  m_rowSize = Little<std::uint16_t>(m_data + 12);
+  m_columnCount = Little<std::uint16_t>(m_data + 14);
   if (m_rows < 0 || m_rowSize == 0 || m_columnCount == 0) return false;
   const long long descriptorsEnd = kHeadSize + static_cast<long long>(kDescriptorSize) * m_columnCount;
   const long long rowsEnd = m_dataOffset + static_cast<long long>(m_rows) * m_rowSize;
@@ -66,7 +59,7 @@ bool Hd10TableLayout::ReadColumns() {
   int fieldOffset = 0;
   for (int i = 0; i < m_columnCount; ++i) {
     const unsigned char* descriptor = m_data + kHeadSize + kDescriptorSize * i;
-    const unsigned short word = ReadLittle<std::uint16_t>(descriptor);
+    const unsigned short word = Little<std::uint16_t>(descriptor);
     Column column{word & 0x8FFFu, static_cast<unsigned short>(word & 0x7000), descriptor[2],
                   descriptor[3], fieldOffset, 0};
     column.fieldSize = FieldSize(column.type, column.sizeByte);
@@ -82,8 +75,8 @@ bool Hd10TableLayout::MemosInside() const {
     if (column.type != 0x6000) continue;
     for (int row = 0; row < m_rows; ++row) {
       const unsigned char* field = Row(row) + column.fieldOffset;
-      const long long end = static_cast<long long>(ReadLittle<std::uint32_t>(field)) +
-                            ReadLittle<std::uint32_t>(field + 4);
+      const long long end = static_cast<long long>(Little<std::uint32_t>(field)) +
+                            Little<std::uint32_t>(field + 4);
       if (end > m_memoLength) return false;
     }
   }
@@ -99,6 +92,6 @@ const unsigned char* Hd10TableLayout::Caption(int column) const {
 }
 
 const unsigned char* Hd10TableLayout::Memo(const unsigned char* field, std::uint32_t& length) const {
-  length = ReadLittle<std::uint32_t>(field + 4);
-  return m_memoArea + ReadLittle<std::uint32_t>(field);
+  length = Little<std::uint32_t>(field + 4);
+  return m_memoArea + Little<std::uint32_t>(field);
 }

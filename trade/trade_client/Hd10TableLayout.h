@@ -8,6 +8,7 @@
 // captions at d - 16c when d > 16 + 4c, r rows of s bytes at d, then the memo area.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class Hd10TableLayout {
@@ -32,6 +33,14 @@ class Hd10TableLayout {
   };
 
   enum class Result { NoData, NotTable, Table };
+
+  // A little-endian number of the table, read where it lies.
+  template <class T>
+  static T Little(const unsigned char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  }
 
   Result Read(const unsigned char* data, int length);
 
