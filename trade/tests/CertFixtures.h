@@ -1,6 +1,7 @@
 #pragma once
 // DER fixtures of certificate fields, built at test time with the cryptographic library alone:
-// names, each extension kind and extension lists. Also the fuzz seeds of certificate fields.
+// names, each extension kind and extension lists. The seeds of the fuzz target
+// certificate_fields were written once from them.
 
 #include <openssl/asn1.h>
 #include <openssl/objects.h>
@@ -8,7 +9,6 @@
 #include <openssl/x509v3.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "HexBytes.h"
@@ -243,23 +243,6 @@ inline Bytes allExtensionsDer() {
 inline X509_EXTENSIONS* decodeExtensions(const Bytes& der) {
   const unsigned char* cursor = der.data();
   return d2i_X509_EXTENSIONS(nullptr, &cursor, long(der.size()));
-}
-
-// Every fixture by name, for the fuzz seeds.
-inline std::vector<std::pair<std::string, Bytes>> allFixtures() {
-  return {
-      {"name", nameDer()},
-      {"char-data-bmp", charDataDer(V_ASN1_BMPSTRING, hexBytes("4E2D56FD"))},
-      {"authority-key-id", authorityKeyIdDer()},
-      {"subject-key-id", subjectKeyIdDer()},
-      {"key-usage", keyUsageDer()},
-      {"ext-key-usage", extKeyUsageDer()},
-      {"general-names", generalNamesDer()},
-      {"basic-constraints", basicConstraintsDer()},
-      {"crl-dist-points", crlDistPointsDer()},
-      {"authority-info-access", authorityInfoAccessDer()},
-      {"extensions", allExtensionsDer()},
-  };
 }
 
 }  // namespace certfixtures
