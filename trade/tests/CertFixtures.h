@@ -136,11 +136,13 @@ inline Bytes configuredValue(int nid, const char* text) {
 }
 
 inline Bytes keyUsageDer() { return configuredValue(NID_key_usage, "digitalSignature,keyCertSign,cRLSign"); }
-inline Bytes extKeyUsageDer() { return configuredValue(NID_ext_key_usage, "serverAuth,clientAuth,timeStamping,1.2.3.4"); }
+inline Bytes extKeyUsageDer() {
+  return configuredValue(NID_ext_key_usage, "serverAuth,clientAuth,timeStamping,1.2.3.4");
+}
 inline Bytes basicConstraintsDer() { return configuredValue(NID_basic_constraints, "critical,CA:TRUE,pathlen:3"); }
 inline Bytes authorityInfoAccessDer() {
-  return configuredValue(NID_info_access,
-                         "OCSP;URI:http://ocsp.test/,caIssuers;URI:http://ca.test/ca.crt,1.2.3.4.5;URI:http://other.test/");
+  return configuredValue(NID_info_access, "OCSP;URI:http://ocsp.test/,caIssuers;URI:http://ca.test/ca.crt,"
+                                          "1.2.3.4.5;URI:http://other.test/");
 }
 
 inline const Bytes kKeyIdentifier = hexBytes("00112233445566778899AABBCCDDEEFF01234567");

@@ -26,7 +26,9 @@ std::unique_ptr<T, void (*)(T*)> libraryDecode(T* (*d2i)(T**, const unsigned cha
   return decoded;
 }
 
-Bytes contentOf(const ASN1_OBJECT* object) { return Bytes(OBJ_get0_data(object), OBJ_get0_data(object) + OBJ_length(object)); }
+Bytes contentOf(const ASN1_OBJECT* object) {
+  return Bytes(OBJ_get0_data(object), OBJ_get0_data(object) + OBJ_length(object));
+}
 
 TEST(certExtensionCodec, KeyUsageMaskBitIIsBit7MinusIModulo8OfByteIOver8) {
   struct Case {
@@ -392,7 +394,8 @@ TEST(certExtensionCodec, EncodingsPastTheirWorkBufferFailAndWriteNothing) {
     identifiers.push_back(hexBytes("2B0601040182E05A0101"));
     identifiers.back().push_back(static_cast<unsigned char>(i));
   }
-  for (const Bytes& identifier : identifiers) purposes.push_back(CERTKeyPurpose{CERT_PURPOSE_OTHER, bytesRecord(identifier)});
+  for (const Bytes& identifier : identifiers)
+    purposes.push_back(CERTKeyPurpose{CERT_PURPOSE_OTHER, bytesRecord(identifier)});
   const CERTExtKeyUsage usage{int(purposes.size()), purposes.data()};
   const Bytes keyId30(30, 0xAB);
   const Bytes keyId31(31, 0xAB);

@@ -93,7 +93,8 @@ TEST(certHashAlg, UnknownIdentifiersAndIdsAreRefused) {
   EXPECT_EQ(certASN1OBJIDToHashAlg(objectOfContent("2A864886F70D010104").get(), &hashId), HCRYPT_ERR_ALGORITHM);
   EXPECT_EQ(certASN1OBJIDToHashSigAlg(objectOfContent("2A864886F70D0205").get(), &hashId, &pkcId),
             HCRYPT_ERR_ALGORITHM);
-  for (int id : {int(HCRYPT_HASH_NULL), int(HCRYPT_HASH_SHA0), int(HCRYPT_HASH_RIPEMD160), int(HCRYPT_HASH_MDC2), 0x1008}) {
+  const int unknown[] = {HCRYPT_HASH_NULL, HCRYPT_HASH_SHA0, HCRYPT_HASH_RIPEMD160, HCRYPT_HASH_MDC2, 0x1008};
+  for (int id : unknown) {
     SCOPED_TRACE(id);
     EXPECT_EQ(certHashAlgToASN1OBJID(id, &identifier), HCRYPT_ERR_ALGORITHM);
     EXPECT_EQ(certHashSigAlgToASN1OBJID(id, HCRYPT_PKC_RSA, &identifier), HCRYPT_ERR_ALGORITHM);

@@ -68,7 +68,10 @@ int checkUtf8(const CERTCharData& value, int maximum) {
 }
 
 // Scales the maximum to bytes, keeping "no maximum".
-int bytesFor(int maximum, int unitBytes) { return maximum <= 0 ? 0 : maximum > INT_MAX / unitBytes ? INT_MAX : maximum * unitBytes; }
+int bytesFor(int maximum, int unitBytes) {
+  if (maximum <= 0) return 0;
+  return maximum > INT_MAX / unitBytes ? INT_MAX : maximum * unitBytes;
+}
 
 }  // namespace
 

@@ -32,7 +32,9 @@ int optionalRecord(Asn1Context* context, const Source* source, Record** record, 
   return result != HCRYPT_OK ? result : convert(context, source, *record);
 }
 
-int maskRecord(Asn1Context*, const ASN1_BIT_STRING* bits, unsigned int* mask) { return cert::maskOfBitString(bits, mask); }
+int maskRecord(Asn1Context*, const ASN1_BIT_STRING* bits, unsigned int* mask) {
+  return cert::maskOfBitString(bits, mask);
+}
 
 int authorityKeyIdRecord(Asn1Context* context, const AUTHORITY_KEYID& id, CERTAuthorityKeyIdentifier* record) {
   int result = optionalRecord(context, id.keyid, &record->keyIdentifier, cert::copyString);

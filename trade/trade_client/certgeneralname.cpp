@@ -106,7 +106,8 @@ int certCERTGeneralNameToPKIGeneralName(Asn1Context* context, const CERTGeneralN
   return result != HCRYPT_OK ? result : cert::keepIn(context, std::move(built), pkiName);
 }
 
-int certPKIGeneralNamesToCERTGeneralNames(Asn1Context* context, const GENERAL_NAMES* pkiNames, CERTGeneralNames* names) {
+int certPKIGeneralNamesToCERTGeneralNames(Asn1Context* context, const GENERAL_NAMES* pkiNames,
+                                          CERTGeneralNames* names) {
   return cert::recordOfGeneralNames(context, pkiNames, names);
 }
 
