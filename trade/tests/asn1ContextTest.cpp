@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "HexBytes.h"
 #include "trade_client/asn1context.h"
 #include "trade_client/hcrypt.h"
@@ -23,6 +25,26 @@ TEST(asn1Context, OwnsItsPiecesUntilDestroyed) {
   EXPECT_EQ(asn1Alloc(asn1, -1), nullptr);
   asn1DestroyContext(asn1);
   asn1DestroyContext(nullptr);
+}
+
+std::vector<int>* releasedOrder = nullptr;
+
+void recordRelease(void* object) { releasedOrder->push_back(*static_cast<int*>(object)); }
+
+TEST(asn1Context, ReleasesWhatItKeepsNewestFirstWhenDestroyed) {
+  std::vector<int> released;
+  releasedOrder = &released;
+  int first = 1;
+  int second = 2;
+  Asn1Context* asn1 = nullptr;
+  ASSERT_EQ(asn1CreateContext(&asn1), HCRYPT_OK);
+  EXPECT_EQ(asn1Keep(asn1, &first, recordRelease), HCRYPT_OK);
+  EXPECT_EQ(asn1Keep(asn1, &second, recordRelease), HCRYPT_OK);
+  EXPECT_EQ(asn1Keep(asn1, nullptr, recordRelease), HCRYPT_OK);
+  EXPECT_TRUE(released.empty());
+  asn1DestroyContext(asn1);
+  EXPECT_EQ(released, (std::vector<int>{2, 1}));
+  releasedOrder = nullptr;
 }
 
 TEST(asn1Context, MalformedSubjectPublicKeyInfoIsRefused) {

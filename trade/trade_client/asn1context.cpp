@@ -8,8 +8,15 @@
 #include "config/osmempool.h"
 #include "trade_client/hcrypt.h"
 
+struct Asn1Kept {
+  void* object;
+  void (*release)(void*);
+  Asn1Kept* next;
+};
+
 struct Asn1Context {
   osMemPool* pool;
+  Asn1Kept* kept;  // newest first
 };
 
 namespace {
@@ -36,6 +43,7 @@ int asn1CreateContext(Asn1Context** context) {
 
 void asn1DestroyContext(Asn1Context* context) {
   if (context == nullptr) return;
+  for (Asn1Kept* kept = context->kept; kept != nullptr; kept = kept->next) kept->release(kept->object);
   wipeBlocks(context->pool->current);
   wipeBlocks(context->pool->freeBlocks);
   osDestroyMemPool(context->pool);
@@ -52,6 +60,18 @@ unsigned char* asn1CopyBytes(Asn1Context* context, const void* data, int length)
   auto* copy = static_cast<unsigned char*>(asn1Alloc(context, length));
   if (copy != nullptr && length > 0) std::memcpy(copy, data, std::size_t(length));
   return copy;
+}
+
+int asn1Keep(Asn1Context* context, void* object, void (*release)(void*)) {
+  if (object == nullptr) return HCRYPT_OK;
+  auto* kept = static_cast<Asn1Kept*>(asn1Alloc(context, int(sizeof(Asn1Kept))));
+  if (kept == nullptr) {
+    release(object);
+    return HCRYPT_ERR_NO_MEMORY;
+  }
+  *kept = Asn1Kept{object, release, context->kept};
+  context->kept = kept;
+  return HCRYPT_OK;
 }
 
 }

@@ -6,9 +6,9 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "trade_client/asn1context.h"
+#include "trade_client/certasn1.h"
 #include "trade_client/hcrypt.h"
 
 namespace {
@@ -42,14 +42,6 @@ int decodeAlgorithm(Asn1Context* context, const X509_ALGOR* algorithm, PKIAlgori
   return out->parameters != nullptr ? HCRYPT_OK : HCRYPT_ERR_ASN1_ALLOC;
 }
 
-ASN1_OBJECT* objectFromContent(const unsigned char* content, int length) {
-  if (length < 1 || length > 127) return nullptr;
-  std::vector<unsigned char> element{V_ASN1_OBJECT, static_cast<unsigned char>(length)};
-  element.insert(element.end(), content, content + length);
-  const unsigned char* cursor = element.data();
-  return d2i_ASN1_OBJECT(nullptr, &cursor, long(element.size()));
-}
-
 // The parameters as X509_ALGOR_set0 takes them; false when they do not decode.
 bool splitParameters(const PKIAlgorithmIdentifier& algorithm, int* type, void** value) {
   *type = V_ASN1_UNDEF;
@@ -68,7 +60,7 @@ bool splitParameters(const PKIAlgorithmIdentifier& algorithm, int* type, void** 
 }
 
 PubkeyPtr buildPubkey(const PKISubjectPublicKeyInfo& info) {
-  ASN1_OBJECT* object = objectFromContent(info.algorithm.algorithm, info.algorithm.algorithmLength);
+  ASN1_OBJECT* object = cert::objectOfContent(info.algorithm.algorithm, info.algorithm.algorithmLength).release();
   int type = 0;
   void* value = nullptr;
   const int keyLength = info.subjectPublicKeyBits / 8;
