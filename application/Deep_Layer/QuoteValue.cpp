@@ -1,42 +1,17 @@
 #include "Deep_Layer/QuoteValue.h"
 
+#include "Deep_Layer/QVLONG.h"
+#include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteText.h"
 
 #include <QStringList>
 
 #include <cstring>
 
-namespace {
-// A short copy in fixed-size moves, overlapping where the size is not a multiple: a table has
-// thousands of these, and a call to memcpy each would cost more than the copying.
-void copyShort(char* to, const char* from, std::size_t size)
+void QuoteValue::keepDecoded(QByteArrayView bytes, std::uint8_t encoding)
 {
-    if (size >= 8) {
-        std::memcpy(to, from, 8);
-        if (size > 16)
-            std::memcpy(to + 8, from + 8, 8);
-        std::memcpy(to + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + size - 4, from + size - 4, 4);
-    } else {
-        for (std::size_t index = 0; index < size; ++index)
-            to[index] = from[index];
-    }
-}
-}
-
-QuoteValue::QuoteValue(QByteArrayView bytes, std::uint8_t encoding) : m_store(Store::Encoded)
-{
-    static_assert(kEncodedCapacity <= 24, "copyShort copies at most three words");
-    if (std::size_t(bytes.size()) > kEncodedCapacity) {
-        m_store = Store::Text;
-        put(new QString(QuoteText::decode(bytes, encoding)));
-        return;
-    }
-    m_size = std::uint8_t(bytes.size());
-    m_encoding = encoding;
-    copyShort(m_data, bytes.data(), std::size_t(bytes.size()));
+    m_store = Store::Text;
+    put(new QString(QuoteText::decode(bytes, encoding)));
 }
 
 QuoteValue::QuoteValue(const QuoteValue& other) : m_store(other.m_store), m_size(other.m_size), m_encoding(other.m_encoding)
@@ -93,6 +68,10 @@ double QuoteValue::toDouble() const
         return static_cast<double>(get<std::int64_t>());
     if (m_store == Store::Double)
         return get<double>();
+    if (m_store == Store::Packed) {
+        const QVLONG packed = QVLONG::fromWord(get<std::uint32_t>());
+        return packed.IsNull() ? QuoteDataTypeIds::NoValue : double(packed);
+    }
     return 0;
 }
 
@@ -121,7 +100,7 @@ QString QuoteValue::description() const
     case Kind::Integer:
         return QString::number(get<std::int64_t>());
     case Kind::Double:
-        return QString::number(get<double>(), 'g', 15);
+        return QString::number(toDouble(), 'g', 15);
     case Kind::Text:
         return QLatin1Char('"') + toText() + QLatin1Char('"');
     case Kind::IntegerList: {
@@ -151,6 +130,8 @@ bool QuoteValue::sameStored(const QuoteValue& other) const
         return *get<const QList<int>*>() == *other.get<const QList<int>*>();
     case Store::Bytes:
         return *get<const QByteArray*>() == *other.get<const QByteArray*>();
+    case Store::Packed:
+        return get<std::uint32_t>() == other.get<std::uint32_t>();
     case Store::Encoded:
         return m_size == other.m_size && m_encoding == other.m_encoding && std::memcmp(m_data, other.m_data, m_size) == 0;
     }
@@ -161,5 +142,7 @@ bool QuoteValue::operator==(const QuoteValue& other) const
 {
     if (sameStored(other))
         return true;
+    if (kind() == Kind::Double && other.kind() == Kind::Double)
+        return toDouble() == other.toDouble();
     return kind() == Kind::Text && other.kind() == Kind::Text && toText() == other.toText();
 }

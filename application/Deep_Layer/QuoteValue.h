@@ -18,12 +18,29 @@ public:
     QuoteValue(std::int64_t value) : m_store(Store::Integer) { put(value); }
     QuoteValue(int value) : QuoteValue(std::int64_t(value)) {}
     QuoteValue(double value) : m_store(Store::Double) { put(value); }
+    // A record table's packed decimal (QVLONG's word), kept as it is and read as its double (a
+    // null one as QuoteDataTypeIds::NoValue): a table of thousands costs no division until read.
+    struct PackedNumber
+    {
+        std::uint32_t word;
+    };
+    QuoteValue(PackedNumber number) : m_store(Store::Packed) { put(number.word); }
     QuoteValue(QString value) : m_store(Store::Text) { put(new QString(std::move(value))); }
     QuoteValue(QList<int> value) : m_store(Store::IntegerList) { put(new QList<int>(std::move(value))); }
     QuoteValue(QByteArray value) : m_store(Store::Bytes) { put(new QByteArray(std::move(value))); }
     // A text of bytes in the given QuoteText encoding. Short ones are kept as bytes and decoded
     // each time they are read, so a table of thousands of names costs no decoding until shown.
-    QuoteValue(QByteArrayView bytes, std::uint8_t encoding);
+    // Inline: record tables make thousands of these in a row.
+    QuoteValue(QByteArrayView bytes, std::uint8_t encoding) : m_store(Store::Encoded)
+    {
+        if (std::size_t(bytes.size()) > kEncodedCapacity) {
+            keepDecoded(bytes, encoding);
+            return;
+        }
+        m_size = std::uint8_t(bytes.size());
+        m_encoding = encoding;
+        copyShort(m_data, bytes.data(), std::size_t(bytes.size()));
+    }
 
     QuoteValue(const QuoteValue& other);
     QuoteValue(QuoteValue&& other) noexcept : m_store(other.m_store), m_size(other.m_size), m_encoding(other.m_encoding)
@@ -39,7 +56,7 @@ public:
             release();
     }
 
-    Kind kind() const { return m_store == Store::Encoded ? Kind::Text : static_cast<Kind>(m_store); }
+    Kind kind() const { return kKindOfStore[std::size_t(m_store)]; }
     bool isNumber() const { return kind() == Kind::Integer || kind() == Kind::Double; }
     // Whether the value keeps storage of its own that its destructor frees.
     bool holdsStorage() const { return m_store == Store::Text || m_store == Store::IntegerList || m_store == Store::Bytes; }
@@ -57,11 +74,32 @@ public:
     bool operator==(const QuoteValue& other) const;
 
 private:
-    // Kind's order first, then texts kept as encoded bytes.
-    enum class Store : std::uint8_t { Integer, Double, Text, IntegerList, Bytes, Encoded };
+    // Kind's order first, then texts kept as encoded bytes and packed numbers.
+    enum class Store : std::uint8_t { Integer, Double, Text, IntegerList, Bytes, Encoded, Packed };
+    static constexpr Kind kKindOfStore[] = {Kind::Integer, Kind::Double, Kind::Text, Kind::IntegerList,
+                                            Kind::Bytes,   Kind::Text,   Kind::Double};
     static constexpr std::size_t kEncodedCapacity = 16;
 
     void release();
+    void keepDecoded(QByteArrayView bytes, std::uint8_t encoding);
+    // A short copy in fixed-size moves, overlapping where the size is not a multiple: a table has
+    // thousands of these, and a call to memcpy each would cost more than the copying.
+    static void copyShort(char* to, const char* from, std::size_t size)
+    {
+        static_assert(kEncodedCapacity <= 24, "copyShort copies at most three words");
+        if (size >= 8) {
+            __builtin_memcpy(to, from, 8);
+            if (size > 16)
+                __builtin_memcpy(to + 8, from + 8, 8);
+            __builtin_memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            __builtin_memcpy(to, from, 4);
+            __builtin_memcpy(to + size - 4, from + size - 4, 4);
+        } else {
+            for (std::size_t index = 0; index < size; ++index)
+                to[index] = from[index];
+        }
+    }
     // Copies the data words as they stand, whatever they hold.
     void copyData(const QuoteValue& other) { __builtin_memcpy(m_data, other.m_data, sizeof m_data); }
     template <typename T>

@@ -1,6 +1,5 @@
 #include "Deep_Layer/RecordTableRows.h"
 
-#include "Deep_Layer/QVLONG.h"
 #include "Deep_Layer/QuoteText.h"
 
 #include <QtEndian>
@@ -9,8 +8,6 @@
 #include <tuple>
 
 namespace {
-constexpr double kNoValue = 4294967295.0;
-
 enum FieldType : std::uint8_t { kText = 1, kPacked = 2, kDouble = 3, kInteger = 4, kBytes = 5 };
 
 QString trimNulls(QString text)
@@ -27,7 +24,7 @@ QString trimNulls(QString text)
 // Zero bytes around a text are padding, cut before it is kept; nothing is left of a text of
 // padding alone.
 // Trailing padding is skipped a word at a time: names fill a few bytes of wide fields.
-QByteArrayView unpadded(QByteArrayView bytes)
+inline QByteArrayView unpadded(QByteArrayView bytes)
 {
     qsizetype first = 0;
     qsizetype last = bytes.size();
@@ -53,11 +50,7 @@ QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
     return QuoteValue(text, encoding);
 }
 
-inline double packedNumber(const char* bytes)
-{
-    const QVLONG packed = QVLONG::fromWord(qFromLittleEndian<quint32>(bytes));
-    return packed.IsNull() ? kNoValue : double(packed);
-}
+QuoteValue::PackedNumber packedNumber(const char* bytes) { return {qFromLittleEndian<quint32>(bytes)}; }
 
 // The cells of one field in a chunk of rows, and where their entries go.
 struct Column
@@ -69,14 +62,23 @@ struct Column
     std::uint32_t rows;
     std::uint32_t id;
 
-    // Makes every cell's entry in place with make(cell).
+    // Calls make(cell, entry) for every cell, which makes the cell's entry with place.
     template <typename Make>
     void fill(Make make) const
     {
         QuoteRecord::Entry* entry = firstEntry;
         const char* cell = firstCell;
         for (std::uint32_t row = 0; row < rows; ++row, entry += entriesPerRow, cell += cellStride)
-            new (entry) QuoteRecord::Entry(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(make(cell)));
+            make(cell, entry);
+    }
+
+    // Makes the value from its constructor's arguments where it stands: a value made aside and
+    // moved in is written in parts and read back whole, which stalls on every cell.
+    template <typename... Arguments>
+    void place(QuoteRecord::Entry* entry, Arguments&&... arguments) const
+    {
+        new (entry) QuoteRecord::Entry(std::piecewise_construct, std::forward_as_tuple(id),
+                                       std::forward_as_tuple(std::forward<Arguments>(arguments)...));
     }
 };
 
@@ -84,12 +86,14 @@ struct Column
 bool makeTextColumn(const Column& column, const RecordTableRows::Field& field)
 {
     bool holdsStorage = false;
-    column.fill([&field, &holdsStorage](const char* cell) {
+    column.fill([&column, &field, &holdsStorage](const char* cell, QuoteRecord::Entry* entry) {
         const QByteArrayView bytes(cell, field.width);
         const QByteArrayView text = unpadded(bytes);
-        QuoteValue value = text.isEmpty() ? paddedText(bytes, field.encoding) : QuoteValue(text, field.encoding);
-        holdsStorage |= value.holdsStorage();
-        return value;
+        if (text.isEmpty())
+            column.place(entry, paddedText(bytes, field.encoding));
+        else
+            column.place(entry, text, field.encoding);
+        holdsStorage |= entry->second.holdsStorage();
     });
     return holdsStorage;
 }
@@ -191,14 +195,16 @@ void RecordTableRows::makeColumn(QuoteRecord::Entry* entry, const Field& field, 
     const Column column{entry, m_fields.size(), records + field.offset, m_recordWidth, rows, field.id};
     switch (field.type) {
     case kPacked:
-        column.fill([](const char* cell) { return QuoteValue(packedNumber(cell)); });
+        column.fill([&column](const char* cell, QuoteRecord::Entry* entry) { column.place(entry, packedNumber(cell)); });
         return;
     case kText:
         if (makeTextColumn(column, field))
             m_madeOwners.store(true, std::memory_order_relaxed);
         return;
     default:
-        column.fill([&field](const char* cell) { return *convert(QByteArrayView(cell, field.width), field.type, field.encoding); });
+        column.fill([&column, &field](const char* cell, QuoteRecord::Entry* entry) {
+            column.place(entry, *convert(QByteArrayView(cell, field.width), field.type, field.encoding));
+        });
         m_madeOwners.store(true, std::memory_order_relaxed);
     }
 }

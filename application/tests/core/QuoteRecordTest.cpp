@@ -134,3 +134,38 @@ TEST(QuoteValue, HoldsStorageOnlyForLongTextsListsAndBytes)
     for (const auto& c : cases)
         EXPECT_EQ(c.value.holdsStorage(), c.holdsStorage) << c.value.description().toStdString();
 }
+
+// Record tables keep packed decimals as their words; they must read, print and compare exactly as
+// the doubles they stand for.
+TEST(QuoteValue, PackedNumbersReadAsTheDoublesTheyStandFor)
+{
+    const struct
+    {
+        std::uint32_t word;
+        double number;
+    } cases[] = {
+        {0xA00004D2, 12.34},         // divided by 10^2
+        {0xB0003034, 12.34},         // the same number packed with another power
+        {0xA80004D2, -12.34},        // sign bit
+        {0x20000005, 500},           // multiplied by 10^2
+        {0xF7FFFFFF, 13.4217727},    // the largest mantissa over the largest power
+        {0x00000000, 0},
+        {0x80000000, 4294967295.0},  // no value
+        {0xFFFFFFFF, 4294967295.0},  // no value
+    };
+    for (const auto& c : cases) {
+        const QuoteValue packed(QuoteValue::PackedNumber{c.word});
+        const QuoteValue copy = packed;
+        EXPECT_TRUE(packed.isNumber()) << c.word;
+        EXPECT_EQ(packed.kind(), QuoteValue::Kind::Double) << c.word;
+        EXPECT_EQ(packed.toDouble(), c.number) << c.word;
+        EXPECT_EQ(packed.description(), QuoteValue(c.number).description()) << c.word;
+        EXPECT_EQ(packed, QuoteValue(c.number)) << c.word;
+        EXPECT_EQ(QuoteValue(c.number), packed) << c.word;
+        EXPECT_EQ(copy, packed) << c.word;
+        EXPECT_FALSE(packed == QuoteValue(c.number + 1)) << c.word;
+        EXPECT_FALSE(packed.holdsStorage()) << c.word;
+    }
+    EXPECT_EQ(QuoteValue(QuoteValue::PackedNumber{0xA00004D2}), QuoteValue(QuoteValue::PackedNumber{0xB0003034}));
+    EXPECT_FALSE(QuoteValue(QuoteValue::PackedNumber{0x80000000}) == QuoteValue(QByteArrayView("x"), 0));
+}
