@@ -14,6 +14,8 @@ if(QOVAN_BUILD_BENCHMARKS)
 endif()
 pkg_check_modules(SNAPPY REQUIRED IMPORTED_TARGET snappy)
 pkg_check_modules(LIBEVENT REQUIRED IMPORTED_TARGET libevent libevent_pthreads)
+# The X server's extensions, asked before the web engine loads (Platform/X11DirectRendering).
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport DBus Test WebEngineWidgets WebChannel)
 # Qt's test library would define the test target's absolute build and source folders in every
 # test file (they serve QFINDTESTDATA, which no test uses); the clone's path would then be in

@@ -1,10 +1,13 @@
 #include "Platform/WebEngineStartup.h"
 
-#include <QCoreApplication>
+#include "Platform/X11DirectRendering.h"
+
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSurfaceFormat>
+#include <QtGui/qguiapplication_platform.h>
 
 // Qt's setter of the context that AA_ShareOpenGLContexts would have made at start (exported by
 // Qt GUI; the web engine and the widget compositor share with whatever it holds).
@@ -32,6 +35,25 @@ void composeInSoftware()
         qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
 }
+
+// An X display without direct rendering, whose GL could only be a software rasterizer.
+bool onlySoftwareGL()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && !X11DirectRendering::offeredBy(x11->connection());
+}
+
+// No GL in this process at all: the engine composites in software, and the window system's GL
+// integration stays unloaded (the engine's start would load it, and with it the rasterizer, to
+// ask whether GL may be used from several threads). The engine still reads the shared context's
+// format when it starts; a context that is never created answers without loading GL.
+void drawWithoutGL()
+{
+    composeInSoftware();
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    qt_gl_set_global_share_context(new QOpenGLContext);
+}
 }
 
 void WebEngineStartup::deferSharedContext()
@@ -45,6 +67,10 @@ void WebEngineStartup::ensureSharedContext()
     if (tried || QOpenGLContext::globalShareContext())
         return;
     tried = true;
+    if (onlySoftwareGL()) {
+        drawWithoutGL();
+        return;
+    }
     // Lives as long as the process, as the one made at start would.
     auto* context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());

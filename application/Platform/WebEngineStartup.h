@@ -11,7 +11,9 @@ class QByteArray;
 //
 // Where the only GL is a software rasterizer, the engine and its views composite in software
 // instead: rasterized GL is slower than the engine's own software compositor, and its textures
-// and shader compiler take tens of megabytes of the program.
+// and shader compiler take tens of megabytes of the program. On an X display without direct
+// rendering (X11DirectRendering) that is known without a GL context, and no GL library loads
+// at all; elsewhere the shared context's renderer tells.
 //
 // Contract: GUI thread. deferSharedContext() before the application object; the module loader and
 // every code that makes a web view call ensureSharedContext() first.
@@ -21,7 +23,7 @@ public:
     // Before QApplication: no shared GL context at start.
     static void deferSharedContext();
     // Before a web view is made: the process-wide shared context, made once. Where no GL context
-    // can be made the engine draws without one.
+    // can be made, or none but a software one, the engine draws without one.
     static void ensureSharedContext();
     // Whether a GL renderer name is one of the software rasterizers.
     static bool isSoftwareRasterizer(const QByteArray& renderer);

@@ -8,10 +8,12 @@
 #include "GUI_Layer/AppKit/QVCustomTextField.h"
 #include "GUI_Layer/WindowController/SetServerAndPortWindowController.h"
 #include "Platform/BundleImage.h"
+#include "Platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -317,6 +319,18 @@ TEST(QVLoginWindowController, DarkLookAndRedLoginButton)
     EXPECT_EQ(f.defaults.integerForKey(QStringLiteral("NSInitialToolTipDelay")), 300);
     const QImage image = window.window()->grab().toImage();
     EXPECT_LT(QColor(image.pixel(5, 5)).lightness(), 60);
+}
+
+TEST(QVLoginWindowController, ShowsWithoutWaitingForTheSettingsFileWhichFollowsOnTheEventLoop)
+{
+    LoginWindowFixture f;
+    const QString file = f.dir.filePath(QStringLiteral("defaults.ini"));
+    f.open();
+    EXPECT_EQ(f.defaults.integerForKey(QStringLiteral("NSInitialToolTipDelay")), 300);
+    EXPECT_FALSE(QFile::exists(file));
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(UserDefaults(file).integerForKey(QStringLiteral("NSInitialToolTipDelay")), 300);
 }
 
 TEST(QVLoginWindowController, AgreementWindowOfTheUnwiredPathLogsInSilently)

@@ -149,8 +149,9 @@ void QVLoginWindowController::windowDidLoad()
     }
     m_customInfo.replaceMainMenuTitle(nullptr);
     QVThemeManager::changeThemeToWhiteTheme();
+    // No synchronize(): the settings write it on the event loop's next pass, so that the window
+    // shows without waiting for the disk.
     m_defaults.setObject(qint64(300), QStringLiteral("NSInitialToolTipDelay"));
-    m_defaults.synchronize();
 
     loginWindow->setWindowTitle(QString());
     m_isProgramLaunched = false;
