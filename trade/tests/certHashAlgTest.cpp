@@ -62,25 +62,25 @@ TEST(certHashAlg, DigestIdentifiersAndIdsConvertBothWays) {
   }
 }
 
+void ExpectDecodesAsRsaSignature(const Algorithm& signature) {
+  int hashId = 0;
+  int pkcId = 0;
+  ASSERT_EQ(certASN1OBJIDToHashSigAlg(objectOfContent(signature.content).get(), &hashId, &pkcId), HCRYPT_OK);
+  EXPECT_EQ(hashId, signature.hashId);
+  EXPECT_EQ(pkcId, HCRYPT_PKC_RSA);
+}
+
 TEST(certHashAlg, SignatureIdentifiersConvertBothWaysAndTheOiwFormsOnDecoding) {
   for (const Algorithm& signature : kSignatures) {
     SCOPED_TRACE(signature.name);
-    int hashId = 0;
-    int pkcId = 0;
-    ASSERT_EQ(certASN1OBJIDToHashSigAlg(objectOfContent(signature.content).get(), &hashId, &pkcId), HCRYPT_OK);
-    EXPECT_EQ(hashId, signature.hashId);
-    EXPECT_EQ(pkcId, HCRYPT_PKC_RSA);
+    ExpectDecodesAsRsaSignature(signature);
     const ASN1_OBJECT* identifier = nullptr;
     ASSERT_EQ(certHashSigAlgToASN1OBJID(signature.hashId, HCRYPT_PKC_RSA, &identifier), HCRYPT_OK);
     EXPECT_EQ(contentOf(identifier), signature.content);
   }
   for (const Algorithm& signature : kOiwSignatures) {
     SCOPED_TRACE(signature.name);
-    int hashId = 0;
-    int pkcId = 0;
-    ASSERT_EQ(certASN1OBJIDToHashSigAlg(objectOfContent(signature.content).get(), &hashId, &pkcId), HCRYPT_OK);
-    EXPECT_EQ(hashId, signature.hashId);
-    EXPECT_EQ(pkcId, HCRYPT_PKC_RSA);
+    ExpectDecodesAsRsaSignature(signature);
   }
 }
 
