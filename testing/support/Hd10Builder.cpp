@@ -8,6 +8,20 @@ namespace testsupport {
 
 namespace {
 
+// The field size of a column in a row.
+int hd10FieldSize(const Hd10Column& column) {
+  switch (column.word & 0x7000) {
+    case 0x3000:
+    case 0x4000:
+      return 4;
+    case 0x5000:
+    case 0x6000:
+      return 8;
+    default:
+      return column.sizeByte;
+  }
+}
+
 template <class T>
 void Put(std::string& out, std::size_t at, T value) {
   std::memcpy(out.data() + at, &value, sizeof value);
@@ -33,19 +47,6 @@ void PutCell(std::string& out, std::size_t at, const Hd10Column& column, const H
 }
 
 }  // namespace
-
-int hd10FieldSize(const Hd10Column& column) {
-  switch (column.word & 0x7000) {
-    case 0x3000:
-    case 0x4000:
-      return 4;
-    case 0x5000:
-    case 0x6000:
-      return 8;
-    default:
-      return column.sizeByte;
-  }
-}
 
 std::string buildHd10(const std::vector<Hd10Column>& columns, const std::vector<Hd10Row>& rows,
                       const std::string& memo) {

@@ -32,9 +32,6 @@ inline constexpr int kHd10RowSizeOffset = 12;
 inline constexpr int kHd10ColumnCountOffset = 14;
 inline constexpr int kHd10DescriptorsOffset = 16;
 
-// The field size of a column in a row.
-int hd10FieldSize(const Hd10Column& column);
-
 // The whole table: head, descriptors, captions, rows (each cell in its column's field, texts
 // cut to the field) and memo bytes behind them.
 std::string buildHd10(const std::vector<Hd10Column>& columns, const std::vector<Hd10Row>& rows,

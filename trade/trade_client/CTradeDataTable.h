@@ -44,7 +44,6 @@ class CTradeDataTable : public pendrel::CTLTable2 {
   void ParseExtraData(const char* text, const char* separators, int length) {
     m_extra.ParseText(text, separators, length);
   }
-  const pendrel::CTLKey2Value& ExtraData() const { return m_extra; }
 
  private:
   pendrel::CTLKey2Value m_extra;
