@@ -1,8 +1,8 @@
 #pragma once
 // A Qovan handle for tests (trade/clientinterface/CQovanHandle.h) whose _InitHandle files the
-// configuration tree under its base folder with the test filer (system level, and broker and
-// user levels when named), plus any extra files the test lists, then loads the ISPs and server
-// lists. It records the events it hands on, answering them as scripted.
+// configuration tree under its base folder as the trade handle does (system level, and broker
+// and user levels when named), plus any extra files the test lists, then loads the ISPs and
+// server lists. It records the events it hands on, answering them as scripted.
 // Header only: the support library does not link the trade library. Thread safety: as the handle.
 
 #include <mutex>
@@ -12,7 +12,8 @@
 
 #include "clientinterface/CH_COMM_EVENT.h"
 #include "clientinterface/CQovanHandle.h"
-#include "support/TradeConfigFiler.h"
+#include "trade_client/TradeConfigFiles.h"
+#include "trade_client/TradeConfigOpener.h"
 
 namespace testsupport {
 
@@ -38,14 +39,10 @@ class QovanTestHandle : public CQovanHandle {
 
   int _InitHandle() override {
     const std::string base = m_strBasePath.c_str();
-    FileTradeConfig(ConfigMan(), 4, base, broker_, user_);
-    if (!broker_.empty()) FileTradeConfig(ConfigMan(), 5, base, broker_, user_);
-    if (!broker_.empty() && !user_.empty()) FileTradeConfig(ConfigMan(), 7, base, broker_, user_);
-    for (const auto& [level, path] : extraFiles) {
-      const std::string full = base + path;
-      pendrel::TL_mkdir(full.c_str());
-      ConfigMan().OpenConfig(full.c_str(), level, 0x40);
-    }
+    TradeConfigOpener opener(ConfigMan());
+    for (const unsigned int level : {4u, 5u, 7u})
+      ForeachTradeConfig(level, base.c_str(), broker_.c_str(), user_.c_str(), opener.Opener());
+    for (const auto& [level, path] : extraFiles) opener.Open(level, (base + path).c_str(), 0);
     InitCurISP();
     InitServerList();
     return 0;

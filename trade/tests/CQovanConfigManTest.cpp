@@ -10,10 +10,10 @@
 #include "config/ConfigLevel.h"
 #include "support/TempTree.h"
 #include "support/ThreadStartBarrier.h"
-#include "support/TradeConfigFiler.h"
+#include "trade_client/TradeConfigFiles.h"
+#include "trade_client/TradeConfigOpener.h"
 
 using Calls = std::vector<std::string>;
-using testsupport::FileTradeConfig;
 using testsupport::TempTree;
 
 namespace {
@@ -35,7 +35,10 @@ struct ConfigLevels {
   }
 
   std::string Base() const { return tree.root() + "/"; }
-  void File(int level) { EXPECT_EQ(FileTradeConfig(manager, level, Base(), "B", "u"), 0); }
+  void File(unsigned int level) {
+    TradeConfigOpener opener(manager);
+    EXPECT_EQ(ForeachTradeConfig(level, Base().c_str(), "B", "u", opener.Opener()), 0);
+  }
   void FileAll() {
     File(4);
     File(5);
@@ -226,20 +229,4 @@ TEST(ConfigLevel, ReversesDropsAndTakesTheFirstLevel) {
     EXPECT_EQ(DeleteFirstLevel(c.word), c.dropped) << std::hex << c.word;
     EXPECT_EQ(GetFirstLevel(c.word), c.first) << std::hex << c.word;
   }
-}
-
-TEST(TradeConfigFiler, NeedsBrokerAndUserNames) {
-  TempTree tree;
-  CQovanConfigMan manager;
-  EXPECT_EQ(FileTradeConfig(manager, 5, tree.root() + "/", "", "u"), -2);
-  EXPECT_EQ(FileTradeConfig(manager, 7, tree.root() + "/", "", "u"), -2);
-  EXPECT_EQ(FileTradeConfig(manager, 7, tree.root() + "/", "B", ""), -3);
-  EXPECT_EQ(FileTradeConfig(manager, 6, tree.root() + "/", "B", "u"), -4);
-  EXPECT_EQ(FileTradeConfig(manager, 7, tree.root() + "/", "B", "u"), 0);
-  EXPECT_TRUE(tree.Exists("data/trade/cache/u/@B/communal"));
-  int first = 0;
-  int count = 0;
-  ASSERT_NE(manager.FindConfig(0x2000006, first, count), nullptr);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(manager.GetValue("s", "k", 0x2000006, 9u), 9u);
 }
