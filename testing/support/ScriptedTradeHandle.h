@@ -43,6 +43,11 @@ class ScriptedTradeHandle : public CTradeHandle {
     m_fnSetLogMode = &ScriptedTradeHandle::RecordLogMode;
     LogModes().clear();
   }
+  // The base closes its sessions after this part is gone: nothing may call back into it.
+  ~ScriptedTradeHandle() override {
+    m_fnOperate.clear();
+    m_fnReceive.clear();
+  }
 
   // What sends answer; the length sent when unset.
   std::optional<int> sendAnswer;
