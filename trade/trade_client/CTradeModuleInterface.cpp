@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsLoginPhaseReply(unsigned short replyType) { return replyType == 16 || replyType == 0x1000 || replyType == 0x605; }
+bool IsLoginPhaseReply(unsigned short replyType) {
+  return replyType == 16 || replyType == 0x1000 || replyType == 0x605;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ CQLBaseResponse* CTradeModuleInterface::PacketModuleResponse(CH_COMM_EVENT* even
   auto* reply = reinterpret_cast<CTradeReplyData*>(const_cast<char*>(data));
   if (reply == nullptr) return nullptr;
   auto* response = new CTradeResponse(0, 0, nullptr);
-  if (reply->GetContextId() == 0) response->m_dwEventKey = IsLoginPhaseReply(reply->GetReplyType()) ? EVENT_LOGIN : EVENT_TRADE;
+  if (reply->GetContextId() == 0)
+    response->m_dwEventKey = IsLoginPhaseReply(reply->GetReplyType()) ? EVENT_LOGIN : EVENT_TRADE;
   response->SetTradeReplyPacket(reply);
   response->m_dwSessionID = event->m_dwSessionID;
   response->m_dwCommID = event->m_dwCommID;
