@@ -50,7 +50,6 @@ private:
     std::uint32_t rowsIn(std::uint32_t chunk) const;
     void makeChunk(std::uint32_t chunk) const noexcept;
     void destroyTextsAndBytes();
-    void makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const;
 
     QByteArray m_table;
     qint64 m_firstRecord;
