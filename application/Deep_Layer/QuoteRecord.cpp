@@ -26,6 +26,21 @@ QuoteRecord::QuoteRecord(std::shared_ptr<const SharedEntries> entries, std::uint
 {
 }
 
+// Made in place: a table has thousands of records, and building each aside costs more than
+// filling it.
+QList<QuoteRecord> QuoteRecord::recordsOf(const std::shared_ptr<const SharedEntries>& entries, std::uint32_t records,
+                                          std::uint32_t count)
+{
+    QList<QuoteRecord> made(records);
+    for (std::uint32_t index = 0; index < records; ++index) {
+        QuoteRecord& record = made[index];
+        record.m_shared = entries;
+        record.m_first = index;
+        record.m_count = count;
+    }
+    return made;
+}
+
 const QuoteValue* QuoteRecord::get(std::uint32_t id) const
 {
     const Entry* first = begin();
