@@ -102,7 +102,6 @@ RecordTableRows::RecordTableRows(QByteArray table, qint64 firstRecord, qint64 re
         else
             m_fields.push_back(field);
     }
-    m_entries = std::allocator<QuoteRecord::Entry>().allocate(size_t(m_rowCount) * m_fields.size());
 }
 
 // Numbers and short texts need no clean-up (QuoteValue), so only a table that made a value
@@ -111,7 +110,8 @@ RecordTableRows::~RecordTableRows()
 {
     if (m_madeOwners.load(std::memory_order_relaxed))
         destroyTextsAndBytes();
-    std::allocator<QuoteRecord::Entry>().deallocate(m_entries, size_t(m_rowCount) * m_fields.size());
+    if (m_entries)
+        std::allocator<QuoteRecord::Entry>().deallocate(m_entries, entryCount());
 }
 
 void RecordTableRows::destroyTextsAndBytes()
@@ -151,6 +151,7 @@ void RecordTableRows::makeChunk(std::uint32_t chunk) const noexcept
         if (seen == kMaking)
             state.wait(kMaking, std::memory_order_acquire);
     }
+    std::call_once(m_entriesTaken, [this] { m_entries = std::allocator<QuoteRecord::Entry>().allocate(entryCount()); });
     const std::uint32_t firstRow = chunk * kRowsPerChunk;
     const std::uint32_t rows = rowsIn(chunk);
     const char* record = m_table.constData() + m_firstRecord + qint64(firstRow) * m_recordWidth;
