@@ -17,12 +17,7 @@ private:
 }
 
 QuoteRecord::QuoteRecord(std::shared_ptr<const Block> block, std::uint32_t first, std::uint32_t count)
-    : QuoteRecord(std::make_shared<const BlockEntries>(std::move(block)), first, count)
-{
-}
-
-QuoteRecord::QuoteRecord(std::shared_ptr<const SharedEntries> entries, std::uint32_t first, std::uint32_t count)
-    : m_shared(std::move(entries)), m_first(first), m_count(count)
+    : m_shared(std::make_shared<const BlockEntries>(std::move(block))), m_first(first), m_count(count)
 {
 }
 
@@ -32,11 +27,11 @@ QList<QuoteRecord> QuoteRecord::recordsOf(const std::shared_ptr<const SharedEntr
                                           std::uint32_t count)
 {
     QList<QuoteRecord> made(records);
+    QuoteRecord* record = made.data();
     for (std::uint32_t index = 0; index < records; ++index) {
-        QuoteRecord& record = made[index];
-        record.m_shared = entries;
-        record.m_first = index;
-        record.m_count = count;
+        record[index].m_shared = entries;
+        record[index].m_first = index;
+        record[index].m_count = count;
     }
     return made;
 }
