@@ -157,6 +157,8 @@ void RecordTableRows::makeChunk(std::uint32_t chunk) const noexcept
     const char* record = m_table.constData() + m_firstRecord + qint64(firstRow) * m_recordWidth;
     QuoteRecord::Entry* entry = entriesOf(firstRow);
     bool holdsStorage = false;
+    // Row by row, so the entries are written in order: column by column wrote to every line of
+    // the chunk once a field, which cost more than the conversions it kept together.
     for (std::uint32_t row = 0; row < rows; ++row, record += m_recordWidth) {
         for (const Field& field : m_fields)
             holdsStorage |= makeEntry(entry++, field, record + field.offset);
