@@ -1,6 +1,7 @@
 #include "Deep_Layer/QVFrameCutter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr char kMarkerByte = char(0xFD);
@@ -61,8 +62,16 @@ bool QVFrameCutter::takeFrame(QList<QByteArray>* payloads)
     const qsizetype payload = head + kLengthSize + 1;
     if (size - payload < length)
         return false;
-    payloads->append(m_buffer.mid(payload, length));
-    m_cursor = payload + length;
+    if (size - payload > length) {
+        payloads->append(m_buffer.mid(payload, length));
+        m_cursor = payload + length;
+        return true;
+    }
+    // The frame that ends the buffer takes it: dropping the bytes before its payload moves none.
+    QByteArray last = std::exchange(m_buffer, QByteArray());
+    last.remove(0, payload);
+    payloads->append(std::move(last));
+    m_cursor = 0;
     return true;
 }
 

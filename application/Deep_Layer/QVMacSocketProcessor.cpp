@@ -81,7 +81,7 @@ void QVMacSocketProcessor::doProcess(const QByteArray& payload, bool isLogin)
 
 // The dataLength - 4 bytes from headLength + 4; nothing when dataLength is below 4 or the
 // range does not lie inside the payload.
-std::optional<QByteArray> QVMacSocketProcessor::bodyOf(const QByteArray& payload, const ReplyPacketHead& head)
+std::optional<QByteArrayView> QVMacSocketProcessor::bodyOf(QByteArrayView payload, const ReplyPacketHead& head)
 {
     if (head.dataLength() < 4)
         return std::nullopt;
@@ -89,10 +89,10 @@ std::optional<QByteArray> QVMacSocketProcessor::bodyOf(const QByteArray& payload
     const qint64 length = qint64(head.dataLength()) - 4;
     if (start > payload.size() || length > payload.size() - start)
         return std::nullopt;
-    return payload.mid(start, length);
+    return payload.sliced(start, length);
 }
 
-std::optional<QByteArray> QVMacSocketProcessor::uncompressing(const QByteArray& body, ReplyPacketHead& head) const
+std::optional<QByteArray> QVMacSocketProcessor::uncompressing(QByteArrayView body, ReplyPacketHead& head) const
 {
     if (body.isEmpty())
         return std::nullopt;
@@ -100,17 +100,17 @@ std::optional<QByteArray> QVMacSocketProcessor::uncompressing(const QByteArray& 
     return tag >= 0 ? uncompressTagged(body, tag, head) : uncompressUntagged(body, head);
 }
 
-std::optional<QByteArray> QVMacSocketProcessor::uncompressTagged(const QByteArray& body, int tag, ReplyPacketHead& head) const
+std::optional<QByteArray> QVMacSocketProcessor::uncompressTagged(QByteArrayView body, int tag, ReplyPacketHead& head) const
 {
     if (tag == kPlain)
-        return body;
+        return body.toByteArray();
     if (tag == kRecordCompressed)
         return unzipQVcompress(body);
-    const auto records = QVDecompressor::snappy(QByteArrayView(body).sliced(kTagSize));
+    const auto records = QVDecompressor::snappy(body.sliced(kTagSize));
     if (!records)
         return std::nullopt;
     head.setDataLength(std::uint32_t(records->size() + kTagSize));
-    const QByteArray table = body.first(kTagSize) + *records;
+    const QByteArray table = body.first(kTagSize).toByteArray() + *records;
     return tag == kSnappy ? std::optional<QByteArray>(table) : unzipQVcompress(table);
 }
 
@@ -179,9 +179,9 @@ bool QVMacSocketProcessor::declaresCompression(QByteArrayView body, const ReplyP
 
 // A body without declared compression becomes its model as it stands, for the instance id only;
 // the model keeps instance 0 and no head.
-void QVMacSocketProcessor::deliverUndecompressed(const QByteArray& body, const ReplyPacketHead& head)
+void QVMacSocketProcessor::deliverUndecompressed(QByteArrayView body, const ReplyPacketHead& head)
 {
-    const auto model = parseBufferToModel(body, kindOf(head));
+    const auto model = parseBufferToModel(body.toByteArray(), kindOf(head));
     const long instance = static_cast<long>(head.instanceId());
     if (model)
         m_sink->deliverData(model, instance);

@@ -27,19 +27,19 @@ public:
 
     void doProcess(const QByteArray& payload, bool isLogin);
     // The body decompressed, or nothing (also for a body that declares no compression).
-    std::optional<QByteArray> uncompressing(const QByteArray& body, ReplyPacketHead& head) const;
+    std::optional<QByteArray> uncompressing(QByteArrayView body, ReplyPacketHead& head) const;
     // The table with its records restored, or nothing when the restoration fails.
     std::optional<QByteArray> unzipQVcompress(QByteArrayView table) const;
     // Kind 1 record table, 2 text, 3 XML; nothing for any other kind or a refused table.
     static std::shared_ptr<QVPCBaseDataModel> parseBufferToModel(const QByteArray& bytes, int kind);
 
 private:
-    static std::optional<QByteArray> bodyOf(const QByteArray& payload, const ReplyPacketHead& head);
+    static std::optional<QByteArrayView> bodyOf(QByteArrayView payload, const ReplyPacketHead& head);
     static int compressionTag(QByteArrayView bytes);
     static bool declaresCompression(QByteArrayView body, const ReplyPacketHead& head);
-    std::optional<QByteArray> uncompressTagged(const QByteArray& body, int tag, ReplyPacketHead& head) const;
+    std::optional<QByteArray> uncompressTagged(QByteArrayView body, int tag, ReplyPacketHead& head) const;
     static std::optional<QByteArray> uncompressUntagged(QByteArrayView body, const ReplyPacketHead& head);
-    void deliverUndecompressed(const QByteArray& body, const ReplyPacketHead& head);
+    void deliverUndecompressed(QByteArrayView body, const ReplyPacketHead& head);
     void deliverModel(const QByteArray& bytes, const ReplyPacketHead& head);
     void deliverItems(const QByteArray& output, const ReplyPacketHead& head);
 

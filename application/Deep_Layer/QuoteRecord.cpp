@@ -17,13 +17,23 @@ private:
 }
 
 QuoteRecord::QuoteRecord(std::shared_ptr<const Block> block, std::uint32_t first, std::uint32_t count)
-    : QuoteRecord(std::make_shared<const BlockEntries>(std::move(block)), first, count)
+    : m_shared(std::make_shared<const BlockEntries>(std::move(block))), m_first(first), m_count(count)
 {
 }
 
-QuoteRecord::QuoteRecord(std::shared_ptr<const SharedEntries> entries, std::uint32_t first, std::uint32_t count)
-    : m_shared(std::move(entries)), m_first(first), m_count(count)
+// Made in place: a table has thousands of records, and building each aside costs more than
+// filling it.
+QList<QuoteRecord> QuoteRecord::recordsOf(const std::shared_ptr<const SharedEntries>& entries, std::uint32_t records,
+                                          std::uint32_t count)
 {
+    QList<QuoteRecord> made(records);
+    QuoteRecord* record = made.data();
+    for (std::uint32_t index = 0; index < records; ++index) {
+        record[index].m_shared = entries;
+        record[index].m_first = index;
+        record[index].m_count = count;
+    }
+    return made;
 }
 
 const QuoteValue* QuoteRecord::get(std::uint32_t id) const

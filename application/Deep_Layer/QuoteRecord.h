@@ -2,6 +2,7 @@
 
 #include "Deep_Layer/QuoteValue.h"
 
+#include <QList>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -30,8 +31,9 @@ public:
     QuoteRecord() = default;
     // Views count entries of block from first on; they must be sorted by id, each id once.
     QuoteRecord(std::shared_ptr<const Block> block, std::uint32_t first, std::uint32_t count);
-    // The same for entries of any sharing kind.
-    QuoteRecord(std::shared_ptr<const SharedEntries> entries, std::uint32_t first, std::uint32_t count);
+    // records records of count entries each, record n viewing the entries from n on.
+    static QList<QuoteRecord> recordsOf(const std::shared_ptr<const SharedEntries>& entries, std::uint32_t records,
+                                        std::uint32_t count);
 
     const QuoteValue* get(std::uint32_t id) const;
     bool contains(std::uint32_t id) const { return get(id) != nullptr; }

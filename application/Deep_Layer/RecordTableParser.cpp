@@ -78,9 +78,7 @@ bool RecordTableParser::readRecords()
     if (count * std::max<qint64>(m_fields.size(), 1) > kMaxCells)
         return false;
     const auto rows = std::make_shared<const RecordTableRows>(m_table, offset, width, m_fields, std::uint32_t(count));
-    m_records.reserve(count);
-    for (std::uint32_t row = 0; row < std::uint32_t(count); ++row)
-        m_records.emplaceBack(rows, row, rows->valuesPerRow());
+    m_records = QuoteRecord::recordsOf(rows, std::uint32_t(count), rows->valuesPerRow());
     return true;
 }
 

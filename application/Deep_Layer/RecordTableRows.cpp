@@ -52,50 +52,23 @@ QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
 
 QuoteValue::PackedNumber packedNumber(const char* bytes) { return {qFromLittleEndian<quint32>(bytes)}; }
 
-// The cells of one field in a chunk of rows, and where their entries go.
-struct Column
+// Makes the entry's value where it stands: a value made aside and moved in is written in parts
+// and read back whole, which stalls on every cell. True when the value holds storage to free.
+bool makeEntry(QuoteRecord::Entry* entry, const RecordTableRows::Field& field, const char* cell)
 {
-    QuoteRecord::Entry* firstEntry;
-    size_t entriesPerRow;
-    const char* firstCell;
-    qint64 cellStride;
-    std::uint32_t rows;
-    std::uint32_t id;
-
-    // Calls make(cell, entry) for every cell, which makes the cell's entry with place.
-    template <typename Make>
-    void fill(Make make) const
-    {
-        QuoteRecord::Entry* entry = firstEntry;
-        const char* cell = firstCell;
-        for (std::uint32_t row = 0; row < rows; ++row, entry += entriesPerRow, cell += cellStride)
-            make(cell, entry);
-    }
-
-    // Makes the value from its constructor's arguments where it stands: a value made aside and
-    // moved in is written in parts and read back whole, which stalls on every cell.
-    template <typename... Arguments>
-    void place(QuoteRecord::Entry* entry, Arguments&&... arguments) const
-    {
-        new (entry) QuoteRecord::Entry(std::piecewise_construct, std::forward_as_tuple(id),
-                                       std::forward_as_tuple(std::forward<Arguments>(arguments)...));
-    }
-};
-
-// True when a text made holds storage that must be freed.
-bool makeTextColumn(const Column& column, const RecordTableRows::Field& field)
-{
-    bool holdsStorage = false;
-    column.fill([&column, &field, &holdsStorage](const char* cell, QuoteRecord::Entry* entry) {
-        const QByteArrayView bytes(cell, field.width);
+    const auto place = [entry, &field](auto&&... arguments) {
+        new (entry) QuoteRecord::Entry(std::piecewise_construct, std::forward_as_tuple(field.id),
+                                       std::forward_as_tuple(std::forward<decltype(arguments)>(arguments)...));
+        return entry->second.holdsStorage();
+    };
+    if (field.type == kPacked)
+        return place(packedNumber(cell));
+    const QByteArrayView bytes(cell, field.width);
+    if (field.type == kText) {
         const QByteArrayView text = unpadded(bytes);
-        if (text.isEmpty())
-            column.place(entry, paddedText(bytes, field.encoding));
-        else
-            column.place(entry, text, field.encoding);
-        holdsStorage |= entry->second.holdsStorage();
-    });
-    return holdsStorage;
+        return text.isEmpty() ? place(paddedText(bytes, field.encoding)) : place(text, field.encoding);
+    }
+    return place(*RecordTableRows::convert(bytes, field.type, field.encoding));
 }
 
 // A numeric field narrower than its number cannot hold it.
@@ -129,7 +102,6 @@ RecordTableRows::RecordTableRows(QByteArray table, qint64 firstRecord, qint64 re
         else
             m_fields.push_back(field);
     }
-    m_entries = std::allocator<QuoteRecord::Entry>().allocate(size_t(m_rowCount) * m_fields.size());
 }
 
 // Numbers and short texts need no clean-up (QuoteValue), so only a table that made a value
@@ -138,7 +110,8 @@ RecordTableRows::~RecordTableRows()
 {
     if (m_madeOwners.load(std::memory_order_relaxed))
         destroyTextsAndBytes();
-    std::allocator<QuoteRecord::Entry>().deallocate(m_entries, size_t(m_rowCount) * m_fields.size());
+    if (m_entries)
+        std::allocator<QuoteRecord::Entry>().deallocate(m_entries, entryCount());
 }
 
 void RecordTableRows::destroyTextsAndBytes()
@@ -178,35 +151,22 @@ void RecordTableRows::makeChunk(std::uint32_t chunk) const noexcept
         if (seen == kMaking)
             state.wait(kMaking, std::memory_order_acquire);
     }
+    std::call_once(m_entriesTaken, [this] { m_entries = std::allocator<QuoteRecord::Entry>().allocate(entryCount()); });
     const std::uint32_t firstRow = chunk * kRowsPerChunk;
     const std::uint32_t rows = rowsIn(chunk);
-    const char* records = m_table.constData() + m_firstRecord + qint64(firstRow) * m_recordWidth;
-    for (size_t column = 0; column < m_fields.size(); ++column)
-        makeColumn(entriesOf(firstRow) + column, m_fields[column], records, rows);
+    const char* record = m_table.constData() + m_firstRecord + qint64(firstRow) * m_recordWidth;
+    QuoteRecord::Entry* entry = entriesOf(firstRow);
+    bool holdsStorage = false;
+    // Row by row, so the entries are written in order: column by column wrote to every line of
+    // the chunk once a field, which cost more than the conversions it kept together.
+    for (std::uint32_t row = 0; row < rows; ++row, record += m_recordWidth) {
+        for (const Field& field : m_fields)
+            holdsStorage |= makeEntry(entry++, field, record + field.offset);
+    }
+    if (holdsStorage)
+        m_madeOwners.store(true, std::memory_order_relaxed);
     state.store(kMade, std::memory_order_release);
     state.notify_all();
-}
-
-// Column by column, so each runs one kind of conversion; most cells are packed numbers and
-// short texts, made where they stand: moving each in from a value made aside costs more than
-// reading it.
-void RecordTableRows::makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const
-{
-    const Column column{entry, m_fields.size(), records + field.offset, m_recordWidth, rows, field.id};
-    switch (field.type) {
-    case kPacked:
-        column.fill([&column](const char* cell, QuoteRecord::Entry* entry) { column.place(entry, packedNumber(cell)); });
-        return;
-    case kText:
-        if (makeTextColumn(column, field))
-            m_madeOwners.store(true, std::memory_order_relaxed);
-        return;
-    default:
-        column.fill([&column, &field](const char* cell, QuoteRecord::Entry* entry) {
-            column.place(entry, *convert(QByteArrayView(cell, field.width), field.type, field.encoding));
-        });
-        m_madeOwners.store(true, std::memory_order_relaxed);
-    }
 }
 
 std::optional<QuoteValue> RecordTableRows::convert(QByteArrayView cell, std::uint8_t type, std::uint8_t encoding)

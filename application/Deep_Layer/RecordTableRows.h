@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -46,18 +47,21 @@ private:
     // Rows are made a chunk at a time, so the hand-over between threads is paid once a chunk.
     static constexpr std::uint32_t kRowsPerChunk = 32;
 
+    size_t entryCount() const { return size_t(m_rowCount) * m_fields.size(); }
     QuoteRecord::Entry* entriesOf(std::uint32_t row) const { return m_entries + size_t(row) * m_fields.size(); }
     std::uint32_t rowsIn(std::uint32_t chunk) const;
     void makeChunk(std::uint32_t chunk) const noexcept;
     void destroyTextsAndBytes();
-    void makeColumn(QuoteRecord::Entry* entry, const Field& field, const char* records, std::uint32_t rows) const;
 
     QByteArray m_table;
     qint64 m_firstRecord;
     qint64 m_recordWidth;
     std::vector<Field> m_fields;
     std::uint32_t m_rowCount;
-    QuoteRecord::Entry* m_entries;
+    // Taken when the first chunk is made: a table never read holds none, and one read after its
+    // predecessor was let go takes that one's memory while it is still cached.
+    mutable QuoteRecord::Entry* m_entries = nullptr;
+    mutable std::once_flag m_entriesTaken;
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
     // Set once a made value holds storage (long texts, bytes): only then are values freed one by one.
     mutable std::atomic<bool> m_madeOwners = false;

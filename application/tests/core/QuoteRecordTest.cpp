@@ -73,6 +73,36 @@ TEST(QuoteRecord, RecordsViewingOneBlockChangeApart)
     EXPECT_DOUBLE_EQ(block->at(3).second.toDouble(), 3.5);
 }
 
+TEST(QuoteRecord, RecordsCopiedAndMovedBetweenOwnAndViewedEntriesChangeApart)
+{
+    const auto block = std::make_shared<QuoteRecord::Block>(QuoteRecord::Block{{5, QStringLiteral("USHA600000")}, {10, 10.25}});
+    const QuoteRecord viewing(block, 0, 2);
+    QuoteRecord owned;
+    owned.set(7, 1.0);
+
+    QuoteRecord assigned = owned;
+    assigned = viewing;
+    assigned.set(10, 2.5);
+    QuoteRecord moved = std::move(assigned);
+    QuoteRecord movedInto = owned;
+    movedInto = QuoteRecord(viewing);
+    QuoteRecord viewingMovedFrom(viewing);
+    const QuoteRecord taker = std::move(viewingMovedFrom);
+
+    EXPECT_DOUBLE_EQ(moved.get(10)->toDouble(), 2.5);
+    EXPECT_EQ(movedInto, viewing);
+    EXPECT_EQ(taker, viewing);
+    EXPECT_DOUBLE_EQ(viewing.get(10)->toDouble(), 10.25);
+    EXPECT_DOUBLE_EQ(block->at(1).second.toDouble(), 10.25);
+    EXPECT_EQ(owned.size(), 1);
+    for (QuoteRecord* movedFrom : {&assigned, &viewingMovedFrom}) {
+        EXPECT_TRUE(movedFrom->isEmpty());
+        EXPECT_EQ(movedFrom->begin(), movedFrom->end());
+        movedFrom->set(5, QStringLiteral("USZA000001"));
+        EXPECT_EQ(movedFrom->get(5)->toText(), QStringLiteral("USZA000001"));
+    }
+}
+
 TEST(QuoteValue, EncodedTextsReadAndCompareAsTheirDecodedText)
 {
     struct Case
