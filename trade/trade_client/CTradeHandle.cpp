@@ -60,10 +60,7 @@ int CTradeHandle::OnEnvVariableChanged() {
     _InitUserNameConfig(userName.c_str());
     changed = true;
   }
-  if (changed) {
-    _ClearBeforeRun();
-    _InitBeforeRun();
-  }
+  if (changed) _InitBeforeRun();
   return 0;
 }
 
@@ -92,12 +89,11 @@ int CTradeHandle::RemoveTradeConfig(unsigned int level, const char* path, unsign
 
 void CTradeHandle::ClearConfig() { ConfigMan().RemoveConfig(0u); }
 
+// Loading the server lists clears the old ones first.
 void CTradeHandle::_InitBeforeRun() {
   InitCurISP();
   InitServerList();
 }
-
-void CTradeHandle::_ClearBeforeRun() { ClearServerList(); }
 
 void CTradeHandle::_CheckSomething(int) {
   const CString text = ModuleVariable("LogLevel");

@@ -64,7 +64,6 @@ class CTradeHandle : public CQovanHandle {
   void RemoveLevel(unsigned int level);
   void _InitUserNameConfig(const char* userName);
   void _InitBeforeRun();
-  void _ClearBeforeRun();
   void _SendLoginRequest(unsigned int sessionId, CTradeSessionData& session);
   void SendNextStep(unsigned int sessionId, CTradeSessionData& session, int result);
 

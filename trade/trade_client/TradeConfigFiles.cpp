@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 const TradeConfigEntry g_tcSystem[4] = {
     {0, 0x1000004, "config/trade/communal/commu.ini"},
@@ -24,7 +25,7 @@ const TradeConfigEntry g_tcUser[3] = {
 
 namespace {
 
-constexpr const char* kPassport = "data/trade/cache/%s/@%s/passport/";
+const TradeConfigEntry kPassport[1] = {{0x10, TRADE_CONFIG_PASSPORT, "data/trade/cache/%s/@%s/passport/"}};
 
 bool IsEmpty(const char* text) { return text == nullptr || *text == 0; }
 
@@ -54,12 +55,12 @@ struct Plan {
 };
 
 // Full paths of the plan's entries, or an error before anything is handed out.
-int BuildPaths(const Plan& plan, const char* base, std::string (&paths)[4]) {
+int BuildPaths(const Plan& plan, const char* base, std::vector<std::string>& paths) {
   for (const char* name : plan.names)
     if (!IsSafeName(name)) return TRADE_CONFIG_BAD_NAME;
-  for (size_t index = 0; index < plan.entries.size(); ++index) {
-    paths[index] = base + Fill(plan.entries[index].m_pszPath, plan.names);
-    if (paths[index].size() > TRADE_CONFIG_MAX_PATH) return TRADE_CONFIG_PATH_TOO_LONG;
+  for (const TradeConfigEntry& entry : plan.entries) {
+    paths.push_back(base + Fill(entry.m_pszPath, plan.names));
+    if (paths.back().size() > TRADE_CONFIG_MAX_PATH) return TRADE_CONFIG_PATH_TOO_LONG;
   }
   return 0;
 }
@@ -91,7 +92,7 @@ int ForeachTradeConfig(unsigned int level, const char* base, const char* broker,
     for (const TradeConfigEntry& entry : plan.entries) delegate(entry.m_dwLevel, entry.m_pszPath, entry.m_dwFlags);
     return 0;
   }
-  std::string paths[4];
+  std::vector<std::string> paths;
   if (const int refused = BuildPaths(plan, base, paths); refused != 0) return refused;
   for (size_t index = 0; index < plan.entries.size(); ++index)
     delegate(plan.entries[index].m_dwLevel, paths[index].c_str(), plan.entries[index].m_dwFlags);
@@ -102,9 +103,10 @@ pendrel::CString GetOtherTradeConfigFileName(unsigned int level, const char* bas
                                              const char* user) {
   if (level != TRADE_CONFIG_PASSPORT) return pendrel::CString();
   const std::string folder = base != nullptr ? base : "";
-  if (IsEmpty(broker) && IsEmpty(user)) return pendrel::CString((folder + kPassport).c_str());
-  if (IsEmpty(broker) || IsEmpty(user) || !IsSafeName(broker) || !IsSafeName(user)) return pendrel::CString();
+  if (IsEmpty(broker) && IsEmpty(user)) return pendrel::CString((folder + kPassport[0].m_pszPath).c_str());
+  if (IsEmpty(broker) || IsEmpty(user)) return pendrel::CString();
   const char* const names[2] = {user, broker};
-  const std::string path = folder + Fill(kPassport, names);
-  return path.size() <= TRADE_CONFIG_MAX_PATH ? pendrel::CString(path.c_str()) : pendrel::CString();
+  std::vector<std::string> paths;
+  if (BuildPaths({kPassport, names}, folder.c_str(), paths) != 0) return pendrel::CString();
+  return pendrel::CString(paths[0].c_str());
 }
