@@ -33,6 +33,6 @@ pendrel::CString GetClientEnvVariable(const char* domain, const char* name, cons
 // Integer read: the value's leading decimal number, or the default when the domain is empty or
 // the value unset.
 unsigned int GetClientEnvVariable(const char* domain, const char* name, unsigned int defaultValue);
-// 0 stored; -1 for a null or empty domain, or a value the store cannot hold (a line break).
+// 0 stored; -1 for a null or empty domain. Any text is held, line breaks included.
 int SetClientEnvVariable(const char* domain, const char* name, const char* value);
 int SetClientEnvVariable(const char* domain, const char* name, unsigned int value);

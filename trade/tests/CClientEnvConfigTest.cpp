@@ -43,9 +43,11 @@ TEST(CClientEnvConfig, EmptyNameRemovesTheDomainAndEmptyDomainRefusesWrites) {
   EXPECT_EQ(std::string(GetClientEnvVariable("env.other", "Kept", "")), "");
 }
 
-TEST(CClientEnvConfig, ValueTheStoreCannotHoldIsRefused) {
-  EXPECT_EQ(SetClientEnvVariable("env.refuse", "Pass", "a\nb"), -1);
-  EXPECT_EQ(std::string(GetClientEnvVariable("env.refuse", "Pass", "")), "");
+TEST(CClientEnvConfig, LinesAndBackslashesComeBackAsGiven) {
+  for (const char* value : {"price=10\nfoo=bar\nx=", "a\r\nb", "back\\slash\\n", "\\", "end\n"}) {
+    EXPECT_EQ(SetClientEnvVariable("env.lines", "OtherParams", value), 0) << value;
+    EXPECT_EQ(std::string(GetClientEnvVariable("env.lines", "OtherParams", "")), value);
+  }
 }
 
 TEST(CClientEnvConfig, ConcurrentReadersAndWritersSeeWholeValues) {

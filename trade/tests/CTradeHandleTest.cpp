@@ -283,16 +283,39 @@ TEST_F(CTradeHandleTest, SendingMapsThePackingResult) {
   EXPECT_EQ(handle_.SendRequest(packet, missing), -1);
 }
 
-TEST(CTradeHandle, TheSessionStandInsRefuseSoNoLinkStarts) {
-  CTradeHandle handle;
-  CTradeSessionData* data = static_cast<CTradeSessionData*>(handle.AllocSessionData());
-  pendrel::CTLRefPtr<CSessionData> hold(data);
-  EXPECT_LT(handle.InitSessionData(data), 0);
-  pendrel::CTLSmartBuffer buffer;
-  EXPECT_LT(data->OnConnect(0, buffer), 0);
-  EXPECT_LT(data->BuildLoginRequest(buffer), 0);
-  EXPECT_LT(data->BuildQueueRequest(buffer), 0);
-  int length = 0;
-  buffer.GetDataBuffer(length);
-  EXPECT_EQ(length, 0);
+TEST_F(CTradeHandleTest, SessionsStartTheirLinksWithTheConfiguredConnectHead) {
+  std::string hex;
+  std::string bytes;
+  for (int i = 0; i < CTradeSessionData::CONNECT_HEAD_SIZE; ++i) {
+    static const char digits[] = "0123456789abcdef";
+    const int value = 0x40 + i * 7;
+    hex += digits[value >> 4 & 0xF];
+    hex += digits[value & 0xF];
+    bytes += static_cast<char>(value);
+  }
+  const std::string zeros(CTradeSessionData::CONNECT_HEAD_SIZE, '\0');
+  struct Case {
+    std::string line;
+    std::string head;
+  };
+  const std::vector<Case> cases = {
+      {"connect_head=" + hex + "\n", bytes},
+      {"", zeros},
+      {"connect_head=" + hex.substr(1) + "\n", zeros},
+      {"connect_head=" + hex.substr(2) + "zz\n", zeros},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tree_.MakeFile("config/trade/communal/commu.ini", "[system]\ncur_isp=1\n" + c.line));
+    ScriptedTradeHandle handle;
+    handle.SetDomain(domain_.c_str());
+    ASSERT_EQ(handle.InitHandle(tree_.root().c_str(), 0), 0);
+    pendrel::CTLRefPtr<CTradeSessionData> session(new CTradeSessionData);
+    EXPECT_EQ(handle.InitSessionData(session), 0);
+    pendrel::CTLSmartBuffer buffer;
+    ASSERT_EQ(session->OnConnect(1, buffer), 0);
+    int length = 0;
+    const char* preamble = buffer.GetDataBuffer(length);
+    ASSERT_GE(length, CTradeSessionData::CONNECT_HEAD_SIZE);
+    EXPECT_EQ(std::string(preamble, CTradeSessionData::CONNECT_HEAD_SIZE), c.head) << c.line;
+  }
 }

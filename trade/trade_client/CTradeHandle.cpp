@@ -1,6 +1,7 @@
 #include "trade_client/CTradeHandle.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "clientinterface/CClientEnvConfig.h"
@@ -20,12 +21,34 @@ namespace {
 constexpr unsigned int kConnectedClass = 0x01;
 constexpr unsigned int kLogModeBase = 0x320000;
 constexpr const char* kLogFile = "marlu_trade.log";
+// The 29 bytes a trade link starts with carry a handshake token that only the broker's servers
+// know, so it is configuration: hex text under this key of commu.ini's [system] section.
+constexpr const char* kConnectHeadKey = "connect_head";
 
 // Levels 0-3 go into bits 28-31; anything else counts as 0.
 unsigned int LogModeOf(const CString& text) {
   const long level = std::strtol(text.c_str(), nullptr, 10);
   const unsigned int bits = level >= 0 && level <= 3 ? static_cast<unsigned int>(level) << 28 : 0;
   return bits | kLogModeBase;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly two hex digits a byte; false for any other text.
+bool ParseHex(const CString& text, unsigned char* bytes, int size) {
+  if (text.GetLength() != size * 2) return false;
+  for (int i = 0; i < size; ++i) {
+    const int high = HexDigit(text[2 * i]);
+    const int low = HexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = static_cast<unsigned char>(high << 4 | low);
+  }
+  return true;
 }
 
 }  // namespace
@@ -106,7 +129,21 @@ CSessionData* CTradeHandle::AllocSessionData() { return new CTradeSessionData; }
 
 int CTradeHandle::InitSessionData(CSessionData* data) {
   auto* session = dynamic_cast<CTradeSessionData*>(data);
-  return session != nullptr ? session->InitTradeSessionData(GetDomain().c_str()) : -1;
+  if (session == nullptr) return -1;
+  unsigned char head[CTradeSessionData::CONNECT_HEAD_SIZE];
+  ReadConnectHead(head);
+  session->SetConnectHead(head);
+  return session->InitTradeSessionData(GetDomain().c_str());
+}
+
+void CTradeHandle::ReadConnectHead(unsigned char head[CTradeSessionData::CONNECT_HEAD_SIZE]) {
+  const CString text = GetString("system", kConnectHeadKey, LEVEL_COMMU, "");
+  if (ParseHex(text, head, CTradeSessionData::CONNECT_HEAD_SIZE)) return;
+  std::memset(head, 0, CTradeSessionData::CONNECT_HEAD_SIZE);
+  if (m_bConnectHeadWarned) return;
+  m_bConnectHeadWarned = true;
+  pendrel::TL_LogEventV("No valid %s in commu.ini [system] (%d hex bytes); trade links start with zeros.",
+                        kConnectHeadKey, CTradeSessionData::CONNECT_HEAD_SIZE);
 }
 
 CTLRefPtr<CTradeSessionData> CTradeHandle::FindTradeSession(unsigned int id) {

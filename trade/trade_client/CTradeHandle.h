@@ -66,8 +66,11 @@ class CTradeHandle : public CQovanHandle {
   void _InitBeforeRun();
   void _SendLoginRequest(unsigned int sessionId, CTradeSessionData& session);
   void SendNextStep(unsigned int sessionId, CTradeSessionData& session, int result);
+  // The connect head from commu.ini; zeros (and one warning per handle) when it is missing.
+  void ReadConnectHead(unsigned char head[CTradeSessionData::CONNECT_HEAD_SIZE]);
 
   pendrel::CString m_strProduct;
   pendrel::CString m_strUserName;
   pendrel::CString m_strLogLevel;
+  bool m_bConnectHeadWarned = false;
 };

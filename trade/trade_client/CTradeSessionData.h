@@ -1,13 +1,29 @@
 #pragma once
 // The state of one trade session: one account logged in to one broker's trade server over one
-// link of the engine. The trade handle calls the operations below for the session's link.
-// Thread safety: the handle holds a reference for the time of each call.
+// link of the engine. It writes the connect preamble, reads the server's answer to it, builds the
+// login requests from the engine's environment, and packs every later request: the header
+// completed (stamp, sequence, session word, account, password, ticket), signed or digested,
+// compressed when the server asked and it pays, padded to whole DES blocks and enciphered. Before
+// the login completes only the types the server admits pass; after it one request at a time
+// awaits its reply and the rest wait in a priority queue. Requests sent with OPTION_CONTEXT pass
+// at once and are matched to their replies through a map of contexts.
+// Thread safety: the handle holds a reference for the time of each call. The preamble is built
+// under the connect lock; the awaited request, the contexts, the queue and every piece of key
+// material are read and written under the context lock (recursive), so the application's sending
+// thread and the network threads may call in at once.
+
+#include <map>
+#include <vector>
 
 #include "clientinterface/CSessionData.h"
+#include "thread/CCriticalSection.h"
+#include "trade_client/CSaveTradeRequestDataQueue.h"
+#include "trade_client/CTradeContextData.h"
+#include "util/CTLKey2Value.h"
+#include "util/CTLLangEncode.h"
+#include "util/CTLSmartBuffer.h"
+#include "util/mfcport/TLBasicString.h"
 
-namespace pendrel {
-class CTLSmartBuffer;
-}
 class CTradeReplyData;
 class CTradeRequestData;
 struct CTradeRequestParam;
@@ -17,27 +33,155 @@ class CTradeSessionData : public CSessionData {
   // PacketRequest: queued, or refused by the queue.
   static constexpr int PACKET_QUEUED = -1002;
   static constexpr int PACKET_QUEUE_REFUSED = -1001;
-  // What a stand-in answers: the operation does nothing yet.
+  // What the stand-in of reply decoding answers.
   static constexpr int NOT_BUILT = -1;
 
-  // Every operation below is a stand-in until session login and reply decoding land: it
-  // refuses with NOT_BUILT and writes nothing.
+  // The login state, bits 12-15 of the status word.
+  static constexpr unsigned int STATE_MASK = 0xF000;
+  static constexpr unsigned int STATE_CONNECTED = 0;
+  static constexpr unsigned int STATE_LOGIN_SENT = 0x1000;
+  static constexpr unsigned int STATE_LOGGED_IN = 0x2000;
 
-  // Domains and options from the module domain; 0.
+  // Options from the server type's flags 0x2 and 0x4.
+  static constexpr unsigned int OPTION_TYPE_FLAG_2 = 0x1;
+  static constexpr unsigned int OPTION_TYPE_FLAG_4 = 0x2;
+
+  // Request options: the queue priority in the low 4 bits (15: never wait), and a request that
+  // passes an awaited reply and is matched through the context map.
+  static constexpr unsigned int REQUEST_PRIORITY_MASK = 0xF;
+  static constexpr unsigned int REQUEST_PRIORITY_NEVER_WAIT = 15;
+  static constexpr unsigned int REQUEST_OPTION_CONTEXT = 0x10;
+  // A context whose reply has not come after this long is dropped.
+  static constexpr unsigned int CONTEXT_LIFETIME_MS = 10 * 60 * 1000;
+
+  static constexpr int CONNECT_HEAD_SIZE = 29;
+  static constexpr int FIELD_SIZE = 16;
+  static constexpr int TICKET_SIZE = 48;
+  static constexpr int KEY_MATERIAL_SIZE = 16;  // DES key, then initial vector
+
+  CTradeSessionData();
+  ~CTradeSessionData() override;
+
+  // Domains and options from the module domain and the server type; 0.
   virtual int InitTradeSessionData(const char* moduleDomain);
-  // Writes the connect preamble (flag bit 0: a test connection); 0.
+  // Resets the session and writes the connect preamble (flag bit 0: a test connection); 0.
   virtual int OnConnect(unsigned int connectFlags, pendrel::CTLSmartBuffer& buffer);
-  // The result code of the server's reply to the preamble; text gets its return text.
+  // The result code of the server's reply to the preamble; text gets its return text (0x07,
+  // the server's text) or, on a refusal, its message. -2 for a reply under 5 bytes.
   virtual int OnServerReply(const char* reply, int length, pendrel::CString& text);
   // Appends the login request; 0.
   virtual int BuildLoginRequest(pendrel::CTLSmartBuffer& buffer);
-  // Step 1 the trade-password request, 2 the login completion; 0, -1 for another step.
+  // Step 1 the trade-password request, 2 the login completion, both packed; 0, -1 for another step.
   virtual int BuildOperatorRequest(int step, pendrel::CTLSmartBuffer& buffer);
   // Decodes one packet into reply: 0 ordinary, 1 after the login reply, 2 after the
-  // trade-password reply, or a negative code.
+  // trade-password reply, or a negative code. A stand-in until reply decoding lands.
   virtual int HandleReceiveData(const char* data, int length, CTradeReplyData& reply);
   // 0 with a packet in buffer, PACKET_QUEUED or PACKET_QUEUE_REFUSED.
   virtual int PacketRequest(CTradeRequestData& packet, CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);
-  // Packs the first queued request when it may go; 0, else -1.
+  // Packs the first queued request when the session is logged in and awaits no reply; 0, else -1.
   virtual int BuildQueueRequest(pendrel::CTLSmartBuffer& buffer);
+
+  // Gives a decoded reply (its header from byte 0) its reply type and the context of the request
+  // it answers, which is forgotten then.
+  void _check_request_context(const char* reply, int length, CTradeReplyData& replyData);
+  // Resets everything a new link starts without: counters, state, keys, ticket, account,
+  // password, privileged types, queue and contexts; rebuilds the common block.
+  void _clear_trade_context();
+  bool _is_waiting();
+
+  // Environment values of the session domain, the module domain, or the session's falling back
+  // to the module's when empty.
+  pendrel::CString GetSessionEnvVariable(const char* name) const;
+  pendrel::CString GetModuleEnvVariable(const char* name) const;
+  pendrel::CString GetTradeEnvVariable(const char* name) const;
+  const pendrel::CString& GetModuleDomain() const { return m_strModuleDomain; }
+  const pendrel::CString& GetSessionDomain() const { return m_strSessionDomain; }
+  pendrel::CString GetServerTypeName() const;
+  unsigned int GetOptions() const { return m_dwOptions; }
+  unsigned int GetLoginState() const { return m_dwFlags & STATE_MASK; }
+  void SetLoginState(unsigned int state);
+
+  // The 29 bytes every link starts with; zeros until set.
+  void SetConnectHead(const unsigned char head[CONNECT_HEAD_SIZE]);
+
+  // Server text in the session's code page into the local one; the out length.
+  int TransInputString(const char* text, int length, pendrel::tlstring& out);
+  static int _trans_string(const char* text, int length, pendrel::tlstring& out, pendrel::CTLLangEncode& codePage);
+  // Replaces the code page pair from a "#@language=" text; 0, or -1 with the pair unchanged.
+  int SetSessionLangEncode(const char* keyText, int length);
+  pendrel::CTLLangEncode GetSessionLangEncode();
+  void SetServerInfoText(const char* key, const char* value);
+  pendrel::CString GetServerInfoText(const char* key);
+
+  // Key material, set by reply decoding (and by tests) under the context lock.
+  void _set_account(const char* account);
+  void _set_tradepwd(const char* password);
+  void SetSessionWord(unsigned int word);
+  void SetSessionKeyMaterial(const unsigned char material[KEY_MATERIAL_SIZE]);
+  void SetServerTicket(const unsigned char ticket[TICKET_SIZE]);
+  // Null or length 0 releases it.
+  void SetPrivateKeyRecord(const unsigned char* record, int length);
+  void SetCompression(bool on);
+  // Stores the type in the first free slot unless present; with all four taken, the first.
+  void _add_privilege_type(unsigned short type);
+  bool _is_privilege_type(unsigned short type);
+
+ private:
+  // What packing reads of the session, copied under the context lock; wiped when it goes.
+  struct PackingKeys {
+    unsigned int sessionWord = 0;
+    bool compress = false;
+    unsigned char account[FIELD_SIZE] = {};
+    unsigned char tradePassword[FIELD_SIZE] = {};
+    unsigned char ticket[TICKET_SIZE] = {};
+    unsigned char keyMaterial[KEY_MATERIAL_SIZE] = {};
+    std::vector<unsigned char> privateKey;
+    ~PackingKeys();
+  };
+
+  void _clear_request_queue();
+  void _clear_request_context();
+  void RebuildCommonBlock();
+  void AppendCommonBlock(pendrel::CTLSmartBuffer& buffer);
+  void AppendLoginSecond(pendrel::CTLSmartBuffer& buffer);
+  void SetDynamicPassword(CTradeRequestData& request);
+  void SetOtherParams(CTradeRequestData& request);
+
+  void _request_to_buffer(const CTradeRequestData& packet, pendrel::CTLSmartBuffer& buffer);
+  int _insert_request_to_queue(const CTradeRequestData& packet, const CTradeRequestParam& param);
+  int _pop_request_in_queue(pendrel::CTLSmartBuffer& buffer);
+  int _packet_request(CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);
+  PackingKeys CopyPackingKeys();
+  void _fill_request_context(unsigned char* header, int length, const PackingKeys& keys);
+  void _sign_packet(unsigned char* header, int length, const PackingKeys& keys);
+  bool _zip_request_packet(pendrel::CTLSmartBuffer& buffer);
+  void _des_request_packet(pendrel::CTLSmartBuffer& buffer, const PackingKeys& keys);
+  void _des_request_zip_packet(pendrel::CTLSmartBuffer& buffer, const PackingKeys& keys);
+  void _add_request_context(const unsigned char* header, CTradeRequestParam& param);
+  void DropStaleContexts(unsigned int now);
+
+  pendrel::CString m_strModuleDomain;
+  pendrel::CString m_strSessionDomain;
+  unsigned int m_dwOptions = 0;
+  unsigned char m_connectHead[CONNECT_HEAD_SIZE] = {};
+  pendrel::CTLLangEncode m_langEncode;
+  pendrel::CTLKey2Value m_serverInfo;
+  pendrel::CTLSmartBuffer m_commonBlock;
+
+  // Under the context lock.
+  long volatile m_sequence = 0;
+  unsigned int m_sessionWord = 0;
+  bool m_compress = false;
+  unsigned char m_account[FIELD_SIZE] = {};
+  unsigned char m_tradePassword[FIELD_SIZE] = {};
+  unsigned char m_ticket[TICKET_SIZE] = {};
+  unsigned char m_keyMaterial[KEY_MATERIAL_SIZE] = {};
+  std::vector<unsigned char> m_privateKey;
+  unsigned short m_privilegeTypes[4] = {};
+  CTradeContextData m_awaited;
+  std::map<unsigned int, CTradeContextData> m_contexts;
+  CSaveTradeRequestDataQueue m_queue;
+
+  pendrel::CCriticalSection m_connectLock;
+  pendrel::CCriticalSection m_contextLock;
 };
