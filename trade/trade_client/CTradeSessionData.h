@@ -88,6 +88,9 @@ class CTradeSessionData : public CSessionData {
   // password, privileged types, queue and contexts; rebuilds the common block.
   void _clear_trade_context();
   bool _is_waiting();
+  // zlib over the whole request behind a 16-byte head, in place; false (the buffer untouched)
+  // when the request is longer than 65535 bytes or compression does not pay.
+  static bool _zip_request_packet(pendrel::CTLSmartBuffer& buffer);
 
   // Environment values of the session domain, the module domain, or the session's falling back
   // to the module's when empty.
@@ -154,7 +157,6 @@ class CTradeSessionData : public CSessionData {
   PackingKeys CopyPackingKeys();
   void _fill_request_context(unsigned char* header, int length, const PackingKeys& keys);
   void _sign_packet(unsigned char* header, int length, const PackingKeys& keys);
-  bool _zip_request_packet(pendrel::CTLSmartBuffer& buffer);
   void _des_request_packet(pendrel::CTLSmartBuffer& buffer, const PackingKeys& keys);
   void _des_request_zip_packet(pendrel::CTLSmartBuffer& buffer, const PackingKeys& keys);
   void _add_request_context(const unsigned char* header, CTradeRequestParam& param);

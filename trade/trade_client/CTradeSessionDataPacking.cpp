@@ -261,8 +261,6 @@ void CTradeSessionData::_sign_packet(unsigned char* header, int length, const Pa
     std::memcpy(header + kSignatureOffset, digest, sizeof digest);
 }
 
-// zlib over the whole request behind a 16-byte head; false (buffer untouched) when the request
-// is too long for the head's length fields or compression does not pay.
 bool CTradeSessionData::_zip_request_packet(CTLSmartBuffer& buffer) {
   int length = 0;
   auto* data = reinterpret_cast<unsigned char*>(buffer.GetDataBuffer(length));
