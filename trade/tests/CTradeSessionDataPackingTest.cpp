@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -409,4 +410,41 @@ TEST(CTradeSessionDataPacking, ConcurrentSendersNeverLoseOrSwapAContext) {
   EXPECT_EQ(resolved, 2 * kPerSender);
   EXPECT_EQ(wrong, 0);
   EXPECT_FALSE(kit->_is_waiting());
+}
+
+// Reply decoding replaces keys and ticket while requests are packed: every packet must use one
+// whole key and one whole ticket, never a mix of old and new.
+TEST(CTradeSessionDataPacking, KeysReplacedWhilePackingAreNeverTorn) {
+  constexpr int kPackets = 2000;
+  SessionKit kit;
+  kit.LogIn();
+  const tradekit::KeyMaterial keys[2] = {tradekit::AccountKeyMaterial("A123", "IVIVIVIV"),
+                                         tradekit::AccountKeyMaterial("Z987", "ivivivi2")};
+  unsigned char tickets[2][CTradeSessionData::TICKET_SIZE];
+  std::memset(tickets[0], 'A', sizeof tickets[0]);
+  std::memset(tickets[1], 'B', sizeof tickets[1]);
+  kit->SetSessionKeyMaterial(keys[0].data());
+  kit->SetServerTicket(tickets[0]);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int turn = 0; !done; turn ^= 1) {
+      kit->SetSessionKeyMaterial(keys[turn].data());
+      kit->SetServerTicket(tickets[turn]);
+    }
+  });
+  int torn = 0;
+  for (int i = 0; i < kPackets; ++i) {
+    const std::string packet = Send(kit, kQueryType, kContext, 1).packet;
+    bool whole = false;
+    for (const tradekit::KeyMaterial& key : keys) {
+      const std::string opened = OpenPacket(packet, key);
+      const std::string ticket = opened.substr(192, CTradeSessionData::TICKET_SIZE);
+      whole = whole || (opened.substr(299, 7) == "ND=1.0\n" &&
+                        (ticket == std::string(ticket.size(), 'A') || ticket == std::string(ticket.size(), 'B')));
+    }
+    if (!whole) ++torn;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(torn, 0);
 }
