@@ -86,14 +86,6 @@ CTradeSessionData::CTradeSessionData() {
   m_langEncode.m_nCodePage = 936;
 }
 
-// Key material never outlives the session in memory.
-CTradeSessionData::~CTradeSessionData() {
-  OPENSSL_cleanse(m_tradePassword, sizeof m_tradePassword);
-  OPENSSL_cleanse(m_keyMaterial, sizeof m_keyMaterial);
-  OPENSSL_cleanse(m_ticket, sizeof m_ticket);
-  if (!m_privateKey.empty()) OPENSSL_cleanse(m_privateKey.data(), m_privateKey.size());
-}
-
 int CTradeSessionData::InitTradeSessionData(const char* moduleDomain) {
   m_strModuleDomain = moduleDomain != nullptr ? moduleDomain : "";
   m_strSessionDomain.Format("%s_%s", m_strModuleDomain.c_str(), GetServerTypeName().c_str());
@@ -235,28 +227,22 @@ int CTradeSessionData::OnServerReply(const char* reply, int length, CString& tex
 
 void CTradeSessionData::_set_account(const char* account) {
   CSingleLock lock(&m_contextLock, 1);
-  std::memset(m_account, 0, sizeof m_account);
-  if (account != nullptr) std::memcpy(m_account, account, strnlen(account, sizeof m_account));
+  std::memset(m_keys.account, 0, sizeof m_keys.account);
+  if (account != nullptr) std::memcpy(m_keys.account, account, strnlen(account, sizeof m_keys.account));
 }
 
 void CTradeSessionData::_set_tradepwd(const char* password) {
   CSingleLock lock(&m_contextLock, 1);
-  OPENSSL_cleanse(m_tradePassword, sizeof m_tradePassword);
-  if (password != nullptr) std::memcpy(m_tradePassword, password, strnlen(password, sizeof m_tradePassword));
+  OPENSSL_cleanse(m_keys.tradePassword, sizeof m_keys.tradePassword);
+  if (password != nullptr) std::memcpy(m_keys.tradePassword, password, strnlen(password, sizeof m_keys.tradePassword));
 }
 
 void CTradeSessionData::_clear_trade_context() {
   CSingleLock lock(&m_contextLock, 1);
   m_sequence = 0;
-  m_sessionWord = 0;
-  m_compress = false;
+  m_keys.Wipe();
   SetLoginState(STATE_CONNECTED);
   std::memset(m_privilegeTypes, 0, sizeof m_privilegeTypes);
-  OPENSSL_cleanse(m_keyMaterial, sizeof m_keyMaterial);
-  std::memset(m_account, 0, sizeof m_account);
-  OPENSSL_cleanse(m_tradePassword, sizeof m_tradePassword);
-  OPENSSL_cleanse(m_ticket, sizeof m_ticket);
-  SetPrivateKeyRecord(nullptr, 0);
   RebuildCommonBlock();
   _clear_request_queue();
   _clear_request_context();
@@ -355,7 +341,7 @@ int CTradeSessionData::BuildLoginRequest(CTLSmartBuffer& buffer) {
   request.SetValue(TRT_KEY_VERSION, GetTradeEnvVariable("Version").c_str());
   {
     CSingleLock lock(&m_contextLock, 1);
-    const PackingKeys keys = CopyPackingKeys();
+    const SessionKeys keys = CopySessionKeys();
     _fill_request_context(HeadBytes(request), sizeof(UltiTradeRequest), keys);
   }
   _request_to_buffer(request, buffer);

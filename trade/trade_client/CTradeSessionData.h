@@ -60,7 +60,7 @@ class CTradeSessionData : public CSessionData {
   static constexpr int KEY_MATERIAL_SIZE = 16;  // DES key, then initial vector
 
   CTradeSessionData();
-  ~CTradeSessionData() override;
+  ~CTradeSessionData() override = default;
 
   // Domains and options from the module domain and the server type; 0.
   virtual int InitTradeSessionData(const char* moduleDomain);
@@ -130,8 +130,9 @@ class CTradeSessionData : public CSessionData {
   bool _is_privilege_type(unsigned short type);
 
  private:
-  // What packing reads of the session, copied under the context lock; wiped when it goes.
-  struct PackingKeys {
+  // What packing reads of the session: kept under the context lock, copied under it for each
+  // packet, wiped when it goes.
+  struct SessionKeys {
     unsigned int sessionWord = 0;
     bool compress = false;
     unsigned char account[FIELD_SIZE] = {};
@@ -139,7 +140,9 @@ class CTradeSessionData : public CSessionData {
     unsigned char ticket[TICKET_SIZE] = {};
     unsigned char keyMaterial[KEY_MATERIAL_SIZE] = {};
     std::vector<unsigned char> privateKey;
-    ~PackingKeys();
+    ~SessionKeys() { Wipe(); }
+    // Everything back to zero, secrets overwritten.
+    void Wipe();
   };
 
   void _clear_request_queue();
@@ -154,11 +157,11 @@ class CTradeSessionData : public CSessionData {
   int _insert_request_to_queue(const CTradeRequestData& packet, const CTradeRequestParam& param);
   int _pop_request_in_queue(pendrel::CTLSmartBuffer& buffer);
   int _packet_request(CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);
-  PackingKeys CopyPackingKeys();
-  void _fill_request_context(unsigned char* header, int length, const PackingKeys& keys);
-  void _sign_packet(unsigned char* header, int length, const PackingKeys& keys);
-  void _des_request_packet(pendrel::CTLSmartBuffer& buffer, const PackingKeys& keys);
-  void _des_request_zip_packet(pendrel::CTLSmartBuffer& buffer, const PackingKeys& keys);
+  SessionKeys CopySessionKeys();
+  void _fill_request_context(unsigned char* header, int length, const SessionKeys& keys);
+  void _sign_packet(unsigned char* header, int length, const SessionKeys& keys);
+  void _des_request_packet(pendrel::CTLSmartBuffer& buffer, const SessionKeys& keys);
+  void _des_request_zip_packet(pendrel::CTLSmartBuffer& buffer, const SessionKeys& keys);
   void _add_request_context(const unsigned char* header, CTradeRequestParam& param);
   void DropStaleContexts(unsigned int now);
 
@@ -172,13 +175,7 @@ class CTradeSessionData : public CSessionData {
 
   // Under the context lock.
   long volatile m_sequence = 0;
-  unsigned int m_sessionWord = 0;
-  bool m_compress = false;
-  unsigned char m_account[FIELD_SIZE] = {};
-  unsigned char m_tradePassword[FIELD_SIZE] = {};
-  unsigned char m_ticket[TICKET_SIZE] = {};
-  unsigned char m_keyMaterial[KEY_MATERIAL_SIZE] = {};
-  std::vector<unsigned char> m_privateKey;
+  SessionKeys m_keys;
   unsigned short m_privilegeTypes[4] = {};
   CTradeContextData m_awaited;
   std::map<unsigned int, CTradeContextData> m_contexts;

@@ -76,52 +76,48 @@ void EncipherFrom(CTLSmartBuffer& buffer, int from, const unsigned char keyMater
 
 }  // namespace
 
-CTradeSessionData::PackingKeys::~PackingKeys() {
+void CTradeSessionData::SessionKeys::Wipe() {
+  sessionWord = 0;
+  compress = false;
+  OPENSSL_cleanse(account, sizeof account);
   OPENSSL_cleanse(tradePassword, sizeof tradePassword);
   OPENSSL_cleanse(ticket, sizeof ticket);
   OPENSSL_cleanse(keyMaterial, sizeof keyMaterial);
   if (!privateKey.empty()) OPENSSL_cleanse(privateKey.data(), privateKey.size());
+  privateKey.clear();
 }
 
-CTradeSessionData::PackingKeys CTradeSessionData::CopyPackingKeys() {
+CTradeSessionData::SessionKeys CTradeSessionData::CopySessionKeys() {
   CSingleLock lock(&m_contextLock, 1);
-  PackingKeys keys;
-  keys.sessionWord = m_sessionWord;
-  keys.compress = m_compress;
-  std::memcpy(keys.account, m_account, sizeof keys.account);
-  std::memcpy(keys.tradePassword, m_tradePassword, sizeof keys.tradePassword);
-  std::memcpy(keys.ticket, m_ticket, sizeof keys.ticket);
-  std::memcpy(keys.keyMaterial, m_keyMaterial, sizeof keys.keyMaterial);
-  keys.privateKey = m_privateKey;
-  return keys;
+  return m_keys;
 }
 
 void CTradeSessionData::SetSessionWord(unsigned int word) {
   CSingleLock lock(&m_contextLock, 1);
-  m_sessionWord = word;
+  m_keys.sessionWord = word;
 }
 
 void CTradeSessionData::SetSessionKeyMaterial(const unsigned char material[KEY_MATERIAL_SIZE]) {
   CSingleLock lock(&m_contextLock, 1);
-  std::memcpy(m_keyMaterial, material, sizeof m_keyMaterial);
+  std::memcpy(m_keys.keyMaterial, material, sizeof m_keys.keyMaterial);
 }
 
 void CTradeSessionData::SetServerTicket(const unsigned char ticket[TICKET_SIZE]) {
   CSingleLock lock(&m_contextLock, 1);
-  std::memcpy(m_ticket, ticket, sizeof m_ticket);
+  std::memcpy(m_keys.ticket, ticket, sizeof m_keys.ticket);
 }
 
 // A record shorter than the signing function reads is no key at all.
 void CTradeSessionData::SetPrivateKeyRecord(const unsigned char* record, int length) {
   CSingleLock lock(&m_contextLock, 1);
-  if (!m_privateKey.empty()) OPENSSL_cleanse(m_privateKey.data(), m_privateKey.size());
-  m_privateKey.clear();
-  if (record != nullptr && length >= TL_PRIVATE_RECORD_LENGTH) m_privateKey.assign(record, record + length);
+  if (!m_keys.privateKey.empty()) OPENSSL_cleanse(m_keys.privateKey.data(), m_keys.privateKey.size());
+  m_keys.privateKey.clear();
+  if (record != nullptr && length >= TL_PRIVATE_RECORD_LENGTH) m_keys.privateKey.assign(record, record + length);
 }
 
 void CTradeSessionData::SetCompression(bool on) {
   CSingleLock lock(&m_contextLock, 1);
-  m_compress = on;
+  m_keys.compress = on;
 }
 
 void CTradeSessionData::_add_privilege_type(unsigned short type) {
@@ -209,13 +205,11 @@ int CTradeSessionData::_packet_request(CTradeRequestParam& param, CTLSmartBuffer
   int length = 0;
   auto* header = reinterpret_cast<unsigned char*>(buffer.GetDataBuffer(length));
   if (header == nullptr || length < kHeadSize) return -1;
-  PackingKeys keys;
-  {
-    CSingleLock lock(&m_contextLock, 1);
-    keys = CopyPackingKeys();
-    _fill_request_context(header, length, keys);
-    _add_request_context(header, param);
-  }
+  CSingleLock lock(&m_contextLock, 1);
+  const SessionKeys keys = CopySessionKeys();
+  _fill_request_context(header, length, keys);
+  _add_request_context(header, param);
+  lock.Unlock();
   if (HeadOf(header).requestType == kLoginType) {
     _clear_trade_context();
     buffer.SetDataLength(0);
@@ -228,7 +222,7 @@ int CTradeSessionData::_packet_request(CTradeRequestParam& param, CTLSmartBuffer
   return 0;
 }
 
-void CTradeSessionData::_fill_request_context(unsigned char* header, int length, const PackingKeys& keys) {
+void CTradeSessionData::_fill_request_context(unsigned char* header, int length, const SessionKeys& keys) {
   UltiTradeRequest& head = HeadOf(header);
   head.stamp = LocalStamp();
   head.sequence = static_cast<std::uint32_t>(pendrel::TL_InterlockedIncrement(&m_sequence));
@@ -246,7 +240,7 @@ void CTradeSessionData::_fill_request_context(unsigned char* header, int length,
 
 // RSA with the client's private key when it holds one (a failure leaves the area zero), else
 // the MD5 digest; both over the request with the signature area zero.
-void CTradeSessionData::_sign_packet(unsigned char* header, int length, const PackingKeys& keys) {
+void CTradeSessionData::_sign_packet(unsigned char* header, int length, const SessionKeys& keys) {
   if (!keys.privateKey.empty()) {
     unsigned char signature[512];
     unsigned int signatureLength = 0;
@@ -280,12 +274,12 @@ bool CTradeSessionData::_zip_request_packet(CTLSmartBuffer& buffer) {
   return true;
 }
 
-void CTradeSessionData::_des_request_packet(CTLSmartBuffer& buffer, const PackingKeys& keys) {
+void CTradeSessionData::_des_request_packet(CTLSmartBuffer& buffer, const SessionKeys& keys) {
   PadToBlocks(buffer, 0);
   EncipherFrom(buffer, kPlainCipherOffset, keys.keyMaterial);
 }
 
-void CTradeSessionData::_des_request_zip_packet(CTLSmartBuffer& buffer, const PackingKeys& keys) {
+void CTradeSessionData::_des_request_zip_packet(CTLSmartBuffer& buffer, const SessionKeys& keys) {
   PadToBlocks(buffer, kZipHeadSize);
   EncipherFrom(buffer, kZipHeadSize, keys.keyMaterial);
 }
