@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/RiskTest/Base64_FXCP.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -33,6 +34,11 @@ qsizetype encodedLength(qsizetype length, bool padded)
     if (rest == 0)
         return whole;
     return whole + (padded ? 4 : rest + 1);
+}
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0x7F; });
 }
 
 const unsigned char* unsignedBytes(const char* bytes)
@@ -101,11 +107,7 @@ QByteArray Base64_FXCP::decodeBytes(const char* characters, qsizetype length)
 
 QByteArray Base64_FXCP::decodeString(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7F)
-            return QByteArray();
-    }
-    return decodeData(text.toLatin1());
+    return isAscii(text) ? decodeData(text.toLatin1()) : QByteArray();
 }
 
 QByteArray Base64_FXCP::webSafeEncodeData(const QByteArray& data, bool padded)
@@ -140,11 +142,7 @@ QByteArray Base64_FXCP::webSafeDecodeBytes(const char* characters, qsizetype len
 
 QByteArray Base64_FXCP::webSafeDecodeString(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7F)
-            return QByteArray();
-    }
-    return webSafeDecodeData(text.toLatin1());
+    return isAscii(text) ? webSafeDecodeData(text.toLatin1()) : QByteArray();
 }
 
 QByteArray Base64_FXCP::baseEncode(const char* bytes, qsizetype length, const char* charset, bool padded)
