@@ -24,12 +24,15 @@ struct StartedEngine
 const StartedEngine& startedEngine()
 {
     static const StartedEngine engine = [] {
+        // The documents folder of the moment comes back as it was: an override, or none.
         const QString previous = AppPaths::documentsPath();
+        AppPaths::setDocumentsPath(QString());
+        const bool overridden = AppPaths::documentsPath() != previous;
         AppPaths::setDocumentsPath(QDir(AppPaths::homePath()).filePath(QStringLiteral("TradeEngine")));
         StartedEngine started;
         started.module = trademodulemanager::shareInstance().getPublicModule();
         started.baseFolder = configmanager::tradeBaseFolder(CustomInfo::sharedInstance().getQSName());
-        AppPaths::setDocumentsPath(previous);
+        AppPaths::setDocumentsPath(overridden ? previous : QString());
         return started;
     }();
     return engine;

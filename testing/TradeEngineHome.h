@@ -6,10 +6,10 @@
 // The one trade engine of a test process and the folder it works in.
 //
 // The engine is process-wide and cannot be started twice, so every test that needs it shares the
-// one started here on first use, through trademodulemanager, with "<temporary home>/TradeEngine" as
-// the documents folder (the folder the test binary's TemporaryHome made; any documents override of
-// the moment is put back afterwards) and the bundle's templates installed there. Start-up costs
-// nothing until a test asks for the module.
+// one started here on first use, through trademodulemanager, with "TradeEngine" under AppPaths' home
+// (the test binary's TemporaryHome) as the documents folder and the bundle's templates installed
+// there; the documents folder of the moment, overridden or not, comes back afterwards. Nothing
+// starts until a test asks for the module.
 //
 // A test that needs configuration files or writes values makes a TradeEngineHome with a broker name
 // of its own: while it lives the public module's broker level is open on
