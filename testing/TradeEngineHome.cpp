@@ -11,7 +11,6 @@
 #include "clientinterface/module_interface.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -40,14 +39,14 @@ const StartedEngine& startedEngine()
 
 } // namespace
 
-// The level takes writes only once its qovan.ini exists.
+// Each home starts from an empty level, also for a name used before in the process; the level
+// takes writes only once its qovan.ini exists.
 TradeEngineHome::TradeEngineHome(const QString& broker)
     : m_broker(broker)
 {
+    QDir(brokerFolder()).removeRecursively();
     QDir().mkpath(brokerFolder());
-    const QString values = brokerFolder() + QStringLiteral("qovan.ini");
-    if (!QFileInfo::exists(values))
-        writeBytes(values, QByteArray());
+    writeBytes(brokerFolder() + QStringLiteral("qovan.ini"), QByteArray());
     openBrokerLevel(broker);
 }
 

@@ -13,8 +13,9 @@
 //
 // A test that needs configuration files or writes values makes a TradeEngineHome with a broker name
 // of its own: while it lives the public module's broker level is open on
-// "config/trade/communal/@<broker>/" (its qovan.ini made empty when missing), where values written
-// without a user go, so tests never meet each other's files. Main thread.
+// "config/trade/communal/@<broker>/", emptied first but for an empty qovan.ini, where values
+// written without a user go, so tests never meet each other's files nor an earlier run's. Main
+// thread.
 class TradeEngineHome
 {
 public:
