@@ -219,3 +219,12 @@ TEST(configmanager, SaveConfig2FileWritesTheOpenFiles)
     config.saveConfig2File();
     EXPECT_TRUE(readBytes(home.brokerFolder() + "qovan.ini").contains("WT_LastNotiID=held"));
 }
+
+TEST(configmanager, AValueAtTheBrokerLevelHidesTheSystemLevels)
+{
+    const TradeEngineHome home(QStringLiteral("ConfigLevels"));
+    ASSERT_TRUE(home.writeBrokerFile(QStringLiteral("qovan.ini"), "[system]\nWT_DEFAULT_COMMPWD=135246\n"));
+    const configmanager config({nullptr, nullptr, nullptr, TradeEngineHome::publicModule()});
+    EXPECT_EQ(config.GetConfigValue("system", "WT_DEFAULT_COMMPWD", QString()), QStringLiteral("135246"));
+    EXPECT_EQ(config.GetConfigValue("system", "WT_TipDlg_ShowToday", 9u), 1u) << "the system level's";
+}
