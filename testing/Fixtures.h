@@ -18,7 +18,9 @@ class CustomInfo;
 // - Credits-broker.html: a broker's service agreement text;
 // - DingPanAssistantLists.plist: eight ranking lists "List 0" to "List 7", each asking 5, 55,
 //   10, 6 and its ranking field: 199112 D, 199112 A, 48 D, 48 A, 1968584 D, 1771976 D,
-//   1247689 D, 19 D.
+//   1247689 D, 19 D;
+// - risk-appraisal-page.fxcp: a small GB18030 risk-assessment page encoded with Base64_FXCP's own
+//   alphabet, in lines of 64 characters ended by CR LF.
 QString fixturePath(const QString& name);
 
 // A customisation written into the folder as "dingzhi.plist": a broker build or not, named

@@ -1,0 +1,89 @@
+#include "TradeEngineHome.h"
+
+#include "FileBytes.h"
+
+#include "Platform/AppPaths.h"
+#include "Public/CustomInfo.h"
+#include "Trade/configmanager.h"
+#include "Trade/trademodulemanager.h"
+
+#include "clientinterface/CClientEnvConfig.h"
+#include "clientinterface/module_interface.h"
+
+#include <QDir>
+
+namespace {
+
+struct StartedEngine
+{
+    void* module = nullptr;
+    QString baseFolder;
+};
+
+const StartedEngine& startedEngine()
+{
+    static const StartedEngine engine = [] {
+        // The documents folder of the moment comes back as it was: an override, or none.
+        const QString previous = AppPaths::documentsPath();
+        AppPaths::setDocumentsPath(QString());
+        const bool overridden = AppPaths::documentsPath() != previous;
+        AppPaths::setDocumentsPath(QDir(AppPaths::homePath()).filePath(QStringLiteral("TradeEngine")));
+        StartedEngine started;
+        started.module = trademodulemanager::shareInstance().getPublicModule();
+        started.baseFolder = configmanager::tradeBaseFolder(CustomInfo::sharedInstance().getQSName());
+        AppPaths::setDocumentsPath(overridden ? previous : QString());
+        return started;
+    }();
+    return engine;
+}
+
+} // namespace
+
+// Each home starts from an empty level, also for a name used before in the process; the level
+// takes writes only once its qovan.ini exists.
+TradeEngineHome::TradeEngineHome(const QString& broker)
+    : m_broker(broker)
+{
+    QDir(brokerFolder()).removeRecursively();
+    QDir().mkpath(brokerFolder());
+    writeBytes(brokerFolder() + QStringLiteral("qovan.ini"), QByteArray());
+    openBrokerLevel(broker);
+}
+
+TradeEngineHome::~TradeEngineHome()
+{
+    openBrokerLevel(QString());
+}
+
+void* TradeEngineHome::publicModule()
+{
+    return startedEngine().module;
+}
+
+QString TradeEngineHome::baseFolder()
+{
+    return startedEngine().baseFolder;
+}
+
+QString TradeEngineHome::brokerFolder() const
+{
+    return baseFolder() + QStringLiteral("config/trade/communal/@") + m_broker + u'/';
+}
+
+bool TradeEngineHome::writeBrokerFile(const QString& name, const QByteArray& text) const
+{
+    if (!writeBytes(brokerFolder() + name, text))
+        return false;
+    // A level opened again reads its files afresh.
+    openBrokerLevel(QString());
+    openBrokerLevel(m_broker);
+    return true;
+}
+
+// The module variable "Product" names the broker level the module opens.
+void TradeEngineHome::openBrokerLevel(const QString& broker) const
+{
+    void* const module = publicModule();
+    SetClientEnvVariable(module_interface::GetModuleDomain(module).c_str(), "Product", broker.toUtf8().constData());
+    module_interface::OnEnvVariableChanged(module);
+}

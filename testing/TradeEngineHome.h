@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one trade engine of a test process and the folder it works in.
+//
+// The engine is process-wide and cannot be started twice, so every test that needs it shares the
+// one started here on first use, through trademodulemanager, with "TradeEngine" under AppPaths' home
+// (the test binary's TemporaryHome) as the documents folder and the bundle's templates installed
+// there; the documents folder of the moment, overridden or not, comes back afterwards. Nothing
+// starts until a test asks for the module.
+//
+// A test that needs configuration files or writes values makes a TradeEngineHome with a broker name
+// of its own: while it lives the public module's broker level is open on
+// "config/trade/communal/@<broker>/", emptied first but for an empty qovan.ini, where values
+// written without a user go, so tests never meet each other's files nor an earlier run's. Main
+// thread.
+class TradeEngineHome
+{
+public:
+    explicit TradeEngineHome(const QString& broker);
+    ~TradeEngineHome();
+    TradeEngineHome(const TradeEngineHome&) = delete;
+    TradeEngineHome& operator=(const TradeEngineHome&) = delete;
+
+    // The running public instance; starts the engine on the first call.
+    static void* publicModule();
+    // The folder the engine was started in, with a trailing separator; starts it like publicModule().
+    static QString baseFolder();
+
+    // The broker level's folder, with a trailing separator.
+    QString brokerFolder() const;
+    // Replaces a file of the broker level ("qovan.ini", "server.ini") and has the module read it again.
+    bool writeBrokerFile(const QString& name, const QByteArray& text) const;
+
+private:
+    void openBrokerLevel(const QString& broker) const;
+
+    QString m_broker;
+};
