@@ -6,17 +6,18 @@
 
 #include <QStringList>
 
-#include <cstring>
-
 void QuoteValue::keepDecoded(QByteArrayView bytes, std::uint8_t encoding)
 {
     m_store = Store::Text;
     put(new QString(QuoteText::decode(bytes, encoding)));
 }
 
-QuoteValue::QuoteValue(const QuoteValue& other) : m_store(other.m_store), m_size(other.m_size), m_encoding(other.m_encoding)
+QuoteValue::QuoteValue(const QuoteValue& other) : m_store(other.m_store), m_encoding(other.m_encoding), m_size(other.m_size)
 {
     switch (m_store) {
+    case Store::Viewed:
+        keepText(other.textBytes(), m_encoding);
+        break;
     case Store::Text:
         put(new QString(*other.get<const QString*>()));
         break;
@@ -37,8 +38,8 @@ QuoteValue& QuoteValue::operator=(QuoteValue&& other) noexcept
         if (holdsStorage())
             release();
         m_store = other.m_store;
-        m_size = other.m_size;
         m_encoding = other.m_encoding;
+        m_size = other.m_size;
         copyData(other);
         other.m_store = Store::Integer;
     }
@@ -79,8 +80,8 @@ QString QuoteValue::toText() const
 {
     if (m_store == Store::Text)
         return *get<const QString*>();
-    if (m_store == Store::Encoded)
-        return QuoteText::decode(QByteArrayView(m_data, m_size), m_encoding);
+    if (keepsTextBytes())
+        return QuoteText::decode(textBytes(), m_encoding);
     return QString();
 }
 
@@ -117,6 +118,8 @@ QString QuoteValue::description() const
 
 bool QuoteValue::sameStored(const QuoteValue& other) const
 {
+    if (keepsTextBytes() && other.keepsTextBytes())
+        return m_encoding == other.m_encoding && textBytes() == other.textBytes();
     if (m_store != other.m_store)
         return false;
     switch (m_store) {
@@ -133,7 +136,8 @@ bool QuoteValue::sameStored(const QuoteValue& other) const
     case Store::Packed:
         return get<std::uint32_t>() == other.get<std::uint32_t>();
     case Store::Encoded:
-        return m_size == other.m_size && m_encoding == other.m_encoding && std::memcmp(m_data, other.m_data, m_size) == 0;
+    case Store::Viewed:
+        break;
     }
     return false;
 }

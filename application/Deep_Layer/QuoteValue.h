@@ -8,8 +8,9 @@
 
 // One field value of a quote record: an integer, a double, a text, a list of integers or raw
 // bytes. Numbers are read as doubles whatever their packing.
-// Numbers and short texts are kept inline and need no clean-up, so a table of thousands of
-// them is freed without visiting its values' storage; other values are kept behind a pointer.
+// Numbers, short texts and viewed texts are kept inline and need no clean-up, so a table of
+// thousands of them is freed without visiting its values' storage; other values are kept behind
+// a pointer.
 class QuoteValue
 {
 public:
@@ -31,19 +32,28 @@ public:
     // A text of bytes in the given QuoteText encoding. Short ones are kept as bytes and decoded
     // each time they are read, so a table of thousands of names costs no decoding until shown.
     // Inline: record tables make thousands of these in a row.
-    QuoteValue(QByteArrayView bytes, std::uint8_t encoding) : m_store(Store::Encoded)
+    QuoteValue(QByteArrayView bytes, std::uint8_t encoding) : m_store(Store::Encoded) { keepText(bytes, encoding); }
+    // A text whose bytes lie in storage that outlives this value (a record table's bytes, kept by
+    // the entries that view them): kept where it lies, neither copied nor decoded until read. A
+    // copy of the value keeps a text of its own.
+    struct ViewedText
     {
-        if (std::size_t(bytes.size()) > kEncodedCapacity) {
-            keepDecoded(bytes, encoding);
+        QByteArrayView bytes;
+        std::uint8_t encoding;
+    };
+    explicit QuoteValue(ViewedText text) : m_store(Store::Viewed)
+    {
+        if (text.bytes.size() > kMaxViewed) {
+            keepDecoded(text.bytes, text.encoding);
             return;
         }
-        m_size = std::uint8_t(bytes.size());
-        m_encoding = encoding;
-        copyShort(m_data, bytes.data(), std::size_t(bytes.size()));
+        m_encoding = text.encoding;
+        m_size = std::uint16_t(text.bytes.size());
+        put(text.bytes.data());
     }
 
     QuoteValue(const QuoteValue& other);
-    QuoteValue(QuoteValue&& other) noexcept : m_store(other.m_store), m_size(other.m_size), m_encoding(other.m_encoding)
+    QuoteValue(QuoteValue&& other) noexcept : m_store(other.m_store), m_encoding(other.m_encoding), m_size(other.m_size)
     {
         copyData(other);
         other.m_store = Store::Integer;
@@ -74,14 +84,33 @@ public:
     bool operator==(const QuoteValue& other) const;
 
 private:
-    // Kind's order first, then texts kept as encoded bytes and packed numbers.
-    enum class Store : std::uint8_t { Integer, Double, Text, IntegerList, Bytes, Encoded, Packed };
+    // Kind's order first, then texts kept as encoded bytes, packed numbers and viewed texts.
+    enum class Store : std::uint8_t { Integer, Double, Text, IntegerList, Bytes, Encoded, Packed, Viewed };
     static constexpr Kind kKindOfStore[] = {Kind::Integer, Kind::Double, Kind::Text, Kind::IntegerList,
-                                            Kind::Bytes,   Kind::Text,   Kind::Double};
-    static constexpr std::size_t kEncodedCapacity = 16;
+                                            Kind::Bytes,   Kind::Text,   Kind::Double, Kind::Text};
+    // Eight bytes: a value of twelve makes a record table's entry sixteen, and its texts are viewed.
+    static constexpr std::size_t kEncodedCapacity = 8;
+    static constexpr qsizetype kMaxViewed = 0xFFFF;
 
     void release();
     void keepDecoded(QByteArrayView bytes, std::uint8_t encoding);
+    void keepText(QByteArrayView bytes, std::uint8_t encoding)
+    {
+        if (std::size_t(bytes.size()) > kEncodedCapacity) {
+            keepDecoded(bytes, encoding);
+            return;
+        }
+        m_store = Store::Encoded;
+        m_encoding = encoding;
+        m_size = std::uint16_t(bytes.size());
+        copyShort(m_data, bytes.data(), std::size_t(bytes.size()));
+    }
+    // Of an encoded or viewed text.
+    QByteArrayView textBytes() const
+    {
+        return QByteArrayView(m_store == Store::Viewed ? get<const char*>() : m_data, m_size);
+    }
+    bool keepsTextBytes() const { return m_store == Store::Encoded || m_store == Store::Viewed; }
     // A short copy in fixed-size moves, overlapping where the size is not a multiple: a table has
     // thousands of these, and a call to memcpy each would cost more than the copying.
     static void copyShort(char* to, const char* from, std::size_t size)
@@ -114,9 +143,9 @@ private:
     bool sameStored(const QuoteValue& other) const;
 
     Store m_store;
-    // Of an encoded text.
-    std::uint8_t m_size = 0;
+    // Of an encoded or viewed text.
     std::uint8_t m_encoding = 0;
-    // A number, a pointer to what this value owns, or an encoded text's bytes.
+    std::uint16_t m_size = 0;
+    // A number, a pointer to what this value owns or views, or an encoded text's bytes.
     alignas(4) char m_data[kEncodedCapacity];
 };

@@ -66,7 +66,7 @@ bool makeEntry(QuoteRecord::Entry* entry, const RecordTableRows::Field& field, c
     const QByteArrayView bytes(cell, field.width);
     if (field.type == kText) {
         const QByteArrayView text = unpadded(bytes);
-        return text.isEmpty() ? place(paddedText(bytes, field.encoding)) : place(text, field.encoding);
+        return text.isEmpty() ? place(paddedText(bytes, field.encoding)) : place(QuoteValue::ViewedText{text, field.encoding});
     }
     return place(*RecordTableRows::convert(bytes, field.type, field.encoding));
 }
