@@ -8,15 +8,15 @@
 
 void QuoteValue::keepDecoded(QByteArrayView bytes, std::uint8_t encoding)
 {
-    m_store = Store::Text;
+    m_head = head(Store::Text);
     put(new QString(QuoteText::decode(bytes, encoding)));
 }
 
-QuoteValue::QuoteValue(const QuoteValue& other) : m_store(other.m_store), m_encoding(other.m_encoding), m_size(other.m_size)
+QuoteValue::QuoteValue(const QuoteValue& other) : m_head(other.m_head)
 {
-    switch (m_store) {
+    switch (store()) {
     case Store::Viewed:
-        keepText(other.textBytes(), m_encoding);
+        keepText(other.textBytes(), encoding());
         break;
     case Store::Text:
         put(new QString(*other.get<const QString*>()));
@@ -37,18 +37,16 @@ QuoteValue& QuoteValue::operator=(QuoteValue&& other) noexcept
     if (this != &other) {
         if (holdsStorage())
             release();
-        m_store = other.m_store;
-        m_encoding = other.m_encoding;
-        m_size = other.m_size;
+        m_head = other.m_head;
         copyData(other);
-        other.m_store = Store::Integer;
+        other.m_head = head(Store::Integer);
     }
     return *this;
 }
 
 void QuoteValue::release()
 {
-    switch (m_store) {
+    switch (store()) {
     case Store::Text:
         delete get<QString*>();
         break;
@@ -65,11 +63,11 @@ void QuoteValue::release()
 
 double QuoteValue::toDouble() const
 {
-    if (m_store == Store::Integer)
+    if (store() == Store::Integer)
         return static_cast<double>(get<std::int64_t>());
-    if (m_store == Store::Double)
+    if (store() == Store::Double)
         return get<double>();
-    if (m_store == Store::Packed) {
+    if (store() == Store::Packed) {
         const QVLONG packed = QVLONG::fromWord(get<std::uint32_t>());
         return packed.IsNull() ? QuoteDataTypeIds::NoValue : double(packed);
     }
@@ -78,21 +76,21 @@ double QuoteValue::toDouble() const
 
 QString QuoteValue::toText() const
 {
-    if (m_store == Store::Text)
+    if (store() == Store::Text)
         return *get<const QString*>();
     if (keepsTextBytes())
-        return QuoteText::decode(textBytes(), m_encoding);
+        return QuoteText::decode(textBytes(), encoding());
     return QString();
 }
 
 QList<int> QuoteValue::toIntegerList() const
 {
-    return m_store == Store::IntegerList ? *get<const QList<int>*>() : QList<int>();
+    return store() == Store::IntegerList ? *get<const QList<int>*>() : QList<int>();
 }
 
 QByteArray QuoteValue::toBytes() const
 {
-    return m_store == Store::Bytes ? *get<const QByteArray*>() : QByteArray();
+    return store() == Store::Bytes ? *get<const QByteArray*>() : QByteArray();
 }
 
 QString QuoteValue::description() const
@@ -119,10 +117,10 @@ QString QuoteValue::description() const
 bool QuoteValue::sameStored(const QuoteValue& other) const
 {
     if (keepsTextBytes() && other.keepsTextBytes())
-        return m_encoding == other.m_encoding && textBytes() == other.textBytes();
-    if (m_store != other.m_store)
+        return encoding() == other.encoding() && textBytes() == other.textBytes();
+    if (store() != other.store())
         return false;
-    switch (m_store) {
+    switch (store()) {
     case Store::Integer:
         return get<std::int64_t>() == other.get<std::int64_t>();
     case Store::Double:
