@@ -91,7 +91,8 @@ private:
     enum class Store : std::uint8_t { Integer, Double, Text, IntegerList, Bytes, Encoded, Packed, Viewed };
     static constexpr Kind kKindOfStore[] = {Kind::Integer, Kind::Double, Kind::Text, Kind::IntegerList,
                                             Kind::Bytes,   Kind::Text,   Kind::Double, Kind::Text};
-    // Eight bytes: a value of twelve makes a record table's entry sixteen, and its texts are viewed.
+    // Eight bytes, so that a value takes twelve and a record table's entry sixteen; a table's
+    // texts are viewed, not kept here.
     static constexpr std::size_t kEncodedCapacity = 8;
     static constexpr qsizetype kMaxViewed = 0xFFFF;
 

@@ -7,6 +7,9 @@
 #include <bit>
 #include <tuple>
 
+// A table of thousands of rows is written and read entry by entry: their size is its memory traffic.
+static_assert(sizeof(QuoteRecord::Entry) == 16);
+
 namespace {
 enum FieldType : std::uint8_t { kText = 1, kPacked = 2, kDouble = 3, kInteger = 4, kBytes = 5 };
 
