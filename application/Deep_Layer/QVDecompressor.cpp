@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <memory>
 
-std::optional<QByteArray> QVDecompressor::snappy(QByteArrayView body)
+std::optional<QByteArray> QVDecompressor::snappy(QByteArrayView body, QByteArrayView prefix)
 {
     size_t length = 0;
     if (!snappy::GetUncompressedLength(body.data(), body.size(), &length) || length == 0 || length > size_t(kMaxOutput))
         return std::nullopt;
-    QByteArray output(qsizetype(length), Qt::Uninitialized);
-    if (!snappy::RawUncompress(body.data(), body.size(), output.data()))
+    QByteArray output(prefix.size() + qsizetype(length), Qt::Uninitialized);
+    std::copy(prefix.begin(), prefix.end(), output.begin());
+    if (!snappy::RawUncompress(body.data(), body.size(), output.data() + prefix.size()))
         return std::nullopt;
     return output;
 }

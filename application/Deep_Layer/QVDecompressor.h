@@ -11,6 +11,7 @@ class QVDecompressor
 public:
     static constexpr qint64 kMaxOutput = 64 * 1024 * 1024;
 
-    static std::optional<QByteArray> snappy(QByteArrayView body);
+    // The output follows prefix in one buffer, so a tagged table is decompressed in place.
+    static std::optional<QByteArray> snappy(QByteArrayView body, QByteArrayView prefix = {});
     static std::optional<QByteArray> zlib(QByteArrayView body);
 };

@@ -106,12 +106,11 @@ std::optional<QByteArray> QVMacSocketProcessor::uncompressTagged(QByteArrayView 
         return body.toByteArray();
     if (tag == kRecordCompressed)
         return unzipQVcompress(body);
-    const auto records = QVDecompressor::snappy(body.sliced(kTagSize));
-    if (!records)
+    auto table = QVDecompressor::snappy(body.sliced(kTagSize), body.first(kTagSize));
+    if (!table)
         return std::nullopt;
-    head.setDataLength(std::uint32_t(records->size() + kTagSize));
-    const QByteArray table = body.first(kTagSize).toByteArray() + *records;
-    return tag == kSnappy ? std::optional<QByteArray>(table) : unzipQVcompress(table);
+    head.setDataLength(std::uint32_t(table->size()));
+    return tag == kSnappy ? table : unzipQVcompress(*table);
 }
 
 std::optional<QByteArray> QVMacSocketProcessor::uncompressUntagged(QByteArrayView body, const ReplyPacketHead& head)

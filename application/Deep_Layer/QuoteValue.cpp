@@ -6,17 +6,18 @@
 
 #include <QStringList>
 
-#include <cstring>
-
 void QuoteValue::keepDecoded(QByteArrayView bytes, std::uint8_t encoding)
 {
-    m_store = Store::Text;
+    m_head = head(Store::Text);
     put(new QString(QuoteText::decode(bytes, encoding)));
 }
 
-QuoteValue::QuoteValue(const QuoteValue& other) : m_store(other.m_store), m_size(other.m_size), m_encoding(other.m_encoding)
+QuoteValue::QuoteValue(const QuoteValue& other) : m_head(other.m_head)
 {
-    switch (m_store) {
+    switch (store()) {
+    case Store::Viewed:
+        keepText(other.textBytes(), encoding());
+        break;
     case Store::Text:
         put(new QString(*other.get<const QString*>()));
         break;
@@ -36,18 +37,16 @@ QuoteValue& QuoteValue::operator=(QuoteValue&& other) noexcept
     if (this != &other) {
         if (holdsStorage())
             release();
-        m_store = other.m_store;
-        m_size = other.m_size;
-        m_encoding = other.m_encoding;
+        m_head = other.m_head;
         copyData(other);
-        other.m_store = Store::Integer;
+        other.m_head = head(Store::Integer);
     }
     return *this;
 }
 
 void QuoteValue::release()
 {
-    switch (m_store) {
+    switch (store()) {
     case Store::Text:
         delete get<QString*>();
         break;
@@ -64,11 +63,11 @@ void QuoteValue::release()
 
 double QuoteValue::toDouble() const
 {
-    if (m_store == Store::Integer)
+    if (store() == Store::Integer)
         return static_cast<double>(get<std::int64_t>());
-    if (m_store == Store::Double)
+    if (store() == Store::Double)
         return get<double>();
-    if (m_store == Store::Packed) {
+    if (store() == Store::Packed) {
         const QVLONG packed = QVLONG::fromWord(get<std::uint32_t>());
         return packed.IsNull() ? QuoteDataTypeIds::NoValue : double(packed);
     }
@@ -77,21 +76,21 @@ double QuoteValue::toDouble() const
 
 QString QuoteValue::toText() const
 {
-    if (m_store == Store::Text)
+    if (store() == Store::Text)
         return *get<const QString*>();
-    if (m_store == Store::Encoded)
-        return QuoteText::decode(QByteArrayView(m_data, m_size), m_encoding);
+    if (keepsTextBytes())
+        return QuoteText::decode(textBytes(), encoding());
     return QString();
 }
 
 QList<int> QuoteValue::toIntegerList() const
 {
-    return m_store == Store::IntegerList ? *get<const QList<int>*>() : QList<int>();
+    return store() == Store::IntegerList ? *get<const QList<int>*>() : QList<int>();
 }
 
 QByteArray QuoteValue::toBytes() const
 {
-    return m_store == Store::Bytes ? *get<const QByteArray*>() : QByteArray();
+    return store() == Store::Bytes ? *get<const QByteArray*>() : QByteArray();
 }
 
 QString QuoteValue::description() const
@@ -117,9 +116,11 @@ QString QuoteValue::description() const
 
 bool QuoteValue::sameStored(const QuoteValue& other) const
 {
-    if (m_store != other.m_store)
+    if (keepsTextBytes() && other.keepsTextBytes())
+        return encoding() == other.encoding() && textBytes() == other.textBytes();
+    if (store() != other.store())
         return false;
-    switch (m_store) {
+    switch (store()) {
     case Store::Integer:
         return get<std::int64_t>() == other.get<std::int64_t>();
     case Store::Double:
@@ -133,7 +134,8 @@ bool QuoteValue::sameStored(const QuoteValue& other) const
     case Store::Packed:
         return get<std::uint32_t>() == other.get<std::uint32_t>();
     case Store::Encoded:
-        return m_size == other.m_size && m_encoding == other.m_encoding && std::memcmp(m_data, other.m_data, m_size) == 0;
+    case Store::Viewed:
+        break;
     }
     return false;
 }

@@ -7,6 +7,9 @@
 #include <bit>
 #include <tuple>
 
+// A table of thousands of rows is written and read entry by entry: their size is its memory traffic.
+static_assert(sizeof(QuoteRecord::Entry) == 16);
+
 namespace {
 enum FieldType : std::uint8_t { kText = 1, kPacked = 2, kDouble = 3, kInteger = 4, kBytes = 5 };
 
@@ -66,7 +69,7 @@ bool makeEntry(QuoteRecord::Entry* entry, const RecordTableRows::Field& field, c
     const QByteArrayView bytes(cell, field.width);
     if (field.type == kText) {
         const QByteArrayView text = unpadded(bytes);
-        return text.isEmpty() ? place(paddedText(bytes, field.encoding)) : place(text, field.encoding);
+        return text.isEmpty() ? place(paddedText(bytes, field.encoding)) : place(QuoteValue::ViewedText{text, field.encoding});
     }
     return place(*RecordTableRows::convert(bytes, field.type, field.encoding));
 }

@@ -13,8 +13,8 @@
 
 // The records of a parsed record table, kept as the table's bytes: a row's values are made the
 // first time the row or one of its chunk of neighbours is read (by whichever thread reads it
-// first), so a reply of thousands of rows costs little until its rows are used. Records number
-// their entries by row.
+// first), so a reply of thousands of rows costs little until its rows are used. Texts view the
+// table's bytes, which live as long as the entries. Records number their entries by row.
 class RecordTableRows final : public QuoteRecord::SharedEntries
 {
 public:

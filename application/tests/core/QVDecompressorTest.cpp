@@ -11,6 +11,15 @@ TEST(QVDecompressor, DecodesSnappyAndZlib)
     EXPECT_EQ(QVDecompressor::zlib(ReplyBuilder::zlib(data)), data);
 }
 
+TEST(QVDecompressor, SnappyOutputFollowsItsPrefix)
+{
+    const QByteArray data = QByteArray("quote ").repeated(1000);
+    EXPECT_EQ(QVDecompressor::snappy(ReplyBuilder::snappy(data), "qv1.2"), QByteArray("qv1.2") + data);
+    EXPECT_FALSE(QVDecompressor::snappy(ReplyBuilder::snappy({}), "qv1.2"));
+    EXPECT_FALSE(QVDecompressor::snappy(ReplyBuilder::snappy(data).chopped(3), "qv1.2"));
+    EXPECT_FALSE(QVDecompressor::snappy(QByteArray("\x81\x80\x80\x20garbage"), "qv1.2"));
+}
+
 TEST(QVDecompressor, NothingDecodedIsNothing)
 {
     EXPECT_FALSE(QVDecompressor::snappy(ReplyBuilder::snappy({})));

@@ -154,9 +154,11 @@ TEST(QuoteValue, HoldsStorageOnlyForLongTextsListsAndBytes)
     } cases[] = {
         {QuoteValue(7), false},
         {QuoteValue(1.5), false},
-        {QuoteValue(QByteArrayView("USHA600000"), QuoteText::kGb18030), false},
-        {QuoteValue(QByteArrayView("sixteen bytes ok"), 0), false},
+        {QuoteValue(QByteArrayView("USHA600"), QuoteText::kGb18030), false},
+        {QuoteValue(QByteArrayView("eight ok"), 0), false},
+        {QuoteValue(QByteArrayView("USHA600000"), QuoteText::kGb18030), true},
         {QuoteValue(QByteArrayView("seventeen bytes !"), 0), true},
+        {QuoteValue(QuoteValue::ViewedText{"a viewed text longer than any kept inline", 0}), false},
         {QuoteValue(QStringLiteral("x")), true},
         {QuoteValue(QList<int>{1}), true},
         {QuoteValue(QByteArray("b")), true},
@@ -198,4 +200,33 @@ TEST(QuoteValue, PackedNumbersReadAsTheDoublesTheyStandFor)
     }
     EXPECT_EQ(QuoteValue(QuoteValue::PackedNumber{0xA00004D2}), QuoteValue(QuoteValue::PackedNumber{0xB0003034}));
     EXPECT_FALSE(QuoteValue(QuoteValue::PackedNumber{0x80000000}) == QuoteValue(QByteArrayView("x"), 0));
+}
+
+// A viewed text reads the bytes where they lie; a copy keeps its own, however long, and reads
+// and compares as the view did.
+TEST(QuoteValue, ViewedTextsReadWhereTheyLieAndCopiesKeepTheirOwn)
+{
+    for (const QByteArray& text : {QByteArray("U"), QByteArray("USHA6000"), QByteArray("USHA600000"), QByteArray("\xC6\xD6\xB7\xA2"),
+                                  QByteArray("a name longer than sixteen bytes")}) {
+        QByteArray bytes = text;
+        bytes.detach();
+        const QuoteValue viewed(QuoteValue::ViewedText{bytes, QuoteText::kGb18030});
+        const QuoteValue copy = viewed;
+        QuoteValue assigned(1);
+        assigned = viewed;
+        const QString decoded = QuoteText::decode(text, QuoteText::kGb18030);
+        EXPECT_EQ(viewed.kind(), QuoteValue::Kind::Text) << text.toStdString();
+        EXPECT_FALSE(viewed.holdsStorage()) << text.toStdString();
+        EXPECT_EQ(viewed.toText(), decoded) << text.toStdString();
+        EXPECT_EQ(viewed.description(), QuoteValue(decoded).description()) << text.toStdString();
+        EXPECT_EQ(viewed, QuoteValue(decoded)) << text.toStdString();
+        EXPECT_EQ(QuoteValue(text, QuoteText::kGb18030), viewed) << text.toStdString();
+        EXPECT_EQ(copy, viewed) << text.toStdString();
+        EXPECT_FALSE(viewed == QuoteValue(decoded + u'x')) << text.toStdString();
+
+        bytes.fill('x');
+        EXPECT_EQ(viewed.toText(), QString(text.size(), u'x')) << text.toStdString();
+        EXPECT_EQ(copy.toText(), decoded) << text.toStdString();
+        EXPECT_EQ(assigned.toText(), decoded) << text.toStdString();
+    }
 }

@@ -74,6 +74,28 @@ TEST(RecordTableRows, RecordsOutliveTheirTableAndItsBytes)
     EXPECT_EQ(changed.get(5)->toText(), QStringLiteral("USHA600001"));
 }
 
+// Texts are viewed in the table's bytes; values and records copied out keep theirs once every
+// record of the table is gone.
+TEST(RecordTableRows, ValuesAndChangedRecordsCopiedOutOutliveEveryRecordOfTheirTable)
+{
+    QuoteValue key(0);
+    QuoteValue name(0);
+    QuoteRecord changed;
+    {
+        const PCDBFileDataModel model(lazyRowsTable(3));
+        ASSERT_EQ(model.arrBody().size(), 3);
+        key = *model.arrBody().at(2).get(5);
+        name = *model.arrBody().at(2).get(55);
+        changed = model.arrBody().at(1);
+        changed.set(10, 1.5);
+    }
+    EXPECT_EQ(key.toText(), QStringLiteral("USHA600002"));
+    EXPECT_EQ(name.toText(), QStringLiteral("a name of twenty-one 2"));
+    EXPECT_EQ(changed.get(5)->toText(), QStringLiteral("USHA600001"));
+    EXPECT_EQ(changed.get(55)->toText(), QStringLiteral("a name of twenty-one 1"));
+    EXPECT_DOUBLE_EQ(changed.get(10)->toDouble(), 1.5);
+}
+
 TEST(RecordTableRows, FieldsThatHoldNoValueAreLeftOutEvenAfterAFieldOfTheirId)
 {
     using Table = RecordTableBuilder;
