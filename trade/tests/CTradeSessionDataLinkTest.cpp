@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "HexBytes.h"
 #include "TradeSessionTestKit.h"
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/CModuleInterfaceManager.h"
@@ -13,6 +14,7 @@
 #include "util/TLLocalLCE.h"
 
 using testsupport::FakeTradeServer;
+using tradekit::FirstReplyRecord;
 using tradekit::U16At;
 using tradekit::U32At;
 
@@ -22,15 +24,11 @@ constexpr const char* kBroker = "Q9_Y1_B1_V1_A1_C1";
 constexpr const char* kModuleDomain = "trade.linktest";
 constexpr const char* kToken = "0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d";
 
-std::string Record(unsigned char kind, const std::string& data) {
-  const std::size_t length = 3 + data.size();
-  return std::string{static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(kind)} + data;
-}
-
 // The server's answer to the preamble: accepted, GBK text, a notice.
 std::string FirstReply() {
-  return std::string("\0\0\0\0" "S1\0" "\0" "\0\0\0\0", 12) +
-         Record(16, std::string("#@language=zh_CN.GBK\0", 21)) + Record(7, "hello") + std::string(4, '\0');
+  const std::string head("\0\0\0\0" "S1\0" "\0" "\0\0\0\0", 12);
+  const std::string language = FirstReplyRecord(16, std::string("#@language=zh_CN.GBK\0", 21));
+  return head + language + FirstReplyRecord(7, "hello") + std::string(4, '\0');
 }
 
 // The real trade module in an engine of the test's own, on configuration files whose one broker
@@ -80,9 +78,8 @@ TEST_F(CTradeSessionDataLink, ALinkOpensWithThePreambleAndSendsTheLoginInClear) 
   const auto packets = server_.ReceivedPackets(0, true);
 
   const std::string& preamble = packets[0];
-  std::string token;
-  for (std::size_t at = 0; at < std::strlen(kToken); at += 2)
-    token += static_cast<char>(std::stoi(std::string(kToken + at, 2), nullptr, 16));
+  const Bytes tokenBytes = hexBytes(kToken);
+  const std::string token(tokenBytes.begin(), tokenBytes.end());
   ASSERT_GE(preamble.size(), 41u);
   EXPECT_EQ(preamble.substr(0, 29), token);
   EXPECT_EQ(U16At(preamble, 29), 4u);

@@ -12,6 +12,7 @@
 #include "util/CTLSmartBuffer.h"
 #include "util/TLLocalLCE.h"
 
+using tradekit::FirstReplyRecord;
 using tradekit::SessionKit;
 using tradekit::Text;
 using tradekit::U16At;
@@ -37,12 +38,6 @@ std::string Preamble(SessionKit& kit, unsigned int flags) {
 }
 
 std::string LanguageEntry() { return std::string("#@language=") + pendrel::TL_GetLocalLCEString() + "&"; }
-
-std::string Record(unsigned char kind, const std::string& data) {
-  const std::size_t length = 3 + data.size();
-  return std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8), static_cast<char>(kind)} +
-         data;
-}
 
 const std::string kPrefix("\0\0\0\0" "S1\0" "\0" "\0\0\0\0", 12);
 const std::string kEnd(4, '\0');
@@ -146,17 +141,21 @@ TEST(CTradeSessionData, TheFirstReplyGivesResultReturnTextAndCodePage) {
     std::string text;
     int codePage;  // after the reply; the session starts with 936
   };
-  const std::string big5 = Record(16, std::string("#@language=zh_TW.BIG5\0", 22));
+  const std::string big5 = FirstReplyRecord(16, std::string("#@language=zh_TW.BIG5\0", 22));
   const std::vector<Case> cases = {
       {"short", std::string("\0\0\0\0", 4), -2, "", 936},
-      {"kinds 7 and 16", kPrefix + big5 + Record(7, std::string("welcome\0", 8)) + kEnd, 0, "\x07welcome", 950},
-      {"other kinds ignored", kPrefix + Record(9, "xyz") + Record(7, "hi") + kEnd, 0, "\x07hi", 936},
-      {"refusal", std::string("\xFFrefused\0", 9), -1, "refused", 936},
-      {"refusal with records", std::string("\xFDgone\0t1\0t2\0\0\0\0\0", 16) + Record(7, "note") + kEnd, -3, "gone",
+      {"kinds 7 and 16", kPrefix + big5 + FirstReplyRecord(7, std::string("welcome\0", 8)) + kEnd, 0, "\x07welcome",
+       950},
+      {"other kinds ignored", kPrefix + FirstReplyRecord(9, "xyz") + FirstReplyRecord(7, "hi") + kEnd, 0, "\x07hi",
        936},
-      {"overrunning record", kPrefix + Record(7, "ok") + std::string("\xC8\x00\x07more", 7) + kEnd, 0, "\x07ok", 936},
-      {"record length 0 ends", kPrefix + std::string("\0\0\x07", 3) + Record(7, "late") + kEnd, 0, "", 936},
-      {"negative length ends", kPrefix + std::string("\xFF\xFF\x07", 3) + Record(7, "late") + kEnd, 0, "", 936},
+      {"refusal", std::string("\xFFrefused\0", 9), -1, "refused", 936},
+      {"refusal with records", std::string("\xFDgone\0t1\0t2\0\0\0\0\0", 16) + FirstReplyRecord(7, "note") + kEnd, -3,
+       "gone", 936},
+      {"overrunning record", kPrefix + FirstReplyRecord(7, "ok") + std::string("\xC8\x00\x07more", 7) + kEnd, 0,
+       "\x07ok", 936},
+      {"record length 0 ends", kPrefix + std::string("\0\0\x07", 3) + FirstReplyRecord(7, "late") + kEnd, 0, "", 936},
+      {"negative length ends", kPrefix + std::string("\xFF\xFF\x07", 3) + FirstReplyRecord(7, "late") + kEnd, 0, "",
+       936},
   };
   for (const Case& c : cases) {
     SessionKit kit;

@@ -108,6 +108,12 @@ std::string ReplyHead(unsigned int typeWord, unsigned int sequence) {
   return head;
 }
 
+std::string FirstReplyRecord(unsigned char kind, const std::string& data) {
+  const std::size_t length = 3 + data.size();
+  return std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8), static_cast<char>(kind)} +
+         data;
+}
+
 std::string Text(const pendrel::CTLSmartBuffer& buffer) {
   int length = 0;
   const char* data = buffer.GetDataBuffer(length);

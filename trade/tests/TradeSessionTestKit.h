@@ -33,6 +33,8 @@ unsigned int U32At(const std::string& bytes, std::size_t at);
 unsigned int U16At(const std::string& bytes, std::size_t at);
 // The 317-byte head of a reply of the type word answering the sequence.
 std::string ReplyHead(unsigned int typeWord, unsigned int sequence);
+// One record of the server's first reply: i16 LE length (3 + data), kind, data.
+std::string FirstReplyRecord(unsigned char kind, const std::string& data);
 // The text of a buffer.
 std::string Text(const pendrel::CTLSmartBuffer& buffer);
 

@@ -6,6 +6,8 @@
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/CH_COMM_EVENT.h"
+#include "config/oscodec.h"
+#include "config/osresult.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequestParam.h"
 #include "trade_client/TradeConfigFiles.h"
@@ -32,23 +34,10 @@ unsigned int LogModeOf(const CString& text) {
   return bits | kLogModeBase;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Exactly two hex digits a byte; false for any other text.
 bool ParseHex(const CString& text, unsigned char* bytes, int size) {
-  if (text.GetLength() != size * 2) return false;
-  for (int i = 0; i < size; ++i) {
-    const int high = HexDigit(text[2 * i]);
-    const int low = HexDigit(text[2 * i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes[i] = static_cast<unsigned char>(high << 4 | low);
-  }
-  return true;
+  int written = size;
+  return text.GetLength() == size * 2 && osHexToBin(text.c_str(), text.GetLength(), bytes, &written) == OS_OK;
 }
 
 }  // namespace

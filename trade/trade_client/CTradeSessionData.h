@@ -143,6 +143,7 @@ class CTradeSessionData : public CSessionData {
     ~SessionKeys() { Wipe(); }
     // Everything back to zero, secrets overwritten.
     void Wipe();
+    void ReleasePrivateKey();
   };
 
   void _clear_request_queue();

@@ -56,14 +56,13 @@ std::uint32_t LocalStamp() {
                                     local.tm_sec);
 }
 
-// Zero bytes up to a whole number of DES blocks counted from the offset; the new length.
-int PadToBlocks(CTLSmartBuffer& buffer, int from) {
+// Zero bytes up to a whole number of DES blocks counted from the offset.
+void PadToBlocks(CTLSmartBuffer& buffer, int from) {
   int length = 0;
   buffer.GetDataBuffer(length);
   const int padding = (kDesBlock - (length - from) % kDesBlock) % kDesBlock;
   static constexpr char kZeros[kDesBlock] = {};
   if (padding > 0) buffer.AppendData(kZeros, padding, 0);
-  return length + padding;
 }
 
 void EncipherFrom(CTLSmartBuffer& buffer, int from, const unsigned char keyMaterial[16]) {
@@ -83,6 +82,10 @@ void CTradeSessionData::SessionKeys::Wipe() {
   OPENSSL_cleanse(tradePassword, sizeof tradePassword);
   OPENSSL_cleanse(ticket, sizeof ticket);
   OPENSSL_cleanse(keyMaterial, sizeof keyMaterial);
+  ReleasePrivateKey();
+}
+
+void CTradeSessionData::SessionKeys::ReleasePrivateKey() {
   if (!privateKey.empty()) OPENSSL_cleanse(privateKey.data(), privateKey.size());
   privateKey.clear();
 }
@@ -110,8 +113,7 @@ void CTradeSessionData::SetServerTicket(const unsigned char ticket[TICKET_SIZE])
 // A record shorter than the signing function reads is no key at all.
 void CTradeSessionData::SetPrivateKeyRecord(const unsigned char* record, int length) {
   CSingleLock lock(&m_contextLock, 1);
-  if (!m_keys.privateKey.empty()) OPENSSL_cleanse(m_keys.privateKey.data(), m_keys.privateKey.size());
-  m_keys.privateKey.clear();
+  m_keys.ReleasePrivateKey();
   if (record != nullptr && length >= TL_PRIVATE_RECORD_LENGTH) m_keys.privateKey.assign(record, record + length);
 }
 
