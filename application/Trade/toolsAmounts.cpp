@@ -94,35 +94,54 @@ std::string exactDecimal(float number)
     return std::string(text, written.ptr);
 }
 
-// Rounds the digits of an unsigned decimal text half away from zero to the decimals (negative:
-// tens, hundreds...), dropping trailing zeros and a bare point.
-std::string roundDecimalText(std::string digits, int decimals)
+// Decimal digits with the point `point` digits from the left.
+struct DecimalDigits
 {
-    const size_t point = digits.find('.');
-    std::string whole = digits.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
-    std::string all = whole + fraction;
-    const long keep = long(whole.size()) + decimals;  // digits kept from the left
-    if (keep < long(all.size())) {
-        const bool up = keep >= 0 && all[size_t(keep)] >= '5';
-        all.resize(size_t(std::max(keep, 0L)));
-        long at = long(all.size()) - 1;
-        bool carry = up;
-        for (; carry && at >= 0; --at) {
-            carry = all[size_t(at)] == '9';
-            all[size_t(at)] = carry ? '0' : char(all[size_t(at)] + 1);
+    std::string digits;
+    size_t point;
+};
+
+// Adds one at the last digit; a carry out of the first digit becomes a leading "1".
+void incrementLast(DecimalDigits& number)
+{
+    for (auto digit = number.digits.rbegin(); digit != number.digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return;
         }
-        std::string padded = (carry ? "1" : "") + all;
-        const long wholeDigits = long(whole.size()) + (carry ? 1 : 0);
-        if (padded.size() < size_t(wholeDigits))
-            padded.append(size_t(wholeDigits) - padded.size(), '0');
-        whole = padded.substr(0, size_t(wholeDigits));
-        fraction = padded.substr(size_t(wholeDigits));
+        *digit = '0';
     }
+    number.digits.insert(0, 1, '1');
+    ++number.point;
+}
+
+// Plain text of the digits: no leading zeros before the point, no trailing ones after it.
+std::string plainText(DecimalDigits number)
+{
+    if (number.digits.size() < number.point)
+        number.digits.append(number.point - number.digits.size(), '0');
+    std::string whole = number.digits.substr(0, number.point);
+    std::string fraction = number.digits.substr(number.point);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
     while (!fraction.empty() && fraction.back() == '0')
         fraction.pop_back();
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
     return fraction.empty() ? whole : whole + '.' + fraction;
+}
+
+// An unsigned decimal text rounded half away from zero to the decimals (negative: to tens,
+// hundreds...).
+std::string roundDecimalText(const std::string& text, int decimals)
+{
+    const size_t dot = std::min(text.find('.'), text.size());
+    DecimalDigits number{text.substr(0, dot) + text.substr(std::min(dot + 1, text.size())), dot};
+    const long long keep = static_cast<long long>(number.point) + decimals;  // digits kept from the left
+    if (keep < static_cast<long long>(number.digits.size())) {
+        const bool up = keep >= 0 && number.digits[size_t(keep)] >= '5';
+        number.digits.resize(size_t(std::max(keep, 0LL)));
+        if (up)
+            incrementLast(number);
+    }
+    return plainText(number);
 }
 
 } // namespace

@@ -28,8 +28,8 @@ TradeStyledText tools::nsstring2AttributedString(const QString& text, const std:
     return {text.isNull() ? QStringLiteral("") : text, color, font};
 }
 
-// Any text that merely contains "http://" used to reach the browser ("javascript:...http://");
-// only a whole http or https URL does now.
+// isHTTPURLWithStr finds "http://" anywhere ("javascript:...http://"), so the text must also be a
+// whole http or https URL, which the opener checks again.
 void tools::openURLToSafariWithURLStr(const QString& address)
 {
     if (!isHTTPURLWithStr(address))
