@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // What an alert or sheet shows. The first button is the default one (Return); the
-// last one answers Escape. Without buttons a single "OK" button is shown.
+// last one answers Escape. Without buttons a single "OK" button is shown. An image name
+// (a bundled image) replaces the style's icon.
 struct AlertRequest
 {
     enum class Style { Informational, Warning, Critical };
@@ -13,4 +14,5 @@ struct AlertRequest
     QString informativeText;
     QStringList buttons;
     Style style = Style::Warning;
+    QString imageName{};
 };

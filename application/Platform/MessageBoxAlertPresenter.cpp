@@ -1,6 +1,9 @@
 #include "Platform/MessageBoxAlertPresenter.h"
 
+#include "Platform/BundleImage.h"
+
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <memory>
@@ -28,6 +31,11 @@ QMessageBox* MessageBoxAlertPresenter::build(QWidget* parent, const AlertRequest
 {
     auto* box = new QMessageBox(parent);
     box->setIcon(iconOf(request.style));
+    if (!request.imageName.isEmpty()) {
+        const QPixmap image = BundleImage::named(request.imageName);
+        if (!image.isNull())
+            box->setIconPixmap(image);
+    }
     box->setText(request.messageText);
     box->setInformativeText(request.informativeText);
     const QStringList titles = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;

@@ -3,8 +3,22 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
+#include <functional>
 #include <optional>
+
+class AlertPresenter;
+class JYPlistManage;
+class QColor;
+class QFont;
+class QWidget;
+class QuoteLoginService;
+class QuoteMarketManager;
+class TradeLayoutRegistry;
+class configmanager;
+struct TradeStyledText;
 
 // The trade side's toolbox: class operations only, never instantiated, callable from any
 // thread; none fails loudly: a failure is an empty text, an absent map, NO or -1.
@@ -12,6 +26,11 @@
 // Texts cross into and out of the trade library as GB18030 C texts. The empty-text rule of the
 // whole trade side: a text is empty when it is null, of length 0, or exactly "NULL" or "NUL"
 // (case-sensitive, nothing trimmed).
+//
+// Collaborators come as pointers that default (null) to the shared instance, so tests hand in
+// their own: the trade configuration for the mask lists of section "system" (read at every call,
+// nothing cached), the quote login for the server's clock, and so on. The alert, layout and
+// browser operations run on the GUI thread; everything else on any thread.
 class tools
 {
 public:
@@ -90,4 +109,146 @@ public:
     // "NUL" values stay as they are.
     static std::optional<KeyValues> splitString2(const QString& text, const QString& separator,
                                                  const QString& subSeparator);
+
+    // ---- Code classification by mask lists ----
+
+    // Bits and values of a code type byte; getStringHex of a reply's "st_type" gives the same byte.
+    enum CodeType : int {
+        ShanghaiBit = 0x10,
+        ShenzhenBit = 0x20,
+        BShareBit = 0x02,
+        SpecialMarket = 0x23,     // a name with 特 or 三板; replaces every other bit
+        ShanghaiOptions = 0xE8,
+        ShenzhenOptions = 0x38,
+    };
+
+    // 0 when the code matches one of the list's tokens cut at the separator (empty tokens skipped),
+    // else the last token's non-zero result. A null list or code, an empty list or one of
+    // separators only matches. In a token "?" matches any one character and "*" skips the code
+    // to the next occurrence of the token's following character, so a trailing "*" needs one
+    // more code character ("10*" does not match "10"); letters compare upper-cased.
+    static int _mwstrcmp_mask(const char* maskList, const char* code, char separator);
+    // A bond of the code type's market: Shanghai by [system] WT_DebtSH_Mask, Shenzhen by "10*;".
+    static bool isDebt(const QString& code, int codeType, const configmanager* config = nullptr);
+    // A repo: Shanghai by [system] WT_HGSH_Mask, Shenzhen by [system] WT_HGSZ_Mask.
+    static bool isHuiGou(const QString& code, int codeType, const configmanager* config = nullptr);
+    // Amounts counted in 张: Shanghai codes starting "0" and Shenzhen codes starting "10", else
+    // [system] WT_ZhangMask.
+    static bool isShowZhang(const QString& code, int codeType, const configmanager* config = nullptr);
+    // 3 for codes of [system] WT_3Mask, else 2 (also for an empty code).
+    static int getCodeDecimal(const QString& code, const configmanager* config = nullptr);
+    // NO for an empty code and for codes of [system] WT_NO_Calc.
+    static bool isCodeCalcZdkm(const QString& code, const configmanager* config = nullptr);
+    // The code type of a market name ([system] WT_MASK_SH names Shanghai), as a signed byte:
+    // Shanghai options read -24. 0 for a null name or one naming no market.
+    static qint8 getCodeTypeByScmc(const QString& marketName, const configmanager* config = nullptr);
+    // The quote market code holds A shares ("USHA" or "USZA").
+    static bool isStockNeedCaclZichanWithQuotaMarket(const QString& quoteMarket);
+    // The quote market of a trade market text: its getStringHex reading in decimal looked up in
+    // the market manager ("17" looks up "23"); "" for an empty text or a number without an entry.
+    static QString getQuotaMarketWithSetType(const QString& tradeMarket, const QuoteMarketManager* markets = nullptr);
+
+    // ---- Order amounts and fees ----
+    // The order-quote map holds the code and price reply's fields ("price", "stockcode",
+    // "st_type", "s_typename", "st_mrdw", "st_xsdw", "st_mfare", "st_sfare", "st_afare", "gzlx")
+    // and the funds "kyje", as texts or numbers; a missing field or one without a leading number
+    // reads 0. With "st_mrdw" above 1 quantities are counts of buy units.
+
+    // The money of an order, fees included, rounded to three decimals (a sell rounds its half
+    // thousandth down); a repo ("s_typename" with 回购) costs unit x quantity x 100. 0 for an
+    // empty map or a zero price. raw: the quantity is in single units, "st_mrdw" is ignored.
+    static double countMoney(const QVariantMap& order, double quantity, bool buy, bool raw,
+                             const configmanager* config = nullptr);
+    // The largest quantity whose buy money does not exceed the funds; 0 for an empty map, a
+    // missing or zero price, funds below the minimum commission, or a repo without a unit divisor
+    // ("st_xsdw" 0 or missing). Never below 0.
+    static double countCanBuy(const QVariantMap& order, const configmanager* config = nullptr);
+    // The quantity over the buy unit when it is above 1; with unit 1 rounded down to tens (张) or
+    // hundreds; unchanged for a unit of 0 or less.
+    static double fixAmount(double quantity, bool isShowZhang, int buyUnit);
+    // The quantity in lots, half a lot and more counting as one; the count itself without a lot
+    // size; "0" for an empty count.
+    static QString getShowValueWithCount(const QString& count, const QString& lotSize);
+    // a + b and a - b at n decimals, each operand truncated toward zero first (1.005 + 2 at two
+    // decimals is 3.00); 0.0 for a negative n or a result out of range.
+    static double addForFrontNumber(double a, double b, int decimals);
+    static double subForFrontNumber(double a, double b, int decimals);
+    // The number narrowed to single precision and rounded half away from zero to the decimals,
+    // as plain decimal text without trailing zeros; "NaN" for one that single precision cannot hold.
+    static QString roundingForFloatNumber(double number, int decimals);
+    // |number| <= 0.00001.
+    static bool isZero(double number);
+
+    // ---- Dates in Beijing time ----
+    // The date patterns are Qt's (QDateTime::toString); formatting is in Asia/Shanghai whatever
+    // the machine's zone.
+
+    // The quote server's current date; "" for an empty pattern.
+    static QString getDateWithFormatter(const QString& pattern, const QuoteLoginService* login = nullptr);
+    // That moment; "" for 0 seconds or an empty pattern.
+    static QString getDateStrWithTimestamp(qint64 secondsSince1970, const QString& pattern);
+    // The local clock's seconds since 1970, rounded to a whole number.
+    static QString getNativeTimestamp();
+
+    // ---- Files under the documents folder ----
+
+    // "<documents>/<name>/"; "" for an empty name or without a documents folder.
+    static QString getSaveToDocumentsFileWithLastPath(const QString& folderName);
+    // Writes the list as a property list, or the bytes, to "<documents>/<folder>/<file>", making
+    // the missing folders first; the file is replaced in one step, so a failed write leaves the
+    // previous one whole. Nothing for an empty file or folder name; failures are not reported.
+    static void saveArrayWithName(const QString& fileName, const QVariantList& array, const QString& folderName);
+    static void saveDataWithName(const QString& fileName, const QByteArray& data, const QString& folderName);
+    // The bytes of "<documents>/<folder>/<file>" (the file name alone for an empty folder name);
+    // nothing for an empty file name or a file that cannot be read.
+    static std::optional<QByteArray> getDataToDocumentsFilesWithName(const QString& fileName,
+                                                                     const QString& folderName);
+
+    // ---- Layouts, styled text, browser, alerts (GUI thread) ----
+
+    // A new widget built by the layout registered under the name; null for an unknown name.
+    static QWidget* loadFormNibName(const QString& layoutName, const TradeLayoutRegistry* layouts = nullptr);
+    // The text (a null one as "") with the colour and the font over the whole of it, where given.
+    static TradeStyledText nsstring2AttributedString(const QString& text, const std::optional<QColor>& color,
+                                                     const std::optional<QFont>& font);
+    // Opens the address in the user's browser when isHTTPURLWithStr holds and it parses as an
+    // http or https URL with a host; nothing otherwise.
+    static void openURLToSafariWithURLStr(const QString& address);
+
+    // Answers of the alert sheets: the first button, the second.
+    static constexpr int AlertFirstButton = 1000;
+    static constexpr int AlertSecondButton = 1001;
+    using AlertHandler = std::function<void(int response)>;
+    // A warning sheet on the window with "确认" and, when asked, "取消" (or the texts given, where
+    // not empty), the title as message and the message as detail, and the application image of
+    // the icon name when there is one. Returns at once; the handler gets AlertFirstButton or
+    // AlertSecondButton once the user answers. NO when the presenter is busy with another alert:
+    // nothing is shown and the handler never runs.
+    static bool showAlertToWindow(QWidget* window, const QString& title, const QString& message,
+                                  const QString& iconImage, bool isNeedCancenBtn, AlertHandler completionHandler,
+                                  AlertPresenter* presenter = nullptr);
+    static bool showAlertToWindow(QWidget* window, const QString& title, const QString& message,
+                                  const QString& iconImage, bool isNeedCancenBtn, const QString& yesText,
+                                  const QString& noText, AlertHandler completionHandler,
+                                  AlertPresenter* presenter = nullptr);
+
+    // ---- Product and machine identity (any thread) ----
+
+    // "product" and "version" of section "ProductVersion" of the bundle list, joined.
+    static QString getTradeProductAndVersion(const JYPlistManage* plist = nullptr);
+    // The IPv4 address of the first running interface that is not loopback; nothing when there
+    // is none. Kept once found; a failed search asks again at the next call.
+    static std::optional<QString> getLocalIP();
+    // The host name without a trailing ".local"; read once.
+    static QString getPCName();
+    // "%08X-%08X-%08X" of the processor identification (leaf 1 EAX, leaf 3 EDX and ECX); zeros
+    // where the processor has none. Read once.
+    static QString getCPUSerial();
+    // The hardware address of the first running interface that is not loopback, as six
+    // upper-case hexadecimal pairs joined by "-"; nothing when there is none. Read at every call.
+    static std::optional<QString> getMacAddr();
+    // A dotted IPv4 address: four groups of 1 to 3 digits, each at most 255, not all 0.
+    static bool isValidIP(const char* text);
+    // The host name with a trailing ".local" dropped (not when it is the whole name).
+    static QString pcNameFromHostName(const QString& hostName);
 };

@@ -1,5 +1,7 @@
 #include "Platform/MessageBoxAlertPresenter.h"
 
+#include "Platform/BundleImage.h"
+
 #include "FakeAlertPresenter.h"
 #include "WaitFor.h"
 
@@ -130,6 +132,25 @@ TEST(MessageBoxAlertPresenter, ClickButtonAnswersWhatIsUpLikeTheUser)
     ASSERT_TRUE(presenter.runModal(ChoiceRequest, [&](int index) { answers.append(index); }));
     EXPECT_EQ(answers, QList<int>({0, 1}));
     EXPECT_FALSE(presenter.isPresenting());
+}
+
+TEST(MessageBoxAlertPresenter, AnImageNameReplacesTheStylesIcon)
+{
+    MessageBoxAlertPresenter presenter;
+    QWidget window;
+    window.show();
+    AlertRequest request = ChoiceRequest;
+    request.imageName = QStringLiteral("account");
+    ASSERT_TRUE(presenter.beginSheet(&window, request, {}));
+    ASSERT_TRUE(waitFor([] { return visibleBox() != nullptr; }));
+    EXPECT_EQ(visibleBox()->iconPixmap().toImage(), BundleImage::named(QStringLiteral("account")).toImage());
+    ASSERT_TRUE(presenter.clickButton(0));
+
+    request.imageName = QStringLiteral("no-such-image");
+    ASSERT_TRUE(presenter.beginSheet(&window, request, {}));
+    ASSERT_TRUE(waitFor([] { return visibleBox() != nullptr; }));
+    EXPECT_EQ(visibleBox()->icon(), QMessageBox::Critical) << "an image the bundle lacks leaves the style's icon";
+    ASSERT_TRUE(presenter.clickButton(0));
 }
 
 TEST(FakeAlertPresenter, ClickButtonTakesOnlyTheRequestsButtons)
