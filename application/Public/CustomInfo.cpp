@@ -2,7 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/PropertyList.h"
-#include "Public/LeadingInteger.h"
+#include "Public/LeadingNumbers.h"
 
 #include <QDir>
 #include <QFile>

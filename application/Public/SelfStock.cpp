@@ -14,7 +14,7 @@
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 #include "Public/ExSafeBase64.h"
-#include "Public/LeadingInteger.h"
+#include "Public/LeadingNumbers.h"
 #include "Public/QVTools.h"
 #include "Public/UserInfoManager.h"
 

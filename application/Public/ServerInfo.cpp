@@ -1,6 +1,6 @@
 #include "Public/ServerInfo.h"
 
-#include "Public/LeadingInteger.h"
+#include "Public/LeadingNumbers.h"
 
 #include <QStringList>
 

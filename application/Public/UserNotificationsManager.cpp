@@ -4,7 +4,7 @@
 #include "Platform/HttpClient.h"
 #include "Platform/UserDefaults.h"
 #include "Public/CustomInfo.h"
-#include "Public/LeadingInteger.h"
+#include "Public/LeadingNumbers.h"
 #include "Public/ProjectAndDeviceInfoManager.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "Trade/tools.h"
 
-#include <QRegularExpression>
+#include "Public/LeadingNumbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,31 +16,10 @@ QString textOf(const QVariantMap& order, const char* key)
     return order.value(QLatin1String(key)).toString();
 }
 
-// The number a text starts with, as replies give them ("12.5", " 3", "0.003元"); 0 for a text
-// without a leading number or one out of range.
-double leadingNumber(const QString& text)
-{
-    static const QRegularExpression leading(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const double number = match.captured(1).toDouble();
-    return std::isfinite(number) ? number : 0;
-}
-
 // The integer a text starts with ("1.9" reads 1), held to the range of int.
-int leadingInteger(const QString& text)
+int intLeading(const QString& text)
 {
-    static const QRegularExpression leading(QStringLiteral(R"(^\s*([+-]?\d+))"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const QString digits = match.captured(1);
-    bool fits = false;
-    const qlonglong number = digits.toLongLong(&fits);
-    if (!fits)
-        return digits.startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    return int(std::clamp<qlonglong>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(leadingInteger(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double numberOf(const QVariantMap& order, const char* key)
@@ -50,7 +29,7 @@ double numberOf(const QVariantMap& order, const char* key)
 
 int integerOf(const QVariantMap& order, const char* key)
 {
-    return leadingInteger(textOf(order, key));
+    return intLeading(textOf(order, key));
 }
 
 bool isRepo(const QVariantMap& order)
@@ -223,8 +202,8 @@ QString tools::getShowValueWithCount(const QString& count, const QString& lotSiz
 {
     if (isNilOrEmpty(count))
         return QStringLiteral("0");
-    const qint64 quantity = leadingInteger(count);
-    const qint64 hand = leadingInteger(lotSize);
+    const qint64 quantity = intLeading(count);
+    const qint64 hand = intLeading(lotSize);
     const qint64 divisor = hand > 0 ? hand : 1;
     const bool halfUp = divisor > 1 && quantity % divisor >= divisor / 2;
     return QString::number(quantity / divisor + (halfUp ? 1 : 0));

@@ -1,5 +1,6 @@
 #include "GUI_Layer/Drawing/ChartNumberText.h"
 
+#include "Public/LeadingNumbers.h"
 #include "Public/QVTools.h"
 
 #include <QColor>
@@ -37,16 +38,6 @@ QString ChartNumberText::entry(const QVariantMap& data, const QString& key)
     bool isNumber = false;
     const double number = text.toDouble(&isNumber);
     return isNumber && number == NoValueMark ? noValue() : text;
-}
-
-double ChartNumberText::leadingNumber(const QString& text)
-{
-    static const QRegularExpression leading(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const double number = match.captured(0).trimmed().toDouble();
-    return std::isfinite(number) ? number : 0;
 }
 
 QString ChartNumberText::toPercent(const QString& text)

@@ -16,9 +16,6 @@ public:
     // The entry as text; "--" when it is absent, is "--" or reads the quote data's no-value
     // mark (4294967295).
     static QString entry(const QVariantMap& data, const QString& key);
-    // The number a text starts with, as the boxes read displayed texts: "10.00%" reads 10;
-    // "--", the empty text and any other text without a leading number read 0.
-    static double leadingNumber(const QString& text);
     // "%.2f%%" of the leading number: 1.23%, -0.50%.
     static QString toPercent(const QString& text);
     // Volumes and amounts in the bands 万, 亿 and 万亿 by magnitude, the sign in front

@@ -1,6 +1,7 @@
 #include "GUI_Layer/Drawing/FenShiFloatBoxModel.h"
 
 #include "GUI_Layer/Drawing/ChartNumberText.h"
+#include "Public/LeadingNumbers.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ void FenShiFloatBoxModel::processText()
     const QString amount = ChartNumberText::entry(m_dataDic, QStringLiteral("金额"));
     readZuoShou();
 
-    const double reference = ChartNumberText::leadingNumber(m_zuoShou);
+    const double reference = leadingNumber(m_zuoShou);
     QString change = ChartNumberText::noValue();
     QString changePercent = ChartNumberText::noValue();
     // A reference of 0 would give an infinite change.
     if (!ChartNumberText::isNoValue(price) && !ChartNumberText::isNoValue(m_zuoShou) && reference != 0) {
-        const double difference = ChartNumberText::leadingNumber(price) - reference;
+        const double difference = leadingNumber(price) - reference;
         change = QString::asprintf("%f", difference);
         changePercent = QString::asprintf("%f", difference / reference * 100);
     }

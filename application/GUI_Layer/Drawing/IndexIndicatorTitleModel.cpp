@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/Drawing/ChartNumberText.h"
 #include "GUI_Layer/Drawing/FenShiFloatBoxModel.h"
+#include "Public/LeadingNumbers.h"
 #include "Public/QVTools.h"
 
 #include <QColor>
@@ -20,7 +21,7 @@ QColor colourOfBar(const QString& value)
 {
     if (ChartNumberText::isNoValue(value))
         return QVTools::neutralColor();
-    return ChartNumberText::leadingNumber(value) >= 0 ? QVTools::riseColor() : QVTools::fallColor();
+    return leadingNumber(value) >= 0 ? QVTools::riseColor() : QVTools::fallColor();
 }
 
 } // namespace
@@ -94,7 +95,7 @@ QString IndexIndicatorTitleModel::dealData(const QVariantMap& data, const QStrin
     const QString text = ChartNumberText::entry(data, key);
     if (ChartNumberText::isNoValue(text))
         return text;
-    const double number = ChartNumberText::leadingNumber(text);
+    const double number = leadingNumber(text);
     return QString::asprintf(QVTools::precisionToFit(number).toLatin1().constData(), number);
 }
 

@@ -1,6 +1,7 @@
 #include "GUI_Layer/Drawing/KLineFloatBoxModel.h"
 
 #include "GUI_Layer/Drawing/ChartNumberText.h"
+#include "Public/LeadingNumbers.h"
 #include "Public/QVTools.h"
 
 namespace {
@@ -45,7 +46,7 @@ void KLineFloatBoxModel::processText()
     const QString low = dealData(m_dataDic, QStringLiteral("最低"));
     readZuoShou();
 
-    const double reference = ChartNumberText::leadingNumber(m_zuoShou);
+    const double reference = leadingNumber(m_zuoShou);
     const bool noBase = reference == 0 || ChartNumberText::isNoValue(open);
     // A missing close, high or low is no price of 0: its change stays unknown too.
     const QString change = noBase || ChartNumberText::isNoValue(close)
@@ -92,7 +93,7 @@ QString KLineFloatBoxModel::dealData(const QVariantMap& data, const QString& key
     const QString text = ChartNumberText::entry(data, key);
     if (ChartNumberText::isNoValue(text))
         return text;
-    return QString::asprintf("%f", ChartNumberText::leadingNumber(text));
+    return QString::asprintf("%f", leadingNumber(text));
 }
 
 QString KLineFloatBoxModel::withUnit(const QString& text)

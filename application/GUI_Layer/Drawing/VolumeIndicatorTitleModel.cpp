@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/Drawing/ChartNumberText.h"
 #include "GUI_Layer/Drawing/IndicatorTitleItems.h"
+#include "Public/LeadingNumbers.h"
 #include "Public/KLineSettingEntity.h"
 #include "Public/QVTools.h"
 
@@ -51,5 +52,5 @@ QString VolumeIndicatorTitleModel::dealData(const QVariantMap& data, const QStri
     const QString text = ChartNumberText::entry(data, key);
     if (ChartNumberText::isNoValue(text))
         return text;
-    return QString::asprintf("%.0f", ChartNumberText::leadingNumber(text));
+    return QString::asprintf("%.0f", leadingNumber(text));
 }

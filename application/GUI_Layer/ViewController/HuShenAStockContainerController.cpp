@@ -12,7 +12,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
-#include "Public/LeadingInteger.h"
+#include "Public/LeadingNumbers.h"
 
 #include <QAction>
 #include <QIcon>

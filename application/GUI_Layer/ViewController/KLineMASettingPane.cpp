@@ -5,7 +5,7 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "Public/KLineMASettingKind.h"
 #include "Public/KLineSettingManager.h"
-#include "Public/LeadingInteger.h"
+#include "Public/LeadingNumbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,9 @@
-#include "Public/LeadingInteger.h"
+#include "Public/LeadingNumbers.h"
 
+#include <QRegularExpression>
 #include <QString>
+
+#include <cmath>
 
 #include <limits>
 
@@ -21,4 +24,14 @@ qint64 leadingInteger(const QString& text)
         value = value * 10 + digit;
     }
     return negative ? -value : value;
+}
+
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression leading(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
+    const QRegularExpressionMatch match = leading.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const double number = match.captured(1).toDouble();
+    return std::isfinite(number) ? number : 0;
 }
