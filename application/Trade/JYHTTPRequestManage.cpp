@@ -110,7 +110,8 @@ void JYHTTPRequestManage::imageRequestWithURLStr(const QString& address, const Q
 
 std::optional<QVariant> JYHTTPRequestManage::acceptedJson(const QByteArray& body, const QByteArray& contentType)
 {
-    const QByteArray mediaType = contentType.left(contentType.indexOf(';')).trimmed().toLower();
+    const qsizetype parameters = contentType.indexOf(';');
+    const QByteArray mediaType = (parameters < 0 ? contentType : contentType.left(parameters)).trimmed().toLower();
     if (std::find(std::begin(JsonContentTypes), std::end(JsonContentTypes), mediaType) == std::end(JsonContentTypes))
         return std::nullopt;
     QJsonParseError error;
