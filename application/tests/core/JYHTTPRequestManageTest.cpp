@@ -251,7 +251,6 @@ TEST(JYHTTPRequestManage, MethodOneSendsAPostAndEveryOtherCodeAGetWithTheParamet
         const WrapperAnswer& answer = served.owner.answers.front();
         EXPECT_EQ(answer.source.toMap().value("stock").toList().value(0).toMap().value("code"), QVariant("600000"))
             << method;
-        const FakeHttpRequest sent = method == 1 ? FakeHttpRequest{"", "", QString::fromLatin1(request.body), {}, {}} : request;
         if (method == 1) {
             EXPECT_EQ(request.method, QByteArray("POST"));
             EXPECT_TRUE(request.query.isEmpty());
@@ -259,12 +258,14 @@ TEST(JYHTTPRequestManage, MethodOneSendsAPostAndEveryOtherCodeAGetWithTheParamet
         } else {
             EXPECT_EQ(request.method, QByteArray("GET")) << method;
             EXPECT_TRUE(request.body.isEmpty()) << method;
-            EXPECT_EQ(QUrlQuery(answer.request).queryItemValue("sign", QUrl::FullyDecoded), QStringLiteral("a+b/c=&d"));
+            EXPECT_EQ(answer.request.query(QUrl::FullyEncoded), request.query) << "the answer names the URL sent";
         }
-        EXPECT_EQ(sent.queryValue("code"), QStringLiteral("600000")) << method;
-        EXPECT_EQ(sent.queryValue("sign"), QStringLiteral("a+b/c=&d")) << method;
-        EXPECT_TRUE(sent.query.contains("a%2Bb")) << "a plus sign is never read as a space";
-        EXPECT_EQ(sent.queryValue("name"), StockName) << method;
+        const QString sent = method == 1 ? QString::fromLatin1(request.body) : request.query;
+        const QUrlQuery items(sent);
+        EXPECT_EQ(items.queryItemValue("code", QUrl::FullyDecoded), QStringLiteral("600000")) << method;
+        EXPECT_EQ(items.queryItemValue("sign", QUrl::FullyDecoded), QStringLiteral("a+b/c=&d")) << method;
+        EXPECT_EQ(items.queryItemValue("name", QUrl::FullyDecoded), StockName) << method;
+        EXPECT_TRUE(sent.contains("a%2Bb")) << "a plus sign is never read as a space";
     }
 }
 
