@@ -19,7 +19,8 @@ class QObject;
 // each answered to the owner (the delegate) with the URL of its request and its send dictionary.
 //
 // Method code 1 sends a POST with the parameters as a form body; every other code a GET with the
-// parameters in the query. Paths are relative to the base address. XML replies are read by
+// parameters in the query. A path is resolved beneath the base address ("list.xml" on
+// "http://h/svc" is "http://h/svc/list.xml"; a leading "/" starts at the host). XML replies are read by
 // JYXMLParser; a JSON reply is taken when it is served as application/json, text/json,
 // text/javascript, text/plain or text/html and parses. A failed transfer is reported with
 // TransferFailedMessage, a JSON reply not taken with JsonRefusedMessage.
