@@ -5,13 +5,14 @@ CountingHttpClient::CountingHttpClient(HttpClient& inner)
 {
 }
 
-void CountingHttpClient::get(const QUrl& url, const QObject* context, Success onSuccess, Failure onFailure)
+void CountingHttpClient::send(Method method, const QUrl& url, const QByteArray& formBody, const QObject* context,
+                              TypedSuccess onSuccess, Failure onFailure)
 {
     ++m_requested;
-    m_inner.get(
-        url, context,
-        [this, onSuccess = std::move(onSuccess)](const QByteArray& body) {
-            onSuccess(body);
+    m_inner.send(
+        method, url, formBody, context,
+        [this, onSuccess = std::move(onSuccess)](const QByteArray& body, const QByteArray& contentType) {
+            onSuccess(body, contentType);
             ++m_succeeded;
         },
         [this, onFailure = std::move(onFailure)](const HttpFailure& failure) {

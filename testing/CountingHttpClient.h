@@ -9,7 +9,8 @@ class CountingHttpClient final : public HttpClient
 public:
     explicit CountingHttpClient(HttpClient& inner);
 
-    void get(const QUrl& url, const QObject* context, Success onSuccess, Failure onFailure) override;
+    void send(Method method, const QUrl& url, const QByteArray& formBody, const QObject* context,
+              TypedSuccess onSuccess, Failure onFailure) override;
 
     int requested() const { return m_requested; }
     // Counted after the callback has run.

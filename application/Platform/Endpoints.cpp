@@ -40,6 +40,11 @@ constexpr Entry Entries[] = {
     {"NewsHost", Form::BaseAddress},
     {"StockPickingHost", Form::BaseAddress},
     {"ForumHost", Form::BaseAddress},
+    {"BrokerServiceHost", Form::BaseAddress},
+    {"TradeWebHost", Form::BaseAddress},
+    {"ValueAddedServiceHost", Form::BaseAddress},
+    {"ResourceServiceHost", Form::BaseAddress},
+    {"DataWebServiceHost", Form::BaseAddress},
     {"CompanyProfileBase", Form::PageBase},
     {"DiagnosisBase", Form::PageBase},
     {"UpdateAddress", Form::Address},
@@ -183,6 +188,11 @@ QString Endpoints::communityHost() const { return text("CommunityHost"); }
 QString Endpoints::newsHost() const { return text("NewsHost"); }
 QString Endpoints::stockPickingHost() const { return text("StockPickingHost"); }
 QString Endpoints::forumHost() const { return text("ForumHost"); }
+QString Endpoints::brokerServiceHost() const { return text("BrokerServiceHost"); }
+QString Endpoints::tradeWebHost() const { return text("TradeWebHost"); }
+QString Endpoints::valueAddedServiceHost() const { return text("ValueAddedServiceHost"); }
+QString Endpoints::resourceServiceHost() const { return text("ResourceServiceHost"); }
+QString Endpoints::dataWebServiceHost() const { return text("DataWebServiceHost"); }
 QString Endpoints::companyProfileBase() const { return text("CompanyProfileBase"); }
 QString Endpoints::diagnosisBase() const { return text("DiagnosisBase"); }
 QString Endpoints::updateAddress() const { return text("UpdateAddress"); }

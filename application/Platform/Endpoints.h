@@ -50,6 +50,13 @@ public:
     QString newsHost() const;
     QString stockPickingHost() const;
     QString forumHost() const;
+    // The trade side's services: broker and server lists, trade web pages, the trading-day
+    // calendar, account reports and the new-share list.
+    QString brokerServiceHost() const;
+    QString tradeWebHost() const;
+    QString valueAddedServiceHost() const;
+    QString resourceServiceHost() const;
+    QString dataWebServiceHost() const;
     QString companyProfileBase() const;
     QString diagnosisBase() const;
 

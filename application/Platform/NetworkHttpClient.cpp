@@ -15,10 +15,12 @@ Q_LOGGING_CATEGORY(httpClientLog, "qovan.platform.http")
 
 struct NetworkHttpClient::Request
 {
+    Method method = Method::Get;
     QUrl url;
+    QByteArray formBody;
     bool guarded = false;
     QPointer<const QObject> context;
-    Success onSuccess;
+    TypedSuccess onSuccess;
     Failure onFailure;
     std::unique_ptr<Timer> transferTimer;
     bool timedOut = false;
@@ -44,15 +46,18 @@ NetworkHttpClient::NetworkHttpClient(TimerFactory* timers, std::chrono::millisec
 
 NetworkHttpClient::~NetworkHttpClient() = default;
 
-void NetworkHttpClient::get(const QUrl& url, const QObject* context, Success onSuccess, Failure onFailure)
+void NetworkHttpClient::send(Method method, const QUrl& url, const QByteArray& formBody, const QObject* context,
+                             TypedSuccess onSuccess, Failure onFailure)
 {
     auto request = std::make_shared<Request>();
+    request->method = method;
     request->url = url;
+    request->formBody = formBody;
     request->guarded = context != nullptr;
     request->context = context;
     request->onSuccess = std::move(onSuccess);
     request->onFailure = std::move(onFailure);
-    // Queued even on the client's own thread: callbacks never run inside get().
+    // Queued even on the client's own thread: callbacks never run inside send().
     QMetaObject::invokeMethod(m_manager.get(), [this, request] { start(request); }, Qt::QueuedConnection);
 }
 
@@ -65,7 +70,7 @@ void NetworkHttpClient::start(const std::shared_ptr<Request>& request)
                         QStringLiteral("refused to fetch %1").arg(WebUrl::forLog(request->url))});
         return;
     }
-    QNetworkReply* reply = m_manager->get(QNetworkRequest(request->url));
+    QNetworkReply* reply = transfer(*request);
     if (request->guarded)
         QObject::connect(request->context, &QObject::destroyed, reply, &QNetworkReply::abort);
     watchTransfer(request, reply);
@@ -74,6 +79,15 @@ void NetworkHttpClient::start(const std::shared_ptr<Request>& request)
         reply->deleteLater();
         finish(*request, reply);
     });
+}
+
+QNetworkReply* NetworkHttpClient::transfer(const Request& request)
+{
+    QNetworkRequest networkRequest(request.url);
+    if (request.method == Method::Get)
+        return m_manager->get(networkRequest);
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return m_manager->post(networkRequest, request.formBody);
 }
 
 // The time-out restarts whenever bytes move, so only a stalled transfer ends early.
@@ -105,7 +119,7 @@ void NetworkHttpClient::finish(Request& request, QNetworkReply* reply)
     }
     if (reply->error() == QNetworkReply::NoError) {
         if (request.onSuccess)
-            request.onSuccess(reply->readAll());
+            request.onSuccess(reply->readAll(), reply->rawHeader(QByteArrayLiteral("Content-Type")));
         return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -24,12 +24,14 @@ public:
                                std::chrono::milliseconds transferTimeout = DefaultTransferTimeout);
     ~NetworkHttpClient() override;
 
-    void get(const QUrl& url, const QObject* context, Success onSuccess, Failure onFailure) override;
+    void send(Method method, const QUrl& url, const QByteArray& formBody, const QObject* context,
+              TypedSuccess onSuccess, Failure onFailure) override;
 
 private:
     struct Request;
 
     void start(const std::shared_ptr<Request>& request);
+    QNetworkReply* transfer(const Request& request);
     void watchTransfer(const std::shared_ptr<Request>& request, QNetworkReply* reply);
     static void finish(Request& request, QNetworkReply* reply);
     static void fail(const Request& request, HttpFailure failure);

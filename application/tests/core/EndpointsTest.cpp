@@ -19,7 +19,9 @@ QStringList hostsOf(const Endpoints& endpoints)
     return {endpoints.passportHost(), endpoints.accountHost(), endpoints.registrationHost(),
             endpoints.selfStockHost(), endpoints.noticeHost(),  endpoints.avatarHost(),
             endpoints.feedbackHost(),  endpoints.voteHost(),    endpoints.communityHost(),
-            endpoints.newsHost(),      endpoints.stockPickingHost()};
+            endpoints.newsHost(),      endpoints.stockPickingHost(), endpoints.brokerServiceHost(),
+            endpoints.tradeWebHost(),  endpoints.valueAddedServiceHost(), endpoints.resourceServiceHost(),
+            endpoints.dataWebServiceHost()};
 }
 
 QString overrideFile(const QTemporaryDir& dir, const QVariantMap& values)

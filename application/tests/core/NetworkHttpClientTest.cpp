@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -77,6 +78,33 @@ TEST(NetworkHttpClient, BodyArrivesOnTheGuiThread)
     EXPECT_EQ(served.server.requests().front().method, QByteArray("GET"));
     EXPECT_EQ(served.server.requests().front().path, QStringLiteral("/verify"));
     EXPECT_EQ(served.server.requests().front().query, QStringLiteral("reqtype=verify&qsid=90"));
+}
+
+TEST(NetworkHttpClient, PostSendsItsFormAndEitherMethodHandsBackTheContentType)
+{
+    Served served;
+    for (const auto method : {HttpClient::Method::Post, HttpClient::Method::Get}) {
+        std::optional<QByteArray> contentType;
+        served.client.send(
+            method, QUrl(served.server.baseAddress() + QStringLiteral("/verify?v=1")), "account=a&sign=x%2By", nullptr,
+            [&](const QByteArray&, const QByteArray& type) { contentType = type; }, [](const HttpFailure&) {});
+        ASSERT_TRUE(waitFor([&] { return contentType.has_value(); }));
+        EXPECT_EQ(*contentType, QByteArray("text/xml"));
+    }
+
+    ASSERT_EQ(served.server.requestCount(), 2);
+    const FakeHttpRequest post = served.server.requests().front();
+    EXPECT_EQ(post.method, QByteArray("POST"));
+    EXPECT_EQ(post.query, QStringLiteral("v=1"));
+    EXPECT_EQ(post.body, QByteArray("account=a&sign=x%2By"));
+    const auto formType = std::find_if(post.headers.begin(), post.headers.end(), [](const auto& header) {
+        return header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(formType, post.headers.end());
+    EXPECT_EQ(formType->second, QByteArray("application/x-www-form-urlencoded"));
+    const FakeHttpRequest get = served.server.requests().back();
+    EXPECT_EQ(get.method, QByteArray("GET"));
+    EXPECT_TRUE(get.body.isEmpty()) << "a GET sends no body";
 }
 
 TEST(NetworkHttpClient, ErrorStatusesAreFailures)
