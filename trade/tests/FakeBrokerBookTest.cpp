@@ -78,10 +78,10 @@ class FakeBrokerBook : public ::testing::Test {
     return book.Answer(BrokerRequest{type, 9, account, std::move(fields)}, pushes);
   }
 
-  TradeReply Order(unsigned short type, const std::string& code, const std::string& price, int amount,
+  TradeReply Order(unsigned short type, const std::string& code, const std::string& price, const std::string& amount,
                    const char* account = kQuick) {
-    return Ask(type, {{"zqdm", code}, {"stockcode", code}, {"wtjg", price}, {"price", price},
-                      {"wtsl", std::to_string(amount)}, {"amount", std::to_string(amount)}},
+    return Ask(type, {{"zqdm", code}, {"stockcode", code}, {"wtjg", price}, {"price", price}, {"wtsl", amount},
+                      {"amount", amount}},
                account);
   }
 
@@ -239,7 +239,7 @@ TEST_F(FakeBrokerBook, StockInformationIsTheWholeFixedRecordWithServerTime) {
 }
 
 TEST_F(FakeBrokerBook, PurchaseAtTheLatestPriceFillsAtOnceAndPushesItsDeal) {
-  const TradeReply reply = Order(258, "600000", "7.181", 200);
+  const TradeReply reply = Order(258, "600000", "7.181", "200");
   ASSERT_EQ(reply.errorCode, 0) << reply.errorMessage;
   const std::string bytes = testsupport::buildReply(reply);
   const std::string contract = TextAt(bytes, 317);
@@ -270,7 +270,7 @@ TEST_F(FakeBrokerBook, PurchaseAtTheLatestPriceFillsAtOnceAndPushesItsDeal) {
 }
 
 TEST_F(FakeBrokerBook, SaleThroughTheLatestPriceFillsAtTheLatestPrice) {
-  ASSERT_EQ(Order(259, "600000", "7.00", 1000).errorCode, 0);
+  ASSERT_EQ(Order(259, "600000", "7.00", "1000").errorCode, 0);
   EXPECT_EQ(Ledger().FindHolding("600000"), nullptr);
   EXPECT_DOUBLE_EQ(Ledger().balance, 100000.00 + 7181.00);
   ASSERT_EQ(pushes.size(), 1u);
@@ -278,10 +278,10 @@ TEST_F(FakeBrokerBook, SaleThroughTheLatestPriceFillsAtTheLatestPrice) {
 }
 
 TEST_F(FakeBrokerBook, OrdersAwayFromTheLatestPriceStayOpenAndHoldBack) {
-  ASSERT_EQ(Order(258, "600000", "7.00", 100).errorCode, 0);
+  ASSERT_EQ(Order(258, "600000", "7.00", "100").errorCode, 0);
   EXPECT_TRUE(pushes.empty());
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00 + 700.00);
-  ASSERT_EQ(Order(259, "600000", "7.50", 300).errorCode, 0);
+  ASSERT_EQ(Order(259, "600000", "7.50", "300").errorCode, 0);
   EXPECT_TRUE(pushes.empty());
   EXPECT_EQ(Ledger().FindHolding("600000")->available, 700);
   EXPECT_EQ(Ledger().FindHolding("600000")->quantity, 1000);
@@ -316,16 +316,20 @@ TEST_F(FakeBrokerBook, RefusedOrdersChangeNothing) {
     unsigned short type;
     const char* code;
     const char* price;
-    int amount;
+    const char* amount;
   } cases[] = {
-      {258, "999999", "10", 100},     // unknown code
-      {258, "600000", "7.20", 0},     // no amount
-      {258, "600000", "0", 100},      // no price
-      {258, "600036", "32", 10000},   // more than the funds
-      {259, "600000", "7.00", 1100},  // more than available
-      {259, "000001", "10", 500},     // today's purchase not yet available
-      {259, "732888", "18.88", 1000},  // a new share cannot be sold
-      {258, "732888", "18.88", 16000},  // above the subscription limit
+      {258, "999999", "10", "100"},          // unknown code
+      {258, "600000", "7.20", "0"},          // no amount
+      {258, "600000", "0", "100"},           // no price
+      {258, "600000", "nan", "100"},         // no price either
+      {258, "600000", "inf", "100"},         // more than the funds
+      {258, "600000", "7.20", "99999999999"},  // no amount that fits
+      {258, "600000", "7.20", "-100"},       // no amount
+      {258, "600036", "32", "10000"},        // more than the funds
+      {259, "600000", "7.00", "1100"},       // more than available
+      {259, "000001", "10", "500"},          // today's purchase not yet available
+      {259, "732888", "18.88", "1000"},      // a new share cannot be sold
+      {258, "732888", "18.88", "16000"},     // above the subscription limit
   };
   for (const auto& c : cases) {
     const TradeReply reply = Order(c.type, c.code, c.price, c.amount);
@@ -405,7 +409,7 @@ TEST_F(FakeBrokerBook, NewSharesAreListedSubscribedAndQueried) {
   const std::string info = testsupport::buildReply(Ask(1025, {{"stockcode", "301888"}, {"amount", "5"}}));
   EXPECT_EQ(At<std::int32_t>(info, 149), 6000);
   EXPECT_EQ(info[162], '\x20');
-  ASSERT_EQ(Order(258, "732888", "18.88", 15000).errorCode, 0);
+  ASSERT_EQ(Order(258, "732888", "18.88", "15000").errorCode, 0);
   EXPECT_TRUE(pushes.empty());
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00);
   const auto subscriptions = Table(Ask(1601).dataPart);
