@@ -153,7 +153,8 @@ FakeBrokerBook FakeBrokerBook::DemoBook() {
   quick.frozen = 3150.00;  // the open purchase of 600036
   quick.holdings = {{"600000", "A123456789", 1000, 1000, 6.90}, {"000001", "0123456789", 500, 400, 10.848}};
   quick.orders = {{"100001", "000001", "0123456789", true, 10.24, 100, 100, 10.24, false, "09:31:05"},
-                  {"100002", "600036", "A123456789", true, 31.50, 100, 0, 0, false, "10:02:40"}};
+                  {"100002", "600036", "A123456789", true, 31.50, 100, 0, 0, false, "10:02:40"},
+                  {"100005", "301888", "0123456789", true, 26.66, 500, 0, 0, false, "09:30:01"}};
   quick.deals = {{"100001", "000001", "0123456789", BrokerDealKind::Buy, 100, 10.24, "09:31:05"}};
   quick.banks = {{"1001", "演示银行", "0", "6222020011112222", 200000.00},
                  {"1002", "样例银行", "0", "6217000033334444", 50000.00}};
@@ -168,7 +169,7 @@ FakeBrokerBook FakeBrokerBook::DemoBook() {
   simulated.holdings = {{"600000", "A356000001", 200, 200, 7.00}};
   simulated.banks = {{"1001", "演示银行", "0", "6222020099990000", 1000000.00}};
   book.ledgers_ = {quick, keyPair, simulated};
-  book.lastNumber_ = 100004;
+  book.lastNumber_ = 100005;
   return book;
 }
 

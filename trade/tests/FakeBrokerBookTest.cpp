@@ -7,11 +7,13 @@
 #include <cstring>
 #include <memory>
 
+#include "TradeSessionTestKit.h"
 #include "support/Gb18030Text.h"
 #include "trade_client/CTradeDataTable.h"
+#include "trade_client/CTradeReplyData.h"
 
 // The book's replies are read back the way the trade library reads them: the reply bytes from
-// buildReply, the tables through CTradeDataTable.
+// buildReply, the tables through CTradeDataTable, whole replies through the session's parse.
 
 namespace {
 
@@ -285,12 +287,13 @@ TEST_F(FakeBrokerBook, OrdersAwayFromTheLatestPriceStayOpenAndHoldBack) {
   EXPECT_TRUE(pushes.empty());
   EXPECT_EQ(Ledger().FindHolding("600000")->available, 700);
   EXPECT_EQ(Ledger().FindHolding("600000")->quantity, 1000);
-  // The cancellable-orders query lists the open ones: the morning's and these two.
+  // The cancellable-orders query lists the open ones: the morning's purchase and subscription
+  // and these two.
   const auto open = Table(Ask(1539, {{"stockcode", "W"}, {"dataid", "ptwt_kcwt"}}).dataPart);
-  EXPECT_EQ(open->GetRowCount(), 3);
+  EXPECT_EQ(open->GetRowCount(), 4);
   EXPECT_EQ(RowWith(*open, 2135, "100001"), -1);
   const auto all = Table(Ask(1539).dataPart);
-  EXPECT_EQ(all->GetRowCount(), 4);
+  EXPECT_EQ(all->GetRowCount(), 5);
 }
 
 TEST_F(FakeBrokerBook, CancellationSucceedsOnceAndFailsTheSecondTime) {
@@ -337,7 +340,7 @@ TEST_F(FakeBrokerBook, RefusedOrdersChangeNothing) {
     EXPECT_FALSE(reply.errorMessage.empty());
     EXPECT_TRUE(pushes.empty());
   }
-  EXPECT_EQ(Ledger().orders.size(), 2u);
+  EXPECT_EQ(Ledger().orders.size(), 3u);
   EXPECT_DOUBLE_EQ(Ledger().balance, 100000.00);
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00);
 }
@@ -413,9 +416,9 @@ TEST_F(FakeBrokerBook, NewSharesAreListedSubscribedAndQueried) {
   EXPECT_TRUE(pushes.empty());
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00);
   const auto subscriptions = Table(Ask(1601).dataPart);
-  ASSERT_EQ(subscriptions->GetRowCount(), 1);
-  EXPECT_EQ(Cell(*subscriptions, 0, 2102), "732888");
-  EXPECT_EQ(Cell(*subscriptions, 0, 2106), "A123456789");
+  ASSERT_EQ(subscriptions->GetRowCount(), 2);  // this morning's of 301888 and this one
+  EXPECT_EQ(Cell(*subscriptions, 1, 2102), "732888");
+  EXPECT_EQ(Cell(*subscriptions, 1, 2106), "A123456789");
 }
 
 TEST_F(FakeBrokerBook, RangesWithoutTodayListNothing) {
@@ -432,4 +435,100 @@ TEST_F(FakeBrokerBook, TextsTravelAsGb18030) {
   EXPECT_NE(table.find("\xC2\xF2\xC8\xEB"), std::string::npos);  // 买入
   EXPECT_EQ(testsupport::Gb18030("买入"), "\xC2\xF2\xC8\xEB");
   EXPECT_EQ(testsupport::Gb18030("600000"), "600000");
+}
+
+namespace {
+
+// What the trade library makes of a reply of the book.
+struct Parsed {
+  int result = 0;
+  CTradeReplyData data;
+  std::string Key(const char* key) const {
+    const char* value = data.GetValueRef(key);
+    return value ? value : "";
+  }
+  bool Has(const char* key) const { return data.GetValueRef(key) != nullptr; }
+  double Cell(const char* caption) const { return data.GetTable().GetValue(0, caption).GetDouble(); }
+};
+
+void Parse(const TradeReply& reply, Parsed& parsed) {
+  tradekit::SessionKit session;
+  const std::string bytes = testsupport::buildReply(reply);
+  parsed.result = session->_parse_reply_data(bytes.data(), static_cast<int>(bytes.size()), parsed.data);
+}
+
+}  // namespace
+
+TEST_F(FakeBrokerBook, EveryAnswerParsesInTheSessionWithItsFields) {
+  const struct {
+    unsigned short type;
+    std::map<std::string, std::string> fields;
+    std::vector<const char*> keys;  // reply keys that must be there
+    bool table;
+  } cases[] = {
+      {4, {{"htbh", "100002"}}, {"htbh"}, false},
+      {5, {}, {"extend_type", "extend_data"}, true},
+      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, {"htbh"}, false},
+      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, {"htbh"}, false},
+      {0xF, {{"ymm", ""}, {"xmm", "900000"}}, {"zjzh"}, false},
+      {258, {{"zqdm", "600000"}, {"wtjg", "7.00"}, {"wtsl", "100"}}, {"htbh", "wtmsg"}, false},
+      {259, {{"zqdm", "600000"}, {"wtjg", "7.50"}, {"wtsl", "100"}}, {"htbh", "wtmsg"}, false},
+      {0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, {"zjzh"}, false},
+      {1025, {{"stockcode", "600036"}, {"amount", "5"}}, {}, true},
+      {1537, {}, {"zjzh"}, true},
+      {1538, {}, {"zjzh"}, true},
+      {1539, {}, {"zjzh"}, true},
+      {1544, {}, {"zjzh"}, true},
+      {1549, {}, {"zjzh"}, true},
+      {1601, {}, {"zjzh"}, true},
+      {0x604, {}, {"zjzh"}, true},
+      {0x900, {{"cmd", "cx_xginfo"}}, {"l_datatype", "l_data"}, true},
+      {0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, {"zjzh"}, false},
+  };
+  for (const auto& c : cases) {
+    Parsed parsed;
+    Parse(Ask(c.type, c.fields), parsed);
+    EXPECT_EQ(parsed.result, 0) << c.type;
+    EXPECT_FALSE(parsed.Has("errorcode")) << c.type;
+    for (const char* key : c.keys) EXPECT_FALSE(parsed.Key(key).empty()) << c.type << " " << key;
+    EXPECT_EQ(parsed.data.GetTable().GetRowCount() > 0, c.table) << c.type;
+  }
+}
+
+TEST_F(FakeBrokerBook, FixedRowsParseToTheBooksFigures) {
+  Parsed stock;
+  Parse(Ask(1025, {{"stockcode", "600000"}, {"amount", "5"}}), stock);
+  ASSERT_EQ(stock.result, 0);
+  EXPECT_DOUBLE_EQ(stock.Cell("st_price"), 7.181);
+  EXPECT_NEAR(stock.Cell("st_pclose"), 7.08, 1e-6);
+  EXPECT_NEAR(stock.Cell("st_up_limit"), 1.1f * 7.08 + 0.000001, 1e-6);
+  EXPECT_NEAR(stock.Cell("st_down_limit"), (1 - 0.1f) * 7.08 + 0.000001, 1e-6);
+  EXPECT_EQ(stock.Cell("svr_time"), kMorning);
+  EXPECT_EQ(stock.Cell("st_mrdw"), 100);
+  EXPECT_EQ(stock.Cell("canbuy"), 13400);
+  EXPECT_STREQ(stock.data.GetTable().GetValue(0, "stockcode").GetString().c_str(), "600000");
+  EXPECT_STREQ(stock.data.GetTable().GetValue(0, "st_type").GetString().c_str(), "10");
+  Parsed funds;
+  Parse(Ask(5), funds);
+  ASSERT_EQ(funds.result, 0);
+  EXPECT_DOUBLE_EQ(funds.Cell("kyye"), 96850.00);
+  EXPECT_DOUBLE_EQ(funds.Cell("zjye"), 100000.00);
+  EXPECT_STREQ(funds.data.GetTable().GetValue(0, "hbdm").GetString().c_str(), "0");
+  EXPECT_NE(funds.Key("extend_data").find("&gpsz=12301.00&"), std::string::npos) << funds.Key("extend_data");
+}
+
+TEST_F(FakeBrokerBook, DealPushAndRefusalParseInTheSession) {
+  ASSERT_EQ(Order(258, "600000", "7.20", "100").errorCode, 0);
+  ASSERT_EQ(pushes.size(), 1u);
+  Parsed push;
+  Parse(pushes[0], push);
+  EXPECT_EQ(push.result, 0);
+  EXPECT_EQ(push.Key("l_datatype"), "4");
+  EXPECT_EQ(push.Key("l_data").rfind("cmd=gp_push_chengjiao\n", 0), 0u) << push.Key("l_data");
+  EXPECT_EQ(push.data.GetTable().GetRowCount(), 1);
+  Parsed refusal;
+  Parse(Ask(4, {{"htbh", "100001"}}), refusal);
+  EXPECT_EQ(refusal.result, -1);
+  EXPECT_EQ(refusal.Key("errorcode"), "-2");
+  EXPECT_FALSE(refusal.Key("errormsg").empty());
 }
