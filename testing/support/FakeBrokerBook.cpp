@@ -132,14 +132,6 @@ std::string FundExtension(const BrokerFunds& funds) {
   return extensionRecord("EX", "001", text);
 }
 
-BrokerAccount Account(const char* broker, const char* account, const char* tradePassword, const char* commPassword,
-                      const char* bankPassword, const char* fundPassword, const char* fundAccount,
-                      const char* holderName, bool simulated, bool keyPair,
-                      std::map<std::string, std::string> holders) {
-  return {broker, account, tradePassword, commPassword, bankPassword, fundPassword,
-          fundAccount, holderName, simulated, keyPair, std::move(holders)};
-}
-
 }  // namespace
 
 const char* FakeBrokerBook::DemoBrokerId() { return "9188"; }
@@ -147,13 +139,15 @@ const char* FakeBrokerBook::DemoBrokerName() { return "演示证券"; }
 
 FakeBrokerBook FakeBrokerBook::DemoBook() {
   FakeBrokerBook book;
+  // Broker, account, trade, communication, bank and fund passwords, fund account, holder name,
+  // simulated, key pair, holder accounts by market.
   book.accounts_ = {
-      Account(DemoBrokerId(), "12345678", "135790", "", "2468", "975310", "100012345678", "张演示", false, false,
-              {{"1", "A123456789"}, {"2", "0123456789"}}),
-      Account(DemoBrokerId(), "87654321", "246810", "778899", "1357", "864200", "100087654321", "李演示", false, true,
-              {{"1", "A987654321"}, {"2", "0987654321"}}),
-      Account("356", "35600001", "356356", "", "3560", "356356", "356000000001", "模拟用户", true, false,
-              {{"1", "A356000001"}, {"2", "0356000001"}}),
+      {DemoBrokerId(), "12345678", "135790", "", "2468", "975310", "100012345678", "张演示", false, false,
+       {{"1", "A123456789"}, {"2", "0123456789"}}},
+      {DemoBrokerId(), "87654321", "246810", "778899", "1357", "864200", "100087654321", "李演示", false, true,
+       {{"1", "A987654321"}, {"2", "0987654321"}}},
+      {"356", "35600001", "356356", "", "3560", "356356", "356000000001", "模拟用户", true, false,
+       {{"1", "A356000001"}, {"2", "0356000001"}}},
   };
   BrokerLedger quick;
   quick.balance = 100000.00;

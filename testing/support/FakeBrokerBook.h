@@ -35,7 +35,7 @@ struct BrokerAccount {
   std::string bankPassword;
   std::string fundPassword;
   std::string fundAccount;  // "zjzh"
-  std::string holderName;   // "gdxm"
+  std::string holderName;   // "gdxm", UTF-8 (GB18030 on the wire: Gb18030Text.h)
   bool simulated = false;
   bool keyPair = false;     // key mode: key-info packet (true) or quick key packet
   // Markets with their holder account: market code (e.g. "1" Shanghai, "2" Shenzhen) → holder.

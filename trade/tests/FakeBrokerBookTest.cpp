@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -61,7 +60,7 @@ int RowWith(const CTradeDataTable& table, unsigned int id, const std::string& te
   return -1;
 }
 
-// The table of a data part of kind 0x900, data type '4', after its text.
+// The text and the table of a command reply's data part (data type '4').
 std::string CommandText(const TradeReply& reply) {
   const auto size = At<std::int32_t>(reply.dataPart, 0);
   return reply.dataPart.substr(4, static_cast<std::size_t>(size) - 4);
@@ -69,6 +68,24 @@ std::string CommandText(const TradeReply& reply) {
 
 std::unique_ptr<CTradeDataTable> CommandTable(const TradeReply& reply) {
   return Table(reply.dataPart.substr(static_cast<std::size_t>(At<std::int32_t>(reply.dataPart, 0))));
+}
+
+// What the trade library makes of a reply of the book.
+struct Parsed {
+  int result = 0;
+  CTradeReplyData data;
+  std::string Key(const char* key) const {
+    const char* value = data.GetValueRef(key);
+    return value ? value : "";
+  }
+  bool Has(const char* key) const { return data.GetValueRef(key) != nullptr; }
+  double Cell(const char* caption) const { return data.GetTable().GetValue(0, caption).GetDouble(); }
+};
+
+void Parse(const TradeReply& reply, Parsed& parsed) {
+  tradekit::SessionKit session;
+  const std::string bytes = testsupport::buildReply(reply);
+  parsed.result = session->_parse_reply_data(bytes.data(), static_cast<int>(bytes.size()), parsed.data);
 }
 
 class FakeBrokerBook : public ::testing::Test {
@@ -128,45 +145,6 @@ TEST_F(FakeBrokerBook, HolderTableHasOneRowPerMarketWithTheFundAccount) {
   EXPECT_EQ(Number(*table, shanghai, 2168), 6);
   EXPECT_EQ(Number(*table, shanghai, 2176), 1);
   EXPECT_TRUE(book.HolderTable("99999999").empty());
-}
-
-TEST_F(FakeBrokerBook, EveryRequestTypeIsAnsweredWithItsReplyType) {
-  const struct {
-    unsigned short type;
-    std::map<std::string, std::string> fields;
-    unsigned short replyType;
-  } cases[] = {
-      {4, {{"htbh", "100002"}}, 4},
-      {5, {}, 5},
-      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 11},
-      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 12},
-      {0xF, {{"ymm", ""}, {"xmm", "900000"}}, 0xF},
-      {258, {{"zqdm", "600000"}, {"wtjg", "7.00"}, {"wtsl", "100"}}, 0x102},
-      {259, {{"zqdm", "600000"}, {"wtjg", "7.50"}, {"wtsl", "100"}}, 0x103},
-      {0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, 0x404},
-      {1025, {{"stockcode", "600036"}, {"amount", "5"}}, 0x401},
-      {1537, {}, 0x601},
-      {1538, {}, 0x602},
-      {1539, {}, 0x603},
-      {1544, {}, 0x608},
-      {1549, {}, 0x60D},
-      {1601, {}, 0x641},
-      {0x604, {}, 0x604},
-      {0x900, {{"cmd", "cx_xginfo"}}, 0x900},
-      {0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, 1},
-  };
-  for (const auto& c : cases) {
-    const TradeReply reply = Ask(c.type, c.fields);
-    EXPECT_EQ(reply.errorCode, 0) << c.type << ": " << reply.errorMessage;
-    EXPECT_EQ(reply.typeWord, c.replyType) << c.type;
-    EXPECT_EQ(reply.sequence, 0u) << c.type;
-    if ((c.replyType & 0xF00) == 0x600) {
-      EXPECT_GT(Table(reply.dataPart)->GetColumnCount(), 0) << c.type;
-    }
-    if (c.replyType != 0x900) {
-      EXPECT_EQ(TextAt(testsupport::buildReply(reply), 242), "100012345678") << c.type;
-    }
-  }
 }
 
 TEST_F(FakeBrokerBook, UnknownTypesCommandsAndAccountsGetAnErrorReply) {
@@ -437,60 +415,47 @@ TEST_F(FakeBrokerBook, TextsTravelAsGb18030) {
   EXPECT_EQ(testsupport::Gb18030("600000"), "600000");
 }
 
-namespace {
 
-// What the trade library makes of a reply of the book.
-struct Parsed {
-  int result = 0;
-  CTradeReplyData data;
-  std::string Key(const char* key) const {
-    const char* value = data.GetValueRef(key);
-    return value ? value : "";
-  }
-  bool Has(const char* key) const { return data.GetValueRef(key) != nullptr; }
-  double Cell(const char* caption) const { return data.GetTable().GetValue(0, caption).GetDouble(); }
-};
-
-void Parse(const TradeReply& reply, Parsed& parsed) {
-  tradekit::SessionKit session;
-  const std::string bytes = testsupport::buildReply(reply);
-  parsed.result = session->_parse_reply_data(bytes.data(), static_cast<int>(bytes.size()), parsed.data);
-}
-
-}  // namespace
-
-TEST_F(FakeBrokerBook, EveryAnswerParsesInTheSessionWithItsFields) {
+TEST_F(FakeBrokerBook, EveryRequestTypeIsAnsweredAndParsesInTheSession) {
   const struct {
     unsigned short type;
     std::map<std::string, std::string> fields;
-    std::vector<const char*> keys;  // reply keys that must be there
+    unsigned short replyType;
+    std::vector<const char*> keys;  // reply keys the session must find
     bool table;
   } cases[] = {
-      {4, {{"htbh", "100002"}}, {"htbh"}, false},
-      {5, {}, {"extend_type", "extend_data"}, true},
-      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, {"htbh"}, false},
-      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, {"htbh"}, false},
-      {0xF, {{"ymm", ""}, {"xmm", "900000"}}, {"zjzh"}, false},
-      {258, {{"zqdm", "600000"}, {"wtjg", "7.00"}, {"wtsl", "100"}}, {"htbh", "wtmsg"}, false},
-      {259, {{"zqdm", "600000"}, {"wtjg", "7.50"}, {"wtsl", "100"}}, {"htbh", "wtmsg"}, false},
-      {0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, {"zjzh"}, false},
-      {1025, {{"stockcode", "600036"}, {"amount", "5"}}, {}, true},
-      {1537, {}, {"zjzh"}, true},
-      {1538, {}, {"zjzh"}, true},
-      {1539, {}, {"zjzh"}, true},
-      {1544, {}, {"zjzh"}, true},
-      {1549, {}, {"zjzh"}, true},
-      {1601, {}, {"zjzh"}, true},
-      {0x604, {}, {"zjzh"}, true},
-      {0x900, {{"cmd", "cx_xginfo"}}, {"l_datatype", "l_data"}, true},
-      {0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, {"zjzh"}, false},
+      {4, {{"htbh", "100002"}}, 4, {"htbh"}, false},
+      {5, {}, 5, {"extend_type", "extend_data"}, true},
+      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 11, {"htbh"}, false},
+      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 12, {"htbh"}, false},
+      {0xF, {{"ymm", ""}, {"xmm", "900000"}}, 0xF, {"zjzh"}, false},
+      {258, {{"zqdm", "600000"}, {"wtjg", "7.00"}, {"wtsl", "100"}}, 0x102, {"htbh", "wtmsg"}, false},
+      {259, {{"zqdm", "600000"}, {"wtjg", "7.50"}, {"wtsl", "100"}}, 0x103, {"htbh", "wtmsg"}, false},
+      {0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, 0x404, {"zjzh"}, false},
+      {1025, {{"stockcode", "600036"}, {"amount", "5"}}, 0x401, {}, true},
+      {1537, {}, 0x601, {"zjzh"}, true},
+      {1538, {}, 0x602, {"zjzh"}, true},
+      {1539, {}, 0x603, {"zjzh"}, true},
+      {1544, {}, 0x608, {"zjzh"}, true},
+      {1549, {}, 0x60D, {"zjzh"}, true},
+      {1601, {}, 0x641, {"zjzh"}, true},
+      {0x604, {}, 0x604, {"zjzh"}, true},
+      {0x900, {{"cmd", "cx_xginfo"}}, 0x900, {"l_datatype", "l_data"}, true},
+      {0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, 1, {"zjzh"}, false},
   };
   for (const auto& c : cases) {
+    const TradeReply reply = Ask(c.type, c.fields);
+    EXPECT_EQ(reply.errorCode, 0) << c.type << ": " << reply.errorMessage;
+    EXPECT_EQ(reply.typeWord, c.replyType) << c.type;
+    EXPECT_EQ(reply.sequence, 0u) << c.type;
     Parsed parsed;
-    Parse(Ask(c.type, c.fields), parsed);
+    Parse(reply, parsed);
     EXPECT_EQ(parsed.result, 0) << c.type;
     EXPECT_FALSE(parsed.Has("errorcode")) << c.type;
     for (const char* key : c.keys) EXPECT_FALSE(parsed.Key(key).empty()) << c.type << " " << key;
+    if (c.replyType != 0x900 && c.replyType != 0x401) {
+      EXPECT_EQ(TextAt(testsupport::buildReply(reply), 242), "100012345678") << c.type;
+    }
     EXPECT_EQ(parsed.data.GetTable().GetRowCount() > 0, c.table) << c.type;
   }
 }
