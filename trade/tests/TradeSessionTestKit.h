@@ -3,31 +3,24 @@
 // domains no other test uses, and checks of the session's output made with OpenSSL and zlib
 // directly, never with the library's own crypto functions.
 
-#include <array>
 #include <string>
 
 #include "clientinterface/CServerListInfo.h"
+#include "support/BrokerCrypto.h"
 #include "trade_client/CTradeSessionData.h"
 #include "util/CTLRefPtr.h"
 
 namespace tradekit {
 
-using KeyMaterial = std::array<unsigned char, CTradeSessionData::KEY_MATERIAL_SIZE>;
+using KeyMaterial = testsupport::TradeKeyMaterial;
 
-// The DES key the server derives from the account's first 8 bytes, then the initial vector.
-KeyMaterial AccountKeyMaterial(const std::string& account, const std::string& iv);
-// DES-CBC without padding; the length must be a multiple of 8.
-std::string DesCbcDecipher(const std::string& data, const KeyMaterial& key);
-std::string Md5(const std::string& data);
-// Whether the signature, opened with the public record's key (PKCS #1 type 1), holds exactly the
-// MD5 digest of data.
-bool SignatureHoldsMd5(const std::string& signature, const std::string& data, const unsigned char* publicRecord);
-// zlib's inflate of a whole stream; empty on failure.
-std::string Inflate(const std::string& data, std::size_t size);
-
-// A packed request as the server reads it: the plain or the compressed form deciphered (and
-// inflated), with the zero padding of the plain form still at its end.
-std::string OpenPacket(const std::string& packet, const KeyMaterial& key);
+// The server's crypto, made with OpenSSL and zlib directly.
+using testsupport::AccountKeyMaterial;
+using testsupport::DesCbcDecipher;
+using testsupport::Inflate;
+using testsupport::Md5;
+using testsupport::OpenPacket;
+using testsupport::SignatureHoldsMd5;
 
 unsigned int U32At(const std::string& bytes, std::size_t at);
 unsigned int U16At(const std::string& bytes, std::size_t at);
