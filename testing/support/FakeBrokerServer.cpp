@@ -256,10 +256,10 @@ std::vector<std::string> FakeBrokerServer::State::OnPreamble(int connection, Lin
   return {FirstReply()};
 }
 
-// Accepted, text in UTF-8 (so the book's texts pass unchanged), the optional notice.
+// Accepted, texts in GB18030 as the book writes them, the optional notice.
 std::string FakeBrokerServer::State::FirstReply() const {
   std::string reply("\0\0\0\0" "FakeBroker\0" "\0" "\0\0\0\0", 20);
-  reply += Record(16, std::string("#@language=zh_CN.utf-8\0", 23));
+  reply += Record(16, std::string("#@language=zh_CN.gb18030\0", 25));
   if (!connectNotice.empty()) reply += Record(7, connectNotice);
   return reply + std::string(4, '\0');
 }

@@ -1,0 +1,299 @@
+// The trade library against the fake trade server, end to end: the real trade module in an engine
+// of the test's own connects, logs a demo account in with either key mode and trades.
+#include <gtest/gtest.h>
+
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "clientinterface/CClientEnvConfig.h"
+#include "clientinterface/CModuleInterfaceManager.h"
+#include "clientinterface/CQLBaseRequest.h"
+#include "support/FakeBrokerServer.h"
+#include "support/TempTree.h"
+#include "support/ThreadStartBarrier.h"
+#include "trade_client/CTradeHandle.h"
+#include "trade_client/CTradeModule.h"
+#include "trade_client/CTradeModuleInterface.h"
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeRequest.h"
+#include "trade_client/CTradeRequestData.h"
+#include "trade_client/CTradeResponse.h"
+#include "trade_client/CTradeSessionData.h"
+
+using testsupport::BrokerAccount;
+using testsupport::BrokerPacket;
+using testsupport::FakeBrokerBook;
+using testsupport::FakeBrokerServer;
+using testsupport::WaitUntil;
+using KeyMode = testsupport::FakeBrokerServer::KeyMode;
+
+
+namespace {
+
+constexpr unsigned int kOwnKey = 0x7100;
+constexpr std::chrono::seconds kLimit{10};
+
+// The real trade handle, with its sessions in reach of the test.
+class ProbeTradeHandle : public CTradeHandle {
+ public:
+  using CTradeHandle::FindTradeSession;
+};
+
+class ProbeTradeModule : public CTradeModuleInterface {
+ public:
+  int _CreateClientModule(unsigned int, unsigned int&, unsigned int&) override {
+    m_pClientModule = new CTradeModule;
+    m_pClientHandle = new ProbeTradeHandle;
+    return 0;
+  }
+  pendrel::CTLRefPtr<CTradeSessionData> Session(unsigned int id) {
+    return static_cast<ProbeTradeHandle*>(m_pClientHandle)->FindTradeSession(id);
+  }
+};
+
+struct Delivery {
+  unsigned int eventKey = 0;
+  unsigned int contextId = 0;
+  pendrel::CTLRefPtr<CTradeReplyData> reply;
+
+  unsigned short Type() const { return reply->GetReplyType(); }
+  std::string Value(const char* key) const { return reply->GetValue(key).c_str(); }
+  int Rows() const { return reply->GetTable().GetRowCount(); }
+};
+
+// What a registration received; replies arrive on the network thread.
+class Deliveries {
+ public:
+  int Receive(CQLBaseResponse& response) {
+    auto& trade = dynamic_cast<CTradeResponse&>(response);
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.push_back({response.m_dwEventKey, response.m_dwContextID, trade.GetTradeReplyPacket()});
+    return 0;
+  }
+  QLResponseCallback Callback() { return QLResponseCallback(this, &Deliveries::Receive); }
+  std::vector<Delivery> Seen() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+  // The first delivery that matches, waiting for it within the limit.
+  bool WaitFor(const std::function<bool(const Delivery&)>& match, Delivery* found = nullptr) const {
+    return WaitUntil(
+        [&] {
+          for (const Delivery& delivery : Seen())
+            if (match(delivery)) {
+              if (found != nullptr) *found = delivery;
+              return true;
+            }
+          return false;
+        },
+        kLimit);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Delivery> seen_;
+};
+
+// The fake trade server with the demo book, and the real trade module in an engine of its own
+// on configuration files whose one broker is the book's, at the fake's port; a module domain of
+// its own, so links made one after another share no variables.
+class BrokerLink {
+ public:
+  explicit BrokerLink(bool compressRequests = false) {
+    static int made = 0;
+    const std::string instance = "brokerlink" + std::to_string(++made);
+    moduleDomain_ = "trade." + instance;
+    server_.SetCompressRequests(compressRequests);
+    EXPECT_TRUE(server_.Start());
+    const std::string broker = FakeBrokerBook::DemoBrokerId();
+    session_ = moduleDomain_ + "_" + broker;
+    EXPECT_TRUE(tree_.MakeFile("client_tcp.ini", "[TCP]\nThreadCount=1\n"));
+    EXPECT_TRUE(tree_.MakeFile("config/trade/communal/server.ini",
+                               "[server_list]\n" + broker + "=" + broker + ",65537,Demo\n[" + broker +
+                                   "]\nS1=127.0.0.1:" + std::to_string(server_.port()) + ",0\n"));
+    EXPECT_TRUE(tree_.MakeFile("config/trade/communal/commu.ini", "[system]\ncur_isp=1\n"));
+    EXPECT_TRUE(tree_.MakeFile("bin/trade/resource/string/string.ini", "[error_string]\n-100=not a trade packet\n"));
+    engine_.SetManualCycles(true);
+    EXPECT_EQ(engine_.InitModuleInterface(tree_.root().c_str()), 0);
+    EXPECT_EQ(engine_.RegisterModuleInterface("trade", QLModuleFactory(this, &BrokerLink::Make), 0), 0);
+    EXPECT_EQ(engine_.LoadModuleInterface("trade", instance.c_str(), 0, handle_), 0);
+    EXPECT_NE(engine_.RegisterResponse(handle_, trade_.Callback(), CTradeModuleInterface::EVENT_TRADE), 0u);
+    own_ = engine_.RegisterResponse(handle_, mine_.Callback(), kOwnKey);
+    EXPECT_NE(own_, 0u);
+  }
+  ~BrokerLink() {
+    SetClientEnvVariable(session_.c_str(), "", nullptr);
+    SetClientEnvVariable(moduleDomain_.c_str(), "", nullptr);
+  }
+
+  // The book's first account, its key mode forced, its variables set as the login windows do.
+  BrokerAccount Account(KeyMode mode) {
+    const BrokerAccount account = FakeBrokerBook::DemoBook().Accounts().front();
+    server_.SetKeyMode(account.account, mode);
+    SetClientEnvVariable(session_.c_str(), "Account", account.account.c_str());
+    SetClientEnvVariable(session_.c_str(), "AccountType", "Z");
+    SetClientEnvVariable(session_.c_str(), "LoginTradePwd", account.tradePassword.c_str());
+    SetClientEnvVariable(session_.c_str(), "LoginCommPwd", account.commPassword.c_str());
+    SetClientEnvVariable(moduleDomain_.c_str(), "Version", "6.1");
+    return account;
+  }
+  void SessionVariable(const char* name, const std::string& value) {
+    SetClientEnvVariable(session_.c_str(), name, value.c_str());
+  }
+
+  // "connect", as the application starts a link; the session id.
+  unsigned int Connect() {
+    CQLBaseRequest connect;
+    connect.SetValue("func_name", "connect");
+    connect.SetValue("connect_connectmode", "65537");
+    connect.SetRequestType(CQLBaseRequest::REQUEST_MODULE_FUNCTION, CQLBaseRequest::REQUEST_CLASS_MASK);
+    EXPECT_EQ(engine_.SendRequestToEngine(handle_, connect, 0), 0);
+    sessionId_ = static_cast<unsigned int>(connect.GetKeyValue("connect_commid"));
+    return sessionId_;
+  }
+
+  // Connects and waits for the login completion under the login key; false when it never came.
+  bool LogIn(KeyMode mode) {
+    Account(mode);
+    return Connect() != 0 && trade_.WaitFor([](const Delivery& d) { return d.Type() == 0x605; }) &&
+           server_.LoggedIn(0);
+  }
+
+  // One trade request with its context kept; the context id.
+  int Send(unsigned short type, const std::vector<std::pair<std::string, std::string>>& fields = {},
+           std::string* retcode = nullptr) {
+    CTradeRequest request;
+    request.SetSessionId(sessionId_);
+    request.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
+    request.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
+    request.GetTradePacket()->SetValue("req_type", static_cast<int>(type));
+    for (const auto& [key, value] : fields) request.GetTradePacket()->SetValue(key.c_str(), value.c_str());
+    const int contextId = engine_.SendRequestToEngine(handle_, request, own_);
+    if (retcode != nullptr) *retcode = request.GetValue("retcode").c_str();
+    return contextId;
+  }
+
+  // The reply to the request of the context, within the limit.
+  Delivery ReplyTo(int contextId) {
+    Delivery found;
+    EXPECT_TRUE(mine_.WaitFor([&](const Delivery& d) { return d.contextId == static_cast<unsigned int>(contextId); },
+                              &found))
+        << "no reply to context " << contextId;
+    return found;
+  }
+  // Sends and waits for the reply.
+  Delivery Ask(unsigned short type, const std::vector<std::pair<std::string, std::string>>& fields = {}) {
+    return ReplyTo(Send(type, fields));
+  }
+
+  std::vector<BrokerPacket> PacketsOfType(unsigned short type) const {
+    std::vector<BrokerPacket> found;
+    for (const BrokerPacket& packet : server_.Packets())
+      if (packet.type == type) found.push_back(packet);
+    return found;
+  }
+  unsigned int LoginState() { return module_->Session(sessionId_)->GetLoginState(); }
+
+  FakeBrokerServer& Server() { return server_; }
+  // Replies of no request: the login phases and the pushes.
+  Deliveries& TradeKey() { return trade_; }
+
+ private:
+  CModuleInterfaceBase* Make() { return module_ = new ProbeTradeModule; }
+
+  FakeBrokerServer server_;
+  testsupport::TempTree tree_;
+  Deliveries trade_;
+  Deliveries mine_;
+  ::CModuleInterfaceManager engine_;
+  std::string moduleDomain_;
+  std::string session_;
+  void* handle_ = nullptr;
+  ProbeTradeModule* module_ = nullptr;
+  unsigned int sessionId_ = 0;
+  unsigned int own_ = 0;
+};
+
+const char* ModeName(KeyMode mode) { return mode == KeyMode::Quick ? "quick key packet" : "key-info packet"; }
+
+}  // namespace
+
+TEST(FakeBrokerServer, ALoginCompletesInEitherKeyModeAndTheQueuedRequestFollows) {
+  for (const KeyMode mode : {KeyMode::Quick, KeyMode::KeyPair}) {
+    SCOPED_TRACE(ModeName(mode));
+    BrokerLink link;
+    const BrokerAccount account = link.Account(mode);
+    ASSERT_NE(link.Connect(), 0u);
+    std::string retcode;
+    const int queued = link.Send(5, {}, &retcode);  // before the login completes: it waits
+    EXPECT_EQ(retcode, "65547");
+
+    Delivery completion;
+    ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 0x605; }, &completion));
+    EXPECT_EQ(link.LoginState(), CTradeSessionData::STATE_LOGGED_IN);
+    EXPECT_EQ(link.Server().ModeOf(0), mode);
+
+    // The login phases reach the registration under 0x100000 with the login key, in order.
+    std::vector<unsigned short> phases;
+    Delivery password;
+    for (const Delivery& delivery : link.TradeKey().Seen()) {
+      EXPECT_EQ(delivery.eventKey, CTradeModuleInterface::EVENT_LOGIN);
+      EXPECT_EQ(delivery.Value("errorcode"), "");
+      phases.push_back(delivery.Type());
+      if (delivery.Type() == 0x1000) password = delivery;
+    }
+    ASSERT_EQ(phases, (std::vector<unsigned short>{16, 0x1000, 0x605}));
+    EXPECT_FALSE(password.Value("gdxm").empty());
+    EXPECT_EQ(completion.Value("zjzh"), account.fundAccount);
+
+    // The fake deciphered and checked the trade-password request and the completion.
+    const std::vector<BrokerPacket> steps = link.PacketsOfType(0x1000);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_TRUE(steps[0].verified);
+    EXPECT_EQ(steps[0].password, account.tradePassword);
+    ASSERT_EQ(link.PacketsOfType(0x605).size(), 1u);
+    EXPECT_TRUE(link.PacketsOfType(0x605)[0].verified);
+
+    // The queued request went out after the completion and its reply reached the requester.
+    const Delivery funds = link.ReplyTo(queued);
+    EXPECT_EQ(funds.Type(), 5);
+    EXPECT_EQ(funds.Value("errorcode"), "");
+    EXPECT_EQ(funds.Rows(), 1);
+    const std::vector<BrokerPacket> all = link.Server().Packets();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3].type, 5);
+    EXPECT_TRUE(all[3].verified);
+  }
+}
+
+TEST(FakeBrokerServer, AWrongTradePasswordIsRefusedAndTheSessionStaysLoggedOut) {
+  BrokerLink link;
+  const BrokerAccount account = link.Account(KeyMode::Quick);
+  link.SessionVariable("LoginTradePwd", account.tradePassword + "x");
+  ASSERT_NE(link.Connect(), 0u);
+  Delivery refused;
+  ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 0x1000; }, &refused));
+  EXPECT_EQ(refused.Value("errorcode"), std::to_string(FakeBrokerServer::kRefused));
+  EXPECT_FALSE(refused.Value("errormsg").empty());
+  EXPECT_NE(link.LoginState(), CTradeSessionData::STATE_LOGGED_IN);
+  EXPECT_TRUE(link.PacketsOfType(0x605).empty()) << "no completion after a refused password";
+}
+
+TEST(FakeBrokerServer, AfterZInTheLoginReplyALargeRequestArrivesCompressed) {
+  for (const bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "Z" : "no Z");
+    BrokerLink link(compress);
+    ASSERT_TRUE(link.LogIn(KeyMode::Quick));
+    const std::string note(3000, 'n');
+    link.Ask(1539, {{"note", note}});
+    const std::vector<BrokerPacket> sent = link.PacketsOfType(1539);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].compressed, compress);
+    EXPECT_TRUE(sent[0].verified);
+    EXPECT_EQ(sent[0].fields.at("note"), note);
+  }
+}
