@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BrokerLedger.h"
 #include "support/TradeReplyBuilder.h"
 
 namespace testsupport {
@@ -32,6 +33,7 @@ struct BrokerAccount {
   std::string tradePassword;
   std::string commPassword;  // "" when the account uses none
   std::string bankPassword;
+  std::string fundPassword;
   std::string fundAccount;  // "zjzh"
   std::string holderName;   // "gdxm"
   bool simulated = false;
@@ -46,6 +48,7 @@ class FakeBrokerBook {
   // (600000, 600036, 000001, 000002) at its prices, orders, deals, banks, new shares.
   static FakeBrokerBook DemoBook();
   static const char* DemoBrokerId();
+  static const char* DemoBrokerName();  // UTF-8
 
   const std::vector<BrokerAccount>& Accounts() const;
   const BrokerAccount* FindAccount(const std::string& account) const;
@@ -58,9 +61,31 @@ class FakeBrokerBook {
   // An order that fills at once also leaves its sequence-0 deal push in pushes.
   TradeReply Answer(const BrokerRequest& request, std::vector<TradeReply>& pushes);
 
+  // The server time of replies and the date and time of new orders, deals and transfers, in
+  // seconds since 1970; 0 (the default) follows the system clock.
+  void SetServerTime(long long secondsSince1970) { serverTime_ = secondsSince1970; }
+  // An account's money and securities as they stand; null for an account not in the book.
+  const BrokerLedger* Ledger(const std::string& account) const;
+
  private:
-  struct Ledger;  // funds, holdings, orders, deals, transfers per account
+  // The account's place in accounts_ and ledgers_, or -1.
+  int IndexOf(const std::string& account) const;
+  long long Now() const;
+  std::string NextNumber();
+  TradeReply Funds(const BrokerLedger& ledger) const;
+  TradeReply StockInformation(const BrokerRequest& request, const BrokerLedger& ledger) const;
+  TradeReply Order(const BrokerRequest& request, BrokerLedger& ledger, std::vector<TradeReply>& pushes);
+  TradeReply Cancel(const BrokerRequest& request, BrokerLedger& ledger);
+  TradeReply Transfer(const BrokerRequest& request, const BrokerAccount& account, BrokerLedger& ledger);
+  TradeReply ChangePassword(const BrokerRequest& request, BrokerAccount& account) const;
+  TradeReply TodaysOrders(const BrokerRequest& request, const BrokerLedger& ledger) const;
+  TradeReply Subscriptions(const BrokerRequest& request, const BrokerLedger& ledger) const;
+  TradeReply Command(const BrokerRequest& request, const BrokerLedger& ledger) const;
+
   std::vector<BrokerAccount> accounts_;
+  std::vector<BrokerLedger> ledgers_;  // one per account, in the same order
+  long long serverTime_ = 0;
+  int lastNumber_ = 0;  // of contracts and transfer references
 };
 
 }  // namespace testsupport

@@ -1,0 +1,79 @@
+#include "BrokerFixedRecords.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "support/Gb18030Text.h"
+
+namespace testsupport {
+
+namespace {
+
+template <class T>
+std::string Bytes(T value) {
+  std::string bytes(sizeof value, '\0');
+  std::memcpy(bytes.data(), &value, sizeof value);
+  return bytes;
+}
+
+std::string Byte(int value) { return std::string(1, static_cast<char>(value)); }
+
+// A zero-filled field of the width, the text cut to it.
+std::string Field(const std::string& text, std::size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, '\0');
+  return field;
+}
+
+double Level(double price) { return std::round(price * 1000) / 1000; }
+
+// Buy prices from the latest down, sell prices from a cent above it up; 100-share lots.
+void PutQuoteLevels(ReplyFields& fields, double latest) {
+  const std::size_t buyPrices[] = {374, 382, 390, 447, 455};
+  const std::size_t sellPrices[] = {398, 406, 414, 463, 471};
+  const std::size_t buyVolumes[] = {422, 426, 430, 479, 483};
+  const std::size_t sellVolumes[] = {434, 438, 442, 487, 491};
+  for (int level = 0; level < 5; ++level) {
+    fields[buyPrices[level]] = Bytes(Level(latest - 0.01 * level));
+    fields[sellPrices[level]] = Bytes(Level(latest + 0.01 * (level + 1)));
+    fields[buyVolumes[level]] = Bytes<std::int32_t>(1000 + 700 * level);
+    fields[sellVolumes[level]] = Bytes<std::int32_t>(1200 + 500 * level);
+  }
+}
+
+}  // namespace
+
+ReplyFields StockInformationFields(const BrokerSecurity& security, int canTrade, std::int64_t serverTime) {
+  const BrokerMarket* market = FindBrokerMarket(security.market);
+  ReplyFields fields;
+  fields[146] = Byte(1);  // stamp duty, per mille
+  fields[147] = Byte(3);  // commission, per mille
+  fields[148] = Byte(5);  // least commission
+  fields[149] = Bytes<std::int32_t>(canTrade);
+  fields[153] = Bytes<float>(security.IsNewShare() ? 0.0f : 0.1f);
+  fields[162] = Byte(market ? market->codeType : 0);
+  fields[163] = Field(security.code, 7);
+  fields[170] = Bytes(security.previousClose);
+  fields[178] = Bytes(security.previousClose);
+  fields[186] = "N";
+  fields[194] = Bytes(static_cast<float>(security.previousClose));
+  fields[198] = Bytes(security.latest);
+  fields[206] = Bytes(security.latest);
+  // Buying unit 10^(e-1) in bits 12-15: a Shanghai new share goes by 1000, the rest by 100.
+  const bool thousands = security.IsNewShare() && market && market->codeType == 0x10;
+  fields[214] = Bytes<std::uint32_t>((thousands ? 4u : 3u) << 12);
+  fields[218] = Bytes(static_cast<std::int32_t>(serverTime));
+  fields[222] = Bytes(static_cast<std::int32_t>(serverTime));
+  fields[317] = Field(Gb18030(security.name), 9);
+  fields[326] = Bytes(security.latest);
+  PutQuoteLevels(fields, security.latest);
+  return fields;
+}
+
+ReplyFields FundFields(const BrokerFunds& funds) {
+  return {{174, Bytes(funds.total)},        {182, Bytes(funds.balance)}, {190, Bytes(funds.frozen)},
+          {198, Bytes(funds.withdrawable)}, {206, Bytes(funds.cash)},    {214, Bytes<std::uint32_t>(0)},
+          {218, Bytes(funds.available)}};
+}
+
+}  // namespace testsupport

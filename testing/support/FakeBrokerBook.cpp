@@ -1,0 +1,342 @@
+#include "FakeBrokerBook.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "support/BrokerFixedRecords.h"
+#include "support/BrokerReplyTables.h"
+#include "support/BrokerSecurities.h"
+#include "support/Gb18030Text.h"
+
+namespace testsupport {
+
+namespace {
+
+// Error codes of the book's refusals.
+constexpr short kUnknownRequest = -1;
+constexpr short kRefused = -2;
+constexpr short kWrongPassword = -3;
+constexpr short kUnknownAccount = -4;
+
+constexpr unsigned short kReplyTypeMask = 0x0FFF;
+constexpr unsigned short kCommandType = 0x900;
+constexpr std::size_t kFundAccountAt = 242;
+constexpr std::size_t kCancelContractAt = 182;
+constexpr std::size_t kContractAt = 317;
+constexpr std::size_t kOrderMessageAt = 333;
+
+// Beijing time of a moment: the trade side's dates are China's.
+std::tm Beijing(long long seconds) {
+  const std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
+  std::tm parts{};
+  gmtime_r(&shifted, &parts);
+  return parts;
+}
+
+int BeijingDate(long long seconds) {
+  const std::tm parts = Beijing(seconds);
+  return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+}
+
+std::string BeijingTime(long long seconds) {
+  const std::tm parts = Beijing(seconds);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.tm_hour, parts.tm_min, parts.tm_sec);
+  return text;
+}
+
+// The first of the keys the request carries with a value: the key=value lines name some fields
+// differently from the header places they share.
+std::string FieldOf(const BrokerRequest& request, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    const auto field = request.fields.find(key);
+    if (field != request.fields.end() && !field->second.empty()) return field->second;
+  }
+  return {};
+}
+
+double NumberOf(const std::string& text) { return text.empty() ? 0 : std::strtod(text.c_str(), nullptr); }
+
+std::string ZeroEnded(const std::string& text) { return text + std::string(1, '\0'); }
+
+TradeReply ReplyOfType(unsigned short requestType) {
+  TradeReply reply;
+  reply.typeWord = requestType & kReplyTypeMask;
+  return reply;
+}
+
+TradeReply Refusal(unsigned short requestType, short code, const std::string& text) {
+  TradeReply reply = ReplyOfType(requestType);
+  reply.errorCode = code;
+  reply.errorMessage = Gb18030(text);
+  return reply;
+}
+
+TradeReply TableReply(unsigned short requestType, std::string table) {
+  TradeReply reply = ReplyOfType(requestType);
+  reply.dataPart = std::move(table);
+  return reply;
+}
+
+TradeReply CommandReply(const std::string& text, const std::string& table) {
+  TradeReply reply = ReplyOfType(kCommandType);
+  reply.dataType = '4';
+  reply.dataPart = CommandDataPart(text, table);
+  return reply;
+}
+
+// Whether today lies in the request's date range ("qsrq" to "jzrq", yyyymmdd); no range is today.
+bool CoversToday(const BrokerRequest& request, int today) {
+  const std::string from = FieldOf(request, {"qsrq"});
+  const std::string to = FieldOf(request, {"jzrq"});
+  return (from.empty() || std::atoi(from.c_str()) <= today) && (to.empty() || std::atoi(to.c_str()) >= today);
+}
+
+std::vector<BrokerOrder> NewShareOrders(const std::vector<BrokerOrder>& orders) {
+  std::vector<BrokerOrder> subscriptions;
+  for (const BrokerOrder& order : orders) {
+    const BrokerSecurity* security = FindBrokerSecurity(order.code);
+    if (security && security->IsNewShare()) subscriptions.push_back(order);
+  }
+  return subscriptions;
+}
+
+// The deal push that follows an order filled at once.
+TradeReply DealPush(const BrokerDeal& deal) {
+  char price[32];
+  std::snprintf(price, sizeof price, "%.3f", deal.price);
+  const std::string text = "cmd=gp_push_chengjiao\nhtbh=" + deal.contract + "\nzqdm=" + deal.code +
+                           "\ncjsl=" + std::to_string(deal.quantity) + "\ncjjg=" + price + "\n";
+  return CommandReply(text, DealsTable({deal}));
+}
+
+std::string FundExtension(const BrokerFunds& funds) {
+  char text[96];
+  // Led by "&" so that the record's head stays out of the first key.
+  std::snprintf(text, sizeof text, "&gpsz=%.2f&add_jjsz=0&", funds.marketValue);
+  return extensionRecord("EX", "001", text);
+}
+
+BrokerAccount Account(const char* broker, const char* account, const char* tradePassword, const char* commPassword,
+                      const char* bankPassword, const char* fundPassword, const char* fundAccount,
+                      const char* holderName, bool simulated, bool keyPair,
+                      std::map<std::string, std::string> holders) {
+  return {broker, account, tradePassword, commPassword, bankPassword, fundPassword,
+          fundAccount, holderName, simulated, keyPair, std::move(holders)};
+}
+
+}  // namespace
+
+const char* FakeBrokerBook::DemoBrokerId() { return "9188"; }
+const char* FakeBrokerBook::DemoBrokerName() { return "演示证券"; }
+
+FakeBrokerBook FakeBrokerBook::DemoBook() {
+  FakeBrokerBook book;
+  book.accounts_ = {
+      Account(DemoBrokerId(), "12345678", "135790", "", "2468", "975310", "100012345678", "张演示", false, false,
+              {{"1", "A123456789"}, {"2", "0123456789"}}),
+      Account(DemoBrokerId(), "87654321", "246810", "778899", "1357", "864200", "100087654321", "李演示", false, true,
+              {{"1", "A987654321"}, {"2", "0987654321"}}),
+      Account("356", "35600001", "356356", "", "3560", "356356", "356000000001", "模拟用户", true, false,
+              {{"1", "A356000001"}, {"2", "0356000001"}}),
+  };
+  BrokerLedger quick;
+  quick.balance = 100000.00;
+  quick.frozen = 3150.00;  // the open purchase of 600036
+  quick.holdings = {{"600000", "A123456789", 1000, 1000, 6.90}, {"000001", "0123456789", 500, 400, 10.848}};
+  quick.orders = {{"100001", "000001", "0123456789", true, 10.24, 100, 100, 10.24, false, "09:31:05"},
+                  {"100002", "600036", "A123456789", true, 31.50, 100, 0, 0, false, "10:02:40"}};
+  quick.deals = {{"100001", "000001", "0123456789", BrokerDealKind::Buy, 100, 10.24, "09:31:05"}};
+  quick.banks = {{"1001", "演示银行", "0", "6222020011112222", 200000.00},
+                 {"1002", "样例银行", "0", "6217000033334444", 50000.00}};
+  quick.transfers = {{"100003", true, "1001", 5000.00, "09:15:00"}};
+  BrokerLedger keyPair;
+  keyPair.balance = 50000.00;
+  keyPair.holdings = {{"600036", "A987654321", 300, 300, 30.00}, {"000002", "0987654321", 2000, 1500, 8.00}};
+  keyPair.orders = {{"100004", "000002", "0987654321", false, 8.20, 500, 0, 0, false, "09:45:12"}};
+  keyPair.banks = {{"1001", "演示银行", "0", "6222020055556666", 80000.00}};
+  BrokerLedger simulated;
+  simulated.balance = 1000000.00;
+  simulated.holdings = {{"600000", "A356000001", 200, 200, 7.00}};
+  simulated.banks = {{"1001", "演示银行", "0", "6222020099990000", 1000000.00}};
+  book.ledgers_ = {quick, keyPair, simulated};
+  book.lastNumber_ = 100004;
+  return book;
+}
+
+const std::vector<BrokerAccount>& FakeBrokerBook::Accounts() const { return accounts_; }
+
+int FakeBrokerBook::IndexOf(const std::string& account) const {
+  for (std::size_t i = 0; i < accounts_.size(); ++i)
+    if (accounts_[i].account == account) return static_cast<int>(i);
+  return -1;
+}
+
+const BrokerAccount* FakeBrokerBook::FindAccount(const std::string& account) const {
+  const int index = IndexOf(account);
+  return index < 0 ? nullptr : &accounts_[static_cast<std::size_t>(index)];
+}
+
+const BrokerLedger* FakeBrokerBook::Ledger(const std::string& account) const {
+  const int index = IndexOf(account);
+  return index < 0 ? nullptr : &ledgers_[static_cast<std::size_t>(index)];
+}
+
+std::string FakeBrokerBook::HolderTable(const std::string& account) const {
+  const BrokerAccount* found = FindAccount(account);
+  return found ? testsupport::HolderTable(found->holders, found->fundAccount) : std::string();
+}
+
+long long FakeBrokerBook::Now() const { return serverTime_ != 0 ? serverTime_ : static_cast<long long>(std::time(nullptr)); }
+
+std::string FakeBrokerBook::NextNumber() { return std::to_string(++lastNumber_); }
+
+TradeReply FakeBrokerBook::Answer(const BrokerRequest& request, std::vector<TradeReply>& pushes) {
+  const int index = IndexOf(request.account);
+  if (index < 0) return Refusal(request.type, kUnknownAccount, "账户不存在");
+  BrokerAccount& account = accounts_[static_cast<std::size_t>(index)];
+  BrokerLedger& ledger = ledgers_[static_cast<std::size_t>(index)];
+  const bool today = CoversToday(request, BeijingDate(Now()));
+  TradeReply reply;
+  switch (request.type) {
+    case 4: reply = Cancel(request, ledger); break;
+    case 5: reply = Funds(ledger); break;
+    case 11:
+    case 12: reply = Transfer(request, account, ledger); break;
+    case 0xF:
+    case 0x404:
+    case 0x1001: reply = ChangePassword(request, account); break;
+    case 258:
+    case 259: reply = Order(request, ledger, pushes); break;
+    case 1025: reply = StockInformation(request, ledger); break;
+    case 1537: reply = TableReply(request.type, HoldingsTable(ledger.holdings)); break;
+    case 1538: reply = TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>())); break;
+    case 1539: reply = TodaysOrders(request, ledger); break;
+    case 1544: reply = TableReply(request.type, OrdersTable(today ? ledger.orders : std::vector<BrokerOrder>())); break;
+    case 1549:
+      reply = TableReply(request.type,
+                         TransfersTable(today ? ledger.transfers : std::vector<BrokerTransfer>(), ledger.banks));
+      break;
+    case 1601: reply = Subscriptions(request, ledger); break;
+    case 0x604: reply = TableReply(request.type, BanksTable(ledger.banks)); break;
+    case kCommandType: reply = Command(request, ledger); break;
+    default: return Refusal(request.type, kUnknownRequest, "不支持的请求类型 " + std::to_string(request.type));
+  }
+  if (reply.errorCode == 0 && (reply.typeWord & kCommandType) != kCommandType)
+    reply.fields[kFundAccountAt] = ZeroEnded(account.fundAccount);
+  return reply;
+}
+
+TradeReply FakeBrokerBook::Funds(const BrokerLedger& ledger) const {
+  const BrokerFunds funds = ledger.Funds();
+  TradeReply reply = ReplyOfType(5);
+  reply.fields = FundFields(funds);
+  reply.trailer = FundExtension(funds);
+  return reply;
+}
+
+TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const BrokerLedger& ledger) const {
+  const BrokerSecurity* security = FindBrokerSecurity(FieldOf(request, {"stockcode", "zqdm"}));
+  if (!security) return Refusal(request.type, kRefused, "证券代码不存在");
+  // "amount" 6 asks what can be sold, anything else what can be bought.
+  int canTrade = 0;
+  if (FieldOf(request, {"amount"}) == "6") {
+    const BrokerHolding* holding = ledger.FindHolding(security->code);
+    canTrade = holding ? holding->available : 0;
+  } else if (security->IsNewShare()) {
+    canTrade = security->maxSubscription;
+  } else {
+    canTrade = static_cast<int>(ledger.Funds().available / security->latest / 100) * 100;
+  }
+  TradeReply reply = ReplyOfType(request.type);
+  reply.fields = StockInformationFields(*security, canTrade, Now());
+  return reply;
+}
+
+TradeReply FakeBrokerBook::Order(const BrokerRequest& request, BrokerLedger& ledger, std::vector<TradeReply>& pushes) {
+  BrokerOrder order;
+  order.contract = NextNumber();
+  order.code = FieldOf(request, {"zqdm", "stockcode"});
+  order.buy = request.type == 258;
+  order.price = NumberOf(FieldOf(request, {"wtjg", "price"}));
+  order.amount = static_cast<int>(NumberOf(FieldOf(request, {"wtsl", "amount"})));
+  order.holder = FieldOf(request, {"gdzh"});
+  order.time = BeijingTime(Now());
+  const BrokerSecurity* security = FindBrokerSecurity(order.code);
+  const BrokerAccount& account = *FindAccount(request.account);
+  if (order.holder.empty() && security) {
+    const auto holder = account.holders.find(security->market);
+    if (holder != account.holders.end()) order.holder = holder->second;
+  }
+  const std::string refusal = ledger.PlaceOrder(order);
+  if (!refusal.empty()) return Refusal(request.type, kRefused, refusal);
+  const BrokerOrder& placed = ledger.orders.back();
+  if (placed.filled > 0) pushes.push_back(DealPush(ledger.deals.back()));
+  TradeReply reply = ReplyOfType(request.type);
+  reply.fields[kContractAt] = ZeroEnded(placed.contract);
+  reply.fields[kOrderMessageAt] = ZeroEnded(Gb18030(placed.filled > 0 ? "委托已成交" : "委托已受理"));
+  return reply;
+}
+
+TradeReply FakeBrokerBook::Cancel(const BrokerRequest& request, BrokerLedger& ledger) {
+  const std::string contract = FieldOf(request, {"htbh"});
+  const std::string refusal = ledger.CancelOrder(contract, BeijingTime(Now()));
+  if (!refusal.empty()) return Refusal(request.type, kRefused, refusal);
+  TradeReply reply = ReplyOfType(request.type);
+  reply.fields[kCancelContractAt] = ZeroEnded(contract);
+  return reply;
+}
+
+TradeReply FakeBrokerBook::Transfer(const BrokerRequest& request, const BrokerAccount& account, BrokerLedger& ledger) {
+  if (FieldOf(request, {"yhzzmm", "zzmm1"}) != account.bankPassword)
+    return Refusal(request.type, kWrongPassword, "银行密码错误");
+  BrokerTransfer transfer;
+  transfer.reference = NextNumber();
+  transfer.toBroker = request.type == 11;
+  transfer.bankCode = FieldOf(request, {"yhdm", "stockcode"});
+  transfer.amount = NumberOf(FieldOf(request, {"yhzzje", "wtje"}));
+  transfer.time = BeijingTime(Now());
+  const std::string refusal = ledger.Transfer(transfer);
+  if (!refusal.empty()) return Refusal(request.type, kRefused, refusal);
+  TradeReply reply = ReplyOfType(request.type);
+  reply.fields[kContractAt] = ZeroEnded(transfer.reference);
+  return reply;
+}
+
+TradeReply FakeBrokerBook::ChangePassword(const BrokerRequest& request, BrokerAccount& account) const {
+  std::string* password = request.type == 0xF     ? &account.commPassword
+                          : request.type == 0x404 ? &account.fundPassword
+                                                  : &account.tradePassword;
+  // The fund password's change also carries the old and new one in the header's places.
+  if (FieldOf(request, {"ymm", "yhzzmm"}) != *password) return Refusal(request.type, kWrongPassword, "原密码错误");
+  const std::string renewed = FieldOf(request, {"xmm", "new_password"});
+  if (renewed.empty()) return Refusal(request.type, kRefused, "新密码不能为空");
+  *password = renewed;
+  return ReplyOfType(request.type);
+}
+
+TradeReply FakeBrokerBook::TodaysOrders(const BrokerRequest& request, const BrokerLedger& ledger) const {
+  // A cancellable-orders query ("stockcode" "W") lists the open orders only.
+  std::vector<BrokerOrder> orders;
+  const bool openOnly = FieldOf(request, {"stockcode"}) == "W";
+  if (CoversToday(request, BeijingDate(Now())))
+    for (const BrokerOrder& order : ledger.orders)
+      if (!openOnly || order.IsOpen()) orders.push_back(order);
+  return TableReply(request.type, OrdersTable(orders));
+}
+
+TradeReply FakeBrokerBook::Subscriptions(const BrokerRequest& request, const BrokerLedger& ledger) const {
+  const bool today = CoversToday(request, BeijingDate(Now()));
+  return TableReply(request.type, OrdersTable(today ? NewShareOrders(ledger.orders) : std::vector<BrokerOrder>()));
+}
+
+TradeReply FakeBrokerBook::Command(const BrokerRequest& request, const BrokerLedger& ledger) const {
+  const std::string command = FieldOf(request, {"cmd"});
+  if (command == "cx_xginfo") return CommandReply("cmd=cx_xginfo\n", NewSharesTable());
+  // The new-share query of brokers that take it as a command.
+  if (command == "Query_IPO") return CommandReply("cmd=Query_IPO\n", OrdersTable(NewShareOrders(ledger.orders)));
+  return Refusal(request.type, kUnknownRequest, "不支持的命令 " + command);
+}
+
+}  // namespace testsupport
