@@ -8,6 +8,7 @@
 
 #include "support/BrokerCrypto.h"
 #include "support/FakeTradeServer.h"
+#include "support/Gb18030Text.h"
 #include "support/ThreadStartBarrier.h"
 
 namespace testsupport {
@@ -358,7 +359,7 @@ TradeReply FakeBrokerServer::State::TradePasswordReply(int connection, Link& lin
   std::string ticket(kTicketSize, '\0');
   for (std::size_t i = 0; i < kTicketSize; ++i) ticket[i] = static_cast<char>('A' + (i + static_cast<std::size_t>(connection)) % 26);
   reply.fields[kTicketAt] = ticket;
-  reply.fields[kHolderNameAt] = account->holderName.substr(0, kHolderNameSize);
+  reply.fields[kHolderNameAt] = Gb18030(account->holderName).substr(0, kHolderNameSize);
   link.tradePassword = packet.password;
   link.phase = Link::Phase::Completion;
   return reply;

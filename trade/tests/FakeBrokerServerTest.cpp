@@ -232,6 +232,17 @@ TEST(FakeBrokerServer, ALoginCompletesInEitherKeyModeAndTheQueuedRequestFollows)
     const int queued = link.Send(5, {}, &retcode);  // before the login completes: it waits
     EXPECT_EQ(retcode, "65547");
 
+    // The preamble carried the account under the fake's token; the login came in clear, digested.
+    ASSERT_TRUE(link.Server().WaitForPackets(1));
+    const std::vector<testsupport::BrokerConnect> connects = link.Server().Connects();
+    ASSERT_EQ(connects.size(), 1u);
+    EXPECT_TRUE(connects[0].tokenMatched);
+    EXPECT_EQ(connects[0].account, account.account);
+    const BrokerPacket login = link.Server().Packets()[0];
+    EXPECT_EQ(login.type, 16);
+    EXPECT_TRUE(login.verified);
+    EXPECT_EQ(login.account, account.account);
+
     Delivery completion;
     ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 0x605; }, &completion));
     EXPECT_EQ(link.LoginState(), CTradeSessionData::STATE_LOGGED_IN);
