@@ -308,3 +308,87 @@ TEST(FakeBrokerServer, AfterZInTheLoginReplyALargeRequestArrivesCompressed) {
     EXPECT_EQ(sent[0].fields.at("note"), note);
   }
 }
+
+TEST(FakeBrokerServer, EveryRequestTypeOfTheBookIsAnsweredThroughALoggedInSession) {
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* name;
+    unsigned short type;
+    Fields fields;
+    const char* key;  // a reply text that must not be empty, or null
+    bool table;       // the reply carries a result table
+  };
+  // The first account's book: an open purchase "100002", bank password "2468", fund password
+  // "975310", trade password "135790", no communication password.
+  const std::vector<Case> cases = {
+      {"funds", 5, {}, "extend_data", true},
+      {"stock information", 1025, {{"stockcode", "600000"}}, nullptr, true},
+      {"holdings", 1537, {}, nullptr, true},
+      {"today's deals", 1538, {}, nullptr, true},
+      {"today's orders", 1539, {}, nullptr, true},
+      {"orders and deals", 1544, {}, nullptr, true},
+      {"transfer records", 1549, {}, nullptr, true},
+      {"linked banks", 0x604, {}, nullptr, true},
+      {"open purchase", 258, {{"stockcode", "600036"}, {"price", "30.00"}, {"amount", "100"}}, "htbh", false},
+      {"open sale", 259, {{"stockcode", "600000"}, {"price", "9.00"}, {"amount", "100"}}, "wtmsg", false},
+      {"cancellation", 4, {{"htbh", "100002"}}, "htbh", false},
+      {"bank to broker", 11, {{"yhdm", "1001"}, {"yhzzmm", "2468"}, {"yhzzje", "1000"}}, "htbh", false},
+      {"broker to bank", 12, {{"yhdm", "1001"}, {"yhzzmm", "2468"}, {"yhzzje", "500"}}, "htbh", false},
+      {"communication password", 0xF, {{"xmm", "112233"}}, nullptr, false},
+      {"fund password", 0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, nullptr, false},
+      {"trade password", 0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, nullptr, false},
+      {"new-share subscription", 258, {{"stockcode", "732888"}, {"price", "18.88"}, {"amount", "1000"}}, "htbh", false},
+      {"new-share orders", 1601, {}, nullptr, true},
+      {"new shares", 0x900, {{"cmd", "cx_xginfo"}}, "l_data", true},
+  };
+  for (const KeyMode mode : {KeyMode::Quick, KeyMode::KeyPair}) {
+    SCOPED_TRACE(ModeName(mode));
+    BrokerLink link;
+    ASSERT_TRUE(link.LogIn(mode));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Delivery reply = link.Ask(c.type, c.fields);
+      ASSERT_TRUE(reply.reply != nullptr);
+      EXPECT_EQ(reply.Value("errorcode"), "") << reply.Value("errormsg");
+      EXPECT_EQ(reply.reply->GetRequestType(), c.type);
+      if (c.key != nullptr) EXPECT_FALSE(reply.Value(c.key).empty()) << c.key;
+      EXPECT_EQ(reply.reply->GetTable().GetColumnCount() > 0, c.table);
+    }
+    const Delivery unknown = link.Ask(0x777);
+    EXPECT_EQ(unknown.Value("errorcode"), "-1");
+    EXPECT_FALSE(unknown.Value("errormsg").empty());
+    for (const BrokerPacket& packet : link.Server().Packets()) EXPECT_TRUE(packet.verified) << packet.type;
+  }
+}
+
+TEST(FakeBrokerServer, AnOrderThatFillsIsFollowedByItsDealPush) {
+  BrokerLink link;
+  ASSERT_TRUE(link.LogIn(KeyMode::Quick));
+  const Delivery order = link.Ask(258, {{"stockcode", "600000"}, {"price", "8.00"}, {"amount", "100"}});
+  ASSERT_EQ(order.Value("errorcode"), "");
+  const std::string contract = order.Value("htbh");
+  ASSERT_FALSE(contract.empty());
+
+  Delivery push;
+  ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 0x900; }, &push));
+  EXPECT_EQ(push.eventKey, CTradeModuleInterface::EVENT_TRADE);
+  EXPECT_EQ(push.contextId, 0u);
+  EXPECT_EQ(push.reply->GetSequence(), 0u);
+  EXPECT_NE(push.Value("l_data").find("cmd=gp_push_chengjiao"), std::string::npos);
+  EXPECT_NE(push.Value("l_data").find("htbh=" + contract), std::string::npos);
+  EXPECT_GT(push.Rows(), 0);
+}
+
+TEST(FakeBrokerServer, AnOpenOrderIsCancelledOnceAndRefusedTheSecondTime) {
+  BrokerLink link;
+  ASSERT_TRUE(link.LogIn(KeyMode::KeyPair));
+  const Delivery order = link.Ask(258, {{"stockcode", "600036"}, {"price", "30.00"}, {"amount", "100"}});
+  ASSERT_EQ(order.Value("errorcode"), "");
+  const std::string contract = order.Value("htbh");
+  const Delivery first = link.Ask(4, {{"htbh", contract}});
+  EXPECT_EQ(first.Value("errorcode"), "");
+  EXPECT_EQ(first.Value("htbh"), contract);
+  const Delivery second = link.Ask(4, {{"htbh", contract}});
+  EXPECT_NE(second.Value("errorcode"), "");
+  EXPECT_FALSE(second.Value("errormsg").empty());
+}
