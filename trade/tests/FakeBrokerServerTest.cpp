@@ -351,7 +351,9 @@ TEST(FakeBrokerServer, EveryRequestTypeOfTheBookIsAnsweredThroughALoggedInSessio
       ASSERT_TRUE(reply.reply != nullptr);
       EXPECT_EQ(reply.Value("errorcode"), "") << reply.Value("errormsg");
       EXPECT_EQ(reply.reply->GetRequestType(), c.type);
-      if (c.key != nullptr) EXPECT_FALSE(reply.Value(c.key).empty()) << c.key;
+      if (c.key != nullptr) {
+        EXPECT_FALSE(reply.Value(c.key).empty()) << c.key;
+      }
       EXPECT_EQ(reply.reply->GetTable().GetColumnCount() > 0, c.table);
     }
     const Delivery unknown = link.Ask(0x777);
