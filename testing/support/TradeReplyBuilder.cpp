@@ -72,23 +72,13 @@ std::string PaddedFrom(std::string bytes, std::size_t from) {
   return bytes;
 }
 
-std::string OuterPacket(unsigned int sessionWord, unsigned short flags, const std::string& body) {
-  std::string packet(kOuterHead, '\0');
-  packet[0] = '\xFD';
-  packet[1] = '\xFF';
-  PutU32(packet, kSessionWordAt, sessionWord);
-  PutU16(packet, kTypeWordAt, 0xFFFF);
-  PutU16(packet, kDigestAt, flags);
-  return packet + body;
-}
-
 std::string SealOuter(std::string reply, SealMode mode, const SealKeys& keys) {
   if (mode == SealMode::Outer) reply = PaddedFrom(std::move(reply), 0);
   if (keys.withDigest && DigestAreaClear(reply)) PutDigest(reply);
-  if (mode == SealMode::OuterClear) return OuterPacket(keys.sessionWord, kNotEnciphered, reply);
-  if (mode == SealMode::Outer) return OuterPacket(keys.sessionWord, 0, DesCbcEncipher(reply, keys.key));
+  if (mode == SealMode::OuterClear) return outerPacket(keys.sessionWord, kNotEnciphered, reply);
+  if (mode == SealMode::Outer) return outerPacket(keys.sessionWord, 0, DesCbcEncipher(reply, keys.key));
   const std::string body = PaddedFrom(U32Text(static_cast<unsigned int>(reply.size())) + Deflate(reply), 0);
-  return OuterPacket(keys.sessionWord, kZlibBody, DesCbcEncipher(body, keys.key));
+  return outerPacket(keys.sessionWord, kZlibBody, DesCbcEncipher(body, keys.key));
 }
 
 std::string SealSigned(std::string reply, const SealKeys& keys) {
@@ -124,6 +114,16 @@ std::string EncipheredKeyBlock(const BrokerRsaKey& clientKey, const std::string&
 }
 
 }  // namespace
+
+std::string outerPacket(unsigned int sessionWord, unsigned short flags, const std::string& body) {
+  std::string packet(kOuterHead, '\0');
+  packet[0] = '\xFD';
+  packet[1] = '\xFF';
+  PutU32(packet, kSessionWordAt, sessionWord);
+  PutU16(packet, kTypeWordAt, 0xFFFF);
+  PutU16(packet, kDigestAt, flags);
+  return packet + body;
+}
 
 std::string buildReply(const TradeReply& reply, unsigned int sessionWord) {
   std::string bytes(kFixedPart, '\0');

@@ -59,6 +59,14 @@ struct SealKeys {
 };
 
 std::string sealReply(const std::string& reply, SealMode mode, const SealKeys& keys);
+// The outer form around a body as given (flags 0x4000 clear, 0x1000 zlib, 0x2000 another
+// compression), for packets no honest server sends.
+std::string outerPacket(unsigned int sessionWord, unsigned short flags, const std::string& body);
+
+// The session the fuzz target and its seeds share: account, initial vector, session word.
+inline constexpr char kDemoTradeAccount[] = "12345678";
+inline constexpr char kDemoTradeIv[] = "IV345678";
+inline constexpr unsigned int kDemoSessionWord = 0x11223344;
 
 // Login replies (type 16, sequence echoed, error code 0).
 struct LoginKeyReply {

@@ -26,6 +26,10 @@ constexpr const char* kLogFile = "marlu_trade.log";
 // The 29 bytes a trade link starts with carry a handshake token that only the broker's servers
 // know, so it is configuration: hex text under this key of commu.ini's [system] section.
 constexpr const char* kConnectHeadKey = "connect_head";
+// The broker's default communication password is configuration too: qovan.ini [system], the
+// user's file before the broker's before the system's.
+constexpr const char* kDefaultCommPasswordKey = "WT_DEFAULT_COMMPWD";
+constexpr unsigned int kQovanIniLevels = 0x5000457;
 
 // Levels 0-3 go into bits 28-31; anything else counts as 0.
 unsigned int LogModeOf(const CString& text) {
@@ -122,6 +126,9 @@ int CTradeHandle::InitSessionData(CSessionData* data) {
   unsigned char head[CTradeSessionData::CONNECT_HEAD_SIZE];
   ReadConnectHead(head);
   session->SetConnectHead(head);
+  session->SetDefaultCommPassword(GetString("system", kDefaultCommPasswordKey, kQovanIniLevels,
+                                            CTradeSessionData::DEFAULT_COMM_PASSWORD)
+                                      .c_str());
   return session->InitTradeSessionData(GetDomain().c_str());
 }
 

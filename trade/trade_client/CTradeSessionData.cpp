@@ -371,6 +371,3 @@ int CTradeSessionData::BuildOperatorRequest(int step, CTLSmartBuffer& buffer) {
   CTradeRequestParam param;
   return _packet_request(param, buffer);
 }
-
-// Decoding lands with the reply decoder.
-int CTradeSessionData::HandleReceiveData(const char*, int, CTradeReplyData&) { return NOT_BUILT; }

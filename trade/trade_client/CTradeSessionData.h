@@ -13,6 +13,7 @@
 // thread and the network threads may call in at once.
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "clientinterface/CSessionData.h"
@@ -33,8 +34,23 @@ class CTradeSessionData : public CSessionData {
   // PacketRequest: queued, or refused by the queue.
   static constexpr int PACKET_QUEUED = -1002;
   static constexpr int PACKET_QUEUE_REFUSED = -1001;
-  // What the stand-in of reply decoding answers.
-  static constexpr int NOT_BUILT = -1;
+  // Decoding errors. Down to -100 decoding ends; below it the decoded bytes still reach the
+  // requester with the error.
+  static constexpr int DECODE_TOO_LARGE = -11;
+  static constexpr int DECODE_INFLATE_FAILED = -12;
+  static constexpr int DECODE_OTHER_COMPRESSION = -13;
+  static constexpr int DECODE_NOT_TRADE_PACKET = -100;
+  static constexpr int DECODE_OUTER_DIGEST = -101;
+  static constexpr int DECODE_KEY_BLOCK_LENGTH = -102;
+  static constexpr int DECODE_KEY_INFO_DIGEST = -103;
+  static constexpr int DECODE_COMM_PASSWORD = -104;
+  static constexpr int DECODE_QUICK_DIGEST = -105;
+  static constexpr int DECODE_NO_SERVER_KEY = -106;
+  static constexpr int DECODE_SIGNATURE = -107;
+  static constexpr int DECODE_TYPE15_ONLY = -108;
+  // HandleReceiveData's results after the login reply and the trade-password reply.
+  static constexpr int LOGIN_REPLIED = 1;
+  static constexpr int TRADE_PASSWORD_REPLIED = 2;
 
   // The login state, bits 12-15 of the status word.
   static constexpr unsigned int STATE_MASK = 0xF000;
@@ -58,6 +74,11 @@ class CTradeSessionData : public CSessionData {
   static constexpr int FIELD_SIZE = 16;
   static constexpr int TICKET_SIZE = 48;
   static constexpr int KEY_MATERIAL_SIZE = 16;  // DES key, then initial vector
+  static constexpr int SERVER_PUBLIC_KEY_SIZE = 514;
+  // Communication passwords are used up to this many bytes.
+  static constexpr int COMM_PASSWORD_LIMIT = 256;
+  // The broker's default communication password when the configuration names none.
+  static constexpr const char* DEFAULT_COMM_PASSWORD = "246135";
 
   CTradeSessionData();
   ~CTradeSessionData() override = default;
@@ -74,12 +95,33 @@ class CTradeSessionData : public CSessionData {
   // Step 1 the trade-password request, 2 the login completion, both packed; 0, -1 for another step.
   virtual int BuildOperatorRequest(int step, pendrel::CTLSmartBuffer& buffer);
   // Decodes one packet into reply: 0 ordinary, 1 after the login reply, 2 after the
-  // trade-password reply, or a negative code. A stand-in until reply decoding lands.
+  // trade-password reply, or a negative code (also in reply's "errorcode"). A reply too short
+  // or inconsistent for its type gives DECODE_NOT_TRADE_PACKET with its context resolved.
   virtual int HandleReceiveData(const char* data, int length, CTradeReplyData& reply);
   // 0 with a packet in buffer, PACKET_QUEUED or PACKET_QUEUE_REFUSED.
   virtual int PacketRequest(CTradeRequestData& packet, CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);
   // Packs the first queued request when the session is logged in and awaits no reply; 0, else -1.
   virtual int BuildQueueRequest(pendrel::CTLSmartBuffer& buffer);
+
+  // The decoding alone (outer form, deciphering, checks, key set-up): 0 or a decoding error; the
+  // decoded reply in buffer unless the error is DECODE_NOT_TRADE_PACKET or above.
+  int _pre_handle_reply_data(const char* data, int length, pendrel::CTLSmartBuffer& buffer);
+  // The outer form into buffer, its type word marked not enciphered; 0 or an error.
+  int _decode_packet3(const char* data, int length, pendrel::CTLSmartBuffer& buffer);
+  // Deciphers and checks a reply in place, sets up the key from a login reply; 0 or an error.
+  int _decode_packet2(unsigned char* reply, int length, bool fromOuter);
+  int _handle_keyinfo_packet(unsigned char* packet, int length, bool fromOuter);
+  int _handle_quick_qovan_packet(unsigned char* reply, int length);
+  int _handle_qovan_packet(unsigned char* reply, int length);
+  // Whether the MD5 digest in the first 16 bytes of the 128-byte area at areaOffset holds for
+  // the data with the area zeroed (left zeroed); true when its first 4 bytes are zero.
+  static bool _check_md5(unsigned char* data, int length, int areaOffset);
+  // The DES key the account's first 8 bytes give: k0 = a0|0x80, ki = a(i-1) ^ (ai|0x80).
+  static void _create_deskey(const unsigned char* account, unsigned char key[8]);
+  // The reply's texts, data part, extension records and fixed fields into replyData: 0, -1 for
+  // a server error, DECODE_NOT_TRADE_PACKET (nothing added) for a reply too short or
+  // inconsistent for its type.
+  int _parse_reply_data(const char* reply, int length, CTradeReplyData& replyData);
 
   // Gives a decoded reply (its header from byte 0) its reply type and the context of the request
   // it answers, which is forgotten then.
@@ -125,6 +167,11 @@ class CTradeSessionData : public CSessionData {
   // Null or length 0 releases it.
   void SetPrivateKeyRecord(const unsigned char* record, int length);
   void SetCompression(bool on);
+  // Null or length 0 releases it; a record of another size is no key.
+  void SetServerPublicKeyRecord(const unsigned char* record, int length);
+  bool HasServerPublicKey();
+  // The configured default communication password, used when "DefCommPwd" is empty.
+  void SetDefaultCommPassword(const char* password);
   // Stores the type in the first free slot unless present; with all four taken, the first.
   void _add_privilege_type(unsigned short type);
   bool _is_privilege_type(unsigned short type);
@@ -140,10 +187,12 @@ class CTradeSessionData : public CSessionData {
     unsigned char ticket[TICKET_SIZE] = {};
     unsigned char keyMaterial[KEY_MATERIAL_SIZE] = {};
     std::vector<unsigned char> privateKey;
+    std::vector<unsigned char> serverPublicKey;
     ~SessionKeys() { Wipe(); }
     // Everything back to zero, secrets overwritten.
     void Wipe();
     void ReleasePrivateKey();
+    void ReleaseKeyPair();
   };
 
   void _clear_request_queue();
@@ -166,6 +215,23 @@ class CTradeSessionData : public CSessionData {
   void _add_request_context(const unsigned char* header, CTradeRequestParam& param);
   void DropStaleContexts(unsigned int now);
 
+  // Decoding.
+  int DecodeWorkBuffer(pendrel::CTLSmartBuffer& work, bool fromOuter);
+  std::string CommPassword(const unsigned char* packet);
+  void InstallKeyPair(const unsigned char* iv, const std::vector<unsigned char>& privateRecord,
+                      const unsigned char* serverPublic);
+  void InstallAccountKey(const unsigned char* iv);
+  int AdvanceLogin(const unsigned char* reply, int length);
+  // Reply parsing.
+  void ParseDataPart(const char* reply, int dataLength, CTradeReplyData& replyData);
+  void ParseTable(const char* table, int length, CTradeReplyData& replyData);
+  void ParseExtensionRecords(const char* reply, int length, int from, CTradeReplyData& replyData);
+  void ParseFixedFields(const char* reply, int length, int dataLength, CTradeReplyData& replyData);
+  void ParseStockRow(const char* reply, CTradeReplyData& replyData);
+  void ParseFundRow(const char* reply, CTradeReplyData& replyData);
+  void ParseBranchNotice(const char* reply, int length, int dataLength, CTradeReplyData& replyData);
+  void SetReplyText(CTradeReplyData& replyData, const char* key, const char* text, int length);
+
   pendrel::CString m_strModuleDomain;
   pendrel::CString m_strSessionDomain;
   unsigned int m_dwOptions = 0;
@@ -173,6 +239,7 @@ class CTradeSessionData : public CSessionData {
   pendrel::CTLLangEncode m_langEncode;
   pendrel::CTLKey2Value m_serverInfo;
   pendrel::CTLSmartBuffer m_commonBlock;
+  std::string m_defaultCommPassword = DEFAULT_COMM_PASSWORD;
 
   // Under the context lock.
   long volatile m_sequence = 0;
