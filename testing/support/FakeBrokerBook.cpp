@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "support/BrokerFixedRecords.h"
 #include "support/BrokerReplyTables.h"
@@ -57,6 +58,12 @@ std::string FieldOf(const BrokerRequest& request, std::initializer_list<const ch
 }
 
 double NumberOf(const std::string& text) { return text.empty() ? 0 : std::strtod(text.c_str(), nullptr); }
+
+// A whole number of shares; 0, which every order refuses, when it does not fit an int.
+int SharesOf(const std::string& text) {
+  const long long shares = text.empty() ? 0 : std::strtoll(text.c_str(), nullptr, 10);
+  return shares < 0 || shares > std::numeric_limits<int>::max() ? 0 : static_cast<int>(shares);
+}
 
 std::string ZeroEnded(const std::string& text) { return text + std::string(1, '\0'); }
 
@@ -260,7 +267,7 @@ TradeReply FakeBrokerBook::Order(const BrokerRequest& request, BrokerLedger& led
   order.code = FieldOf(request, {"zqdm", "stockcode"});
   order.buy = request.type == 258;
   order.price = NumberOf(FieldOf(request, {"wtjg", "price"}));
-  order.amount = static_cast<int>(NumberOf(FieldOf(request, {"wtsl", "amount"})));
+  order.amount = SharesOf(FieldOf(request, {"wtsl", "amount"}));
   order.holder = FieldOf(request, {"gdzh"});
   order.time = BeijingTime(Now());
   const BrokerSecurity* security = FindBrokerSecurity(order.code);
