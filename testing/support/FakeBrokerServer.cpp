@@ -170,7 +170,8 @@ struct FakeBrokerServer::State {
     std::vector<TradeReply> replies;
   };
   struct Held {
-    std::chrono::steady_clock::time_point due;
+    std::chrono::steady_clock::time_point arrived;
+    unsigned short type;
     int connection;
     std::vector<std::string> bodies;
   };
@@ -323,7 +324,7 @@ std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link
   std::vector<std::string> bodies = Answer(link, packet);
   const auto delay = delays.find(packet.type);
   if (delay == delays.end()) return bodies;
-  held.push_back({std::chrono::steady_clock::now() + delay->second, connection, std::move(bodies)});
+  held.push_back({std::chrono::steady_clock::now(), packet.type, connection, std::move(bodies)});
   return {};
 }
 
@@ -430,7 +431,8 @@ void FakeBrokerServer::State::SendDue() {
   std::lock_guard<std::mutex> lock(mutex);
   const auto now = std::chrono::steady_clock::now();
   for (auto it = held.begin(); it != held.end();) {
-    if (it->due > now) {
+    const auto delay = delays.find(it->type);
+    if (delay != delays.end() && it->arrived + delay->second > now) {
       ++it;
       continue;
     }

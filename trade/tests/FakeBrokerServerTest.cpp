@@ -60,9 +60,10 @@ struct Delivery {
   unsigned int contextId = 0;
   pendrel::CTLRefPtr<CTradeReplyData> reply;
 
-  unsigned short Type() const { return reply->GetReplyType(); }
-  std::string Value(const char* key) const { return reply->GetValue(key).c_str(); }
-  int Rows() const { return reply->GetTable().GetRowCount(); }
+  // Nothing (type 0, no texts, no rows) when no reply came.
+  unsigned short Type() const { return reply != nullptr ? reply->GetReplyType() : 0; }
+  std::string Value(const char* key) const { return reply != nullptr ? reply->GetValue(key).c_str() : ""; }
+  int Rows() const { return reply != nullptr ? reply->GetTable().GetRowCount() : -1; }
 };
 
 // What a registration received; replies arrive on the network thread.
@@ -227,13 +228,16 @@ TEST(FakeBrokerServer, ALoginCompletesInEitherKeyModeAndTheQueuedRequestFollows)
     SCOPED_TRACE(ModeName(mode));
     BrokerLink link;
     const BrokerAccount account = link.Account(mode);
+    // The trade password's reply is held until the test has queued a request on the new link.
+    link.Server().DelayReplies(0x1000, std::chrono::hours(1));
     ASSERT_NE(link.Connect(), 0u);
+    ASSERT_TRUE(link.Server().WaitForPackets(2));
     std::string retcode;
-    const int queued = link.Send(5, {}, &retcode);  // before the login completes: it waits
+    const int queued = link.Send(5, {}, &retcode);
     EXPECT_EQ(retcode, "65547");
+    link.Server().DelayReplies(0x1000, std::chrono::milliseconds(0));
 
     // The preamble carried the account under the fake's token; the login came in clear, digested.
-    ASSERT_TRUE(link.Server().WaitForPackets(1));
     const std::vector<testsupport::BrokerConnect> connects = link.Server().Connects();
     ASSERT_EQ(connects.size(), 1u);
     EXPECT_TRUE(connects[0].tokenMatched);
