@@ -13,6 +13,7 @@
 #include "clientinterface/CModuleInterfaceManager.h"
 #include "clientinterface/CQLBaseRequest.h"
 #include "support/FakeBrokerServer.h"
+#include "support/Gb18030Text.h"
 #include "support/TempTree.h"
 #include "support/ThreadStartBarrier.h"
 #include "trade_client/CTradeHandle.h"
@@ -23,6 +24,7 @@
 #include "trade_client/CTradeRequestData.h"
 #include "trade_client/CTradeResponse.h"
 #include "trade_client/CTradeSessionData.h"
+#include "util/TLLocalLCE.h"
 
 using testsupport::BrokerAccount;
 using testsupport::BrokerPacket;
@@ -262,7 +264,12 @@ TEST(FakeBrokerServer, ALoginCompletesInEitherKeyModeAndTheQueuedRequestFollows)
       if (delivery.Type() == 0x1000) password = delivery;
     }
     ASSERT_EQ(phases, (std::vector<unsigned short>{16, 0x1000, 0x605}));
-    EXPECT_FALSE(password.Value("gdxm").empty());
+    // The server's GB18030 name in the library's local code page, GBK unless LANG names another.
+    if (std::string(pendrel::TL_GetLocalLCEString()) == "zh_CN.GBK") {
+      EXPECT_EQ(password.Value("gdxm"), testsupport::Gb18030(account.holderName));
+    } else {
+      EXPECT_FALSE(password.Value("gdxm").empty());
+    }
     EXPECT_EQ(completion.Value("zjzh"), account.fundAccount);
 
     // The fake deciphered and checked the trade-password request and the completion.
