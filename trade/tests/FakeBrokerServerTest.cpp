@@ -405,3 +405,51 @@ TEST(FakeBrokerServer, AnOpenOrderIsCancelledOnceAndRefusedTheSecondTime) {
   EXPECT_NE(second.Value("errorcode"), "");
   EXPECT_FALSE(second.Value("errormsg").empty());
 }
+
+TEST(FakeBrokerServer, ScriptedAnswersPushesAndRawPacketsReachTheSession) {
+  BrokerLink link;
+  ASSERT_TRUE(link.LogIn(KeyMode::Quick));
+  testsupport::TradeReply scripted;
+  scripted.typeWord = 1537;
+  scripted.errorCode = -77;
+  scripted.errorMessage = "scripted";
+  link.Server().ScriptAnswer(1537, scripted);
+  const Delivery answer = link.Ask(1537);
+  EXPECT_EQ(answer.Value("errorcode"), "-77");
+  EXPECT_EQ(answer.Value("errormsg"), "scripted");
+
+  testsupport::TradeReply notice;
+  notice.typeWord = 0x900;
+  notice.dataType = '1';
+  notice.dataPart = "cmd=notice\n";
+  link.Server().Push(notice);
+  Delivery pushed;
+  ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 0x900; }, &pushed));
+  EXPECT_EQ(pushed.Value("l_data"), "cmd=notice\n");
+  EXPECT_EQ(pushed.reply->GetSequence(), 0u);
+
+  link.Server().Inject("0123456789");
+  Delivery refused;
+  ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Value("errorcode") == "-100"; }, &refused));
+  EXPECT_EQ(refused.contextId, 0u);
+  EXPECT_EQ(refused.Value("errormsg"), "not a trade packet");
+  EXPECT_EQ(link.Ask(5).Value("errorcode"), "") << "the link goes on";
+}
+
+TEST(FakeBrokerServer, AWrongTokenOrAClosedLinkLeavesTheSessionLoggedOut) {
+  for (const bool wrongToken : {true, false}) {
+    SCOPED_TRACE(wrongToken ? "wrong token" : "closed after the login request");
+    BrokerLink link;
+    if (wrongToken)
+      link.Server().SetToken(std::string(29, '\x5A'));
+    else
+      link.Server().CloseAfterFrames(2);
+    link.Account(KeyMode::Quick);
+    ASSERT_NE(link.Connect(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return !link.Server().Connects().empty(); }, kLimit));
+    EXPECT_EQ(link.Server().Connects()[0].tokenMatched, !wrongToken);
+    EXPECT_TRUE(WaitUntil([&] { return link.Server().Replies(0).empty() && !link.Server().LoggedIn(0); }, kLimit));
+    EXPECT_TRUE(link.Server().Packets().empty());
+    EXPECT_NE(link.LoginState(), CTradeSessionData::STATE_LOGGED_IN);
+  }
+}
