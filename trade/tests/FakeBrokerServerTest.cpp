@@ -232,6 +232,7 @@ TEST(FakeBrokerServer, ALoginCompletesInEitherKeyModeAndTheQueuedRequestFollows)
     const BrokerAccount account = link.Account(mode);
     // The trade password's reply is held until the test has queued a request on the new link.
     link.Server().DelayReplies(0x1000, std::chrono::hours(1));
+    link.SessionVariable("LoginSecond", "second=2");
     ASSERT_NE(link.Connect(), 0u);
     ASSERT_TRUE(link.Server().WaitForPackets(2));
     std::string retcode;
@@ -248,6 +249,10 @@ TEST(FakeBrokerServer, ALoginCompletesInEitherKeyModeAndTheQueuedRequestFollows)
     EXPECT_EQ(login.type, 16);
     EXPECT_TRUE(login.verified);
     EXPECT_EQ(login.account, account.account);
+    EXPECT_EQ(login.sessionWord, 0u);
+    EXPECT_EQ(login.common.at("client"), "exe");
+    EXPECT_EQ(login.common.at("clientver"), "6.1");
+    EXPECT_EQ(login.loginSecond, "second=2");
 
     Delivery completion;
     ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 0x605; }, &completion));
@@ -277,6 +282,8 @@ TEST(FakeBrokerServer, ALoginCompletesInEitherKeyModeAndTheQueuedRequestFollows)
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_TRUE(steps[0].verified);
     EXPECT_EQ(steps[0].password, account.tradePassword);
+    EXPECT_NE(steps[0].sessionWord, 0u) << "the session word of the login reply";
+    EXPECT_EQ(steps[0].loginSecond, "second=2");
     ASSERT_EQ(link.PacketsOfType(0x605).size(), 1u);
     EXPECT_TRUE(link.PacketsOfType(0x605)[0].verified);
 
