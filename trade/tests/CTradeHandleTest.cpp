@@ -8,6 +8,8 @@
 #include "clientinterface/CClientEnvConfig.h"
 #include "support/ScriptedTradeHandle.h"
 #include "support/TempTree.h"
+#include "support/TradeReplyBuilder.h"
+#include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequestData.h"
 #include "trade_client/CTradeRequestParam.h"
 #include "util/CTLSmartBuffer.h"
@@ -317,5 +319,40 @@ TEST_F(CTradeHandleTest, SessionsStartTheirLinksWithTheConfiguredConnectHead) {
     const char* preamble = buffer.GetDataBuffer(length);
     ASSERT_GE(length, CTradeSessionData::CONNECT_HEAD_SIZE);
     EXPECT_EQ(std::string(preamble, CTradeSessionData::CONNECT_HEAD_SIZE), c.head) << c.line;
+  }
+}
+
+TEST_F(CTradeHandleTest, SessionsTakeTheDefaultCommPasswordFromQovanIni) {
+  struct Case {
+    const char* what;
+    std::string systemLine;
+    std::string brokerLine;
+    const char* product;
+    std::string password;
+  };
+  const std::vector<Case> cases = {
+      {"missing", "", "", "", CTradeSessionData::DEFAULT_COMM_PASSWORD},
+      {"system", "WT_DEFAULT_COMMPWD=135246\n", "", "", "135246"},
+      {"broker before system", "WT_DEFAULT_COMMPWD=135246\n", "WT_DEFAULT_COMMPWD=999999\n", "A", "999999"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tree_.MakeFile("config/trade/communal/qovan.ini", "[system]\n" + c.systemLine));
+    ASSERT_TRUE(tree_.MakeFile(BrokerFile("A", "qovan.ini"), "[system]\n" + c.brokerLine));
+    SetVariable("Product", c.product);
+    ScriptedTradeHandle handle;
+    handle.SetDomain(domain_.c_str());
+    ASSERT_EQ(handle.InitHandle(tree_.root().c_str(), 0), 0);
+    pendrel::CTLRefPtr<CTradeSessionData> session(new CTradeSessionData);
+    ASSERT_EQ(handle.InitSessionData(session), 0);
+    session->_set_account("12345678");
+    testsupport::LoginKeyReply login;
+    login.defaultCommPassword = true;
+    const std::string packet =
+        testsupport::buildKeyInfoReply(login, c.password, testsupport::BrokerRsaKey::DemoClientKey(),
+                                       testsupport::BrokerRsaKey::DemoServerKey());
+    CTradeReplyData reply;
+    EXPECT_EQ(session->HandleReceiveData(packet.data(), static_cast<int>(packet.size()), reply),
+              CTradeSessionData::LOGIN_REPLIED)
+        << c.what;
   }
 }

@@ -296,6 +296,7 @@ TEST(CTradeSessionDataDecoding, DefaultCommPasswordIsTheConfiguredOne) {
     LoginKeyReply login = Login();
     login.defaultCommPassword = c.defaultMarked;
     EXPECT_EQ(Feed(kit, KeyInfo(login, c.packetPassword)), c.result) << c.what;
+    EXPECT_EQ(Feed(kit, KeyInfo(login, c.packetPassword)), c.result) << c.what << ", again: nothing used up";
     EXPECT_EQ(kit->HasServerPublicKey(), c.result == 1) << c.what;
   }
 }

@@ -293,10 +293,9 @@ std::string CTradeSessionData::CommPassword(const unsigned char* packet) {
   } else {
     chosen = GetSessionEnvVariable("LoginCommPwd");
   }
+  // The text may be shared with the environment's copy: it is left as it is.
   const auto length = static_cast<std::size_t>(chosen.GetLength());
-  std::string password(chosen.c_str(), length < COMM_PASSWORD_LIMIT ? length : COMM_PASSWORD_LIMIT);
-  if (length > 0) OPENSSL_cleanse(const_cast<char*>(chosen.c_str()), length);
-  return password;
+  return std::string(chosen.c_str(), length < COMM_PASSWORD_LIMIT ? length : COMM_PASSWORD_LIMIT);
 }
 
 int CTradeSessionData::_handle_keyinfo_packet(unsigned char* packet, int length, bool fromOuter) {

@@ -36,6 +36,8 @@ constexpr int kFundAccountAt = 242;
 constexpr int kFundAccountField = 64;
 constexpr int kStockRecordSize = 495;
 constexpr int kFundRecordSize = 226;
+// Every reply read here holds the fund record whole.
+static_assert(kFundRecordSize <= kReplyMinimum);
 
 constexpr unsigned short kStockInfoType = 0x401;
 constexpr unsigned short kFundsType = 5;
@@ -116,8 +118,6 @@ long long CheckedDataLength(const char* reply, int length) {
   switch (FixedFieldsOf(TypeWord(reply))) {
     case FixedFields::StockRow:
       return length >= kStockRecordSize ? dataLength : -1;
-    case FixedFields::FundRow:
-      return length >= kFundRecordSize ? dataLength : -1;
     case FixedFields::FundAccount:
       if (TextLength(reply, length, kFundAccountAt, kFundAccountField) == kFundAccountField) return -1;
       if (reply[kMessageAt] == '#' && HasNotice(reply) && NoticeCount(reply) > dataLength) return -1;
