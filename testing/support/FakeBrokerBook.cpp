@@ -100,6 +100,13 @@ bool CoversToday(const BrokerRequest& request, int today) {
   return (from.empty() || std::atoi(from.c_str()) <= today) && (to.empty() || std::atoi(to.c_str()) >= today);
 }
 
+std::vector<BrokerOrder> OpenOrders(const std::vector<BrokerOrder>& orders) {
+  std::vector<BrokerOrder> open;
+  for (const BrokerOrder& order : orders)
+    if (order.IsOpen()) open.push_back(order);
+  return open;
+}
+
 std::vector<BrokerOrder> NewShareOrders(const std::vector<BrokerOrder>& orders) {
   std::vector<BrokerOrder> subscriptions;
   for (const BrokerOrder& order : orders) {
@@ -125,14 +132,6 @@ std::string FundExtension(const BrokerFunds& funds) {
   return extensionRecord("EX", "001", text);
 }
 
-BrokerAccount Account(const char* broker, const char* account, const char* tradePassword, const char* commPassword,
-                      const char* bankPassword, const char* fundPassword, const char* fundAccount,
-                      const char* holderName, bool simulated, bool keyPair,
-                      std::map<std::string, std::string> holders) {
-  return {broker, account, tradePassword, commPassword, bankPassword, fundPassword,
-          fundAccount, holderName, simulated, keyPair, std::move(holders)};
-}
-
 }  // namespace
 
 const char* FakeBrokerBook::DemoBrokerId() { return "9188"; }
@@ -140,20 +139,23 @@ const char* FakeBrokerBook::DemoBrokerName() { return "演示证券"; }
 
 FakeBrokerBook FakeBrokerBook::DemoBook() {
   FakeBrokerBook book;
+  // Broker, account, trade, communication, bank and fund passwords, fund account, holder name,
+  // simulated, key pair, holder accounts by market.
   book.accounts_ = {
-      Account(DemoBrokerId(), "12345678", "135790", "", "2468", "975310", "100012345678", "张演示", false, false,
-              {{"1", "A123456789"}, {"2", "0123456789"}}),
-      Account(DemoBrokerId(), "87654321", "246810", "778899", "1357", "864200", "100087654321", "李演示", false, true,
-              {{"1", "A987654321"}, {"2", "0987654321"}}),
-      Account("356", "35600001", "356356", "", "3560", "356356", "356000000001", "模拟用户", true, false,
-              {{"1", "A356000001"}, {"2", "0356000001"}}),
+      {DemoBrokerId(), "12345678", "135790", "", "2468", "975310", "100012345678", "张演示", false, false,
+       {{"1", "A123456789"}, {"2", "0123456789"}}},
+      {DemoBrokerId(), "87654321", "246810", "778899", "1357", "864200", "100087654321", "李演示", false, true,
+       {{"1", "A987654321"}, {"2", "0987654321"}}},
+      {"356", "35600001", "356356", "", "3560", "356356", "356000000001", "模拟用户", true, false,
+       {{"1", "A356000001"}, {"2", "0356000001"}}},
   };
   BrokerLedger quick;
   quick.balance = 100000.00;
   quick.frozen = 3150.00;  // the open purchase of 600036
   quick.holdings = {{"600000", "A123456789", 1000, 1000, 6.90}, {"000001", "0123456789", 500, 400, 10.848}};
   quick.orders = {{"100001", "000001", "0123456789", true, 10.24, 100, 100, 10.24, false, "09:31:05"},
-                  {"100002", "600036", "A123456789", true, 31.50, 100, 0, 0, false, "10:02:40"}};
+                  {"100002", "600036", "A123456789", true, 31.50, 100, 0, 0, false, "10:02:40"},
+                  {"100005", "301888", "0123456789", true, 26.66, 500, 0, 0, false, "09:30:01"}};
   quick.deals = {{"100001", "000001", "0123456789", BrokerDealKind::Buy, 100, 10.24, "09:31:05"}};
   quick.banks = {{"1001", "演示银行", "0", "6222020011112222", 200000.00},
                  {"1002", "样例银行", "0", "6217000033334444", 50000.00}};
@@ -168,7 +170,7 @@ FakeBrokerBook FakeBrokerBook::DemoBook() {
   simulated.holdings = {{"600000", "A356000001", 200, 200, 7.00}};
   simulated.banks = {{"1001", "演示银行", "0", "6222020099990000", 1000000.00}};
   book.ledgers_ = {quick, keyPair, simulated};
-  book.lastNumber_ = 100004;
+  book.lastNumber_ = 100005;
   return book;
 }
 
@@ -195,7 +197,9 @@ std::string FakeBrokerBook::HolderTable(const std::string& account) const {
   return found ? testsupport::HolderTable(found->holders, found->fundAccount) : std::string();
 }
 
-long long FakeBrokerBook::Now() const { return serverTime_ != 0 ? serverTime_ : static_cast<long long>(std::time(nullptr)); }
+long long FakeBrokerBook::Now() const {
+  return serverTime_ != 0 ? serverTime_ : static_cast<long long>(std::time(nullptr));
+}
 
 std::string FakeBrokerBook::NextNumber() { return std::to_string(++lastNumber_); }
 
@@ -203,36 +207,70 @@ TradeReply FakeBrokerBook::Answer(const BrokerRequest& request, std::vector<Trad
   const int index = IndexOf(request.account);
   if (index < 0) return Refusal(request.type, kUnknownAccount, "账户不存在");
   BrokerAccount& account = accounts_[static_cast<std::size_t>(index)];
-  BrokerLedger& ledger = ledgers_[static_cast<std::size_t>(index)];
-  const bool today = CoversToday(request, BeijingDate(Now()));
-  TradeReply reply;
-  switch (request.type) {
-    case 4: reply = Cancel(request, ledger); break;
-    case 5: reply = Funds(ledger); break;
-    case 11:
-    case 12: reply = Transfer(request, account, ledger); break;
-    case 0xF:
-    case 0x404:
-    case 0x1001: reply = ChangePassword(request, account); break;
-    case 258:
-    case 259: reply = Order(request, ledger, pushes); break;
-    case 1025: reply = StockInformation(request, ledger); break;
-    case 1537: reply = TableReply(request.type, HoldingsTable(ledger.holdings)); break;
-    case 1538: reply = TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>())); break;
-    case 1539: reply = TodaysOrders(request, ledger); break;
-    case 1544: reply = TableReply(request.type, OrdersTable(today ? ledger.orders : std::vector<BrokerOrder>())); break;
-    case 1549:
-      reply = TableReply(request.type,
-                         TransfersTable(today ? ledger.transfers : std::vector<BrokerTransfer>(), ledger.banks));
-      break;
-    case 1601: reply = Subscriptions(request, ledger); break;
-    case 0x604: reply = TableReply(request.type, BanksTable(ledger.banks)); break;
-    case kCommandType: reply = Command(request, ledger); break;
-    default: return Refusal(request.type, kUnknownRequest, "不支持的请求类型 " + std::to_string(request.type));
-  }
+  TradeReply reply = Dispatch(request, account, ledgers_[static_cast<std::size_t>(index)], pushes);
   if (reply.errorCode == 0 && (reply.typeWord & kCommandType) != kCommandType)
     reply.fields[kFundAccountAt] = ZeroEnded(account.fundAccount);
   return reply;
+}
+
+TradeReply FakeBrokerBook::Dispatch(const BrokerRequest& request, BrokerAccount& account, BrokerLedger& ledger,
+                                    std::vector<TradeReply>& pushes) {
+  switch (request.type) {
+    case 4:
+      return Cancel(request, ledger);
+    case 5:
+      return Funds(ledger);
+    case 11:
+    case 12:
+      return Transfer(request, account, ledger);
+    case 0xF:
+    case 0x404:
+    case 0x1001:
+      return ChangePassword(request, account);
+    case 258:
+    case 259:
+      return Order(request, ledger, pushes);
+    case 1025:
+      return StockInformation(request, ledger);
+    case 1537:
+    case 1538:
+    case 1539:
+    case 1544:
+    case 1549:
+    case 1601:
+    case 0x604:
+      return Query(request, ledger);
+    case kCommandType:
+      return Command(request, ledger);
+    default:
+      return Refusal(request.type, kUnknownRequest, "不支持的请求类型 " + std::to_string(request.type));
+  }
+}
+
+TradeReply FakeBrokerBook::Query(const BrokerRequest& request, const BrokerLedger& ledger) const {
+  // Everything in the book is today's: a date range without today lists nothing.
+  const bool today = CoversToday(request, BeijingDate(Now()));
+  switch (request.type) {
+    case 1537:
+      return TableReply(request.type, HoldingsTable(ledger.holdings));
+    case 1538:
+      return TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>()));
+    case 1539: {
+      // A cancellable-orders query ("stockcode" "W") lists the open orders only.
+      const bool openOnly = FieldOf(request, {"stockcode"}) == "W";
+      const std::vector<BrokerOrder> orders = openOnly ? OpenOrders(ledger.orders) : ledger.orders;
+      return TableReply(request.type, OrdersTable(today ? orders : std::vector<BrokerOrder>()));
+    }
+    case 1544:
+      return TableReply(request.type, OrdersTable(today ? ledger.orders : std::vector<BrokerOrder>()));
+    case 1549:
+      return TableReply(request.type,
+                        TransfersTable(today ? ledger.transfers : std::vector<BrokerTransfer>(), ledger.banks));
+    case 1601:
+      return TableReply(request.type, OrdersTable(today ? NewShareOrders(ledger.orders) : std::vector<BrokerOrder>()));
+    default:
+      return TableReply(request.type, BanksTable(ledger.banks));
+  }
 }
 
 TradeReply FakeBrokerBook::Funds(const BrokerLedger& ledger) const {
@@ -321,21 +359,6 @@ TradeReply FakeBrokerBook::ChangePassword(const BrokerRequest& request, BrokerAc
   if (renewed.empty()) return Refusal(request.type, kRefused, "新密码不能为空");
   *password = renewed;
   return ReplyOfType(request.type);
-}
-
-TradeReply FakeBrokerBook::TodaysOrders(const BrokerRequest& request, const BrokerLedger& ledger) const {
-  // A cancellable-orders query ("stockcode" "W") lists the open orders only.
-  std::vector<BrokerOrder> orders;
-  const bool openOnly = FieldOf(request, {"stockcode"}) == "W";
-  if (CoversToday(request, BeijingDate(Now())))
-    for (const BrokerOrder& order : ledger.orders)
-      if (!openOnly || order.IsOpen()) orders.push_back(order);
-  return TableReply(request.type, OrdersTable(orders));
-}
-
-TradeReply FakeBrokerBook::Subscriptions(const BrokerRequest& request, const BrokerLedger& ledger) const {
-  const bool today = CoversToday(request, BeijingDate(Now()));
-  return TableReply(request.type, OrdersTable(today ? NewShareOrders(ledger.orders) : std::vector<BrokerOrder>()));
 }
 
 TradeReply FakeBrokerBook::Command(const BrokerRequest& request, const BrokerLedger& ledger) const {

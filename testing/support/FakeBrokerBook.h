@@ -35,7 +35,7 @@ struct BrokerAccount {
   std::string bankPassword;
   std::string fundPassword;
   std::string fundAccount;  // "zjzh"
-  std::string holderName;   // "gdxm"
+  std::string holderName;   // "gdxm", UTF-8 (GB18030 on the wire: Gb18030Text.h)
   bool simulated = false;
   bool keyPair = false;     // key mode: key-info packet (true) or quick key packet
   // Markets with their holder account: market code (e.g. "1" Shanghai, "2" Shenzhen) → holder.
@@ -72,14 +72,16 @@ class FakeBrokerBook {
   int IndexOf(const std::string& account) const;
   long long Now() const;
   std::string NextNumber();
+  TradeReply Dispatch(const BrokerRequest& request, BrokerAccount& account, BrokerLedger& ledger,
+                      std::vector<TradeReply>& pushes);
+  // The table queries: holdings, deals, orders, transfers, subscriptions, banks.
+  TradeReply Query(const BrokerRequest& request, const BrokerLedger& ledger) const;
   TradeReply Funds(const BrokerLedger& ledger) const;
   TradeReply StockInformation(const BrokerRequest& request, const BrokerLedger& ledger) const;
   TradeReply Order(const BrokerRequest& request, BrokerLedger& ledger, std::vector<TradeReply>& pushes);
   TradeReply Cancel(const BrokerRequest& request, BrokerLedger& ledger);
   TradeReply Transfer(const BrokerRequest& request, const BrokerAccount& account, BrokerLedger& ledger);
   TradeReply ChangePassword(const BrokerRequest& request, BrokerAccount& account) const;
-  TradeReply TodaysOrders(const BrokerRequest& request, const BrokerLedger& ledger) const;
-  TradeReply Subscriptions(const BrokerRequest& request, const BrokerLedger& ledger) const;
   TradeReply Command(const BrokerRequest& request, const BrokerLedger& ledger) const;
 
   std::vector<BrokerAccount> accounts_;

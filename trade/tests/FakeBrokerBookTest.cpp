@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "TradeSessionTestKit.h"
 #include "support/Gb18030Text.h"
 #include "trade_client/CTradeDataTable.h"
+#include "trade_client/CTradeReplyData.h"
 
 // The book's replies are read back the way the trade library reads them: the reply bytes from
-// buildReply, the tables through CTradeDataTable.
+// buildReply, the tables through CTradeDataTable, whole replies through the session's parse.
 
 namespace {
 
@@ -59,7 +60,7 @@ int RowWith(const CTradeDataTable& table, unsigned int id, const std::string& te
   return -1;
 }
 
-// The table of a data part of kind 0x900, data type '4', after its text.
+// The text and the table of a command reply's data part (data type '4').
 std::string CommandText(const TradeReply& reply) {
   const auto size = At<std::int32_t>(reply.dataPart, 0);
   return reply.dataPart.substr(4, static_cast<std::size_t>(size) - 4);
@@ -67,6 +68,24 @@ std::string CommandText(const TradeReply& reply) {
 
 std::unique_ptr<CTradeDataTable> CommandTable(const TradeReply& reply) {
   return Table(reply.dataPart.substr(static_cast<std::size_t>(At<std::int32_t>(reply.dataPart, 0))));
+}
+
+// What the trade library makes of a reply of the book.
+struct Parsed {
+  int result = 0;
+  CTradeReplyData data;
+  std::string Key(const char* key) const {
+    const char* value = data.GetValueRef(key);
+    return value ? value : "";
+  }
+  bool Has(const char* key) const { return data.GetValueRef(key) != nullptr; }
+  double Cell(const char* caption) const { return data.GetTable().GetValue(0, caption).GetDouble(); }
+};
+
+void Parse(const TradeReply& reply, Parsed& parsed) {
+  tradekit::SessionKit session;
+  const std::string bytes = testsupport::buildReply(reply);
+  parsed.result = session->_parse_reply_data(bytes.data(), static_cast<int>(bytes.size()), parsed.data);
 }
 
 class FakeBrokerBook : public ::testing::Test {
@@ -126,45 +145,6 @@ TEST_F(FakeBrokerBook, HolderTableHasOneRowPerMarketWithTheFundAccount) {
   EXPECT_EQ(Number(*table, shanghai, 2168), 6);
   EXPECT_EQ(Number(*table, shanghai, 2176), 1);
   EXPECT_TRUE(book.HolderTable("99999999").empty());
-}
-
-TEST_F(FakeBrokerBook, EveryRequestTypeIsAnsweredWithItsReplyType) {
-  const struct {
-    unsigned short type;
-    std::map<std::string, std::string> fields;
-    unsigned short replyType;
-  } cases[] = {
-      {4, {{"htbh", "100002"}}, 4},
-      {5, {}, 5},
-      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 11},
-      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 12},
-      {0xF, {{"ymm", ""}, {"xmm", "900000"}}, 0xF},
-      {258, {{"zqdm", "600000"}, {"wtjg", "7.00"}, {"wtsl", "100"}}, 0x102},
-      {259, {{"zqdm", "600000"}, {"wtjg", "7.50"}, {"wtsl", "100"}}, 0x103},
-      {0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, 0x404},
-      {1025, {{"stockcode", "600036"}, {"amount", "5"}}, 0x401},
-      {1537, {}, 0x601},
-      {1538, {}, 0x602},
-      {1539, {}, 0x603},
-      {1544, {}, 0x608},
-      {1549, {}, 0x60D},
-      {1601, {}, 0x641},
-      {0x604, {}, 0x604},
-      {0x900, {{"cmd", "cx_xginfo"}}, 0x900},
-      {0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, 1},
-  };
-  for (const auto& c : cases) {
-    const TradeReply reply = Ask(c.type, c.fields);
-    EXPECT_EQ(reply.errorCode, 0) << c.type << ": " << reply.errorMessage;
-    EXPECT_EQ(reply.typeWord, c.replyType) << c.type;
-    EXPECT_EQ(reply.sequence, 0u) << c.type;
-    if ((c.replyType & 0xF00) == 0x600) {
-      EXPECT_GT(Table(reply.dataPart)->GetColumnCount(), 0) << c.type;
-    }
-    if (c.replyType != 0x900) {
-      EXPECT_EQ(TextAt(testsupport::buildReply(reply), 242), "100012345678") << c.type;
-    }
-  }
 }
 
 TEST_F(FakeBrokerBook, UnknownTypesCommandsAndAccountsGetAnErrorReply) {
@@ -285,12 +265,13 @@ TEST_F(FakeBrokerBook, OrdersAwayFromTheLatestPriceStayOpenAndHoldBack) {
   EXPECT_TRUE(pushes.empty());
   EXPECT_EQ(Ledger().FindHolding("600000")->available, 700);
   EXPECT_EQ(Ledger().FindHolding("600000")->quantity, 1000);
-  // The cancellable-orders query lists the open ones: the morning's and these two.
+  // The cancellable-orders query lists the open ones: the morning's purchase and subscription
+  // and these two.
   const auto open = Table(Ask(1539, {{"stockcode", "W"}, {"dataid", "ptwt_kcwt"}}).dataPart);
-  EXPECT_EQ(open->GetRowCount(), 3);
+  EXPECT_EQ(open->GetRowCount(), 4);
   EXPECT_EQ(RowWith(*open, 2135, "100001"), -1);
   const auto all = Table(Ask(1539).dataPart);
-  EXPECT_EQ(all->GetRowCount(), 4);
+  EXPECT_EQ(all->GetRowCount(), 5);
 }
 
 TEST_F(FakeBrokerBook, CancellationSucceedsOnceAndFailsTheSecondTime) {
@@ -337,7 +318,7 @@ TEST_F(FakeBrokerBook, RefusedOrdersChangeNothing) {
     EXPECT_FALSE(reply.errorMessage.empty());
     EXPECT_TRUE(pushes.empty());
   }
-  EXPECT_EQ(Ledger().orders.size(), 2u);
+  EXPECT_EQ(Ledger().orders.size(), 3u);
   EXPECT_DOUBLE_EQ(Ledger().balance, 100000.00);
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00);
 }
@@ -413,9 +394,9 @@ TEST_F(FakeBrokerBook, NewSharesAreListedSubscribedAndQueried) {
   EXPECT_TRUE(pushes.empty());
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00);
   const auto subscriptions = Table(Ask(1601).dataPart);
-  ASSERT_EQ(subscriptions->GetRowCount(), 1);
-  EXPECT_EQ(Cell(*subscriptions, 0, 2102), "732888");
-  EXPECT_EQ(Cell(*subscriptions, 0, 2106), "A123456789");
+  ASSERT_EQ(subscriptions->GetRowCount(), 2);  // this morning's of 301888 and this one
+  EXPECT_EQ(Cell(*subscriptions, 1, 2102), "732888");
+  EXPECT_EQ(Cell(*subscriptions, 1, 2106), "A123456789");
 }
 
 TEST_F(FakeBrokerBook, RangesWithoutTodayListNothing) {
@@ -432,4 +413,87 @@ TEST_F(FakeBrokerBook, TextsTravelAsGb18030) {
   EXPECT_NE(table.find("\xC2\xF2\xC8\xEB"), std::string::npos);  // 买入
   EXPECT_EQ(testsupport::Gb18030("买入"), "\xC2\xF2\xC8\xEB");
   EXPECT_EQ(testsupport::Gb18030("600000"), "600000");
+}
+
+
+TEST_F(FakeBrokerBook, EveryRequestTypeIsAnsweredAndParsesInTheSession) {
+  const struct {
+    unsigned short type;
+    std::map<std::string, std::string> fields;
+    unsigned short replyType;
+    std::vector<const char*> keys;  // reply keys the session must find
+    bool table;
+  } cases[] = {
+      {4, {{"htbh", "100002"}}, 4, {"htbh"}, false},
+      {5, {}, 5, {"extend_type", "extend_data"}, true},
+      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 11, {"htbh"}, false},
+      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 12, {"htbh"}, false},
+      {0xF, {{"ymm", ""}, {"xmm", "900000"}}, 0xF, {"zjzh"}, false},
+      {258, {{"zqdm", "600000"}, {"wtjg", "7.00"}, {"wtsl", "100"}}, 0x102, {"htbh", "wtmsg"}, false},
+      {259, {{"zqdm", "600000"}, {"wtjg", "7.50"}, {"wtsl", "100"}}, 0x103, {"htbh", "wtmsg"}, false},
+      {0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, 0x404, {"zjzh"}, false},
+      {1025, {{"stockcode", "600036"}, {"amount", "5"}}, 0x401, {}, true},
+      {1537, {}, 0x601, {"zjzh"}, true},
+      {1538, {}, 0x602, {"zjzh"}, true},
+      {1539, {}, 0x603, {"zjzh"}, true},
+      {1544, {}, 0x608, {"zjzh"}, true},
+      {1549, {}, 0x60D, {"zjzh"}, true},
+      {1601, {}, 0x641, {"zjzh"}, true},
+      {0x604, {}, 0x604, {"zjzh"}, true},
+      {0x900, {{"cmd", "cx_xginfo"}}, 0x900, {"l_datatype", "l_data"}, true},
+      {0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, 1, {"zjzh"}, false},
+  };
+  for (const auto& c : cases) {
+    const TradeReply reply = Ask(c.type, c.fields);
+    EXPECT_EQ(reply.errorCode, 0) << c.type << ": " << reply.errorMessage;
+    EXPECT_EQ(reply.typeWord, c.replyType) << c.type;
+    EXPECT_EQ(reply.sequence, 0u) << c.type;
+    Parsed parsed;
+    Parse(reply, parsed);
+    EXPECT_EQ(parsed.result, 0) << c.type;
+    EXPECT_FALSE(parsed.Has("errorcode")) << c.type;
+    for (const char* key : c.keys) EXPECT_FALSE(parsed.Key(key).empty()) << c.type << " " << key;
+    if (c.replyType != 0x900 && c.replyType != 0x401) {
+      EXPECT_EQ(TextAt(testsupport::buildReply(reply), 242), "100012345678") << c.type;
+    }
+    EXPECT_EQ(parsed.data.GetTable().GetRowCount() > 0, c.table) << c.type;
+  }
+}
+
+TEST_F(FakeBrokerBook, FixedRowsParseToTheBooksFigures) {
+  Parsed stock;
+  Parse(Ask(1025, {{"stockcode", "600000"}, {"amount", "5"}}), stock);
+  ASSERT_EQ(stock.result, 0);
+  EXPECT_DOUBLE_EQ(stock.Cell("st_price"), 7.181);
+  EXPECT_NEAR(stock.Cell("st_pclose"), 7.08, 1e-6);
+  EXPECT_NEAR(stock.Cell("st_up_limit"), 1.1f * 7.08 + 0.000001, 1e-6);
+  EXPECT_NEAR(stock.Cell("st_down_limit"), (1 - 0.1f) * 7.08 + 0.000001, 1e-6);
+  EXPECT_EQ(stock.Cell("svr_time"), kMorning);
+  EXPECT_EQ(stock.Cell("st_mrdw"), 100);
+  EXPECT_EQ(stock.Cell("canbuy"), 13400);
+  EXPECT_STREQ(stock.data.GetTable().GetValue(0, "stockcode").GetString().c_str(), "600000");
+  EXPECT_STREQ(stock.data.GetTable().GetValue(0, "st_type").GetString().c_str(), "10");
+  Parsed funds;
+  Parse(Ask(5), funds);
+  ASSERT_EQ(funds.result, 0);
+  EXPECT_DOUBLE_EQ(funds.Cell("kyye"), 96850.00);
+  EXPECT_DOUBLE_EQ(funds.Cell("zjye"), 100000.00);
+  EXPECT_STREQ(funds.data.GetTable().GetValue(0, "hbdm").GetString().c_str(), "0");
+  EXPECT_NE(funds.Key("extend_data").find("&gpsz=12301.00&"), std::string::npos) << funds.Key("extend_data");
+}
+
+TEST_F(FakeBrokerBook, DealPushAndRefusalParseInTheSession) {
+  ASSERT_EQ(Order(258, "600000", "7.20", "100").errorCode, 0);
+  ASSERT_EQ(pushes.size(), 1u);
+  Parsed push;
+  Parse(pushes[0], push);
+  EXPECT_EQ(push.result, 0);
+  EXPECT_EQ(push.Key("l_datatype"), "4");
+  EXPECT_EQ(push.Key("l_data").rfind("cmd=gp_push_chengjiao\n", 0), 0u) << push.Key("l_data");
+  EXPECT_EQ(push.data.GetTable().GetRowCount(), 1);
+  Parsed refusal;
+  Parse(Ask(4, {{"htbh", "100001"}}), refusal);
+  EXPECT_EQ(refusal.result, -1);
+  EXPECT_EQ(refusal.Key("errorcode"), "-2");
+  EXPECT_FALSE(refusal.Key("errormsg").empty());
 }
