@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "support/ThreadStartBarrier.h"
 
@@ -106,14 +107,13 @@ void LoopbackServer::State::RunHandler() {
   {
     std::lock_guard<std::mutex> lock(mutex);
     for (std::size_t i = 0; i < connections.size(); ++i)
-      if (!connections[i].unread.empty()) work.emplace_back(static_cast<int>(i), std::move(connections[i].unread));
-    for (Connection& connection : connections) connection.unread.clear();
+      if (!connections[i].unread.empty()) work.emplace_back(static_cast<int>(i), std::exchange(connections[i].unread, {}));
   }
   for (auto& [index, unread] : work) {
-    std::string answer = handler(index, unread);
+    const std::string answer = handler(index, unread);
     std::lock_guard<std::mutex> lock(mutex);
     Connection& connection = connections[static_cast<std::size_t>(index)];
-    connection.unread = std::move(unread) + connection.unread;
+    connection.unread = std::move(unread);  // only this thread reads, so nothing came in between
     if (connection.fd >= 0) connection.pending += answer;
   }
 }
