@@ -101,3 +101,19 @@ TEST(FakeTradeServer, HandlerClosesAConnectionWhoseFrameHeadIsMalformed) {
     EXPECT_EQ(calls, 0);
   }
 }
+
+TEST(FakeTradeServer, HandlerListensOnTheGivenPort) {
+  unsigned short freed = 0;
+  {
+    FakeTradeServer probe([](int, const std::string&) { return std::vector<std::string>{}; });
+    ASSERT_TRUE(probe.Start());
+    freed = probe.port();
+  }
+  FakeTradeServer server([](int, const std::string& body) { return std::vector<std::string>{body}; });
+  server.SetPort(freed);
+  ASSERT_TRUE(server.Start());
+  EXPECT_EQ(server.port(), freed);
+  Client client(freed);
+  ASSERT_TRUE(client.Write(FakeTradeServer::Frame("hello")));
+  EXPECT_EQ(client.Read(FakeTradeServer::Frame("hello").size()), FakeTradeServer::Frame("hello"));
+}
