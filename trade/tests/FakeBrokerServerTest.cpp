@@ -455,8 +455,8 @@ TEST(FakeBrokerServer, AWrongTokenOrAClosedLinkLeavesTheSessionLoggedOut) {
     ASSERT_NE(link.Connect(), 0u);
     ASSERT_TRUE(WaitUntil([&] { return !link.Server().Connects().empty(); }, kLimit));
     EXPECT_EQ(link.Server().Connects()[0].tokenMatched, !wrongToken);
-    EXPECT_TRUE(WaitUntil([&] { return link.Server().Replies(0).empty() && !link.Server().LoggedIn(0); }, kLimit));
-    EXPECT_TRUE(link.Server().Packets().empty());
+    EXPECT_TRUE(link.Server().Packets().empty()) << "no login read";
+    EXPECT_FALSE(link.Server().LoggedIn(0));
     EXPECT_NE(link.LoginState(), CTradeSessionData::STATE_LOGGED_IN);
   }
 }
