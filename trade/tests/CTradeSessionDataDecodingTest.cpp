@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HexBytes.h"
@@ -429,4 +431,41 @@ TEST(CTradeSessionDataDecoding, ServerTypeOptionsTakeTheIvFromTheLoginReply) {
   EXPECT_EQ(Feed(kit, testsupport::sealReply(Query(0x44), SealMode::Outer, Keys())), 0);
   EXPECT_EQ(Feed(kit, Query(0x44)), -100) << "an enciphered reply must come in the outer form";
   EXPECT_EQ(Feed(kit, testsupport::sealReply(Query(0x44), SealMode::Clear, Keys())), 0);
+}
+
+TEST(CTradeSessionDataDecoding, RequestsNeverMixTheKeysOfTwoLoginReplies) {
+  SessionKit kit;
+  StartLogin(kit);
+  LoginKeyReply pair = Login();
+  pair.iv = "PAIR-IV1";
+  LoginKeyReply quick = Login();
+  quick.iv = "QUICKIV2";
+  const std::string packets[2] = {KeyInfo(pair), testsupport::buildQuickKeyReply(quick)};
+  ASSERT_EQ(Feed(kit, packets[0]), CTradeSessionData::LOGIN_REPLIED);
+  const std::string clientPublic = ClientKey().PublicRecord();
+  // Over the request without its padding (requests end in a line feed), the area zero.
+  const auto withAreaZero = [](std::string request) {
+    std::memset(request.data() + 8, 0, 128);
+    return request.substr(0, request.find_last_not_of('\0') + 1);
+  };
+
+  std::atomic<bool> done{false};
+  std::thread server([&] {
+    for (int i = 1; i <= 200; ++i) Feed(kit, packets[i % 2]);
+    done = true;
+  });
+  int checked = 0;
+  while (!done.load() || checked == 0) {
+    pendrel::CTLSmartBuffer buffer;
+    ASSERT_EQ(kit->BuildOperatorRequest(2, buffer), 0);
+    const std::string underPair = tradekit::OpenPacket(Text(buffer), testsupport::AccountKeyMaterial(kAccount, pair.iv));
+    const std::string underQuick =
+        tradekit::OpenPacket(Text(buffer), testsupport::AccountKeyMaterial(kAccount, quick.iv));
+    const bool signedUnderPair = tradekit::SignatureHoldsMd5(
+        underPair.substr(8, 128), withAreaZero(underPair), reinterpret_cast<const unsigned char*>(clientPublic.data()));
+    const bool digestedUnderQuick = underQuick.substr(8, 16) == tradekit::Md5(withAreaZero(underQuick));
+    EXPECT_NE(signedUnderPair, digestedUnderQuick) << "request " << checked;
+    ++checked;
+  }
+  server.join();
 }

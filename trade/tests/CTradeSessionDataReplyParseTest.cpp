@@ -84,8 +84,10 @@ std::vector<DataCase> DataCases() {
   const std::string second = testsupport::extensionRecord("EX", "DEF", "b=2");
   const std::string server = testsupport::extensionRecord("SX", "SRV", "s=3");
   std::vector<DataCase> cases;
-  for (const auto& [units, hbdm] : std::vector<std::pair<unsigned int, const char*>>{
+  for (const auto& currency : std::vector<std::pair<unsigned int, const char*>>{
            {0x10000, "1"}, {0x20000, "2"}, {0x30000, "2"}, {0, "0"}}) {
+    const unsigned int units = currency.first;
+    const std::string hbdm = currency.second;
     const std::string funds = testsupport::buildReply(
         Reply(5, 0, {}, {{174, Raw(100.5)}, {182, Raw(80.0)}, {206, Raw(3.25)}, {214, Raw(units)}, {218, Raw(70.5)}}));
     cases.push_back({"funds", funds, [hbdm](const Parsed& p) {

@@ -6,7 +6,9 @@
 // compressed when the server asked and it pays, padded to whole DES blocks and enciphered. Before
 // the login completes only the types the server admits pass; after it one request at a time
 // awaits its reply and the rest wait in a priority queue. Requests sent with OPTION_CONTEXT pass
-// at once and are matched to their replies through a map of contexts.
+// at once and are matched to their replies through a map of contexts. Every packet the server
+// sends is decoded here (outer form, deciphering, digest or signature), the login reply sets up
+// the key, and the reply becomes one CTradeReplyData.
 // Thread safety: the handle holds a reference for the time of each call. The preamble is built
 // under the connect lock; the awaited request, the contexts, the queue and every piece of key
 // material are read and written under the context lock (recursive), so the application's sending

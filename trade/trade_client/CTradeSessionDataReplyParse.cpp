@@ -63,8 +63,8 @@ unsigned int DataKind(const char* reply) { return TypeWord(reply) & 0xF00; }
 bool HasDataPart(unsigned int kind) { return kind == 0x600 || kind == 0x900 || kind == 0xB00 || kind == 0xD00; }
 bool HasDataType(unsigned int kind) { return kind != 0x600 && HasDataPart(kind); }
 
-// The length of a zero-terminated text at `at`, bounded by max and the reply; -1 without a
-// terminator inside the bound when one is required.
+// The length of a zero-terminated text at `at`; a text without its terminator inside max bytes
+// or the reply ends there.
 int TextLength(const char* reply, int length, int at, int max) {
   if (at >= length) return 0;
   const int room = length - at < max ? length - at : max;
