@@ -15,6 +15,33 @@ constexpr std::size_t kHeader = 13;
 
 FakeTradeServer::FakeTradeServer(Mode mode, std::string replyText) : mode_(mode), replyText_(std::move(replyText)) {}
 
+FakeTradeServer::FakeTradeServer(FrameHandler handler) : mode_(Mode::Handler), handler_(std::move(handler)) {
+  server_.SetHandler([this](int connection, std::string& unread) { return AnswerFrames(connection, unread); });
+}
+
+// Whole frames only; a partial one waits for its rest, a malformed head closes the connection.
+std::string FakeTradeServer::AnswerFrames(int connection, std::string& unread) {
+  std::string answer;
+  std::size_t at = 0;
+  while (unread.size() - at >= kHeader) {
+    const std::string lengthText = unread.substr(at + 4, 8);
+    char* end = nullptr;
+    const unsigned long length = std::strtoul(lengthText.c_str(), &end, 16);
+    if (unread.compare(at, 4, std::string(4, '\xFD')) != 0 || end != lengthText.c_str() + 8 || length > kMaxFrameBody) {
+      server_.CloseConnection(connection);
+      unread.clear();
+      return answer;
+    }
+    if (unread.size() - at - kHeader < length) break;
+    const std::string body = unread.substr(at + kHeader, length);
+    at += kHeader + length;
+    if (body.size() == 4) continue;  // idle
+    for (const std::string& reply : handler_(connection, body)) answer += Frame(reply);
+  }
+  unread.erase(0, at);
+  return answer;
+}
+
 bool FakeTradeServer::Start() {
   switch (mode_) {
     case Mode::Echo:
@@ -27,6 +54,8 @@ bool FakeTradeServer::Start() {
     case Mode::Refuse:
       refused_ = std::make_unique<RefusingPort>();
       return refused_->port() != 0;
+    case Mode::Handler:
+      return server_.Start(LoopbackServer::Mode::Handler);
   }
   return false;
 }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "support/ThreadStartBarrier.h"
 
@@ -22,6 +23,7 @@ namespace {
 struct Connection {
   int fd = -1;
   std::string received;
+  std::string unread;            // Handler mode: received, not yet consumed by the handler
   std::string pending;           // bytes waiting to be written
   std::vector<std::size_t> cuts; // sizes of the next writes out of pending
   bool peerClosed = false;
@@ -34,11 +36,15 @@ struct LoopbackServer::State {
   Mode mode = Mode::Silent;
   std::string reply;
   std::vector<std::size_t> replyCuts;
+  Handler handler;
+  std::function<void()> idle;
   std::size_t closeAfter = 0;
   int receiveBuffer = 0;
   bool reading = true;
   bool closeAll = false;
   std::string broadcast;
+  std::vector<std::pair<int, std::string>> directed;  // connection, bytes
+  std::vector<int> toClose;
   std::vector<Connection> connections;
   int listenFd = -1;
   int wake[2] = {-1, -1};
@@ -51,6 +57,8 @@ struct LoopbackServer::State {
     (void)!write(wake[1], &byte, 1);
   }
   void Run();
+  void Turn(std::vector<pollfd>& polls, const std::vector<std::size_t>& indexes);
+  void RunHandler();
   void AcceptAll();
   void ApplyCommands();
   void ReadFrom(Connection& connection);
@@ -81,8 +89,33 @@ void LoopbackServer::State::ApplyCommands() {
     if (closeAll) CloseConnection(connection);
     else if (!broadcast.empty()) connection.pending += broadcast;
   }
+  for (auto& [index, bytes] : directed)
+    if (index >= 0 && index < static_cast<int>(connections.size()) && connections[index].fd >= 0)
+      connections[index].pending += bytes;
+  for (int index : toClose)
+    if (index >= 0 && index < static_cast<int>(connections.size())) CloseConnection(connections[index]);
   closeAll = false;
   broadcast.clear();
+  directed.clear();
+  toClose.clear();
+}
+
+// The handler sees each connection's unread bytes without the lock held, so it may send,
+// close or read the records; what it leaves unconsumed waits for the next bytes.
+void LoopbackServer::State::RunHandler() {
+  std::vector<std::pair<int, std::string>> work;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (std::size_t i = 0; i < connections.size(); ++i)
+      if (!connections[i].unread.empty()) work.emplace_back(static_cast<int>(i), std::exchange(connections[i].unread, {}));
+  }
+  for (auto& [index, unread] : work) {
+    const std::string answer = handler(index, unread);
+    std::lock_guard<std::mutex> lock(mutex);
+    Connection& connection = connections[static_cast<std::size_t>(index)];
+    connection.unread = std::move(unread);  // only this thread reads, so nothing came in between
+    if (connection.fd >= 0) connection.pending += answer;
+  }
 }
 
 void LoopbackServer::State::ReadFrom(Connection& connection) {
@@ -92,6 +125,7 @@ void LoopbackServer::State::ReadFrom(Connection& connection) {
     if (n > 0) {
       connection.received.append(buffer, static_cast<std::size_t>(n));
       if (mode == Mode::Echo) connection.pending.append(buffer, static_cast<std::size_t>(n));
+      if (mode == Mode::Handler) connection.unread.append(buffer, static_cast<std::size_t>(n));
       if (closeAfter != 0 && connection.received.size() >= closeAfter) {
         CloseConnection(connection);
         return;
@@ -146,16 +180,28 @@ void LoopbackServer::State::Run() {
     char drain[64];
     while (read(wake[0], drain, sizeof(drain)) > 0) {
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    if ((polls[0].revents & POLLIN) != 0) AcceptAll();
-    for (std::size_t k = 0; k < indexes.size(); ++k) {
-      Connection& connection = connections[indexes[k]];
-      const short revents = polls[k + 2].revents;
-      if (connection.fd >= 0 && reading && (revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadFrom(connection);
-      if (connection.fd >= 0 && (revents & POLLOUT) != 0) WriteTo(connection);
+    Turn(polls, indexes);
+    if (mode == Mode::Handler) {
+      RunHandler();
+      if (idle) idle();
+      std::lock_guard<std::mutex> lock(mutex);
+      ApplyCommands();
+      for (Connection& connection : connections)
+        if (connection.fd >= 0) WriteTo(connection);
     }
-    ApplyCommands();
   }
+}
+
+void LoopbackServer::State::Turn(std::vector<pollfd>& polls, const std::vector<std::size_t>& indexes) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if ((polls[0].revents & POLLIN) != 0) AcceptAll();
+  for (std::size_t k = 0; k < indexes.size(); ++k) {
+    Connection& connection = connections[indexes[k]];
+    const short revents = polls[k + 2].revents;
+    if (connection.fd >= 0 && reading && (revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadFrom(connection);
+    if (connection.fd >= 0 && (revents & POLLOUT) != 0) WriteTo(connection);
+  }
+  ApplyCommands();
 }
 
 LoopbackServer::LoopbackServer() : state_(std::make_shared<State>()) {}
@@ -180,6 +226,12 @@ void LoopbackServer::SetCloseAfter(std::size_t bytes) {
   state_->closeAfter = bytes;
 }
 
+void LoopbackServer::SetHandler(Handler handler) { state_->handler = std::move(handler); }
+
+void LoopbackServer::SetIdle(std::function<void()> idle) { state_->idle = std::move(idle); }
+
+void LoopbackServer::SetPort(unsigned short port) { state_->port = port; }
+
 void LoopbackServer::SetReceiveBuffer(int bytes) {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->receiveBuffer = bytes;
@@ -188,6 +240,7 @@ void LoopbackServer::SetReceiveBuffer(int bytes) {
 bool LoopbackServer::Start(Mode mode) {
   State& state = *state_;
   state.mode = mode;
+  if (mode == Mode::Handler && !state.handler) return false;
   if (pipe2(state.wake, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   state.listenFd = ListenOnLoopback(&state.port, SOCK_NONBLOCK, 64, state.receiveBuffer);
   if (state.listenFd < 0) return false;
@@ -209,6 +262,22 @@ void LoopbackServer::CloseConnections() {
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->closeAll = true;
+  }
+  state_->Wake();
+}
+
+void LoopbackServer::SendTo(int connection, const std::string& bytes) {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->directed.emplace_back(connection, bytes);
+  }
+  state_->Wake();
+}
+
+void LoopbackServer::CloseConnection(int connection) {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->toClose.push_back(connection);
   }
   state_->Wake();
 }

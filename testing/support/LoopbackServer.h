@@ -3,7 +3,9 @@
 // It listens on an ephemeral port, accepts any number of connections and, per connection:
 //   Echo   sends back what it receives;
 //   Script sends the reply bytes right after accepting, one chunk per write;
-//   Silent sends nothing.
+//   Silent sends nothing;
+//   Handler hands the bytes a connection sent and nobody consumed yet to a callback on the
+//           server's thread, and sends what it answers back on that connection.
 // Every mode records the bytes received per connection and notices the peer's close. A
 // connection can be closed after N received bytes or on command, and reading can be paused so a
 // sender fills its socket buffer. Every wait is bounded.
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +22,11 @@ namespace testsupport {
 
 class LoopbackServer {
  public:
-  enum class Mode { Echo, Script, Silent };
+  enum class Mode { Echo, Script, Silent, Handler };
+  // Handler mode: unread holds the connection's bytes not consumed before; the handler erases
+  // what it consumed and returns the bytes to send on that connection. It runs without the
+  // server's lock, so it may call the commands below.
+  using Handler = std::function<std::string(int connection, std::string& unread)>;
 
   LoopbackServer();
   // Stops the thread and closes every socket.
@@ -37,13 +44,23 @@ class LoopbackServer {
   // makes a sender meet a full socket sooner.
   void SetReceiveBuffer(int bytes);
 
-  // Listens on 127.0.0.1:0 and starts the thread; false when it cannot.
+  // Before Start: the handler of Handler mode.
+  void SetHandler(Handler handler);
+  // Before Start: called on the server's thread at every turn (at least every 50 ms), without
+  // its lock, for work that waits for its time.
+  void SetIdle(std::function<void()> idle);
+  // Before Start: the port to listen on (0, the default: one the system picks).
+  void SetPort(unsigned short port);
+
+  // Listens on 127.0.0.1 and starts the thread; false when it cannot.
   bool Start(Mode mode);
   unsigned short port() const;
 
   // Commands, applied by the server's thread.
   void Send(const std::string& bytes);   // to every open connection
   void CloseConnections();               // closes every open connection
+  void SendTo(int connection, const std::string& bytes);
+  void CloseConnection(int connection);
   void SetReading(bool reading);         // false: received bytes wait in the kernel
 
   int Accepted() const;

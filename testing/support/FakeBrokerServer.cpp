@@ -1,0 +1,561 @@
+#include "support/FakeBrokerServer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
+
+#include "support/BrokerCrypto.h"
+#include "support/FakeTradeServer.h"
+#include "support/Gb18030Text.h"
+#include "support/ThreadStartBarrier.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr std::size_t kConnectHead = 29;
+constexpr std::size_t kHeader = 299;
+constexpr std::size_t kSignatureArea = 128;
+constexpr std::size_t kDigestAt = 8;
+constexpr std::size_t kZipHead = 16;
+constexpr std::size_t kTicketSize = 48;
+constexpr std::size_t kHolderNameSize = 11;
+constexpr std::size_t kTicketAt = 242;
+constexpr std::size_t kHolderNameAt = 306;
+constexpr std::size_t kFundAccountAt = 242;
+constexpr std::size_t kNoticeAt = 146;
+// Replies longer than this travel compressed to quick sessions, so both outer forms are used.
+constexpr std::size_t kCompressAbove = 1024;
+// The program runs for hours: only the newest records are kept.
+constexpr std::size_t kMaxRecords = 4096;
+
+constexpr unsigned short kLoginType = 16;
+constexpr unsigned short kTradePasswordType = 0x1000;
+constexpr unsigned short kCompletionType = 0x605;
+// Their header 160 holds the old password of the kind they change.
+const std::set<unsigned short> kPasswordChanges{0xF, 0x1001, 0x404};
+
+unsigned int U32At(const std::string& bytes, std::size_t at) {
+  unsigned int value = 0;
+  std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
+
+unsigned int U16At(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+// A text field of the header, up to its first zero byte.
+std::string TextAt(const std::string& bytes, std::size_t at, std::size_t width) {
+  const std::string field = bytes.substr(at, width);
+  return field.substr(0, field.find('\0'));
+}
+
+template <class Number>
+Number NumberAt(const std::string& bytes, std::size_t at) {
+  Number value{};
+  std::memcpy(&value, bytes.data() + at, sizeof(value));
+  return value;
+}
+
+std::string Formatted(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof(text), format, value);
+  return text;
+}
+
+// The header with its signature area zeroed: what the client's digest or signature covers.
+std::string WithoutSignature(std::string packet) {
+  std::memset(packet.data() + kDigestAt, 0, kSignatureArea);
+  return packet;
+}
+
+// "ND=1.0", the request's key=value lines, an empty line, the common block's lines, and the
+// "LoginSecond" text after the last line feed.
+void ReadLines(const std::string& text, BrokerPacket& packet) {
+  std::size_t at = 0;
+  bool inCommon = false;
+  bool first = true;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) {
+      packet.loginSecond = text.substr(at);
+      return;
+    }
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (first) {
+      first = false;
+      continue;  // "ND=1.0"
+    }
+    if (line.empty()) {
+      inCommon = true;
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    (inCommon ? packet.common : packet.fields)[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+}
+
+void ReadHeader(BrokerPacket& packet) {
+  const std::string& bytes = packet.decoded;
+  packet.sessionWord = U32At(bytes, 2);
+  packet.type = static_cast<unsigned short>(U16At(bytes, 6));
+  packet.sequence = U32At(bytes, 140);
+  packet.account = TextAt(bytes, 144, 16);
+  packet.password = TextAt(bytes, 160, 16);
+  ReadLines(bytes.substr(kHeader), packet);
+}
+
+// The header fields a request carries, read back into the keys the client set them from; the
+// key=value lines come first.
+BrokerRequest RequestOf(const BrokerPacket& packet) {
+  BrokerRequest request;
+  request.type = packet.type;
+  request.sequence = packet.sequence;
+  request.account = packet.account;
+  request.fields = packet.fields;
+  const std::string& bytes = packet.decoded;
+  const auto text = [&](const char* key, std::size_t at, std::size_t width) {
+    if (const std::string value = TextAt(bytes, at, width); !value.empty()) request.fields.emplace(key, value);
+  };
+  text("password", 160, 16);
+  text("new_password", 176, 16);
+  text("yhzzmm", 256, 11);
+  text("mkcode", 267, 1);
+  text("stockcode", 268, 7);
+  text("gdzh", 283, 16);
+  text("htbh", 283, 16);
+  if (const float price = NumberAt<float>(bytes, 275); price != 0) request.fields.emplace("price", Formatted("%.3f", price));
+  if (const double amount = NumberAt<double>(bytes, 275); amount != 0)
+    request.fields.emplace("yhzzje", Formatted("%.2f", amount));
+  if (const int amount = NumberAt<int>(bytes, 279); amount != 0) request.fields.emplace("amount", std::to_string(amount));
+  if (const int start = NumberAt<int>(bytes, 176); start != 0) request.fields.emplace("qsrq", std::to_string(start));
+  if (const int end = NumberAt<int>(bytes, 180); end != 0) request.fields.emplace("jzrq", std::to_string(end));
+  return request;
+}
+
+TradeReply Refusal(unsigned short typeWord, unsigned int sequence, const std::string& message) {
+  TradeReply reply;
+  reply.typeWord = typeWord;
+  reply.sequence = sequence;
+  reply.errorCode = FakeBrokerServer::kRefused;
+  reply.errorMessage = message;
+  return reply;
+}
+
+std::string Record(unsigned char kind, const std::string& data) {
+  const std::size_t length = 3 + data.size();
+  return std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8), static_cast<char>(kind)} + data;
+}
+
+}  // namespace
+
+struct FakeBrokerServer::State {
+  // One client link and how far its login went.
+  struct Link {
+    enum class Phase { Preamble, Login, TradePassword, Completion, LoggedIn, Closed };
+    Phase phase = Phase::Preamble;
+    std::string account;  // as the book names it
+    std::string accountField;  // the 16 header bytes the key is derived from
+    std::string tradePassword;  // as checked at the login: what the session sends with requests
+    KeyMode mode = KeyMode::Quick;
+    unsigned int sessionWord = 0;
+    TradeKeyMaterial key{};
+    unsigned int lastSequence = 0;
+    std::size_t frames = 0;
+    std::vector<TradeReply> replies;
+  };
+  struct Held {
+    std::chrono::steady_clock::time_point arrived;
+    unsigned short type;
+    int connection;
+    std::vector<std::string> bodies;
+  };
+
+  explicit State(FakeBrokerBook demo) : book(std::move(demo)) {}
+
+  std::vector<std::string> OnFrame(int connection, const std::string& body);
+  std::vector<std::string> OnPreamble(int connection, Link& link, const std::string& body);
+  std::vector<std::string> OnLogin(int connection, Link& link, const std::string& body);
+  std::vector<std::string> OnRequest(int connection, Link& link, const std::string& body);
+  std::vector<std::string> Answer(Link& link, const BrokerPacket& packet);
+  TradeReply TradePasswordReply(int connection, Link& link, const BrokerPacket& packet);
+  TradeReply CompletionReply(Link& link, const BrokerPacket& packet);
+  bool Open(const Link& link, const std::string& body, BrokerPacket& packet) const;
+  std::string Seal(Link& link, const TradeReply& reply) const;
+  SealKeys Keys(const Link& link) const;
+  std::string FirstReply() const;
+  void Remember(const BrokerPacket& packet);
+  void SendDue();
+  Link& LinkOf(int connection) {
+    if (connection >= static_cast<int>(links.size())) links.resize(static_cast<std::size_t>(connection) + 1);
+    return links[static_cast<std::size_t>(connection)];
+  }
+
+  mutable std::mutex mutex;
+  FakeBrokerBook book;
+  std::string token = std::string(kConnectHead, '\0');
+  std::map<std::string, KeyMode> keyModes;
+  bool compressRequests = false;
+  bool typeFifteenOnly = false;
+  std::string connectNotice;
+  std::string branchNotice;
+  std::size_t closeAfterFrames = 0;
+  std::map<unsigned short, std::chrono::milliseconds> delays;
+  std::map<unsigned short, TradeReply> scripted;
+  std::vector<Link> links;
+  std::deque<BrokerConnect> connects;
+  std::deque<BrokerPacket> packets;
+  std::vector<Held> held;
+  const std::string clientPublicRecord = BrokerRsaKey::DemoClientKey().PublicRecord();
+  // Last, so that its thread stops before the rest goes.
+  FakeTradeServer server{[this](int connection, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return OnFrame(connection, body);
+  }};
+};
+
+std::vector<std::string> FakeBrokerServer::State::OnFrame(int connection, const std::string& body) {
+  Link& link = LinkOf(connection);
+  if (link.phase == Link::Phase::Closed) return {};
+  if (closeAfterFrames != 0 && ++link.frames >= closeAfterFrames) {
+    link.phase = Link::Phase::Closed;
+    server.CloseConnection(connection);
+    return {};
+  }
+  if (link.phase == Link::Phase::Preamble) return OnPreamble(connection, link, body);
+  if (body.size() >= 8 && U16At(body, 6) == kLoginType) return OnLogin(connection, link, body);
+  return OnRequest(connection, link, body);
+}
+
+// Head, account (u16 length), update block, parameters (u16 length); the first reply or a refusal.
+std::vector<std::string> FakeBrokerServer::State::OnPreamble(int connection, Link& link, const std::string& body) {
+  BrokerConnect connect;
+  connect.connection = connection;
+  connect.tokenMatched = body.compare(0, kConnectHead, token) == 0;
+  std::size_t at = kConnectHead;
+  bool whole = body.size() >= at + 2;
+  if (whole) {
+    const std::size_t accountLength = U16At(body, at);
+    whole = body.size() >= at + 2 + accountLength + 8 + 2;
+    if (whole) {
+      connect.account = body.substr(at + 2, accountLength);
+      at += 2 + accountLength;
+      connect.updateBlock = body.substr(at, 8);
+      const std::size_t parameterLength = U16At(body, at + 8);
+      whole = body.size() >= at + 10 + parameterLength;
+      if (whole) connect.parameters = body.substr(at + 10, parameterLength);
+    }
+  }
+  connects.push_back(connect);
+  if (connects.size() > kMaxRecords) connects.pop_front();
+  if (!connect.tokenMatched || !whole) return {std::string("\xFF" "connect head refused\0", 22)};
+  link.phase = Link::Phase::Login;
+  return {FirstReply()};
+}
+
+// Accepted, texts in GB18030 as the book writes them, the optional notice.
+std::string FakeBrokerServer::State::FirstReply() const {
+  std::string reply("\0\0\0\0" "FakeBroker\0" "\0" "\0\0\0\0", 20);
+  reply += Record(16, std::string("#@language=zh_CN.gb18030\0", 25));
+  if (!connectNotice.empty()) reply += Record(7, connectNotice);
+  return reply + std::string(4, '\0');
+}
+
+// The login request travels in clear, its 299-byte header digested; an account of the book gets
+// its session word, key and the login reply of its key mode.
+std::vector<std::string> FakeBrokerServer::State::OnLogin(int connection, Link& link, const std::string& body) {
+  if (body.size() < kHeader) return {buildReply(Refusal(kLoginType, 0, "short login request"))};
+  BrokerPacket packet;
+  packet.connection = connection;
+  packet.decoded = body;
+  ReadHeader(packet);
+  packet.verified = body.substr(kDigestAt, 16) == Md5(WithoutSignature(body.substr(0, kHeader)));
+  Remember(packet);
+  const BrokerAccount* account = book.FindAccount(packet.account);
+  if (account == nullptr || !packet.verified)
+    return {buildReply(Refusal(kLoginType, packet.sequence, account == nullptr ? "unknown account" : "bad digest"))};
+
+  link = Link{};
+  link.phase = Link::Phase::TradePassword;
+  link.account = account->account;
+  link.accountField = body.substr(144, 16);
+  const auto mode = keyModes.find(account->account);
+  link.mode = mode != keyModes.end() ? mode->second : (account->keyPair ? KeyMode::KeyPair : KeyMode::Quick);
+  link.sessionWord = 0x11223344u + static_cast<unsigned int>(connection) * 0x01010101u;
+  std::string iv("FBIV\0\0\0\0", 8);
+  std::memcpy(iv.data() + 4, &connection, 4);
+  link.key = AccountKeyMaterial(link.accountField, iv);
+  link.lastSequence = packet.sequence;
+
+  LoginKeyReply reply;
+  reply.sequence = packet.sequence;
+  reply.sessionWord = link.sessionWord;
+  reply.iv = iv;
+  reply.compress = compressRequests;
+  reply.typeFifteenOnly = typeFifteenOnly;
+  if (link.mode == KeyMode::Quick) return {buildQuickKeyReply(reply)};
+  reply.defaultCommPassword = account->commPassword.empty();
+  const std::string commPassword = reply.defaultCommPassword ? "246135" : account->commPassword;
+  return {buildKeyInfoReply(reply, commPassword, BrokerRsaKey::DemoClientKey(), BrokerRsaKey::DemoServerKey())};
+}
+
+std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link& link, const std::string& body) {
+  BrokerPacket packet;
+  packet.connection = connection;
+  const bool opened = link.phase != Link::Phase::Login && Open(link, body, packet);
+  if (!opened) {
+    // Nothing to seal with, or nothing to read: the request is refused in clear.
+    TradeReply refusal = Refusal(body.size() >= 8 ? static_cast<unsigned short>(U16At(body, 6) & 0xFFF) : 0, 0,
+                                 "request not readable");
+    refusal.typeWord |= 0x4000;
+    return {buildReply(refusal, link.sessionWord)};
+  }
+  Remember(packet);
+  const bool inOrder = packet.sequence == link.lastSequence + 1;
+  link.lastSequence = packet.sequence;
+  if (!packet.verified || !inOrder || packet.sessionWord != link.sessionWord ||
+      packet.account != TextAt(link.accountField, 0, 16))
+    return {Seal(link, Refusal(packet.type, packet.sequence, "bad request header"))};
+  std::vector<std::string> bodies = Answer(link, packet);
+  const auto delay = delays.find(packet.type);
+  if (delay == delays.end()) return bodies;
+  held.push_back({std::chrono::steady_clock::now(), packet.type, connection, std::move(bodies)});
+  return {};
+}
+
+// The login steps the server answers itself; every other request from the book (or its script),
+// followed by the pushes it left.
+std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const BrokerPacket& packet) {
+  if (packet.type == kTradePasswordType) return {Seal(link, TradePasswordReply(packet.connection, link, packet))};
+  if (packet.type == kCompletionType) return {Seal(link, CompletionReply(link, packet))};
+  if (link.phase != Link::Phase::LoggedIn)
+    return {Seal(link, Refusal(packet.type, packet.sequence, "not logged in"))};
+  if (!packet.password.empty() && packet.password != link.tradePassword && !kPasswordChanges.count(packet.type))
+    return {Seal(link, Refusal(packet.type, packet.sequence, "wrong trade password"))};
+  std::vector<TradeReply> pushes;
+  const auto script = scripted.find(packet.type);
+  TradeReply reply = script != scripted.end() ? script->second : book.Answer(RequestOf(packet), pushes);
+  reply.sequence = packet.sequence;
+  std::vector<std::string> bodies{Seal(link, reply)};
+  for (TradeReply& push : pushes) {
+    push.sequence = 0;
+    bodies.push_back(Seal(link, push));
+  }
+  return bodies;
+}
+
+// The trade password checked against the book: the ticket and the holder's name, or an error.
+TradeReply FakeBrokerServer::State::TradePasswordReply(int connection, Link& link, const BrokerPacket& packet) {
+  const BrokerAccount* account = book.FindAccount(link.account);
+  if (account == nullptr || packet.password != account->tradePassword.substr(0, 16))
+    return Refusal(kTradePasswordType, packet.sequence, "wrong trade password");
+  TradeReply reply;
+  reply.typeWord = kTradePasswordType;
+  reply.sequence = packet.sequence;
+  std::string ticket(kTicketSize, '\0');
+  for (std::size_t i = 0; i < kTicketSize; ++i) ticket[i] = static_cast<char>('A' + (i + static_cast<std::size_t>(connection)) % 26);
+  reply.fields[kTicketAt] = ticket;
+  reply.fields[kHolderNameAt] = Gb18030(account->holderName).substr(0, kHolderNameSize);
+  link.tradePassword = packet.password;
+  link.phase = Link::Phase::Completion;
+  return reply;
+}
+
+// The holder table, the fund account and the optional branch notice; the link is logged in.
+TradeReply FakeBrokerServer::State::CompletionReply(Link& link, const BrokerPacket& packet) {
+  if (link.phase != Link::Phase::Completion && link.phase != Link::Phase::LoggedIn)
+    return Refusal(kCompletionType, packet.sequence, "trade password first");
+  const BrokerAccount* account = book.FindAccount(link.account);
+  TradeReply reply;
+  reply.typeWord = kCompletionType;
+  reply.sequence = packet.sequence;
+  reply.dataPart = book.HolderTable(link.account);
+  reply.fields[kFundAccountAt] = (account != nullptr ? account->fundAccount : std::string()) + '\0';
+  if (!branchNotice.empty()) reply.fields[kNoticeAt] = "%%" + branchNotice + '\0';
+  link.phase = Link::Phase::LoggedIn;
+  return reply;
+}
+
+// Deciphered with the link's key (the compressed form inflated), the plain form's zero padding
+// removed, the signature or digest checked; false when it cannot hold a header.
+bool FakeBrokerServer::State::Open(const Link& link, const std::string& body, BrokerPacket& packet) const {
+  if (body.size() < kZipHead || (body.size() - 8) % 8 != 0) return false;
+  packet.compressed = (static_cast<unsigned char>(body[7]) & 0x20) != 0;
+  std::string plain = OpenPacket(body, link.key);
+  if (!packet.compressed) {
+    std::size_t padding = 0;
+    while (padding < 7 && !plain.empty() && plain.back() == '\0') {
+      plain.pop_back();
+      ++padding;
+    }
+  }
+  if (plain.size() < kHeader) return false;
+  packet.decoded = plain;
+  ReadHeader(packet);
+  const std::string covered = WithoutSignature(plain);
+  packet.verified = link.mode == KeyMode::KeyPair
+                        ? SignatureHoldsMd5(plain.substr(kDigestAt, kSignatureArea), covered,
+                                            reinterpret_cast<const unsigned char*>(clientPublicRecord.data()))
+                        : plain.substr(kDigestAt, 16) == Md5(covered);
+  return true;
+}
+
+SealKeys FakeBrokerServer::State::Keys(const Link& link) const {
+  SealKeys keys;
+  keys.key = link.key;
+  keys.serverKey = &BrokerRsaKey::DemoServerKey();
+  keys.sessionWord = link.sessionWord;
+  return keys;
+}
+
+// Key-pair sessions get signed replies; quick sessions the outer form, compressed when long.
+std::string FakeBrokerServer::State::Seal(Link& link, const TradeReply& reply) const {
+  link.replies.push_back(reply);
+  if (link.replies.size() > kMaxRecords) link.replies.erase(link.replies.begin());
+  const std::string decoded = buildReply(reply, link.sessionWord);
+  if (link.mode == KeyMode::KeyPair) return sealReply(decoded, SealMode::Signed, Keys(link));
+  return sealReply(decoded, decoded.size() > kCompressAbove ? SealMode::OuterCompressed : SealMode::Outer, Keys(link));
+}
+
+void FakeBrokerServer::State::Remember(const BrokerPacket& packet) {
+  packets.push_back(packet);
+  if (packets.size() > kMaxRecords) packets.pop_front();
+}
+
+void FakeBrokerServer::State::SendDue() {
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto now = std::chrono::steady_clock::now();
+  for (auto it = held.begin(); it != held.end();) {
+    const auto delay = delays.find(it->type);
+    if (delay != delays.end() && it->arrived + delay->second > now) {
+      ++it;
+      continue;
+    }
+    for (const std::string& body : it->bodies) server.SendPacketTo(it->connection, body);
+    it = held.erase(it);
+  }
+}
+
+FakeBrokerServer::FakeBrokerServer(FakeBrokerBook book) : state_(std::make_unique<State>(std::move(book))) {
+  state_->server.SetIdle([state = state_.get()] { state->SendDue(); });
+}
+
+FakeBrokerServer::~FakeBrokerServer() = default;
+
+void FakeBrokerServer::SetPort(unsigned short port) { state_->server.SetPort(port); }
+
+bool FakeBrokerServer::Start() { return state_->server.Start(); }
+
+unsigned short FakeBrokerServer::port() const { return state_->server.port(); }
+
+void FakeBrokerServer::SetToken(const std::string& head) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->token = head.substr(0, kConnectHead);
+  state_->token.resize(kConnectHead, '\0');
+}
+
+void FakeBrokerServer::SetKeyMode(const std::string& account, KeyMode mode) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->keyModes[account] = mode;
+}
+
+void FakeBrokerServer::SetCompressRequests(bool on) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->compressRequests = on;
+}
+
+void FakeBrokerServer::SetTypeFifteenOnly(bool on) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->typeFifteenOnly = on;
+}
+
+void FakeBrokerServer::SetConnectNotice(const std::string& text) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->connectNotice = text;
+}
+
+void FakeBrokerServer::SetBranchNotice(const std::string& text) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->branchNotice = text;
+}
+
+void FakeBrokerServer::CloseAfterFrames(std::size_t frames) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->closeAfterFrames = frames;
+}
+
+void FakeBrokerServer::DelayReplies(unsigned short requestType, std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->delays[requestType] = delay;
+}
+
+void FakeBrokerServer::ScriptAnswer(unsigned short requestType, const TradeReply& answer) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->scripted[requestType] = answer;
+}
+
+void FakeBrokerServer::CloseConnections() { state_->server.CloseConnections(); }
+
+void FakeBrokerServer::Push(const TradeReply& push) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  TradeReply unanswered = push;
+  unanswered.sequence = 0;
+  for (std::size_t i = 0; i < state_->links.size(); ++i) {
+    State::Link& link = state_->links[i];
+    if (link.phase == State::Link::Phase::LoggedIn)
+      state_->server.SendPacketTo(static_cast<int>(i), state_->Seal(link, unanswered));
+  }
+}
+
+void FakeBrokerServer::Inject(const std::string& packet) { state_->server.SendPacket(packet); }
+
+SealKeys FakeBrokerServer::KeysOf(int connection) const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->Keys(state_->LinkOf(connection));
+}
+
+FakeBrokerServer::KeyMode FakeBrokerServer::ModeOf(int connection) const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->LinkOf(connection).mode;
+}
+
+bool FakeBrokerServer::LoggedIn(int connection) const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->LinkOf(connection).phase == State::Link::Phase::LoggedIn;
+}
+
+int FakeBrokerServer::Accepted() const { return state_->server.Accepted(); }
+
+std::vector<BrokerConnect> FakeBrokerServer::Connects() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return {state_->connects.begin(), state_->connects.end()};
+}
+
+std::vector<BrokerPacket> FakeBrokerServer::Packets() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return {state_->packets.begin(), state_->packets.end()};
+}
+
+std::vector<TradeReply> FakeBrokerServer::Replies(int connection) const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->LinkOf(connection).replies;
+}
+
+bool FakeBrokerServer::WaitForLoggedIn(int connection, std::chrono::milliseconds limit) const {
+  return WaitUntil([&] { return LoggedIn(connection); }, limit);
+}
+
+bool FakeBrokerServer::WaitForPackets(std::size_t count, std::chrono::milliseconds limit) const {
+  return WaitUntil([&] { return Packets().size() >= count; }, limit);
+}
+
+bool FakeBrokerServer::WaitForReplies(std::size_t count, int connection, std::chrono::milliseconds limit) const {
+  return WaitUntil([&] { return Replies(connection).size() >= count; }, limit);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,115 @@
+#pragma once
+// The project's fake trade server on 127.0.0.1: it speaks the broker's side of a trade link on
+// FakeTradeServer's handler mode. It checks the connect head against its token and answers the
+// first reply (or a refusal), logs an account of its book in with the quick key packet or the
+// key-info packet, opens, verifies and records every later client packet (deciphered with the
+// account's key, signature or digest checked, session word, sequence, account and password
+// checked), answers the trade password and the login completion itself and every other request
+// from its book (FakeBrokerBook), sealed for the session's key mode, with the deal pushes that
+// follow. Knobs let tests script it: token, key mode per account, close after N frames, delayed
+// replies, closing, pushes, raw packets, a scripted answer per request type.
+// Thread safety: any thread may call the knobs and read the records while it runs; the book is
+// used from the server's thread only.
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/FakeBrokerBook.h"
+#include "support/TradeReplyBuilder.h"
+
+namespace testsupport {
+
+// One client packet as the server opened it.
+struct BrokerPacket {
+  int connection = 0;
+  std::string decoded;         // the whole request, padding removed
+  unsigned short type = 0;     // header 6
+  bool compressed = false;     // it came in the compressed form
+  bool verified = false;       // its signature (key-pair session) or digest held
+  unsigned int sessionWord = 0;
+  unsigned int sequence = 0;
+  std::string account;         // header 144, trailing zeros removed
+  std::string password;        // header 160, the same
+  std::map<std::string, std::string> fields;  // the key=value lines after "ND=1.0"
+  std::map<std::string, std::string> common;  // the common block's key=value lines
+  std::string loginSecond;     // the text after the last line feed
+};
+
+// One connect preamble.
+struct BrokerConnect {
+  int connection = 0;
+  bool tokenMatched = false;
+  std::string account;
+  std::string updateBlock;
+  std::string parameters;
+};
+
+class FakeBrokerServer {
+ public:
+  enum class KeyMode { Quick, KeyPair };
+  static constexpr unsigned short kDefaultPort = 17601;
+  // The error code of replies the server itself refuses with (wrong password, bad header, an
+  // unknown account, a request before the login).
+  static constexpr short kRefused = -1;
+
+  explicit FakeBrokerServer(FakeBrokerBook book = FakeBrokerBook::DemoBook());
+  ~FakeBrokerServer();
+  FakeBrokerServer(const FakeBrokerServer&) = delete;
+  FakeBrokerServer& operator=(const FakeBrokerServer&) = delete;
+
+  // Before Start: the port (0, the default: any free port).
+  void SetPort(unsigned short port);
+  bool Start();
+  unsigned short port() const;
+
+  // The 29 bytes a client's connect head must hold (29 zero bytes unless set).
+  void SetToken(const std::string& head);
+  // An account's key mode (else the book's: key-info packet for accounts with a key pair).
+  void SetKeyMode(const std::string& account, KeyMode mode);
+  // "Z" in login replies: clients compress their requests afterwards.
+  void SetCompressRequests(bool on);
+  // The quick key packet's bit 0x4 at 214: only request type 15 before the login completes.
+  void SetTypeFifteenOnly(bool on);
+  // The kind 7 notice of the first reply, and the "%%" branch notice of the login completion
+  // ("" leaves them out, the default).
+  void SetConnectNotice(const std::string& text);
+  void SetBranchNotice(const std::string& text);
+  // A connection is closed once it has sent this many frames, the last one unanswered (0: never).
+  void CloseAfterFrames(std::size_t frames);
+  // Replies to requests of the type are held this long after the request came; a new delay
+  // applies to the replies held already too (0 sends them at once).
+  void DelayReplies(unsigned short requestType, std::chrono::milliseconds delay);
+  // Requests of the type get this answer (its sequence set) in place of the book's.
+  void ScriptAnswer(unsigned short requestType, const TradeReply& answer);
+  void CloseConnections();
+  // A sequence-0 reply sealed for each logged-in connection.
+  void Push(const TradeReply& push);
+  // Bytes as they are in one frame to every open connection: any malformed packet.
+  void Inject(const std::string& packet);
+
+  // How replies to a logged-in connection are sealed, so that a test crafts its own.
+  SealKeys KeysOf(int connection) const;
+  KeyMode ModeOf(int connection) const;
+  bool LoggedIn(int connection) const;
+
+  int Accepted() const;
+  std::vector<BrokerConnect> Connects() const;
+  std::vector<BrokerPacket> Packets() const;
+  // Every reply sent, in its decoded form (before sealing), per connection in order.
+  std::vector<TradeReply> Replies(int connection = 0) const;
+
+  bool WaitForLoggedIn(int connection = 0, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  bool WaitForPackets(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  bool WaitForReplies(std::size_t count, int connection = 0,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace testsupport
