@@ -33,10 +33,6 @@ constexpr std::size_t kPrivateRecordSize = kBitsSize + 3 * kNumberWidth + 5 * kH
 const unsigned char* Bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
 
-unsigned int U16At(const std::string& bytes, std::size_t at) {
-  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-}
-
 std::string DesCbc(const std::string& data, const TradeKeyMaterial& key, int direction) {
   DES_cblock desKey;
   DES_cblock iv;
@@ -77,6 +73,16 @@ std::unique_ptr<BrokerRsaKey> LoadFixture(const char* name) {
 }
 
 }  // namespace
+
+unsigned int U32At(const std::string& bytes, std::size_t at) {
+  unsigned int value = 0;
+  std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
+
+unsigned int U16At(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
 
 TradeKeyMaterial AccountKeyMaterial(const std::string& account, const std::string& iv) {
   unsigned char a[kDesBlock] = {};

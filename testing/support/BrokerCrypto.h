@@ -9,6 +9,10 @@
 
 namespace testsupport {
 
+// Little-endian fields of wire bytes; the caller keeps at inside them.
+unsigned int U32At(const std::string& bytes, std::size_t at);
+unsigned int U16At(const std::string& bytes, std::size_t at);
+
 // The DES key, then the initial vector.
 using TradeKeyMaterial = std::array<unsigned char, 16>;
 

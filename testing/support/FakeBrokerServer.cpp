@@ -37,16 +37,6 @@ constexpr unsigned short kCompletionType = 0x605;
 // Their header 160 holds the old password of the kind they change.
 const std::set<unsigned short> kPasswordChanges{0xF, 0x1001, 0x404};
 
-unsigned int U32At(const std::string& bytes, std::size_t at) {
-  unsigned int value = 0;
-  std::memcpy(&value, bytes.data() + at, 4);
-  return value;
-}
-
-unsigned int U16At(const std::string& bytes, std::size_t at) {
-  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-}
-
 // A text field of the header, up to its first zero byte.
 std::string TextAt(const std::string& bytes, std::size_t at, std::size_t width) {
   const std::string field = bytes.substr(at, width);

@@ -8,16 +8,6 @@
 
 namespace tradekit {
 
-unsigned int U32At(const std::string& bytes, std::size_t at) {
-  unsigned int value = 0;
-  std::memcpy(&value, bytes.data() + at, 4);
-  return value;
-}
-
-unsigned int U16At(const std::string& bytes, std::size_t at) {
-  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-}
-
 std::string ReplyHead(unsigned int typeWord, unsigned int sequence) {
   std::string head(317, '\0');
   head[0] = '\xFD';

@@ -22,8 +22,8 @@ using testsupport::Md5;
 using testsupport::OpenPacket;
 using testsupport::SignatureHoldsMd5;
 
-unsigned int U32At(const std::string& bytes, std::size_t at);
-unsigned int U16At(const std::string& bytes, std::size_t at);
+using testsupport::U16At;
+using testsupport::U32At;
 // The 317-byte head of a reply of the type word answering the sequence.
 std::string ReplyHead(unsigned int typeWord, unsigned int sequence);
 // One record of the server's first reply: i16 LE length (3 + data), kind, data.
