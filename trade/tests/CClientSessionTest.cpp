@@ -19,7 +19,6 @@ using testsupport::ScriptedNetHandle;
 using testsupport::ScriptedNetHandles;
 using testsupport::ScriptedSession;
 
-constexpr unsigned int kBusy = 0x8007001D;
 constexpr const char* kTwoGroups = "h1:1001:0:1|h2:1002:0:2";
 
 // A session over scripted links, the tick clock in the test's hands.

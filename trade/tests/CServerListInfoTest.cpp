@@ -171,7 +171,8 @@ TEST(CQovanISPInfo, TextsAndFilters) {
   EXPECT_EQ(copy.m_nID, 7);
   EXPECT_EQ(copy.m_arrInclude.size(), 2u);
   copy.Clone(nullptr);
-  copy = copy;
+  const CQovanISPInfo& same = copy;
+  copy = same;
   EXPECT_EQ(copy.m_arrExclude.size(), 1u);
 }
 
