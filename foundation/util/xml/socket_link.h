@@ -92,7 +92,7 @@ class CTLSocketLink : public CTLObject {
   int GetPeerPort() const { return m_nPeerPort; }
   unsigned int Status() const { return m_dwStatus.load(); }
   int GetWorkerIndex() const { return m_nWorker; }
-  int GetIdleCount() const { return m_nIdleCount; }
+  int GetIdleCount() const { return m_nIdleCount.load(); }
 
   // A held link is not deleted, so its holder may still ask IsCallbackRunning after it died.
   void Hold() { m_nHolds.fetch_add(1); }
@@ -186,7 +186,8 @@ class CTLSocketLink : public CTLObject {
   CTLNetNotify* m_pNotify;
   char m_szPeerAddress[32] = {};
   int m_nPeerPort = 0;
-  int m_nIdleCount = 0;
+  // Counted by the checker thread while a close on the event thread resets it.
+  std::atomic<int> m_nIdleCount{0};
   std::atomic<int> m_socket{-1};
   event* m_pReadEvent = nullptr;
   event* m_pWriteEvent = nullptr;
