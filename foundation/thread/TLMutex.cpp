@@ -49,18 +49,30 @@ int LockWithRetries(pthread_mutex_t* mutex, unsigned int ms) {
   }
 }
 
+// The thread sanitizer of this toolchain sees timed locks only through pthread_mutex_timedlock,
+// which waits on the wall clock; other builds wait on the monotonic clock.
+#if defined(__SANITIZE_THREAD__)
+constexpr clockid_t kDeadlineClock = CLOCK_REALTIME;
+#else
+constexpr clockid_t kDeadlineClock = CLOCK_MONOTONIC;
+#endif
+
 // Blocks on the mutex itself until the deadline, so the caller wakes as soon as the owner
 // releases it.
 int LockBefore(pthread_mutex_t* mutex, unsigned int ms) {
   timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  clock_gettime(kDeadlineClock, &deadline);
   deadline.tv_sec += static_cast<time_t>(ms / 1000);
   deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
   if (deadline.tv_nsec >= 1000000000L) {
     ++deadline.tv_sec;
     deadline.tv_nsec -= 1000000000L;
   }
-  return pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline) == 0 ? 1 : 0;
+#if defined(__SANITIZE_THREAD__)
+  return pthread_mutex_timedlock(mutex, &deadline) == 0 ? 1 : 0;
+#else
+  return pthread_mutex_clocklock(mutex, kDeadlineClock, &deadline) == 0 ? 1 : 0;
+#endif
 }
 
 }  // namespace
