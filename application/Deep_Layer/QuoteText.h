@@ -15,4 +15,7 @@ public:
     static QString decode(QByteArrayView bytes, std::uint8_t encoding);
     static QString decodeAscii(QByteArrayView bytes);
     static QString decodeUtf8(QByteArrayView bytes);
+    // Zero bytes around a text are padding: the text without them; nothing is left of a text of
+    // padding alone.
+    static QByteArrayView unpadded(QByteArrayView bytes);
 };

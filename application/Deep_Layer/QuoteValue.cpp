@@ -6,6 +6,13 @@
 
 #include <QStringList>
 
+QByteArrayView QuoteValue::textBytes() const
+{
+    if (store() == Store::Viewed)
+        return QuoteText::unpadded(QByteArrayView(get<const char*>(), textSize()));
+    return QByteArrayView(m_data, textSize());
+}
+
 void QuoteValue::keepDecoded(QByteArrayView bytes, std::uint8_t encoding)
 {
     m_head = head(Store::Text);

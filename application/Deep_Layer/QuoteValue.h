@@ -34,8 +34,9 @@ public:
     // Inline: record tables make thousands of these in a row.
     QuoteValue(QByteArrayView bytes, std::uint8_t encoding) { keepText(bytes, encoding); }
     // A text whose bytes lie in storage that outlives this value (a record table's bytes, kept by
-    // the entries that view them): kept where it lies, neither copied nor decoded until read. A
-    // copy of the value keeps a text of its own.
+    // the entries that view them): kept where it lies, neither copied, cut nor decoded until read;
+    // zero bytes around it are padding, left out when it is read. A copy of the value keeps a
+    // text of its own.
     struct ViewedText
     {
         QByteArrayView bytes;
@@ -117,11 +118,8 @@ private:
         m_head = head(Store::Encoded, encoding, std::uint16_t(bytes.size()));
         copyShort(m_data, bytes.data(), std::size_t(bytes.size()));
     }
-    // Of an encoded or viewed text.
-    QByteArrayView textBytes() const
-    {
-        return QByteArrayView(store() == Store::Viewed ? get<const char*>() : m_data, textSize());
-    }
+    // Of an encoded or viewed text; a viewed text without its padding.
+    QByteArrayView textBytes() const;
     bool keepsTextBytes() const { return store() == Store::Encoded || store() == Store::Viewed; }
     // A short copy in fixed-size moves, overlapping where the size is not a multiple: a table has
     // thousands of these, and a call to memcpy each would cost more than the copying.

@@ -4,7 +4,6 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <bit>
 #include <tuple>
 
 // A table of thousands of rows is written and read entry by entry: their size is its memory traffic.
@@ -24,30 +23,10 @@ QString trimNulls(QString text)
     return text.mid(first, last - first);
 }
 
-// Zero bytes around a text are padding, cut before it is kept; nothing is left of a text of
-// padding alone.
-// Trailing padding is skipped a word at a time: names fill a few bytes of wide fields.
-inline QByteArrayView unpadded(QByteArrayView bytes)
-{
-    qsizetype first = 0;
-    qsizetype last = bytes.size();
-    while (first < last && bytes[first] == 0)
-        ++first;
-    while (last - first >= 8) {
-        const auto word = qFromLittleEndian<quint64>(bytes.data() + last - 8);
-        if (word != 0)
-            return bytes.sliced(first, last - std::countl_zero(word) / 8 - first);
-        last -= 8;
-    }
-    while (last > first && bytes[last - 1] == 0)
-        --last;
-    return bytes.sliced(first, last - first);
-}
-
 // A text of padding alone decodes as it always did.
 QuoteValue paddedText(QByteArrayView bytes, std::uint8_t encoding)
 {
-    const QByteArrayView text = unpadded(bytes);
+    const QByteArrayView text = QuoteText::unpadded(bytes);
     if (text.isEmpty())
         return trimNulls(QuoteText::decode(bytes, encoding));
     return QuoteValue(text, encoding);
@@ -67,10 +46,8 @@ bool makeEntry(QuoteRecord::Entry* entry, const RecordTableRows::Field& field, c
     if (field.type == kPacked)
         return place(packedNumber(cell));
     const QByteArrayView bytes(cell, field.width);
-    if (field.type == kText) {
-        const QByteArrayView text = unpadded(bytes);
-        return text.isEmpty() ? place(paddedText(bytes, field.encoding)) : place(QuoteValue::ViewedText{text, field.encoding});
-    }
+    if (field.type == kText)
+        return place(QuoteValue::ViewedText{bytes, field.encoding});
     return place(*RecordTableRows::convert(bytes, field.type, field.encoding));
 }
 

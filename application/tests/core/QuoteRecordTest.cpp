@@ -202,6 +202,33 @@ TEST(QuoteValue, PackedNumbersReadAsTheDoublesTheyStandFor)
     EXPECT_FALSE(QuoteValue(QuoteValue::PackedNumber{0x80000000}) == QuoteValue(QByteArrayView("x"), 0));
 }
 
+// A record table's text cell is viewed whole; the zero bytes around its text are padding, left
+// out when it is read, compared or copied.
+TEST(QuoteValue, AViewedCellReadsWithoutTheZeroBytesAroundIt)
+{
+    const struct {
+        QByteArray cell;
+        QByteArray text;
+    } cases[] = {
+        {QByteArray("\0\0USHA600000\0\0\0\0", 16), "USHA600000"},
+        {QByteArray("\xC6\xD6\xB7\xA2") + QByteArray(12, '\0'), "\xC6\xD6\xB7\xA2"},
+        {QByteArray("A\0B\0\0", 5), QByteArray("A\0B", 3)},
+        {QByteArray(16, '\0'), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        QByteArray cell = c.cell;
+        cell.detach();
+        const QuoteValue viewed(QuoteValue::ViewedText{cell, QuoteText::kGb18030});
+        const QuoteValue copy = viewed;
+        const QString expected = QuoteText::decode(c.text, QuoteText::kGb18030);
+        EXPECT_EQ(viewed.kind(), QuoteValue::Kind::Text);
+        EXPECT_EQ(viewed.toText(), expected) << c.cell.toHex().toStdString();
+        EXPECT_EQ(viewed, QuoteValue(c.text, QuoteText::kGb18030)) << c.cell.toHex().toStdString();
+        cell.fill('x');
+        EXPECT_EQ(copy.toText(), expected) << c.cell.toHex().toStdString();
+    }
+}
+
 // A viewed text reads the bytes where they lie; a copy keeps its own, however long, and reads
 // and compares as the view did.
 TEST(QuoteValue, ViewedTextsReadWhereTheyLieAndCopiesKeepTheirOwn)
