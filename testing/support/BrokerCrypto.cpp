@@ -18,12 +18,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/TradeWireLayout.h"
+
 namespace testsupport {
 
 namespace {
 
-constexpr std::size_t kDesBlock = 8;
-constexpr std::size_t kZipHead = 16;
+using namespace tradewire;
+
 constexpr std::size_t kBitsSize = 2;
 constexpr std::size_t kNumberWidth = 256;
 constexpr std::size_t kHalfWidth = 128;

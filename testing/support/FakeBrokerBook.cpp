@@ -9,10 +9,13 @@
 #include "support/BrokerReplyTables.h"
 #include "support/BrokerSecurities.h"
 #include "support/Gb18030Text.h"
+#include "support/TradeWireLayout.h"
 
 namespace testsupport {
 
 namespace {
+
+using namespace tradewire;
 
 // Error codes of the book's refusals.
 constexpr short kUnknownRequest = -1;
@@ -21,11 +24,6 @@ constexpr short kWrongPassword = -3;
 constexpr short kUnknownAccount = -4;
 
 constexpr unsigned short kReplyTypeMask = 0x0FFF;
-constexpr unsigned short kCommandType = 0x900;
-constexpr std::size_t kFundAccountAt = 242;
-constexpr std::size_t kCancelContractAt = 182;
-constexpr std::size_t kContractAt = 317;
-constexpr std::size_t kOrderMessageAt = 333;
 
 // Beijing time of a moment: the trade side's dates are China's.
 std::tm Beijing(long long seconds) {

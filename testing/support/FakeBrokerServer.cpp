@@ -10,30 +10,23 @@
 #include "support/FakeTradeServer.h"
 #include "support/Gb18030Text.h"
 #include "support/ThreadStartBarrier.h"
+#include "support/TradeWireLayout.h"
 
 namespace testsupport {
 
 namespace {
 
+using namespace tradewire;
+
 constexpr std::size_t kConnectHead = 29;
 constexpr std::size_t kHeader = 299;
-constexpr std::size_t kSignatureArea = 128;
-constexpr std::size_t kDigestAt = 8;
-constexpr std::size_t kZipHead = 16;
 constexpr std::size_t kTicketSize = 48;
 constexpr std::size_t kHolderNameSize = 11;
-constexpr std::size_t kTicketAt = 242;
-constexpr std::size_t kHolderNameAt = 306;
-constexpr std::size_t kFundAccountAt = 242;
-constexpr std::size_t kNoticeAt = 146;
 // Replies longer than this travel compressed to quick sessions, so both outer forms are used.
 constexpr std::size_t kCompressAbove = 1024;
 // The program runs for hours: only the newest records are kept.
 constexpr std::size_t kMaxRecords = 4096;
 
-constexpr unsigned short kLoginType = 16;
-constexpr unsigned short kTradePasswordType = 0x1000;
-constexpr unsigned short kCompletionType = 0x605;
 // Their header 160 holds the old password of the kind they change.
 const std::set<unsigned short> kPasswordChanges{0xF, 0x1001, 0x404};
 
@@ -92,9 +85,9 @@ void ReadLines(const std::string& text, BrokerPacket& packet) {
 
 void ReadHeader(BrokerPacket& packet) {
   const std::string& bytes = packet.decoded;
-  packet.sessionWord = U32At(bytes, 2);
-  packet.type = static_cast<unsigned short>(U16At(bytes, 6));
-  packet.sequence = U32At(bytes, 140);
+  packet.sessionWord = U32At(bytes, kSessionWordAt);
+  packet.type = static_cast<unsigned short>(U16At(bytes, kTypeWordAt));
+  packet.sequence = U32At(bytes, kSequenceAt);
   packet.account = TextAt(bytes, 144, 16);
   packet.password = TextAt(bytes, 160, 16);
   ReadLines(bytes.substr(kHeader), packet);
@@ -218,7 +211,7 @@ std::vector<std::string> FakeBrokerServer::State::OnFrame(int connection, const 
     return {};
   }
   if (link.phase == Link::Phase::Preamble) return OnPreamble(connection, link, body);
-  if (body.size() >= 8 && U16At(body, 6) == kLoginType) return OnLogin(connection, link, body);
+  if (body.size() >= 8 && U16At(body, kTypeWordAt) == kLoginType) return OnLogin(connection, link, body);
   return OnRequest(connection, link, body);
 }
 
@@ -264,7 +257,7 @@ std::vector<std::string> FakeBrokerServer::State::OnLogin(int connection, Link& 
   packet.connection = connection;
   packet.decoded = body;
   ReadHeader(packet);
-  packet.verified = body.substr(kDigestAt, 16) == Md5(WithoutSignature(body.substr(0, kHeader)));
+  packet.verified = body.substr(kDigestAt, kDigestSize) == Md5(WithoutSignature(body.substr(0, kHeader)));
   Remember(packet);
   const BrokerAccount* account = book.FindAccount(packet.account);
   if (account == nullptr || !packet.verified)
@@ -300,9 +293,9 @@ std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link
   const bool opened = link.phase != Link::Phase::Login && Open(link, body, packet);
   if (!opened) {
     // Nothing to seal with, or nothing to read: the request is refused in clear.
-    TradeReply refusal = Refusal(body.size() >= 8 ? static_cast<unsigned short>(U16At(body, 6) & 0xFFF) : 0, 0,
+    TradeReply refusal = Refusal(body.size() >= 8 ? static_cast<unsigned short>(U16At(body, kTypeWordAt) & 0xFFF) : 0, 0,
                                  "request not readable");
-    refusal.typeWord |= 0x4000;
+    refusal.typeWord |= kNotEnciphered;
     return {buildReply(refusal, link.sessionWord)};
   }
   Remember(packet);
@@ -366,7 +359,7 @@ TradeReply FakeBrokerServer::State::CompletionReply(Link& link, const BrokerPack
   reply.sequence = packet.sequence;
   reply.dataPart = book.HolderTable(link.account);
   reply.fields[kFundAccountAt] = (account != nullptr ? account->fundAccount : std::string()) + '\0';
-  if (!branchNotice.empty()) reply.fields[kNoticeAt] = "%%" + branchNotice + '\0';
+  if (!branchNotice.empty()) reply.fields[kMessageAt] = "%%" + branchNotice + '\0';
   link.phase = Link::Phase::LoggedIn;
   return reply;
 }
@@ -391,7 +384,7 @@ bool FakeBrokerServer::State::Open(const Link& link, const std::string& body, Br
   packet.verified = link.mode == KeyMode::KeyPair
                         ? SignatureHoldsMd5(plain.substr(kDigestAt, kSignatureArea), covered,
                                             reinterpret_cast<const unsigned char*>(clientPublicRecord.data()))
-                        : plain.substr(kDigestAt, 16) == Md5(covered);
+                        : plain.substr(kDigestAt, kDigestSize) == Md5(covered);
   return true;
 }
 

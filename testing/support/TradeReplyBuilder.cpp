@@ -2,23 +2,18 @@
 
 #include <string>
 
+#include "support/TradeWireLayout.h"
+
 namespace testsupport {
 
 namespace {
 
-constexpr std::size_t kSessionWordAt = 2;
-constexpr std::size_t kTypeWordAt = 6;
-constexpr std::size_t kDigestAt = 8;
-constexpr std::size_t kDigestAreaEnd = 136;
-constexpr std::size_t kSequenceAt = 140;
-constexpr std::size_t kErrorCodeAt = 144;
-constexpr std::size_t kMessageAt = 146;
-constexpr std::size_t kDataTypeAt = 208;
+using namespace tradewire;
+
+constexpr std::size_t kDigestAreaEnd = kDigestAt + kSignatureArea;
 constexpr std::size_t kFlagsWordAt = 214;
 constexpr std::size_t kDefaultPasswordAt = 290;
 constexpr std::size_t kCompressAt = 291;
-constexpr std::size_t kDataLengthAt = 317;
-constexpr std::size_t kFixedPart = 321;
 constexpr std::size_t kQuickIvAt = 317;
 constexpr std::size_t kQuickReplySize = 330;
 constexpr std::size_t kKeyBlockAt = 319;
@@ -27,10 +22,7 @@ constexpr std::size_t kRsaBlockAt = 2273;
 constexpr std::size_t kRsaBlockSize = 128;
 constexpr std::size_t kKeyInfoSize = 2401;
 constexpr std::size_t kPrivateFiller = 14;
-constexpr std::size_t kDesBlock = 8;
 constexpr std::size_t kOuterHead = 10;
-constexpr unsigned short kLoginType = 16;
-constexpr unsigned short kNotEnciphered = 0x4000;
 constexpr unsigned short kZlibBody = 0x1000;
 
 void PutU16(std::string& bytes, std::size_t at, unsigned int value) {
@@ -63,7 +55,7 @@ bool DigestAreaClear(const std::string& reply) {
 // MD5 of the reply with the whole digest area zeroed, written at 8-23.
 void PutDigest(std::string& reply) {
   reply.replace(kDigestAt, kDigestAreaEnd - kDigestAt, std::string(kDigestAreaEnd - kDigestAt, '\0'));
-  reply.replace(kDigestAt, 16, Md5(reply));
+  reply.replace(kDigestAt, kDigestSize, Md5(reply));
 }
 
 std::string PaddedFrom(std::string bytes, std::size_t from) {

@@ -12,6 +12,7 @@
 #include "trade_client/CTradeRequestData.h"
 #include "trade_client/CTradeRequestParam.h"
 #include "trade_client/TradeRequestTransforms.h"
+#include "trade_client/TradePacketLayout.h"
 #include "trade_client/TradeTextFunctions.h"
 #include "util/TLLocalLCE.h"
 #include "util/TLLocalization.h"
@@ -23,12 +24,11 @@ using pendrel::CTLSmartBuffer;
 
 namespace {
 
+using namespace tradepacket;
+
 constexpr unsigned int kTestConnection = 0x1;
 constexpr char kUpdateBlock[8] = {0x08, 0x10, '5', '0', '0', '1', '0', '1'};
 constexpr char kTestParameters[] = "LinkMode=1&";
-constexpr unsigned short kLoginType = 16;
-constexpr unsigned short kTradePasswordType = 0x1000;
-constexpr unsigned short kLoginCompletionType = 0x605;
 constexpr std::uint32_t kLoginFlags = 0x80704001;
 constexpr std::uint32_t kDynamicPasswordFlag = 0x1000;
 constexpr int kFlagByteDynOps = 280;

@@ -10,6 +10,7 @@
 #include "thread/CSingleLock.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeSessionData.h"
+#include "trade_client/TradePacketLayout.h"
 #include "trade_client/tlkeyrecord.h"
 #include "trade_client/tlpacketcrypt.h"
 
@@ -18,19 +19,12 @@ using pendrel::CTLSmartBuffer;
 
 namespace {
 
-constexpr int kMarker = 0xFFFD;
+using namespace tradepacket;
+
 constexpr int kOuterTypeWord = 0xFFFF;
 constexpr int kOuterHead = 10;
-constexpr int kReplyMinimum = 317;
-constexpr int kSessionWordAt = 2;
-constexpr int kTypeWordAt = 6;
-constexpr int kDigestAt = 8;
-constexpr int kDigestSize = 16;
-constexpr int kSignatureSize = 128;
-constexpr int kErrorCodeAt = 144;
 constexpr int kOptionsIvAt = 146;
 constexpr int kQuickFlagsAt = 214;
-constexpr int kTicketAt = 242;
 constexpr int kDefaultPasswordAt = 290;
 constexpr int kCompressAt = 291;
 constexpr int kQuickIvAt = 317;
@@ -43,7 +37,6 @@ constexpr int kRsaBlockMin = 64;
 constexpr int kRsaBlockMax = 128;
 constexpr int kKeyInfoSize = 2401;
 constexpr int kRsaPlainMax = TL_RECORD_MAX_BITS / 8;
-constexpr int kDesBlock = 8;
 constexpr unsigned int kUncompressedLimit = 0x1000000;
 constexpr unsigned int kAmplificationLimit = 1000;
 
@@ -53,10 +46,7 @@ constexpr unsigned short kFlagOtherCompression = 0x2000;
 constexpr unsigned short kFlagNotEnciphered = 0x4000;
 constexpr unsigned short kFlagTypeFifteenOnly = 0x4;
 
-constexpr unsigned short kLoginType = 16;
 constexpr unsigned short kPingType = 64;
-constexpr unsigned short kTradePasswordBit = 0x1000;
-constexpr unsigned short kLoginCompletionType = 0x605;
 constexpr unsigned short kPasswordChangeType = 15;
 
 unsigned int U16(const unsigned char* at) { return at[0] | at[1] << 8; }
@@ -170,7 +160,7 @@ int CTradeSessionData::AdvanceLogin(const unsigned char* reply, int length) {
     SetSessionWord(U32(reply + kSessionWordAt));
     return LOGIN_REPLIED;
   }
-  if ((typeWord & kTradePasswordBit) != 0) {
+  if ((typeWord & kTradePasswordType) != 0) {
     SetServerTicket(reply + kTicketAt);
     return TRADE_PASSWORD_REPLIED;
   }
@@ -201,7 +191,7 @@ int CTradeSessionData::DecodeWorkBuffer(CTLSmartBuffer& work, bool fromOuter) {
 
 int CTradeSessionData::_decode_packet3(const char* data, int length, CTLSmartBuffer& buffer) {
   const auto* packet = reinterpret_cast<const unsigned char*>(data);
-  const unsigned int flags = U16(packet + kDigestAt);
+  const unsigned int flags = U16(packet + kSignatureAt);
   if ((flags & kFlagOtherCompression) != 0 && (flags & kFlagZlib) == 0) return DECODE_OTHER_COMPRESSION;
   std::vector<unsigned char> body(packet + kOuterHead, packet + length);
   const WipedBytes wipedBody{body};
@@ -227,7 +217,7 @@ int CTradeSessionData::_decode_packet3(const char* data, int length, CTLSmartBuf
   int workLength = 0;
   unsigned char* reply = Bytes(buffer, workLength);
   if (reply == nullptr || workLength < kReplyMinimum) return DECODE_NOT_TRADE_PACKET;
-  if (!_check_md5(reply, workLength, kDigestAt)) return DECODE_OUTER_DIGEST;
+  if (!_check_md5(reply, workLength, kSignatureAt)) return DECODE_OUTER_DIGEST;
   PutU16(reply + kTypeWordAt, U16(reply + kTypeWordAt) | kFlagNotEnciphered);
   return 0;
 }
@@ -255,15 +245,15 @@ int CTradeSessionData::_decode_packet2(unsigned char* reply, int length, bool fr
 int CTradeSessionData::_handle_qovan_packet(unsigned char* reply, int length) {
   const SessionKeys keys = CopySessionKeys();
   if (keys.serverPublicKey.empty()) return DECODE_NO_SERVER_KEY;
-  if (!DecipherInPlace(reply + kDigestAt, length - kDigestAt, keys.keyMaterial)) return DECODE_NOT_TRADE_PACKET;
+  if (!DecipherInPlace(reply + kSignatureAt, length - kSignatureAt, keys.keyMaterial)) return DECODE_NOT_TRADE_PACKET;
   const unsigned int typeWord = U16(reply + kTypeWordAt);
   if ((typeWord & kFlagNoSignature) != 0) {
     PutU16(reply + kTypeWordAt, typeWord & ~kFlagNoSignature);
     return 0;
   }
   unsigned char signature[kSignatureSize];
-  std::memcpy(signature, reply + kDigestAt, kSignatureSize);
-  std::memset(reply + kDigestAt, 0, kSignatureSize);
+  std::memcpy(signature, reply + kSignatureAt, kSignatureSize);
+  std::memset(reply + kSignatureAt, 0, kSignatureSize);
   return TL_VerifyPacketSignature(reply, static_cast<unsigned int>(length), signature,
                                   keys.serverPublicKey.data()) == 1
              ? 0
@@ -271,7 +261,7 @@ int CTradeSessionData::_handle_qovan_packet(unsigned char* reply, int length) {
 }
 
 int CTradeSessionData::_handle_quick_qovan_packet(unsigned char* reply, int length) {
-  if (length < kQuickMinimum || !_check_md5(reply, length, kDigestAt)) return DECODE_QUICK_DIGEST;
+  if (length < kQuickMinimum || !_check_md5(reply, length, kSignatureAt)) return DECODE_QUICK_DIGEST;
   if ((reply[kQuickFlagsAt] & kFlagTypeFifteenOnly) != 0) {
     _add_privilege_type(kPasswordChangeType);
     return DECODE_TYPE15_ONLY;
@@ -335,7 +325,7 @@ int CTradeSessionData::_handle_keyinfo_packet(unsigned char* packet, int length,
     std::memset(packet + kRsaBlockAt, 0, kKeyInfoSize - kRsaBlockAt);
     std::memcpy(packet + kRsaBlockAt, iv, sizeof iv);
   }
-  const bool digestHolds = _check_md5(packet, length, kDigestAt);
+  const bool digestHolds = _check_md5(packet, length, kSignatureAt);
   if (digestHolds) InstallKeyPair(iv, privateRecord, packet + kServerPublicAt);
   OPENSSL_cleanse(iv, sizeof iv);
   return digestHolds ? 0 : DECODE_KEY_INFO_DIGEST;

@@ -11,6 +11,7 @@
 #include "trade_client/CTradeRequestData.h"
 #include "trade_client/CTradeRequestParam.h"
 #include "trade_client/CTradeSessionData.h"
+#include "trade_client/TradePacketLayout.h"
 #include "trade_client/tlkeyrecord.h"
 #include "trade_client/tlpacketcrypt.h"
 #include "util/TLSysClock.h"
@@ -20,18 +21,13 @@ using pendrel::CTLSmartBuffer;
 
 namespace {
 
-constexpr unsigned short kLoginType = 16;
+using namespace tradepacket;
+
 constexpr int kHeadSize = static_cast<int>(sizeof(UltiTradeRequest));
-constexpr int kSignatureOffset = 8;
-constexpr int kSignatureSize = 128;
-constexpr int kDigestSize = 16;
 constexpr int kPlainCipherOffset = 8;
 constexpr int kZipHeadSize = 16;
 constexpr int kZipLimit = 65535;
 constexpr unsigned char kZippedFlag = 0x20;  // in byte 7: 0x2000 of the request type
-constexpr int kDesBlock = 8;
-constexpr int kReplyTypeOffset = 6;
-constexpr int kReplySequenceOffset = 140;
 
 UltiTradeRequest& HeadOf(unsigned char* header) { return *reinterpret_cast<UltiTradeRequest*>(header); }
 
@@ -249,12 +245,12 @@ void CTradeSessionData::_sign_packet(unsigned char* header, int length, const Se
     if (TL_SignPacket(header, static_cast<unsigned int>(length), signature, &signatureLength,
                       keys.privateKey.data()) == 1 &&
         signatureLength <= kSignatureSize)
-      std::memcpy(header + kSignatureOffset, signature, signatureLength);
+      std::memcpy(header + kSignatureAt, signature, signatureLength);
     return;
   }
   unsigned char digest[kDigestSize];
   if (TL_DigestPacket(header, static_cast<unsigned int>(length), digest) == 1)
-    std::memcpy(header + kSignatureOffset, digest, sizeof digest);
+    std::memcpy(header + kSignatureAt, digest, sizeof digest);
 }
 
 bool CTradeSessionData::_zip_request_packet(CTLSmartBuffer& buffer) {
@@ -311,11 +307,11 @@ void CTradeSessionData::DropStaleContexts(unsigned int now) {
 }
 
 void CTradeSessionData::_check_request_context(const char* reply, int length, CTradeReplyData& replyData) {
-  if (reply == nullptr || length < kReplySequenceOffset + 4) return;
-  const auto typeWord = Load<std::uint16_t>(reply + kReplyTypeOffset);
+  if (reply == nullptr || length < kSequenceAt + 4) return;
+  const auto typeWord = Load<std::uint16_t>(reply + kTypeWordAt);
   const unsigned int low = typeWord & 0xFFF;
   replyData.SetReplyType(static_cast<unsigned short>(low != 0 ? low : typeWord & 0x1000));
-  const auto sequence = Load<std::uint32_t>(reply + kReplySequenceOffset);
+  const auto sequence = Load<std::uint32_t>(reply + kSequenceAt);
   if (sequence == 0) return;
   CSingleLock lock(&m_contextLock, 1);
   if (sequence == m_awaited.m_dwSequence) {

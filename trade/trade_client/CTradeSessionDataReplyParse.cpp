@@ -9,18 +9,15 @@
 #include "file/CTLValue.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeSessionData.h"
+#include "trade_client/TradePacketLayout.h"
 
 namespace {
 
-constexpr int kReplyMinimum = 317;
-constexpr int kTypeWordAt = 6;
-constexpr int kErrorCodeAt = 144;
-constexpr int kMessageAt = 146;
+using namespace tradepacket;
+
 constexpr int kNoticeCountAt = 148;
 constexpr int kNoticeCountDigits = 4;
 constexpr int kDataTypeAt = 208;
-constexpr int kDataLengthAt = 317;
-constexpr int kDataAt = 321;
 constexpr int kTextLengthSize = 4;
 constexpr int kExtensionBase = 316;
 constexpr int kExtensionTail = 20;
@@ -32,7 +29,6 @@ constexpr int kCancelNumberAt = 182;
 constexpr int kOrderNumberMax = 31;
 constexpr int kHolderNameAt = 306;
 constexpr int kHolderNameSize = 11;
-constexpr int kFundAccountAt = 242;
 constexpr int kFundAccountField = 64;
 constexpr int kStockRecordSize = 495;
 constexpr int kFundRecordSize = 226;
@@ -42,7 +38,6 @@ static_assert(kFundRecordSize <= kReplyMinimum);
 constexpr unsigned short kStockInfoType = 0x401;
 constexpr unsigned short kFundsType = 5;
 constexpr unsigned short kCancelType = 4;
-constexpr unsigned short kTradePasswordBit = 0x1000;
 constexpr unsigned short kOrderBit = 0x100;
 constexpr unsigned short kPushKinds = 0x900;
 constexpr unsigned short kFundAccountBits = 0x605;
@@ -89,7 +84,7 @@ FixedFields FixedFieldsOf(unsigned int typeWord) {
   if ((type & kPushKinds) == kPushKinds) return FixedFields::None;
   if ((type & kOrderBit) != 0) return FixedFields::Order;
   if (type == kCancelType) return FixedFields::Cancel;
-  if ((typeWord & kTradePasswordBit) != 0) return FixedFields::HolderName;
+  if ((typeWord & kTradePasswordType) != 0) return FixedFields::HolderName;
   if ((typeWord & kFundAccountBits) != 0) return FixedFields::FundAccount;
   return FixedFields::None;
 }
