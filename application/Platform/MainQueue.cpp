@@ -11,9 +11,14 @@ void MainQueue::post(std::function<void()> work)
 
 void MainQueue::runOrPost(std::function<void()> work)
 {
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() == application->thread())
+    if (onGuiThread())
         work();
     else
         post(std::move(work));
+}
+
+bool MainQueue::onGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
 }

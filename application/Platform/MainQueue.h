@@ -16,4 +16,6 @@ public:
     // Runs the work at once on the GUI thread (or before any application object exists), else
     // posts it.
     static void runOrPost(std::function<void()> work);
+    // On the GUI thread, or before any application object exists.
+    static bool onGuiThread();
 };

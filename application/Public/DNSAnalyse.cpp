@@ -10,23 +10,11 @@
 #include "Public/CustomInfo.h"
 #include "Public/ServerInfo.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThread>
 
 #include <algorithm>
-
-namespace {
-
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
-}
-
-}
 
 DNSAnalyse::DNSAnalyse()
     : DNSAnalyse(Collaborators())
@@ -99,7 +87,7 @@ void DNSAnalyse::connectToSever(quint16 port, double timeoutSeconds, SocketConne
     }
     MacDataService* service = m_dataService;
     auto connect = [=] { service->connect(address, port, timeoutSeconds, delegate, authInfo); };
-    if (onGuiThread())
+    if (MainQueue::onGuiThread())
         connect();
     else
         MainQueue::post(connect);

@@ -1,0 +1,20 @@
+#include "Trade/GUI_Layer/Base/QVBaseObject.h"
+
+#include "Trade/QVInstanceIDMan.h"
+
+QVBaseObject::QVBaseObject()
+{
+    getInstanceID();
+}
+
+qint64 QVBaseObject::getInstanceID()
+{
+    if (nInstanceID == NoInstanceID)
+        nInstanceID = QVInstanceIDMan::shareInstance().getInstanceID();
+    return nInstanceID;
+}
+
+int QVBaseObject::OnTradeRsponceNotify(CTradeResponse*)
+{
+    return 1;
+}

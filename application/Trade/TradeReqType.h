@@ -1,0 +1,23 @@
+#pragma once
+
+// The "req_type" values the trade side sends or routes. Orders, transfers, the bank list,
+// password changes and table queries carry their own types and are routed like CancelOrder.
+namespace TradeReqType {
+
+// Sent by the trade library itself during the login.
+inline constexpr int Login = 16;
+inline constexpr int TradePasswordLogin = 0x1000;
+inline constexpr int LoginCompletion = 0x605;
+
+inline constexpr int Logout = 64;
+inline constexpr int CancelOrder = 4;
+// Answered to the account cache only.
+inline constexpr int Funds = 5;
+inline constexpr int Holdings = 0x601;
+inline constexpr int TodayDeals = 0x602;
+// One stock code for order entry; the server pushes later replies of this type.
+inline constexpr int StockQuery = 0x401;
+// A command named by "cmd".
+inline constexpr int Command = 0x900;
+
+} // namespace TradeReqType

@@ -1,0 +1,71 @@
+#include "Trade/TradeRequest.h"
+
+#include "Trade/TradeRequesterLink.h"
+#include "Trade/TradeResponceDispatch.h"
+#include "Trade/UserInfoModel.h"
+#include "Trade/UserManager.h"
+#include "Trade/UserModel.h"
+#include "Trade/tools.h"
+
+#include "trade_client/CTradeRequest.h"
+
+#include <cstring>
+
+TradeRequest::TradeRequest(const UserManager* users)
+    : m_pTradeRequestTemplate(std::make_unique<CTradeRequest>())
+{
+    fillActiveAccount(users ? *users : UserManager::shareInstance());
+}
+
+TradeRequest::~TradeRequest() = default;
+
+void TradeRequest::fillActiveAccount(const UserManager& users)
+{
+    const std::shared_ptr<UserModel> account = users.getActiveUser();
+    if (!account)
+        return;
+    const UserInfoModel& info = account->getUserInfo();
+    setRequestParamStr("zjzh", tools::NSString2CString(info.strZjzh()).constData());
+    setRequestParamStr("dlzh", tools::NSString2CString(info.strLoginAccount()).constData());
+    setRequestParamStr("unique_id", tools::NSString2CString(info.strUniqueQsid()).constData());
+    const QStringList defaultCurrencyMarkets = info.getMaketCodeOfDefHblx();
+    if (defaultCurrencyMarkets.isEmpty())
+        return;
+    const QByteArray marketCode = tools::NSString2CString(defaultCurrencyMarkets.first());
+    setRequestParamStr("scdm", marketCode.constData());
+    setRequestParamStr("mkcode", marketCode.constData());
+}
+
+void TradeRequest::setRequestParamStr(const char* key, const char* value)
+{
+    if (!key || !value)
+        return;
+    if (std::strcmp(key, ReqTypeKey) == 0)
+        m_strReqType = tools::CString2NSstring(value);
+    m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, value);
+}
+
+void TradeRequest::setRequestParamInteger(const char* key, qint64 value)
+{
+    if (!key)
+        return;
+    if (std::strcmp(key, ReqTypeKey) == 0)
+        m_strReqType = QString::number(value);
+    m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, static_cast<int>(static_cast<quint32>(value)));
+}
+
+void TradeRequest::setRequestParamDouble(const char* key, double value, int decimals)
+{
+    m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, value, decimals);
+}
+
+TradeResponceDispatch* TradeRequest::delegate() const
+{
+    const std::shared_ptr<TradeRequesterLink> link = m_delegate.lock();
+    return link ? link->requester() : nullptr;
+}
+
+void TradeRequest::setDelegate(TradeResponceDispatch* requester)
+{
+    m_delegate = requester ? requester->requesterLink() : std::weak_ptr<TradeRequesterLink>();
+}

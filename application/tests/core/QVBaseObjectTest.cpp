@@ -1,0 +1,42 @@
+#include "Trade/GUI_Layer/Base/QVBaseObject.h"
+
+#include "Trade/QVInstanceIDMan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The shared id source as in a fresh process, for one test.
+struct FreshSharedInstanceIds
+{
+    FreshSharedInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
+    ~FreshSharedInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
+};
+
+} // namespace
+
+TEST(QVBaseObject, TakesItsIdAtCreationAndKeepsIt)
+{
+    const FreshSharedInstanceIds fresh;
+    QVBaseObject owner;
+    EXPECT_EQ(owner.getInstanceID(), 100000);
+    EXPECT_EQ(owner.getInstanceID(), 100000);
+    EXPECT_EQ(QVBaseObject().getInstanceID(), 100001);
+}
+
+TEST(QVBaseObject, NeverGivesItsIdBackWhileOtherOwnersDo)
+{
+    const FreshSharedInstanceIds fresh;
+    { QVBaseObject gone; }
+    EXPECT_EQ(QVBaseObject().getInstanceID(), 100001);
+
+    // A view or window gives its id back; the next owner takes that one.
+    QVInstanceIDMan::shareInstance().unRegisterInstanceID(100001);
+    EXPECT_EQ(QVBaseObject().getInstanceID(), 100001);
+}
+
+TEST(QVBaseObject, IgnoresEveryReply)
+{
+    QVBaseObject owner;
+    EXPECT_EQ(owner.OnTradeRsponceNotify(nullptr), 1);
+}
