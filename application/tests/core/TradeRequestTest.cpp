@@ -1,6 +1,7 @@
 #include "Trade/TradeRequest.h"
 
 #include "Trade/MarketModel.h"
+#include "Trade/TradeReqType.h"
 #include "Trade/TradeResponceDispatch.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
@@ -95,7 +96,7 @@ TEST(TradeRequest, KeepsTheRequestTypeOfTheExactKeyOnly)
     UserManager users;
     TradeRequest request(&users);
 
-    request.setRequestParamInteger("req_type", 1537);
+    request.setRequestParamInteger("req_type", TradeReqType::Holdings);
     EXPECT_EQ(request.getReqTypeString(), QStringLiteral("1537"));
     EXPECT_EQ(packetOf(request).GetHead().requestType, 1537);
 
