@@ -36,7 +36,9 @@ endif()
 # cancellation leaves its frames poisoned, and the runtime's teardown of its alternate signal
 # stack then reports a write of its own: the tests run without that stack.
 # Leaks inside system libraries are suppressed by cmake/sanitizer/lsan.supp; the suites of
-# cmake/sanitizer/new-delete-mismatch-suites.txt run without the new/delete size check.
+# cmake/sanitizer/new-delete-mismatch-suites.txt run without the new/delete size check. Under the
+# thread sanitizer, cmake/sanitizer/tsan.supp names what it cannot follow across processes, and the
+# children the IPC tests fork from a threaded test process may start threads of their own.
 set(QOVAN_SANITIZER_TEST_ENVIRONMENT "")
 set(QOVAN_SANITIZER_MISMATCH_SUITES "")
 if(QOVAN_SANITIZER STREQUAL "address")
@@ -46,4 +48,7 @@ if(QOVAN_SANITIZER STREQUAL "address")
     "UBSAN_OPTIONS=print_stacktrace=1")
   file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/sanitizer/new-delete-mismatch-suites.txt
     QOVAN_SANITIZER_MISMATCH_SUITES REGEX "^[^#]")
+elseif(QOVAN_SANITIZER STREQUAL "thread")
+  set(QOVAN_SANITIZER_TEST_ENVIRONMENT
+    "TSAN_OPTIONS=die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizer/tsan.supp")
 endif()

@@ -18,6 +18,7 @@
 #include "support/LoopbackServer.h"
 #include "support/ManualTickClock.h"
 #include "support/NetTestSetup.h"
+#include "support/SanitizerBuild.h"
 #include "support/SendDelayCounters.h"
 #include "support/TempTree.h"
 #include "support/ThreadStartBarrier.h"
@@ -197,6 +198,7 @@ TEST(TL_NetInitialize, ALongSettingsPathIsCutTo259Characters) {
 }
 
 TEST(TL_NetInitialize, AFailedStartLeavesNothingRunningAndMayBeRepeated) {
+  if (testsupport::UnderThreadSanitizer()) GTEST_SKIP() << "the sanitizer adds a thread of its own to the forked child";
   TempTree tree;
   ASSERT_TRUE(tree.MakeFile("client_tcp.ini", "[TCP]\nThreadCount=3\n"));
   const std::string path = tree.Path("client_tcp.ini");

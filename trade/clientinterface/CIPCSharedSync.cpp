@@ -31,6 +31,29 @@ bool Recovered(pthread_mutex_t& mutex, int result) {
   return result == 0;
 }
 
+// The thread sanitizer of this toolchain sees timed locks only through pthread_mutex_timedlock,
+// which waits on the wall clock: there the monotonic deadline is moved onto it.
+int LockBefore(pthread_mutex_t& mutex, const timespec& deadline) {
+#if defined(__SANITIZE_THREAD__)
+  timespec monotonicNow;
+  timespec wallDeadline;
+  clock_gettime(CLOCK_MONOTONIC, &monotonicNow);
+  clock_gettime(CLOCK_REALTIME, &wallDeadline);
+  wallDeadline.tv_sec += deadline.tv_sec - monotonicNow.tv_sec;
+  wallDeadline.tv_nsec += deadline.tv_nsec - monotonicNow.tv_nsec;
+  if (wallDeadline.tv_nsec >= 1000000000L) {
+    wallDeadline.tv_sec += 1;
+    wallDeadline.tv_nsec -= 1000000000L;
+  } else if (wallDeadline.tv_nsec < 0) {
+    wallDeadline.tv_sec -= 1;
+    wallDeadline.tv_nsec += 1000000000L;
+  }
+  return pthread_mutex_timedlock(&mutex, &wallDeadline);
+#else
+  return pthread_mutex_clocklock(&mutex, CLOCK_MONOTONIC, &deadline);
+#endif
+}
+
 }  // namespace
 
 CIPCSharedSync::CIPCSharedSync(const char* name) {
@@ -106,8 +129,7 @@ timespec CIPCSharedSync::DeadlineAfter(unsigned int ms) {
 bool CIPCSharedSync::LockWithin(unsigned int ms, const timespec& deadline) {
   if (m_shared == nullptr) return false;
   pthread_mutex_t& mutex = m_shared->mutex;
-  const int result = ms == INFINITE_WAIT ? pthread_mutex_lock(&mutex)
-                                         : pthread_mutex_clocklock(&mutex, CLOCK_MONOTONIC, &deadline);
+  const int result = ms == INFINITE_WAIT ? pthread_mutex_lock(&mutex) : LockBefore(mutex, deadline);
   if (!Recovered(mutex, result)) return false;
   m_inheritedFromDeadHolder = result == EOWNERDEAD;
   return true;
@@ -119,9 +141,9 @@ void CIPCSharedSync::Unlock() {
 
 bool CIPCSharedSync::WaitUntil(unsigned int ms, const timespec& deadline) {
   pthread_mutex_t& mutex = m_shared->mutex;
-  const int result = ms == INFINITE_WAIT
-                         ? pthread_cond_wait(&m_shared->cond, &mutex)
-                         : pthread_cond_clockwait(&m_shared->cond, &mutex, CLOCK_MONOTONIC, &deadline);
+  // The condition waits on the monotonic clock (its attribute, set at initialisation).
+  const int result = ms == INFINITE_WAIT ? pthread_cond_wait(&m_shared->cond, &mutex)
+                                         : pthread_cond_timedwait(&m_shared->cond, &mutex, &deadline);
   if (result == EOWNERDEAD) {
     pthread_mutex_consistent(&mutex);
     m_inheritedFromDeadHolder = true;

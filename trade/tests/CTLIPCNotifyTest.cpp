@@ -18,6 +18,7 @@
 #include "clientinterface/CTLIPCNotify.h"
 #include "support/ForkRunner.h"
 #include "support/ResultPipe.h"
+#include "support/SanitizerBuild.h"
 
 namespace {
 
@@ -222,6 +223,8 @@ TEST_F(CTLIPCNotify, AnUnansweredPacketGoesOutFifteenTimesInAll) {
 }
 
 TEST_F(CTLIPCNotify, SendingByMarkSkipsTheSenderAndReachesEveryOtherProcess) {
+  if (testsupport::UnderThreadSanitizer())
+    GTEST_SKIP() << "the sanitizer cannot start threads in two children forked from a threaded process";
   ::CTLIPCNotify sender;
   ASSERT_EQ(sender.Register("desk", 0), 0);
   EXPECT_EQ(sender.Send("desk", "hello", 5, 0), -11);
