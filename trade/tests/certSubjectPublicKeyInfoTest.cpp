@@ -72,4 +72,41 @@ TEST(certSubjectPublicKeyInfo, KeyContextRoundTripsThroughTheDerForm) {
   pkcDestroy(key);
 }
 
+TEST(certSubjectPublicKeyInfo, ParametersKeepTheirValueAndAnEndOfContentsMarkIsRefused) {
+  struct Case {
+    const char* parametersHex;
+    bool encodes;
+  };
+  const Case cases[] = {
+      {"0500", true}, {"0101FF", true}, {"010100", true}, {"0402ABCD", true},
+      // Decodes as end-of-contents, which is no value.
+      {"0000", false},
+  };
+  const unsigned char key[] = {0x30, 0x03, 0x02, 0x01, 0x05};
+  Asn1Context* asn1 = nullptr;
+  ASSERT_EQ(asn1CreateContext(&asn1), HCRYPT_OK);
+  for (const Case& c : cases) {
+    const Bytes parameters = hexBytes(c.parametersHex);
+    PKISubjectPublicKeyInfo info{};
+    pki::setRsaEncryption(&info.algorithm);
+    info.algorithm.parameters = parameters.data();
+    info.algorithm.parametersLength = int(parameters.size());
+    info.subjectPublicKey = key;
+    info.subjectPublicKeyBits = int(sizeof(key)) * 8;
+    const unsigned char* der = nullptr;
+    int length = 0;
+    const int result = asn1EncodeSubjectPublicKeyInfo(asn1, &info, &der, &length);
+    if (!c.encodes) {
+      EXPECT_EQ(result, HCRYPT_ERR_MALFORMED) << c.parametersHex;
+      continue;
+    }
+    ASSERT_EQ(result, HCRYPT_OK) << c.parametersHex;
+    PKISubjectPublicKeyInfo decoded{};
+    ASSERT_EQ(asn1DecodeSubjectPublicKeyInfo(asn1, der, length, &decoded), HCRYPT_OK);
+    EXPECT_EQ(toHex(decoded.algorithm.parameters, std::size_t(decoded.algorithm.parametersLength)),
+              c.parametersHex);
+  }
+  asn1DestroyContext(asn1);
+}
+
 }  // namespace

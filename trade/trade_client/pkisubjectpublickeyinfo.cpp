@@ -42,7 +42,8 @@ int decodeAlgorithm(Asn1Context* context, const X509_ALGOR* algorithm, PKIAlgori
   return out->parameters != nullptr ? HCRYPT_OK : HCRYPT_ERR_ASN1_ALLOC;
 }
 
-// The parameters as X509_ALGOR_set0 takes them; false when they do not decode.
+// The parameters as X509_ALGOR_set0 takes them; false when they do not decode, or decode as an
+// end-of-contents mark, which is no value (and which the setter would not take, leaking it).
 bool splitParameters(const PKIAlgorithmIdentifier& algorithm, int* type, void** value) {
   *type = V_ASN1_UNDEF;
   *value = nullptr;
@@ -51,12 +52,16 @@ bool splitParameters(const PKIAlgorithmIdentifier& algorithm, int* type, void** 
   ASN1_TYPE* parameters = d2i_ASN1_TYPE(nullptr, &cursor, algorithm.parametersLength);
   if (parameters == nullptr) return false;
   *type = parameters->type;
-  if (*type != V_ASN1_NULL && *type != V_ASN1_BOOLEAN) {
+  if (*type == V_ASN1_BOOLEAN) {
+    // The setter takes a boolean as a pointer that is null for FALSE and never read.
+    static int trueMark;
+    *value = parameters->value.boolean ? &trueMark : nullptr;
+  } else if (*type != V_ASN1_NULL && *type != V_ASN1_EOC) {
     *value = parameters->value.ptr;
     parameters->value.ptr = nullptr;
   }
   ASN1_TYPE_free(parameters);
-  return true;
+  return *type != V_ASN1_EOC;
 }
 
 PubkeyPtr buildPubkey(const PKISubjectPublicKeyInfo& info) {
