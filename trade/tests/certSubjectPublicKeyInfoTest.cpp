@@ -106,6 +106,15 @@ TEST(certSubjectPublicKeyInfo, ParametersKeepTheirValueAndAnEndOfContentsMarkIsR
     EXPECT_EQ(toHex(decoded.algorithm.parameters, std::size_t(decoded.algorithm.parametersLength)),
               c.parametersHex);
   }
+
+  // A constructed element of tag 0 decodes, and comes back as end-of-contents.
+  const Bytes tagZero = hexBytes("3017300D06092A864886F70D01010120000306003003020105");
+  PKISubjectPublicKeyInfo decoded{};
+  ASSERT_EQ(asn1DecodeSubjectPublicKeyInfo(asn1, tagZero.data(), int(tagZero.size()), &decoded), HCRYPT_OK);
+  EXPECT_EQ(toHex(decoded.algorithm.parameters, std::size_t(decoded.algorithm.parametersLength)), "0000");
+  const unsigned char* der = nullptr;
+  int length = 0;
+  EXPECT_EQ(asn1EncodeSubjectPublicKeyInfo(asn1, &decoded, &der, &length), HCRYPT_ERR_MALFORMED);
   asn1DestroyContext(asn1);
 }
 
