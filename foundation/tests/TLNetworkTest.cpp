@@ -198,7 +198,8 @@ TEST(TL_NetInitialize, ALongSettingsPathIsCutTo259Characters) {
 }
 
 TEST(TL_NetInitialize, AFailedStartLeavesNothingRunningAndMayBeRepeated) {
-  if (testsupport::UnderThreadSanitizer()) GTEST_SKIP() << "the sanitizer adds a thread of its own to the forked child";
+  if (testsupport::UnderThreadSanitizer())
+    GTEST_SKIP() << "the sanitizer adds a thread of its own to the forked child";
   TempTree tree;
   ASSERT_TRUE(tree.MakeFile("client_tcp.ini", "[TCP]\nThreadCount=3\n"));
   const std::string path = tree.Path("client_tcp.ini");
