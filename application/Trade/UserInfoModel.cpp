@@ -31,11 +31,6 @@ quint8 normalisedCodeType(quint8 codeType)
 
 } // namespace
 
-UserInfoModel::UserInfoModel()
-{
-    resetUserInfoModel();
-}
-
 void UserInfoModel::resetUserInfoModel()
 {
     m_strGdxm.clear();

@@ -19,7 +19,7 @@ class UserInfoModel
 public:
     using MarketList = QList<std::shared_ptr<MarketModel>>;
 
-    UserInfoModel();
+    UserInfoModel() = default;
     UserInfoModel(const UserInfoModel&) = delete;
     UserInfoModel& operator=(const UserInfoModel&) = delete;
 

@@ -1,10 +1,5 @@
 #include "Trade/ZichanDataModel.h"
 
-ZichanDataModel::ZichanDataModel()
-{
-    resetZichanDataModel();
-}
-
 void ZichanDataModel::resetZichanDataModel()
 {
     for (QString* figure : {&m_strZjzh, &m_strHblx, &m_strZzc, &m_strZsz, &m_strZyk, &m_strDryk, &m_strZjye,

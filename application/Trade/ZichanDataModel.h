@@ -8,8 +8,6 @@
 class ZichanDataModel
 {
 public:
-    ZichanDataModel();
-
     // Every figure but the cash and fund market value that enter the total assets back to "",
     // every flag to NO.
     void resetZichanDataModel();

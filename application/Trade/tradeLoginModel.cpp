@@ -2,11 +2,6 @@
 
 #include <QDebug>
 
-tradeLoginModel::tradeLoginModel()
-{
-    reseTradeLoginModel();
-}
-
 void tradeLoginModel::reseTradeLoginModel()
 {
     for (QString* text : {&m_strUserid, &m_strBroker, &m_strUniqueQsid, &m_strServer, &m_strAccount, &m_strAccType,

@@ -10,8 +10,6 @@ class QDebug;
 class tradeLoginModel
 {
 public:
-    tradeLoginModel();
-
     // Every text to "", HT mode off.
     void reseTradeLoginModel();
 
