@@ -17,6 +17,7 @@ trademodulemanager& trademodulemanager::shareInstance()
 trademodulemanager::trademodulemanager()
 {
     initializaton();
+    _aModuleCount = 1;
 }
 
 // The folder goes to the library in the file system's encoding, so that the engine opens the
@@ -33,4 +34,14 @@ void trademodulemanager::initializaton()
         module_interface::RunModuleInterface(hModuleComm);
     else
         hModuleComm = nullptr;
+}
+
+void* trademodulemanager::getOneModule()
+{
+    const quint64 number = _aModuleCount++;
+    if (lpModuleName == nullptr)
+        return nullptr;
+    const QByteArray instance = QByteArray(PublicInstance) + '-' + QByteArray::number(number);
+    void* module = nullptr;
+    return module_interface::LoadModuleInterface(lpModuleName, instance.constData(), 0, module) >= 0 ? module : nullptr;
 }

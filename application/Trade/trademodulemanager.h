@@ -1,11 +1,15 @@
 #pragma once
 
-// Stand-in until the trade session lands: the first start-up steps of the engine's owner only.
-//
-// Created on first use: the trade configuration is installed (configmanager), the engine is
-// started in the trade base folder, the "trade" module registered and its public instance
-// "ruvoriri" loaded and run. The engine lives until the process ends; it cannot be started again
-// in the same process. Never destroyed.
+#include <QtGlobal>
+
+#include <atomic>
+
+// The owner of the trade engine. Created on first use: the trade configuration is installed
+// (configmanager), the engine is started in the trade base folder, the "trade" module registered
+// and its public instance "ruvoriri" loaded and run. Each trade session then gets an instance of
+// its own, "ruvoriri-1", "ruvoriri-2" and so on; numbers are never reused, so no two sessions
+// share a domain of variables. The engine lives until the process ends; it cannot be started
+// again in the same process. Never destroyed; thread-safe.
 class trademodulemanager
 {
 public:
@@ -15,6 +19,9 @@ public:
 
     // The public instance; null when the engine refused to load it.
     void* getPublicModule() const { return hModuleComm; }
+    // A new session instance, not yet running; null when none could be loaded. The number is used
+    // up either way.
+    void* getOneModule();
 
 private:
     trademodulemanager();
@@ -22,4 +29,5 @@ private:
 
     void* hModuleComm = nullptr;
     const char* lpModuleName = nullptr;
+    std::atomic<quint64> _aModuleCount{0};
 };

@@ -1,0 +1,169 @@
+#include "Trade/CResponceHandle.h"
+
+#include "Platform/NotificationCenter.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/commumodule.h"
+#include "Trade/tools.h"
+
+#include "debug/TLDebug.h"
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeResponse.h"
+
+#include <QVariantMap>
+
+namespace {
+
+constexpr unsigned int EventClassMask = 0xFFFF0000;
+
+constexpr unsigned int SessionConnected = 0x40009;
+constexpr unsigned int ConnectFailed = 0x40011;
+constexpr unsigned int ConnectionRefused = 0x40012;
+constexpr unsigned int Disconnected = 0x40013;
+constexpr unsigned int LinkError = 0x40016;
+
+const char* const DealPushCommand = "gp_push_chengjiao";
+const char* const NewSharesCommand = "cx_xginfo";
+
+bool hasError(const CTradeReplyData& reply)
+{
+    return reply.GetValueRef("errorcode") != nullptr;
+}
+
+QString textOf(const pendrel::CTLKey2Value& values, const char* key)
+{
+    return tools::CString2NSstring(values.GetValueRef(key));
+}
+
+// The "cmd" of a 0x900 reply's "l_data"; nothing when it has none or the text does not split.
+using Splitter = std::optional<tools::KeyValues> (*)(const QString&, const QString&, const QString&);
+std::optional<QString> commandOf(const CTradeReplyData& reply, Splitter split)
+{
+    const char* data = reply.GetValueRef("l_data");
+    if (!data)
+        return std::nullopt;
+    const std::optional<tools::KeyValues> pairs = split(tools::CString2NSstring(data), QStringLiteral("\n"),
+                                                        QStringLiteral("="));
+    if (!pairs)
+        return std::nullopt;
+    return pairs->value(QStringLiteral("cmd"));
+}
+
+bool isCacheReply(unsigned short replyType)
+{
+    return replyType == TradeReqType::Funds || replyType == TradeReqType::Holdings
+           || replyType == TradeReqType::TodayDeals;
+}
+
+} // namespace
+
+int CResponceHandle::OnRspNotify(CQLBaseResponse& response)
+{
+    switch (response.m_dwEventKey & EventClassMask) {
+    case UnsolicitedReplies:
+        if (auto* trade = dynamic_cast<CTradeResponse*>(&response))
+            return handleUnsolicited(*trade);
+        return 0;
+    case SessionEvents:
+        return handleSessionEvent(response);
+    default:
+        return handleReply(response);
+    }
+}
+
+int CResponceHandle::handleUnsolicited(CTradeResponse& response)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
+    if (reply == nullptr)
+        return 0;
+    const unsigned short replyType = reply->GetReplyType();
+    if (replyType == TradeReqType::Login || replyType == TradeReqType::TradePasswordLogin
+        || replyType == TradeReqType::LoginCompletion)
+        return handleLoginPhase(response, *reply);
+    if (replyType == TradeReqType::Command) {
+        if (commandOf(*reply, &tools::splitString) == QLatin1String(DealPushCommand))
+            defHandleBlock(response);
+        return 0;
+    }
+    if (hasError(*reply))
+        return 0;
+    // A receiver tells a push from the answer to its own request by this mark.
+    reply->SetValue("push_reply", "1");
+    pushBlock(replyType, response);
+    return 0;
+}
+
+int CResponceHandle::handleLoginPhase(CTradeResponse& response, const CTradeReplyData& reply)
+{
+    const unsigned short replyType = reply.GetReplyType();
+    if (hasError(reply)) {
+        pendrel::TLTrace("reply_type:%x error_code=%s error_str=%s \r\n", replyType, reply.GetValue("errorcode").c_str(),
+                         reply.GetValue("errormsg").c_str());
+        postLoginFail(textOf(reply, "errormsg"));
+        if (commuModule)
+            commuModule->showYybNotice();
+        return 0;
+    }
+    if (replyType == TradeReqType::TradePasswordLogin)
+        pendrel::TLTrace("reply_type:%x success gdxm=%s sessionid=%d\r\n", replyType, reply.GetValue("gdxm").c_str(),
+                         static_cast<int>(response.m_dwSessionID));
+    if (replyType != TradeReqType::Login)
+        defHandleBlock(response);
+    return 0;
+}
+
+int CResponceHandle::handleSessionEvent(const CQLBaseResponse& event)
+{
+    const QString retstring = textOf(event, "retstring");
+    switch (event.m_dwEventKey) {
+    case SessionConnected:
+        if (commuModule) {
+            const QString notice = textOf(event, "yybnotice");
+            if (!tools::isNilOrEmpty(notice))
+                commuModule->setYybNotice(notice);
+        }
+        return 0;
+    case ConnectFailed:
+    case ConnectionRefused:
+    case LinkError:
+        postLoginFail(tools::isNilOrEmpty(retstring) ? QStringLiteral("连接服务器失败!") : retstring);
+        break;
+    case Disconnected:
+        postLoginFail(retstring);
+        break;
+    default:
+        return 0;
+    }
+    if (commuModule)
+        commuModule->showYybNotice();
+    return -1;
+}
+
+int CResponceHandle::handleReply(CQLBaseResponse& response)
+{
+    auto* trade = dynamic_cast<CTradeResponse*>(&response);
+    if (!trade)
+        return 0;
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = trade->GetTradeReplyPacket();
+    if (reply == nullptr)
+        return 0;
+    const unsigned short replyType = reply->GetReplyType();
+    if (isCacheReply(replyType)) {
+        saveDataBlock(*trade);
+        return 0;
+    }
+    if (replyType == TradeReqType::Command && commandOf(*reply, &tools::splitString2) == QLatin1String(NewSharesCommand)) {
+        saveDataBlock(*trade);
+        return 0;
+    }
+    responseBlock(reply->GetContextId(), *trade);
+    return 0;
+}
+
+void CResponceHandle::postLoginFail(const QString& error)
+{
+    QVariantMap failure{{QStringLiteral("Error"), error}};
+    if (isMoniUser)
+        failure.insert(QStringLiteral("IsMoniUser"), QStringLiteral("YES"));
+    NotificationCenter& center = notificationCenter ? *notificationCenter : NotificationCenter::sharedInstance();
+    center.post(QStringLiteral("wtlogin_fail"), failure);
+}

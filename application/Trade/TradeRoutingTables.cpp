@@ -1,0 +1,99 @@
+#include "Trade/TradeRoutingTables.h"
+
+#include "Trade/TradeRequesterLink.h"
+
+quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, const Route& route)
+{
+    std::lock_guard lock(m_mutex);
+    const quint32 contextId = send();
+    if (contextId == Refused)
+        return contextId;
+    m_context2Insid.insert(contextId, route.instanceId);
+    // A later request of the same instance id replaces the requester.
+    m_insId2ReqDelegate.insert(route.instanceId, route.requester);
+    if (route.needPush)
+        registerPushType(route.reqType, route.instanceId);
+    if (const std::shared_ptr<TradeRequesterLink> requester = route.requester.lock())
+        requester->watch(shared_from_this());
+    return contextId;
+}
+
+void TradeRoutingTables::registerPushType(const QString& reqType, qint64 instanceId)
+{
+    std::lock_guard lock(m_mutex);
+    QList<qint64>& subscribers = m_needPush[reqType];
+    if (!subscribers.contains(instanceId))
+        subscribers.append(instanceId);
+}
+
+std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto route = m_context2Insid.constFind(contextId);
+    if (route == m_context2Insid.constEnd())
+        return nullptr;
+    const qint64 instanceId = route.value();
+    m_context2Insid.erase(route);
+    return m_insId2ReqDelegate.value(instanceId).lock();
+}
+
+std::vector<std::shared_ptr<TradeRequesterLink>> TradeRoutingTables::pushReceivers(int replyType) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::shared_ptr<TradeRequesterLink>> receivers;
+    for (const qint64 instanceId : m_needPush.value(QString::number(replyType)))
+        if (std::shared_ptr<TradeRequesterLink> requester = m_insId2ReqDelegate.value(instanceId).lock())
+            receivers.push_back(std::move(requester));
+    return receivers;
+}
+
+void TradeRoutingTables::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_context2Insid.clear();
+    m_insId2ReqDelegate.clear();
+    m_needPush.clear();
+}
+
+QHash<quint32, qint64> TradeRoutingTables::dicContext2Insid() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_context2Insid;
+}
+
+QList<qint64> TradeRoutingTables::requesterInstanceIds() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_insId2ReqDelegate.keys();
+}
+
+QHash<QString, QList<qint64>> TradeRoutingTables::dicNeedPush() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_needPush;
+}
+
+// Every instance id the requester was recorded under goes, with its contexts and push wishes:
+// an id given back and handed to a new view must not inherit the old one's replies.
+void TradeRoutingTables::requesterGone(const TradeRequesterLink& link)
+{
+    std::lock_guard lock(m_mutex);
+    QList<qint64> instanceIds;
+    for (auto it = m_insId2ReqDelegate.cbegin(); it != m_insId2ReqDelegate.cend(); ++it) {
+        const std::shared_ptr<TradeRequesterLink> requester = it.value().lock();
+        if (!requester || requester.get() == &link)
+            instanceIds.append(it.key());
+    }
+    for (const qint64 instanceId : instanceIds)
+        forgetInstance(instanceId);
+}
+
+void TradeRoutingTables::forgetInstance(qint64 instanceId)
+{
+    m_insId2ReqDelegate.remove(instanceId);
+    m_context2Insid.removeIf([instanceId](const auto& route) { return route.value() == instanceId; });
+    for (auto it = m_needPush.begin(); it != m_needPush.end();) {
+        it.value().removeAll(instanceId);
+        it = it.value().isEmpty() ? m_needPush.erase(it) : std::next(it);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Trade/TradeRequesterWatcher.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TradeRequesterLink;
+
+// The routing tables of one trade session: which requester a reply of a context belongs to, the
+// requester of each instance id, and the instance ids that want pushes of a request type.
+//
+// One lock guards all three. A send runs under it and its context is recorded before the lock is
+// let go, so a reply that comes back at once still finds its requester. Requesters are held
+// weakly and leave the tables when they are destroyed; a context leaves when its reply has come.
+// Lookups hand out the links, which are called after the lock is let go. Thread-safe.
+class TradeRoutingTables : public TradeRequesterWatcher, public std::enable_shared_from_this<TradeRoutingTables>
+{
+public:
+    static constexpr quint32 Refused = 0xFFFFFFFF;
+
+    struct Route
+    {
+        qint64 instanceId = 0;
+        std::weak_ptr<TradeRequesterLink> requester;
+        bool needPush = false;
+        QString reqType;
+    };
+
+    // Runs send under the lock; when it answers a context id (not Refused), records the route.
+    quint32 sendAndRecord(const std::function<quint32()>& send, const Route& route);
+    // Appends the instance id to the list of the request type, once.
+    void registerPushType(const QString& reqType, qint64 instanceId);
+
+    // The requester of the context, which leaves the tables; null when unknown or gone.
+    std::shared_ptr<TradeRequesterLink> takeRequesterOfContext(quint32 contextId);
+    // The live requesters that want pushes of the reply type, in the order they asked.
+    std::vector<std::shared_ptr<TradeRequesterLink>> pushReceivers(int replyType) const;
+
+    void clear();
+
+    // Copies, for inspection.
+    QHash<quint32, qint64> dicContext2Insid() const;
+    QList<qint64> requesterInstanceIds() const;
+    QHash<QString, QList<qint64>> dicNeedPush() const;
+
+    void requesterGone(const TradeRequesterLink& link) override;
+
+private:
+    void forgetInstance(qint64 instanceId);
+
+    mutable std::recursive_mutex m_mutex;
+    QHash<quint32, qint64> m_context2Insid;
+    QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
+    QHash<QString, QList<qint64>> m_needPush;
+};

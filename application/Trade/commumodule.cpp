@@ -1,0 +1,453 @@
+#include "Trade/commumodule.h"
+
+#include "Platform/NotificationCenter.h"
+#include "Trade/CacheDataObject.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/TradeRequesterLink.h"
+#include "Trade/TradeResponceDispatch.h"
+#include "Trade/TradeRoutingTables.h"
+#include "Trade/UserInfoModel.h"
+#include "Trade/UserModel.h"
+#include "Trade/configmanager.h"
+#include "Trade/tools.h"
+#include "Trade/trademodulemanager.h"
+
+#include "clientinterface/CClientEnvConfig.h"
+#include "clientinterface/module_interface.h"
+#include "trade_client/CTradeRequest.h"
+#include "trade_client/CTradeResponse.h"
+#include "trade_client/CTradeSessionData.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(tradeSessionLog, "qovan.trade.session")
+
+namespace {
+
+constexpr int StatusConnected = 3;
+constexpr int StatusConnectingFirst = 1;
+constexpr int StatusConnecting = 2;
+constexpr int StatusClosing = 4;
+constexpr int StatusClosed = 32;
+
+const char* const CryptWithVerificationCode = "AC";
+const char* const CryptQovan = "QOVAN";
+
+QString loginText(const std::optional<tradeLoginModel>& loginParam, const QString& (tradeLoginModel::*field)() const)
+{
+    return loginParam ? (*loginParam.*field)() : QString();
+}
+
+} // namespace
+
+commumodule::commumodule(std::weak_ptr<UserModel> account, NotificationCenter* center)
+    : m_aUserModel(std::move(account))
+    , m_tables(std::make_shared<TradeRoutingTables>())
+{
+    initModule();
+    observeReachability(center ? *center : NotificationCenter::sharedInstance());
+    rspHandle.notificationCenter = center;
+    reloadSetIsMoniUser();
+    installHandlers();
+    m_isLostSocketConnection = false;
+}
+
+// The registrations go first: a delivery in progress finishes before anything it reaches goes.
+commumodule::~commumodule()
+{
+    unregister();
+}
+
+void commumodule::initModule()
+{
+    if (!hModule)
+        hModule = trademodulemanager::shareInstance().getOneModule();
+    if (!hModule)
+        return;
+    module_interface::RunModuleInterface(hModule);
+    m_strDomain = tools::CString2NSstring(module_interface::GetModuleDomain(hModule).c_str());
+    setModuleVariable("Version", tools::getTradeProductAndVersion());
+}
+
+void commumodule::observeReachability(NotificationCenter& center)
+{
+    center.addObserver(&m_observer, QStringLiteral("JYNotification_Network_NotReachable"),
+                       [this](const Notification&) { networkNotReachable(); });
+    center.addObserver(&m_observer, QStringLiteral("JYNotification_Network_ReachableVia"),
+                       [this](const Notification&) { networkReachableVia(); });
+}
+
+void commumodule::installHandlers()
+{
+    rspHandle.commuModule = this;
+    rspHandle.defHandleBlock = [this](CTradeResponse& response) {
+        m_dwSessionId = response.m_dwSessionID;
+        if (const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver())
+            receiver->deliver(&response);
+    };
+    rspHandle.responseBlock = [this](quint32 contextId, CTradeResponse& response) {
+        const std::shared_ptr<TradeRequesterLink> requester = takeRspDelegateByContextId(contextId);
+        if (requester && activeAccount())
+            requester->deliver(&response);
+    };
+    rspHandle.pushBlock = [this](int replyType, CTradeResponse& response) {
+        for (const std::shared_ptr<TradeRequesterLink>& requester : GetReceiveDelegateArray(replyType))
+            if (activeAccount())
+                requester->deliver(&response);
+    };
+    rspHandle.saveDataBlock = [this](CTradeResponse& response) {
+        if (const std::shared_ptr<UserModel> account = activeAccount())
+            account->getCacheDataObject().saveSourceData(&response);
+    };
+    const QLResponseCallback handler(&rspHandle, &CResponceHandle::OnRspNotify);
+    reqBindEvent.m_fnResponse = handler;
+    reqBindBase.m_fnResponse = handler;
+}
+
+QByteArray commumodule::getSessionDomain() const
+{
+    return m_tradeLoginParam ? tools::NSString2CString(getSessionDomainNs()) : QByteArray();
+}
+
+QString commumodule::getSessionDomainNs() const
+{
+    return m_tradeLoginParam ? QStringLiteral("%1_%2").arg(m_strDomain, m_tradeLoginParam->strBroker()) : QString();
+}
+
+void commumodule::setSessionVariable(const char* name, const QString& value) const
+{
+    SetClientEnvVariable(getSessionDomain().constData(), name, tools::NSString2CString(value).constData());
+}
+
+void commumodule::setModuleVariable(const char* name, const QString& value) const
+{
+    SetClientEnvVariable(tools::NSString2CString(m_strDomain).constData(), name,
+                         tools::NSString2CString(value).constData());
+}
+
+void commumodule::tradeLogin(const tradeLoginModel* loginParam)
+{
+    if (!loginParam || !hModule)
+        return;
+    m_tradeLoginParam = *loginParam;
+    setSessionVariable("UserName", loginParam->strUserid());
+    setSessionVariable("Account", loginParam->strAccount());
+    setSessionVariable("AccountType", loginParam->strAccType());
+    setSessionVariable("LoginTradePwd", loginParam->strTradePwd());
+    setSessionVariable("LoginCommPwd", loginParam->strCommPwd());
+    const QString loginSecond = secondLoginText(*loginParam);
+    if (!tools::isNilOrEmpty(loginParam->strDefCommPWD()))
+        setModuleVariable("DefCommPwd", loginParam->strDefCommPWD());
+    setSessionVariable("LoginSecond", loginSecond);
+    setSessionVariable("AddParams", QStringLiteral("os=mac\nlocalip=%1\ncomputername=%2\ncpuid=%3\n")
+                                        .arg(tools::getLocalIP().value_or(QString()), tools::getPCName(),
+                                             tools::getCPUSerial()));
+    if (!tools::isNilOrEmpty(loginParam->strYybid()) && tools::isPureNumber(loginParam->strYybid()))
+        setSessionVariable("DeptId", loginParam->strYybid());
+    reqBindEvent.Register(hModule, CResponceHandle::SessionEvents);
+    reqBindBase.Register(hModule, CResponceHandle::UnsolicitedReplies);
+    CQLBaseRequest connect;
+    callModuleFunction("connect",
+                       {{"connect_connectmode", QString::number(loginParam->strUniqueQsid().toInt())},
+                        {"connect_linkmode", QStringLiteral("raddom")}},
+                       connect);
+}
+
+// In HT mode the typed communication password travels as the dynamic password, and the
+// broker's configured default stands in as the communication password.
+QString commumodule::secondLoginText(const tradeLoginModel& loginParam) const
+{
+    const QString& crypt = loginParam.strCrypt();
+    if (crypt == QLatin1String(CryptWithVerificationCode))
+        return QStringLiteral("crypt_name=%1\nauthcode=1\n").arg(crypt);
+    if (crypt == QLatin1String(CryptQovan) && loginParam.bHTMode()) {
+        setSessionVariable("LoginCommPwd",
+                           configmanager::shareInstance().GetConfigValue(
+                               QStringLiteral("system"), QStringLiteral("WT_DEFAULT_COMMPWD"),
+                               QString::fromLatin1(CTradeSessionData::DEFAULT_COMM_PASSWORD)));
+        setSessionVariable("LoginDynOps", QStringLiteral("1"));
+        setSessionVariable("LoginDynPwd", loginParam.strCommPwd());
+        return QStringLiteral("crypt_name=%1\nclient_protocol=1\n").arg(crypt);
+    }
+    return QStringLiteral("crypt_name=%1\n").arg(crypt);
+}
+
+int commumodule::callModuleFunction(const char* name, const std::vector<std::pair<const char*, QString>>& values,
+                                    CQLBaseRequest& request)
+{
+    request.SetRequestType(CQLBaseRequest::REQUEST_MODULE_FUNCTION, CQLBaseRequest::REQUEST_CLASS_MASK);
+    request.SetValue("func_name", name);
+    for (const auto& [key, value] : values)
+        request.SetValue(key, tools::NSString2CString(value).constData());
+    return sendToEngine(request);
+}
+
+int commumodule::sendToEngine(CQLBaseRequest& request)
+{
+    if (request.GetRequestType(CQLBaseRequest::REQUEST_CLASS_MASK) == CQLBaseRequest::REQUEST_MODULE_FUNCTION)
+        return hModule ? module_interface::SendRequestToEngine(hModule, request, 0) : -1;
+    return reqBindBase.SendRequest(request);
+}
+
+void commumodule::tradeLogOut(const UserInfoModel* account)
+{
+    if (!account)
+        return;
+    sendLogoutRequest(*account);
+    CQLBaseRequest disconnect;
+    callModuleFunction("disconnect",
+                       {{"disconnect_closemode", QStringLiteral("no_notify")},
+                        {"connect_commid", QString::number(m_dwSessionId.load())}},
+                       disconnect);
+    clearCommumodule();
+}
+
+// No context: nobody waits for the answer.
+void commumodule::sendLogoutRequest(const UserInfoModel& account)
+{
+    CTradeRequest logout;
+    logout.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
+    logout.SetSessionId(m_dwSessionId);
+    CTradeRequestData& packet = *logout.GetTradePacket();
+    packet.SetValue("req_type", TradeReqType::Logout);
+    packet.SetValue("zjzh", tools::NSString2CString(account.strZjzh()).constData());
+    packet.SetValue("dlzh", tools::NSString2CString(getLoginAccount()).constData());
+    packet.SetValue("unique_id", tools::NSString2CString(getUniqueQsid()).constData());
+    sendToEngine(logout);
+}
+
+// The passwords stay in the store only while logged in, where the library's automatic re-login
+// needs them. The registrations go before the instance does, so no late reply of the released
+// instance reaches this object.
+void commumodule::clearCommumodule()
+{
+    clearPasswordVariables();
+    m_tables->clear();
+    m_dwSessionId = 0;
+    if (m_tradeLoginParam)
+        m_tradeLoginParam->reseTradeLoginModel();
+    {
+        std::lock_guard lock(m_shareMutex);
+        m_aUserModel.reset();
+    }
+    unregister();
+    if (hModule)
+        module_interface::ReleaseModuleInterface(hModule);
+    hModule = nullptr;
+}
+
+void commumodule::clearPasswordVariables() const
+{
+    if (!m_tradeLoginParam)
+        return;
+    for (const char* name : {"LoginTradePwd", "LoginCommPwd", "LoginDynPwd"})
+        setSessionVariable(name, QString());
+}
+
+void commumodule::unregister()
+{
+    reqBindEvent.UnRegister();
+    reqBindBase.UnRegister();
+}
+
+void commumodule::reloadSetIsMoniUser()
+{
+    if (const std::shared_ptr<UserModel> account = aUserModel())
+        rspHandle.isMoniUser = account->isMoniUser();
+}
+
+int commumodule::getSessionStatus()
+{
+    CQLBaseRequest status;
+    callModuleFunction("get_session_status", {{"sessionid", QString::number(m_dwSessionId.load())}}, status);
+    return static_cast<int>(status.GetKeyValue("session_status"));
+}
+
+bool commumodule::isSessionConnected()
+{
+    return getSessionStatus() == StatusConnected;
+}
+
+bool commumodule::isSessionConnecting()
+{
+    const int status = getSessionStatus();
+    return status == StatusConnecting || status == StatusConnectingFirst;
+}
+
+bool commumodule::isCommunicationToClose()
+{
+    const int status = getSessionStatus();
+    return status == StatusClosing || status == StatusClosed;
+}
+
+// One question to the engine, so that the answer is of one moment.
+bool commumodule::isDisconnected()
+{
+    const int status = getSessionStatus();
+    if (status == StatusClosing || status == StatusClosed || status == StatusConnecting
+        || status == StatusConnectingFirst)
+        return false;
+    return m_isLostSocketConnection || status != StatusConnected;
+}
+
+void commumodule::reconnectSession()
+{
+    if (getSessionStatus() < 0)
+        return;
+    CQLBaseRequest reconnect;
+    callModuleFunction("reconnect_session", {{"sessionid", QString::number(m_dwSessionId.load())}}, reconnect);
+}
+
+QString commumodule::getSessionIpAndPort()
+{
+    CQLBaseRequest info;
+    callModuleFunction("get_session_info", {{"sessionid", QString::number(m_dwSessionId.load())}}, info);
+    return tools::CString2NSstring(info.GetValueRef("session_ip"));
+}
+
+QString commumodule::getLoginAccount() const
+{
+    return loginText(m_tradeLoginParam, &tradeLoginModel::strAccount);
+}
+
+QString commumodule::getLoginBroker() const
+{
+    return loginText(m_tradeLoginParam, &tradeLoginModel::strBroker);
+}
+
+QString commumodule::getUniqueQsid() const
+{
+    return loginText(m_tradeLoginParam, &tradeLoginModel::strUniqueQsid);
+}
+
+QString commumodule::getUserid() const
+{
+    return loginText(m_tradeLoginParam, &tradeLoginModel::strUserid);
+}
+
+QString commumodule::getTradePassword() const
+{
+    return loginText(m_tradeLoginParam, &tradeLoginModel::strTradePwd);
+}
+
+void commumodule::updateTradePassword(const QString& password)
+{
+    if (password.isNull() || !m_tradeLoginParam)
+        return;
+    m_tradeLoginParam->setStrTradePwd(password);
+    setSessionVariable("LoginTradePwd", password);
+}
+
+void commumodule::updateCommPassword(const QString& password)
+{
+    if (password.isNull() || !m_tradeLoginParam)
+        return;
+    m_tradeLoginParam->setStrCommPwd(password);
+    setSessionVariable("LoginCommPwd", password);
+}
+
+void commumodule::showYybNotice()
+{
+    const std::shared_ptr<UserModel> account = aUserModel();
+    if (!account)
+        return;
+    QString notice;
+    {
+        std::lock_guard lock(m_shareMutex);
+        if (tools::isNilOrEmpty(m_yybNotice))
+            return;
+        notice = std::exchange(m_yybNotice, QString());
+    }
+    account->handleDeptinfoStr(notice);
+}
+
+QString commumodule::yybNotice() const
+{
+    std::lock_guard lock(m_shareMutex);
+    return m_yybNotice;
+}
+
+void commumodule::setYybNotice(const QString& notice)
+{
+    std::lock_guard lock(m_shareMutex);
+    m_yybNotice = notice;
+}
+
+void commumodule::sendTradeRequest(TradeRequest* request)
+{
+    if (!request)
+        return;
+    qCInfo(tradeSessionLog, "sendrequest for instanceid:%lld, reqtype:%s", static_cast<long long>(request->nsInsid()),
+           qUtf8Printable(request->strReqType()));
+    CTradeRequest& packet = *request->getTradeRequestPacket();
+    packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
+    packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
+    if (isCommunicationToClose())
+        return;
+    packet.GetTradePacket();
+    packet.SetSessionId(m_dwSessionId);
+    const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
+                                          request->strReqType()};
+    m_tables->sendAndRecord([&] { return static_cast<quint32>(sendToEngine(packet)); }, route);
+}
+
+void commumodule::registerPushType(const QString& reqType, qint64 instanceId)
+{
+    m_tables->registerPushType(reqType, instanceId);
+}
+
+std::vector<std::shared_ptr<TradeRequesterLink>> commumodule::GetReceiveDelegateArray(int replyType) const
+{
+    return m_tables->pushReceivers(replyType);
+}
+
+std::shared_ptr<TradeRequesterLink> commumodule::takeRspDelegateByContextId(quint32 contextId)
+{
+    return m_tables->takeRequesterOfContext(contextId);
+}
+
+std::shared_ptr<UserModel> commumodule::aUserModel() const
+{
+    std::lock_guard lock(m_shareMutex);
+    return m_aUserModel.lock();
+}
+
+std::shared_ptr<UserModel> commumodule::activeAccount() const
+{
+    std::shared_ptr<UserModel> account = aUserModel();
+    return account && account->bActiveUser() ? account : nullptr;
+}
+
+void commumodule::setDefRspHandleDelegate(TradeResponceDispatch* receiver)
+{
+    std::lock_guard lock(m_shareMutex);
+    m_defRspHandleDelegate = receiver ? receiver->requesterLink() : std::weak_ptr<TradeRequesterLink>();
+}
+
+TradeResponceDispatch* commumodule::defRspHandleDelegate() const
+{
+    const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver();
+    return receiver ? receiver->requester() : nullptr;
+}
+
+std::shared_ptr<TradeRequesterLink> commumodule::defaultReceiver() const
+{
+    std::lock_guard lock(m_shareMutex);
+    return m_defRspHandleDelegate.lock();
+}
+
+QHash<quint32, qint64> commumodule::dicContext2Insid() const
+{
+    return m_tables->dicContext2Insid();
+}
+
+QList<qint64> commumodule::dicInsID2ReqDelegate() const
+{
+    return m_tables->requesterInstanceIds();
+}
+
+QHash<QString, QList<qint64>> commumodule::dicNeedPush() const
+{
+    return m_tables->dicNeedPush();
+}

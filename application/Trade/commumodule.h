@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Trade/CResponceHandle.h"
+#include "Trade/tradeLoginModel.h"
+
+#include "clientinterface/CRequestBindBase.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class CQLBaseRequest;
+class NotificationCenter;
+class TradeRequest;
+class TradeRequesterLink;
+class TradeResponceDispatch;
+class TradeRoutingTables;
+class UserInfoModel;
+class UserModel;
+
+// One account's trade session: a module instance of its own, the session's variables in the
+// engine's environment store, the two registrations for its events and replies, the login and
+// logout, status questions, and the routing of every reply back to whoever asked for it.
+//
+// Lifecycle: created with its account (instance loaded and running) → tradeLogin (variables set,
+// both registrations made, "connect" sent) → the first login-phase reply sets the session id →
+// tradeLogOut (logout request, "disconnect", tables emptied, passwords cleared, instance
+// released). After logout the object takes no other login.
+//
+// Threads: the GUI thread drives it; replies and session events arrive on the trade library's
+// delivery threads. Requests may be sent from either (a requester's reply handler sends too).
+// The routing tables, the account, the branch notice, the session id and the flags are safe to
+// share; the login parameters belong to the GUI thread.
+class commumodule
+{
+public:
+    // A null centre: the shared one, for the reachability notifications and "wtlogin_fail".
+    explicit commumodule(std::weak_ptr<UserModel> account, NotificationCenter* center = nullptr);
+    virtual ~commumodule();
+    commumodule(const commumodule&) = delete;
+    commumodule& operator=(const commumodule&) = delete;
+
+    void initModule();
+    void* getModule() const { return hModule; }
+
+    // "<module domain>_<broker>" as GB18030 text; null without login parameters.
+    QByteArray getSessionDomain() const;
+    QString getSessionDomainNs() const;
+
+    // Null does nothing.
+    void tradeLogin(const tradeLoginModel* loginParam);
+    void tradeLogOut(const UserInfoModel* account);
+    void clearCommumodule();
+    void reloadSetIsMoniUser();
+
+    // The engine's state word of the session: 3 connected, 1 or 2 connecting, 4 or 32 closing,
+    // -1 no such session. Each question asks the engine anew.
+    int getSessionStatus();
+    bool isSessionConnected();
+    bool isSessionConnecting();
+    bool isCommunicationToClose();
+    bool isDisconnected();
+    void reconnectSession();
+    QString getSessionIpAndPort();
+
+    // From the login parameters; "" without them.
+    QString getLoginAccount() const;
+    QString getLoginBroker() const;
+    QString getUniqueQsid() const;
+    QString getUserid() const;
+    QString getTradePassword() const;
+    // The new password goes to the parameters and to the session's variables, for the trade
+    // library's automatic re-login.
+    void updateTradePassword(const QString& password);
+    void updateCommPassword(const QString& password);
+
+    void networkNotReachable() { setIsLostSocketConnection(true); }
+    void networkReachableVia() { setIsLostSocketConnection(false); }
+    bool isLostSocketConnection() const { return m_isLostSocketConnection; }
+    void setIsLostSocketConnection(bool lost) { m_isLostSocketConnection = lost; }
+
+    // Hands a held branch notice to the account, once.
+    void showYybNotice();
+    QString yybNotice() const;
+    void setYybNotice(const QString& notice);
+
+    // Sends the request and records where its reply and the later pushes of its type go. Dropped
+    // while the session is closing; nothing is recorded when the engine refuses it.
+    void sendTradeRequest(TradeRequest* request);
+    void registerPushType(const QString& reqType, qint64 instanceId);
+    std::vector<std::shared_ptr<TradeRequesterLink>> GetReceiveDelegateArray(int replyType) const;
+    // The requester of the context, whose entry goes: a context has one reply.
+    std::shared_ptr<TradeRequesterLink> takeRspDelegateByContextId(quint32 contextId);
+
+    std::shared_ptr<UserModel> aUserModel() const;
+    const QString& strDomain() const { return m_strDomain; }
+    const std::optional<tradeLoginModel>& tradeLoginParam() const { return m_tradeLoginParam; }
+    quint32 dwSessionId() const { return m_dwSessionId; }
+    void setDwSessionId(quint32 sessionId) { m_dwSessionId = sessionId; }
+    // The receiver of the login phases and deal pushes (the account), held weakly.
+    void setDefRspHandleDelegate(TradeResponceDispatch* receiver);
+    TradeResponceDispatch* defRspHandleDelegate() const;
+    CResponceHandle& responceHandle() { return rspHandle; }
+
+    // Copies of the routing tables.
+    QHash<quint32, qint64> dicContext2Insid() const;
+    QList<qint64> dicInsID2ReqDelegate() const;
+    QHash<QString, QList<qint64>> dicNeedPush() const;
+
+protected:
+    // Every engine request of the session: module functions run on the module at once (0 done,
+    // -1 not), data requests go through the reply registration (their context id, or -1).
+    virtual int sendToEngine(CQLBaseRequest& request);
+
+private:
+    void installHandlers();
+    void observeReachability(NotificationCenter& center);
+    void setSessionVariable(const char* name, const QString& value) const;
+    void setModuleVariable(const char* name, const QString& value) const;
+    QString secondLoginText(const tradeLoginModel& loginParam) const;
+    int callModuleFunction(const char* name, const std::vector<std::pair<const char*, QString>>& values,
+                           CQLBaseRequest& request);
+    void sendLogoutRequest(const UserInfoModel& account);
+    void clearPasswordVariables() const;
+    void unregister();
+    // The account while it is the active one.
+    std::shared_ptr<UserModel> activeAccount() const;
+    std::shared_ptr<TradeRequesterLink> defaultReceiver() const;
+
+    CRequestBindBase reqBindEvent;
+    CRequestBindBase reqBindBase;
+    CResponceHandle rspHandle;
+    void* hModule = nullptr;
+    std::atomic<bool> m_isLostSocketConnection{false};
+    std::atomic<quint32> m_dwSessionId{0};
+    mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice
+    std::weak_ptr<TradeRequesterLink> m_defRspHandleDelegate;
+    QString m_yybNotice;
+    std::weak_ptr<UserModel> m_aUserModel;
+    QString m_strDomain;
+    std::optional<tradeLoginModel> m_tradeLoginParam;
+    std::shared_ptr<TradeRoutingTables> m_tables;
+    QObject m_observer;
+};

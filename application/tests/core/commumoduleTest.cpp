@@ -1,0 +1,324 @@
+#include "Trade/commumodule.h"
+
+#include "Platform/NotificationCenter.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/UserInfoModel.h"
+#include "Trade/UserModel.h"
+#include "Trade/tools.h"
+#include "Trade/tradeLoginModel.h"
+
+#include "QStringPrinting.h"
+#include "ScriptedCommumodule.h"
+#include "TradeEngineHome.h"
+
+#include "clientinterface/CClientEnvConfig.h"
+#include "clientinterface/module_interface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const SessionBroker = "9188";
+
+struct LoginSession
+{
+    LoginSession()
+        : account((TradeEngineHome::publicModule(), std::make_shared<UserModel>()))
+        , session(account)
+    {
+    }
+
+    std::string variable(const char* name) const
+    {
+        return GetClientEnvVariable(session.getSessionDomain().constData(), name, "").c_str();
+    }
+    std::string moduleVariable(const char* name) const
+    {
+        return GetClientEnvVariable(session.strDomain().toUtf8().constData(), name, "").c_str();
+    }
+
+    std::shared_ptr<UserModel> account;
+    ScriptedCommumodule session;
+};
+
+tradeLoginModel demoLogin()
+{
+    tradeLoginModel login;
+    login.setStrUserid(QStringLiteral("quote-user"));
+    login.setStrBroker(QString::fromLatin1(SessionBroker));
+    login.setStrUniqueQsid(QStringLiteral("65537"));
+    login.setStrAccount(QStringLiteral("12345678"));
+    login.setStrAccType(QStringLiteral("Z"));
+    login.setStrTradePwd(QStringLiteral("135790"));
+    login.setStrCommPwd(QStringLiteral("778899"));
+    login.setStrCrypt(QStringLiteral("QOVAN"));
+    login.setStrDefCommPWD(QStringLiteral("NULL"));
+    return login;
+}
+
+int instanceNumber(const QString& domain)
+{
+    return domain.section(u'-', -1).toInt();
+}
+
+} // namespace
+
+TEST(commumodule, EachSessionHasAnInstanceOfItsOwnAndNumbersAreNeverReused)
+{
+    LoginSession first;
+    LoginSession second;
+    ASSERT_NE(first.session.getModule(), nullptr);
+    ASSERT_TRUE(first.session.strDomain().startsWith(QStringLiteral("trade.ruvoriri-")));
+    const int number = instanceNumber(first.session.strDomain());
+    EXPECT_EQ(second.session.strDomain(), QStringLiteral("trade.ruvoriri-%1").arg(number + 1));
+    EXPECT_EQ(first.moduleVariable("Version"), tools::getTradeProductAndVersion().toStdString());
+
+    const tradeLoginModel login = demoLogin();
+    first.session.tradeLogin(&login);
+    second.session.tradeLogin(&login);
+    const UserInfoModel details;
+    first.session.tradeLogOut(&details);
+    second.session.tradeLogOut(&details);
+    EXPECT_EQ(first.session.getModule(), nullptr);
+    LoginSession third;
+    EXPECT_EQ(third.session.strDomain(), QStringLiteral("trade.ruvoriri-%1").arg(number + 2));
+}
+
+TEST(commumodule, BeforeAnyLoginThereIsNoSessionDomainAndTheGettersAreEmpty)
+{
+    LoginSession login;
+    EXPECT_TRUE(login.session.getSessionDomain().isNull());
+    EXPECT_TRUE(login.session.getSessionDomainNs().isNull());
+    for (const QString& text : {login.session.getLoginAccount(), login.session.getLoginBroker(),
+                                login.session.getUniqueQsid(), login.session.getUserid(),
+                                login.session.getTradePassword()})
+        EXPECT_EQ(text, QString());
+    // The real engine knows no session yet.
+    EXPECT_EQ(login.session.getSessionStatus(), -1);
+    EXPECT_TRUE(login.session.isDisconnected());
+}
+
+TEST(commumodule, LoginWritesTheSessionVariablesAndSendsConnect)
+{
+    LoginSession login;
+    login.session.tradeLogin(nullptr);
+    EXPECT_TRUE(login.session.moduleFunctions().empty());
+
+    const tradeLoginModel params = demoLogin();
+    login.session.tradeLogin(&params);
+    EXPECT_EQ(login.session.getSessionDomainNs(), login.session.strDomain() + QStringLiteral("_9188"));
+    EXPECT_EQ(login.variable("UserName"), "quote-user");
+    EXPECT_EQ(login.variable("Account"), "12345678");
+    EXPECT_EQ(login.variable("AccountType"), "Z");
+    EXPECT_EQ(login.variable("LoginTradePwd"), "135790");
+    EXPECT_EQ(login.variable("LoginCommPwd"), "778899");
+    EXPECT_EQ(login.variable("LoginSecond"), "crypt_name=QOVAN\n");
+    EXPECT_EQ(login.moduleVariable("DefCommPwd"), "") << "\"NULL\" sets no default";
+    const std::string addParams = login.variable("AddParams");
+    EXPECT_EQ(addParams.rfind("os=mac\nlocalip=", 0), 0u) << addParams;
+    EXPECT_NE(addParams.find("\ncomputername=" + tools::getPCName().toStdString() + "\n"), std::string::npos);
+    EXPECT_NE(addParams.find("\ncpuid=" + tools::getCPUSerial().toStdString() + "\n"), std::string::npos);
+
+    const std::vector<ScriptedCommumodule::Sent> connects = login.session.moduleFunctions("connect");
+    ASSERT_EQ(connects.size(), 1u);
+    EXPECT_EQ(connects[0].values.at("connect_connectmode"), "65537");
+    EXPECT_EQ(connects[0].values.at("connect_linkmode"), "raddom");
+    EXPECT_EQ(login.session.getLoginAccount(), QStringLiteral("12345678"));
+    EXPECT_EQ(login.session.getTradePassword(), QStringLiteral("135790"));
+}
+
+TEST(commumodule, TheSecondLoginTextFollowsTheCryptAndTheHtMode)
+{
+    struct Case
+    {
+        const char* crypt;
+        bool htMode;
+        const char* loginSecond;
+        const char* commPassword;
+        const char* dynamicPassword;
+    };
+    const Case cases[] = {
+        {"AC", false, "crypt_name=AC\nauthcode=1\n", "778899", ""},
+        {"QOVAN", false, "crypt_name=QOVAN\n", "778899", ""},
+        // The configured default stands in; the typed password travels as the dynamic one.
+        {"QOVAN", true, "crypt_name=QOVAN\nclient_protocol=1\n", "246135", "778899"},
+    };
+    for (const Case& c : cases) {
+        LoginSession login;
+        tradeLoginModel params = demoLogin();
+        params.setStrCrypt(QString::fromLatin1(c.crypt));
+        params.setBHTMode(c.htMode);
+        login.session.tradeLogin(&params);
+        SCOPED_TRACE(c.loginSecond);
+        EXPECT_EQ(login.variable("LoginSecond"), c.loginSecond);
+        EXPECT_EQ(login.variable("LoginCommPwd"), c.commPassword);
+        EXPECT_EQ(login.variable("LoginDynPwd"), c.dynamicPassword);
+        EXPECT_EQ(login.variable("LoginDynOps"), c.htMode ? "1" : "");
+    }
+}
+
+TEST(commumodule, TheHtModeDefaultComesFromTheBrokersConfiguration)
+{
+    TradeEngineHome home(QStringLiteral("commumodule-ht"));
+    ASSERT_TRUE(home.writeBrokerFile(QStringLiteral("qovan.ini"), "[system]\nWT_DEFAULT_COMMPWD=864213\n"));
+    LoginSession login;
+    tradeLoginModel params = demoLogin();
+    params.setBHTMode(true);
+    login.session.tradeLogin(&params);
+    EXPECT_EQ(login.variable("LoginCommPwd"), "864213");
+}
+
+TEST(commumodule, OnlyAnAllDigitBranchIdAndAUsableDefaultPasswordAreWritten)
+{
+    struct Case
+    {
+        const char* branch;
+        const char* defaultPassword;
+        const char* deptId;
+        const char* defCommPwd;
+    };
+    const Case cases[] = {
+        {"0012", "NULL", "0012", ""},
+        {"A12", "", "", ""},
+        {"NULL", "NUL", "", ""},
+        {"7", "147258", "7", "147258"},
+    };
+    for (const Case& c : cases) {
+        LoginSession login;
+        tradeLoginModel params = demoLogin();
+        params.setStrYybid(QString::fromLatin1(c.branch));
+        params.setStrDefCommPWD(QString::fromLatin1(c.defaultPassword));
+        login.session.tradeLogin(&params);
+        SCOPED_TRACE(c.branch);
+        EXPECT_EQ(login.variable("DeptId"), c.deptId);
+        EXPECT_EQ(login.moduleVariable("DefCommPwd"), c.defCommPwd) << "in the module's own domain";
+    }
+}
+
+TEST(commumodule, StatusQuestionsReadTheEnginesStateWord)
+{
+    struct Case
+    {
+        int status;
+        bool lostLink;
+        bool connected;
+        bool connecting;
+        bool closing;
+        bool disconnected;
+    };
+    const Case cases[] = {
+        {-1, false, false, false, false, true},
+        {0, false, false, false, false, true},
+        {3, false, true, false, false, false},
+        {3, true, true, false, false, true},
+        {1, true, false, true, false, false},
+        {2, true, false, true, false, false},
+        {4, true, false, false, true, false},
+        {32, true, false, false, true, false},
+    };
+    LoginSession login;
+    for (const Case& c : cases) {
+        login.session.setSessionStatus(c.status);
+        login.session.setIsLostSocketConnection(c.lostLink);
+        SCOPED_TRACE(testing::Message() << "status " << c.status << (c.lostLink ? " with" : " without") << " lost link");
+        EXPECT_EQ(login.session.isSessionConnected(), c.connected);
+        EXPECT_EQ(login.session.isSessionConnecting(), c.connecting);
+        EXPECT_EQ(login.session.isCommunicationToClose(), c.closing);
+        EXPECT_EQ(login.session.isDisconnected(), c.disconnected);
+    }
+}
+
+TEST(commumodule, ReconnectAsksOnlyForASessionThatExists)
+{
+    LoginSession login;
+    login.session.setDwSessionId(0x10005);
+    login.session.setSessionStatus(-1);
+    login.session.reconnectSession();
+    EXPECT_TRUE(login.session.moduleFunctions("reconnect_session").empty());
+    login.session.setSessionStatus(32);
+    login.session.reconnectSession();
+    const std::vector<ScriptedCommumodule::Sent> reconnects = login.session.moduleFunctions("reconnect_session");
+    ASSERT_EQ(reconnects.size(), 1u);
+    EXPECT_EQ(reconnects[0].values.at("sessionid"), std::to_string(0x10005));
+}
+
+TEST(commumodule, NewPasswordsReachTheSessionVariables)
+{
+    LoginSession login;
+    login.session.updateTradePassword(QStringLiteral("111111"));
+    EXPECT_EQ(login.session.getTradePassword(), QString()) << "no login parameters yet";
+    const tradeLoginModel params = demoLogin();
+    login.session.tradeLogin(&params);
+    login.session.updateTradePassword(QStringLiteral("222222"));
+    login.session.updateCommPassword(QStringLiteral("333333"));
+    EXPECT_EQ(login.session.getTradePassword(), QStringLiteral("222222"));
+    EXPECT_EQ(login.variable("LoginTradePwd"), "222222");
+    EXPECT_EQ(login.variable("LoginCommPwd"), "333333");
+}
+
+TEST(commumodule, LogoutSendsTheLogoutRequestDisconnectsAndForgetsThePasswords)
+{
+    LoginSession login;
+    tradeLoginModel params = demoLogin();
+    params.setBHTMode(true);
+    login.session.tradeLogin(&params);
+    const QByteArray sessionDomain = login.session.getSessionDomain();
+    login.session.setDwSessionId(0x20007);
+    login.session.registerPushType(QStringLiteral("1025"), 100001);
+    UserInfoModel details;
+    details.setStrZjzh(QStringLiteral("100012345678"));
+
+    login.session.tradeLogOut(nullptr);
+    EXPECT_TRUE(login.session.dataRequests().empty());
+    login.session.tradeLogOut(&details);
+
+    const std::vector<ScriptedCommumodule::Sent> requests = login.session.dataRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].name, std::to_string(TradeReqType::Logout));
+    EXPECT_EQ(requests[0].values.at("zjzh"), "100012345678");
+    EXPECT_EQ(requests[0].values.at("dlzh"), "12345678");
+    EXPECT_EQ(requests[0].values.at("unique_id"), "65537");
+    EXPECT_EQ(requests[0].sessionId, 0x20007u);
+    EXPECT_FALSE(requests[0].withContext) << "nobody waits for the answer";
+    const std::vector<ScriptedCommumodule::Sent> disconnects = login.session.moduleFunctions("disconnect");
+    ASSERT_EQ(disconnects.size(), 1u);
+    EXPECT_EQ(disconnects[0].values.at("disconnect_closemode"), "no_notify");
+    EXPECT_EQ(disconnects[0].values.at("connect_commid"), std::to_string(0x20007));
+
+    EXPECT_TRUE(login.session.dicNeedPush().isEmpty());
+    EXPECT_EQ(login.session.dwSessionId(), 0u);
+    EXPECT_EQ(login.session.aUserModel(), nullptr);
+    EXPECT_EQ(login.session.getModule(), nullptr);
+    EXPECT_EQ(login.session.getTradePassword(), QString());
+    for (const char* name : {"LoginTradePwd", "LoginCommPwd", "LoginDynPwd"})
+        EXPECT_EQ(GetClientEnvVariable(sessionDomain.constData(), name, "").c_str(), std::string()) << name;
+    EXPECT_EQ(GetClientEnvVariable(sessionDomain.constData(), "Account", "").c_str(), std::string("12345678"));
+}
+
+TEST(commumodule, ReachabilityNotificationsSetAndClearTheLostLinkFlag)
+{
+    NotificationCenter center;
+    TradeEngineHome::publicModule();
+    const auto account = std::make_shared<UserModel>();
+    commumodule session(account, &center);
+    EXPECT_FALSE(session.isLostSocketConnection());
+    center.post(QStringLiteral("JYNotification_Network_NotReachable"));
+    EXPECT_TRUE(session.isLostSocketConnection());
+    center.post(QStringLiteral("JYNotification_Network_ReachableVia"));
+    EXPECT_FALSE(session.isLostSocketConnection());
+}
+
+TEST(commumodule, AHeldBranchNoticeReachesTheAccountOnce)
+{
+    LoginSession login;
+    for (const char* unusable : {"", "NULL", "NUL"}) {
+        login.session.setYybNotice(QString::fromLatin1(unusable));
+        login.session.showYybNotice();
+    }
+    EXPECT_TRUE(login.account->receivedNotices().isEmpty());
+    login.session.setYybNotice(QStringLiteral("营业部通知"));
+    login.session.showYybNotice();
+    login.session.showYybNotice();
+    EXPECT_EQ(login.account->receivedNotices(), QStringList{QStringLiteral("营业部通知")});
+    EXPECT_EQ(login.session.yybNotice(), QString());
+}

@@ -1,0 +1,91 @@
+#include "FakeEngineSink.h"
+
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeResponse.h"
+
+namespace {
+
+void setValues(pendrel::CTLKey2Value& target, const FakeEngineSink::Values& values)
+{
+    for (const auto& [key, value] : values)
+        target.SetValue(key.c_str(), value.c_str());
+}
+
+bool isLoginPhase(unsigned short replyType)
+{
+    return replyType == 16 || replyType == 0x1000 || replyType == 0x605;
+}
+
+} // namespace
+
+FakeEngineSink::FakeEngineSink(Receiver receiver)
+    : m_receiver(std::move(receiver))
+{
+}
+
+FakeEngineSink::~FakeEngineSink()
+{
+    wait();
+}
+
+std::unique_ptr<CTradeResponse> FakeEngineSink::reply(unsigned short replyType, unsigned int contextId,
+                                                      const Values& values)
+{
+    pendrel::CTLRefPtr<CTradeReplyData> data(new CTradeReplyData);
+    data->SetContextData(contextId, 1, replyType);
+    data->SetReplyType(replyType);
+    setValues(*data, values);
+    auto response = std::make_unique<CTradeResponse>(0, 0, nullptr);
+    response->SetTradeReplyPacket(data);
+    response->m_dwContextID = contextId;
+    return response;
+}
+
+std::unique_ptr<CTradeResponse> FakeEngineSink::unsolicited(unsigned short replyType, const Values& values,
+                                                            unsigned int sessionId)
+{
+    std::unique_ptr<CTradeResponse> response = reply(replyType, 0, values);
+    response->m_dwEventKey = isLoginPhase(replyType) ? LoginPhaseKey : UnsolicitedKey;
+    response->m_dwSessionID = sessionId;
+    return response;
+}
+
+void FakeEngineSink::attachTable(CTradeResponse& response, const std::string& table)
+{
+    pendrel::CTLRefPtr<CTradeReplyData> data = response.GetTradeReplyPacket();
+    data->GetTable().ParseBuffer(table.data(), static_cast<int>(table.size()), nullptr);
+    data->SetReplyOption(CTradeReplyData::OPTION_HAS_TABLE, CTradeReplyData::OPTION_HAS_TABLE);
+}
+
+std::unique_ptr<CQLBaseResponse> FakeEngineSink::event(unsigned int key, const Values& values)
+{
+    auto response = std::make_unique<CQLBaseResponse>(0, key, nullptr);
+    setValues(*response, values);
+    return response;
+}
+
+int FakeEngineSink::feed(std::unique_ptr<CQLBaseResponse> response)
+{
+    int answer = 0;
+    std::thread([&] { answer = m_receiver(*response); }).join();
+    return answer;
+}
+
+void FakeEngineSink::feedLater(std::unique_ptr<CQLBaseResponse> response)
+{
+    std::lock_guard lock(m_mutex);
+    m_workers.emplace_back([this, held = std::shared_ptr<CQLBaseResponse>(std::move(response))] {
+        m_receiver(*held);
+    });
+}
+
+void FakeEngineSink::wait()
+{
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(m_mutex);
+        workers.swap(m_workers);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}

@@ -1,0 +1,96 @@
+#include "ScriptedCommumodule.h"
+
+#include "trade_client/CTradeRequest.h"
+
+namespace {
+
+std::map<std::string, std::string> valuesOf(const pendrel::CTLKey2Value& values)
+{
+    std::map<std::string, std::string> copied;
+    values.ForEach([&](const char* key, const char* value) { copied[key] = value; });
+    return copied;
+}
+
+} // namespace
+
+void ScriptedCommumodule::setSessionStatus(std::optional<int> status)
+{
+    std::lock_guard lock(m_mutex);
+    m_status = status;
+}
+
+void ScriptedCommumodule::refuseDataRequests(bool refuse)
+{
+    std::lock_guard lock(m_mutex);
+    m_refuse = refuse;
+}
+
+unsigned int ScriptedCommumodule::lastContextId() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastContext;
+}
+
+std::vector<ScriptedCommumodule::Sent> ScriptedCommumodule::moduleFunctions() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_functions;
+}
+
+std::vector<ScriptedCommumodule::Sent> ScriptedCommumodule::moduleFunctions(const std::string& name) const
+{
+    std::vector<Sent> named;
+    for (const Sent& sent : moduleFunctions())
+        if (sent.name == name)
+            named.push_back(sent);
+    return named;
+}
+
+std::vector<ScriptedCommumodule::Sent> ScriptedCommumodule::dataRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+int ScriptedCommumodule::sendToEngine(CQLBaseRequest& request)
+{
+    if (request.GetRequestType(CQLBaseRequest::REQUEST_CLASS_MASK) == CQLBaseRequest::REQUEST_MODULE_FUNCTION)
+        return answerModuleFunction(request);
+    return answerDataRequest(request);
+}
+
+int ScriptedCommumodule::answerModuleFunction(CQLBaseRequest& request)
+{
+    const std::string name = request.GetValue("func_name").c_str();
+    std::optional<int> status;
+    {
+        std::lock_guard lock(m_mutex);
+        m_functions.push_back({name, valuesOf(request), 0, false});
+        status = m_status;
+    }
+    if (name != "get_session_status")
+        return 0;
+    if (!status)
+        return commumodule::sendToEngine(request);
+    request.SetValue("session_status", *status);
+    return 0;
+}
+
+int ScriptedCommumodule::answerDataRequest(CQLBaseRequest& request)
+{
+    auto& trade = dynamic_cast<CTradeRequest&>(request);
+    const bool withContext = request.GetRequestOptions(CQLBaseRequest::OPTION_CONTEXT) != 0;
+    unsigned int contextId = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        CTradeRequestData& packet = *trade.GetTradePacket();
+        m_requests.push_back({std::to_string(packet.GetHead().requestType), valuesOf(packet), trade.GetSessionId(),
+                              withContext});
+        if (m_refuse)
+            return -1;
+        contextId = withContext ? ++m_lastContext : 0;
+    }
+    if (onDataSend)
+        onDataSend(contextId);
+    return static_cast<int>(contextId);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Trade/commumodule.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A trade session whose engine is scripted, so tests see what it asks of the engine without a
+// server: module functions are recorded and not run ("get_session_status" answers the scripted
+// status, else it goes to the real engine), data requests are recorded and answered with context
+// ids from 1 upward, or refused. onDataSend runs inside each accepted send, while the session
+// still holds its routing lock. Thread-safe records.
+class ScriptedCommumodule : public commumodule
+{
+public:
+    struct Sent
+    {
+        std::string name;  // "func_name" of a module function, the request type of a data request
+        std::map<std::string, std::string> values;  // of a data request: its fields beyond the head
+        unsigned int sessionId = 0;
+        bool withContext = false;
+    };
+
+    using commumodule::commumodule;
+
+    void setSessionStatus(std::optional<int> status);
+    void refuseDataRequests(bool refuse);
+    std::function<void(unsigned int contextId)> onDataSend;
+
+    // The context id of the last accepted data request; 0 before any.
+    unsigned int lastContextId() const;
+    std::vector<Sent> moduleFunctions() const;
+    std::vector<Sent> dataRequests() const;
+    // The module functions of that name, in order.
+    std::vector<Sent> moduleFunctions(const std::string& name) const;
+
+protected:
+    int sendToEngine(CQLBaseRequest& request) override;
+
+private:
+    int answerModuleFunction(CQLBaseRequest& request);
+    int answerDataRequest(CQLBaseRequest& request);
+
+    mutable std::mutex m_mutex;
+    std::optional<int> m_status;
+    bool m_refuse = false;
+    unsigned int m_lastContext = 0;
+    std::vector<Sent> m_functions;
+    std::vector<Sent> m_requests;
+};
