@@ -1,5 +1,6 @@
 #include "Trade/TradeRequesterLink.h"
 
+#include "Trade/TradeRequesterWatcher.h"
 #include "Trade/TradeResponceDispatch.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,43 @@ private:
     std::function<void(LinkTestRequester&)> m_onReply;
 };
 
+// Counts what it is told.
+class CountingWatcher : public TradeRequesterWatcher
+{
+public:
+    void requesterGone(const TradeRequesterLink& link) override
+    {
+        ++told;
+        requesterWhenTold = link.requester();
+    }
+    int told = 0;
+    TradeResponceDispatch* requesterWhenTold = nullptr;
+};
+
 } // namespace
+
+TEST(TradeRequesterLink, WatchersHearOfTheCutOnceAndLateWatchersAtOnce)
+{
+    EventLog log;
+    auto requester = std::make_unique<LinkTestRequester>(log);
+    const std::shared_ptr<TradeRequesterLink> link = requester->requesterLink().lock();
+    const auto watcher = std::make_shared<CountingWatcher>();
+    auto gone = std::make_shared<CountingWatcher>();
+    link->watch(watcher);
+    link->watch(watcher);
+    link->watch(gone);
+    gone.reset();
+
+    requester.reset();
+    EXPECT_EQ(watcher->told, 1);
+    EXPECT_EQ(watcher->requesterWhenTold, nullptr) << "no reply reaches the requester any more";
+    link->cut();
+    EXPECT_EQ(watcher->told, 1);
+
+    const auto late = std::make_shared<CountingWatcher>();
+    link->watch(late);
+    EXPECT_EQ(late->told, 1);
+}
 
 TEST(TradeRequesterLink, ReachesItsRequesterOnlyWhileItLives)
 {

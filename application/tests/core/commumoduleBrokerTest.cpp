@@ -1,0 +1,182 @@
+// One account's trade session against the fake trade server, through the real engine and trade
+// library: login phases, a query with its pushes, the cache's replies and a closed link.
+#include "Trade/commumodule.h"
+
+#include "Platform/NotificationCenter.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/UserManager.h"
+#include "Trade/UserModel.h"
+#include "Trade/tradeLoginModel.h"
+
+#include "NotificationSpy.h"
+#include "QStringPrinting.h"
+#include "RecordingTradeRequester.h"
+#include "TradeEngineHome.h"
+#include "support/BrokerReplyTables.h"
+#include "support/FakeBrokerServer.h"
+#include "support/ThreadStartBarrier.h"
+
+#include "clientinterface/CClientEnvConfig.h"
+#include "clientinterface/CQLBaseRequest.h"
+#include "clientinterface/module_interface.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::BrokerAccount;
+using testsupport::BrokerPacket;
+using testsupport::FakeBrokerBook;
+using testsupport::FakeBrokerServer;
+using testsupport::WaitUntil;
+
+namespace {
+
+constexpr int StockQuery = 1025;
+constexpr unsigned short LoginRequest = 16;
+
+// The session's broker, at the fake's port, written as the broker list does.
+void addBrokerServer(void* module, unsigned short port)
+{
+    const std::string broker = FakeBrokerBook::DemoBrokerId();
+    CQLBaseRequest type;
+    type.SetRequestType(CQLBaseRequest::REQUEST_MODULE_FUNCTION, CQLBaseRequest::REQUEST_CLASS_MASK);
+    type.SetValue("func_name", "update_servertype");
+    type.SetValue("server_typename", broker.c_str());
+    type.SetValue("server_typevalue", (broker + ",65537,Demo").c_str());
+    EXPECT_EQ(module_interface::SendRequestToEngine(module, type, 0), 0);
+    CQLBaseRequest server;
+    server.SetRequestType(CQLBaseRequest::REQUEST_MODULE_FUNCTION, CQLBaseRequest::REQUEST_CLASS_MASK);
+    server.SetValue("func_name", "update_server");
+    server.SetValue("server_typename", broker.c_str());
+    server.SetValue("server_name", "S1");
+    server.SetValue("server_string", ("127.0.0.1:" + std::to_string(port)).c_str());
+    EXPECT_EQ(module_interface::SendRequestToEngine(module, server, 0), 0);
+}
+
+tradeLoginModel loginOf(const BrokerAccount& account)
+{
+    tradeLoginModel login;
+    login.setStrUserid(QStringLiteral("quote-user"));
+    login.setStrBroker(QString::fromStdString(account.broker));
+    login.setStrUniqueQsid(QStringLiteral("65537"));
+    login.setStrAccount(QString::fromStdString(account.account));
+    login.setStrAccType(QStringLiteral("Z"));
+    login.setStrTradePwd(QString::fromStdString(account.tradePassword));
+    login.setStrCommPwd(QString::fromStdString(account.commPassword));
+    login.setStrCrypt(QStringLiteral("QOVAN"));
+    return login;
+}
+
+struct BrokerSession
+{
+    BrokerSession()
+        : account((TradeEngineHome::publicModule(), std::make_shared<UserModel>()))
+        , session(account, &center)
+        , failures(center, {QStringLiteral("wtlogin_fail")})
+    {
+        EXPECT_TRUE(server.Start());
+        account->setBActiveUser(true);
+        session.setDefRspHandleDelegate(account.get());
+        addBrokerServer(session.getModule(), server.port());
+    }
+    ~BrokerSession()
+    {
+        UserInfoModel details;
+        session.tradeLogOut(&details);
+    }
+
+    bool logIn(const BrokerAccount& brokerAccount)
+    {
+        const tradeLoginModel login = loginOf(brokerAccount);
+        session.tradeLogin(&login);
+        return WaitUntil([&] { return replyTypes() == std::vector<unsigned short>{0x1000, 0x605}; });
+    }
+    std::vector<unsigned short> replyTypes() const
+    {
+        std::vector<unsigned short> types;
+        for (const pendrel::CTLRefPtr<CTradeReplyData>& reply : account->receivedReplies())
+            types.push_back(reply->GetReplyType());
+        return types;
+    }
+    // The field is "stockcode", or "cmd" for a command.
+    void send(RecordingTradeRequester& requester, qint64 instanceId, int reqType, bool needPush,
+              const char* field = nullptr)
+    {
+        TradeRequest request(&noActiveAccount);
+        request.setNsInsid(instanceId);
+        request.setDelegate(&requester);
+        request.setBNeedPush(needPush);
+        request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
+        request.setRequestParamStr(reqType == StockQuery ? "stockcode" : "cmd", field);
+        session.sendTradeRequest(&request);
+    }
+
+    FakeBrokerServer server;
+    NotificationCenter center;
+    UserManager noActiveAccount;
+    std::shared_ptr<UserModel> account;
+    commumodule session;
+    NotificationSpy failures;
+};
+
+} // namespace
+
+TEST(commumoduleBroker, TheLoginCarriesTheSessionVariablesAndReachesTheAccount)
+{
+    BrokerSession broker;
+    const BrokerAccount demo = FakeBrokerBook::DemoBook().Accounts().front();
+    ASSERT_TRUE(broker.logIn(demo)) << "the account saw " << broker.replyTypes().size() << " login phases";
+    EXPECT_NE(broker.session.dwSessionId(), 0u);
+    EXPECT_TRUE(broker.server.LoggedIn(0));
+    EXPECT_EQ(broker.failures.count(QStringLiteral("wtlogin_fail")), 0);
+
+    const QByteArray domain = broker.session.getSessionDomain();
+    const std::string addParams = GetClientEnvVariable(domain.constData(), "AddParams", "").c_str();
+    const std::string loginSecond = GetClientEnvVariable(domain.constData(), "LoginSecond", "").c_str();
+    std::vector<BrokerPacket> logins;
+    for (const BrokerPacket& packet : broker.server.Packets())
+        if (packet.type == LoginRequest)
+            logins.push_back(packet);
+    ASSERT_EQ(logins.size(), 1u);
+    const std::string tail = addParams + "\n" + loginSecond;
+    ASSERT_GE(logins[0].decoded.size(), tail.size());
+    EXPECT_EQ(logins[0].decoded.substr(logins[0].decoded.size() - tail.size()), tail)
+        << "the common block ends with the added parameters, then the second login text";
+    EXPECT_EQ(logins[0].account, demo.account);
+}
+
+TEST(commumoduleBroker, RepliesPushesAndTheCachesRepliesFindTheirWay)
+{
+    BrokerSession broker;
+    ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
+    RecordingTradeRequester view;
+    broker.send(view, 100001, StockQuery, true, "600000");
+    ASSERT_TRUE(WaitUntil([&] { return view.count() == 1; }));
+    EXPECT_EQ(view.replies()[0]->GetValue("errorcode"), "");
+    EXPECT_EQ(view.replies()[0]->GetValue("push_reply"), "");
+
+    // The server repeats its answer unasked.
+    const std::vector<testsupport::TradeReply> answers = broker.server.Replies(0);
+    ASSERT_FALSE(answers.empty());
+    broker.server.Push(answers.back());
+    ASSERT_TRUE(WaitUntil([&] { return view.count() == 2; }));
+    EXPECT_EQ(view.replies()[1]->GetValue("push_reply"), "1");
+
+    broker.send(view, 100001, 0x900, false, "cx_xginfo");
+    ASSERT_TRUE(WaitUntil([&] { return broker.account->getCacheDataObject().savedReplies().size() == 1; }));
+    testsupport::TradeReply deal;
+    deal.typeWord = 0x900;
+    deal.dataType = '4';
+    deal.dataPart = testsupport::CommandDataPart("cmd=gp_push_chengjiao\nhtbh=9\n", "");
+    broker.server.Push(deal);
+    ASSERT_TRUE(WaitUntil([&] { return broker.replyTypes().size() == 3; }));
+    EXPECT_EQ(broker.replyTypes().back(), 0x900);
+    EXPECT_EQ(view.count(), 2u) << "the new shares went to the cache alone";
+}
+
+TEST(commumoduleBroker, AClosedLinkPostsLoginFail)
+{
+    BrokerSession broker;
+    ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
+    broker.server.CloseConnections();
+    EXPECT_TRUE(WaitUntil([&] { return broker.failures.count(QStringLiteral("wtlogin_fail")) >= 1; }));
+}
