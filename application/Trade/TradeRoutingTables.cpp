@@ -9,12 +9,17 @@ quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, 
     if (contextId == Refused)
         return contextId;
     m_context2Insid.insert(contextId, route.instanceId);
-    // A later request of the same instance id replaces the requester.
-    m_insId2ReqDelegate.insert(route.instanceId, route.requester);
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
-    if (const std::shared_ptr<TradeRequesterLink> requester = route.requester.lock())
-        requester->watch(shared_from_this());
+    // A later request of the same instance id replaces the requester; one without a requester
+    // (none given, or gone already) leaves the id without one.
+    const std::shared_ptr<TradeRequesterLink> requester = route.requester.lock();
+    if (!requester) {
+        m_insId2ReqDelegate.remove(route.instanceId);
+        return contextId;
+    }
+    m_insId2ReqDelegate.insert(route.instanceId, requester);
+    requester->watch(shared_from_this());
     return contextId;
 }
 
