@@ -120,28 +120,33 @@ struct BrokerSession
 
 } // namespace
 
+// The demo broker's two accounts: one of the quick key packet, one with a key pair and a
+// communication password.
 TEST(commumoduleBroker, TheLoginCarriesTheSessionVariablesAndReachesTheAccount)
 {
-    BrokerSession broker;
-    const BrokerAccount demo = FakeBrokerBook::DemoBook().Accounts().front();
-    ASSERT_TRUE(broker.logIn(demo)) << "the account saw " << broker.replyTypes().size() << " login phases";
-    EXPECT_NE(broker.session.dwSessionId(), 0u);
-    EXPECT_TRUE(broker.server.LoggedIn(0));
-    EXPECT_EQ(broker.failures.count(QStringLiteral("wtlogin_fail")), 0);
+    const std::vector<BrokerAccount> accounts = FakeBrokerBook::DemoBook().Accounts();
+    for (const BrokerAccount& demo : {accounts[0], accounts[1]}) {
+        SCOPED_TRACE(demo.account);
+        BrokerSession broker;
+        ASSERT_TRUE(broker.logIn(demo)) << "the account saw " << broker.replyTypes().size() << " login phases";
+        EXPECT_NE(broker.session.dwSessionId(), 0u);
+        EXPECT_TRUE(broker.server.LoggedIn(0));
+        EXPECT_EQ(broker.failures.count(QStringLiteral("wtlogin_fail")), 0);
 
-    const QByteArray domain = broker.session.getSessionDomain();
-    const std::string addParams = GetClientEnvVariable(domain.constData(), "AddParams", "").c_str();
-    const std::string loginSecond = GetClientEnvVariable(domain.constData(), "LoginSecond", "").c_str();
-    std::vector<BrokerPacket> logins;
-    for (const BrokerPacket& packet : broker.server.Packets())
-        if (packet.type == LoginRequest)
-            logins.push_back(packet);
-    ASSERT_EQ(logins.size(), 1u);
-    const std::string tail = addParams + "\n" + loginSecond;
-    ASSERT_GE(logins[0].decoded.size(), tail.size());
-    EXPECT_EQ(logins[0].decoded.substr(logins[0].decoded.size() - tail.size()), tail)
-        << "the common block ends with the added parameters, then the second login text";
-    EXPECT_EQ(logins[0].account, demo.account);
+        const QByteArray domain = broker.session.getSessionDomain();
+        const std::string addParams = GetClientEnvVariable(domain.constData(), "AddParams", "").c_str();
+        const std::string loginSecond = GetClientEnvVariable(domain.constData(), "LoginSecond", "").c_str();
+        std::vector<BrokerPacket> logins;
+        for (const BrokerPacket& packet : broker.server.Packets())
+            if (packet.type == LoginRequest)
+                logins.push_back(packet);
+        ASSERT_EQ(logins.size(), 1u);
+        const std::string tail = addParams + "\n" + loginSecond;
+        ASSERT_GE(logins[0].decoded.size(), tail.size());
+        EXPECT_EQ(logins[0].decoded.substr(logins[0].decoded.size() - tail.size()), tail)
+            << "the common block ends with the added parameters, then the second login text";
+        EXPECT_EQ(logins[0].account, demo.account);
+    }
 }
 
 TEST(commumoduleBroker, RepliesPushesAndTheCachesRepliesFindTheirWay)
