@@ -237,9 +237,10 @@ void commumodule::clearCommumodule()
     hModule = nullptr;
 }
 
+// Once released, the passwords were cleared already and the parameters name no broker.
 void commumodule::clearPasswordVariables() const
 {
-    if (!m_tradeLoginParam)
+    if (!m_tradeLoginParam || !hModule)
         return;
     for (const char* name : {"LoginTradePwd", "LoginCommPwd", "LoginDynPwd"})
         setSessionVariable(name, QString());
