@@ -54,9 +54,13 @@ commumodule::commumodule(std::weak_ptr<UserModel> account, NotificationCenter* c
 }
 
 // The registrations go first: a delivery in progress finishes before anything it reaches goes.
+// A session that never logged out leaves no password in the store and gives its instance back.
 commumodule::~commumodule()
 {
     unregister();
+    clearPasswordVariables();
+    if (hModule)
+        module_interface::ReleaseModuleInterface(hModule);
 }
 
 void commumodule::initModule()

@@ -33,7 +33,8 @@ class UserModel;
 // Lifecycle: created with its account (instance loaded and running) → tradeLogin (variables set,
 // both registrations made, "connect" sent) → the first login-phase reply sets the session id →
 // tradeLogOut (logout request, "disconnect", tables emptied, passwords cleared, instance
-// released). After logout the object takes no other login.
+// released). After logout the object takes no other login; destroyed without a logout, it
+// clears the passwords and releases the instance all the same.
 //
 // Threads: the GUI thread drives it; replies and session events arrive on the trade library's
 // delivery threads. Requests may be sent from either (a requester's reply handler sends too).

@@ -322,3 +322,20 @@ TEST(commumodule, AHeldBranchNoticeReachesTheAccountOnce)
     EXPECT_EQ(login.account->receivedNotices(), QStringList{QStringLiteral("营业部通知")});
     EXPECT_EQ(login.session.yybNotice(), QString());
 }
+
+TEST(commumodule, ASessionDestroyedWithoutLogoutLeavesNoPasswordAndGivesItsInstanceBack)
+{
+    QByteArray sessionDomain;
+    void* module = nullptr;
+    {
+        LoginSession login;
+        const tradeLoginModel params = demoLogin();
+        login.session.tradeLogin(&params);
+        sessionDomain = login.session.getSessionDomain();
+        module = login.session.getModule();
+        EXPECT_EQ(login.variable("LoginTradePwd"), "135790");
+    }
+    EXPECT_EQ(GetClientEnvVariable(sessionDomain.constData(), "LoginTradePwd", "").c_str(), std::string());
+    EXPECT_EQ(GetClientEnvVariable(sessionDomain.constData(), "LoginCommPwd", "").c_str(), std::string());
+    EXPECT_EQ(module_interface::ReleaseModuleInterface(module), -1) << "released already";
+}
