@@ -1,5 +1,6 @@
 #include "FakeEngineSink.h"
 
+#include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
 
@@ -45,7 +46,8 @@ std::unique_ptr<CTradeResponse> FakeEngineSink::unsolicited(unsigned short reply
                                                             unsigned int sessionId)
 {
     std::unique_ptr<CTradeResponse> response = reply(replyType, 0, values);
-    response->m_dwEventKey = isLoginPhase(replyType) ? LoginPhaseKey : UnsolicitedKey;
+    response->m_dwEventKey = isLoginPhase(replyType) ? CTradeModuleInterface::EVENT_LOGIN
+                                                      : CTradeModuleInterface::EVENT_TRADE;
     response->m_dwSessionID = sessionId;
     return response;
 }

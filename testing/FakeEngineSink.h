@@ -22,10 +22,6 @@ public:
     using Receiver = std::function<int(CQLBaseResponse& response)>;
     using Values = std::vector<std::pair<std::string, std::string>>;
 
-    // Event keys of the replies that answer no request.
-    static constexpr unsigned int UnsolicitedKey = 0x100000;
-    static constexpr unsigned int LoginPhaseKey = 0x100010;
-
     explicit FakeEngineSink(Receiver receiver);
     ~FakeEngineSink();
     FakeEngineSink(const FakeEngineSink&) = delete;

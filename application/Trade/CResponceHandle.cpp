@@ -6,6 +6,7 @@
 #include "Trade/tools.h"
 
 #include "debug/TLDebug.h"
+#include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
 
@@ -59,7 +60,7 @@ bool isCacheReply(unsigned short replyType)
 int CResponceHandle::OnRspNotify(CQLBaseResponse& response)
 {
     switch (response.m_dwEventKey & EventClassMask) {
-    case UnsolicitedReplies:
+    case CTradeModuleInterface::EVENT_TRADE:
         if (auto* trade = dynamic_cast<CTradeResponse*>(&response))
             return handleUnsolicited(*trade);
         return 0;

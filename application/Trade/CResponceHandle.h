@@ -25,8 +25,9 @@ public:
     using ContextHandler = std::function<void(quint32 contextId, CTradeResponse& response)>;
     using PushHandler = std::function<void(int replyType, CTradeResponse& response)>;
 
+    // The class of session events; replies that answer no request come under the trade module's
+    // own keys (CTradeModuleInterface::EVENT_TRADE, EVENT_LOGIN).
     static constexpr unsigned int SessionEvents = 0x40000;
-    static constexpr unsigned int UnsolicitedReplies = 0x100000;
 
     // -1 after posting a connection failure (the engine offers the event to nobody else), else 0.
     int OnRspNotify(CQLBaseResponse& response);

@@ -15,6 +15,7 @@
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"
+#include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
 #include "trade_client/CTradeSessionData.h"
@@ -30,6 +31,16 @@ constexpr int StatusConnectingFirst = 1;
 constexpr int StatusConnecting = 2;
 constexpr int StatusClosing = 4;
 constexpr int StatusClosed = 32;
+
+bool isConnectingStatus(int status)
+{
+    return status == StatusConnecting || status == StatusConnectingFirst;
+}
+
+bool isClosingStatus(int status)
+{
+    return status == StatusClosing || status == StatusClosed;
+}
 
 const char* const CryptWithVerificationCode = "AC";
 const char* const CryptQovan = "QOVAN";
@@ -50,17 +61,12 @@ commumodule::commumodule(std::weak_ptr<UserModel> account, NotificationCenter* c
     rspHandle.notificationCenter = center;
     reloadSetIsMoniUser();
     installHandlers();
-    m_isLostSocketConnection = false;
 }
 
-// The registrations go first: a delivery in progress finishes before anything it reaches goes.
 // A session that never logged out leaves no password in the store and gives its instance back.
 commumodule::~commumodule()
 {
-    unregister();
-    clearPasswordVariables();
-    if (hModule)
-        module_interface::ReleaseModuleInterface(hModule);
+    releaseSession();
 }
 
 void commumodule::initModule()
@@ -140,17 +146,16 @@ void commumodule::tradeLogin(const tradeLoginModel* loginParam)
     setSessionVariable("AccountType", loginParam->strAccType());
     setSessionVariable("LoginTradePwd", loginParam->strTradePwd());
     setSessionVariable("LoginCommPwd", loginParam->strCommPwd());
-    const QString loginSecond = secondLoginText(*loginParam);
+    writeSecondLogin(*loginParam);
     if (!tools::isNilOrEmpty(loginParam->strDefCommPWD()))
         setModuleVariable("DefCommPwd", loginParam->strDefCommPWD());
-    setSessionVariable("LoginSecond", loginSecond);
     setSessionVariable("AddParams", QStringLiteral("os=mac\nlocalip=%1\ncomputername=%2\ncpuid=%3\n")
                                         .arg(tools::getLocalIP().value_or(QString()), tools::getPCName(),
                                              tools::getCPUSerial()));
     if (!tools::isNilOrEmpty(loginParam->strYybid()) && tools::isPureNumber(loginParam->strYybid()))
         setSessionVariable("DeptId", loginParam->strYybid());
     reqBindEvent.Register(hModule, CResponceHandle::SessionEvents);
-    reqBindBase.Register(hModule, CResponceHandle::UnsolicitedReplies);
+    reqBindBase.Register(hModule, CTradeModuleInterface::EVENT_TRADE);
     CQLBaseRequest connect;
     callModuleFunction("connect",
                        {{"connect_connectmode", QString::number(loginParam->strUniqueQsid().toInt())},
@@ -158,23 +163,24 @@ void commumodule::tradeLogin(const tradeLoginModel* loginParam)
                        connect);
 }
 
-// In HT mode the typed communication password travels as the dynamic password, and the
-// broker's configured default stands in as the communication password.
-QString commumodule::secondLoginText(const tradeLoginModel& loginParam) const
+// "LoginSecond" by the crypt. In HT mode the typed communication password travels as the
+// dynamic password, and the broker's configured default stands in as the communication password.
+void commumodule::writeSecondLogin(const tradeLoginModel& loginParam) const
 {
     const QString& crypt = loginParam.strCrypt();
-    if (crypt == QLatin1String(CryptWithVerificationCode))
-        return QStringLiteral("crypt_name=%1\nauthcode=1\n").arg(crypt);
-    if (crypt == QLatin1String(CryptQovan) && loginParam.bHTMode()) {
+    QString format = QStringLiteral("crypt_name=%1\n");
+    if (crypt == QLatin1String(CryptWithVerificationCode)) {
+        format = QStringLiteral("crypt_name=%1\nauthcode=1\n");
+    } else if (crypt == QLatin1String(CryptQovan) && loginParam.bHTMode()) {
         setSessionVariable("LoginCommPwd",
                            configmanager::shareInstance().GetConfigValue(
                                QStringLiteral("system"), QStringLiteral("WT_DEFAULT_COMMPWD"),
                                QString::fromLatin1(CTradeSessionData::DEFAULT_COMM_PASSWORD)));
         setSessionVariable("LoginDynOps", QStringLiteral("1"));
         setSessionVariable("LoginDynPwd", loginParam.strCommPwd());
-        return QStringLiteral("crypt_name=%1\nclient_protocol=1\n").arg(crypt);
+        format = QStringLiteral("crypt_name=%1\nclient_protocol=1\n");
     }
-    return QStringLiteral("crypt_name=%1\n").arg(crypt);
+    setSessionVariable("LoginSecond", format.arg(crypt));
 }
 
 int commumodule::callModuleFunction(const char* name, const std::vector<std::pair<const char*, QString>>& values,
@@ -221,21 +227,25 @@ void commumodule::sendLogoutRequest(const UserInfoModel& account)
     sendToEngine(logout);
 }
 
-// The passwords stay in the store only while logged in, where the library's automatic re-login
-// needs them. The registrations go before the instance does, so no late reply of the released
-// instance reaches this object.
 void commumodule::clearCommumodule()
 {
-    clearPasswordVariables();
+    releaseSession();
     m_tables->clear();
     m_dwSessionId = 0;
     if (m_tradeLoginParam)
         m_tradeLoginParam->reseTradeLoginModel();
-    {
-        std::lock_guard lock(m_shareMutex);
-        m_aUserModel.reset();
-    }
-    unregister();
+    std::lock_guard lock(m_shareMutex);
+    m_aUserModel.reset();
+}
+
+// The registrations go first: a delivery in progress finishes, and no late reply of the released
+// instance reaches this object. The passwords stay in the store only while logged in, where the
+// library's automatic re-login needs them.
+void commumodule::releaseSession()
+{
+    reqBindEvent.UnRegister();
+    reqBindBase.UnRegister();
+    clearPasswordVariables();
     if (hModule)
         module_interface::ReleaseModuleInterface(hModule);
     hModule = nullptr;
@@ -248,12 +258,6 @@ void commumodule::clearPasswordVariables() const
         return;
     for (const char* name : {"LoginTradePwd", "LoginCommPwd", "LoginDynPwd"})
         setSessionVariable(name, QString());
-}
-
-void commumodule::unregister()
-{
-    reqBindEvent.UnRegister();
-    reqBindBase.UnRegister();
 }
 
 void commumodule::reloadSetIsMoniUser()
@@ -276,22 +280,19 @@ bool commumodule::isSessionConnected()
 
 bool commumodule::isSessionConnecting()
 {
-    const int status = getSessionStatus();
-    return status == StatusConnecting || status == StatusConnectingFirst;
+    return isConnectingStatus(getSessionStatus());
 }
 
 bool commumodule::isCommunicationToClose()
 {
-    const int status = getSessionStatus();
-    return status == StatusClosing || status == StatusClosed;
+    return isClosingStatus(getSessionStatus());
 }
 
 // One question to the engine, so that the answer is of one moment.
 bool commumodule::isDisconnected()
 {
     const int status = getSessionStatus();
-    if (status == StatusClosing || status == StatusClosed || status == StatusConnecting
-        || status == StatusConnectingFirst)
+    if (isClosingStatus(status) || isConnectingStatus(status))
         return false;
     return m_isLostSocketConnection || status != StatusConnected;
 }
@@ -390,7 +391,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
     if (isCommunicationToClose())
         return;
-    packet.GetTradePacket();
+    packet.GetTradePacket();  // the packet exists even for a request given no field
     packet.SetSessionId(m_dwSessionId);
     const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
                                           request->strReqType()};

@@ -126,12 +126,13 @@ private:
     void observeReachability(NotificationCenter& center);
     void setSessionVariable(const char* name, const QString& value) const;
     void setModuleVariable(const char* name, const QString& value) const;
-    QString secondLoginText(const tradeLoginModel& loginParam) const;
+    void writeSecondLogin(const tradeLoginModel& loginParam) const;
     int callModuleFunction(const char* name, const std::vector<std::pair<const char*, QString>>& values,
                            CQLBaseRequest& request);
     void sendLogoutRequest(const UserInfoModel& account);
     void clearPasswordVariables() const;
-    void unregister();
+    // Registrations, passwords and the module instance go; idempotent.
+    void releaseSession();
     // The account while it is the active one.
     std::shared_ptr<UserModel> activeAccount() const;
     std::shared_ptr<TradeRequesterLink> defaultReceiver() const;
