@@ -11,3 +11,6 @@ qint64 leadingInteger(const QString& text);
 // The number a text starts with, as replies and customisation give them ("12.5", " 3",
 // "0.003元", "1e3"); 0 for a text without a leading number or one out of range.
 double leadingNumber(const QString& text);
+// Whether a text reads as yes: after blanks, an optional sign and zeros, Y, T (either case) or a
+// digit 1-9.
+bool textReadsTrue(const QString& text);

@@ -25,11 +25,6 @@ constexpr unsigned int LinkError = 0x40016;
 const char* const DealPushCommand = "gp_push_chengjiao";
 const char* const NewSharesCommand = "cx_xginfo";
 
-bool hasError(const CTradeReplyData& reply)
-{
-    return reply.GetValueRef("errorcode") != nullptr;
-}
-
 QString textOf(const pendrel::CTLKey2Value& values, const char* key)
 {
     return tools::CString2NSstring(values.GetValueRef(key));
@@ -97,9 +92,7 @@ int CResponceHandle::handleLoginPhase(CTradeResponse& response, const CTradeRepl
 {
     const unsigned short replyType = reply.GetReplyType();
     if (hasError(reply)) {
-        pendrel::TLTrace("reply_type:%x error_code=%s error_str=%s \r\n", replyType, reply.GetValue("errorcode").c_str(),
-                         reply.GetValue("errormsg").c_str());
-        postLoginFail(textOf(reply, "errormsg"));
+        reportFailedLoginPhase(reply, notificationCenter, isMoniUser);
         if (commuModule)
             commuModule->showYybNotice();
         return 0;
@@ -160,11 +153,27 @@ int CResponceHandle::handleReply(CQLBaseResponse& response)
     return 0;
 }
 
+bool CResponceHandle::hasError(const CTradeReplyData& reply)
+{
+    return reply.GetValueRef("errorcode") != nullptr;
+}
+
+void CResponceHandle::reportFailedLoginPhase(const CTradeReplyData& reply, NotificationCenter* center, bool simulated)
+{
+    pendrel::TLTrace("reply_type:%x error_code=%s error_str=%s \r\n", reply.GetReplyType(),
+                     reply.GetValue("errorcode").c_str(), reply.GetValue("errormsg").c_str());
+    postLoginFail(textOf(reply, "errormsg"), center, simulated);
+}
+
 void CResponceHandle::postLoginFail(const QString& error)
 {
+    postLoginFail(error, notificationCenter, isMoniUser);
+}
+
+void CResponceHandle::postLoginFail(const QString& error, NotificationCenter* center, bool simulated)
+{
     QVariantMap failure{{QStringLiteral("Error"), error}};
-    if (isMoniUser)
+    if (simulated)
         failure.insert(QStringLiteral("IsMoniUser"), QStringLiteral("YES"));
-    NotificationCenter& center = notificationCenter ? *notificationCenter : NotificationCenter::sharedInstance();
-    center.post(QStringLiteral("wtlogin_fail"), failure);
+    (center ? *center : NotificationCenter::sharedInstance()).post(QStringLiteral("wtlogin_fail"), failure);
 }

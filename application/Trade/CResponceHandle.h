@@ -32,6 +32,12 @@ public:
     // -1 after posting a connection failure (the engine offers the event to nobody else), else 0.
     int OnRspNotify(CQLBaseResponse& response);
 
+    // A reply failed when it carries "errorcode".
+    static bool hasError(const CTradeReplyData& reply);
+    // Traces the failed phase and posts "wtlogin_fail" with its "errormsg" (null centre: the
+    // shared one).
+    static void reportFailedLoginPhase(const CTradeReplyData& reply, NotificationCenter* center, bool simulated);
+
     ResponseHandler defHandleBlock;
     ContextHandler responseBlock;
     PushHandler pushBlock;
@@ -49,4 +55,5 @@ private:
     int handleSessionEvent(const CQLBaseResponse& event);
     int handleReply(CQLBaseResponse& response);
     void postLoginFail(const QString& error);
+    static void postLoginFail(const QString& error, NotificationCenter* center, bool simulated);
 };

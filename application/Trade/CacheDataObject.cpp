@@ -15,3 +15,21 @@ std::vector<pendrel::CTLRefPtr<CTradeReplyData>> CacheDataObject::savedReplies()
     std::lock_guard lock(m_mutex);
     return m_saved;
 }
+
+void CacheDataObject::clearAllSaveSourceData()
+{
+    std::lock_guard lock(m_mutex);
+    m_saved.clear();
+}
+
+QVariantMap CacheDataObject::nowStockInfo() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nowStockInfo;
+}
+
+void CacheDataObject::setNowStockInfo(const QVariantMap& stock)
+{
+    std::lock_guard lock(m_mutex);
+    m_nowStockInfo = stock;
+}

@@ -25,6 +25,9 @@ public:
     void setDelegate(QObject* delegate);
     TradeAndQuotaMutualDelegate* delegate() const;
 
+    bool isTradeVisible() const { return m_isTradeVisible; }
+    void setIsTradeVisible(bool visible) { m_isTradeVisible = visible; }
+
     void onClickTrade();
     void onAppWillExit();
 
@@ -33,4 +36,5 @@ public:
 private:
     NotificationCenter& m_center;
     QPointer<QObject> m_delegate;
+    bool m_isTradeVisible = false;
 };

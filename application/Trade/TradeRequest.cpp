@@ -14,17 +14,23 @@
 TradeRequest::TradeRequest(const UserManager* users)
     : m_pTradeRequestTemplate(std::make_unique<CTradeRequest>())
 {
-    fillActiveAccount(users ? *users : UserManager::shareInstance());
+    const std::shared_ptr<UserModel> account = (users ? *users : UserManager::shareInstance()).getActiveUser();
+    if (account)
+        fillAccount(*account);
+}
+
+TradeRequest::TradeRequest(const UserModel& account)
+    : m_pTradeRequestTemplate(std::make_unique<CTradeRequest>())
+{
+    fillAccount(account);
 }
 
 TradeRequest::~TradeRequest() = default;
 
-void TradeRequest::fillActiveAccount(const UserManager& users)
+void TradeRequest::fillAccount(const UserModel& account)
 {
-    const std::shared_ptr<UserModel> account = users.getActiveUser();
-    if (!account)
-        return;
-    const UserInfoModel& info = account->getUserInfo();
+    const auto details = account.lockUserInfo();
+    const UserInfoModel& info = account.getUserInfo();
     setRequestParamStr("zjzh", tools::NSString2CString(info.strZjzh()).constData());
     setRequestParamStr("dlzh", tools::NSString2CString(info.strLoginAccount()).constData());
     setRequestParamStr("unique_id", tools::NSString2CString(info.strUniqueQsid()).constData());
@@ -43,20 +49,39 @@ void TradeRequest::setRequestParamStr(const char* key, const char* value)
     if (std::strcmp(key, ReqTypeKey) == 0)
         m_strReqType = tools::CString2NSstring(value);
     m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, value);
+    recordField(key, tools::CString2NSstring(value));
 }
 
 void TradeRequest::setRequestParamInteger(const char* key, qint64 value)
 {
     if (!key)
         return;
-    if (std::strcmp(key, ReqTypeKey) == 0)
+    const int field = static_cast<int>(static_cast<quint32>(value));
+    const bool isReqType = std::strcmp(key, ReqTypeKey) == 0;
+    if (isReqType)
         m_strReqType = QString::number(value);
-    m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, static_cast<int>(static_cast<quint32>(value)));
+    m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, field);
+    recordField(key, isReqType ? m_strReqType : QString::number(field));
 }
 
 void TradeRequest::setRequestParamDouble(const char* key, double value, int decimals)
 {
+    if (!key)
+        return;
     m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, value, decimals);
+    recordField(key, QString::number(value, 'f', decimals < 0 ? 6 : decimals));
+}
+
+void TradeRequest::recordField(const char* key, const QString& value)
+{
+    const QString name = tools::CString2NSstring(key);
+    for (QPair<QString, QString>& field : m_fields) {
+        if (field.first == name) {
+            field.second = value;
+            return;
+        }
+    }
+    m_fields.append({name, value});
 }
 
 TradeResponceDispatch* TradeRequest::delegate() const

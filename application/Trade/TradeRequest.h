@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -8,6 +10,7 @@ class CTradeRequest;
 class TradeRequesterLink;
 class TradeResponceDispatch;
 class UserManager;
+class UserModel;
 
 // One trade request as the application builds it: the trade library's request, with the active
 // account's fund account ("zjzh"), login account ("dlzh"), broker ("unique_id") and first market
@@ -25,6 +28,8 @@ public:
 
     // The active account of users (null: the shared list).
     explicit TradeRequest(const UserManager* users = nullptr);
+    // That account's identity, for a request the account sends on its own behalf.
+    explicit TradeRequest(const UserModel& account);
     ~TradeRequest();
     TradeRequest(const TradeRequest&) = delete;
     TradeRequest& operator=(const TradeRequest&) = delete;
@@ -37,6 +42,9 @@ public:
     void setRequestParamDouble(const char* key, double value, int decimals);
 
     CTradeRequest* getTradeRequestPacket() { return m_pTradeRequestTemplate.get(); }
+    // Every field as set, in order, as text (the packet keeps many of them in its binary head);
+    // a field set again keeps its place and takes the new value.
+    const QList<QPair<QString, QString>>& fields() const { return m_fields; }
     // The last "req_type" set as decimal text; a null text before.
     const QString& getReqTypeString() const { return m_strReqType; }
     const QString& strReqType() const { return m_strReqType; }
@@ -53,11 +61,13 @@ public:
     const std::weak_ptr<TradeRequesterLink>& delegateLink() const { return m_delegate; }
 
 private:
-    void fillActiveAccount(const UserManager& users);
+    void fillAccount(const UserModel& account);
+    void recordField(const char* key, const QString& value);
 
     std::unique_ptr<CTradeRequest> m_pTradeRequestTemplate;
     bool m_bNeedPush = false;
     qint64 m_nsInsid = 0;
     std::weak_ptr<TradeRequesterLink> m_delegate;
     QString m_strReqType;
+    QList<QPair<QString, QString>> m_fields;
 };

@@ -1,33 +1,62 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <mutex>
 
 class UserModel;
 
-// Stand-in until the trade accounts land: no accounts unless a test makes one active.
+// The process's broker accounts, in the order they came; at most one identity (login account and
+// unique broker id) is the active one, to which trade views and windows send.
 //
-// setAllUserNetworkState marks every trade account as having lost (true) or regained (false)
-// its connection; here it changes nothing. The observer, when set, hears each call, so tests can
-// see what the quote side asked. The active account may be read from any thread.
+// Threads: the list is read on the GUI thread and changed on the trade library's delivery
+// threads during a login, so it sits behind one lock. No account is called while the lock is
+// held: an account that stops being active sends a request, and requests read the active
+// account. Activation is serialised, so two logins finishing together leave one identity active.
 class UserManager
 {
 public:
-    using NetworkStateObserver = std::function<void(bool state)>;
+    // Makes the account getOneUserModel adds.
+    using AccountFactory = std::function<std::shared_ptr<UserModel>()>;
+
+    // New accounts are real ones that report to this list.
+    UserManager();
+    UserManager(const UserManager&) = delete;
+    UserManager& operator=(const UserManager&) = delete;
 
     static UserManager& shareInstance();
 
-    void setAllUserNetworkState(bool state);
-    void setNetworkStateObserver(NetworkStateObserver observer);
+    void setAccountFactory(AccountFactory factory);
 
-    // Null while no account is active.
+    int getUserCount() const;
+    // Null, an account of the same identity or one already listed is not added.
+    void addUser(const std::shared_ptr<UserModel>& account);
+    // Logs the account out, then drops it.
+    void deleteUser(const std::shared_ptr<UserModel>& account);
+    std::shared_ptr<UserModel> findUserByZjzh(const QString& zjzh, const QString& uniqueQsid) const;
     std::shared_ptr<UserModel> getActiveUser() const;
-    // The account becomes the active one and the previous one inactive; null leaves none active.
-    void setActiveUser(std::shared_ptr<UserModel> user);
+    // Every account of the account's identity becomes active, every other one inactive.
+    void setActiveUser(const std::shared_ptr<UserModel>& account);
+    // The first account not logged in (one whose login failed is used again), else a new one.
+    std::shared_ptr<UserModel> getOneUserModel();
+    // The active account's available funds; "" without one.
+    QString getActiveUserStrKyje() const;
+    // Every account logged out, then the list emptied.
+    void appWillExitClearAllUser();
+    // Every account's lost-link flag (the quote side sets it after the computer wakes).
+    void setAllUserNetworkState(bool lost);
+    bool isUserExist(const std::shared_ptr<UserModel>& account) const;
+    QList<std::shared_ptr<UserModel>> arrayUser() const;
+    void setArrayUser(const QList<std::shared_ptr<UserModel>>& accounts);
 
 private:
-    NetworkStateObserver m_networkStateObserver;
-    mutable std::mutex m_activeUserMutex;
-    std::shared_ptr<UserModel> m_activeUser;
+    bool hasIdentityLocked(const UserModel& account) const;
+
+    mutable std::mutex m_mutex;
+    std::mutex m_activationMutex;
+    QList<std::shared_ptr<UserModel>> m_arrayUser;
+    AccountFactory m_accountFactory;
 };

@@ -1,30 +1,407 @@
 #include "Trade/UserModel.h"
 
+#include "Platform/Endpoints.h"
+#include "Platform/MainQueue.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Timer.h"
+#include "Platform/TimerFactory.h"
+#include "Public/CustomInfo.h"
+#include "Public/LeadingNumbers.h"
+#include "Trade/AccountModel.h"
+#include "Trade/CResponceHandle.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/JYHTTPRequestManage.h"
+#include "Trade/MarketModel.h"
+#include "Trade/TradeAndQuotaMutual.h"
+#include "Trade/TradeAndQuotaMutualDelegate.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/TradeWindowHooks.h"
+#include "Trade/UserManager.h"
+#include "Trade/commumodule.h"
+#include "Trade/tools.h"
+
+#include "file/CTLColumn2.h"
+#include "file/CTLRow2.h"
+#include "trade_client/CTradeDataTable.h"
+#include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
+
+namespace {
+
+// Holder-table columns of the login-completion reply.
+constexpr unsigned int ColumnMarketCode = 2167;
+constexpr unsigned int ColumnCodeLength = 2168;
+constexpr unsigned int ColumnKeyCode = 2170;
+constexpr unsigned int ColumnMarketName = 2171;
+constexpr unsigned int ColumnCurrency = 2172;
+constexpr unsigned int ColumnDefaultHolder = 2176;
+constexpr unsigned int ColumnHolderAccount = 2106;
+constexpr unsigned int ColumnSjwtcl = 2213;
+constexpr unsigned int ColumnFundAccount = 2908;
+
+const char* const LoginSuccessNotification = "wtlogin_success";
+const char* const UserItemNotification = "update_useritem";
+
+// A missing column reads as "".
+QString cellText(const CTradeDataTable& table, int row, unsigned int columnId)
+{
+    const pendrel::CTLRow2* cells = table.GetRow(row);
+    const pendrel::CTLColumn2* column = table._find_col_by_id(columnId);
+    if (!cells || !column)
+        return QStringLiteral("");
+    return tools::CString2NSstring(cells->GetValue(column->GetIndex()).GetString().c_str());
+}
+
+QString replyText(const CTradeReplyData& reply, const char* key)
+{
+    return tools::CString2NSstring(reply.GetValueRef(key));
+}
+
+bool isLoginPhase(unsigned short replyType)
+{
+    return replyType == TradeReqType::Login || replyType == TradeReqType::TradePasswordLogin
+           || replyType == TradeReqType::LoginCompletion;
+}
+
+// The reply's own bytes as ASCII, as the fund account has always been read from it.
+QString asciiText(const CTradeReplyData& reply, const char* key)
+{
+    const char* value = reply.GetValueRef(key);
+    return value ? QString::fromLatin1(value) : QString();
+}
+
+} // namespace
+
+UserModel::UserModel(const Collaborators& collaborators)
+    : m_with(collaborators)
+    , m_httpRequest(std::make_unique<JYHTTPRequestManage>(
+          this, (collaborators.endpoints ? *collaborators.endpoints : Endpoints::sharedInstance()).brokerServiceHost(),
+          JYHTTPRequestManage::Collaborators{collaborators.http, collaborators.endpoints, collaborators.config}))
+{
+}
+
+void UserModel::attach(const Collaborators& collaborators)
+{
+    const std::weak_ptr<UserModel> self = weak_from_this();
+    m_tradeCommuModel = collaborators.session ? collaborators.session(self, collaborators.center)
+                                              : std::make_unique<commumodule>(self, collaborators.center);
+    m_tradeCommuModel->setDefRspHandleDelegate(this);
+    TimerFactory& timers = collaborators.timers ? *collaborators.timers : TimerFactory::sharedInstance();
+    m_sessionTimer = timers.create([self] {
+        if (const std::shared_ptr<UserModel> account = self.lock())
+            account->timerFired();
+    });
+    m_sessionTimer->start(collaborators.reconnectInterval, Timer::Mode::Repeating);
+}
+
+// The timer and the session's registrations belong to the GUI thread.
+void UserModel::destroyOnGuiThread(UserModel* account)
+{
+    MainQueue::runOrPost([account] { delete account; });
+}
+
+UserModel::~UserModel()
+{
+    stopReplies();
+}
+
+NotificationCenter& UserModel::center() const
+{
+    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+}
+
+UserManager& UserModel::users() const
+{
+    return m_with.users ? *m_with.users : UserManager::shareInstance();
+}
+
+TradeAndQuotaMutual& UserModel::bridge() const
+{
+    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+}
+
+void UserModel::tradeLogin(const tradeLoginModel* loginParam)
+{
+    if (loginParam)
+        m_tradeCommuModel->tradeLogin(loginParam);
+}
+
+void UserModel::tradeLogout()
+{
+    resetUserModel();
+    m_sessionTimer.reset();
+}
+
+void UserModel::resetUserModel()
+{
+    setBActiveUser(false);
+    m_isUserLogin = false;
+    {
+        const auto details = lockUserInfo();
+        m_tradeCommuModel->tradeLogOut(&m_userInfo);
+        m_userInfo.resetUserInfoModel();
+    }
+    m_aCacheData.clearAllSaveSourceData();
+}
+
+UserModel::Identity UserModel::identity() const
+{
+    const auto details = lockUserInfo();
+    return {m_userInfo.strLoginAccount(), m_userInfo.strUniqueQsid(), m_userInfo.strZjzh()};
+}
+
+bool UserModel::isSameUser(const UserModel& other) const
+{
+    const Identity mine = identity();
+    const Identity theirs = other.identity();
+    return mine.uniqueQsid == theirs.uniqueQsid && mine.loginAccount == theirs.loginAccount
+           && mine.zjzh == theirs.zjzh;
+}
+
+void UserModel::sendRequest(TradeRequest* request)
+{
+    if (m_tradeCommuModel->isDisconnected()) {
+        showDisconnectConfirm();
+        return;
+    }
+    if (request)
+        m_tradeCommuModel->sendTradeRequest(request);
+}
+
+void UserModel::updateUserPwd(const QString& tradePassword)
+{
+    m_tradeCommuModel->updateTradePassword(tradePassword);
+    const auto details = lockUserInfo();
+    m_userInfo.setStrJymm(tradePassword);
+}
+
+void UserModel::updateUserTXPwd(const QString& commPassword)
+{
+    m_tradeCommuModel->updateCommPassword(commPassword);
+    const auto details = lockUserInfo();
+    m_userInfo.setStrTxmm(commPassword);
+}
+
+void UserModel::setIsMoniUser(bool simulated)
+{
+    if (m_isMoniUser.exchange(simulated) != simulated)
+        m_tradeCommuModel->reloadSetIsMoniUser();
+}
+
+void UserModel::setBActiveUser(bool active)
+{
+    if (m_bActiveUser.exchange(active) != active && !active)
+        stopStockTradePush();
+}
+
+void UserModel::stopStockTradePush()
+{
+    m_aCacheData.setNowStockInfo({});
+    TradeRequest request(*this);
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setBNeedPush(false);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
+    request.setRequestParamStr("stockcode", "");
+    request.setRequestParamInteger("amount", 5);
+    sendRequest(&request);
+}
+
+void UserModel::setNetworkState(bool lost)
+{
+    m_tradeCommuModel->setIsLostSocketConnection(lost);
+}
 
 int UserModel::OnTradeRsponceNotify(CTradeResponse* response)
 {
-    if (response) {
-        std::lock_guard lock(m_recordMutex);
-        m_replies.push_back(response->GetTradeReplyPacket());
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
+    if (reply == nullptr)
+        return 1;
+    const unsigned short replyType = reply->GetReplyType();
+    if (isLoginPhase(replyType) && CResponceHandle::hasError(*reply)) {
+        CResponceHandle::reportFailedLoginPhase(*reply, m_with.center, isMoniUser());
+        return 1;
+    }
+    if (replyType == TradeReqType::LoginCompletion) {
+        updateUserinfo(*reply);
+        center().post(QString::fromLatin1(LoginSuccessNotification), QVariant::fromValue(shared_from_this()));
+        handleDeptinfo(*reply);
+        startRiskCheck();
+    } else if (replyType == TradeReqType::TradePasswordLogin) {
+        updateUserinfo(*reply);
     }
     return 1;
 }
 
-void UserModel::handleDeptinfoStr(const QString& notice)
+void UserModel::updateUserinfo(const CTradeReplyData& reply)
 {
-    std::lock_guard lock(m_recordMutex);
-    m_notices.append(notice);
+    // The identity first, so that the list compares it already at the first login phase.
+    {
+        const auto details = lockUserInfo();
+        m_userInfo.setStrQsName(m_tradeCommuModel->getLoginBroker());
+        m_userInfo.setStrLoginAccount(m_tradeCommuModel->getLoginAccount());
+        m_userInfo.setStrUniqueQsid(m_tradeCommuModel->getUniqueQsid());
+    }
+    becomeActive();
+    if (reply.GetReplyType() == TradeReqType::LoginCompletion) {
+        fillFromHolderTable(reply);
+        completeLogin();
+    } else if (reply.GetReplyType() == TradeReqType::TradePasswordLogin) {
+        fillLoginDetails(reply);
+    }
 }
 
-std::vector<pendrel::CTLRefPtr<CTradeReplyData>> UserModel::receivedReplies() const
+void UserModel::becomeActive()
 {
-    std::lock_guard lock(m_recordMutex);
-    return m_replies;
+    const std::shared_ptr<UserModel> self = shared_from_this();
+    users().addUser(self);
+    users().setActiveUser(self);
 }
 
-QStringList UserModel::receivedNotices() const
+void UserModel::fillLoginDetails(const CTradeReplyData& reply)
 {
-    std::lock_guard lock(m_recordMutex);
-    return m_notices;
+    {
+        const auto details = lockUserInfo();
+        m_userInfo.setStrGdxm(replyText(reply, "gdxm"));
+    }
+    const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    if (custom.getBooleanValueOfKey(QStringLiteral("HasLoginInfo"), false))
+        _handleLastLoginInfo(replyText(reply, "extend_data"));
+}
+
+void UserModel::fillFromHolderTable(const CTradeReplyData& reply)
+{
+    const auto details = lockUserInfo();
+    if (tools::isNilOrEmpty(m_userInfo.strGdxm()))
+        m_userInfo.setStrGdxm(replyText(reply, "gdxm"));
+    const QString tradePassword = m_tradeCommuModel->getTradePassword();
+    if (m_userInfo.strJymm() != tradePassword)
+        m_userInfo.setStrJymm(tradePassword);
+    const CTradeDataTable& table = reply.GetTable();
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        const QString fundAccount = cellText(table, row, ColumnFundAccount);
+        m_userInfo.setStrZjzh(tools::isNilOrEmpty(fundAccount) ? asciiText(reply, "zjzh") : fundAccount);
+
+        const QString marketCode = cellText(table, row, ColumnMarketCode);
+        std::shared_ptr<MarketModel> market = m_userInfo.findMarket(marketCode);
+        const bool newMarket = !market;
+        if (newMarket)
+            market = std::make_shared<MarketModel>();
+        market->setStrMarketCode(marketCode);
+        market->setStrMarketName(cellText(table, row, ColumnMarketName));
+        market->setCCodeType(quint8(tools::getCodeTypeByScmc(market->strMarketName(), m_with.config)));
+        market->setStrHblx(cellText(table, row, ColumnCurrency));
+        if (row == 0) {
+            m_userInfo.setStrDefHblx(market->strHblx());
+            market->setBdefMarket(true);
+        }
+        market->setStrKeyCode(cellText(table, row, ColumnKeyCode));
+        market->setStrSjwtcl(cellText(table, row, ColumnSjwtcl));
+        market->setNCodeLen(leadingInteger(cellText(table, row, ColumnCodeLength)));
+
+        const QString holderAccount = cellText(table, row, ColumnHolderAccount);
+        std::shared_ptr<AccountModel> holder = market->findAccount(holderAccount);
+        if (!holder) {
+            holder = std::make_shared<AccountModel>();
+            market->addAccount(holder);
+        }
+        holder->setStrAccount(holderAccount);
+        holder->setBDefAccount(textReadsTrue(cellText(table, row, ColumnDefaultHolder)));
+        // A market of several holder rows is listed once.
+        if (newMarket)
+            m_userInfo.addMarket(market);
+    }
+}
+
+void UserModel::completeLogin()
+{
+    setNetworkState(false);
+    m_hadAlertDisconnect = false;
+    center().post(QString::fromLatin1(UserItemNotification), QVariant::fromValue(shared_from_this()));
+    if (!m_isUserLogin) {
+        MainQueue::post([self = weak_from_this()] {
+            if (const std::shared_ptr<UserModel> account = self.lock())
+                account->sendUserInfoToServer();
+        });
+    }
+    m_isUserLogin = true;
+}
+
+void UserModel::startRiskCheck()
+{
+    const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    if (isMoniUser() || !custom.getBooleanValueOfKey(QStringLiteral("HasRiskTest"), false))
+        return;
+    MainQueue::post([self = weak_from_this()] {
+        if (const std::shared_ptr<UserModel> account = self.lock())
+            TradeWindowHooks::startRiskCheck(account);
+    });
+}
+
+void UserModel::timerFired()
+{
+    if (m_bActiveUser && !m_hadAlertDisconnect && m_tradeCommuModel->isDisconnected())
+        showDisconnectConfirm();
+}
+
+void UserModel::showDisconnectConfirm()
+{
+    if (!MainQueue::onGuiThread()) {
+        MainQueue::post([self = weak_from_this()] {
+            if (const std::shared_ptr<UserModel> account = self.lock())
+                account->showDisconnectConfirm();
+        });
+        return;
+    }
+    QWidget* window = promptWindow();
+    if (!window || m_isDisconnectAlertShowing)
+        return;
+    m_isDisconnectAlertShowing = true;
+    const bool shown = tools::showAlertToWindow(
+        window, QStringLiteral("提示"), QStringLiteral("交易连接已断开，是否需要重连？"),
+        JYThemesManage::shareInstance().alert_Image_NormalPic(), true,
+        [self = weak_from_this()](int answer) {
+            if (const std::shared_ptr<UserModel> account = self.lock())
+                account->answerDisconnectConfirm(answer);
+        },
+        m_with.alerts);
+    // Another alert is up: this one may be offered again at the next tick.
+    if (!shown)
+        m_isDisconnectAlertShowing = false;
+}
+
+// The main window while the trade page and it are on screen.
+QWidget* UserModel::promptWindow() const
+{
+    TradeAndQuotaMutual& quoteBridge = bridge();
+    if (!quoteBridge.isTradeVisible())
+        return nullptr;
+    TradeAndQuotaMutualDelegate* mainWindow = quoteBridge.delegate();
+    return mainWindow ? mainWindow->visibleMainWindow() : nullptr;
+}
+
+void UserModel::answerDisconnectConfirm(int answer)
+{
+    if (answer == tools::AlertFirstButton)
+        m_tradeCommuModel->reconnectSession();
+    m_hadAlertDisconnect = true;
+    m_isDisconnectAlertShowing = false;
+}
+
+void UserModel::handleDeptinfo(const CTradeReplyData& reply)
+{
+    handleDeptinfoStr(replyText(reply, "yybnotice"));
+}
+
+void UserModel::handleDeptinfoStr(const QString& /*notice*/)
+{
+}
+
+void UserModel::sendUserInfoToServer()
+{
+}
+
+void UserModel::_handleLastLoginInfo(const QString& /*extendData*/)
+{
 }

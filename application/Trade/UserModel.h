@@ -2,46 +2,180 @@
 
 #include "Trade/CacheDataObject.h"
 #include "Trade/GUI_Layer/Base/QVBaseObject.h"
+#include "Trade/JYHTTPRequestManageDelegate.h"
+#include "Trade/JYViewStateModel.h"
 #include "Trade/UserInfoModel.h"
 
-#include "trade_client/CTradeReplyData.h"
-#include "util/CTLRefPtr.h"
-
+#include <QMetaType>
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
-#include <vector>
 
-// Stand-in until the trade accounts land: an account's details, its cache, whether it is the
-// active one and a simulated one, and a record of the login-phase replies and branch notices the
-// session hands it.
-class UserModel : public QVBaseObject
+class AlertPresenter;
+class CTradeReplyData;
+class CustomInfo;
+class Endpoints;
+class HttpClient;
+class JYHTTPRequestManage;
+class NotificationCenter;
+class QWidget;
+class Timer;
+class TimerFactory;
+class TradeAndQuotaMutual;
+class TradeRequest;
+class UserManager;
+class commumodule;
+class configmanager;
+class tradeLoginModel;
+
+// One broker account, real or simulated: its trade session, details, cache, page state and an
+// HTTP wrapper, and a 4 s timer that offers to reconnect a lost session while the trade page is
+// on screen.
+//
+// Lifecycle: made by create() on the GUI thread (usually through UserManager::getOneUserModel)
+// → tradeLogin → the login phases arrive: 0x1000 makes it the active account, 0x605 fills the
+// details and marks it logged in → tradeLogout empties it and stops the timer.
+//
+// Threads: the login phases and deal pushes reach OnTradeRsponceNotify on the trade library's
+// delivery threads, and with them the list changes, "wtlogin_success" and "update_useritem"; the
+// risk check, the login report and the reconnect prompt hop to the GUI thread. Everything else
+// runs on the GUI thread. The flags are atomic; the details are written under lockUserInfo(),
+// which readers on other threads, or during a login, take too. The account may be released on
+// any thread: it is destroyed on the GUI thread.
+class UserModel : public QVBaseObject,
+                  public JYHTTPRequestManageDelegate,
+                  public std::enable_shared_from_this<UserModel>
 {
 public:
+    using SessionFactory =
+        std::function<std::unique_ptr<commumodule>(std::weak_ptr<UserModel> account, NotificationCenter* center)>;
+
+    // Null pointers and an empty factory: the shared objects and a real session.
+    struct Collaborators
+    {
+        NotificationCenter* center = nullptr;
+        UserManager* users = nullptr;
+        TradeAndQuotaMutual* bridge = nullptr;
+        TimerFactory* timers = nullptr;
+        AlertPresenter* alerts = nullptr;
+        const CustomInfo* customInfo = nullptr;
+        HttpClient* http = nullptr;
+        const Endpoints* endpoints = nullptr;
+        const configmanager* config = nullptr;
+        SessionFactory session;
+        std::chrono::milliseconds reconnectInterval{4000};
+    };
+
+    // Identity texts of the details, read under the lock.
+    struct Identity
+    {
+        QString loginAccount;
+        QString uniqueQsid;
+        QString zjzh;
+    };
+
+    // A new account with its session and timer; Account is UserModel or a test's subclass.
+    template <class Account = UserModel>
+    static std::shared_ptr<Account> create(const Collaborators& collaborators = {})
+    {
+        std::shared_ptr<Account> account(new Account(collaborators), &destroyOnGuiThread);
+        account->attach(collaborators);
+        return account;
+    }
+
+    ~UserModel() override;
+    UserModel(const UserModel&) = delete;
+    UserModel& operator=(const UserModel&) = delete;
+
+    // Null is ignored. Set the simulated flag first.
+    void tradeLogin(const tradeLoginModel* loginParam);
+    void tradeLogout();
+    void resetUserModel();
+    bool isUserLogin() const { return m_isUserLogin; }
+    // Same broker, login account and fund account.
+    bool isSameUser(const UserModel& other) const;
+    Identity identity() const;
+
+    // Dropped while the session counts as disconnected: the user is offered a reconnect instead.
+    virtual void sendRequest(TradeRequest* request);
+
+    // The details; hold lockUserInfo() while reading them off the delivery thread.
     UserInfoModel& getUserInfo() { return m_userInfo; }
     const UserInfoModel& getUserInfo() const { return m_userInfo; }
-    CacheDataObject& getCacheDataObject() { return m_cache; }
+    std::unique_lock<std::recursive_mutex> lockUserInfo() const { return std::unique_lock(m_userInfoMutex); }
+    CacheDataObject& getCacheDataObject() { return m_aCacheData; }
+    JYViewStateModel& getJYViewStateModel() { return m_aViewStateModel; }
+    commumodule* tradeCommuModel() const { return m_tradeCommuModel.get(); }
+    JYHTTPRequestManage* httpRequest() const { return m_httpRequest.get(); }
 
-    bool bActiveUser() const { return m_bActiveUser; }
-    void setBActiveUser(bool active) { m_bActiveUser = active; }
+    void updateUserPwd(const QString& tradePassword);
+    void updateUserTXPwd(const QString& commPassword);
+
     bool isMoniUser() const { return m_isMoniUser; }
-    void setIsMoniUser(bool simulated) { m_isMoniUser = simulated; }
+    void setIsMoniUser(bool simulated);
+    bool bActiveUser() const { return m_bActiveUser; }
+    // An account that stops being active ends its stock push.
+    void setBActiveUser(bool active);
+    bool hadAlertDisconnect() const { return m_hadAlertDisconnect; }
+    void setHadAlertDisconnect(bool answered) { m_hadAlertDisconnect = answered; }
+    bool isDisconnectAlertShowing() const { return m_isDisconnectAlertShowing; }
+    void stopStockTradePush();
+    // The session's lost-link flag.
+    void setNetworkState(bool lost);
 
-    // On a trade-library thread.
+    // On a delivery thread: the login phases (16, 0x1000, 0x605) and the deal push.
     int OnTradeRsponceNotify(CTradeResponse* response) override;
-    void handleDeptinfoStr(const QString& notice);
+    void updateUserinfo(const CTradeReplyData& reply);
 
-    std::vector<pendrel::CTLRefPtr<CTradeReplyData>> receivedReplies() const;
-    QStringList receivedNotices() const;
+    void timerFired();
+    // From any thread; shown on the GUI thread.
+    virtual void showDisconnectConfirm();
+
+    // Branch notice, login report and last-login echo; empty until those windows land.
+    void handleDeptinfo(const CTradeReplyData& reply);
+    virtual void handleDeptinfoStr(const QString& notice);
+    virtual void sendUserInfoToServer();
+    virtual void _handleLastLoginInfo(const QString& extendData);
+
+protected:
+    explicit UserModel(const Collaborators& collaborators);
 
 private:
-    UserInfoModel m_userInfo;
-    CacheDataObject m_cache;
-    std::atomic<bool> m_bActiveUser{false};
+    static void destroyOnGuiThread(UserModel* account);
+    // The steps that need the shared pointer: the session and the timer.
+    void attach(const Collaborators& collaborators);
+    void becomeActive();
+    void fillLoginDetails(const CTradeReplyData& reply);
+    void fillFromHolderTable(const CTradeReplyData& reply);
+    void completeLogin();
+    void startRiskCheck();
+    void answerDisconnectConfirm(int answer);
+    QWidget* promptWindow() const;
+
+    NotificationCenter& center() const;
+    UserManager& users() const;
+    TradeAndQuotaMutual& bridge() const;
+
+    // Shared objects are looked up when first needed: the bridge, for one, sets the skin.
+    Collaborators m_with;
+
+    std::unique_ptr<Timer> m_sessionTimer;
+    std::atomic<bool> m_isUserLogin{false};
+    std::atomic<bool> m_isDisconnectAlertShowing{false};
+    std::unique_ptr<JYHTTPRequestManage> m_httpRequest;
     std::atomic<bool> m_isMoniUser{false};
-    mutable std::mutex m_recordMutex;
-    std::vector<pendrel::CTLRefPtr<CTradeReplyData>> m_replies;
-    QStringList m_notices;
+    std::atomic<bool> m_bActiveUser{false};
+    std::atomic<bool> m_hadAlertDisconnect{false};
+    std::unique_ptr<commumodule> m_tradeCommuModel;
+    mutable std::recursive_mutex m_userInfoMutex;
+    UserInfoModel m_userInfo;
+    CacheDataObject m_aCacheData;
+    JYViewStateModel m_aViewStateModel;
 };
+
+// The object of "wtlogin_success" and "update_useritem".
+Q_DECLARE_METATYPE(std::shared_ptr<UserModel>)

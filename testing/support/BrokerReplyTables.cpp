@@ -69,17 +69,24 @@ Hd10Row BankCells(const BrokerBank& bank) { return {Gb18030(bank.name), bank.cod
 
 }  // namespace
 
-std::string HolderTable(const std::map<std::string, std::string>& holders, const std::string& fundAccount) {
+std::string HolderTable(const std::vector<HolderRow>& rows) {
   const std::vector<Hd10Column> columns{Text(2167, 4),  Integer(2168), Text(2170, 48), Text(2171, 16),
                                         Text(2172, 4),  Integer(2176), Text(2106, 16), Text(2908, 24)};
-  std::vector<Hd10Row> rows;
+  std::vector<Hd10Row> cells;
+  for (const HolderRow& row : rows)
+    cells.push_back({row.marketCode, row.codeLength, row.codeRules, Gb18030(row.marketName), row.currency,
+                     row.defaultHolder, row.holderAccount, row.fundAccount});
+  return buildHd10(columns, cells);
+}
+
+std::string HolderTable(const std::map<std::string, std::string>& holders, const std::string& fundAccount) {
+  std::vector<HolderRow> rows;
   for (const BrokerMarket& market : BrokerMarkets()) {
     const auto holder = holders.find(market.code);
     if (holder == holders.end()) continue;
-    rows.push_back({std::string(market.code), 6, std::string(market.codeRules), Gb18030(market.name), std::string("0"), 1,
-                    holder->second, fundAccount});
+    rows.push_back({market.code, 6, market.codeRules, market.name, "0", 1, holder->second, fundAccount});
   }
-  return buildHd10(columns, rows);
+  return HolderTable(rows);
 }
 
 std::string HoldingsTable(const std::vector<BrokerHolding>& holdings) {

@@ -11,9 +11,20 @@
 
 namespace testsupport {
 
-// The login completion's holder table: one row per market (2167 market code, 2168 code length,
-// 2170 code rules, 2171 market name, 2172 currency, 2176 default holder flag, 2106 holder
-// account, 2908 fund account); holders maps a market code to its holder account.
+// One row of the login completion's holder table; the name in UTF-8.
+struct HolderRow {
+  std::string marketCode;     // 2167
+  int codeLength = 6;         // 2168
+  std::string codeRules;      // 2170
+  std::string marketName;     // 2171
+  std::string currency = "0";  // 2172
+  int defaultHolder = 1;      // 2176
+  std::string holderAccount;  // 2106
+  std::string fundAccount;    // 2908
+};
+std::string HolderTable(const std::vector<HolderRow>& rows);
+// The login completion's holder table of the broker's markets, one row per market the account
+// holds; holders maps a market code to its holder account.
 std::string HolderTable(const std::map<std::string, std::string>& holders, const std::string& fundAccount);
 // Holdings at the latest prices: quantity (2117, 2164), available (2121), price (2124), market
 // value (2125), floating profit (2147) and profit ratio in percent (3616).

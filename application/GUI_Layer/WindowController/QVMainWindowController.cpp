@@ -610,6 +610,11 @@ void QVMainWindowController::loginSuccessCallback()
     });
 }
 
+QWidget* QVMainWindowController::visibleMainWindow()
+{
+    return window() && window()->isVisible() ? window() : nullptr;
+}
+
 void QVMainWindowController::jiaoyiExitCallback()
 {
     const QPointer<QVMainWindowController> self(this);

@@ -175,6 +175,7 @@ public:
     // Trade bridge.
     void loginSuccessCallback() override;
     void jiaoyiExitCallback() override;
+    QWidget* visibleMainWindow() override;
 
     // User centre and feedback.
     void insideLoginClick();

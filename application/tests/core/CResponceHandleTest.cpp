@@ -3,13 +3,13 @@
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 
 #include "FakeEngineSink.h"
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
 #include "ScriptedCommumodule.h"
+#include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
 #include "support/Gb18030Text.h"
 
@@ -25,14 +25,14 @@ constexpr int StockQuery = 1025;
 struct Dispatch
 {
     Dispatch()
-        : account((TradeEngineHome::publicModule(), std::make_shared<UserModel>()))
-        , session(account, &center)
+        : account(accounts.newAccount())
+        , session(TradeAccountFixture::sessionOf(*account))
         , sink([this](CQLBaseResponse& response) { return session.responceHandle().OnRspNotify(response); })
     {
         account->setBActiveUser(true);
-        session.setDefRspHandleDelegate(account.get());
-        session.setSessionStatus(3);
     }
+    // The fixture logs the account out after the sink is gone, and the logout sends.
+    ~Dispatch() { session.onDataSend = nullptr; }
 
     // The context id of the request, 0 when it was not accepted.
     unsigned int send(RecordingTradeRequester& requester, qint64 instanceId, int reqType, bool needPush = false)
@@ -56,10 +56,11 @@ struct Dispatch
     }
     std::size_t cached() const { return account->getCacheDataObject().savedReplies().size(); }
 
-    NotificationCenter center;
+    TradeAccountFixture accounts;
+    NotificationCenter& center = accounts.center;
     UserManager noActiveAccount;
-    std::shared_ptr<UserModel> account;
-    ScriptedCommumodule session;
+    std::shared_ptr<RecordingUserModel> account;
+    ScriptedCommumodule& session;
     FakeEngineSink sink;
 };
 
@@ -158,22 +159,17 @@ TEST(CResponceHandle, DealPushesAndLoginPhasesReachTheAccount)
     dispatch.push(0x1000, {{"gdxm", "holder"}}, 0x30002);
     EXPECT_EQ(dispatch.session.dwSessionId(), 0x30002u);
     dispatch.push(0x605, {}, 0x30002);
-    const std::vector<pendrel::CTLRefPtr<CTradeReplyData>> replies = dispatch.account->receivedReplies();
-    ASSERT_EQ(replies.size(), 3u);
-    EXPECT_EQ(replies[0]->GetReplyType(), 0x900);
-    EXPECT_EQ(replies[1]->GetReplyType(), 0x1000);
-    EXPECT_EQ(replies[2]->GetReplyType(), 0x605);
+    EXPECT_EQ(dispatch.account->receivedReplyTypes(), (std::vector<unsigned short>{0x900, 0x1000, 0x605}));
 }
 
 TEST(CResponceHandle, AFailedLoginPhasePostsLoginFailAndSetsNoSession)
 {
     Dispatch dispatch;
     dispatch.account->setIsMoniUser(true);
-    dispatch.session.reloadSetIsMoniUser();
     NotificationSpy spy(dispatch.center, {QStringLiteral("wtlogin_fail")});
     dispatch.push(0x1000, {{"errorcode", "-1"}, {"errormsg", testsupport::Gb18030("交易密码错误")}}, 0x30002);
     EXPECT_EQ(dispatch.session.dwSessionId(), 0u);
-    EXPECT_TRUE(dispatch.account->receivedReplies().empty());
+    EXPECT_TRUE(dispatch.account->receivedReplyTypes().empty());
     ASSERT_EQ(spy.count(QStringLiteral("wtlogin_fail")), 1);
     const QVariantMap failure = spy.lastObject(QStringLiteral("wtlogin_fail")).toMap();
     EXPECT_EQ(failure.value(QStringLiteral("Error")).toString(), QStringLiteral("交易密码错误"));
@@ -205,7 +201,6 @@ TEST(CResponceHandle, ConnectionFailuresPostLoginFail)
     for (const Case& c : cases) {
         Dispatch dispatch;
         dispatch.account->setIsMoniUser(c.simulated);
-        dispatch.session.reloadSetIsMoniUser();
         NotificationSpy spy(dispatch.center, {QStringLiteral("wtlogin_fail")});
         FakeEngineSink::Values values;
         if (c.retstring)
@@ -232,7 +227,7 @@ TEST(CResponceHandle, ABranchNoticeOfTheConnectionIsHandedOverAfterAFailedLogin)
     EXPECT_EQ(dispatch.session.yybNotice(), QStringLiteral("今日系统维护"));
     dispatch.push(0x605, {{"errorcode", "-2"}});
     dispatch.sink.feed(FakeEngineSink::event(0x40013));
-    EXPECT_EQ(dispatch.account->receivedNotices(), QStringList{QStringLiteral("今日系统维护")});
+    EXPECT_EQ(dispatch.account->notices(), QStringList{QStringLiteral("今日系统维护")});
 }
 
 TEST(CResponceHandle, AnInactiveAccountDropsRepliesPushesAndCacheReplies)
@@ -248,7 +243,7 @@ TEST(CResponceHandle, AnInactiveAccountDropsRepliesPushesAndCacheReplies)
     EXPECT_EQ(view.count(), 0u);
     EXPECT_EQ(dispatch.cached(), 0u);
     dispatch.push(0x605, {}, 0x30002);
-    EXPECT_EQ(dispatch.account->receivedReplies().size(), 1u) << "login phases do not ask";
+    EXPECT_EQ(dispatch.account->receivedReplyTypes().size(), 1u) << "login phases do not ask";
 }
 
 TEST(CResponceHandle, ADestroyedRequesterLeavesTheTablesAndGetsNothing)

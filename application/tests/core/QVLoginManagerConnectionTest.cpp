@@ -1,6 +1,8 @@
 // The connect step, connection events, the verify reply, the server clock and reconnects.
 #include "QVLoginManagerFixture.h"
 
+#include "Trade/commumodule.h"
+
 #include "Deep_Layer/QVPCBaseDataModel.h"
 #include "Middle_Layer/QVServerInitProcessor.h"
 #include "RecordingRequester.h"
@@ -361,14 +363,15 @@ TEST(QVLoginManager, WakeDisconnectsAndMarksTradeAccountsThreeSecondsLater)
     ASSERT_TRUE(f.wake.isStarted());
     logInVerified(f);
     ASSERT_FALSE(f.service->isDisconnected());
+    const std::shared_ptr<RecordingUserModel> tradeAccount = f.trade.newAccount();
 
     f.wake.fire();
     f.timers.advance(QVLoginManager::WakeDelay - 1ms);
     EXPECT_FALSE(f.service->isDisconnected());
-    EXPECT_TRUE(f.tradeRecorder.networkStates().isEmpty());
+    EXPECT_FALSE(tradeAccount->tradeCommuModel()->isLostSocketConnection());
     f.timers.advance(1ms);
     EXPECT_TRUE(f.service->isDisconnected());
-    EXPECT_EQ(f.tradeRecorder.networkStates(), QList<bool>{true});
+    EXPECT_TRUE(tradeAccount->tradeCommuModel()->isLostSocketConnection());
 }
 
 TEST(QVLoginManager, ChangeToTheStoredAccountDoesNothing)

@@ -8,7 +8,7 @@
 #include "FakeNetworkRouteCheck.h"
 #include "FakePassportServer.h"
 #include "FakeSystemEventSource.h"
-#include "RecordingUserManager.h"
+#include "TradeAccountFixture.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 
@@ -17,7 +17,6 @@
 #include "Platform/UserDefaults.h"
 #include "Public/DNSAnalyse.h"
 #include "Public/QVLoginManager.h"
-#include "Trade/UserManager.h"
 
 // A login manager over fakes: the fake passport and self-stock services on one loopback HTTP
 // server, the quote host "quote.test" resolved to 127.0.0.1 and the port of a fake quote server
@@ -127,8 +126,8 @@ struct LoginFixture
     FakeAlertPresenter alerts;
     FakeReachabilityMonitor reachability{center};
     FakeWakeSource wake{center};
-    UserManager tradeUsers;
-    RecordingUserManager tradeRecorder{tradeUsers};
+    TradeAccountFixture trade;
+    UserManager& tradeUsers = trade.users;
     QVLoginManager manager{QVLoginManager::Collaborators{
         service.get(), &addresses, &client, &endpoints, &customInfo, &users, &selfStock, &defaults, &secrets, &center,
         &timers, &timers.clock(), &alerts, &reachability, &wake, &tradeUsers}};

@@ -19,6 +19,7 @@ class CountingDelegate : public QObject, public TradeAndQuotaMutualDelegate
 public:
     void loginSuccessCallback() override { ++logins; }
     void jiaoyiExitCallback() override { ++exits; }
+    QWidget* visibleMainWindow() override { return nullptr; }
     int logins = 0;
     int exits = 0;
 };

@@ -4,11 +4,11 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeResponceDispatch.h"
 #include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 
 #include "trade_client/CTradeRequest.h"
 
 #include "QStringPrinting.h"
+#include "TradeAccountFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,9 @@ struct ActiveAccount
         users.setActiveUser(account);
     }
 
-    std::shared_ptr<UserModel> account = std::make_shared<UserModel>();
-    UserManager users;
+    TradeAccountFixture accounts;
+    std::shared_ptr<RecordingUserModel> account = accounts.newAccount();
+    UserManager& users = accounts.users;
 };
 
 CTradeRequestData& packetOf(TradeRequest& request)

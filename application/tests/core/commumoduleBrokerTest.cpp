@@ -5,13 +5,12 @@
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 #include "Trade/tradeLoginModel.h"
 
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
-#include "TradeEngineHome.h"
+#include "TradeAccountFixture.h"
 #include "support/BrokerReplyTables.h"
 #include "support/FakeBrokerServer.h"
 #include "support/ThreadStartBarrier.h"
@@ -52,51 +51,31 @@ void addBrokerServer(void* module, unsigned short port)
     EXPECT_EQ(module_interface::SendRequestToEngine(module, server, 0), 0);
 }
 
-tradeLoginModel loginOf(const BrokerAccount& account)
-{
-    tradeLoginModel login;
-    login.setStrUserid(QStringLiteral("quote-user"));
-    login.setStrBroker(QString::fromStdString(account.broker));
-    login.setStrUniqueQsid(QStringLiteral("65537"));
-    login.setStrAccount(QString::fromStdString(account.account));
-    login.setStrAccType(QStringLiteral("Z"));
-    login.setStrTradePwd(QString::fromStdString(account.tradePassword));
-    login.setStrCommPwd(QString::fromStdString(account.commPassword));
-    login.setStrCrypt(QStringLiteral("QOVAN"));
-    return login;
-}
-
+// An account on a real session; the fixture logs it out once it has joined the list.
 struct BrokerSession
 {
     BrokerSession()
-        : account((TradeEngineHome::publicModule(), std::make_shared<UserModel>()))
-        , session(account, &center)
+        : account(realSessionAccount(accounts))
+        , session(*account->tradeCommuModel())
         , failures(center, {QStringLiteral("wtlogin_fail")})
     {
         EXPECT_TRUE(server.Start());
-        account->setBActiveUser(true);
-        session.setDefRspHandleDelegate(account.get());
         addBrokerServer(session.getModule(), server.port());
     }
-    ~BrokerSession()
-    {
-        UserInfoModel details;
-        session.tradeLogOut(&details);
-    }
 
+    static std::shared_ptr<RecordingUserModel> realSessionAccount(TradeAccountFixture& accounts)
+    {
+        UserModel::Collaborators with = accounts.collaborators();
+        with.session = nullptr;
+        return UserModel::create<RecordingUserModel>(with);
+    }
     bool logIn(const BrokerAccount& brokerAccount)
     {
-        const tradeLoginModel login = loginOf(brokerAccount);
-        session.tradeLogin(&login);
+        const tradeLoginModel login = TradeAccountFixture::loginOf(brokerAccount);
+        account->tradeLogin(&login);
         return WaitUntil([&] { return replyTypes() == std::vector<unsigned short>{0x1000, 0x605}; });
     }
-    std::vector<unsigned short> replyTypes() const
-    {
-        std::vector<unsigned short> types;
-        for (const pendrel::CTLRefPtr<CTradeReplyData>& reply : account->receivedReplies())
-            types.push_back(reply->GetReplyType());
-        return types;
-    }
+    std::vector<unsigned short> replyTypes() const { return account->receivedReplyTypes(); }
     // The field is "stockcode", or "cmd" for a command.
     void send(RecordingTradeRequester& requester, qint64 instanceId, int reqType, bool needPush,
               const char* field = nullptr)
@@ -111,10 +90,11 @@ struct BrokerSession
     }
 
     FakeBrokerServer server;
-    NotificationCenter center;
+    TradeAccountFixture accounts;
+    NotificationCenter& center = accounts.center;
     UserManager noActiveAccount;
-    std::shared_ptr<UserModel> account;
-    commumodule session;
+    std::shared_ptr<RecordingUserModel> account;
+    commumodule& session;
     NotificationSpy failures;
 };
 

@@ -3,12 +3,12 @@
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/UserInfoModel.h"
-#include "Trade/UserModel.h"
 #include "Trade/tools.h"
 #include "Trade/tradeLoginModel.h"
 
 #include "QStringPrinting.h"
 #include "ScriptedCommumodule.h"
+#include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
 
 #include "clientinterface/CClientEnvConfig.h"
@@ -20,12 +20,15 @@ namespace {
 
 const char* const SessionBroker = "9188";
 
+// An account's own session, on a scripted engine that asks the real one for the status word;
+// the account is not listed, so nothing logs it out unless a test does.
 struct LoginSession
 {
     LoginSession()
-        : account((TradeEngineHome::publicModule(), std::make_shared<UserModel>()))
-        , session(account)
+        : account(UserModel::create<RecordingUserModel>(accounts.collaborators()))
+        , session(TradeAccountFixture::sessionOf(*account))
     {
+        session.setSessionStatus(std::nullopt);
     }
 
     std::string variable(const char* name) const
@@ -37,8 +40,9 @@ struct LoginSession
         return GetClientEnvVariable(session.strDomain().toUtf8().constData(), name, "").c_str();
     }
 
-    std::shared_ptr<UserModel> account;
-    ScriptedCommumodule session;
+    TradeAccountFixture accounts;
+    std::shared_ptr<RecordingUserModel> account;
+    ScriptedCommumodule& session;
 };
 
 tradeLoginModel demoLogin()
@@ -297,15 +301,12 @@ TEST(commumodule, LogoutSendsTheLogoutRequestDisconnectsAndForgetsThePasswords)
 
 TEST(commumodule, ReachabilityNotificationsSetAndClearTheLostLinkFlag)
 {
-    NotificationCenter center;
-    TradeEngineHome::publicModule();
-    const auto account = std::make_shared<UserModel>();
-    commumodule session(account, &center);
-    EXPECT_FALSE(session.isLostSocketConnection());
-    center.post(QStringLiteral("JYNotification_Network_NotReachable"));
-    EXPECT_TRUE(session.isLostSocketConnection());
-    center.post(QStringLiteral("JYNotification_Network_ReachableVia"));
-    EXPECT_FALSE(session.isLostSocketConnection());
+    LoginSession login;
+    EXPECT_FALSE(login.session.isLostSocketConnection());
+    login.accounts.center.post(QStringLiteral("JYNotification_Network_NotReachable"));
+    EXPECT_TRUE(login.session.isLostSocketConnection());
+    login.accounts.center.post(QStringLiteral("JYNotification_Network_ReachableVia"));
+    EXPECT_FALSE(login.session.isLostSocketConnection());
 }
 
 TEST(commumodule, AHeldBranchNoticeReachesTheAccountOnce)
@@ -315,11 +316,11 @@ TEST(commumodule, AHeldBranchNoticeReachesTheAccountOnce)
         login.session.setYybNotice(QString::fromLatin1(unusable));
         login.session.showYybNotice();
     }
-    EXPECT_TRUE(login.account->receivedNotices().isEmpty());
+    EXPECT_TRUE(login.account->notices().isEmpty());
     login.session.setYybNotice(QStringLiteral("营业部通知"));
     login.session.showYybNotice();
     login.session.showYybNotice();
-    EXPECT_EQ(login.account->receivedNotices(), QStringList{QStringLiteral("营业部通知")});
+    EXPECT_EQ(login.account->notices(), QStringList{QStringLiteral("营业部通知")});
     EXPECT_EQ(login.session.yybNotice(), QString());
 }
 

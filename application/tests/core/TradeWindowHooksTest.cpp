@@ -1,0 +1,32 @@
+#include "Trade/TradeWindowHooks.h"
+
+#include "QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+TEST(TradeWindowHooks, FilledSlotsRunAndEmptyOnesDoNothing)
+{
+    TradeWindowHooks::setRiskCheck(nullptr);
+    TradeWindowHooks::setBranchNotice(nullptr);
+    TradeWindowHooks::setLastLoginEcho(nullptr);
+    TradeWindowHooks::startRiskCheck(nullptr);
+    TradeWindowHooks::showBranchNotice(nullptr, QStringLiteral("notice"));
+    TradeWindowHooks::showLastLoginEcho(QStringLiteral("echo"));
+
+    QStringList calls;
+    TradeWindowHooks::setRiskCheck([&](const std::shared_ptr<UserModel>&) { calls << QStringLiteral("risk"); });
+    TradeWindowHooks::setBranchNotice(
+        [&](const std::shared_ptr<UserModel>&, const QString& notice) { calls << QStringLiteral("notice ") + notice; });
+    // A hook may empty its own slot while it runs.
+    TradeWindowHooks::setLastLoginEcho([&](const QString& text) {
+        calls << QStringLiteral("echo ") + text;
+        TradeWindowHooks::setLastLoginEcho(nullptr);
+    });
+    TradeWindowHooks::startRiskCheck(nullptr);
+    TradeWindowHooks::showBranchNotice(nullptr, QStringLiteral("维护"));
+    TradeWindowHooks::showLastLoginEcho(QStringLiteral("上次登录"));
+    TradeWindowHooks::showLastLoginEcho(QStringLiteral("again"));
+    EXPECT_EQ(calls, (QStringList{"risk", "notice 维护", "echo 上次登录"}));
+    TradeWindowHooks::setRiskCheck(nullptr);
+    TradeWindowHooks::setBranchNotice(nullptr);
+}

@@ -1,0 +1,117 @@
+#include "RecordingUserModel.h"
+
+#include "ScriptedCommumodule.h"
+
+#include "Trade/TradeRequest.h"
+
+#include "trade_client/CTradeResponse.h"
+
+QString RecordingUserModel::SentRequest::value(const QString& key) const
+{
+    for (const auto& [name, text] : fields) {
+        if (name == key)
+            return text;
+    }
+    return QString();
+}
+
+RecordingUserModel::RecordingUserModel(const Collaborators& collaborators)
+    : UserModel(collaborators)
+{
+}
+
+int RecordingUserModel::OnTradeRsponceNotify(CTradeResponse* response)
+{
+    if (response && response->GetTradeReplyPacket() != nullptr) {
+        const std::lock_guard lock(m_mutex);
+        m_received.push_back(response->GetTradeReplyPacket()->GetReplyType());
+    }
+    return UserModel::OnTradeRsponceNotify(response);
+}
+
+void RecordingUserModel::sendRequest(TradeRequest* request)
+{
+    if (request && !tradeCommuModel()->isDisconnected()) {
+        SentRequest sent{request->fields(), request->nsInsid(), request->delegate(), request->bNeedPush()};
+        const std::lock_guard lock(m_mutex);
+        m_sent.push_back(std::move(sent));
+    }
+    UserModel::sendRequest(request);
+}
+
+void RecordingUserModel::showDisconnectConfirm()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_questions;
+    }
+    UserModel::showDisconnectConfirm();
+}
+
+void RecordingUserModel::handleDeptinfoStr(const QString& notice)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_notices.append(notice);
+    }
+    UserModel::handleDeptinfoStr(notice);
+}
+
+void RecordingUserModel::sendUserInfoToServer()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_reports;
+    }
+    UserModel::sendUserInfoToServer();
+}
+
+void RecordingUserModel::_handleLastLoginInfo(const QString& extendData)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lastLoginInfos.append(extendData);
+    }
+    UserModel::_handleLastLoginInfo(extendData);
+}
+
+ScriptedCommumodule* RecordingUserModel::scriptedSession() const
+{
+    return dynamic_cast<ScriptedCommumodule*>(tradeCommuModel());
+}
+
+std::vector<unsigned short> RecordingUserModel::receivedReplyTypes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::vector<RecordingUserModel::SentRequest> RecordingUserModel::sentRequests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
+int RecordingUserModel::reconnectQuestions() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_questions;
+}
+
+QStringList RecordingUserModel::notices() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_notices;
+}
+
+int RecordingUserModel::loginReports() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_reports;
+}
+
+QStringList RecordingUserModel::lastLoginInfos() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lastLoginInfos;
+}
