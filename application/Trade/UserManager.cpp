@@ -34,3 +34,7 @@ void UserManager::setActiveUser(std::shared_ptr<UserModel> user)
     if (m_activeUser)
         m_activeUser->setBActiveUser(true);
 }
+
+void UserManager::appWillExitClearAllUser()
+{
+}

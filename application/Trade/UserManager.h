@@ -26,6 +26,8 @@ public:
     // The account becomes the active one and the previous one inactive; null leaves none active.
     void setActiveUser(std::shared_ptr<UserModel> user);
 
+    void appWillExitClearAllUser();
+
 private:
     NetworkStateObserver m_networkStateObserver;
     mutable std::mutex m_activeUserMutex;
