@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "RecordingTradeDelegate.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
@@ -142,6 +143,21 @@ TEST(QVMainWindowController, TradeGoesThroughTheBridgeAndShowsOnlyOnItsCallback)
     EXPECT_EQ(f.shownPage(), 3);
     EXPECT_TRUE(f.bar().TradeBtn()->isSelected());
     EXPECT_EQ(f.bridgeCalls.count("onClickTrade"), 2);
+}
+
+TEST(QVMainWindowController, TheTradeSideSeesTheWindowOnlyWhileItIsOnScreen)
+{
+    MainWindowFixture f;
+    QVMainWindowController unloaded(f.collaborators());
+    EXPECT_EQ(unloaded.visibleMainWindow(), nullptr);
+    EXPECT_FALSE(unloaded.isWindowLoaded());
+
+    QVMainWindowController& window = f.open();
+    EXPECT_EQ(window.visibleMainWindow(), nullptr);
+    window.window()->show();
+    EXPECT_EQ(window.visibleMainWindow(), window.window());
+    window.window()->hide();
+    EXPECT_EQ(window.visibleMainWindow(), nullptr);
 }
 
 TEST(QVMainWindowController, TheTradeExitCallbackShowsTheSelfStockPage)

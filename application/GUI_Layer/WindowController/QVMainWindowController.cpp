@@ -624,6 +624,13 @@ void QVMainWindowController::jiaoyiExitCallback()
     });
 }
 
+// The window's central area finds its window without loading one.
+QWidget* QVMainWindowController::visibleMainWindow() const
+{
+    QWidget* shown = m_windowView ? m_windowView->window() : nullptr;
+    return shown && shown->isVisible() ? shown : nullptr;
+}
+
 bool QVMainWindowController::isRegisteredUser() const
 {
     const std::optional<UserEntity> user = m_users.getCurrentUserEntityWithUnachiver();

@@ -175,6 +175,7 @@ public:
     // Trade bridge.
     void loginSuccessCallback() override;
     void jiaoyiExitCallback() override;
+    QWidget* visibleMainWindow() const override;
 
     // User centre and feedback.
     void insideLoginClick();

@@ -1,10 +1,10 @@
 #include "NotificationSpy.h"
+#include "RecordingTradeDelegate.h"
 #include "StandInCallRecorder.h"
 
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Trade/TradeAndQuotaMutual.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 
 #include <QObject>
 
@@ -12,26 +12,13 @@
 
 #include <memory>
 
-namespace {
-
-class CountingDelegate : public QObject, public TradeAndQuotaMutualDelegate
-{
-public:
-    void loginSuccessCallback() override { ++logins; }
-    void jiaoyiExitCallback() override { ++exits; }
-    int logins = 0;
-    int exits = 0;
-};
-
-} // namespace
-
 TEST(TradeAndQuotaMutual, TradeClickCallsTheDelegateBackWhileItLives)
 {
     NotificationCenter center;
     TradeAndQuotaMutual bridge(&center);
     StandInCallRecorder calls(bridge.calls);
     bridge.onClickTrade();
-    auto delegate = std::make_unique<CountingDelegate>();
+    auto delegate = std::make_unique<RecordingTradeDelegate>();
     bridge.setDelegate(delegate.get());
     EXPECT_EQ(bridge.delegate(), delegate.get());
     bridge.onClickTrade();
