@@ -128,11 +128,16 @@ TEST(QVMainWindowController, TradeGoesThroughTheBridgeAndShowsOnlyOnItsCallback)
 {
     MainWindowFixture f;
     f.open();
-    // Without a delegate to call back, the page stays.
+    // The click asks the bridge; a delegate that shows nothing leaves the page.
+    RecordingTradeDelegate other;
+    f.bridge.setDelegate(&other);
+    f.click(3);
+    f.runMainQueue();
+    EXPECT_EQ(other.logins, 1);
+    EXPECT_EQ(f.shownPage(), 2);
     f.bridge.setDelegate(nullptr);
     f.click(3);
     f.runMainQueue();
-    EXPECT_EQ(f.bridgeCalls.calls(), QStringList{"onClickTrade"});
     EXPECT_EQ(f.shownPage(), 2);
 
     f.bridge.setDelegate(f.controller.get());
@@ -142,7 +147,7 @@ TEST(QVMainWindowController, TradeGoesThroughTheBridgeAndShowsOnlyOnItsCallback)
     f.runMainQueue();
     EXPECT_EQ(f.shownPage(), 3);
     EXPECT_TRUE(f.bar().TradeBtn()->isSelected());
-    EXPECT_EQ(f.bridgeCalls.count("onClickTrade"), 2);
+    EXPECT_EQ(other.logins, 1);
 }
 
 TEST(QVMainWindowController, TheTradeSideSeesTheWindowOnlyWhileItIsOnScreen)
@@ -198,9 +203,11 @@ TEST(QVMainWindowController, BackToTheTradePageGoesThroughTheTradeButtonsAction)
     MainWindowFixture f;
     QVMainWindowController& window = f.open();
     f.click(5);
+    RecordingTradeDelegate recorder(&window);
+    f.bridge.setDelegate(&recorder);
     window.setLastPage(3);
     window.backToLastPage();
-    EXPECT_EQ(f.bridgeCalls.calls(), QStringList{"onClickTrade"});
+    EXPECT_EQ(recorder.logins, 1);
     EXPECT_EQ(f.shownPage(), 5);
     f.runMainQueue();
     EXPECT_EQ(f.shownPage(), 3);
