@@ -150,6 +150,19 @@ TEST(QVMainWindowController, TradeGoesThroughTheBridgeAndShowsOnlyOnItsCallback)
     EXPECT_EQ(other.logins, 1);
 }
 
+TEST(QVMainWindowController, TheBridgeKnowsWhileTheTradePageIsOnScreen)
+{
+    MainWindowFixture f;
+    f.open().window()->show();
+    EXPECT_FALSE(f.bridge.isTradeVisible());
+    f.controller->loginSuccessCallback();
+    f.runMainQueue();
+    ASSERT_EQ(f.shownPage(), 3);
+    EXPECT_TRUE(f.bridge.isTradeVisible());
+    f.click(0);
+    EXPECT_FALSE(f.bridge.isTradeVisible());
+}
+
 TEST(QVMainWindowController, TheTradeSideSeesTheWindowOnlyWhileItIsOnScreen)
 {
     MainWindowFixture f;

@@ -424,7 +424,7 @@ void QVMainWindowController::initViewController()
          HuShenViewController::Services{m_with.marketParts, &m_customInfo, &m_endpoints, &m_urls});
     page(m_xuanGuViewController, XuanGu);
     if (!m_jiaoYiViewController) {
-        page(m_jiaoYiViewController, JiaoYi);
+        page(m_jiaoYiViewController, JiaoYi, &m_bridge);
         m_bridge.setDelegate(this);
     }
     page(m_ziXunViewController, ZiXun);
