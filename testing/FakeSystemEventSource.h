@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Platform/NotificationCenter.h"
-#include "Platform/ReachabilityMonitor.h"
 #include "Platform/WakeSource.h"
 
 // A platform event source of tests (reachability changes, wakes): fire() posts the source's
 // notification on the test's centre, once the code under test has started the notifier.
 template <class Source, const QLatin1StringView& Name>
-class FakeSystemEventSource final : public Source
+class FakeSystemEventSource : public Source
 {
 public:
     explicit FakeSystemEventSource(NotificationCenter& center)
@@ -36,5 +35,7 @@ private:
     bool m_started = false;
 };
 
-using FakeReachabilityMonitor = FakeSystemEventSource<ReachabilityMonitor, ReachabilityMonitor::ChangedNotification>;
 using FakeWakeSource = FakeSystemEventSource<WakeSource, WakeSource::DidWakeNotification>;
+
+// The reachability fake, which adds a status to this one, comes with it.
+#include "FakeReachabilityMonitor.h"

@@ -56,7 +56,7 @@ public:
     NotificationCenter center;
     FakeTimerFactory timers;
     FakeAlertPresenter alerts;
-    TradeAndQuotaMutual bridge{&center};
+    TradeAndQuotaMutual bridge{{&center, &users}};
     const CustomInfo* customInfo = nullptr;
     testsupport::FakeBrokerBook book = testsupport::FakeBrokerBook::DemoBook();
     UserManager users;

@@ -33,6 +33,27 @@ bool NetworkInformationReachabilityMonitor::startNotifier()
     return true;
 }
 
+// Without a backend nothing says the network is down: the connections find out themselves,
+// where a false "not reachable" would keep them from trying.
+ReachabilityMonitor::Status NetworkInformationReachabilityMonitor::currentReachabilityStatus() const
+{
+    const QNetworkInformation* information = QNetworkInformation::instance();
+    if (!information)
+        return ReachableViaLocalNetwork;
+    return statusOf(information->reachability(), information->transportMedium());
+}
+
+// Only a disconnected machine has no route; an unknown state is treated like no backend, and a
+// local or site network may still route to the host.
+ReachabilityMonitor::Status NetworkInformationReachabilityMonitor::statusOf(
+    QNetworkInformation::Reachability reachability, QNetworkInformation::TransportMedium medium)
+{
+    if (reachability == QNetworkInformation::Reachability::Disconnected)
+        return NotReachable;
+    return medium == QNetworkInformation::TransportMedium::Cellular ? ReachableViaWideAreaNetwork
+                                                                     : ReachableViaLocalNetwork;
+}
+
 void NetworkInformationReachabilityMonitor::loadBackend()
 {
     if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {

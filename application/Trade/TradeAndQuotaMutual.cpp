@@ -1,18 +1,79 @@
 #include "Trade/TradeAndQuotaMutual.h"
 
 #include "Platform/NotificationCenter.h"
+#include "Platform/ReachabilityMonitor.h"
 #include "Public/AppNotifications.h"
+#include "Public/UserEntity.h"
+#include "Public/UserInfoManager.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/TradeAndQuotaMutualDelegate.h"
+#include "Trade/UserManager.h"
+#include "Trade/configmanager.h"
+
+#include <array>
+
+namespace {
+
+constexpr qint64 WhiteSkin = 1;
+const QString UserIdKey = QStringLiteral("userid");
+const QString LockSection = QStringLiteral("system");
+// The order panels' locked prices and amounts.
+constexpr std::array<const char*, 4> LockKeys{"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy_LOCKAMOUNT",
+                                              "WT_Sell_LOCKAMOUNT"};
+
+// The passport gives "NULL" (or a cut "NUL") for a field it has no value for.
+bool isRealValue(const QString& value)
+{
+    return !value.isEmpty() && value != QLatin1String("NULL") && value != QLatin1String("NUL");
+}
+
+// The collaborator given, else the shared one.
+template <class T, class Shared>
+T& givenOr(T* given, Shared shared)
+{
+    return given ? *given : shared();
+}
+
+} // namespace
 
 TradeAndQuotaMutual::TradeAndQuotaMutual(NotificationCenter* center)
-    : m_center(center ? *center : NotificationCenter::sharedInstance())
+    : TradeAndQuotaMutual(Collaborators{.center = center})
 {
+}
+
+TradeAndQuotaMutual::TradeAndQuotaMutual(const Collaborators& collaborators)
+    : m_with(collaborators)
+    , m_center(givenOr(collaborators.center, &NotificationCenter::sharedInstance))
+{
+    init();
 }
 
 TradeAndQuotaMutual& TradeAndQuotaMutual::shareInstance()
 {
     static auto* bridge = new TradeAndQuotaMutual;
     return *bridge;
+}
+
+void TradeAndQuotaMutual::init()
+{
+    givenOr(m_with.themes, &JYThemesManage::shareInstance).setJyThemes(WhiteSkin);
+    createTradeDateCalendar();
+    resetTradeAndQuotaMutual();
+    m_center.addObserver(&m_observer, QString(ReachabilityMonitor::ChangedNotification),
+                         [this](const Notification&) { reachabilityChanged(); });
+}
+
+// The shared trading-day calendar is created here once it exists.
+void TradeAndQuotaMutual::createTradeDateCalendar() {}
+
+void TradeAndQuotaMutual::resetTradeAndQuotaMutual()
+{
+    m_aQuotaUserID = QString("");
+    m_aQuotaAccount = QString("");
+    m_aQuotaPassword = QString("");
+    m_isTouristQuotaUser = true;
+    m_isShipanTradeVisible = false;
+    m_isTradeVisible = false;
 }
 
 void TradeAndQuotaMutual::setDelegate(QObject* delegate)
@@ -25,15 +86,93 @@ TradeAndQuotaMutualDelegate* TradeAndQuotaMutual::delegate() const
     return dynamic_cast<TradeAndQuotaMutualDelegate*>(m_delegate.data());
 }
 
+std::optional<UserEntity> TradeAndQuotaMutual::getQuotaUserEntity() const
+{
+    return quoteUsers().getCurrentUserEntityWithUnachiver();
+}
+
+QString TradeAndQuotaMutual::aQuotaUserID()
+{
+    if (const std::optional<UserEntity> user = getQuotaUserEntity()) {
+        const QString userId = user->userInfoDict().value(UserIdKey);
+        if (isRealValue(userId))
+            m_aQuotaUserID = userId;
+    }
+    return m_aQuotaUserID;
+}
+
+QString TradeAndQuotaMutual::aQuotaAccount()
+{
+    return keepFromEntity(m_aQuotaAccount, &UserEntity::userName);
+}
+
+QString TradeAndQuotaMutual::aQuotaPassword()
+{
+    return keepFromEntity(m_aQuotaPassword, &UserEntity::password);
+}
+
+const QString& TradeAndQuotaMutual::keepFromEntity(QString& kept, const QString& (UserEntity::*field)() const)
+{
+    if (const std::optional<UserEntity> user = getQuotaUserEntity())
+        kept = ((*user).*field)();
+    return kept;
+}
+
+bool TradeAndQuotaMutual::isTouristQuotaUser()
+{
+    const std::optional<UserEntity> user = getQuotaUserEntity();
+    m_isTouristQuotaUser = !user || user->accountType() != QLatin1String(UserEntity::RegisterType);
+    return m_isTouristQuotaUser;
+}
+
 void TradeAndQuotaMutual::onClickTrade()
 {
-    calls.record(QStringLiteral("onClickTrade"));
     if (TradeAndQuotaMutualDelegate* target = delegate())
         target->loginSuccessCallback();
 }
 
+void TradeAndQuotaMutual::onlogOutUser()
+{
+    if (TradeAndQuotaMutualDelegate* target = delegate())
+        target->jiaoyiExitCallback();
+}
+
+// The configuration is saved before the locks are cleared; "app_will_close" comes last, when the
+// trade side has let go of its accounts.
 void TradeAndQuotaMutual::onAppWillExit()
 {
-    calls.record(QStringLiteral("onAppWillExit"));
+    tradeUsers().appWillExitClearAllUser();
+    resetTradeAndQuotaMutual();
+    const configmanager& settings = config();
+    settings.saveConfig2File();
+    for (const char* key : LockKeys)
+        settings.SetConfigValue(LockSection, QString::fromLatin1(key), 0u);
     m_center.post(QString(AppNotification::app_will_close));
+}
+
+void TradeAndQuotaMutual::reachabilityChanged()
+{
+    const bool reachable = reachability().currentReachabilityStatus() != ReachabilityMonitor::NotReachable;
+    m_center.post(QString(reachable ? NetworkReachableViaNotification : NetworkNotReachableNotification));
+}
+
+UserManager& TradeAndQuotaMutual::tradeUsers() const
+{
+    return givenOr(m_with.tradeUsers, &UserManager::shareInstance);
+}
+
+// The shared configuration installs its files on first use: only an exit reaches it.
+const configmanager& TradeAndQuotaMutual::config() const
+{
+    return givenOr(m_with.config, &configmanager::shareInstance);
+}
+
+UserInfoManager& TradeAndQuotaMutual::quoteUsers() const
+{
+    return givenOr(m_with.quoteUsers, &UserInfoManager::shareInstance);
+}
+
+ReachabilityMonitor& TradeAndQuotaMutual::reachability() const
+{
+    return givenOr(m_with.reachability, &ReachabilityMonitor::sharedInstance);
 }

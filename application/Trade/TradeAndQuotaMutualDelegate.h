@@ -2,8 +2,10 @@
 
 class QWidget;
 
-// How the trade bridge switches the main window's page: loginSuccessCallback shows the trade
-// page, jiaoyiExitCallback the self-stock page. Either may be called from any thread.
+// What the trade bridge asks of the main window: loginSuccessCallback shows the trade page,
+// jiaoyiExitCallback the self-stock page; either may be called from any thread.
+// visibleMainWindow answers the application's main window while it is on screen, else null, for
+// the trade side's sheets (none shows without it); GUI thread.
 class TradeAndQuotaMutualDelegate
 {
 public:
@@ -11,6 +13,5 @@ public:
 
     virtual void loginSuccessCallback() = 0;
     virtual void jiaoyiExitCallback() = 0;
-    // The application's main window while it is on screen, else null; GUI thread.
-    virtual QWidget* visibleMainWindow() = 0;
+    virtual QWidget* visibleMainWindow() const = 0;
 };

@@ -299,7 +299,7 @@ std::vector<Row> rows()
         {WindowCloseNotifier::WillCloseNotification, "main window: windowWillClose", [](World& w) { w.mainWindow(); },
          [](World& w) { return objectOf(w.mainController().window()); },
          [](World& w) { return objectOf(w.anotherWindow()); },
-         [](World& w) { return w.main->bridgeCalls.count(u"onAppWillExit"_s) == 1; }},
+         [](World& w) { return w.main->bridgeExits() == 1; }},
     };
 }
 

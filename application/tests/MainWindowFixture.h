@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CountingHttpClient.h"
+#include "FakeReachabilityMonitor.h"
 #include "FakeAlertPresenter.h"
 #include "FakeContainerParts.h"
 #include "FakeDataService.h"
@@ -13,11 +14,11 @@
 #include "NotificationSpy.h"
 #include "RecordingProcessStarter.h"
 #include "RecordingSelfStock.h"
-#include "StandInCallRecorder.h"
 #include "RecordingAGuPageContainer.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/PageContainerRegistry.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "TemporaryDocuments.h"
+#include "TradeEngineHome.h"
 
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "GUI_Layer/AppKit/QVButton.h"
@@ -35,6 +36,8 @@
 #include "Public/UserInfoManager.h"
 #include "Public/UserNotificationsManager.h"
 #include "Trade/TradeAndQuotaMutual.h"
+#include "Trade/UserManager.h"
+#include "Trade/configmanager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,8 +54,10 @@
 // user store, a URL capture, endpoints whose
 // avatar, feedback and web page hosts are a loopback HTTP server, and an empty app list. The
 // notices come from a fake notice service on a second loopback server, to a manager with its own
-// defaults and the current version 2.0.9 (the canned version notice offers 9.9.9). A test that
-// closes the window sets selfStock to a store of its own before open().
+// defaults and the current version 2.0.9 (the canned version notice offers 9.9.9). The bridge
+// works over the fixture's user store, trade accounts of its own, a fake reachability monitor and
+// the tests' trade engine, whose values (the bridge's at exit) land in a broker level of the
+// fixture. A test that closes the window sets selfStock to a store of its own before open().
 struct MainWindowFixture
 {
     // A customisation file of testing/fixtures, or one at an absolute path.
@@ -118,6 +123,8 @@ struct MainWindowFixture
     void click(int tag) const { controller->navigationBarItemSelected(bar().buttonWithTag(tag)); }
     // Runs the work queued for the GUI thread (the bridge's callbacks hop there).
     static void runMainQueue() { QCoreApplication::processEvents(); }
+    // How many times the bridge saw the application end.
+    int bridgeExits() const { return appWillClose.count(QString(AppNotification::app_will_close)); }
 
     TemporaryDocuments documents;
     QTemporaryDir dir;
@@ -147,8 +154,12 @@ struct MainWindowFixture
         opened.append(url);
         return true;
     }};
-    TradeAndQuotaMutual bridge{&center};
-    StandInCallRecorder bridgeCalls{bridge.calls};
+    UserManager tradeUsers;
+    TradeEngineHome tradeHome{QStringLiteral("MainWindow")};
+    configmanager tradeConfig{{nullptr, nullptr, nullptr, TradeEngineHome::publicModule()}};
+    FakeReachabilityMonitor reachability{center};
+    TradeAndQuotaMutual bridge{{&center, &tradeUsers, &tradeConfig, &users, &reachability, nullptr}};
+    NotificationSpy appWillClose{center, {QString(AppNotification::app_will_close)}};
     RecordingProcessStarter starter;
     FakeAlertPresenter alerts;
     SelfStock* selfStock = nullptr;

@@ -66,7 +66,7 @@ struct Closing
     }
 
     bool isOpen() { return window.controller->window()->isVisible(); }
-    int exits() const { return window.bridgeCalls.count(QStringLiteral("onAppWillExit")); }
+    int exits() const { return window.bridgeExits(); }
 
     // The store's documents folder (its account) is the one in force.
     MainWindowFixture window;
@@ -387,12 +387,12 @@ TEST(QVMainWindowController, ClosingCancelsTheTickerPushesAndTheDestructorStopsO
     QWidget other;
     f.center.post(QString(WindowCloseNotifier::WillCloseNotification), QVariant::fromValue<QObject*>(&other));
     EXPECT_TRUE(spy.names().isEmpty());
-    EXPECT_TRUE(f.bridgeCalls.calls().isEmpty());
+    EXPECT_EQ(f.bridgeExits(), 0);
     f.controller->close();
     EXPECT_FALSE(f.controller->window()->isVisible());
     EXPECT_EQ(f.pool.entryCount(), 0);
     EXPECT_EQ(spy.names(), QStringList({Escape, WillClose}));
-    EXPECT_EQ(f.bridgeCalls.count("onAppWillExit"), 1);
+    EXPECT_EQ(f.bridgeExits(), 1);
 
     const QStringList names{Reload, Lost, Reconnected, Full, QString(AppNotification::QVThemeTypeWhiteNotification),
                             QString(AppNotification::QVThemeTypeBlackNotification)};
@@ -542,5 +542,5 @@ TEST(QVMainWindowController, ClosingTheMainWindowClosesTheNoticeWindows)
     window.close();
     EXPECT_FALSE(window.userNotifyWC(1)->window()->isVisible());
     EXPECT_EQ(spy.names(), QStringList({Escape, WillClose}));
-    EXPECT_EQ(f.bridgeCalls.count("onAppWillExit"), 1);
+    EXPECT_EQ(f.bridgeExits(), 1);
 }

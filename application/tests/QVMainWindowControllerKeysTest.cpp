@@ -10,6 +10,7 @@
 #include "Deep_Layer/QuoteInstanceIds.h"
 
 #include "QuoteListFixture.h"
+#include "RecordingTradeDelegate.h"
 #include "RecordingMarketList.h"
 #include "WaitFor.h"
 
@@ -220,8 +221,10 @@ TEST(QVMainWindowController, F12ShowsTheTradePageThroughTheBridgeAndF6TheSelfSto
     EXPECT_EQ(k.window.ziXuanGuViewController()->ziXuanTabbarController()->selectedIndex(), 0u);
     EXPECT_TRUE(k.window.ziXuanGuViewController()->ziXuanStock()->isSelected());
 
+    RecordingTradeDelegate recorder(&k.window);
+    k.bridge.setDelegate(&recorder);
     k.press(Qt::Key_F12);
-    EXPECT_EQ(k.bridgeCalls.calls(), QStringList{u"onClickTrade"_s});
+    EXPECT_EQ(recorder.logins, 1);
     k.runMainQueue();
     EXPECT_EQ(k.shownPage(), 3);
 }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "RecordingTradeDelegate.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
@@ -127,11 +128,16 @@ TEST(QVMainWindowController, TradeGoesThroughTheBridgeAndShowsOnlyOnItsCallback)
 {
     MainWindowFixture f;
     f.open();
-    // Without a delegate to call back, the page stays.
+    // The click asks the bridge; a delegate that shows nothing leaves the page.
+    RecordingTradeDelegate other;
+    f.bridge.setDelegate(&other);
+    f.click(3);
+    f.runMainQueue();
+    EXPECT_EQ(other.logins, 1);
+    EXPECT_EQ(f.shownPage(), 2);
     f.bridge.setDelegate(nullptr);
     f.click(3);
     f.runMainQueue();
-    EXPECT_EQ(f.bridgeCalls.calls(), QStringList{"onClickTrade"});
     EXPECT_EQ(f.shownPage(), 2);
 
     f.bridge.setDelegate(f.controller.get());
@@ -141,7 +147,35 @@ TEST(QVMainWindowController, TradeGoesThroughTheBridgeAndShowsOnlyOnItsCallback)
     f.runMainQueue();
     EXPECT_EQ(f.shownPage(), 3);
     EXPECT_TRUE(f.bar().TradeBtn()->isSelected());
-    EXPECT_EQ(f.bridgeCalls.count("onClickTrade"), 2);
+    EXPECT_EQ(other.logins, 1);
+}
+
+TEST(QVMainWindowController, TheBridgeKnowsWhileTheTradePageIsOnScreen)
+{
+    MainWindowFixture f;
+    f.open().window()->show();
+    EXPECT_FALSE(f.bridge.isTradeVisible());
+    f.controller->loginSuccessCallback();
+    f.runMainQueue();
+    ASSERT_EQ(f.shownPage(), 3);
+    EXPECT_TRUE(f.bridge.isTradeVisible());
+    f.click(0);
+    EXPECT_FALSE(f.bridge.isTradeVisible());
+}
+
+TEST(QVMainWindowController, TheTradeSideSeesTheWindowOnlyWhileItIsOnScreen)
+{
+    MainWindowFixture f;
+    QVMainWindowController unloaded(f.collaborators());
+    EXPECT_EQ(unloaded.visibleMainWindow(), nullptr);
+    EXPECT_FALSE(unloaded.isWindowLoaded());
+
+    QVMainWindowController& window = f.open();
+    EXPECT_EQ(window.visibleMainWindow(), nullptr);
+    window.window()->show();
+    EXPECT_EQ(window.visibleMainWindow(), window.window());
+    window.window()->hide();
+    EXPECT_EQ(window.visibleMainWindow(), nullptr);
 }
 
 TEST(QVMainWindowController, TheTradeExitCallbackShowsTheSelfStockPage)
@@ -182,9 +216,11 @@ TEST(QVMainWindowController, BackToTheTradePageGoesThroughTheTradeButtonsAction)
     MainWindowFixture f;
     QVMainWindowController& window = f.open();
     f.click(5);
+    RecordingTradeDelegate recorder(&window);
+    f.bridge.setDelegate(&recorder);
     window.setLastPage(3);
     window.backToLastPage();
-    EXPECT_EQ(f.bridgeCalls.calls(), QStringList{"onClickTrade"});
+    EXPECT_EQ(recorder.logins, 1);
     EXPECT_EQ(f.shownPage(), 5);
     f.runMainQueue();
     EXPECT_EQ(f.shownPage(), 3);

@@ -2,11 +2,21 @@
 
 #include "GUI_Layer/AppKit/QVBaseViewController.h"
 
-// Stand-in until its subsystem lands: the trade page (order entry), empty.
+class TradeAndQuotaMutual;
+
+// Stand-in until its subsystem lands: the trade page (order entry), empty. While it is on
+// screen the trade bridge knows the trade tab is visible.
 class JiaoYiViewController : public QVBaseViewController
 {
     Q_OBJECT
 
 public:
-    using QVBaseViewController::QVBaseViewController;
+    // A null bridge means the shared one.
+    JiaoYiViewController(QObject* parent, NotificationCenter* center, TradeAndQuotaMutual* bridge = nullptr);
+
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
+
+private:
+    TradeAndQuotaMutual& m_bridge;
 };

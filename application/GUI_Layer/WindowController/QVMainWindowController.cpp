@@ -424,7 +424,7 @@ void QVMainWindowController::initViewController()
          HuShenViewController::Services{m_with.marketParts, &m_customInfo, &m_endpoints, &m_urls});
     page(m_xuanGuViewController, XuanGu);
     if (!m_jiaoYiViewController) {
-        page(m_jiaoYiViewController, JiaoYi);
+        page(m_jiaoYiViewController, JiaoYi, &m_bridge);
         m_bridge.setDelegate(this);
     }
     page(m_ziXunViewController, ZiXun);
@@ -610,11 +610,6 @@ void QVMainWindowController::loginSuccessCallback()
     });
 }
 
-QWidget* QVMainWindowController::visibleMainWindow()
-{
-    return window() && window()->isVisible() ? window() : nullptr;
-}
-
 void QVMainWindowController::jiaoyiExitCallback()
 {
     const QPointer<QVMainWindowController> self(this);
@@ -627,6 +622,13 @@ void QVMainWindowController::jiaoyiExitCallback()
             self->window()->activateWindow();
         }
     });
+}
+
+// The window's central area finds its window without loading one.
+QWidget* QVMainWindowController::visibleMainWindow() const
+{
+    QWidget* shown = m_windowView ? m_windowView->window() : nullptr;
+    return shown && shown->isVisible() ? shown : nullptr;
 }
 
 bool QVMainWindowController::isRegisteredUser() const

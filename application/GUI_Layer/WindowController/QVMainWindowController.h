@@ -175,7 +175,7 @@ public:
     // Trade bridge.
     void loginSuccessCallback() override;
     void jiaoyiExitCallback() override;
-    QWidget* visibleMainWindow() override;
+    QWidget* visibleMainWindow() const override;
 
     // User centre and feedback.
     void insideLoginClick();
