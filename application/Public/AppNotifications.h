@@ -58,6 +58,14 @@ inline constexpr QLatin1StringView QVThemeTypeWhiteNotification{"QVThemeTypeWhit
 inline constexpr QLatin1StringView QVThemeTypeBlackNotification{"QVThemeTypeBlackNotification"};
 // Posted by the trade bridge when the application ends; no object.
 inline constexpr QLatin1StringView app_will_close{"app_will_close"};
+// The trade bridge's reading of a reachability change, for the trade sessions; no object.
+inline constexpr QLatin1StringView JYNotification_Network_NotReachable{"JYNotification_Network_NotReachable"};
+inline constexpr QLatin1StringView JYNotification_Network_ReachableVia{"JYNotification_Network_ReachableVia"};
+// A trade account's login completed, its details changed: the account (std::shared_ptr<UserModel>).
+inline constexpr QLatin1StringView wtlogin_success{"wtlogin_success"};
+inline constexpr QLatin1StringView update_useritem{"update_useritem"};
+// A trade login failed: a map with "Error" and, for a simulated account, "IsMoniUser" "YES".
+inline constexpr QLatin1StringView wtlogin_fail{"wtlogin_fail"};
 
 } // namespace AppNotification
 

@@ -1,6 +1,7 @@
 #include "Trade/CResponceHandle.h"
 
 #include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/commumodule.h"
 #include "Trade/tools.h"
@@ -175,5 +176,5 @@ void CResponceHandle::postLoginFail(const QString& error, NotificationCenter* ce
     QVariantMap failure{{QStringLiteral("Error"), error}};
     if (simulated)
         failure.insert(QStringLiteral("IsMoniUser"), QStringLiteral("YES"));
-    (center ? *center : NotificationCenter::sharedInstance()).post(QStringLiteral("wtlogin_fail"), failure);
+    (center ? *center : NotificationCenter::sharedInstance()).post(QString(AppNotification::wtlogin_fail), failure);
 }

@@ -153,7 +153,8 @@ void TradeAndQuotaMutual::onAppWillExit()
 void TradeAndQuotaMutual::reachabilityChanged()
 {
     const bool reachable = reachability().currentReachabilityStatus() != ReachabilityMonitor::NotReachable;
-    m_center.post(QString(reachable ? NetworkReachableViaNotification : NetworkNotReachableNotification));
+    m_center.post(QString(reachable ? AppNotification::JYNotification_Network_ReachableVia
+                                     : AppNotification::JYNotification_Network_NotReachable));
 }
 
 UserManager& TradeAndQuotaMutual::tradeUsers() const

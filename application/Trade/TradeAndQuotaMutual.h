@@ -28,8 +28,8 @@ class UserManager;
 // visible). onClickTrade answers with the delegate's loginSuccessCallback, onlogOutUser with its
 // jiaoyiExitCallback; the delegate is held weakly (a QObject that implements
 // TradeAndQuotaMutualDelegate; any other object counts as none). Each reachability change of the
-// monitor is told to the trade sessions as NetworkNotReachableNotification or
-// NetworkReachableViaNotification (no object), by the monitor's status at that moment.
+// monitor is told to the trade sessions as "JYNotification_Network_NotReachable" or
+// "JYNotification_Network_ReachableVia" (no object), by the monitor's status at that moment.
 // onAppWillExit clears the trade accounts, resets the bridge, saves the trade configuration,
 // unlocks the order panels' prices and amounts for the next run and posts "app_will_close".
 //
@@ -38,8 +38,6 @@ class UserManager;
 class TradeAndQuotaMutual
 {
 public:
-    static constexpr QLatin1StringView NetworkNotReachableNotification{"JYNotification_Network_NotReachable"};
-    static constexpr QLatin1StringView NetworkReachableViaNotification{"JYNotification_Network_ReachableVia"};
 
     // Null members take the shared ones.
     struct Collaborators

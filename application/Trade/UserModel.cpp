@@ -5,6 +5,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Timer.h"
 #include "Platform/TimerFactory.h"
+#include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 #include "Public/LeadingNumbers.h"
 #include "Trade/AccountModel.h"
@@ -39,9 +40,6 @@ constexpr unsigned int ColumnDefaultHolder = 2176;
 constexpr unsigned int ColumnHolderAccount = 2106;
 constexpr unsigned int ColumnSjwtcl = 2213;
 constexpr unsigned int ColumnFundAccount = 2908;
-
-const char* const LoginSuccessNotification = "wtlogin_success";
-const char* const UserItemNotification = "update_useritem";
 
 // A missing column reads as "".
 QString cellText(const CTradeDataTable& table, int row, unsigned int columnId)
@@ -225,7 +223,7 @@ int UserModel::OnTradeRsponceNotify(CTradeResponse* response)
     }
     if (replyType == TradeReqType::LoginCompletion) {
         updateUserinfo(*reply);
-        center().post(QString::fromLatin1(LoginSuccessNotification), QVariant::fromValue(shared_from_this()));
+        center().post(QString(AppNotification::wtlogin_success), QVariant::fromValue(shared_from_this()));
         handleDeptinfo(*reply);
         startRiskCheck();
     } else if (replyType == TradeReqType::TradePasswordLogin) {
@@ -318,7 +316,7 @@ void UserModel::completeLogin()
 {
     setNetworkState(false);
     m_hadAlertDisconnect = false;
-    center().post(QString::fromLatin1(UserItemNotification), QVariant::fromValue(shared_from_this()));
+    center().post(QString(AppNotification::update_useritem), QVariant::fromValue(shared_from_this()));
     if (!m_isUserLogin) {
         MainQueue::post([self = weak_from_this()] {
             if (const std::shared_ptr<UserModel> account = self.lock())

@@ -1,6 +1,7 @@
 #include "Trade/commumodule.h"
 
 #include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
@@ -82,9 +83,9 @@ void commumodule::initModule()
 
 void commumodule::observeReachability(NotificationCenter& center)
 {
-    center.addObserver(&m_observer, QStringLiteral("JYNotification_Network_NotReachable"),
+    center.addObserver(&m_observer, QString(AppNotification::JYNotification_Network_NotReachable),
                        [this](const Notification&) { networkNotReachable(); });
-    center.addObserver(&m_observer, QStringLiteral("JYNotification_Network_ReachableVia"),
+    center.addObserver(&m_observer, QString(AppNotification::JYNotification_Network_ReachableVia),
                        [this](const Notification&) { networkReachableVia(); });
 }
 

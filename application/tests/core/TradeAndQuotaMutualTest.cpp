@@ -31,8 +31,8 @@
 
 namespace {
 
-const QString NotReachable(TradeAndQuotaMutual::NetworkNotReachableNotification);
-const QString ReachableVia(TradeAndQuotaMutual::NetworkReachableViaNotification);
+const QString NotReachable(AppNotification::JYNotification_Network_NotReachable);
+const QString ReachableVia(AppNotification::JYNotification_Network_ReachableVia);
 const QString WillClose(AppNotification::app_will_close);
 const QStringList LockKeys{"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"};
 
