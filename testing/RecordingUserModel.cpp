@@ -15,6 +15,12 @@ QString RecordingUserModel::SentRequest::value(const QString& key) const
     return QString();
 }
 
+bool RecordingUserModel::SentRequest::sentBy(const TradeResponceDispatch& requester) const
+{
+    const std::shared_ptr<TradeRequesterLink> link = this->requester.lock();
+    return link && link == requester.requesterLink().lock();
+}
+
 RecordingUserModel::RecordingUserModel(const Collaborators& collaborators)
     : UserModel(collaborators)
 {
@@ -32,7 +38,7 @@ int RecordingUserModel::OnTradeRsponceNotify(CTradeResponse* response)
 void RecordingUserModel::sendRequest(TradeRequest* request)
 {
     if (request && !tradeCommuModel()->isDisconnected()) {
-        SentRequest sent{request->fields(), request->nsInsid(), request->delegate(), request->bNeedPush()};
+        SentRequest sent{request->fields(), request->nsInsid(), request->delegateLink(), request->bNeedPush()};
         const std::lock_guard lock(m_mutex);
         m_sent.push_back(std::move(sent));
     }

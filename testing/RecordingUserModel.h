@@ -23,10 +23,12 @@ public:
     {
         QList<QPair<QString, QString>> fields;
         qint64 instanceId = 0;
-        TradeResponceDispatch* requester = nullptr;
+        // The requester's link: reading the requester itself would wait for its reply in progress.
+        std::weak_ptr<TradeRequesterLink> requester;
         bool needPush = false;
 
         QString value(const QString& key) const;
+        bool sentBy(const TradeResponceDispatch& requester) const;
     };
 
     explicit RecordingUserModel(const Collaborators& collaborators);

@@ -55,9 +55,12 @@ void UserManager::deleteUser(const std::shared_ptr<UserModel>& account)
 {
     if (!account)
         return;
-    account->tradeLogout();
+    // Accounts are let go outside the lock: a dying account waits for its reply in progress,
+    // which may be waiting for the list.
+    const std::shared_ptr<UserModel> leaving = account;
+    leaving->tradeLogout();
     const std::lock_guard lock(m_mutex);
-    m_arrayUser.removeAll(account);
+    m_arrayUser.removeAll(leaving);
 }
 
 std::shared_ptr<UserModel> UserManager::findUserByZjzh(const QString& zjzh, const QString& uniqueQsid) const
@@ -129,7 +132,8 @@ QString UserManager::getActiveUserStrKyje() const
 
 void UserManager::appWillExitClearAllUser()
 {
-    for (const std::shared_ptr<UserModel>& account : arrayUser())
+    const QList<std::shared_ptr<UserModel>> accounts = arrayUser();
+    for (const std::shared_ptr<UserModel>& account : accounts)
         account->tradeLogout();
     const std::lock_guard lock(m_mutex);
     m_arrayUser.clear();
@@ -157,8 +161,9 @@ QList<std::shared_ptr<UserModel>> UserManager::arrayUser() const
 
 void UserManager::setArrayUser(const QList<std::shared_ptr<UserModel>>& accounts)
 {
+    QList<std::shared_ptr<UserModel>> replaced = accounts;
     const std::lock_guard lock(m_mutex);
-    m_arrayUser = accounts;
+    m_arrayUser.swap(replaced);
 }
 
 bool UserManager::hasIdentityLocked(const UserModel& account) const

@@ -213,8 +213,10 @@ void UserModel::setNetworkState(bool lost)
 
 int UserModel::OnTradeRsponceNotify(CTradeResponse* response)
 {
+    // Held while the reply is handled; an account already on its way out handles none.
+    const std::shared_ptr<UserModel> self = weak_from_this().lock();
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
-    if (reply == nullptr)
+    if (!self || reply == nullptr)
         return 1;
     const unsigned short replyType = reply->GetReplyType();
     if (isLoginPhase(replyType) && CResponceHandle::hasError(*reply)) {
@@ -223,7 +225,7 @@ int UserModel::OnTradeRsponceNotify(CTradeResponse* response)
     }
     if (replyType == TradeReqType::LoginCompletion) {
         updateUserinfo(*reply);
-        center().post(QString(AppNotification::wtlogin_success), QVariant::fromValue(shared_from_this()));
+        center().post(QString(AppNotification::wtlogin_success), QVariant::fromValue(self));
         handleDeptinfo(*reply);
         startRiskCheck();
     } else if (replyType == TradeReqType::TradePasswordLogin) {

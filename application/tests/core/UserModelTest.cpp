@@ -241,7 +241,7 @@ TEST(UserModel, AnAccountThatStopsBeingActiveEndsItsStockPush)
     EXPECT_EQ(sent[0].value(QStringLiteral("amount")), QStringLiteral("5"));
     EXPECT_EQ(sent[0].value(QStringLiteral("zjzh")), QStringLiteral("100012345678")) << "its own fund account";
     EXPECT_EQ(sent[0].instanceId, first->getInstanceID());
-    EXPECT_EQ(sent[0].requester, first.get());
+    EXPECT_TRUE(sent[0].sentBy(*first));
     EXPECT_FALSE(sent[0].needPush);
     EXPECT_TRUE(first->getCacheDataObject().nowStockInfo().isEmpty());
     EXPECT_EQ(TradeAccountFixture::sessionOf(*first).dataRequests().size(), 1u) << "it reached the session";

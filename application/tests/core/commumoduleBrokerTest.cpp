@@ -51,7 +51,7 @@ void addBrokerServer(void* module, unsigned short port)
     EXPECT_EQ(module_interface::SendRequestToEngine(module, server, 0), 0);
 }
 
-// An account on a real session; the fixture logs it out once it has joined the list.
+// An account on a real session.
 struct BrokerSession
 {
     BrokerSession()
@@ -62,6 +62,8 @@ struct BrokerSession
         EXPECT_TRUE(server.Start());
         addBrokerServer(session.getModule(), server.port());
     }
+    // Before the spy goes: the link may still be posting.
+    ~BrokerSession() { account->tradeLogout(); }
 
     static std::shared_ptr<RecordingUserModel> realSessionAccount(TradeAccountFixture& accounts)
     {
