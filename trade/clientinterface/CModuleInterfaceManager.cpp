@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/CH_COMM_EVENT.h"
 #include "clientinterface/CQLBaseRequest.h"
 #include "clientinterface/CQLBaseResponse.h"
@@ -91,7 +92,9 @@ int CModuleInterfaceManager::InitModuleInterface(const char* folder) {
   }
   m_bStarted = true;
   if (this == pendrel::CTLSingleton<CModuleInterfaceManager, 0>::Peek()) {
-    // Registered after the network layer's own state, so it runs before that is torn down.
+    // Registered after the network layer's own state and the variables store the engine's thread
+    // reads, so it runs before either is torn down.
+    CClientEnvConfig::Instance();
     static const bool registered = (std::atexit(&CModuleInterfaceManager::CloseAtExit), true);
     (void)registered;
   }
