@@ -1,8 +1,7 @@
 #include "RecordingUserModel.h"
 
-#include "ScriptedCommumodule.h"
-
 #include "Trade/TradeRequest.h"
+#include "Trade/commumodule.h"
 
 #include "trade_client/CTradeResponse.h"
 
@@ -28,10 +27,8 @@ RecordingUserModel::RecordingUserModel(const Collaborators& collaborators)
 
 int RecordingUserModel::OnTradeRsponceNotify(CTradeResponse* response)
 {
-    if (response && response->GetTradeReplyPacket() != nullptr) {
-        const std::lock_guard lock(m_mutex);
-        m_received.push_back(response->GetTradeReplyPacket()->GetReplyType());
-    }
+    if (response && response->GetTradeReplyPacket() != nullptr)
+        note([&] { m_received.push_back(response->GetTradeReplyPacket()->GetReplyType()); });
     return UserModel::OnTradeRsponceNotify(response);
 }
 
@@ -39,51 +36,33 @@ void RecordingUserModel::sendRequest(TradeRequest* request)
 {
     if (request && !tradeCommuModel()->isDisconnected()) {
         SentRequest sent{request->fields(), request->nsInsid(), request->delegateLink(), request->bNeedPush()};
-        const std::lock_guard lock(m_mutex);
-        m_sent.push_back(std::move(sent));
+        note([&] { m_sent.push_back(std::move(sent)); });
     }
     UserModel::sendRequest(request);
 }
 
 void RecordingUserModel::showDisconnectConfirm()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        ++m_questions;
-    }
+    note([&] { ++m_questions; });
     UserModel::showDisconnectConfirm();
 }
 
 void RecordingUserModel::handleDeptinfoStr(const QString& notice)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_notices.append(notice);
-    }
+    note([&] { m_notices.append(notice); });
     UserModel::handleDeptinfoStr(notice);
 }
 
 void RecordingUserModel::sendUserInfoToServer()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        ++m_reports;
-    }
+    note([&] { ++m_reports; });
     UserModel::sendUserInfoToServer();
 }
 
 void RecordingUserModel::_handleLastLoginInfo(const QString& extendData)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_lastLoginInfos.append(extendData);
-    }
+    note([&] { m_lastLoginInfos.append(extendData); });
     UserModel::_handleLastLoginInfo(extendData);
-}
-
-ScriptedCommumodule* RecordingUserModel::scriptedSession() const
-{
-    return dynamic_cast<ScriptedCommumodule*>(tradeCommuModel());
 }
 
 std::vector<unsigned short> RecordingUserModel::receivedReplyTypes() const

@@ -10,8 +10,6 @@
 #include <mutex>
 #include <vector>
 
-class ScriptedCommumodule;
-
 // A real account that records the replies the dispatch hands it, every request that reached its
 // session (fields in the order they were set, instance id, requester, push wish), every
 // reconnect question, and the branch notice, login report and last-login hooks.
@@ -40,9 +38,6 @@ public:
     void sendUserInfoToServer() override;
     void _handleLastLoginInfo(const QString& extendData) override;
 
-    // The session, when the account was made on a scripted one.
-    ScriptedCommumodule* scriptedSession() const;
-
     // The reply types of the login phases and pushes the dispatch handed over, in order.
     std::vector<unsigned short> receivedReplyTypes() const;
     std::vector<SentRequest> sentRequests() const;
@@ -52,6 +47,13 @@ public:
     QStringList lastLoginInfos() const;
 
 private:
+    template <class Change>
+    void note(Change change)
+    {
+        const std::lock_guard lock(m_mutex);
+        change();
+    }
+
     mutable std::mutex m_mutex;
     std::vector<unsigned short> m_received;
     std::vector<SentRequest> m_sent;

@@ -67,6 +67,17 @@ struct BridgeWorld
     TradeAndQuotaMutual bridge{{&center, &tradeUsers, &config, &users, &reachability, nullptr}};
 };
 
+// The state of a new or reset bridge (without a quote user in the store).
+void expectNoQuoteUserAndNothingVisible(TradeAndQuotaMutual& bridge)
+{
+    EXPECT_EQ(bridge.aQuotaUserID(), QString(""));
+    EXPECT_EQ(bridge.aQuotaAccount(), QString(""));
+    EXPECT_EQ(bridge.aQuotaPassword(), QString(""));
+    EXPECT_TRUE(bridge.isTouristQuotaUser());
+    EXPECT_FALSE(bridge.isTradeVisible());
+    EXPECT_FALSE(bridge.isShipanTradeVisible());
+}
+
 } // namespace
 
 TEST(TradeAndQuotaMutual, StartsOnTheWhiteSkinWithNoQuoteUserAndNothingVisible)
@@ -75,12 +86,7 @@ TEST(TradeAndQuotaMutual, StartsOnTheWhiteSkinWithNoQuoteUserAndNothingVisible)
     BridgeWorld w;
     EXPECT_EQ(JYThemesManage::shareInstance().jyThemes(), 1);
     JYThemesManage::resetShareInstance();
-    EXPECT_EQ(w.bridge.aQuotaUserID(), QString(""));
-    EXPECT_EQ(w.bridge.aQuotaAccount(), QString(""));
-    EXPECT_EQ(w.bridge.aQuotaPassword(), QString(""));
-    EXPECT_TRUE(w.bridge.isTouristQuotaUser());
-    EXPECT_FALSE(w.bridge.isTradeVisible());
-    EXPECT_FALSE(w.bridge.isShipanTradeVisible());
+    expectNoQuoteUserAndNothingVisible(w.bridge);
     EXPECT_FALSE(w.bridge.isInQuotaQuickTradeVisible());
 }
 
@@ -160,12 +166,7 @@ TEST(TradeAndQuotaMutual, ResetForgetsTheQuoteUserAndHidesTheTradePagesButNotThe
     w.bridge.setIsShipanTradeVisible(true);
     w.bridge.setIsInQuotaQuickTradeVisible(true);
     w.bridge.resetTradeAndQuotaMutual();
-    EXPECT_EQ(w.bridge.aQuotaUserID(), QString(""));
-    EXPECT_EQ(w.bridge.aQuotaAccount(), QString(""));
-    EXPECT_EQ(w.bridge.aQuotaPassword(), QString(""));
-    EXPECT_TRUE(w.bridge.isTouristQuotaUser());
-    EXPECT_FALSE(w.bridge.isTradeVisible());
-    EXPECT_FALSE(w.bridge.isShipanTradeVisible());
+    expectNoQuoteUserAndNothingVisible(w.bridge);
     EXPECT_TRUE(w.bridge.isInQuotaQuickTradeVisible());
 }
 
