@@ -36,6 +36,3 @@ private:
 };
 
 using FakeWakeSource = FakeSystemEventSource<WakeSource, WakeSource::DidWakeNotification>;
-
-// The reachability fake, which adds a status to this one, comes with it.
-#include "FakeReachabilityMonitor.h"

@@ -6,6 +6,7 @@
 #include "FakeAlertPresenter.h"
 #include "FakeHostResolver.h"
 #include "FakeNetworkRouteCheck.h"
+#include "FakeReachabilityMonitor.h"
 #include "FakePassportServer.h"
 #include "FakeSystemEventSource.h"
 #include "TradeAccountFixture.h"
