@@ -46,11 +46,6 @@ bool isClosingStatus(int status)
 const char* const CryptWithVerificationCode = "AC";
 const char* const CryptQovan = "QOVAN";
 
-QString loginText(const std::optional<tradeLoginModel>& loginParam, const QString& (tradeLoginModel::*field)() const)
-{
-    return loginParam ? (*loginParam.*field)() : QString();
-}
-
 } // namespace
 
 commumodule::commumodule(std::weak_ptr<UserModel> account, NotificationCenter* center)
@@ -118,12 +113,24 @@ void commumodule::installHandlers()
 
 QByteArray commumodule::getSessionDomain() const
 {
-    return m_tradeLoginParam ? tools::NSString2CString(getSessionDomainNs()) : QByteArray();
+    return hasLoginParam() ? tools::NSString2CString(getSessionDomainNs()) : QByteArray();
 }
 
 QString commumodule::getSessionDomainNs() const
 {
-    return m_tradeLoginParam ? QStringLiteral("%1_%2").arg(m_strDomain, m_tradeLoginParam->strBroker()) : QString();
+    return hasLoginParam() ? QStringLiteral("%1_%2").arg(m_strDomain, getLoginBroker()) : QString();
+}
+
+bool commumodule::hasLoginParam() const
+{
+    const std::lock_guard lock(m_loginMutex);
+    return m_tradeLoginParam.has_value();
+}
+
+QString commumodule::loginText(const QString& (tradeLoginModel::*field)() const) const
+{
+    const std::lock_guard lock(m_loginMutex);
+    return m_tradeLoginParam ? (*m_tradeLoginParam.*field)() : QString();
 }
 
 void commumodule::setSessionVariable(const char* name, const QString& value) const
@@ -141,7 +148,10 @@ void commumodule::tradeLogin(const tradeLoginModel* loginParam)
 {
     if (!loginParam || !hModule)
         return;
-    m_tradeLoginParam = *loginParam;
+    {
+        const std::lock_guard lock(m_loginMutex);
+        m_tradeLoginParam = *loginParam;
+    }
     setSessionVariable("UserName", loginParam->strUserid());
     setSessionVariable("Account", loginParam->strAccount());
     setSessionVariable("AccountType", loginParam->strAccType());
@@ -233,8 +243,11 @@ void commumodule::clearCommumodule()
     releaseSession();
     m_tables->clear();
     m_dwSessionId = 0;
-    if (m_tradeLoginParam)
-        m_tradeLoginParam->reseTradeLoginModel();
+    {
+        const std::lock_guard lock(m_loginMutex);
+        if (m_tradeLoginParam)
+            m_tradeLoginParam->reseTradeLoginModel();
+    }
     std::lock_guard lock(m_shareMutex);
     m_aUserModel.reset();
 }
@@ -255,7 +268,7 @@ void commumodule::releaseSession()
 // Once released, the passwords were cleared already and the parameters name no broker.
 void commumodule::clearPasswordVariables() const
 {
-    if (!m_tradeLoginParam || !hModule)
+    if (!hasLoginParam() || !hModule)
         return;
     for (const char* name : {"LoginTradePwd", "LoginCommPwd", "LoginDynPwd"})
         setSessionVariable(name, QString());
@@ -315,42 +328,48 @@ QString commumodule::getSessionIpAndPort()
 
 QString commumodule::getLoginAccount() const
 {
-    return loginText(m_tradeLoginParam, &tradeLoginModel::strAccount);
+    return loginText(&tradeLoginModel::strAccount);
 }
 
 QString commumodule::getLoginBroker() const
 {
-    return loginText(m_tradeLoginParam, &tradeLoginModel::strBroker);
+    return loginText(&tradeLoginModel::strBroker);
 }
 
 QString commumodule::getUniqueQsid() const
 {
-    return loginText(m_tradeLoginParam, &tradeLoginModel::strUniqueQsid);
+    return loginText(&tradeLoginModel::strUniqueQsid);
 }
 
 QString commumodule::getUserid() const
 {
-    return loginText(m_tradeLoginParam, &tradeLoginModel::strUserid);
+    return loginText(&tradeLoginModel::strUserid);
 }
 
 QString commumodule::getTradePassword() const
 {
-    return loginText(m_tradeLoginParam, &tradeLoginModel::strTradePwd);
+    return loginText(&tradeLoginModel::strTradePwd);
 }
 
 void commumodule::updateTradePassword(const QString& password)
 {
-    if (password.isNull() || !m_tradeLoginParam)
-        return;
-    m_tradeLoginParam->setStrTradePwd(password);
+    {
+        const std::lock_guard lock(m_loginMutex);
+        if (password.isNull() || !m_tradeLoginParam)
+            return;
+        m_tradeLoginParam->setStrTradePwd(password);
+    }
     setSessionVariable("LoginTradePwd", password);
 }
 
 void commumodule::updateCommPassword(const QString& password)
 {
-    if (password.isNull() || !m_tradeLoginParam)
-        return;
-    m_tradeLoginParam->setStrCommPwd(password);
+    {
+        const std::lock_guard lock(m_loginMutex);
+        if (password.isNull() || !m_tradeLoginParam)
+            return;
+        m_tradeLoginParam->setStrCommPwd(password);
+    }
     setSessionVariable("LoginCommPwd", password);
 }
 

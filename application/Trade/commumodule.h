@@ -38,8 +38,8 @@ class UserModel;
 //
 // Threads: the GUI thread drives it; replies and session events arrive on the trade library's
 // delivery threads. Requests may be sent from either (a requester's reply handler sends too).
-// The routing tables, the account, the branch notice, the session id and the flags are safe to
-// share; the login parameters belong to the GUI thread.
+// The routing tables, the account, the branch notice, the session id, the flags and the login
+// texts are safe to share; the login parameters are set on the GUI thread.
 class commumodule
 {
 public:
@@ -133,6 +133,8 @@ private:
     void clearPasswordVariables() const;
     // Registrations, passwords and the module instance go; idempotent.
     void releaseSession();
+    bool hasLoginParam() const;
+    QString loginText(const QString& (tradeLoginModel::*field)() const) const;
     // The account while it is the active one.
     std::shared_ptr<UserModel> activeAccount() const;
     std::shared_ptr<TradeRequesterLink> defaultReceiver() const;
@@ -148,6 +150,7 @@ private:
     QString m_yybNotice;
     std::weak_ptr<UserModel> m_aUserModel;
     QString m_strDomain;
+    mutable std::mutex m_loginMutex;  // the login parameters, whose texts delivery threads read
     std::optional<tradeLoginModel> m_tradeLoginParam;
     std::shared_ptr<TradeRoutingTables> m_tables;
     QObject m_observer;

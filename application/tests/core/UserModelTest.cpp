@@ -301,3 +301,24 @@ TEST(UserModel, LogoutEmptiesTheAccountAndStopsItsTimer)
     EXPECT_EQ(account->getUserInfo().strJymm(), QString());
     EXPECT_EQ(account->getUserInfo().strLoginAccount(), QStringLiteral("12345678")) << "the identity stays";
 }
+
+// A reconnect's login phases read the session's login texts on a delivery thread while the user
+// changes the password on the GUI thread.
+TEST(UserModel, APasswordChangeDuringALoginPhaseIsSafe)
+{
+    LoggingIn login;
+    commumodule* session = login.account->tradeCommuModel();
+    FakeEngineSink sink([session](CQLBaseResponse& response) { return session->responceHandle().OnRspNotify(response); });
+    constexpr int Phases = 50;
+    for (int phase = 0; phase < Phases; ++phase) {
+        std::unique_ptr<CTradeResponse> completion =
+            FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {{"zjzh", "880001"}}, Session);
+        FakeEngineSink::attachTable(*completion, testsupport::HolderTable({LoggingIn::shanghai("A001")}));
+        sink.feedLater(std::move(completion));
+        for (int change = 0; change < 20; ++change)
+            session->updateTradePassword(QStringLiteral("pw%1").arg(phase));
+    }
+    sink.wait();
+    EXPECT_EQ(session->getTradePassword(), QStringLiteral("pw%1").arg(Phases - 1));
+    EXPECT_TRUE(login.account->isUserLogin());
+}
