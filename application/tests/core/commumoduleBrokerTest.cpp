@@ -4,6 +4,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeRequest.h"
+#include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/tradeLoginModel.h"
 
@@ -114,6 +115,18 @@ TEST(commumoduleBroker, TheLoginCarriesTheSessionVariablesAndReachesTheAccount)
         EXPECT_NE(broker.session.dwSessionId(), 0u);
         EXPECT_TRUE(broker.server.LoggedIn(0));
         EXPECT_EQ(broker.failures.count(QStringLiteral("wtlogin_fail")), 0);
+        // The account took its details from the server's login phases.
+        ASSERT_TRUE(WaitUntil([&] { return broker.account->isUserLogin(); }));
+        EXPECT_EQ(broker.accounts.users.getActiveUser(), broker.account);
+        {
+            const auto details = broker.account->lockUserInfo();
+            const UserInfoModel& info = broker.account->getUserInfo();
+            EXPECT_EQ(info.strZjzh(), QString::fromStdString(demo.fundAccount));
+            EXPECT_EQ(info.strGdxm(), QString::fromStdString(demo.holderName));
+            EXPECT_EQ(info.marketArray().size(), qsizetype(demo.holders.size()));
+            for (const auto& [market, holder] : demo.holders)
+                EXPECT_EQ(info.getGdzhBySetCode(QString::fromStdString(market)), QString::fromStdString(holder));
+        }
 
         const QByteArray domain = broker.session.getSessionDomain();
         const std::string addParams = GetClientEnvVariable(domain.constData(), "AddParams", "").c_str();
