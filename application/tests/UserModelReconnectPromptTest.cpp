@@ -131,3 +131,19 @@ TEST(UserModelReconnectPrompt, NoneWhileTheMainWindowIsHiddenOrTheAccountInactiv
     f.accounts.timers.advance(Tick);
     EXPECT_EQ(f.prompts(), 1);
 }
+
+TEST(UserModelReconnectPrompt, AnotherAlertOnScreenPutsThePromptOffToALaterTick)
+{
+    PromptFixture f;
+    f.main.bridge.setIsTradeVisible(true);
+    f.loseSession();
+    ASSERT_TRUE(f.main.alerts.beginSheet(f.main.controller->window(), AlertRequest{}, [](int) {}));
+    f.accounts.timers.advance(Tick);
+    EXPECT_EQ(f.prompts(), 1) << "only the other alert";
+    EXPECT_FALSE(f.account->isDisconnectAlertShowing());
+    ASSERT_TRUE(f.main.alerts.answer(0));
+    f.accounts.timers.advance(Tick);
+    ASSERT_EQ(f.prompts(), 2);
+    EXPECT_EQ(f.main.alerts.shown().back().request.informativeText, QStringLiteral("交易连接已断开，是否需要重连？"));
+}
+

@@ -147,3 +147,19 @@ TEST(UserManager, LoginsOnDeliveryThreadsAndListChangesOnTheGuiThreadDoNotRace)
     }
     EXPECT_EQ(active, 1);
 }
+
+// An account made outside the list joins it at its first login phase, by the identity of its
+// login, even while a fresh account (no identity yet) is listed.
+TEST(UserManager, AnAccountLoggingInIsKnownByItsIdentityFromTheFirstPhase)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> fresh = accounts.newAccount();
+    const std::shared_ptr<RecordingUserModel> other = UserModel::create<RecordingUserModel>(accounts.collaborators());
+    const tradeLoginModel login = TradeAccountFixture::loginOf(TradeAccountFixture::realAccount());
+    other->tradeLogin(&login);
+    TradeAccountFixture::deliver(*other, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin, {{"gdxm", "h"}}));
+    EXPECT_EQ(accounts.users.arrayUser(), (QList<std::shared_ptr<UserModel>>{fresh, other}));
+    EXPECT_TRUE(other->bActiveUser());
+    EXPECT_FALSE(fresh->bActiveUser());
+    EXPECT_EQ(accounts.users.getActiveUser(), other);
+}
