@@ -80,7 +80,7 @@ public:
 
     // A new account with its session and timer; Account is UserModel or a test's subclass.
     template <class Account = UserModel>
-    static std::shared_ptr<Account> create(const Collaborators& collaborators = {})
+    static std::shared_ptr<Account> create(const Collaborators& collaborators)
     {
         std::shared_ptr<Account> account(new Account(collaborators), &destroyOnGuiThread);
         account->attach(collaborators);

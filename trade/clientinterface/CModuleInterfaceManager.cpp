@@ -30,7 +30,6 @@ void* const CModuleInterfaceManager::IPC_MODULE = reinterpret_cast<void*>(100);
 
 namespace {
 
-constexpr int kNameLength = 31;
 constexpr int kDomainLength = 127;
 constexpr unsigned int kTimerTicks = 100;
 
