@@ -73,8 +73,7 @@ int CResponceHandle::handleUnsolicited(CTradeResponse& response)
     if (reply == nullptr)
         return 0;
     const unsigned short replyType = reply->GetReplyType();
-    if (replyType == TradeReqType::Login || replyType == TradeReqType::TradePasswordLogin
-        || replyType == TradeReqType::LoginCompletion)
+    if (TradeReqType::isLoginPhase(replyType))
         return handleLoginPhase(response, *reply);
     if (replyType == TradeReqType::Command) {
         if (commandOf(*reply, &tools::splitString) == QLatin1String(DealPushCommand))

@@ -9,6 +9,7 @@
 #include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/UserManager.h"
 #include "Trade/configmanager.h"
+#include "Trade/tools.h"
 
 #include <array>
 
@@ -20,12 +21,6 @@ const QString LockSection = QStringLiteral("system");
 // The order panels' locked prices and amounts.
 constexpr std::array<const char*, 4> LockKeys{"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy_LOCKAMOUNT",
                                               "WT_Sell_LOCKAMOUNT"};
-
-// The passport gives "NULL" (or a cut "NUL") for a field it has no value for.
-bool isRealValue(const QString& value)
-{
-    return !value.isEmpty() && value != QLatin1String("NULL") && value != QLatin1String("NUL");
-}
 
 // The collaborator given, else the shared one.
 template <class T, class Shared>
@@ -95,7 +90,8 @@ QString TradeAndQuotaMutual::aQuotaUserID()
 {
     if (const std::optional<UserEntity> user = getQuotaUserEntity()) {
         const QString userId = user->userInfoDict().value(UserIdKey);
-        if (isRealValue(userId))
+        // The passport gives "NULL" (or a cut "NUL") for a field it has no value for.
+        if (!tools::isNilOrEmpty(userId))
             m_aQuotaUserID = userId;
     }
     return m_aQuotaUserID;

@@ -8,6 +8,10 @@ namespace TradeReqType {
 inline constexpr int Login = 16;
 inline constexpr int TradePasswordLogin = 0x1000;
 inline constexpr int LoginCompletion = 0x605;
+inline constexpr bool isLoginPhase(int replyType)
+{
+    return replyType == Login || replyType == TradePasswordLogin || replyType == LoginCompletion;
+}
 
 inline constexpr int Logout = 64;
 inline constexpr int CancelOrder = 4;

@@ -125,18 +125,20 @@ QString UserManager::getActiveUserStrKyje() const
 {
     const std::shared_ptr<UserModel> account = getActiveUser();
     if (!account)
-        return QString(u""_qs);
+        return QStringLiteral("");
     const auto details = account->lockUserInfo();
     return account->getUserInfo().zichanData().strKyje();
 }
 
 void UserManager::appWillExitClearAllUser()
 {
-    const QList<std::shared_ptr<UserModel>> accounts = arrayUser();
-    for (const std::shared_ptr<UserModel>& account : accounts)
+    QList<std::shared_ptr<UserModel>> leaving;
+    {
+        const std::lock_guard lock(m_mutex);
+        leaving.swap(m_arrayUser);
+    }
+    for (const std::shared_ptr<UserModel>& account : leaving)
         account->tradeLogout();
-    const std::lock_guard lock(m_mutex);
-    m_arrayUser.clear();
 }
 
 void UserManager::setAllUserNetworkState(bool lost)

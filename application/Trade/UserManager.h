@@ -44,7 +44,7 @@ public:
     std::shared_ptr<UserModel> getOneUserModel();
     // The active account's available funds; "" without one.
     QString getActiveUserStrKyje() const;
-    // Every account logged out, then the list emptied.
+    // The list emptied and every account of it logged out.
     void appWillExitClearAllUser();
     // Every account's lost-link flag (the quote side sets it after the computer wakes).
     void setAllUserNetworkState(bool lost);

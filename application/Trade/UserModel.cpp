@@ -56,12 +56,6 @@ QString replyText(const CTradeReplyData& reply, const char* key)
     return tools::CString2NSstring(reply.GetValueRef(key));
 }
 
-bool isLoginPhase(unsigned short replyType)
-{
-    return replyType == TradeReqType::Login || replyType == TradeReqType::TradePasswordLogin
-           || replyType == TradeReqType::LoginCompletion;
-}
-
 // The reply's own bytes as ASCII, as the fund account has always been read from it.
 QString asciiText(const CTradeReplyData& reply, const char* key)
 {
@@ -117,6 +111,13 @@ UserManager& UserModel::users() const
 TradeAndQuotaMutual& UserModel::bridge() const
 {
     return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+}
+
+// A flag of the build's customisation, off unless set.
+bool UserModel::buildFlag(const QString& key) const
+{
+    const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return custom.getBooleanValueOfKey(key, false);
 }
 
 void UserModel::tradeLogin(const tradeLoginModel* loginParam)
@@ -219,7 +220,7 @@ int UserModel::OnTradeRsponceNotify(CTradeResponse* response)
     if (!self || reply == nullptr)
         return 1;
     const unsigned short replyType = reply->GetReplyType();
-    if (isLoginPhase(replyType) && CResponceHandle::hasError(*reply)) {
+    if (TradeReqType::isLoginPhase(replyType) && CResponceHandle::hasError(*reply)) {
         CResponceHandle::reportFailedLoginPhase(*reply, m_with.center, isMoniUser());
         return 1;
     }
@@ -265,8 +266,7 @@ void UserModel::fillLoginDetails(const CTradeReplyData& reply)
         const auto details = lockUserInfo();
         m_userInfo.setStrGdxm(replyText(reply, "gdxm"));
     }
-    const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
-    if (custom.getBooleanValueOfKey(QStringLiteral("HasLoginInfo"), false))
+    if (buildFlag(QStringLiteral("HasLoginInfo")))
         _handleLastLoginInfo(replyText(reply, "extend_data"));
 }
 
@@ -330,8 +330,7 @@ void UserModel::completeLogin()
 
 void UserModel::startRiskCheck()
 {
-    const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
-    if (isMoniUser() || !custom.getBooleanValueOfKey(QStringLiteral("HasRiskTest"), false))
+    if (isMoniUser() || !buildFlag(QStringLiteral("HasRiskTest")))
         return;
     MainQueue::post([self = weak_from_this()] {
         if (const std::shared_ptr<UserModel> account = self.lock())

@@ -159,6 +159,7 @@ private:
     NotificationCenter& center() const;
     UserManager& users() const;
     TradeAndQuotaMutual& bridge() const;
+    bool buildFlag(const QString& key) const;
 
     // Shared objects are looked up when first needed: the bridge, for one, sets the skin.
     Collaborators m_with;

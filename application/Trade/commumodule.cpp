@@ -353,24 +353,24 @@ QString commumodule::getTradePassword() const
 
 void commumodule::updateTradePassword(const QString& password)
 {
-    {
-        const std::lock_guard lock(m_loginMutex);
-        if (password.isNull() || !m_tradeLoginParam)
-            return;
-        m_tradeLoginParam->setStrTradePwd(password);
-    }
-    setSessionVariable("LoginTradePwd", password);
+    updatePassword(&tradeLoginModel::setStrTradePwd, "LoginTradePwd", password);
 }
 
 void commumodule::updateCommPassword(const QString& password)
+{
+    updatePassword(&tradeLoginModel::setStrCommPwd, "LoginCommPwd", password);
+}
+
+void commumodule::updatePassword(void (tradeLoginModel::*setter)(const QString&), const char* variable,
+                                 const QString& password)
 {
     {
         const std::lock_guard lock(m_loginMutex);
         if (password.isNull() || !m_tradeLoginParam)
             return;
-        m_tradeLoginParam->setStrCommPwd(password);
+        (*m_tradeLoginParam.*setter)(password);
     }
-    setSessionVariable("LoginCommPwd", password);
+    setSessionVariable(variable, password);
 }
 
 void commumodule::showYybNotice()

@@ -135,6 +135,7 @@ private:
     void releaseSession();
     bool hasLoginParam() const;
     QString loginText(const QString& (tradeLoginModel::*field)() const) const;
+    void updatePassword(void (tradeLoginModel::*setter)(const QString&), const char* variable, const QString& password);
     // The account while it is the active one.
     std::shared_ptr<UserModel> activeAccount() const;
     std::shared_ptr<TradeRequesterLink> defaultReceiver() const;
