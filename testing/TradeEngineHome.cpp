@@ -11,6 +11,7 @@
 #include "clientinterface/module_interface.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -47,12 +48,19 @@ TradeEngineHome::TradeEngineHome(const QString& broker)
     QDir(brokerFolder()).removeRecursively();
     QDir().mkpath(brokerFolder());
     writeBytes(brokerFolder() + QStringLiteral("qovan.ini"), QByteArray());
-    openBrokerLevel(broker);
+    openBrokerLevel(publicModule(), broker);
 }
 
+// The first replacement of a file holds its original.
 TradeEngineHome::~TradeEngineHome()
 {
-    openBrokerLevel(QString());
+    openBrokerLevel(publicModule(), QString());
+    for (auto file = m_replacedFiles.crbegin(); file != m_replacedFiles.crend(); ++file) {
+        if (file->previous)
+            writeBytes(file->path, *file->previous);
+        else
+            QFile::remove(file->path);
+    }
 }
 
 void* TradeEngineHome::publicModule()
@@ -75,15 +83,34 @@ bool TradeEngineHome::writeBrokerFile(const QString& name, const QByteArray& tex
     if (!writeBytes(brokerFolder() + name, text))
         return false;
     // A level opened again reads its files afresh.
-    openBrokerLevel(QString());
-    openBrokerLevel(m_broker);
+    openBrokerLevel(publicModule(), QString());
+    openBrokerLevel(publicModule(), m_broker);
     return true;
 }
 
-// The module variable "Product" names the broker level the module opens.
-void TradeEngineHome::openBrokerLevel(const QString& broker) const
+bool TradeEngineHome::writeSystemFile(const QString& path, const QByteArray& text)
 {
-    void* const module = publicModule();
+    const QString file = baseFolder() + path;
+    std::optional<QByteArray> previous;
+    if (QFile::exists(file))
+        previous = readBytes(file);
+    m_replacedFiles.append({file, previous});
+    return writeBytes(file, text);
+}
+
+void* TradeEngineHome::loadModule() const
+{
+    void* const module = trademodulemanager::shareInstance().getOneModule();
+    if (!module)
+        return nullptr;
+    module_interface::RunModuleInterface(module);
+    openBrokerLevel(module, m_broker);
+    return module;
+}
+
+// The module variable "Product" names the broker level the module opens.
+void TradeEngineHome::openBrokerLevel(void* module, const QString& broker)
+{
     SetClientEnvVariable(module_interface::GetModuleDomain(module).c_str(), "Product", broker.toUtf8().constData());
     module_interface::OnEnvVariableChanged(module);
 }

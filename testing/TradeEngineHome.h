@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The one trade engine of a test process and the folder it works in.
 //
@@ -14,8 +17,11 @@
 // A test that needs configuration files or writes values makes a TradeEngineHome with a broker name
 // of its own: while it lives the public module's broker level is open on
 // "config/trade/communal/@<broker>/", emptied first but for an empty qovan.ini, where values
-// written without a user go, so tests never meet each other's files nor an earlier run's. Main
-// thread.
+// written without a user go, so tests never meet each other's files nor an earlier run's.
+//
+// The system level's files (commu.ini, string.ini) are read once by each module instance, when
+// it is loaded: a test that needs other ones replaces them through the home and loads a module
+// instance of its own afterwards; the files come back when the home goes. Main thread.
 class TradeEngineHome
 {
 public:
@@ -33,9 +39,22 @@ public:
     QString brokerFolder() const;
     // Replaces a file of the broker level ("qovan.ini", "server.ini") and has the module read it again.
     bool writeBrokerFile(const QString& name, const QByteArray& text) const;
+    // Replaces a file of the system level (its path under the base folder, such as
+    // "config/trade/communal/commu.ini") until the home goes.
+    bool writeSystemFile(const QString& path, const QByteArray& text);
+    // A module instance loaded now, running, with this home's broker level open; it stays loaded
+    // until the process ends.
+    void* loadModule() const;
 
 private:
-    void openBrokerLevel(const QString& broker) const;
+    struct ReplacedFile
+    {
+        QString path;
+        std::optional<QByteArray> previous;
+    };
+
+    static void openBrokerLevel(void* module, const QString& broker);
 
     QString m_broker;
+    QList<ReplacedFile> m_replacedFiles;
 };

@@ -3,6 +3,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Trade/CacheDataObject.h"
+#include "Trade/ModuleFunctionRequest.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeRequesterLink.h"
@@ -197,10 +198,7 @@ void commumodule::writeSecondLogin(const tradeLoginModel& loginParam) const
 int commumodule::callModuleFunction(const char* name, const std::vector<std::pair<const char*, QString>>& values,
                                     CQLBaseRequest& request)
 {
-    request.SetRequestType(CQLBaseRequest::REQUEST_MODULE_FUNCTION, CQLBaseRequest::REQUEST_CLASS_MASK);
-    request.SetValue("func_name", name);
-    for (const auto& [key, value] : values)
-        request.SetValue(key, tools::NSString2CString(value).constData());
+    ModuleFunctionRequest::prepare(request, name, values);
     return sendToEngine(request);
 }
 

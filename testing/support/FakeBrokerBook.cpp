@@ -134,6 +134,8 @@ std::string FundExtension(const BrokerFunds& funds) {
 
 const char* FakeBrokerBook::DemoBrokerId() { return "9188"; }
 const char* FakeBrokerBook::DemoBrokerName() { return "演示证券"; }
+const char* FakeBrokerBook::SimulatedBrokerId() { return "356"; }
+const char* FakeBrokerBook::SimulatedBrokerName() { return "模拟炒股"; }
 
 FakeBrokerBook FakeBrokerBook::DemoBook() {
   FakeBrokerBook book;
@@ -144,7 +146,7 @@ FakeBrokerBook FakeBrokerBook::DemoBook() {
        {{"1", "A123456789"}, {"2", "0123456789"}}},
       {DemoBrokerId(), "87654321", "246810", "778899", "1357", "864200", "100087654321", "李演示", false, true,
        {{"1", "A987654321"}, {"2", "0987654321"}}},
-      {"356", "35600001", "356356", "", "3560", "356356", "356000000001", "模拟用户", true, false,
+      {SimulatedBrokerId(), "35600001", "356356", "", "3560", "356356", "356000000001", "模拟用户", true, false,
        {{"1", "A356000001"}, {"2", "0356000001"}}},
   };
   BrokerLedger quick;

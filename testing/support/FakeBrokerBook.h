@@ -49,6 +49,8 @@ class FakeBrokerBook {
   static FakeBrokerBook DemoBook();
   static const char* DemoBrokerId();
   static const char* DemoBrokerName();  // UTF-8
+  static const char* SimulatedBrokerId();
+  static const char* SimulatedBrokerName();  // UTF-8
 
   const std::vector<BrokerAccount>& Accounts() const;
   const BrokerAccount* FindAccount(const std::string& account) const;

@@ -1,8 +1,10 @@
 // The fake HTTP services for the run command, on 127.0.0.1: the passport service (account
 // verification and tourist registration), the self-stock service with the endpoints' codec
-// table, the notice service, the Hong Kong news feed and the pages of the web services and
-// applications. Unknown paths answer 404. With --data-dir the self-stock list is kept in a file
-// of that folder, so a user's list outlives the run.
+// table, the notice service, the Hong Kong news feed, the pages of the web services and
+// applications, and the broker service (the demo and simulated brokers, whose trade server is
+// 127.0.0.1 at --trade-port). Unknown paths answer 404. With --data-dir the self-stock list is
+// kept in a file of that folder, so a user's list outlives the run.
+#include "FakeBrokerService.h"
 #include "FakeHttpServer.h"
 #include "FakeNewsFeedServer.h"
 #include "FakeNoticeServer.h"
@@ -27,8 +29,17 @@ int main(int argc, char* argv[])
                       QStringLiteral("18601")});
     parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Folder that keeps the self-stock list between runs."),
                       QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("trade-port"), QStringLiteral("Port of the listed brokers' trade server."),
+                      QStringLiteral("port"), QString::number(FakeBrokerService::DefaultTradePort)});
     parser.process(application);
 
+    QTextStream err(stderr);
+    bool tradePortOk = false;
+    const uint tradePort = parser.value(QStringLiteral("trade-port")).toUInt(&tradePortOk);
+    if (!tradePortOk || tradePort == 0 || tradePort > 65535) {
+        err << "fake HTTP server: not a trade server port: " << parser.value(QStringLiteral("trade-port")) << Qt::endl;
+        return 1;
+    }
     bool ok = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
     FakeHttpServer server;
@@ -37,7 +48,7 @@ int main(int argc, char* argv[])
     FakeNoticeServer notices(server);
     FakeNewsFeedServer newsFeed(server);
     FakeWebPagesServer webPages(server);
-    QTextStream err(stderr);
+    FakeBrokerService brokers(server, quint16(tradePort));
     const QString dataFolder = parser.value(QStringLiteral("data-dir"));
     if (!dataFolder.isEmpty() && !selfStocks.setStorage(QDir(dataFolder).filePath(QStringLiteral("self-stocks.txt")))) {
         err << "fake HTTP server: cannot read the self-stock list in " << dataFolder << Qt::endl;

@@ -1,0 +1,66 @@
+#include "Trade/BrokerEntryCheck.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+constexpr int TypeDataItems = 6;
+constexpr int ValueFields = 3;
+constexpr int HighestPort = 65535;
+
+bool endsALine(const QString& text)
+{
+    return text.contains(QChar(u'\0')) || text.contains(u'\n') || text.contains(u'\r');
+}
+
+// A key or section name of server.ini that stays within its line and its folder.
+bool isPlainName(const QString& name)
+{
+    static const QRegularExpression forbidden(QStringLiteral(R"([/\\\[\]=]|\.\.)"));
+    return !endsALine(name) && !name.contains(forbidden);
+}
+
+bool isBrokerName(const QString& name)
+{
+    return isPlainName(name) && !name.contains(u',');
+}
+
+bool isBrokerValue(const QString& value)
+{
+    const QStringList fields = value.split(u',');
+    return !endsALine(value) && fields.size() == ValueFields && fields.front().split(u'_').size() == TypeDataItems
+           && isBrokerName(fields.back());
+}
+
+bool isHostAndPort(const QString& address)
+{
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(R"([A-Za-z0-9._-]+:([0-9]{1,5}))")));
+    const QRegularExpressionMatch match = form.match(address);
+    if (!match.hasMatch())
+        return false;
+    const int port = match.captured(1).toInt();
+    return port >= 1 && port <= HighestPort;
+}
+
+} // namespace
+
+QString BrokerEntryCheck::brokerRefusal(const QString& name, const QString& value)
+{
+    if (!isBrokerName(name))
+        return QStringLiteral("broker name");
+    if (!isBrokerValue(value))
+        return QStringLiteral("broker value");
+    return QString();
+}
+
+QString BrokerEntryCheck::serverRefusal(const QString& serverName, const QString& address, const QString& brokerName)
+{
+    if (!isBrokerName(brokerName))
+        return QStringLiteral("broker name");
+    if (!isPlainName(serverName))
+        return QStringLiteral("server name");
+    if (!isHostAndPort(address))
+        return QStringLiteral("server address");
+    return QString();
+}

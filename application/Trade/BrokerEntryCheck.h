@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// What the broker list may write into the trade library's server list from outside (the broker
+// service, the add-broker page). A broker is stored as an INI key with the value
+// "item_item_item_item_item_item,connect mode,name", its servers as keys of a section named after
+// it with "host:port" values; a text that would split that value again or end a line, key or
+// section early, or leave a folder, is refused.
+//
+// - A broker name (also in the value) holds none of "," "/" "\" ".." "[" "]" "=", NUL, CR, LF.
+// - A broker value is three ","-fields whose first splits into exactly six "_"-items; none of
+//   it holds NUL, CR or LF.
+// - A server name holds none of "/" "\" ".." "[" "]" "=", NUL, CR, LF.
+// - A server address is "host:port": host letters, digits, ".", "-" or "_"; port 1-65535.
+//
+// Contract: pure; any thread.
+class BrokerEntryCheck
+{
+public:
+    // Why the broker may not be written: "" when it may.
+    static QString brokerRefusal(const QString& name, const QString& value);
+    // Why the server may not be written to the broker: "" when it may.
+    static QString serverRefusal(const QString& serverName, const QString& address, const QString& brokerName);
+};
