@@ -22,7 +22,7 @@ public:
     QWidget* window();
     bool isWindowLoaded() const;
     // Loads the window if needed, shows it and brings it to the front.
-    void showWindow();
+    virtual void showWindow();
     // Closing the active window makes the window active before it active again, as the
     // desktop does not always do.
     virtual void close();

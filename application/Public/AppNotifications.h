@@ -66,6 +66,12 @@ inline constexpr QLatin1StringView wtlogin_success{"wtlogin_success"};
 inline constexpr QLatin1StringView update_useritem{"update_useritem"};
 // A trade login failed: a map with "Error" and, for a simulated account, "IsMoniUser" "YES".
 inline constexpr QLatin1StringView wtlogin_fail{"wtlogin_fail"};
+// Posted by the account pages: an account logged out, or an account's data are to be fetched
+// again (account switched or updated); the poster is the object.
+inline constexpr QLatin1StringView wtlogin_out{"wtlogin_out"};
+inline constexpr QLatin1StringView wt_refresh_data{"wt_refresh_data"};
+// The trade skin is to be applied again; no object.
+inline constexpr QLatin1StringView JYNotification_UserReloadThemes{"JYNotification_UserReloadThemes"};
 
 } // namespace AppNotification
 

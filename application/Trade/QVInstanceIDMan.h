@@ -16,6 +16,8 @@ class QVInstanceIDMan
 {
 public:
     static constexpr qint64 FirstInstanceID = 100000;
+    // The id of an owner that holds none.
+    static constexpr qint64 NoInstanceID = 0xFFFF;
 
     QVInstanceIDMan() = default;
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "util/CTLRefPtr.h"
+
+#include <functional>
 #include <memory>
 
+class CTradeReplyData;
 class CTradeResponse;
 class TradeRequesterLink;
 
@@ -26,6 +30,14 @@ public:
     std::weak_ptr<TradeRequesterLink> requesterLink() const { return m_link; }
 
 protected:
+    using ReplyWork = std::function<void(const pendrel::CTLRefPtr<CTradeReplyData>& reply)>;
+
+    // For a reply handler on a trade-library thread: runs the work with the response's reply
+    // data later on the GUI thread, while this requester still exists; once it is gone, the work
+    // is dropped uncalled. The reply data is held until then. A response without reply data hands
+    // nothing over.
+    void handOverToMainQueue(CTradeResponse* response, ReplyWork work);
+
     // Cuts the link now, waiting for a reply being handled on another thread; later replies
     // are dropped. Idempotent.
     void stopReplies();

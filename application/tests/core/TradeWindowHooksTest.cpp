@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 TEST(TradeWindowHooks, FilledSlotsRunAndEmptyOnesDoNothing)
 {
     TradeWindowHooks::setRiskCheck(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Trade/QVInstanceIDMan.h"
 #include "Trade/TradeResponceDispatch.h"
 
 #include <QtGlobal>
@@ -12,7 +13,7 @@ class QVBaseObject : public TradeResponceDispatch
 {
 public:
     // An object that holds no id.
-    static constexpr qint64 NoInstanceID = 0xFFFF;
+    static constexpr qint64 NoInstanceID = QVInstanceIDMan::NoInstanceID;
 
     QVBaseObject();
 

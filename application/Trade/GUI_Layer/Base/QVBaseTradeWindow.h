@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Platform/WindowController.h"
+#include "Trade/HeldInstanceID.h"
+#include "Trade/TradeResponceDispatch.h"
+
+#include <QPointer>
+
+class JYBaseWindow;
+class NotificationCenter;
+class QVBaseTradeView;
+struct Notification;
+
+// The base of every trade window controller. Its window (a JYBaseWindow) is a tool window kept
+// above ordinary windows; the controller takes its instance id when it builds the window, and
+// gives it back when it goes, after leaving the routing tables (a controller whose window was
+// never built holds none). Showing the window makes the content view appear; its own window's
+// close makes it disappear. The window closes, when shown, on any account's logout, on the
+// application's close and on the main window's Escape notification. GUI thread only; replies as
+// for QVBaseTradeView.
+class QVBaseTradeWindow : public WindowController, public TradeResponceDispatch
+{
+    Q_OBJECT
+
+public:
+    // A null centre means the shared one.
+    explicit QVBaseTradeWindow(QObject* parent = nullptr, NotificationCenter* center = nullptr);
+    ~QVBaseTradeWindow() override;
+
+    void windowDidLoad() override;
+    void showWindow() override;
+    void windowWillClose(const Notification& notification);
+    // The held id; before the window is built, a fresh id for each call.
+    qint64 getInstanceID() const { return m_instanceID.get(); }
+    // Closes the window when it is shown.
+    void clickESCButton();
+    void jyWindowShouldClose();
+    void jyWindowShouldReloadThemes();
+    // Answers 1.
+    int OnTradeRsponceNotify(CTradeResponse* response) override;
+
+    JYBaseWindow* jyWindow() const;
+    void setJyWindow(JYBaseWindow* window);
+    QVBaseTradeView* jyContentView() const;
+    void setJyContentView(QVBaseTradeView* view);
+
+protected:
+    // An empty JYBaseWindow; subclasses build theirs with its content view.
+    QWidget* loadWindow() override;
+
+private:
+    void observe();
+
+    NotificationCenter& m_center;
+    HeldInstanceID m_instanceID;
+    QPointer<JYBaseWindow> m_jyWindow;
+    QPointer<QVBaseTradeView> m_jyContentView;
+};
