@@ -66,6 +66,9 @@ inline constexpr QLatin1StringView wtlogin_success{"wtlogin_success"};
 inline constexpr QLatin1StringView update_useritem{"update_useritem"};
 // A trade login failed: a map with "Error" and, for a simulated account, "IsMoniUser" "YES".
 inline constexpr QLatin1StringView wtlogin_fail{"wtlogin_fail"};
+// An account cache's table or figures changed: a map with "reqType" (the reply type as decimal
+// text) and "error" or "cmd" where they apply.
+inline constexpr QLatin1StringView data_ready{"data_ready"};
 
 } // namespace AppNotification
 
