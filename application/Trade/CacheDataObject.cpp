@@ -56,7 +56,7 @@ QString CacheDataObject::cacheKey(qint64 type, const QString& command)
 {
     const bool usable = !tools::isNilOrEmpty(command);
     if (type >= 1)
-        return usable ? QStringLiteral("%1|%2").arg(type).arg(command) : QString::number(type);
+        return usable ? QString::number(type) + u'|' + command : QString::number(type);
     return usable ? command : QStringLiteral("");
 }
 

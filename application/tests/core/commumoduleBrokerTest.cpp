@@ -166,8 +166,8 @@ TEST(commumoduleBroker, RepliesPushesAndTheCachesRepliesFindTheirWay)
 
     CacheDataObject& cache = broker.account->getCacheDataObject();
     cache.requestNewStockCodeQuery();
-    ASSERT_TRUE(WaitUntil([&] { return !cache.xinguStockCodesStr().isEmpty(); }));
-    EXPECT_EQ(broker.ready.count(QStringLiteral("data_ready")), 1);
+    ASSERT_TRUE(WaitUntil([&] { return broker.ready.count(QStringLiteral("data_ready")) == 1; }));
+    EXPECT_FALSE(cache.xinguStockCodesStr().isEmpty());
     testsupport::TradeReply deal;
     deal.typeWord = 0x900;
     deal.dataType = '4';
