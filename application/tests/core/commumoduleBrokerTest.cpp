@@ -185,6 +185,7 @@ TEST(commumoduleBroker, TheAccountsCacheTakesItsFiguresFromTheBroker)
     const testsupport::BrokerLedger& ledger = *book.Ledger(demo.account);
     BrokerSession broker;
     ASSERT_TRUE(broker.logIn(demo));
+    ASSERT_TRUE(WaitUntil([&] { return broker.account->isUserLogin(); })) << "its details are in";
     CacheDataObject& cache = broker.account->getCacheDataObject();
     cache.requestZijin();
     cache.requestChicang();
