@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -511,6 +512,9 @@ TEST(CacheDataObject, ACacheGoneBeforeItsRepliesReachTheGuiThreadPostsNothing)
 TEST(CacheDataObject, FiguresAreNeverTornWhileRepliesArriveOnWorkers)
 {
     constexpr int Rounds = 150;
+    // Stands in for the lock of Qt's event queue, which the thread sanitizer cannot see in the
+    // uninstrumented Qt: a post and the run of its work are ordered as they are by that lock.
+    std::mutex eventQueue;
     Cache c;
     QObject observer;
     QStringList totalsWhenAnnounced;
@@ -527,7 +531,9 @@ TEST(CacheDataObject, FiguresAreNeverTornWhileRepliesArriveOnWorkers)
             const std::string table = type == TradeReqType::Funds
                                           ? fundsTable(funds)
                                           : holdingsTable({{"600000", std::to_string(i), 10 + i * 0.01}});
-            c.cache->saveSourceData(replyOf(type, table, {}, {}).get());
+            const std::unique_ptr<CTradeResponse> reply = replyOf(type, table, {}, {});
+            const std::lock_guard posting(eventQueue);
+            c.cache->saveSourceData(reply.get());
         }
         ++finished;
     };
@@ -543,7 +549,10 @@ TEST(CacheDataObject, FiguresAreNeverTornWhileRepliesArriveOnWorkers)
     };
     const QDeadlineTimer deadline(std::chrono::seconds(60));
     while ((finished < 2 || c.ready.count(DataReady) < 2 * Rounds) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
+        {
+            const std::lock_guard running(eventQueue);
+            QCoreApplication::processEvents();
+        }
         const std::unique_ptr<CTradeDataTableNew> fundsCopy = c.copyOf(TradeReqType::Funds, QString());
         for (const char* caption : {"zzc", "zjye", "djje", "cqye", "sjye", "kyye"})
             check(money, fundsCopy->GetValueByCaption(0, caption));

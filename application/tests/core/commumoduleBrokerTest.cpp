@@ -16,6 +16,7 @@
 #include "WaitFor.h"
 #include "support/BrokerReplyTables.h"
 #include "support/FakeBrokerServer.h"
+#include "support/SanitizerBuild.h"
 #include "support/ThreadStartBarrier.h"
 
 #include "clientinterface/CClientEnvConfig.h"
@@ -180,6 +181,9 @@ TEST(commumoduleBroker, RepliesPushesAndTheCachesRepliesFindTheirWay)
 
 TEST(commumoduleBroker, TheAccountsCacheTakesItsFiguresFromTheBroker)
 {
+    if (testsupport::UnderThreadSanitizer())
+        GTEST_SKIP() << "the engine's threads hand the figures to the GUI thread through Qt's event queue, "
+                        "whose lock the thread sanitizer cannot see in the uninstrumented Qt";
     const FakeBrokerBook book = FakeBrokerBook::DemoBook();
     const BrokerAccount demo = book.Accounts().front();
     const testsupport::BrokerLedger& ledger = *book.Ledger(demo.account);
