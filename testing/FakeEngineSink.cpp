@@ -2,6 +2,7 @@
 
 #include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
 
 namespace {
@@ -50,6 +51,18 @@ std::unique_ptr<CTradeResponse> FakeEngineSink::unsolicited(unsigned short reply
                                                       : CTradeModuleInterface::EVENT_TRADE;
     response->m_dwSessionID = sessionId;
     return response;
+}
+
+std::unique_ptr<CTradeResponse> FakeEngineSink::withRequest(const CTradeResponse& response,
+                                                            const Values& requestFields)
+{
+    CTradeRequest request;
+    for (const auto& [key, value] : requestFields)
+        request.GetTradePacket()->SetValue(key.c_str(), value.c_str());
+    // The copy keeps a clone of the request it points at.
+    CTradeResponse pointing(&response);
+    pointing.SetRequest(&request);
+    return std::make_unique<CTradeResponse>(&pointing);
 }
 
 void FakeEngineSink::attachTable(CTradeResponse& response, const std::string& table)

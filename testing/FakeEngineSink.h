@@ -33,6 +33,9 @@ public:
     // A reply that answers no request: a login phase or a push, under its key.
     static std::unique_ptr<CTradeResponse> unsolicited(unsigned short replyType, const Values& values = {},
                                                        unsigned int sessionId = 0);
+    // A copy of the response that carries, as the engine's deliveries do, the trade request it
+    // answers with these fields.
+    static std::unique_ptr<CTradeResponse> withRequest(const CTradeResponse& response, const Values& requestFields);
     // The table is "hd1.0" bytes (testsupport::buildHd10).
     static void attachTable(CTradeResponse& response, const std::string& table);
     // A session event (0x40009 to 0x4001A) with its texts ("retstring", "yybnotice").

@@ -2,6 +2,8 @@
 
 #include "Platform/NotificationCenter.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 NotificationSpy::NotificationSpy(NotificationCenter& center, const QStringList& names)
@@ -11,6 +13,7 @@ NotificationSpy::NotificationSpy(NotificationCenter& center, const QStringList& 
         m_center.addObserver(&m_owner, name, [this](const Notification& notification) {
             std::lock_guard lock(m_mutex);
             m_posts.push_back(notification);
+            m_threads.push_back(QThread::currentThread());
         });
     }
 }
@@ -50,8 +53,15 @@ QVariant NotificationSpy::lastObject(const QString& name) const
     return found == m_posts.rend() ? QVariant() : found->object;
 }
 
+std::vector<QThread*> NotificationSpy::threads() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_threads;
+}
+
 void NotificationSpy::clear()
 {
     std::lock_guard lock(m_mutex);
     m_posts.clear();
+    m_threads.clear();
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 class NotificationCenter;
+class QThread;
 
-// Records the posts of the watched names on a centre: name, object and order.
+// Records the posts of the watched names on a centre: name, object, order and thread.
 class NotificationSpy
 {
 public:
@@ -25,6 +26,8 @@ public:
     int count(const QString& name) const;
     // The object of the latest post of the name; invalid when there was none.
     QVariant lastObject(const QString& name) const;
+    // The thread each post ran on, in posting order.
+    std::vector<QThread*> threads() const;
     void clear();
 
 private:
@@ -32,4 +35,5 @@ private:
     QObject m_owner;
     mutable std::mutex m_mutex;
     std::vector<Notification> m_posts;
+    std::vector<QThread*> m_threads;
 };

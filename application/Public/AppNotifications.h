@@ -72,6 +72,9 @@ inline constexpr QLatin1StringView wtlogin_out{"wtlogin_out"};
 inline constexpr QLatin1StringView wt_refresh_data{"wt_refresh_data"};
 // The trade skin is to be applied again; no object.
 inline constexpr QLatin1StringView JYNotification_UserReloadThemes{"JYNotification_UserReloadThemes"};
+// An account cache's table or figures changed: a map with "reqType" (the reply type as decimal
+// text) and "error" or "cmd" where they apply.
+inline constexpr QLatin1StringView data_ready{"data_ready"};
 
 } // namespace AppNotification
 

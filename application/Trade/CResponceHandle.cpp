@@ -158,10 +158,15 @@ bool CResponceHandle::hasError(const CTradeReplyData& reply)
     return reply.GetValueRef("errorcode") != nullptr;
 }
 
-void CResponceHandle::reportFailedLoginPhase(const CTradeReplyData& reply, NotificationCenter* center, bool simulated)
+void CResponceHandle::traceFailedReply(const CTradeReplyData& reply)
 {
     pendrel::TLTrace("reply_type:%x error_code=%s error_str=%s \r\n", reply.GetReplyType(),
                      reply.GetValue("errorcode").c_str(), reply.GetValue("errormsg").c_str());
+}
+
+void CResponceHandle::reportFailedLoginPhase(const CTradeReplyData& reply, NotificationCenter* center, bool simulated)
+{
+    traceFailedReply(reply);
     postLoginFail(textOf(reply, "errormsg"), center, simulated);
 }
 

@@ -34,6 +34,8 @@ public:
 
     // A reply failed when it carries "errorcode".
     static bool hasError(const CTradeReplyData& reply);
+    // The trace line of a failed reply: its type, "errorcode" and "errormsg".
+    static void traceFailedReply(const CTradeReplyData& reply);
     // Traces the failed phase and posts "wtlogin_fail" with its "errormsg" (null centre: the
     // shared one).
     static void reportFailedLoginPhase(const CTradeReplyData& reply, NotificationCenter* center, bool simulated);

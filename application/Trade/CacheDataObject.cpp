@@ -1,35 +1,386 @@
 #include "Trade/CacheDataObject.h"
 
+#include "Platform/MainQueue.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
+#include "Public/LeadingNumbers.h"
+#include "Trade/CResponceHandle.h"
+#include "Trade/CTradeDataTableNew.h"
+#include "Trade/JYTradeDateManage.h"
+#include "Trade/SafeTradeDataTableWrapper.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/UserModel.h"
+#include "Trade/ZijinyueFigures.h"
+#include "Trade/tools.h"
+
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
 
-void CacheDataObject::saveSourceData(CTradeResponse* response)
+namespace {
+
+constexpr long StockCodeColumn = 2102;
+constexpr long AvailableQuantityColumn = 2121;
+constexpr int NewShareMaximumColumn = 3016;
+
+const char* const TodayProfitDataId = "calcyingkui";
+const char* const NewSharesCommand = "cx_xginfo";
+const QString TodayProfitDealsKey = QStringLiteral("TodayChengJiao");
+
+// The request the response answers; null when it came without one.
+const CTradeRequestData* requestOf(const CTradeResponse& response)
 {
-    if (!response)
-        return;
-    std::lock_guard lock(m_mutex);
-    m_saved.push_back(response->GetTradeReplyPacket());
+    const auto* request = dynamic_cast<const CTradeRequest*>(response.GetRequest());
+    return request ? request->PeekTradePacket() : nullptr;
 }
 
-std::vector<pendrel::CTLRefPtr<CTradeReplyData>> CacheDataObject::savedReplies() const
+// "" without the request.
+QString requestField(const CTradeRequestData* request, const char* key)
 {
-    std::lock_guard lock(m_mutex);
-    return m_saved;
+    return request ? tools::CString2NSstring(request->GetValueRef(key)) : QStringLiteral("");
+}
+
+} // namespace
+
+CacheDataObject::CacheDataObject(std::weak_ptr<UserModel> account, const Collaborators& collaborators)
+    : m_with(collaborators)
+    , m_aUserModel(std::move(account))
+    , m_xinguStockCodesStr(QStringLiteral(""))
+{
+}
+
+CacheDataObject::~CacheDataObject() = default;
+
+QString CacheDataObject::cacheKey(qint64 type, const QString& command)
+{
+    const bool usable = !tools::isNilOrEmpty(command);
+    if (type >= 1)
+        return usable ? QString::number(type) + u'|' + command : QString::number(type);
+    return usable ? command : QStringLiteral("");
+}
+
+NotificationCenter& CacheDataObject::center() const
+{
+    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+}
+
+JYTradeDateManage& CacheDataObject::calendar() const
+{
+    return m_with.calendar ? *m_with.calendar : JYTradeDateManage::shareInstance();
+}
+
+// ---- Tables ----
+
+CacheDataObject::Wrapper CacheDataObject::_getSafeTradeDataTableWrapper(qint64 type, const QString& command,
+                                                                        bool createIfNil)
+{
+    const QString key = cacheKey(type, command);
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_cacheTableDict.constFind(key);
+    if (found != m_cacheTableDict.cend())
+        return *found;
+    if (!createIfNil)
+        return nullptr;
+    return *m_cacheTableDict.insert(key, std::make_shared<SafeTradeDataTableWrapper>());
+}
+
+void CacheDataObject::_saveTableData(const CTradeDataTable& table, qint64 type, const QString& command)
+{
+    _getSafeTradeDataTableWrapper(type, command, true)->copyFrom(&table);
+}
+
+CTradeDataTableNew* CacheDataObject::copyTableData(CTradeDataTableNew* table, qint64 type, const QString& command)
+{
+    if (!table)
+        return nullptr;
+    table->DeleteAllRows();
+    if (const Wrapper wrapper = _getSafeTradeDataTableWrapper(type, command, false))
+        wrapper->copyTo(*table);
+    return table;
+}
+
+QString CacheDataObject::getChiCangKyslWithCode(const QString& code)
+{
+    const Wrapper holdings = _getSafeTradeDataTableWrapper(TradeReqType::Holdings, QString(), false);
+    if (!holdings)
+        return QStringLiteral("0");
+    const auto scan = [](CTradeDataTableNew& table, const QVariant& held) -> QVariant {
+        QString available = QStringLiteral("0");
+        for (int row = 0; row < table.GetRowCount(); ++row) {
+            if (table.GetValueByWtId(row, StockCodeColumn) != held.toString())
+                continue;
+            available = table.GetValueByWtId(row, AvailableQuantityColumn);
+            if (!tools::isNilOrEmpty(available))
+                return QString::number(leadingInteger(available));
+        }
+        return available;
+    };
+    return holdings->visitTableDataWithParam(code, scan).toString();
 }
 
 void CacheDataObject::clearAllSaveSourceData()
 {
-    std::lock_guard lock(m_mutex);
-    m_saved.clear();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_cacheTableDict.clear();
+        m_aUserModel.reset();
+    }
+    setNeedRefreshQuotaData(false);
 }
+
+// ---- Reply intake ----
+
+void CacheDataObject::saveSourceData(CTradeResponse* response)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
+    if (reply == nullptr)
+        return;
+    const CTradeRequestData* request = requestOf(*response);
+    const unsigned short replyType = reply->GetReplyType();
+    QVariantMap notice{{QStringLiteral("reqType"), QString::number(replyType)}};
+    if (CResponceHandle::hasError(*reply)) {
+        CResponceHandle::traceFailedReply(*reply);
+        notice.insert(QStringLiteral("error"),
+                      tools::stringIsNilOrEmpty(tools::CString2NSstring(reply->GetValueRef("errormsg")), QString()));
+        postNotification(notice);
+        return;
+    }
+    switch (replyType) {
+    case TradeReqType::Funds:
+        makeingZijinyue(*reply, request, notice);
+        break;
+    case TradeReqType::Holdings:
+        makeingChicang(*reply, notice);
+        break;
+    case TradeReqType::TodayDeals:
+        makeingChengjiao(*reply, request, notice);
+        break;
+    case TradeReqType::Command:
+        makeingTrans(*reply, request, notice);
+        break;
+    default:
+        break;
+    }
+}
+
+void CacheDataObject::makeingZijinyue(CTradeReplyData& reply, const CTradeRequestData* request,
+                                      const QVariantMap& notice)
+{
+    CTradeDataTableNew::SetAllColumDecimal(reply.GetTable(), 2);
+    _saveTableData(reply.GetTable(), TradeReqType::Funds, QString());
+    if (!aUserModel())
+        return;
+    onGuiThread([figures = ZijinyueFigures::fromReply(reply, request), notice](CacheDataObject& cache) {
+        cache.writeZijinyue(figures, notice);
+    });
+}
+
+void CacheDataObject::writeZijinyue(const ZijinyueFigures& figures, const QVariantMap& notice)
+{
+    const std::shared_ptr<UserModel> account = aUserModel();
+    if (!account)
+        return;
+    {
+        const auto details = account->lockUserInfo();
+        figures.applyTo(account->getUserInfo().zichanData());
+    }
+    if (_getSafeTradeDataTableWrapper(TradeReqType::Holdings, QString(), false))
+        calcZichanFromTbChicangSaveDataToUserModel(account, false, 0);
+    postNotification(notice);
+}
+
+void CacheDataObject::makeingChicang(CTradeReplyData& reply, const QVariantMap& notice)
+{
+    CTradeDataTableNew::SetAllColumDecimal(reply.GetTable(), 3);
+    _saveTableData(reply.GetTable(), TradeReqType::Holdings, QString());
+    onGuiThread([notice](CacheDataObject& cache) {
+        const std::shared_ptr<UserModel> account = cache.aUserModel();
+        if (!account)
+            return;
+        cache.calcZichanFromTbChicangSaveDataToUserModel(account, false, 0);
+        cache.setNeedRefreshQuotaData(true);
+        cache.postNotification(notice);
+    });
+}
+
+void CacheDataObject::makeingChengjiao(CTradeReplyData& reply, const CTradeRequestData* request,
+                                       const QVariantMap& notice)
+{
+    CTradeDataTableNew::SetAllColumDecimal(reply.GetTable(), 3);
+    if (requestField(request, "dataid") == QLatin1String(TodayProfitDataId)) {
+        _saveTableData(reply.GetTable(), 0, TodayProfitDealsKey);
+        onGuiThread([](CacheDataObject& cache) { cache.setNeedRefreshQuotaData(true); });
+        return;
+    }
+    _saveTableData(reply.GetTable(), TradeReqType::TodayDeals, QString());
+    _asysncPostNotification(notice);
+}
+
+void CacheDataObject::makeingTrans(CTradeReplyData& reply, const CTradeRequestData* request, QVariantMap notice)
+{
+    const QString dataId = requestField(request, "dataid");
+    if (dataId != QLatin1String(NewSharesCommand))
+        return;
+    CTradeDataTable& table = reply.GetTable();
+    CTradeDataTableNew::SetColumDecimal(table, NewShareMaximumColumn, 0);
+    _saveTableData(table, TradeReqType::Command, dataId);
+    for (int row = 0; row < table.GetRowCount(); ++row)
+        appendXinguStockCode(CTradeDataTableNew::GetValueByWtId(table, row, StockCodeColumn));
+    notice.insert(QStringLiteral("cmd"), dataId);
+    postNotification(notice);
+}
+
+// A code already contained in the list, even as part of a longer one, is not appended.
+void CacheDataObject::appendXinguStockCode(const QString& code)
+{
+    if (tools::isNilOrEmpty(code))
+        return;
+    const std::lock_guard lock(m_mutex);
+    if (!m_xinguStockCodesStr.contains(code))
+        m_xinguStockCodesStr = QStringLiteral("%1-%2").arg(m_xinguStockCodesStr, code);
+}
+
+// ---- Notifications ----
+
+void CacheDataObject::postNotification(const QVariantMap& notice)
+{
+    center().post(QString(AppNotification::data_ready), notice);
+}
+
+void CacheDataObject::_asysncPostNotification(const QVariantMap& notice)
+{
+    onGuiThread([notice](CacheDataObject& cache) { cache.postNotification(notice); });
+}
+
+void CacheDataObject::onGuiThread(std::function<void(CacheDataObject& cache)> work)
+{
+    MainQueue::post([self = weak_from_this(), work = std::move(work)] {
+        if (const std::shared_ptr<CacheDataObject> cache = self.lock())
+            work(*cache);
+    });
+}
+
+// ---- Requests ----
+
+void CacheDataObject::requestZijin()
+{
+    sendRequestOfType(TradeReqType::Funds, {});
+}
+
+void CacheDataObject::requestChicang()
+{
+    sendRequestOfType(TradeReqType::Holdings, {});
+}
+
+void CacheDataObject::requestTodayChengjiao()
+{
+    calendar().requestQuotaDateTimeWithSucceedBlock([self = weak_from_this()](const QString& serverTime) {
+        if (const std::shared_ptr<CacheDataObject> cache = self.lock())
+            cache->sendTodayChengjiao(serverTime);
+    });
+}
+
+// No dates from 08:31 to 19:59 Beijing time; before 08:31 from the previous trading day; else
+// today alone.
+void CacheDataObject::sendTodayChengjiao(const QString& serverTime)
+{
+    RequestFields fields{{"dataid", TodayProfitDataId}};
+    const QString date = tools::getDateStrWithTimestamp(serverTime.toLongLong(), QStringLiteral("yyyyMMdd"));
+    const JYTradeDateManage& days = calendar();
+    if (!tools::isNilOrEmpty(date) && !days.isTimeBetween8300And2000WithTimestamp(serverTime)) {
+        const QString start = days.isTimeBetween0000And8300WithTimestamp(serverTime)
+                                  ? days.getPreviousTradeDateWithDate(date)
+                                  : date;
+        fields.append({"qsrq", tools::NSString2CString(start)});
+        fields.append({"jzrq", tools::NSString2CString(date)});
+    }
+    sendRequestOfType(TradeReqType::TodayDeals, fields);
+}
+
+void CacheDataObject::requestNewStockCodeQuery()
+{
+    sendRequestOfType(TradeReqType::Command, {{"cmd", NewSharesCommand}, {"dataid", NewSharesCommand}});
+}
+
+void CacheDataObject::updateAssociateDataAfterTrade()
+{
+    requestZijin();
+    requestChicang();
+    requestTodayChengjiao();
+}
+
+void CacheDataObject::sendRequestOfType(int reqType, const RequestFields& fields)
+{
+    const std::shared_ptr<UserModel> account = aUserModel();
+    if (!account)
+        return;
+    TradeRequest request(*account);
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
+    for (const auto& [key, value] : fields)
+        request.setRequestParamStr(key, value.constData());
+    account->sendRequest(&request);
+}
+
+// ---- Hooks ----
+
+void CacheDataObject::calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& /*account*/,
+                                                                 bool /*needSubCaclData*/, double /*allSubZsz*/)
+{
+}
+
+void CacheDataObject::setNeedRefreshQuotaData(bool /*needRefresh*/)
+{
+}
+
+// ---- Fields ----
 
 QVariantMap CacheDataObject::nowStockInfo() const
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_nowStockInfo;
 }
 
 void CacheDataObject::setNowStockInfo(const QVariantMap& stock)
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_nowStockInfo = stock;
+}
+
+QString CacheDataObject::xinguStockCodesStr() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_xinguStockCodesStr;
+}
+
+void CacheDataObject::setXinguStockCodesStr(const QString& codes)
+{
+    const std::lock_guard lock(m_mutex);
+    m_xinguStockCodesStr = codes;
+}
+
+QVariantList CacheDataObject::xinguStockCodesInfoAry() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_xinguStockCodesInfoAry;
+}
+
+void CacheDataObject::setXinguStockCodesInfoAry(const QVariantList& shares)
+{
+    const std::lock_guard lock(m_mutex);
+    m_xinguStockCodesInfoAry = shares;
+}
+
+std::shared_ptr<UserModel> CacheDataObject::aUserModel() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_aUserModel.lock();
+}
+
+void CacheDataObject::setAUserModel(std::weak_ptr<UserModel> account)
+{
+    const std::lock_guard lock(m_mutex);
+    m_aUserModel = std::move(account);
 }

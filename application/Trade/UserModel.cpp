@@ -10,6 +10,7 @@
 #include "Public/LeadingNumbers.h"
 #include "Trade/AccountModel.h"
 #include "Trade/CResponceHandle.h"
+#include "Trade/CTradeDataTableNew.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/JYHTTPRequestManage.h"
 #include "Trade/MarketModel.h"
@@ -22,8 +23,6 @@
 #include "Trade/commumodule.h"
 #include "Trade/tools.h"
 
-#include "file/CTLColumn2.h"
-#include "file/CTLRow2.h"
 #include "trade_client/CTradeDataTable.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
@@ -31,25 +30,15 @@
 namespace {
 
 // Holder-table columns of the login-completion reply.
-constexpr unsigned int ColumnMarketCode = 2167;
-constexpr unsigned int ColumnCodeLength = 2168;
-constexpr unsigned int ColumnKeyCode = 2170;
-constexpr unsigned int ColumnMarketName = 2171;
-constexpr unsigned int ColumnCurrency = 2172;
-constexpr unsigned int ColumnDefaultHolder = 2176;
-constexpr unsigned int ColumnHolderAccount = 2106;
-constexpr unsigned int ColumnSjwtcl = 2213;
-constexpr unsigned int ColumnFundAccount = 2908;
-
-// A missing column reads as "".
-QString cellText(const CTradeDataTable& table, int row, unsigned int columnId)
-{
-    const pendrel::CTLRow2* cells = table.GetRow(row);
-    const pendrel::CTLColumn2* column = table._find_col_by_id(columnId);
-    if (!cells || !column)
-        return QStringLiteral("");
-    return tools::CString2NSstring(cells->GetValue(column->GetIndex()).GetString().c_str());
-}
+constexpr long ColumnMarketCode = 2167;
+constexpr long ColumnCodeLength = 2168;
+constexpr long ColumnKeyCode = 2170;
+constexpr long ColumnMarketName = 2171;
+constexpr long ColumnCurrency = 2172;
+constexpr long ColumnDefaultHolder = 2176;
+constexpr long ColumnHolderAccount = 2106;
+constexpr long ColumnSjwtcl = 2213;
+constexpr long ColumnFundAccount = 2908;
 
 QString replyText(const CTradeReplyData& reply, const char* key)
 {
@@ -79,6 +68,7 @@ void UserModel::attach(const Collaborators& collaborators)
     m_tradeCommuModel = collaborators.session ? collaborators.session(self, collaborators.center)
                                               : std::make_unique<commumodule>(self, collaborators.center);
     m_tradeCommuModel->setDefRspHandleDelegate(this);
+    m_aCacheData = std::make_shared<CacheDataObject>(self, CacheDataObject::Collaborators{collaborators.center});
     TimerFactory& timers = collaborators.timers ? *collaborators.timers : TimerFactory::sharedInstance();
     m_sessionTimer = timers.create([self] {
         if (const std::shared_ptr<UserModel> account = self.lock())
@@ -141,7 +131,7 @@ void UserModel::resetUserModel()
         m_tradeCommuModel->tradeLogOut(&m_userInfo);
         m_userInfo.resetUserInfoModel();
     }
-    m_aCacheData.clearAllSaveSourceData();
+    m_aCacheData->clearAllSaveSourceData();
 }
 
 UserModel::Identity UserModel::identity() const
@@ -196,7 +186,7 @@ void UserModel::setBActiveUser(bool active)
 
 void UserModel::stopStockTradePush()
 {
-    m_aCacheData.setNowStockInfo({});
+    m_aCacheData->setNowStockInfo({});
     TradeRequest request(*this);
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
@@ -280,34 +270,34 @@ void UserModel::fillFromHolderTable(const CTradeReplyData& reply)
         m_userInfo.setStrJymm(tradePassword);
     const CTradeDataTable& table = reply.GetTable();
     for (int row = 0; row < table.GetRowCount(); ++row) {
-        const QString fundAccount = cellText(table, row, ColumnFundAccount);
+        const QString fundAccount = CTradeDataTableNew::GetValueByWtId(table, row, ColumnFundAccount);
         m_userInfo.setStrZjzh(tools::isNilOrEmpty(fundAccount) ? asciiText(reply, "zjzh") : fundAccount);
 
-        const QString marketCode = cellText(table, row, ColumnMarketCode);
+        const QString marketCode = CTradeDataTableNew::GetValueByWtId(table, row, ColumnMarketCode);
         std::shared_ptr<MarketModel> market = m_userInfo.findMarket(marketCode);
         const bool newMarket = !market;
         if (newMarket)
             market = std::make_shared<MarketModel>();
         market->setStrMarketCode(marketCode);
-        market->setStrMarketName(cellText(table, row, ColumnMarketName));
+        market->setStrMarketName(CTradeDataTableNew::GetValueByWtId(table, row, ColumnMarketName));
         market->setCCodeType(quint8(tools::getCodeTypeByScmc(market->strMarketName(), m_with.config)));
-        market->setStrHblx(cellText(table, row, ColumnCurrency));
+        market->setStrHblx(CTradeDataTableNew::GetValueByWtId(table, row, ColumnCurrency));
         if (row == 0) {
             m_userInfo.setStrDefHblx(market->strHblx());
             market->setBdefMarket(true);
         }
-        market->setStrKeyCode(cellText(table, row, ColumnKeyCode));
-        market->setStrSjwtcl(cellText(table, row, ColumnSjwtcl));
-        market->setNCodeLen(leadingInteger(cellText(table, row, ColumnCodeLength)));
+        market->setStrKeyCode(CTradeDataTableNew::GetValueByWtId(table, row, ColumnKeyCode));
+        market->setStrSjwtcl(CTradeDataTableNew::GetValueByWtId(table, row, ColumnSjwtcl));
+        market->setNCodeLen(leadingInteger(CTradeDataTableNew::GetValueByWtId(table, row, ColumnCodeLength)));
 
-        const QString holderAccount = cellText(table, row, ColumnHolderAccount);
+        const QString holderAccount = CTradeDataTableNew::GetValueByWtId(table, row, ColumnHolderAccount);
         std::shared_ptr<AccountModel> holder = market->findAccount(holderAccount);
         if (!holder) {
             holder = std::make_shared<AccountModel>();
             market->addAccount(holder);
         }
         holder->setStrAccount(holderAccount);
-        holder->setBDefAccount(textReadsTrue(cellText(table, row, ColumnDefaultHolder)));
+        holder->setBDefAccount(textReadsTrue(CTradeDataTableNew::GetValueByWtId(table, row, ColumnDefaultHolder)));
         // A market of several holder rows is listed once.
         if (newMarket)
             m_userInfo.addMarket(market);

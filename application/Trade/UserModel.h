@@ -107,7 +107,7 @@ public:
     UserInfoModel& getUserInfo() { return m_userInfo; }
     const UserInfoModel& getUserInfo() const { return m_userInfo; }
     std::unique_lock<std::recursive_mutex> lockUserInfo() const { return std::unique_lock(m_userInfoMutex); }
-    CacheDataObject& getCacheDataObject() { return m_aCacheData; }
+    CacheDataObject& getCacheDataObject() { return *m_aCacheData; }
     JYViewStateModel& getJYViewStateModel() { return m_aViewStateModel; }
     commumodule* tradeCommuModel() const { return m_tradeCommuModel.get(); }
     JYHTTPRequestManage* httpRequest() const { return m_httpRequest.get(); }
@@ -174,7 +174,7 @@ private:
     std::unique_ptr<commumodule> m_tradeCommuModel;
     mutable std::recursive_mutex m_userInfoMutex;
     UserInfoModel m_userInfo;
-    CacheDataObject m_aCacheData;
+    std::shared_ptr<CacheDataObject> m_aCacheData;
     JYViewStateModel m_aViewStateModel;
 };
 

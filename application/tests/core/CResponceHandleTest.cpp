@@ -54,15 +54,19 @@ struct Dispatch
     {
         return sink.feed(FakeEngineSink::unsolicited(replyType, values, sessionId));
     }
-    std::size_t cached() const { return account->getCacheDataObject().savedReplies().size(); }
+    // The replies the cache announced; it announces a failed reply at once, whatever its type.
+    int cached() const { return announced.count(QStringLiteral("data_ready")); }
 
     TradeAccountFixture accounts;
     NotificationCenter& center = accounts.center;
     UserManager noActiveAccount;
     std::shared_ptr<RecordingUserModel> account;
     ScriptedCommumodule& session;
+    NotificationSpy announced{center, {QStringLiteral("data_ready")}};
     FakeEngineSink sink;
 };
+
+const FakeEngineSink::Values Failed{{"errorcode", "-1"}, {"errormsg", "refused"}};
 
 std::string valueOf(const pendrel::CTLRefPtr<CTradeReplyData>& reply, const char* key)
 {
@@ -140,12 +144,12 @@ TEST(CResponceHandle, TheCachesRepliesGoToTheCacheAlone)
         Dispatch dispatch;
         RecordingTradeRequester view;
         const unsigned int context = dispatch.send(view, 100001, c.replyType);
-        FakeEngineSink::Values values;
+        FakeEngineSink::Values values = Failed;
         if (c.data)
             values.emplace_back("l_data", c.data);
         dispatch.reply(c.replyType, context, values);
         SCOPED_TRACE(testing::Message() << std::hex << c.replyType << " " << (c.data ? c.data : "(none)"));
-        EXPECT_EQ(dispatch.cached(), c.toCache ? 1u : 0u);
+        EXPECT_EQ(dispatch.cached(), c.toCache ? 1 : 0);
         EXPECT_EQ(view.count(), c.toCache ? 0u : 1u);
     }
 }
@@ -239,9 +243,9 @@ TEST(CResponceHandle, AnInactiveAccountDropsRepliesPushesAndCacheReplies)
     dispatch.account->setBActiveUser(false);
     dispatch.reply(StockQuery, query);
     dispatch.push(StockQuery);
-    dispatch.reply(5, funds);
+    dispatch.reply(5, funds, Failed);
     EXPECT_EQ(view.count(), 0u);
-    EXPECT_EQ(dispatch.cached(), 0u);
+    EXPECT_EQ(dispatch.cached(), 0);
     dispatch.push(0x605, {}, 0x30002);
     EXPECT_EQ(dispatch.account->receivedReplyTypes().size(), 1u) << "login phases do not ask";
 }

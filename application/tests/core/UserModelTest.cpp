@@ -2,6 +2,7 @@
 
 #include "Public/CustomInfo.h"
 #include "Trade/AccountModel.h"
+#include "Trade/CTradeDataTableNew.h"
 #include "Trade/GUI_Layer/WindowController/RiskTest/RiskTestWndController.h"
 #include "Trade/MarketModel.h"
 #include "Trade/TradeReqType.h"
@@ -289,12 +290,19 @@ TEST(UserModel, LogoutEmptiesTheAccountAndStopsItsTimer)
     const int timersBefore = accounts.timers.activeTimerCount();
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
     EXPECT_EQ(accounts.timers.activeTimerCount(), timersBefore + 1);
-    account->getCacheDataObject().saveSourceData(FakeEngineSink::reply(5, 1).get());
+    CacheDataObject& cache = account->getCacheDataObject();
+    const std::unique_ptr<CTradeResponse> funds = FakeEngineSink::reply(5, 1);
+    FakeEngineSink::attachTable(*funds, testsupport::HoldingsTable({}));
+    cache.saveSourceData(funds.get());
+    CTradeDataTableNew copy;
+    ASSERT_GT(cache.copyTableData(&copy, 5, QString())->GetColumnCount(), 0);
     account->tradeLogout();
     EXPECT_EQ(accounts.timers.activeTimerCount(), timersBefore);
     EXPECT_FALSE(account->isUserLogin());
     EXPECT_FALSE(account->bActiveUser());
-    EXPECT_TRUE(account->getCacheDataObject().savedReplies().empty());
+    CTradeDataTableNew afterLogout;
+    EXPECT_EQ(cache.copyTableData(&afterLogout, 5, QString())->GetColumnCount(), 0) << "the cache is empty";
+    EXPECT_FALSE(cache.aUserModel()) << "the cache let its account go";
     EXPECT_EQ(TradeAccountFixture::sessionOf(*account).moduleFunctions("disconnect").size(), 1u);
     const auto details = account->lockUserInfo();
     EXPECT_TRUE(account->getUserInfo().marketArray().isEmpty());

@@ -3,6 +3,7 @@
 #include "Trade/commumodule.h"
 
 #include "Platform/NotificationCenter.h"
+#include "Trade/CacheDataObject.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
@@ -12,8 +13,10 @@
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
 #include "TradeAccountFixture.h"
+#include "WaitFor.h"
 #include "support/BrokerReplyTables.h"
 #include "support/FakeBrokerServer.h"
+#include "support/SanitizerBuild.h"
 #include "support/ThreadStartBarrier.h"
 
 #include "clientinterface/CClientEnvConfig.h"
@@ -99,6 +102,7 @@ struct BrokerSession
     std::shared_ptr<RecordingUserModel> account;
     commumodule& session;
     NotificationSpy failures;
+    NotificationSpy ready{center, {QStringLiteral("data_ready")}};
 };
 
 } // namespace
@@ -161,8 +165,10 @@ TEST(commumoduleBroker, RepliesPushesAndTheCachesRepliesFindTheirWay)
     ASSERT_TRUE(WaitUntil([&] { return view.count() == 2; }));
     EXPECT_EQ(view.replies()[1]->GetValue("push_reply"), "1");
 
-    broker.send(view, 100001, 0x900, false, "cx_xginfo");
-    ASSERT_TRUE(WaitUntil([&] { return broker.account->getCacheDataObject().savedReplies().size() == 1; }));
+    CacheDataObject& cache = broker.account->getCacheDataObject();
+    cache.requestNewStockCodeQuery();
+    ASSERT_TRUE(WaitUntil([&] { return broker.ready.count(QStringLiteral("data_ready")) == 1; }));
+    EXPECT_FALSE(cache.xinguStockCodesStr().isEmpty());
     testsupport::TradeReply deal;
     deal.typeWord = 0x900;
     deal.dataType = '4';
@@ -171,6 +177,37 @@ TEST(commumoduleBroker, RepliesPushesAndTheCachesRepliesFindTheirWay)
     ASSERT_TRUE(WaitUntil([&] { return broker.replyTypes().size() == 3; }));
     EXPECT_EQ(broker.replyTypes().back(), 0x900);
     EXPECT_EQ(view.count(), 2u) << "the new shares went to the cache alone";
+}
+
+TEST(commumoduleBroker, TheAccountsCacheTakesItsFiguresFromTheBroker)
+{
+    if (testsupport::UnderThreadSanitizer())
+        GTEST_SKIP() << "the engine's threads hand the figures to the GUI thread through Qt's event queue, "
+                        "whose lock the thread sanitizer cannot see in the uninstrumented Qt";
+    const FakeBrokerBook book = FakeBrokerBook::DemoBook();
+    const BrokerAccount demo = book.Accounts().front();
+    const testsupport::BrokerLedger& ledger = *book.Ledger(demo.account);
+    BrokerSession broker;
+    ASSERT_TRUE(broker.logIn(demo));
+    ASSERT_TRUE(WaitUntil([&] { return broker.account->isUserLogin(); })) << "its details are in";
+    CacheDataObject& cache = broker.account->getCacheDataObject();
+    cache.requestZijin();
+    cache.requestChicang();
+    ASSERT_TRUE(waitFor([&] { return broker.ready.count(QStringLiteral("data_ready")) == 2; }));
+
+    const testsupport::BrokerFunds funds = ledger.Funds();
+    {
+        const auto details = broker.account->lockUserInfo();
+        const ZichanDataModel& figures = broker.account->getUserInfo().zichanData();
+        EXPECT_EQ(figures.strZjzh(), QString::fromStdString(demo.fundAccount));
+        EXPECT_EQ(figures.strSjje(), QString::number(funds.cash, 'f', 2));
+        EXPECT_EQ(figures.strKyje(), QString::number(funds.available, 'f', 2));
+        EXPECT_EQ(figures.strZsz(), QString::number(funds.marketValue, 'f', 2)) << "the extension's market value";
+        EXPECT_FALSE(figures.needCalcZsz());
+    }
+    ASSERT_FALSE(ledger.holdings.empty());
+    const testsupport::BrokerHolding& held = ledger.holdings.front();
+    EXPECT_EQ(cache.getChiCangKyslWithCode(QString::fromStdString(held.code)), QString::number(held.available));
 }
 
 TEST(commumoduleBroker, AClosedLinkPostsLoginFail)
