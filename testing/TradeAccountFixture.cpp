@@ -14,6 +14,8 @@
 #include "clientinterface/CQLBaseResponse.h"
 #include "trade_client/CTradeResponse.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int ScriptedConnected = 3;
@@ -36,6 +38,9 @@ TradeAccountFixture::TradeAccountFixture()
 TradeAccountFixture::~TradeAccountFixture()
 {
     users.appWillExitClearAllUser();
+    // Accounts whose last reference dropped on a delivery thread wait on the GUI queue to be
+    // deleted; run them before the next test.
+    QCoreApplication::sendPostedEvents();
 }
 
 testsupport::BrokerAccount TradeAccountFixture::realAccount()
