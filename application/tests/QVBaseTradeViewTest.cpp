@@ -8,6 +8,7 @@
 #include "Trade/UserManager.h"
 
 #include "FakeEngineSink.h"
+#include "FreshInstanceIds.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeView.h"
 #include "ScriptedCommumodule.h"
@@ -27,13 +28,6 @@
 namespace {
 
 constexpr int StockQuery = 1025;
-
-// The shared id source as in a fresh process, for one test.
-struct FreshInstanceIds
-{
-    FreshInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
-    ~FreshInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
-};
 
 QStringList hooksOf(const RecordingTradeView* view)
 {

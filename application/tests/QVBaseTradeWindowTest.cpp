@@ -7,6 +7,7 @@
 #include "Trade/QVInstanceIDMan.h"
 #include "Trade/UserManager.h"
 
+#include "FreshInstanceIds.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeView.h"
 #include "RecordingTradeWindow.h"
@@ -27,15 +28,13 @@ const QLatin1StringView ClosingNotifications[] = {N::wtlogin_out, N::app_will_cl
 // Trade windows on a centre of their own, with a fresh shared id source.
 struct TradeWindows
 {
-    TradeWindows() { QVInstanceIDMan::resetShareInstance(); }
-    ~TradeWindows() { QVInstanceIDMan::resetShareInstance(); }
-
     std::unique_ptr<RecordingTradeWindow> makeWindow()
     {
         return std::make_unique<RecordingTradeWindow>(&center, &noAccount);
     }
     qint64 nextViewId() { return RecordingTradeView(nullptr, &noAccount).getInstanceID(); }
 
+    FreshInstanceIds freshIds;
     NotificationCenter center;
     UserManager noAccount;
 };

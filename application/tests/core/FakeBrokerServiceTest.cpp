@@ -1,7 +1,7 @@
 #include "FakeBrokerService.h"
 #include "FakeHttpServer.h"
+#include "LoopbackGet.h"
 #include "QStringPrinting.h"
-#include "WaitFor.h"
 
 #include "Trade/GUI_Layer/WindowController/AddQs/AddQsModel.h"
 #include "Trade/JYXMLParser.h"
@@ -10,23 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QTcpSocket>
-
 using testsupport::FakeBrokerBook;
 
 namespace {
 
-// The body of the answer to a GET of the path.
-QByteArray fetchBody(quint16 port, const QString& path)
+QByteArray fetchBody(quint16 port, const QString& target)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    QByteArray answer;
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
-    socket.write("GET " + path.toUtf8() + " HTTP/1.1\r\n\r\n");
-    waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
-    answer += socket.readAll();
-    return answer.mid(answer.indexOf("\r\n\r\n") + 4);
+    return answerBody(loopbackGet(port, target.toUtf8()));
 }
 
 // The reply read as the broker list reads it.

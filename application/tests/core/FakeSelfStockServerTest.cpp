@@ -1,6 +1,6 @@
 #include "FakeHttpServer.h"
 #include "FakeSelfStockServer.h"
-#include "WaitFor.h"
+#include "LoopbackGet.h"
 
 #include "Platform/Gb18030Codec.h"
 #include "Public/ExSafeBase64.h"
@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -30,14 +29,7 @@ struct SelfStockService
     QByteArray ask(const QString& fields)
     {
         const QString param = ExSafeBase64(Table).stringByEXSafeEncodeingData(Gb18030Codec::encode(fields), true);
-        QTcpSocket socket;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), http.port());
-        QByteArray answer;
-        QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
-        socket.write("GET /my_stock.php?param=" + QUrl::toPercentEncoding(param) + " HTTP/1.1\r\n\r\n");
-        waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
-        answer += socket.readAll();
-        return answer.mid(answer.indexOf("\r\n\r\n") + 4);
+        return answerBody(loopbackGet(http.port(), "/my_stock.php?param=" + QUrl::toPercentEncoding(param)));
     }
 
     FakeHttpServer http;

@@ -1,24 +1,16 @@
 #include "FakeHttpServer.h"
 #include "FakeWebPagesServer.h"
-#include "WaitFor.h"
+#include "LoopbackGet.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QUrl>
 
 namespace {
-// The answer to a GET of the address on the loopback server.
 QByteArray fetch(quint16 port, const QString& path)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    QByteArray answer;
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
-    socket.write("GET " + path.toUtf8() + " HTTP/1.1\r\n\r\n");
-    waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
-    return answer + socket.readAll();
+    return loopbackGet(port, path.toUtf8());
 }
 }
 

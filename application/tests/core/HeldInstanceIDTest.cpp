@@ -1,17 +1,8 @@
 #include "Trade/HeldInstanceID.h"
 
+#include "FreshInstanceIds.h"
+
 #include <gtest/gtest.h>
-
-namespace {
-
-// The shared id source as in a fresh process, for one test.
-struct FreshInstanceIds
-{
-    FreshInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
-    ~FreshInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
-};
-
-} // namespace
 
 TEST(HeldInstanceID, HoldsItsIdUntilItGivesItBackOnce)
 {

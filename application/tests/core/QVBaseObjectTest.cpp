@@ -1,23 +1,12 @@
 #include "Trade/GUI_Layer/Base/QVBaseObject.h"
 
-#include "Trade/QVInstanceIDMan.h"
+#include "FreshInstanceIds.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The shared id source as in a fresh process, for one test.
-struct FreshSharedInstanceIds
-{
-    FreshSharedInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
-    ~FreshSharedInstanceIds() { QVInstanceIDMan::resetShareInstance(); }
-};
-
-} // namespace
-
 TEST(QVBaseObject, TakesItsIdAtCreationAndKeepsIt)
 {
-    const FreshSharedInstanceIds fresh;
+    const FreshInstanceIds fresh;
     QVBaseObject owner;
     EXPECT_EQ(owner.getInstanceID(), 100000);
     EXPECT_EQ(owner.getInstanceID(), 100000);
@@ -26,7 +15,7 @@ TEST(QVBaseObject, TakesItsIdAtCreationAndKeepsIt)
 
 TEST(QVBaseObject, NeverGivesItsIdBackWhileOtherOwnersDo)
 {
-    const FreshSharedInstanceIds fresh;
+    const FreshInstanceIds fresh;
     { QVBaseObject gone; }
     EXPECT_EQ(QVBaseObject().getInstanceID(), 100001);
 
