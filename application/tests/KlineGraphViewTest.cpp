@@ -762,8 +762,8 @@ TEST(KlineGraphView, InstallsItsPlotItemOnFirstShowWithTheHostsFlags)
     chart.view.hide();
     chart.view.show();
     EXPECT_EQ(chart.view.plotItem(), item);
-    chart.view.setTitleDataArray({4.0});
-    EXPECT_EQ(item->titleDataArray(), QVariantList({4.0}));
+    chart.view.setTitleDataArray(QVariantList{4.0});
+    EXPECT_EQ(item->titleDataArray(), QVariantList{4.0});
 }
 
 TEST(KlineGraphView, HandsItsOwnCycleToItsModelAndPlotItem)

@@ -402,12 +402,24 @@ TEST(WebContentViewController, MakesItsWebViewWhenFirstShownAndRestsItsPageWhile
     EXPECT_TRUE(loaded->findChildren<QWebEngineView*>().isEmpty()) << "no web view before the page shows";
     // A page with an address of its own is discarded and loads it again; any other is frozen and
     // comes back as it was, unloaded.
-    const std::tuple<WebContentViewController*, QString, QString, QWebEnginePage::LifecycleState, int> cases[] = {
+    struct Case
+    {
+        WebContentViewController* page;
+        QString path;
+        QString title;
+        QWebEnginePage::LifecycleState rested;
+        int loads;
+    };
+    const Case cases[] = {
         {&stockPicking, QStringLiteral("/stockpick"), QStringLiteral("选股"), QWebEnginePage::LifecycleState::Discarded, 2},
         {&news, QStringLiteral("/clientinfo/index.html"), QStringLiteral("资讯 index"),
          QWebEnginePage::LifecycleState::Frozen, 1},
     };
-    for (const auto& [page, path, title, rested, loads] : cases) {
+    for (const Case& c : cases) {
+        WebContentViewController* const page = c.page;
+        const QString& path = c.path;
+        const QString& title = c.title;
+        const int loads = c.loads;
         SCOPED_TRACE(path.toStdString());
         QWidget* view = showPage(*page);
         EXPECT_EQ(view->findChildren<QWebEngineView*>().size(), 1);
@@ -415,7 +427,7 @@ TEST(WebContentViewController, MakesItsWebViewWhenFirstShownAndRestsItsPageWhile
         runScript(page->webPage(), QStringLiteral("window.mark = 'kept'"));
 
         view->hide();
-        EXPECT_TRUE(waitFor([&] { return page->webPage()->lifecycleState() == rested; }, 10s));
+        EXPECT_TRUE(waitFor([&] { return page->webPage()->lifecycleState() == c.rested; }, 10s));
 
         view->show();
         EXPECT_EQ(page->webPage()->lifecycleState(), QWebEnginePage::LifecycleState::Active);

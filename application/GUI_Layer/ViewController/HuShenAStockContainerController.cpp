@@ -110,7 +110,7 @@ HuShenAStockContainerController::~HuShenAStockContainerController() = default;
 MarketContainerController::Frame HuShenAStockContainerController::layoutResource()
 {
     const Frame frame = frameLayout();
-    const auto place = [&frame](QWidget* button, double x, double width) {
+    const auto place = [](QWidget* button, double x, double width) {
         FrameConversion::place(button, QRectF(x, 3, width, MenuBarHeight - 6));
     };
     m_stockTwoBtn = new QVTwoButton(frame.topView);

@@ -121,7 +121,9 @@ TEST(QVSocketProcessor, ReplyKindChoosesTheModel)
             continue;
         }
         ASSERT_NE(model, nullptr) << c.kind;
-        EXPECT_NE(std::string(typeid(*model).name()).find(c.model), std::string::npos) << c.kind << " " << typeid(*model).name();
+        const auto& parsed = *model;
+        const std::string modelClass = typeid(parsed).name();
+        EXPECT_NE(modelClass.find(c.model), std::string::npos) << c.kind << " " << modelClass;
     }
 }
 

@@ -218,7 +218,7 @@ public:
     void fenshiClick(QObject* sender);
     // Families without a mode leave its action empty.
     virtual void kLineClick(QObject* sender);
-    virtual void geguClick(QObject* sender);
+    void geguClick(QObject* sender) override;
     virtual void zhenGuClick(QObject* sender);
     // The state bar of the shown chart into the state strip.
     void resetFenShiKLineStateControlView(QWidget* control);

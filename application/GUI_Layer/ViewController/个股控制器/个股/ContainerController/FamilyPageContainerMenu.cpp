@@ -55,7 +55,9 @@ void FamilyPageContainerController::setErJiMenuState()
         {m.cycleSelectBtn, &FamilyPageContainerController::kLineClick},
         {m.geguZiliaoBtn, &FamilyPageContainerController::geguClick},
         {m.zhenGuBtn, &FamilyPageContainerController::zhenGuClick}};
-    for (const auto& [item, action] : actions) {
+    for (const auto& entry : actions) {
+        QVButton* item = entry.first;
+        const auto action = entry.second;
         if (item)
             connect(item, &QVButton::clicked, this, [this, item, action] { (this->*action)(item); });
     }
