@@ -39,6 +39,17 @@ bool leftOut(const std::optional<QString>& money)
     return !money || tools::isZero(valueOf(money));
 }
 
+// The cash amount; when it reads as zero, the available plus the frozen amount.
+std::optional<QString> cashAmount(const QString& cash, const std::optional<QString>& available,
+                                  const std::optional<QString>& frozen)
+{
+    if (!tools::isZero(cash.toDouble()))
+        return moneyText(cash);
+    if (!available || !frozen)
+        return std::nullopt;
+    return twoDecimals(tools::addForFrontNumber(valueOf(available), valueOf(frozen), 9));
+}
+
 void setWhenPresent(const std::optional<QString>& money, ZichanDataModel& model,
                     void (ZichanDataModel::*setter)(const QString&))
 {
@@ -75,13 +86,7 @@ ZijinyueFigures ZijinyueFigures::fromReply(const CTradeReplyData& reply, const C
     figures.m_djje = moneyText(cell("djje"));
     figures.m_kqje = moneyText(cell("cqye"));
     figures.m_kyje = moneyText(cell("kyye"));
-    figures.m_sjje = moneyText(cell("sjye"));
-    // Without a cash amount it is the available plus the frozen amount.
-    if (tools::isZero(valueOf(figures.m_sjje))) {
-        figures.m_sjje.reset();
-        if (figures.m_kyje && figures.m_djje)
-            figures.m_sjje = twoDecimals(tools::addForFrontNumber(valueOf(figures.m_kyje), valueOf(figures.m_djje), 9));
-    }
+    figures.m_sjje = cashAmount(cell("sjye"), figures.m_kyje, figures.m_djje);
     return figures;
 }
 

@@ -54,6 +54,7 @@ struct Funds
     double cqye = 480;
     double sjye = 500;
     double kyye = 480;
+    double zsz = 4000;
     std::string hbdm = "0";
 };
 
@@ -61,7 +62,7 @@ std::string fundsTable(const Funds& funds)
 {
     const std::vector<std::pair<std::string, Hd10Cell>> cells{
         {"zzc", funds.zzc},   {"zjye", funds.zjye}, {"djje", funds.djje}, {"cqye", funds.cqye},
-        {"sjye", funds.sjye}, {"kyye", funds.kyye}, {"hbdm", funds.hbdm}};
+        {"sjye", funds.sjye}, {"kyye", funds.kyye}, {"zsz", funds.zsz}, {"hbdm", funds.hbdm}};
     std::vector<Hd10Column> columns;
     Hd10Row row;
     for (const auto& [caption, value] : cells) {
@@ -258,7 +259,7 @@ TEST(CacheDataObject, FundsFiguresAreWrittenOnTheGuiThreadAndAnnouncedRightAfter
     EXPECT_EQ(figures.strHblx(), u"1"_s);
     EXPECT_EQ(figures.strZzc(), u"0.00"_s);
     EXPECT_TRUE(figures.needCalcZzc());
-    EXPECT_EQ(figures.strZsz(), u"5000.00"_s) << "the extension's market value";
+    EXPECT_EQ(figures.strZsz(), u"5000.00"_s) << "the extension's market value, not the reply's";
     EXPECT_FALSE(figures.needCalcZsz());
     EXPECT_EQ(figures.strJjsz(), u"300"_s);
     EXPECT_TRUE(figures.needAddJjsz());
@@ -269,16 +270,17 @@ TEST(CacheDataObject, FundsFiguresAreWrittenOnTheGuiThreadAndAnnouncedRightAfter
     EXPECT_EQ(figures.strSjje(), u"120.50"_s);
     EXPECT_EQ(c.copyOf(TradeReqType::Funds, QString())->GetValueByCaption(0, "kyye"), u"100.50"_s);
 
-    // Without its request, and with a real total and no market value.
+    // Without its request, and with a real total and the reply's own market value of zero.
     funds.zzc = 1500;
+    funds.zsz = 0;
     c.deliver(replyOf(TradeReqType::Funds, fundsTable(funds), {}, {}));
     ASSERT_TRUE(c.announced(2));
     figures = c.figures();
     EXPECT_EQ(figures.strZjzh(), u"200088"_s) << "kept";
     EXPECT_EQ(figures.strZzc(), u"1500.00"_s);
     EXPECT_TRUE(figures.needCalcZzc()) << "the flag stays set";
+    EXPECT_EQ(figures.strZsz(), u"0.00"_s) << "without the extension's, the reply's own";
     EXPECT_TRUE(figures.needCalcZsz());
-    EXPECT_EQ(figures.strZsz(), u"5000.00"_s) << "a missing market value leaves the earlier one";
 }
 
 TEST(CacheDataObject, CashIsTheCashAmountOrElseAvailablePlusFrozen)
@@ -331,6 +333,13 @@ TEST(CacheDataObject, AMissingFigureLeavesTheEarlierText)
     EXPECT_TRUE(figures.needCalcZzc());
     EXPECT_TRUE(figures.needAddJjsz());
     EXPECT_EQ(figures.strJjsz(), QString());
+
+    funds.kyye = 300;
+    funds.sjye = 4294967295.0;
+    c.deliver(replyOf(TradeReqType::Funds, fundsTable(funds), {}, {}));
+    ASSERT_TRUE(c.announced(3));
+    EXPECT_EQ(c.figures().strKyje(), u"300.00"_s);
+    EXPECT_EQ(c.figures().strSjje(), before.strSjje()) << "a missing cash amount is not available plus frozen";
 }
 
 TEST(CacheDataObject, HoldingsAreKeptWithThreeDecimalsAndAnnouncedOnTheGuiThread)
