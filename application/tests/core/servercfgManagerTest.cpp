@@ -181,6 +181,7 @@ TEST(servercfgManager, RefusedBrokersAndServersAreWrittenNowhereAndTraced)
         {"Beta]\n[Alpha", "9_1_1_1__,131073,Beta"},
         {"Beta=", "9_1_1_1__,131073,Beta="},
         {"Beta", "9_1_1_1__\nAlpha=0_0_0_0__,131073,Beta"},
+        {"Server_List", "9_1_1_1__,131073,Server_List"},
     };
     const std::pair<QString, QString> refusedServers[] = {
         {"backup", "127.0.0.1"}, {"backup", "127.0.0.1:0"}, {"backup", "127.0.0.1:70000"},
@@ -192,11 +193,13 @@ TEST(servercfgManager, RefusedBrokersAndServersAreWrittenNowhereAndTraced)
         EXPECT_FALSE(brokers.setAddBrokerName(name, value)) << name.toStdString() << " / " << value.toStdString();
     for (const auto& [server, address] : refusedServers)
         EXPECT_FALSE(brokers.setAddServerStationListName(server, address, "Alpha")) << address.toStdString();
+    EXPECT_FALSE(brokers.setAddServerStationListName("Alpha", "127.0.0.1:8003", "cur_server_name"))
+        << "a broker's current server";
 
     EXPECT_EQ(brokers.getBrokerNameListArray(), QStringList{"Alpha"});
     EXPECT_EQ(brokers.getServerListByBroker("Alpha"), QStringList{"main"});
     EXPECT_EQ(readBytes(world.home.brokerFolder() + "server.ini"), before);
     const QStringList traces = log.lines().filter(QStringLiteral("qovan.trade.brokers"));
-    EXPECT_EQ(traces.size(), qsizetype(std::size(refusedBrokers) + std::size(refusedServers)));
+    EXPECT_EQ(traces.size(), qsizetype(std::size(refusedBrokers) + std::size(refusedServers) + 1));
     EXPECT_EQ(traces.filter(QStringLiteral("refused")).size(), traces.size());
 }
