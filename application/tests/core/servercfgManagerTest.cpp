@@ -88,6 +88,18 @@ TEST(servercfgManager, TheSimulatedBrokerIsNoNameButIsHandedOver)
     EXPECT_EQ(world.client.requested(), 0) << "a listed simulated broker needs no request";
 }
 
+TEST(servercfgManager, AMoniBlockThatReReadsTheListGetsEverySimulatedBrokerAsItWas)
+{
+    BrokerListFixture world(QStringLiteral("BrokerMoniReRead"));
+    ASSERT_TRUE(world.writeServerList("[server_list]\nMoni=356_48_7_1__,131073,Moni\nMoni2=356_49_8_1__,196609,Moni2\n"));
+    QList<QStringList> handed;
+    world.manager->getMoniServerInfoWithSucceedBlock([&](const QString& name, const QString& mode, const QString& yybid) {
+        handed.append({name, mode, yybid});
+        world.writeServerList("[server_list]\nAlpha=9_1_1_1__,65537,Alpha\nBeta=8_1_1_1__,131073,Beta\n");
+    });
+    EXPECT_EQ(handed, (QList<QStringList>{{"Moni", "131073", "7"}, {"Moni2", "196609", "8"}}));
+}
+
 // A pair of ids compared as one text would take qsid "12" with yybrid "3" for qsid "1" with
 // yybrid "23".
 TEST(servercfgManager, ABrokerIsKnownByItsTwoIdsFieldByField)
