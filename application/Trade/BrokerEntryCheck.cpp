@@ -3,11 +3,19 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int TypeDataItems = 6;
 constexpr int ValueFields = 3;
 constexpr int HighestPort = 65535;
+// Sections of server.ini the library keeps for itself (names match trimmed and without case): a
+// broker of such a name would write its servers among them, and its removal would empty the whole
+// section.
+const QLatin1String OwnSections[] = {QLatin1String("server_list"), QLatin1String("cur_server_name"),
+                                     QLatin1String("server_balance")};
 
 bool endsALine(const QString& text)
 {
@@ -21,9 +29,17 @@ bool isPlainName(const QString& name)
     return !endsALine(name) && !name.contains(forbidden);
 }
 
+bool isOwnSection(const QString& name)
+{
+    return std::any_of(std::begin(OwnSections), std::end(OwnSections),
+                       [trimmed = name.trimmed()](QLatin1String section) {
+                           return trimmed.compare(section, Qt::CaseInsensitive) == 0;
+                       });
+}
+
 bool isBrokerName(const QString& name)
 {
-    return isPlainName(name) && !name.contains(u',');
+    return isPlainName(name) && !name.contains(u',') && !isOwnSection(name);
 }
 
 bool isBrokerValue(const QString& value)

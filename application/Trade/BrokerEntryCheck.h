@@ -8,7 +8,9 @@
 // it with "host:port" values; a text that would split that value again or end a line, key or
 // section early, or leave a folder, is refused.
 //
-// - A broker name (also in the value) holds none of "," "/" "\" ".." "[" "]" "=", NUL, CR, LF.
+// - A broker name (also in the value) holds none of "," "/" "\" ".." "[" "]" "=", NUL, CR, LF,
+//   and is none of the sections server.ini keeps for itself ("server_list", "cur_server_name",
+//   "server_balance", in any case, spaces around).
 // - A broker value is three ","-fields whose first splits into exactly six "_"-items; none of
 //   it holds NUL, CR or LF.
 // - A server name holds none of "/" "\" ".." "[" "]" "=", NUL, CR, LF.

@@ -357,11 +357,13 @@ QString servercfgManager::fieldOf(const QString& brokerName, const QString& (ser
     return broker ? (broker->*field)() : QString("");
 }
 
-// Every simulated broker of the list as it stands; true when there was one.
+// Every simulated broker of the list as it stands; true when there was one. The walk is over a
+// copy: the block may re-read the list.
 bool servercfgManager::handOverMoniBrokers(const MoniServerBlock& block) const
 {
     bool found = false;
-    for (const serverListDataModel& broker : m_brokerList) {
+    const QList<serverListDataModel> brokers = m_brokerList;
+    for (const serverListDataModel& broker : brokers) {
         if (!isMoniBroker(broker))
             continue;
         block(broker.strBrokerName(), broker.strConnectMode(), broker.strYybid());

@@ -47,3 +47,13 @@ TEST(AddQsServerItemModel, TheAddressIsTheHostAndTheQovanPort)
     EXPECT_EQ(server.getIpAndPortValue(), QString("10.0.0.8:8002"));
     EXPECT_EQ(serverOf("SSL,443").getIpAndPortValue(), QString("")) << "no QOVAN port, no address";
 }
+
+TEST(AddQsServerItemModel, ANewPortListReplacesEveryPort)
+{
+    AddQsServerItemModel server = serverOf("QOVAN,8002|SSL,443|CERT,9");
+    server.setWt_port_All("SSL,444");
+    EXPECT_EQ(server.wt_port_ssl(), QString("444"));
+    EXPECT_TRUE(server.wt_port_qovan().isEmpty());
+    EXPECT_TRUE(server.wt_port_cert().isEmpty());
+    EXPECT_EQ(server.getIpAndPortValue(), QString("")) << "no address from the old list";
+}

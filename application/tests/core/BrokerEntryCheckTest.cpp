@@ -32,6 +32,11 @@ TEST(BrokerEntryCheck, ABrokerThatWouldSplitOrLeaveItsLineIsRefused)
         {"Al\npha", GoodValue, "broker name"},
         {"Al\rpha", GoodValue, "broker name"},
         {"Al" + nul + "pha", GoodValue, "broker name"},
+        // server.ini's own sections: the servers would land among them
+        {"server_list", "66_1_2_3_A|_Z-1|,65537,server_list", "broker name"},
+        {" Cur_Server_Name ", "66_1_2_3_A|_Z-1|,65537,Alpha", "broker name"},
+        {"Alpha", "66_1_2_3_A|_Z-1|,65537,SERVER_BALANCE", "broker value"},
+        {"server_lists", "66_1_2_3_A|_Z-1|,65537,server_lists", ""},
         {"Alpha", "66_1_2_3_A_x|_Z-1|,65537,Alpha", "broker value"},   // an item with "_"
         {"Alpha", "66_1_2_3_A,x|_Z-1|,65537,Alpha", "broker value"},   // an item with ","
         {"Alpha", "66_1_2_3_A|,65537,Alpha", "broker value"},          // five items
@@ -72,6 +77,7 @@ TEST(BrokerEntryCheck, AServerIsAPlainNameAtHostAndPort)
         {"m]", "h:80", "Alpha", "server name"},
         {"m\n", "h:80", "Alpha", "server name"},
         {"main", "h:80", "[Alpha]", "broker name"},
+        {"main", "h:80", "Server_List", "broker name"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(BrokerEntryCheck::serverRefusal(test.server, test.address, test.broker), test.refusal)

@@ -280,19 +280,19 @@ TEST(servercfgManagerSync, RefusedBrokersAndServersFromTheServiceAreWrittenNowhe
     lineBreak.authType = "0";
     lineBreak.yybid = "1\n[Good]";
     world.service.setBrokers({good, listedBroker("502", "Bad,Name"), listedBroker("503", "../Slash"), underscoreId,
-                              commaVersion, underscoreType, lineBreak});
+                              commaVersion, underscoreType, lineBreak, listedBroker("507", "Server_List")});
     LogCapture log;
     world.synchronise(UserId);
     ASSERT_TRUE(world.settle());
 
-    EXPECT_EQ(world.detailRequests(), 8);
-    EXPECT_EQ(world.successes, 8);
+    EXPECT_EQ(world.detailRequests(), 9);
+    EXPECT_EQ(world.successes, 9);
     EXPECT_EQ(world.manager->getBrokerNameListArray(), QStringList{"Good"});
     EXPECT_EQ(world.manager->getServerListByBroker("Good"), QStringList{"ok"});
     const QByteArray onDisk = readBytes(world.home.brokerFolder() + "server.ini");
     for (const char* refused : {"Bad", "Slash", "Underscore", "Comma", "AccountType", "Line", "far", "nameless", "x=y"})
         EXPECT_FALSE(onDisk.contains(refused)) << refused;
     const QStringList traces = log.lines().filter(QStringLiteral("qovan.trade.brokers"));
-    EXPECT_EQ(traces.size(), 10) << traces.join(u'\n').toStdString();
+    EXPECT_EQ(traces.size(), 11) << traces.join(u'\n').toStdString();
     EXPECT_TRUE(traces.filter(UserId).isEmpty()) << "the user's id is not traced";
 }

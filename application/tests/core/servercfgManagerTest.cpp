@@ -88,6 +88,18 @@ TEST(servercfgManager, TheSimulatedBrokerIsNoNameButIsHandedOver)
     EXPECT_EQ(world.client.requested(), 0) << "a listed simulated broker needs no request";
 }
 
+TEST(servercfgManager, AMoniBlockThatReReadsTheListGetsEverySimulatedBrokerAsItWas)
+{
+    BrokerListFixture world(QStringLiteral("BrokerMoniReRead"));
+    ASSERT_TRUE(world.writeServerList("[server_list]\nMoni=356_48_7_1__,131073,Moni\nMoni2=356_49_8_1__,196609,Moni2\n"));
+    QList<QStringList> handed;
+    world.manager->getMoniServerInfoWithSucceedBlock([&](const QString& name, const QString& mode, const QString& yybid) {
+        handed.append({name, mode, yybid});
+        world.writeServerList("[server_list]\nAlpha=9_1_1_1__,65537,Alpha\nBeta=8_1_1_1__,131073,Beta\n");
+    });
+    EXPECT_EQ(handed, (QList<QStringList>{{"Moni", "131073", "7"}, {"Moni2", "196609", "8"}}));
+}
+
 // A pair of ids compared as one text would take qsid "12" with yybrid "3" for qsid "1" with
 // yybrid "23".
 TEST(servercfgManager, ABrokerIsKnownByItsTwoIdsFieldByField)
@@ -181,6 +193,7 @@ TEST(servercfgManager, RefusedBrokersAndServersAreWrittenNowhereAndTraced)
         {"Beta]\n[Alpha", "9_1_1_1__,131073,Beta"},
         {"Beta=", "9_1_1_1__,131073,Beta="},
         {"Beta", "9_1_1_1__\nAlpha=0_0_0_0__,131073,Beta"},
+        {"Server_List", "9_1_1_1__,131073,Server_List"},
     };
     const std::pair<QString, QString> refusedServers[] = {
         {"backup", "127.0.0.1"}, {"backup", "127.0.0.1:0"}, {"backup", "127.0.0.1:70000"},
@@ -192,11 +205,13 @@ TEST(servercfgManager, RefusedBrokersAndServersAreWrittenNowhereAndTraced)
         EXPECT_FALSE(brokers.setAddBrokerName(name, value)) << name.toStdString() << " / " << value.toStdString();
     for (const auto& [server, address] : refusedServers)
         EXPECT_FALSE(brokers.setAddServerStationListName(server, address, "Alpha")) << address.toStdString();
+    EXPECT_FALSE(brokers.setAddServerStationListName("Alpha", "127.0.0.1:8003", "cur_server_name"))
+        << "a broker's current server";
 
     EXPECT_EQ(brokers.getBrokerNameListArray(), QStringList{"Alpha"});
     EXPECT_EQ(brokers.getServerListByBroker("Alpha"), QStringList{"main"});
     EXPECT_EQ(readBytes(world.home.brokerFolder() + "server.ini"), before);
     const QStringList traces = log.lines().filter(QStringLiteral("qovan.trade.brokers"));
-    EXPECT_EQ(traces.size(), qsizetype(std::size(refusedBrokers) + std::size(refusedServers)));
+    EXPECT_EQ(traces.size(), qsizetype(std::size(refusedBrokers) + std::size(refusedServers) + 1));
     EXPECT_EQ(traces.filter(QStringLiteral("refused")).size(), traces.size());
 }

@@ -17,6 +17,10 @@ void AddQsServerItemModel::setDataSource(const QVariantMap& attributes)
 void AddQsServerItemModel::setWt_port_All(const QString& ports)
 {
     m_portAll = ports;
+    // A kind the new list lacks has no port any more.
+    m_portQovan.clear();
+    m_portSsl.clear();
+    m_portCert.clear();
     const tools::KeyValues byKind =
         tools::splitString(ports, QStringLiteral("|"), QStringLiteral(",")).value_or(tools::KeyValues());
     for (auto kind = byKind.begin(); kind != byKind.end(); ++kind) {
