@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,26 @@ public:
 
 private:
     bool& m_released;
+};
+
+// A nested view whose skin reload does something to the view after it.
+class SiblingChangingView : public RecordingTradeView
+{
+public:
+    SiblingChangingView(QWidget* parent, const UserManager* users, std::function<void()> change)
+        : RecordingTradeView(parent, users)
+        , m_change(std::move(change))
+    {
+    }
+
+    void reloadThemes() override
+    {
+        RecordingTradeView::reloadThemes();
+        m_change();
+    }
+
+private:
+    std::function<void()> m_change;
 };
 
 } // namespace
@@ -129,6 +150,29 @@ TEST(QVBaseTradeView, EveryHookReachesTheShownTreeAndNoHiddenView)
             EXPECT_EQ(view->log().count(h.hook), 1) << h.hook;
         for (const RecordingTradeView* view : tree.unreachable())
             EXPECT_TRUE(hooksOf(view).isEmpty()) << h.hook;
+    }
+}
+
+TEST(QVBaseTradeView, AViewThatAHookHidesOrDeletesBeforeItsTurnGetsNothing)
+{
+    const UserManager noAccount;
+    const struct
+    {
+        const char* change;
+        std::function<void(QPointer<RecordingTradeView>&)> apply;
+    } cases[] = {
+        {"hidden", [](QPointer<RecordingTradeView>& later) { later->hide(); }},
+        {"deleted", [](QPointer<RecordingTradeView>& later) { delete later.data(); }},
+    };
+    for (const auto& c : cases) {
+        RecordingTradeView root(nullptr, &noAccount);
+        QPointer<RecordingTradeView> later;
+        new SiblingChangingView(&root, &noAccount, [&] { c.apply(later); });
+        later = new RecordingTradeView(&root, &noAccount);
+        const std::shared_ptr<const RecordingTradeView::Log> laterLog = later->sharedLog();
+
+        root.reloadThemes();
+        EXPECT_TRUE(laterLog->hooks.isEmpty()) << c.change;
     }
 }
 

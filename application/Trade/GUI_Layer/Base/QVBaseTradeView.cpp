@@ -3,6 +3,8 @@
 #include "Trade/UserManager.h"
 #include "Trade/tools.h"
 
+#include <QPointer>
+
 QVBaseTradeView::QVBaseTradeView(QWidget* parent, const UserManager* users)
     : QVBaseView(parent)
     , m_users(users ? *users : UserManager::shareInstance())
@@ -88,19 +90,14 @@ void QVBaseTradeView::setJyBackgroundColor(const QColor& color)
     setBackgroundColor(color);
 }
 
-QList<QVBaseTradeView*> QVBaseTradeView::shownNestedViews() const
-{
-    QList<QVBaseTradeView*> shown;
-    for (QVBaseTradeView* nested : findChildren<QVBaseTradeView*>(Qt::FindDirectChildrenOnly)) {
-        if (!nested->isHidden())
-            shown.append(nested);
-    }
-    return shown;
-}
-
-// A snapshot: a hook may add nested views, which the next hook reaches.
+// The children as they were when the hook came, each checked when its turn comes: a hook may add
+// nested views (the next hook reaches them), and hide or delete the ones after it.
 void QVBaseTradeView::passOn(const std::function<void(QVBaseTradeView& nested)>& hook) const
 {
-    for (QVBaseTradeView* nested : shownNestedViews())
-        hook(*nested);
+    const QList<QVBaseTradeView*> children = findChildren<QVBaseTradeView*>(Qt::FindDirectChildrenOnly);
+    const QList<QPointer<QVBaseTradeView>> nested(children.begin(), children.end());
+    for (const QPointer<QVBaseTradeView>& view : nested) {
+        if (view && view->parent() == this && !view->isHidden())
+            hook(*view);
+    }
 }

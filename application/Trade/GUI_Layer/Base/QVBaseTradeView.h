@@ -4,7 +4,6 @@
 #include "Trade/HeldInstanceID.h"
 #include "Trade/TradeResponceDispatch.h"
 
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -76,7 +75,6 @@ protected:
 
 private:
     static QWidget* buildLayout(const QString& nibName, const TradeLayoutRegistry* bundle);
-    QList<QVBaseTradeView*> shownNestedViews() const;
     void passOn(const std::function<void(QVBaseTradeView& nested)>& hook) const;
 
     const UserManager& m_users;
