@@ -240,7 +240,12 @@ void servercfgManager::deleteBrokerDeleteWith(const QList<AddQsBrokerItemModel>&
 bool servercfgManager::isBrokerAddWithQsid(const QString& qsid, const QString& yybrid)
 {
     reInitServerInfo();
-    return std::none_of(m_brokerList.begin(), m_brokerList.end(), [&](const serverListDataModel& broker) {
+    return !isListed(qsid, yybrid);
+}
+
+bool servercfgManager::isListed(const QString& qsid, const QString& yybrid) const
+{
+    return std::any_of(m_brokerList.begin(), m_brokerList.end(), [&](const serverListDataModel& broker) {
         return broker.strQsid() == qsid && broker.strYybrid() == yybrid;
     });
 }
@@ -411,12 +416,14 @@ void servercfgManager::moniBrokerAdded(const QVariantMap& sendDic)
         requestBrokerListLater(userId, 1);
 }
 
+// One re-read serves every item: asking for details writes nothing.
 void servercfgManager::requestBrokerDetails()
 {
     int sent = 0;
+    reInitServerInfo();
     const QList<AddQsBrokerItemModel> items = m_addQsmodel.brokerArray();
     for (const AddQsBrokerItemModel& item : items) {
-        if (!isBrokerAddWithQsid(item.qsid(), item.yybrid()))
+        if (isListed(item.qsid(), item.yybrid()))
             continue;
         m_httpRequest->xmlRequestWithMethod(GetMethod, BrokerServicePath,
                                             {{QStringLiteral("reqtype"), BrokerDetailRequest},

@@ -122,6 +122,8 @@ private:
     void callModuleFunction(const char* name, const ModuleFunctionRequest::Values& values, CQLBaseRequest& request) const;
     QString serverTypeData(const QString& brokerName) const;
     const serverListDataModel* brokerNamed(const QString& brokerName) const;
+    // In the list of the last re-read.
+    bool isListed(const QString& qsid, const QString& yybrid) const;
     QString fieldOf(const QString& brokerName, const QString& (serverListDataModel::*field)() const) const;
     bool handOverMoniBrokers(const MoniServerBlock& block) const;
 
