@@ -119,7 +119,10 @@ public:
     void calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account, bool needSubCaclData,
                                                     double allSubZsz);
     // Null until quotes were first asked for.
-    JYChangeQuotaDataToTradeModel* jyChangeQuotaDataToTradeModel() const { return m_jyChangeQuotaDataToTradeModel.get(); }
+    JYChangeQuotaDataToTradeModel* jyChangeQuotaDataToTradeModel() const
+    {
+        return m_jyChangeQuotaDataToTradeModel.get();
+    }
 
     // The quote fields of the stock being entered in the order view ("StockCode" among them).
     QVariantMap nowStockInfo() const;

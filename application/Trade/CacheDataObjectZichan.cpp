@@ -219,8 +219,7 @@ std::optional<double> revalue(CTradeDataTableNew& holdings, const StockInfoDic& 
         const double ratio = sub9(*latest, *old) / *old;
         if (hasColumn(holdings, TradeColumnId::FloatingProfit) && *old > 0 && *latest > 0)
             revalueProfit(holdings, row, ratio);
-        if (hasColumn(holdings, TradeColumnId::CurrentPrice))
-            setNumber(holdings, row, TradeColumnId::CurrentPrice, *latest);
+        setNumber(holdings, row, TradeColumnId::CurrentPrice, *latest);
         const std::optional<double> marketValue = valueOf(cell(holdings, row, TradeColumnId::MarketValue));
         if (hasColumn(holdings, TradeColumnId::MarketValue) && marketValue) {
             const double newMarketValue = (ratio + 1) * *marketValue;

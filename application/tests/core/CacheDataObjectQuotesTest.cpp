@@ -187,10 +187,10 @@ TEST(CacheDataObject, ALatestPriceRevaluesTheHoldingsAndMovesTheTotals)
 {
     Cache c;
     load(c, {Held(), {"000001", "深圳A股", "500", 20, 10000, 0, 8.5}}, {});
-    c.cache->receiveNowQuotaData(stocksOf({{Shanghai600000, QStringLiteral("USHA"), QStringLiteral("10.50"), QStringLiteral("10.00")},
-                                          {QStringLiteral("000001"), QStringLiteral("USZA"), QStringLiteral("21.00"),
-                                           QStringLiteral("20.00")}}),
-                                 true);
+    const Stocks stocks = stocksOf(
+        {{Shanghai600000, QStringLiteral("USHA"), QStringLiteral("10.50"), QStringLiteral("10.00")},
+         {QStringLiteral("000001"), QStringLiteral("USZA"), QStringLiteral("21.00"), QStringLiteral("20.00")}});
+    c.cache->receiveNowQuotaData(stocks, true);
 
     EXPECT_EQ(c.copyOf(TradeReqType::Holdings, QString())->GetValueByWtId(0, 2124), QStringLiteral("10.500"));
     EXPECT_DOUBLE_EQ(holdingsCell(c, 0, 2125), 10500);
@@ -294,8 +294,9 @@ TEST(CacheDataObject, NeedsProfitOfShanghaiAndShenzhenMarketsAndUnnamedOnes)
 TEST(CacheDataObject, HeldSharesAreQuotedLiveUntilThePagesHide)
 {
     Cache c;
-    load(c, {{"600000", "上海A股", "1200"}, {"000001", "深圳A股", "500", 20, 10000, 0, 0}, {"900901", "上海B股"}},
-         {{"600000", "买入", 200, 10.2}});
+    const std::vector<Held> holdings{
+        {"600000", "上海A股", "1200"}, {"000001", "深圳A股", "500", 20, 10000, 0, 0}, {"900901", "上海B股"}};
+    load(c, holdings, {{"600000", "买入", 200, 10.2}});
     ASSERT_NE(c.cache->jyChangeQuotaDataToTradeModel(), nullptr);
     QueryQuotaDataModule& module = *c.cache->jyChangeQuotaDataToTradeModel()->queryQuotaDataModule();
     // The deals and the holdings reply each ask; the later query stands.
@@ -319,9 +320,8 @@ TEST(CacheDataObject, HeldSharesAreQuotedLiveUntilThePagesHide)
 
     c.quotes.clearRecords();
     c.cache->setNeedRefreshQuotaData(false);
-    EXPECT_EQ(c.quotes.writtenTexts(),
-              QStringList({QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=600000&market=USHA"),
-                           QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=000001&market=USZA")}));
+    const QString cancel = QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=");
+    EXPECT_EQ(c.quotes.writtenTexts(), QStringList({cancel + "600000&market=USHA", cancel + "000001&market=USZA"}));
     c.quotes.injectPush(10001, {quoteRecord(QStringLiteral("USHA600000"), 11, 10)});
     EXPECT_EQ(c.figures().strDryk(), QStringLiteral("680.00")) << "no push after the pages hid";
 

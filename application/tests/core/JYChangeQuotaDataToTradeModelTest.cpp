@@ -69,11 +69,15 @@ TEST(JYChangeQuotaDataToTradeModel, PricesShowTheCodesDecimalsAndVolumesWholeLot
     };
     for (const auto& [decimals, text] : prices)
         EXPECT_EQ(JYChangeQuotaDataToTradeModel::nPriceChangeStringWithPrecisionType(decimals, 12.5), text) << decimals;
-    EXPECT_EQ(JYChangeQuotaDataToTradeModel::nPriceChangeStringWithPrecisionType(2, 1e300), QString::asprintf("%.2f", 1e300))
+    EXPECT_EQ(JYChangeQuotaDataToTradeModel::nPriceChangeStringWithPrecisionType(2, 1e300),
+              QString::asprintf("%.2f", 1e300))
         << "beyond single precision: never inf";
 
     const std::pair<double, QString> volumes[] = {
-        {12345, QStringLiteral("123")}, {99, QStringLiteral("0")}, {100, QStringLiteral("1")}, {-50, QStringLiteral("0")},
+        {12345, QStringLiteral("123")},
+        {99, QStringLiteral("0")},
+        {100, QStringLiteral("1")},
+        {-50, QStringLiteral("0")},
     };
     for (const auto& [volume, text] : volumes)
         EXPECT_EQ(JYChangeQuotaDataToTradeModel::nAmountChangeStringWithAmount(volume), text) << volume;
@@ -116,7 +120,8 @@ TEST(JYChangeQuotaDataToTradeModel, FieldsWithoutAValueKeepTheirText)
 {
     JYChangeQuotaDataToTradeModel model({});
     const QString code = QStringLiteral("600000");
-    model.setStockQuotaDataSource({{code, record({{5, QuoteValue(QStringLiteral("NULL"))}, {6, QuoteValue(NoValue)}})}});
+    model.setStockQuotaDataSource(
+        {{code, record({{5, QuoteValue(QStringLiteral("NULL"))}, {6, QuoteValue(NoValue)}})}});
     EXPECT_EQ(model.changeQuotaDataDic().value(code).strStockMarket(), QStringLiteral(""));
     EXPECT_EQ(model.changeQuotaDataDic().value(code).strZuoshou(), QStringLiteral(""));
 
@@ -174,7 +179,8 @@ TEST(JYChangeQuotaDataToTradeModel, StoppingCancelsTheSubscription)
 
     bridge.model.stopPushQuotaData();
     EXPECT_EQ(bridge.service.writtenTexts(),
-              QStringList({QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=000001&market=USZA")}));
+              QStringList(
+                  {QStringLiteral("id=10001&instance=10001&zipversion=3&action=delete&codelist=000001&market=USZA")}));
     bridge.service.injectPush(10001, {record({{5, QuoteValue(QStringLiteral("USZA000001"))}, {10, QuoteValue(11.0)}})});
     EXPECT_EQ(bridge.delegate.told.size(), 1u) << "only the answer";
 }
