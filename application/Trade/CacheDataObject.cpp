@@ -3,11 +3,14 @@
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
+#include "Public/CustomInfo.h"
 #include "Public/LeadingNumbers.h"
 #include "Trade/CResponceHandle.h"
 #include "Trade/CTradeDataTableNew.h"
+#include "Trade/JYChangeQuotaDataToTradeModel.h"
 #include "Trade/JYTradeDateManage.h"
 #include "Trade/SafeTradeDataTableWrapper.h"
+#include "Trade/TradeColumnId.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/UserModel.h"
@@ -20,8 +23,6 @@
 
 namespace {
 
-constexpr long StockCodeColumn = 2102;
-constexpr long AvailableQuantityColumn = 2121;
 constexpr int NewShareMaximumColumn = 3016;
 
 const char* const TodayProfitDataId = "calcyingkui";
@@ -70,6 +71,11 @@ JYTradeDateManage& CacheDataObject::calendar() const
     return m_with.calendar ? *m_with.calendar : JYTradeDateManage::shareInstance();
 }
 
+const CustomInfo& CacheDataObject::customInfo() const
+{
+    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+}
+
 // ---- Tables ----
 
 CacheDataObject::Wrapper CacheDataObject::_getSafeTradeDataTableWrapper(qint64 type, const QString& command,
@@ -83,6 +89,16 @@ CacheDataObject::Wrapper CacheDataObject::_getSafeTradeDataTableWrapper(qint64 t
     if (!createIfNil)
         return nullptr;
     return *m_cacheTableDict.insert(key, std::make_shared<SafeTradeDataTableWrapper>());
+}
+
+CacheDataObject::Wrapper CacheDataObject::holdingsTable()
+{
+    return _getSafeTradeDataTableWrapper(TradeReqType::Holdings, QString(), false);
+}
+
+CacheDataObject::Wrapper CacheDataObject::todayProfitDealsTable()
+{
+    return _getSafeTradeDataTableWrapper(0, TodayProfitDealsKey, false);
 }
 
 void CacheDataObject::_saveTableData(const CTradeDataTable& table, qint64 type, const QString& command)
@@ -102,15 +118,15 @@ CTradeDataTableNew* CacheDataObject::copyTableData(CTradeDataTableNew* table, qi
 
 QString CacheDataObject::getChiCangKyslWithCode(const QString& code)
 {
-    const Wrapper holdings = _getSafeTradeDataTableWrapper(TradeReqType::Holdings, QString(), false);
+    const Wrapper holdings = holdingsTable();
     if (!holdings)
         return QStringLiteral("0");
     const auto scan = [](CTradeDataTableNew& table, const QVariant& held) -> QVariant {
         QString available = QStringLiteral("0");
         for (int row = 0; row < table.GetRowCount(); ++row) {
-            if (table.GetValueByWtId(row, StockCodeColumn) != held.toString())
+            if (table.GetValueByWtId(row, TradeColumnId::StockCode) != held.toString())
                 continue;
-            available = table.GetValueByWtId(row, AvailableQuantityColumn);
+            available = table.GetValueByWtId(row, TradeColumnId::AvailableQuantity);
             if (!tools::isNilOrEmpty(available))
                 return QString::number(leadingInteger(available));
         }
@@ -126,7 +142,7 @@ void CacheDataObject::clearAllSaveSourceData()
         m_cacheTableDict.clear();
         m_aUserModel.reset();
     }
-    setNeedRefreshQuotaData(false);
+    runOnGuiThread([](CacheDataObject& cache) { cache.setNeedRefreshQuotaData(false); });
 }
 
 // ---- Reply intake ----
@@ -185,7 +201,7 @@ void CacheDataObject::writeZijinyue(const ZijinyueFigures& figures, const QVaria
         const auto details = account->lockUserInfo();
         figures.applyTo(account->getUserInfo().zichanData());
     }
-    if (_getSafeTradeDataTableWrapper(TradeReqType::Holdings, QString(), false))
+    if (holdingsTable())
         calcZichanFromTbChicangSaveDataToUserModel(account, false, 0);
     postNotification(notice);
 }
@@ -199,7 +215,7 @@ void CacheDataObject::makeingChicang(CTradeReplyData& reply, const QVariantMap& 
         if (!account)
             return;
         cache.calcZichanFromTbChicangSaveDataToUserModel(account, false, 0);
-        cache.setNeedRefreshQuotaData(true);
+        cache.requestQuotaDataForCalcTodayYingkui();
         cache.postNotification(notice);
     });
 }
@@ -210,7 +226,7 @@ void CacheDataObject::makeingChengjiao(CTradeReplyData& reply, const CTradeReque
     CTradeDataTableNew::SetAllColumDecimal(reply.GetTable(), 3);
     if (requestField(request, "dataid") == QLatin1String(TodayProfitDataId)) {
         _saveTableData(reply.GetTable(), 0, TodayProfitDealsKey);
-        onGuiThread([](CacheDataObject& cache) { cache.setNeedRefreshQuotaData(true); });
+        onGuiThread([](CacheDataObject& cache) { cache.requestQuotaDataForCalcTodayYingkui(); });
         return;
     }
     _saveTableData(reply.GetTable(), TradeReqType::TodayDeals, QString());
@@ -226,7 +242,7 @@ void CacheDataObject::makeingTrans(CTradeReplyData& reply, const CTradeRequestDa
     CTradeDataTableNew::SetColumDecimal(table, NewShareMaximumColumn, 0);
     _saveTableData(table, TradeReqType::Command, dataId);
     for (int row = 0; row < table.GetRowCount(); ++row)
-        appendXinguStockCode(CTradeDataTableNew::GetValueByWtId(table, row, StockCodeColumn));
+        appendXinguStockCode(CTradeDataTableNew::GetValueByWtId(table, row, TradeColumnId::StockCode));
     notice.insert(QStringLiteral("cmd"), dataId);
     postNotification(notice);
 }
@@ -259,6 +275,14 @@ void CacheDataObject::onGuiThread(std::function<void(CacheDataObject& cache)> wo
         if (const std::shared_ptr<CacheDataObject> cache = self.lock())
             work(*cache);
     });
+}
+
+void CacheDataObject::runOnGuiThread(std::function<void(CacheDataObject& cache)> work)
+{
+    if (MainQueue::onGuiThread())
+        work(*this);
+    else
+        onGuiThread(std::move(work));
 }
 
 // ---- Requests ----
@@ -322,17 +346,6 @@ void CacheDataObject::sendRequestOfType(int reqType, const RequestFields& fields
     for (const auto& [key, value] : fields)
         request.setRequestParamStr(key, value.constData());
     account->sendRequest(&request);
-}
-
-// ---- Hooks ----
-
-void CacheDataObject::calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& /*account*/,
-                                                                 bool /*needSubCaclData*/, double /*allSubZsz*/)
-{
-}
-
-void CacheDataObject::setNeedRefreshQuotaData(bool /*needRefresh*/)
-{
 }
 
 // ---- Fields ----

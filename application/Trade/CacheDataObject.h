@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trade/GUI_Layer/Base/QVBaseObject.h"
+#include "Trade/JYChangeQuotaDataToTradeModelDelegate.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,27 +19,42 @@ class CTradeDataTable;
 class CTradeDataTableNew;
 class CTradeReplyData;
 class CTradeRequestData;
+class CustomInfo;
+class JYChangeQuotaDataToTradeModel;
 class JYTradeDateManage;
+class MacDataService;
 class NotificationCenter;
 class SafeTradeDataTableWrapper;
+class SubscribeDataPool;
 class UserModel;
 class ZijinyueFigures;
+class configmanager;
 
 // One trade account's cache: the latest tables of its funds ("5"), holdings ("1537"), today's
 // deals ("1538", or "TodayChengJiao" for today's profit) and today's new shares
 // ("2304|cx_xginfo"), the requests that fill them, and the account's asset figures from the
 // funds reply. "data_ready" tells the views what changed.
 //
+// While the trade pages are shown it keeps the figures live: quotes of the held Shanghai and
+// Shenzhen A shares, with pushes, revalue the holdings table, move the market value and total
+// assets by the change ("CALC_ZICHAN", on by default), and give today's profit. A quote counts
+// for a row only when its market is the row's market. Money goes through the truncating
+// nine-decimal add and subtract and shows two decimals; a missing value (4294967295) leaves the
+// earlier text.
+//
 // Threads: replies reach saveSourceData on the trade library's threads; tables are stored and
 // copied out under each table's read-write lock, so views copy them on the GUI thread at any
 // time. Every write of the asset model happens on the GUI thread, in the order the replies
 // arrived, and the funds "data_ready" follows its figures there. Errors and new shares are
 // announced at once on the reply's thread; holdings and deals on the GUI thread, only while the
-// cache still exists. The hooks run on the GUI thread. The rest is thread-safe.
+// cache still exists. The quote-driven operations run on the GUI thread, where quotes arrive,
+// and the cache is destroyed there once it has asked for quotes. The rest is thread-safe.
 //
 // Owned by a shared pointer: its GUI-thread work holds it weakly. The account it serves is held
 // weakly too; without it no request is sent and no figure is written.
-class CacheDataObject : public QVBaseObject, public std::enable_shared_from_this<CacheDataObject>
+class CacheDataObject : public QVBaseObject,
+                        public JYChangeQuotaDataToTradeModelDelegate,
+                        public std::enable_shared_from_this<CacheDataObject>
 {
 public:
     // Null pointers: the shared objects.
@@ -46,6 +62,10 @@ public:
     {
         NotificationCenter* center = nullptr;
         JYTradeDateManage* calendar = nullptr;
+        const CustomInfo* customInfo = nullptr;
+        const configmanager* config = nullptr;
+        MacDataService* quoteService = nullptr;
+        SubscribeDataPool* pushPool = nullptr;
     };
 
     CacheDataObject(std::weak_ptr<UserModel> account, const Collaborators& collaborators);
@@ -57,7 +77,7 @@ public:
 
     // Funds, holdings, today's deals and new shares; any other reply is ignored.
     void saveSourceData(CTradeResponse* response);
-    // Every table goes, the account is let go and the quote-driven figures stop.
+    // Every table goes, the account is let go and the quote pushes stop (on the GUI thread).
     void clearAllSaveSourceData();
 
     void requestZijin();
@@ -75,11 +95,34 @@ public:
     // not usable.
     QString getChiCangKyslWithCode(const QString& code);
 
-    // Hooks of the quote-driven figures: the asset totals from the cached holdings, and the
-    // quote requests for today's profit; empty until the quote-to-trade models come.
+    // ---- Quote-driven figures, GUI thread ----
+
+    // YES while the trade pages are shown: quotes of the holdings are asked for, with pushes; NO
+    // stops the pushes.
+    void setNeedRefreshQuotaData(bool needRefresh);
+    // With cached holdings and today's deals: quotes (code, latest, previous close) of the held
+    // codes, with pushes; holdings without rows make today's profit "0.00".
+    void requestQuotaDataForCalcTodayYingkui();
+    // A market name that is empty or names Shanghai or Shenzhen alone.
+    bool NeedCalcYingkuiByMarket(const QString& marketName) const;
+    // Every answer and push: today's profit, then, when "CALC_ZICHAN", the revaluation.
+    void receiveNowQuotaData(const StockInfoDic& stocks, bool isPush) override;
+    // Today's profit (strDryk) from today's deals and the holdings.
+    void calcTodayYingkuiWithStockInfoDic(const StockInfoDic& stocks);
+    // The holdings revalued at the latest prices; the change moves the market value and total
+    // assets.
+    void calcZichanToTbChicangWithNewPriceDic(const StockInfoDic& stocks);
+    // The asset totals: the market value and floating profit summed from the cached holdings
+    // when the funds reply left the market value out, or else moved by the change when asked
+    // (needSubCaclData); the total assets computed when the funds reply left them out, or else
+    // moved with the market value.
     void calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account, bool needSubCaclData,
                                                     double allSubZsz);
-    void setNeedRefreshQuotaData(bool needRefresh);
+    // Null until quotes were first asked for.
+    JYChangeQuotaDataToTradeModel* jyChangeQuotaDataToTradeModel() const
+    {
+        return m_jyChangeQuotaDataToTradeModel.get();
+    }
 
     // The quote fields of the stock being entered in the order view ("StockCode" among them).
     QVariantMap nowStockInfo() const;
@@ -99,10 +142,14 @@ private:
     using RequestFields = QList<QPair<const char*, QByteArray>>;
 
     Wrapper _getSafeTradeDataTableWrapper(qint64 type, const QString& command, bool createIfNil);
+    Wrapper holdingsTable();
+    Wrapper todayProfitDealsTable();
     void _saveTableData(const CTradeDataTable& table, qint64 type, const QString& command);
     // Later on the GUI thread, while the cache lives.
     void _asysncPostNotification(const QVariantMap& notice);
     void onGuiThread(std::function<void(CacheDataObject& cache)> work);
+    // At once when on the GUI thread.
+    void runOnGuiThread(std::function<void(CacheDataObject& cache)> work);
     void postNotification(const QVariantMap& notice);
 
     void makeingZijinyue(CTradeReplyData& reply, const CTradeRequestData* request, const QVariantMap& notice);
@@ -115,8 +162,12 @@ private:
     void sendTodayChengjiao(const QString& serverTime);
     void sendRequestOfType(int reqType, const RequestFields& fields);
 
+    JYChangeQuotaDataToTradeModel& quoteBridge();
+    void writeTodayYingkui(const std::shared_ptr<UserModel>& account, double profit);
+
     NotificationCenter& center() const;
     JYTradeDateManage& calendar() const;
+    const CustomInfo& customInfo() const;
 
     const Collaborators m_with;
     mutable std::mutex m_mutex;
@@ -125,4 +176,6 @@ private:
     QVariantMap m_nowStockInfo;
     QString m_xinguStockCodesStr;
     QVariantList m_xinguStockCodesInfoAry;
+    // GUI thread only.
+    std::unique_ptr<JYChangeQuotaDataToTradeModel> m_jyChangeQuotaDataToTradeModel;
 };

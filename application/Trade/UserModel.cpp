@@ -68,7 +68,11 @@ void UserModel::attach(const Collaborators& collaborators)
     m_tradeCommuModel = collaborators.session ? collaborators.session(self, collaborators.center)
                                               : std::make_unique<commumodule>(self, collaborators.center);
     m_tradeCommuModel->setDefRspHandleDelegate(this);
-    m_aCacheData = std::make_shared<CacheDataObject>(self, CacheDataObject::Collaborators{collaborators.center});
+    CacheDataObject::Collaborators cacheWith;
+    cacheWith.center = collaborators.center;
+    cacheWith.customInfo = collaborators.customInfo;
+    cacheWith.config = collaborators.config;
+    m_aCacheData = std::make_shared<CacheDataObject>(self, cacheWith);
     TimerFactory& timers = collaborators.timers ? *collaborators.timers : TimerFactory::sharedInstance();
     m_sessionTimer = timers.create([self] {
         if (const std::shared_ptr<UserModel> account = self.lock())

@@ -1,18 +1,11 @@
 #include "Trade/CacheDataObject.h"
 
-#include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Trade/CTradeDataTableNew.h"
-#include "Trade/JYTradeDateManage.h"
 #include "Trade/TradeReqType.h"
-#include "Trade/UserInfoModel.h"
 
-#include "FakeEngineSink.h"
-#include "FakeQuoteLoginService.h"
-#include "NotificationSpy.h"
+#include "CacheDataObjectFixture.h"
 #include "QStringPrinting.h"
-#include "TradeAccountFixture.h"
-#include "WaitFor.h"
 #include "support/Gb18030Text.h"
 #include "support/Hd10Builder.h"
 
@@ -38,42 +31,18 @@ using testsupport::Hd10Row;
 
 namespace {
 
-const QString DataReady = u"data_ready"_s;
+using cachetest::Cache;
+using cachetest::DataReady;
+using cachetest::Funds;
+using cachetest::fundsTable;
+using cachetest::notice;
+using cachetest::replyOf;
+
 constexpr unsigned short Text = 0x2000;
 constexpr unsigned short Integer = 0x3000;
 constexpr unsigned short Decimal = 0x5000;
 // Display width 12 with two decimals.
 constexpr unsigned char Money = 0xC2;
-
-// Row 0 of the funds reply's table, found by caption.
-struct Funds
-{
-    double zzc = 1000;
-    double zjye = 500;
-    double djje = 20;
-    double cqye = 480;
-    double sjye = 500;
-    double kyye = 480;
-    double zsz = 4000;
-    std::string hbdm = "0";
-};
-
-std::string fundsTable(const Funds& funds)
-{
-    const std::vector<std::pair<std::string, Hd10Cell>> cells{
-        {"zzc", funds.zzc},   {"zjye", funds.zjye}, {"djje", funds.djje}, {"cqye", funds.cqye},
-        {"sjye", funds.sjye}, {"kyye", funds.kyye}, {"zsz", funds.zsz}, {"hbdm", funds.hbdm}};
-    std::vector<Hd10Column> columns;
-    Hd10Row row;
-    for (const auto& [caption, value] : cells) {
-        const bool text = std::holds_alternative<std::string>(value);
-        const auto id = static_cast<unsigned short>(columns.size() + 1);
-        columns.push_back({static_cast<unsigned short>((text ? Text : Decimal) | id), 0,
-                           static_cast<unsigned char>(text ? 4 : Money), caption});
-        row.push_back(value);
-    }
-    return testsupport::buildHd10(columns, {row});
-}
 
 // Code 2102, available quantity 2121 as text, price 2124.
 struct Held
@@ -109,70 +78,6 @@ std::string newSharesTable(const std::vector<std::string>& codes)
         rows.push_back({code, 10000.0});
     return testsupport::buildHd10({{Text | 2102, 0, 8}, {Decimal | 3016, 0, Money}}, rows);
 }
-
-// A reply with its table and fields; with the fields of its request when there are any.
-std::unique_ptr<CTradeResponse> replyOf(unsigned short type, const std::string& table,
-                                        const FakeEngineSink::Values& values, const FakeEngineSink::Values& request)
-{
-    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(type, 1, values);
-    FakeEngineSink::attachTable(*reply, table);
-    return request.empty() ? std::move(reply) : FakeEngineSink::withRequest(*reply, request);
-}
-
-QVariantMap notice(const QString& reqType)
-{
-    return {{u"reqType"_s, reqType}};
-}
-
-// A logged-in account with a cache of its own, whose replies come on worker threads as the
-// dispatch hands them over, and whose calendar reads the fake quote clock.
-struct Cache
-{
-    Cache()
-        : account(accounts.logIn(TradeAccountFixture::realAccount()))
-        , cache(std::make_shared<CacheDataObject>(account, CacheDataObject::Collaborators{&accounts.center, &calendar}))
-    {
-    }
-
-    void deliver(std::unique_ptr<CTradeResponse> response) { sink.feed(std::move(response)); }
-    // Runs the GUI thread's queue until the cache has announced that often in all.
-    bool announced(int count)
-    {
-        return waitFor([&] { return ready.count(DataReady) >= count; });
-    }
-    // Runs what the GUI thread has been given so far.
-    void drainGuiQueue()
-    {
-        const auto ran = std::make_shared<bool>(false);
-        MainQueue::post([ran] { *ran = true; });
-        EXPECT_TRUE(waitFor([ran] { return *ran; }));
-    }
-    ZichanDataModel figures() const
-    {
-        const auto details = account->lockUserInfo();
-        return account->getUserInfo().zichanData();
-    }
-    QVariantMap lastNotice() const { return ready.lastObject(DataReady).toMap(); }
-    QThread* lastThread() const { return ready.threads().back(); }
-    std::unique_ptr<CTradeDataTableNew> copyOf(qint64 type, const QString& command) const
-    {
-        auto table = std::make_unique<CTradeDataTableNew>();
-        cache->copyTableData(table.get(), type, command);
-        return table;
-    }
-    std::vector<RecordingUserModel::SentRequest> sentRequests() const { return account->sentRequests(); }
-
-    TradeAccountFixture accounts;
-    FakeQuoteLoginService login;
-    JYTradeDateManage calendar{&login};
-    std::shared_ptr<RecordingUserModel> account;
-    std::shared_ptr<CacheDataObject> cache;
-    NotificationSpy ready{accounts.center, {DataReady}};
-    FakeEngineSink sink{[this](CQLBaseResponse& response) {
-        cache->saveSourceData(static_cast<CTradeResponse*>(&response));
-        return 0;
-    }};
-};
 
 } // namespace
 

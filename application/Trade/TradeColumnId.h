@@ -1,0 +1,21 @@
+#pragma once
+
+// Column ids of the trade server's reply tables that several readers share.
+namespace TradeColumnId {
+
+inline constexpr long StockCode = 2102;
+inline constexpr long MarketName = 2108;
+// A deal's side: "撤" in a cancellation, "卖" in a sale.
+inline constexpr long SideText = 2109;
+inline constexpr long HoldingQuantity = 2117;
+inline constexpr long AvailableQuantity = 2121;
+inline constexpr long CurrentPrice = 2124;
+inline constexpr long MarketValue = 2125;
+inline constexpr long DealQuantity = 2128;
+inline constexpr long DealPrice = 2129;
+inline constexpr long FloatingProfit = 2147;
+// The holding quantity that today's profit counts; 2117 when it is empty.
+inline constexpr long TodayHoldingQuantity = 2164;
+inline constexpr long ProfitRatioPercent = 3616;
+
+} // namespace TradeColumnId

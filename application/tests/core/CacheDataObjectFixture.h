@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Deep_Layer/SubscribeDataPool.h"
+#include "Trade/CacheDataObject.h"
+#include "Trade/CTradeDataTableNew.h"
+#include "Trade/JYTradeDateManage.h"
+#include "Trade/UserInfoModel.h"
+
+#include "FakeDataService.h"
+#include "FakeEngineSink.h"
+#include "FakeQuoteLoginService.h"
+#include "NotificationSpy.h"
+#include "TradeAccountFixture.h"
+
+#include <QThread>
+#include <QVariantMap>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTradeResponse;
+class CustomInfo;
+
+namespace cachetest {
+
+inline const QString DataReady = QStringLiteral("data_ready");
+
+// Row 0 of the funds reply's table, found by caption.
+struct Funds
+{
+    double zzc = 1000;
+    double zjye = 500;
+    double djje = 20;
+    double cqye = 480;
+    double sjye = 500;
+    double kyye = 480;
+    double zsz = 4000;
+    std::string hbdm = "0";
+};
+
+std::string fundsTable(const Funds& funds);
+
+// A reply with its table and fields; with the fields of its request when there are any.
+std::unique_ptr<CTradeResponse> replyOf(unsigned short type, const std::string& table,
+                                        const FakeEngineSink::Values& values, const FakeEngineSink::Values& request);
+
+QVariantMap notice(const QString& reqType);
+
+// A logged-in account with a cache of its own, whose replies come on worker threads as the
+// dispatch hands them over, whose calendar reads the fake quote clock and whose quotes come from
+// the fake data service. The customisation is the maker's unless one is given.
+struct Cache
+{
+    explicit Cache(const CustomInfo* customInfo = nullptr);
+
+    void deliver(std::unique_ptr<CTradeResponse> response) { sink.feed(std::move(response)); }
+    // Runs the GUI thread's queue until the cache has announced that often in all.
+    bool announced(int count);
+    // Runs what the GUI thread has been given so far.
+    void drainGuiQueue();
+    ZichanDataModel figures() const;
+    QVariantMap lastNotice() const { return ready.lastObject(DataReady).toMap(); }
+    QThread* lastThread() const { return ready.threads().back(); }
+    std::unique_ptr<CTradeDataTableNew> copyOf(qint64 type, const QString& command) const;
+    std::vector<RecordingUserModel::SentRequest> sentRequests() const { return account->sentRequests(); }
+
+    TradeAccountFixture accounts;
+    FakeQuoteLoginService login;
+    JYTradeDateManage calendar{&login};
+    FakeDataService quotes;
+    SubscribeDataPool pushPool{&quotes};
+    std::shared_ptr<RecordingUserModel> account;
+    std::shared_ptr<CacheDataObject> cache;
+    NotificationSpy ready{accounts.center, {DataReady}};
+    FakeEngineSink sink{[this](CQLBaseResponse& response) {
+        cache->saveSourceData(static_cast<CTradeResponse*>(&response));
+        return 0;
+    }};
+};
+
+} // namespace cachetest
