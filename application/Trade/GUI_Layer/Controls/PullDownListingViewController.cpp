@@ -144,6 +144,16 @@ void PullDownListingViewController::upThemes()
         m_jyContentView->setJyBackgroundColor(skin.jyPullDownListVC_ContentViewView_BgColor());
 }
 
+QTableView* PullDownListingViewController::listTableView() const
+{
+    return m_listTableView;
+}
+
+QVBaseTradeView* PullDownListingViewController::jyContentView() const
+{
+    return m_jyContentView;
+}
+
 int PullDownListingViewController::numberOfRowsInTableView() const
 {
     return int(m_subMenuItemsArray.size());

@@ -52,8 +52,8 @@ public:
     // The user picked the row: it becomes current, the panel closes and the delegate hears of it.
     bool tableViewShouldSelectRow(qint64 row);
 
-    QTableView* listTableView() const { return m_listTableView; }
-    QVBaseTradeView* jyContentView() const { return m_jyContentView; }
+    QTableView* listTableView() const;
+    QVBaseTradeView* jyContentView() const;
     Popover* popover() const { return m_popover.get(); }
 
     void viewDidLoad() override;
