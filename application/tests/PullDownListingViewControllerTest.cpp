@@ -87,10 +87,11 @@ TEST(PullDownListingViewController, TheListIsTwentyFivePerRowUpToOneHundredEight
         PullDownListingViewController list;
 
         list.setMenuItemArray(itemsOf(c.items), 0, &owner.delegate, owner.button);
+        ASSERT_NE(list.popover(), nullptr);
 
         EXPECT_EQ(list.view()->height(), c.height) << c.items;
+        EXPECT_EQ(list.popover()->panel()->size(), list.view()->size()) << "the panel is the list's size";
         EXPECT_EQ(list.numberOfRowsInTableView(), c.items);
-        ASSERT_NE(list.popover(), nullptr);
         EXPECT_TRUE(list.popover()->isShown()) << c.items;
         EXPECT_EQ(list.listTableView()->rowHeight(0), PullDownListingViewController::RowHeight);
     }

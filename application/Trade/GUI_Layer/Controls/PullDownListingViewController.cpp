@@ -114,7 +114,9 @@ void PullDownListingViewController::setMenuItemArray(const QStringList& items, q
     m_seletedRow = selectedRow;
     m_showButton = button;
     const int height = qMin(RowHeight * int(items.size()), MaxListHeight);
+    // Fixed in policy too, or the panel would grow to a window's least size around it.
     view()->setFixedSize(view()->width(), height);
+    view()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     reloadData();
     m_popover = std::make_unique<Popover>();
     m_popover->setContentViewController(this);
