@@ -13,7 +13,7 @@
 namespace {
 
 // Every layout the widget layer registers, sorted.
-const QStringList RegisteredTradeLayouts = {};
+const QStringList RegisteredTradeLayouts = {QStringLiteral("PullDownListingViewController")};
 
 } // namespace
 

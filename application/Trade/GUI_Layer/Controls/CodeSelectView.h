@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+// The white rounded background (corner radius 3) of the security-code selection area; its corners
+// show what lies behind it.
+class CodeSelectView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr qreal CornerRadius = 3.0;
+
+    explicit CodeSelectView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
