@@ -8,10 +8,10 @@
 #include "Trade/UserInfoModel.h"
 
 #include "FakeEngineSink.h"
-#include "FakeQuoteLoginService.h"
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
 #include "TradeAccountFixture.h"
+#include "TradeCalendarFixture.h"
 #include "WaitFor.h"
 #include "support/Gb18030Text.h"
 #include "support/Hd10Builder.h"
@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -125,13 +126,16 @@ QVariantMap notice(const QString& reqType)
 }
 
 // A logged-in account with a cache of its own, whose replies come on worker threads as the
-// dispatch hands them over, and whose calendar reads the fake quote clock.
+// dispatch hands them over, and whose calendar holds every weekday of 2024 and asks the server's
+// time through the account.
 struct Cache
 {
     Cache()
         : account(accounts.logIn(TradeAccountFixture::realAccount()))
-        , cache(std::make_shared<CacheDataObject>(account, CacheDataObject::Collaborators{&accounts.center, &calendar}))
+        , cache(std::make_shared<CacheDataObject>(account,
+                                                  CacheDataObject::Collaborators{&accounts.center, calendar.get()}))
     {
+        EXPECT_TRUE(days.downloadsHandled(1));
     }
 
     void deliver(std::unique_ptr<CTradeResponse> response) { sink.feed(std::move(response)); }
@@ -161,10 +165,16 @@ struct Cache
         return table;
     }
     std::vector<RecordingUserModel::SentRequest> sentRequests() const { return account->sentRequests(); }
+    // Answers the calendar's server-time query and runs the GUI thread until the deals are asked.
+    bool dealsAsked(std::optional<qint64> serverTime)
+    {
+        TradeCalendarFixture::answerServerTime(*account, serverTime);
+        return waitFor([&] { return sentRequests().back().value(u"req_type"_s) == u"1538"_s; });
+    }
 
     TradeAccountFixture accounts;
-    FakeQuoteLoginService login;
-    JYTradeDateManage calendar{&login};
+    TradeCalendarFixture days;
+    std::unique_ptr<JYTradeDateManage> calendar = days.makeCalendar(&accounts.users);
     std::shared_ptr<RecordingUserModel> account;
     std::shared_ptr<CacheDataObject> cache;
     NotificationSpy ready{accounts.center, {DataReady}};
@@ -449,19 +459,25 @@ TEST(CacheDataObject, RequestsGoThroughTheAccountUntilItIsLetGo)
     EXPECT_EQ(c.cache->getChiCangKyslWithCode(u"600000"_s), u"0"_s);
     c.cache->updateAssociateDataAfterTrade();
     c.cache->requestNewStockCodeQuery();
-    EXPECT_EQ(c.sentRequests().size(), 3u);
+    const std::vector<RecordingUserModel::SentRequest> after = c.sentRequests();
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [&](const RecordingUserModel::SentRequest& request) { return request.sentBy(*c.cache); }),
+              3)
+        << "only the calendar asks the server's time";
 }
 
 TEST(CacheDataObject, AfterATradeFundsHoldingsAndDealsAreAskedInOrder)
 {
     Cache c;
     c.cache->updateAssociateDataAfterTrade();
+    ASSERT_TRUE(c.dealsAsked(1718155800));
     const std::vector<RecordingUserModel::SentRequest> sent = c.sentRequests();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].value(u"req_type"_s), u"5"_s);
     EXPECT_EQ(sent[1].value(u"req_type"_s), u"1537"_s);
-    EXPECT_EQ(sent[2].value(u"req_type"_s), u"1538"_s);
-    EXPECT_EQ(sent[2].value(u"dataid"_s), u"calcyingkui"_s);
+    EXPECT_EQ(sent[2].value(u"req_type"_s), u"1025"_s) << "the server's time first";
+    EXPECT_EQ(sent[3].value(u"req_type"_s), u"1538"_s);
+    EXPECT_EQ(sent[3].value(u"dataid"_s), u"calcyingkui"_s);
 }
 
 TEST(CacheDataObject, TodaysDealsAreDatedByTheServersBeijingTime)
@@ -486,8 +502,8 @@ TEST(CacheDataObject, TodaysDealsAreDatedByTheServersBeijingTime)
     Cache c;
     const QTimeZone beijing("Asia/Shanghai");
     for (const Case& dated : cases) {
-        c.login.setServerTime(QDateTime(dated.day, dated.time, beijing).toSecsSinceEpoch());
         c.cache->requestTodayChengjiao();
+        ASSERT_TRUE(c.dealsAsked(QDateTime(dated.day, dated.time, beijing).toSecsSinceEpoch()));
         const RecordingUserModel::SentRequest sent = c.sentRequests().back();
         SCOPED_TRACE(dated.time.toString().toStdString());
         EXPECT_EQ(sent.value(u"req_type"_s), u"1538"_s);
@@ -495,10 +511,10 @@ TEST(CacheDataObject, TodaysDealsAreDatedByTheServersBeijingTime)
         EXPECT_EQ(sent.value(u"qsrq"_s), dated.qsrq);
         EXPECT_EQ(sent.value(u"jzrq"_s), dated.jzrq);
     }
-    c.login.setServerTime(std::nullopt);
     c.cache->requestTodayChengjiao();
+    ASSERT_TRUE(c.dealsAsked(std::nullopt));
     EXPECT_TRUE(c.sentRequests().back().value(u"qsrq"_s).isNull()) << "no server time, no dates";
-    EXPECT_EQ(c.sentRequests().size(), std::size(cases) + 1);
+    EXPECT_EQ(c.sentRequests().size(), 2 * (std::size(cases) + 1)) << "each after its server-time query";
 }
 
 TEST(CacheDataObject, ACacheGoneBeforeItsRepliesReachTheGuiThreadPostsNothing)
