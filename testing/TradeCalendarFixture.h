@@ -38,7 +38,7 @@ public:
 
     // The calendar file and the time of its download, as an earlier run left them.
     void keep(const QStringList& days, qint64 lastRefresh);
-    QString lastRefresh() { return defaults.stringForKey(QLatin1String(JYTradeDateManage::LastRefreshKey)); }
+    QString lastRefresh() const { return defaults.stringForKey(QLatin1String(JYTradeDateManage::LastRefreshKey)); }
     // Runs the event loop until that many downloads in all have been answered and handled.
     bool downloadsHandled(int count);
     qint64 localNow() const { return clock.now().toSecsSinceEpoch(); }
