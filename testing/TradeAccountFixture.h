@@ -56,7 +56,8 @@ public:
     NotificationCenter center;
     FakeTimerFactory timers;
     FakeAlertPresenter alerts;
-    TradeAndQuotaMutual bridge{{&center, &users}};
+    // No trading-day calendar: the shared one would download.
+    TradeAndQuotaMutual bridge{{.center = &center, .tradeUsers = &users, .createCalendar = [] {}}};
     const CustomInfo* customInfo = nullptr;
     testsupport::FakeBrokerBook book = testsupport::FakeBrokerBook::DemoBook();
     UserManager users;

@@ -2,12 +2,15 @@
 #include "Platform/QtTranslations.h"
 #include "Platform/WebEngineStartup.h"
 #include "Supporting Files/AppDelegate.h"
+#include "Trade/JYTradeDateManage.h"
 
 #include <QApplication>
 #include <QEventLoop>
 
 int main(int argc, char* argv[])
 {
+    // Beijing time for the whole process, set while no other thread can read the zone.
+    JYTradeDateManage::setProcessTimeZone();
     // The login window comes first; the web engine's GL context waits for the first web view.
     WebEngineStartup::deferSharedContext();
     AppPaths::moveDesktopFoldersUnderHome();

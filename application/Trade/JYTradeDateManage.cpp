@@ -1,17 +1,35 @@
 #include "Trade/JYTradeDateManage.h"
 
-#include "Platform/MainQueue.h"
-#include "Public/QuoteLoginService.h"
+#include "Platform/Clock.h"
+#include "Platform/Endpoints.h"
+#include "Platform/PropertyList.h"
+#include "Platform/UserDefaults.h"
+#include "Trade/CResponceHandle.h"
+#include "Trade/CTradeDataTableNew.h"
+#include "Trade/JYHTTPRequestManage.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/UserManager.h"
+#include "Trade/UserModel.h"
 #include "Trade/tools.h"
 
-#include <QDate>
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeResponse.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+#include <cstring>
+#include <ctime>
 
 namespace {
 
-// A server time at or before 2000-01-01 00:00 Beijing time is none.
-constexpr qint64 NoServerTimeUpTo = 946656000;
-
-const QString DateFormat = QStringLiteral("yyyyMMdd");
+constexpr int GetMethod = 2;
+constexpr qint64 StockQueryAmount = 5;
+const QString DefaultStockCode = QStringLiteral("000001");
+const QString YearKey = QStringLiteral("Year");
+const QString TimestampKey = QStringLiteral("Timestamp");
+constexpr qsizetype MonthDayLength = 4;
 
 // The Beijing time of day as the number HHmm; -1 for an empty timestamp.
 int beijingHourMinute(const QString& timestamp)
@@ -22,28 +40,118 @@ int beijingHourMinute(const QString& timestamp)
     return hourMinute.isEmpty() ? -1 : hourMinute.toInt();
 }
 
+bool isNoServerTime(qint64 timestamp)
+{
+    return timestamp <= JYTradeDateManage::NoServerTimeUpTo;
+}
+
+QString calendarFilePath()
+{
+    const QString folder = tools::getSaveToDocumentsFileWithLastPath(QLatin1String(JYTradeDateManage::FolderName));
+    return folder.isEmpty() ? QString() : folder + QLatin1String(JYTradeDateManage::FileName);
+}
+
+// None when the file is missing or unreadable.
+std::optional<QStringList> keptCalendar()
+{
+    const QString path = calendarFilePath();
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<QVariantList> entries = PropertyList::readArray(path);
+    if (!entries)
+        return std::nullopt;
+    QStringList days;
+    for (const QVariant& entry : *entries)
+        days.append(entry.toString());
+    return days;
+}
+
+// The text of a send-dictionary value; the fallback's for an empty one.
+QString usableOr(const QVariantMap& sendDic, const QString& key, const std::function<QString()>& fallback)
+{
+    const QString value = sendDic.value(key).toString();
+    return tools::isNilOrEmpty(value) ? fallback() : value;
+}
+
+// The stock of the order being entered, else a code every server knows.
+QString stockCodeToAsk(UserModel& account)
+{
+    const QString code = account.getCacheDataObject().nowStockInfo().value(QStringLiteral("StockCode")).toString();
+    return tools::isValidCodeLen(code) ? code : DefaultStockCode;
+}
+
 } // namespace
 
-JYTradeDateManage::JYTradeDateManage(const QuoteLoginService* login)
-    : m_login(login)
+JYTradeDateManage::JYTradeDateManage(const Collaborators& collaborators)
+    : m_with(collaborators)
+    , m_currentYearAllTradeDateAry(keptCalendar())
 {
+    if (!m_currentYearAllTradeDateAry || m_currentYearAllTradeDateAry->isEmpty()) {
+        defaults().setObject(QStringLiteral(""), QLatin1String(LastRefreshKey));
+        defaults().synchronize();
+    }
+    requestCurrentYearAllTradeDateWithTimestamp(localTimestamp());
+}
+
+JYTradeDateManage::~JYTradeDateManage()
+{
+    stopReplies();
 }
 
 JYTradeDateManage& JYTradeDateManage::shareInstance()
 {
-    static JYTradeDateManage* const calendar = new JYTradeDateManage();
+    static auto* const calendar = new JYTradeDateManage(Collaborators());
     return *calendar;
 }
 
-void JYTradeDateManage::requestQuotaDateTimeWithSucceedBlock(SucceedBlock block)
+void JYTradeDateManage::setProcessTimeZone()
 {
-    if (!block)
-        return;
-    MainQueue::runOrPost([login = m_login, block = std::move(block)] {
-        const QuoteLoginService& clock = login ? *login : QuoteLoginService::sharedInstance();
-        const std::optional<qint64> seconds = clock.getServerTime();
-        block(seconds && *seconds > NoServerTimeUpTo ? QString::number(*seconds) : QStringLiteral(""));
-    });
+    qputenv("TZ", TimeZoneName);
+    tzset();
+}
+
+UserManager& JYTradeDateManage::users() const
+{
+    return m_with.users ? *m_with.users : UserManager::shareInstance();
+}
+
+UserDefaults& JYTradeDateManage::defaults() const
+{
+    return m_with.defaults ? *m_with.defaults : UserDefaults::standardUserDefaults();
+}
+
+const Endpoints& JYTradeDateManage::endpoints() const
+{
+    return m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+}
+
+// ---- Lookups ----
+
+bool JYTradeDateManage::isTradeDayWithDate(const QString& date) const
+{
+    return !tools::isNilOrEmpty(date) && m_currentYearAllTradeDateAry && m_currentYearAllTradeDateAry->contains(date);
+}
+
+QString JYTradeDateManage::getPreviousTradeDateWithDate(const QString& date) const
+{
+    return previousTradeDate(m_currentYearAllTradeDateAry, date);
+}
+
+QString JYTradeDateManage::previousTradeDate(const std::optional<QStringList>& days, const QString& date)
+{
+    if (!days)
+        return QStringLiteral("");
+    const qint64 before = date.toLongLong();
+    const QString* latest = nullptr;
+    qint64 latestNumber = 0;
+    for (const QString& day : *days) {
+        const qint64 number = day.toLongLong();
+        if (number < before && (!latest || number > latestNumber)) {
+            latest = &day;
+            latestNumber = number;
+        }
+    }
+    return latest ? *latest : date;
 }
 
 bool JYTradeDateManage::isTimeBetween0000And8300WithTimestamp(const QString& timestamp) const
@@ -58,13 +166,142 @@ bool JYTradeDateManage::isTimeBetween8300And2000WithTimestamp(const QString& tim
     return hourMinute >= 831 && hourMinute <= 1999;
 }
 
-QString JYTradeDateManage::getPreviousTradeDateWithDate(const QString& date) const
+// ---- Calendar download ----
+
+QString JYTradeDateManage::quoteYear() const
 {
-    QDate day = QDate::fromString(date, DateFormat);
-    if (!day.isValid())
-        return QStringLiteral("");
-    do
-        day = day.addDays(-1);
-    while (day.dayOfWeek() > 5);
-    return day.toString(DateFormat);
+    return tools::getDateWithFormatter(QStringLiteral("yyyy"), m_with.login);
+}
+
+qint64 JYTradeDateManage::localTimestamp() const
+{
+    const Clock& clock = m_with.clock ? *m_with.clock : Clock::sharedInstance();
+    return qRound64(double(clock.now().toMSecsSinceEpoch()) / 1000.0);
+}
+
+QString JYTradeDateManage::yearOf(qint64 timestamp)
+{
+    return tools::getDateStrWithTimestamp(timestamp, QStringLiteral("yyyy"));
+}
+
+bool JYTradeDateManage::isShouldRefreshDataWithWithTimestamp(qint64 timestamp) const
+{
+    const QString lastRefresh = defaults().stringForKey(QLatin1String(LastRefreshKey));
+    if (tools::isNilOrEmpty(lastRefresh))
+        return true;
+    const qint64 lastSeconds = lastRefresh.toLongLong();
+    const QString currentYear = isNoServerTime(timestamp) ? quoteYear() : yearOf(timestamp);
+    if (yearOf(lastSeconds) != currentYear)
+        return true;
+    return localTimestamp() - lastSeconds > RefreshAfterSeconds;
+}
+
+void JYTradeDateManage::requestCurrentYearAllTradeDateWithTimestamp(qint64 timestamp)
+{
+    if (!isShouldRefreshDataWithWithTimestamp(timestamp))
+        return;
+    if (!m_httpRequest) {
+        m_httpRequest = std::make_unique<JYHTTPRequestManage>(
+            this, endpoints().valueAddedServiceHost(),
+            JYHTTPRequestManage::Collaborators{m_with.client, m_with.endpoints, m_with.config});
+    }
+    const bool noServerTime = isNoServerTime(timestamp);
+    const QString year = noServerTime ? quoteYear() : yearOf(timestamp);
+    const QString stamp = QString::number(noServerTime ? localTimestamp() : timestamp);
+    m_httpRequest->jsonRequestWithMethod(GetMethod, QLatin1String(CalendarPath) + year + QStringLiteral(".txt"), {},
+                                         {{YearKey, year}, {TimestampKey, stamp}});
+}
+
+void JYTradeDateManage::xmlOrJsonRequestSuccess(const QUrl& request, const QVariant& source, const QVariantMap& sendDic)
+{
+    if (!request.toString().contains(QLatin1String(CalendarPath)))
+        return;
+    const QString year = usableOr(sendDic, YearKey, [this] { return quoteYear(); });
+    const QString stamp = usableOr(sendDic, TimestampKey, [this] { return QString::number(localTimestamp()); });
+    std::optional<QStringList> days = tradeDatesOfReply(source, year);
+    if (!days)
+        return;
+    tools::saveArrayWithName(QLatin1String(FileName), QVariant(*days).toList(), QLatin1String(FolderName));
+    m_currentYearAllTradeDateAry = std::move(days);
+    defaults().setObject(stamp, QLatin1String(LastRefreshKey));
+    defaults().synchronize();
+}
+
+std::optional<QStringList> JYTradeDateManage::tradeDatesOfReply(const QVariant& source, const QString& year)
+{
+    if (source.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList entries = source.toList();
+    if (entries.isEmpty())
+        return std::nullopt;
+    QStringList days;
+    days.reserve(entries.size());
+    for (const QVariant& entry : entries) {
+        const QString day = entry.toString();
+        days.append(day.size() == MonthDayLength ? year + day : day);
+    }
+    return days;
+}
+
+// ---- Server time ----
+
+void JYTradeDateManage::requestQuotaDateTimeWithSucceedBlock(SucceedBlock block)
+{
+    {
+        const std::lock_guard lock(m_blockMutex);
+        m_requestQuotaDateTimeSucceedBlock = std::move(block);
+    }
+    const std::shared_ptr<UserModel> account = users().getActiveUser();
+    if (!account)
+        return;
+    TradeRequest request(&users());
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setBNeedPush(false);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
+    request.setRequestParamStr("stockcode", tools::NSString2CString(stockCodeToAsk(*account)).constData());
+    request.setRequestParamInteger("amount", StockQueryAmount);
+    account->sendRequest(&request);
+}
+
+int JYTradeDateManage::OnTradeRsponceNotify(CTradeResponse* response)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
+    if (reply == nullptr)
+        return 1;
+    if (CResponceHandle::hasError(*reply)) {
+        CResponceHandle::traceFailedReply(*reply);
+        callSucceedBlock(QStringLiteral(""));
+    } else if (reply->GetReplyType() == TradeReqType::StockQuery) {
+        handOverToMainQueue(response, [this](const pendrel::CTLRefPtr<CTradeReplyData>& held) {
+            serverTimeReplied(*held);
+        });
+    }
+    return 1;
+}
+
+void JYTradeDateManage::serverTimeReplied(const CTradeReplyData& reply)
+{
+    const char* push = reply.GetValueRef("push_reply");
+    if (push && std::strcmp(push, "1") == 0)
+        return;
+    const QString serverTime = CTradeDataTableNew::GetValueByCaption(reply.GetTable(), 0, "svr_time");
+    QString answer = QStringLiteral("");
+    if (!tools::isNilOrEmpty(serverTime)) {
+        if (!isNoServerTime(serverTime.toLongLong()))
+            answer = serverTime;
+        requestCurrentYearAllTradeDateWithTimestamp(answer.toLongLong());
+    }
+    callSucceedBlock(answer);
+}
+
+void JYTradeDateManage::callSucceedBlock(const QString& serverTime) const
+{
+    SucceedBlock block;
+    {
+        const std::lock_guard lock(m_blockMutex);
+        block = m_requestQuotaDateTimeSucceedBlock;
+    }
+    if (block)
+        block(serverTime);
 }

@@ -6,6 +6,7 @@
 #include "Public/UserEntity.h"
 #include "Public/UserInfoManager.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/JYTradeDateManage.h"
 #include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/UserManager.h"
 #include "Trade/configmanager.h"
@@ -58,8 +59,13 @@ void TradeAndQuotaMutual::init()
                          [this](const Notification&) { reachabilityChanged(); });
 }
 
-// The shared trading-day calendar is created here once it exists.
-void TradeAndQuotaMutual::createTradeDateCalendar() {}
+void TradeAndQuotaMutual::createTradeDateCalendar()
+{
+    if (m_with.createCalendar)
+        m_with.createCalendar();
+    else
+        JYTradeDateManage::shareInstance();
+}
 
 void TradeAndQuotaMutual::resetTradeAndQuotaMutual()
 {

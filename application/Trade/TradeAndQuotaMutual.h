@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class configmanager;
@@ -24,12 +25,13 @@ class UserManager;
 // what it kept. isTouristQuotaUser is true unless the current entity is a registered user. The
 // visibility flags say what is on screen: the trade tab, its real-account pages.
 //
-// Creating it sets the trade skin to white and resets it (no quote user known, a tourist, nothing
-// visible). onClickTrade answers with the delegate's loginSuccessCallback, onlogOutUser with its
-// jiaoyiExitCallback; the delegate is held weakly (a QObject that implements
-// TradeAndQuotaMutualDelegate; any other object counts as none). Each reachability change of the
-// monitor is told to the trade sessions as "JYNotification_Network_NotReachable" or
-// "JYNotification_Network_ReachableVia" (no object), by the monitor's status at that moment.
+// Creating it sets the trade skin to white, makes the trading-day calendar and resets the bridge
+// (no quote user known, a tourist, nothing visible). onClickTrade answers with the delegate's
+// loginSuccessCallback, onlogOutUser with its jiaoyiExitCallback; the delegate is held weakly (a
+// QObject that implements TradeAndQuotaMutualDelegate; any other object counts as none). Each
+// reachability change of the monitor is told to the trade sessions as
+// "JYNotification_Network_NotReachable" or "JYNotification_Network_ReachableVia" (no object), by
+// the monitor's status at that moment.
 // onAppWillExit clears the trade accounts, resets the bridge, saves the trade configuration,
 // unlocks the order panels' prices and amounts for the next run and posts "app_will_close".
 //
@@ -50,6 +52,8 @@ public:
         UserInfoManager* quoteUsers = nullptr;
         ReachabilityMonitor* reachability = nullptr;
         JYThemesManage* themes = nullptr;
+        // Makes the trading-day calendar at creation; null: the shared one.
+        std::function<void()> createCalendar = nullptr;
     };
 
     // A null centre means the shared one.

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "RecordingTradeDelegate.h"
+#include "SharedTradeCalendarSeed.h"
 #include "WaitFor.h"
 
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
@@ -426,6 +427,8 @@ TEST(QVMainWindowController, AnUnreachableAvatarHostLeavesThePlaceholderAndNever
 
 TEST(QVMainWindowController, TheFactoryMakesTheMainWindow)
 {
+    // The shared bridge makes the shared calendar, which then finds nothing to download.
+    const SharedTradeCalendarSeed calendar;
     MainWindowFactory factory;
     const std::unique_ptr<WindowController> made = factory.create();
     EXPECT_NE(dynamic_cast<QVMainWindowController*>(made.get()), nullptr);

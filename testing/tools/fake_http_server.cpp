@@ -1,8 +1,9 @@
 // The fake HTTP services for the run command, on 127.0.0.1: the passport service (account
 // verification and tourist registration), the self-stock service with the endpoints' codec
 // table, the notice service, the Hong Kong news feed, the pages of the web services and
-// applications, and the broker service (the demo and simulated brokers, whose trade server is
-// 127.0.0.1 at --trade-port). Unknown paths answer 404. With --data-dir the self-stock list is
+// applications, the broker service (the demo and simulated brokers, whose trade server is
+// 127.0.0.1 at --trade-port) and the trading-day calendar (every weekday of the asked year).
+// Unknown paths answer 404. With --data-dir the self-stock list is
 // kept in a file of that folder, so a user's list outlives the run.
 #include "FakeBrokerService.h"
 #include "FakeHttpServer.h"
@@ -10,6 +11,7 @@
 #include "FakeNoticeServer.h"
 #include "FakePassportServer.h"
 #include "FakeSelfStockServer.h"
+#include "FakeTradeCalendarService.h"
 #include "FakeWebPagesServer.h"
 
 #include "Platform/Endpoints.h"
@@ -49,6 +51,7 @@ int main(int argc, char* argv[])
     FakeNewsFeedServer newsFeed(server);
     FakeWebPagesServer webPages(server);
     FakeBrokerService brokers(server, quint16(tradePort));
+    FakeTradeCalendarService tradeCalendar(server);
     const QString dataFolder = parser.value(QStringLiteral("data-dir"));
     if (!dataFolder.isEmpty() && !selfStocks.setStorage(QDir(dataFolder).filePath(QStringLiteral("self-stocks.txt")))) {
         err << "fake HTTP server: cannot read the self-stock list in " << dataFolder << Qt::endl;

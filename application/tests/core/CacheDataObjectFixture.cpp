@@ -56,11 +56,12 @@ Cache::Cache(const CustomInfo* customInfo)
 {
     CacheDataObject::Collaborators with;
     with.center = &accounts.center;
-    with.calendar = &calendar;
+    with.calendar = calendar.get();
     with.customInfo = customInfo ? customInfo : accounts.customInfo;
     with.quoteService = &quotes;
     with.pushPool = &pushPool;
     cache = std::make_shared<CacheDataObject>(account, with);
+    EXPECT_TRUE(days.downloadsHandled(1));
 }
 
 bool Cache::announced(int count)
@@ -79,6 +80,12 @@ ZichanDataModel Cache::figures() const
 {
     const auto details = account->lockUserInfo();
     return account->getUserInfo().zichanData();
+}
+
+bool Cache::dealsAsked(std::optional<qint64> serverTime)
+{
+    TradeCalendarFixture::answerServerTime(*account, serverTime);
+    return waitFor([&] { return sentRequests().back().value(QStringLiteral("req_type")) == QStringLiteral("1538"); });
 }
 
 std::unique_ptr<CTradeDataTableNew> Cache::copyOf(qint64 type, const QString& command) const

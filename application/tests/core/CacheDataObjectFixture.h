@@ -8,14 +8,15 @@
 
 #include "FakeDataService.h"
 #include "FakeEngineSink.h"
-#include "FakeQuoteLoginService.h"
 #include "NotificationSpy.h"
 #include "TradeAccountFixture.h"
+#include "TradeCalendarFixture.h"
 
 #include <QThread>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ std::unique_ptr<CTradeResponse> replyOf(unsigned short type, const std::string& 
 QVariantMap notice(const QString& reqType);
 
 // A logged-in account with a cache of its own, whose replies come on worker threads as the
-// dispatch hands them over, whose calendar reads the fake quote clock and whose quotes come from
-// the fake data service. The customisation is the maker's unless one is given.
+// dispatch hands them over, whose calendar holds every weekday of 2024 and asks the server's time
+// through the account, and whose quotes come from the fake data service. The customisation is the maker's unless one is given.
 struct Cache
 {
     explicit Cache(const CustomInfo* customInfo = nullptr);
@@ -64,10 +65,12 @@ struct Cache
     QThread* lastThread() const { return ready.threads().back(); }
     std::unique_ptr<CTradeDataTableNew> copyOf(qint64 type, const QString& command) const;
     std::vector<RecordingUserModel::SentRequest> sentRequests() const { return account->sentRequests(); }
+    // Answers the calendar's server-time query and runs the GUI thread until the deals are asked.
+    bool dealsAsked(std::optional<qint64> serverTime);
 
     TradeAccountFixture accounts;
-    FakeQuoteLoginService login;
-    JYTradeDateManage calendar{&login};
+    TradeCalendarFixture days;
+    std::unique_ptr<JYTradeDateManage> calendar = days.makeCalendar(&accounts.users);
     FakeDataService quotes;
     SubscribeDataPool pushPool{&quotes};
     std::shared_ptr<RecordingUserModel> account;

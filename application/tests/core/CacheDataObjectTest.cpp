@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -354,19 +355,25 @@ TEST(CacheDataObject, RequestsGoThroughTheAccountUntilItIsLetGo)
     EXPECT_EQ(c.cache->getChiCangKyslWithCode(u"600000"_s), u"0"_s);
     c.cache->updateAssociateDataAfterTrade();
     c.cache->requestNewStockCodeQuery();
-    EXPECT_EQ(c.sentRequests().size(), 3u);
+    const std::vector<RecordingUserModel::SentRequest> after = c.sentRequests();
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [&](const RecordingUserModel::SentRequest& request) { return request.sentBy(*c.cache); }),
+              3)
+        << "only the calendar asks the server's time";
 }
 
 TEST(CacheDataObject, AfterATradeFundsHoldingsAndDealsAreAskedInOrder)
 {
     Cache c;
     c.cache->updateAssociateDataAfterTrade();
+    ASSERT_TRUE(c.dealsAsked(1718155800));
     const std::vector<RecordingUserModel::SentRequest> sent = c.sentRequests();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].value(u"req_type"_s), u"5"_s);
     EXPECT_EQ(sent[1].value(u"req_type"_s), u"1537"_s);
-    EXPECT_EQ(sent[2].value(u"req_type"_s), u"1538"_s);
-    EXPECT_EQ(sent[2].value(u"dataid"_s), u"calcyingkui"_s);
+    EXPECT_EQ(sent[2].value(u"req_type"_s), u"1025"_s) << "the server's time first";
+    EXPECT_EQ(sent[3].value(u"req_type"_s), u"1538"_s);
+    EXPECT_EQ(sent[3].value(u"dataid"_s), u"calcyingkui"_s);
 }
 
 TEST(CacheDataObject, TodaysDealsAreDatedByTheServersBeijingTime)
@@ -391,8 +398,8 @@ TEST(CacheDataObject, TodaysDealsAreDatedByTheServersBeijingTime)
     Cache c;
     const QTimeZone beijing("Asia/Shanghai");
     for (const Case& dated : cases) {
-        c.login.setServerTime(QDateTime(dated.day, dated.time, beijing).toSecsSinceEpoch());
         c.cache->requestTodayChengjiao();
+        ASSERT_TRUE(c.dealsAsked(QDateTime(dated.day, dated.time, beijing).toSecsSinceEpoch()));
         const RecordingUserModel::SentRequest sent = c.sentRequests().back();
         SCOPED_TRACE(dated.time.toString().toStdString());
         EXPECT_EQ(sent.value(u"req_type"_s), u"1538"_s);
@@ -400,10 +407,10 @@ TEST(CacheDataObject, TodaysDealsAreDatedByTheServersBeijingTime)
         EXPECT_EQ(sent.value(u"qsrq"_s), dated.qsrq);
         EXPECT_EQ(sent.value(u"jzrq"_s), dated.jzrq);
     }
-    c.login.setServerTime(std::nullopt);
     c.cache->requestTodayChengjiao();
+    ASSERT_TRUE(c.dealsAsked(std::nullopt));
     EXPECT_TRUE(c.sentRequests().back().value(u"qsrq"_s).isNull()) << "no server time, no dates";
-    EXPECT_EQ(c.sentRequests().size(), std::size(cases) + 1);
+    EXPECT_EQ(c.sentRequests().size(), 2 * (std::size(cases) + 1)) << "each after its server-time query";
 }
 
 TEST(CacheDataObject, ACacheGoneBeforeItsRepliesReachTheGuiThreadPostsNothing)

@@ -8,6 +8,7 @@
 #include "RecordingTradeDelegate.h"
 #include "TemporaryDocuments.h"
 #include "ScriptedCommumodule.h"
+#include "SharedTradeCalendarSeed.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
 
@@ -16,6 +17,7 @@
 #include "Public/UserEntity.h"
 #include "Public/UserInfoManager.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/JYTradeDateManage.h"
 #include "Trade/UserManager.h"
 #include "Trade/configmanager.h"
 
@@ -64,7 +66,7 @@ struct BridgeWorld
     configmanager config{{nullptr, nullptr, nullptr, TradeEngineHome::publicModule()}};
     NotificationCenter center;
     FakeReachabilityMonitor reachability{center};
-    TradeAndQuotaMutual bridge{{&center, &tradeUsers, &config, &users, &reachability, nullptr}};
+    TradeAndQuotaMutual bridge{{&center, &tradeUsers, &config, &users, &reachability, nullptr, [] {}}};
 };
 
 // The state of a new or reset bridge (without a quote user in the store).
@@ -88,6 +90,19 @@ TEST(TradeAndQuotaMutual, StartsOnTheWhiteSkinWithNoQuoteUserAndNothingVisible)
     JYThemesManage::resetShareInstance();
     expectNoQuoteUserAndNothingVisible(w.bridge);
     EXPECT_FALSE(w.bridge.isInQuotaQuickTradeVisible());
+}
+
+TEST(TradeAndQuotaMutual, ItsCreationMakesTheSharedTradingDayCalendar)
+{
+    BridgeWorld w;
+    QString firstDay;
+    {
+        const SharedTradeCalendarSeed seed;
+        firstDay = seed.days().front();
+        TradeAndQuotaMutual bridge{{&w.center, &w.tradeUsers, &w.config, &w.users, &w.reachability, nullptr}};
+    }
+    EXPECT_TRUE(JYTradeDateManage::shareInstance().isTradeDayWithDate(firstDay))
+        << "the calendar was read while its file was there";
 }
 
 TEST(TradeAndQuotaMutual, TheQuoteUserIdIsTheLastRealOneTheStoreGave)
@@ -273,7 +288,7 @@ TEST(TradeAndQuotaMutual, ExitLogsTheTradeAccountsOutBeforeAnnouncingIt)
     TradeAccountFixture accounts;
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
     BridgeWorld w;
-    TradeAndQuotaMutual bridge{{&w.center, &accounts.users, &w.config, &w.users, &w.reachability, nullptr}};
+    TradeAndQuotaMutual bridge{{&w.center, &accounts.users, &w.config, &w.users, &w.reachability, nullptr, [] {}}};
     int listedAtClose = -1;
     bool loggedInAtClose = true;
     QObject owner;
