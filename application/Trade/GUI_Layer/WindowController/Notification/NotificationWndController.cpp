@@ -36,7 +36,7 @@ qreal screenBottom()
     return primary ? primary->geometry().y() + primary->geometry().height() : 0;
 }
 
-std::chrono::milliseconds milliseconds(double seconds)
+std::chrono::milliseconds toMilliseconds(double seconds)
 {
     return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
@@ -322,7 +322,7 @@ void NotificationWndController::actFlyInStep()
 {
     ++m_currentStep;
     setWindowFrame(stepFrame(m_currentStep));
-    m_animationDoneTimer->start(milliseconds(m_animationDuration / Steps), Timer::Mode::SingleShot);
+    m_animationDoneTimer->start(toMilliseconds(m_animationDuration / Steps), Timer::Mode::SingleShot);
 }
 
 void NotificationWndController::animationDoneTimerFired()
@@ -344,7 +344,7 @@ void NotificationWndController::animationDoneTimerFired()
 void NotificationWndController::actDelayFadeOut()
 {
     stopExistingTimers();
-    m_waitingTimer->start(milliseconds(m_waitTime), Timer::Mode::SingleShot);
+    m_waitingTimer->start(toMilliseconds(m_waitTime), Timer::Mode::SingleShot);
 }
 
 void NotificationWndController::waitingTimerFired()
@@ -365,7 +365,7 @@ void NotificationWndController::actFadeOut()
 void NotificationWndController::actFadeOutStep()
 {
     setAlpha(std::max(0.0, m_alpha - AlphaStep));
-    m_animationStepTimer->start(milliseconds(m_animationDuration / Steps), Timer::Mode::SingleShot);
+    m_animationStepTimer->start(toMilliseconds(m_animationDuration / Steps), Timer::Mode::SingleShot);
 }
 
 void NotificationWndController::animationStepTimerFired()
