@@ -1,0 +1,87 @@
+#include "Trade/GUI_Layer/Controls/ReadOnlyHtmlView.h"
+
+#include "FakeHttpServer.h"
+#include "QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+QByteArray redPng()
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    return png;
+}
+
+bool showsRed(QWidget& view)
+{
+    const QImage shown = view.grab().toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) == QColor(Qt::red))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ReadOnlyHtmlView, NoScriptRunsAndNoImageLoadsRemoteOrLocal)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route(QStringLiteral("/red.png"), FakeHttpResponse{200, redPng(), "image/png"});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("red.png"));
+    QFile png(file);
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(redPng());
+    png.close();
+
+    ReadOnlyHtmlView view;
+    view.resize(400, 300);
+    view.setHtml(QStringLiteral("<script>document.write('ran')</script><p>last login</p>"
+                                "<img src=\"%1/red.png\"><img src=\"%2\"><img src=\"%3\">")
+                     .arg(server.baseAddress(), QUrl::fromLocalFile(file).toString(), file));
+    view.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(view.toPlainText().contains(QStringLiteral("ran"))) << view.toPlainText().toStdString();
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("last login")));
+    EXPECT_FALSE(showsRed(view));
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(ReadOnlyHtmlView, AClickedLinkGoesNowhere)
+{
+    ReadOnlyHtmlView view;
+    view.resize(300, 100);
+    view.setHtml(QStringLiteral("<a href=\"https://example.invalid/\">details</a>"));
+    view.show();
+    QSignalSpy clicked(&view, &QTextBrowser::anchorClicked);
+    QTextCursor cursor(view.document());
+    cursor.setPosition(2);
+    const QPoint onLink = view.cursorRect(cursor).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(onLink), view.viewport()->mapToGlobal(QPointF(onLink)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    EXPECT_EQ(clicked.count(), 1) << "the click reached the link";
+    EXPECT_TRUE(view.source().isEmpty());
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("details"));
+}
