@@ -211,6 +211,37 @@ TEST(CacheDataObject, ALatestPriceRevaluesTheHoldingsAndMovesTheTotals)
     EXPECT_EQ(c.lastNotice(), notice(QStringLiteral("1537")));
 }
 
+// The query keeps one instrument per code: its stock key decides whether a Shenzhen holding
+// takes it, for the revaluation and for today's profit alike.
+TEST(CacheDataObject, AQuoteCountsOnlyForHoldingsOfItsOwnMarket)
+{
+    struct Case
+    {
+        QString stockKey;
+        QString price;
+        QString marketValue;
+        QString profit;
+    };
+    const Case cases[] = {
+        {QStringLiteral("USHA000001"), QStringLiteral("10.000"), QStringLiteral("10000.00"), QStringLiteral("0.00")},
+        {QStringLiteral("USZA000001"), QStringLiteral("10.500"), QStringLiteral("10500.00"), QStringLiteral("500.00")},
+    };
+    for (const Case& keyCase : cases) {
+        SCOPED_TRACE(keyCase.stockKey.toStdString());
+        Cache c;
+        load(c, {{"000001", "深圳A股"}}, {});
+        QueryQuotaDataModule& module = *c.cache->jyChangeQuotaDataToTradeModel()->queryQuotaDataModule();
+        QuoteRecord lookup;
+        lookup.set(5, QuoteValue(keyCase.stockKey));
+        c.quotes.injectRecords(module.instanceQueryMarket(), {lookup});
+        c.quotes.injectRecords(module.instanceBegin(), {quoteRecord(keyCase.stockKey, 10.5, 10)});
+
+        EXPECT_EQ(c.copyOf(TradeReqType::Holdings, QString())->GetValueByWtId(0, 2124), keyCase.price);
+        EXPECT_EQ(c.figures().strZsz(), keyCase.marketValue);
+        EXPECT_EQ(c.figures().strDryk(), keyCase.profit);
+    }
+}
+
 TEST(CacheDataObject, TotalsLeftOutByTheFundsReplyComeFromCashAndHoldings)
 {
     for (const bool addFunds : {false, true}) {
