@@ -263,6 +263,25 @@ TEST(CacheDataObject, TotalsLeftOutByTheFundsReplyComeFromCashAndHoldings)
     }
 }
 
+TEST(CacheDataObject, TotalsFromAHoldingsReplyAreWrittenOnTheGuiThread)
+{
+    Cache c;
+    Funds funds;
+    funds.zzc = 0;
+    funds.zsz = 0;
+    c.deliver(replyOf(TradeReqType::Funds, fundsTable(funds), {}, {}));
+    ASSERT_TRUE(c.announced(1));
+    const ZichanDataModel before = c.figures();
+
+    c.deliver(replyOf(TradeReqType::Holdings, holdingsTable({Held()}), {}, {}));
+    EXPECT_EQ(c.figures().strZsz(), before.strZsz()) << "the reply's thread writes no figure";
+    EXPECT_EQ(c.figures().strZzc(), before.strZzc());
+    ASSERT_TRUE(c.announced(2));
+    EXPECT_EQ(c.lastThread(), QThread::currentThread());
+    EXPECT_EQ(c.figures().strZsz(), QStringLiteral("10000.00"));
+    EXPECT_EQ(c.figures().strZzc(), QStringLiteral("10500.00"));
+}
+
 TEST(CacheDataObject, WithoutAssetCalculationTheProfitStaysLiveAndTheHoldingsAsTheyCame)
 {
     const WrittenCustomisation off(true, {{QStringLiteral("CALC_ZICHAN"), false}});
