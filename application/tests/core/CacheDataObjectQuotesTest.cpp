@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -385,7 +386,8 @@ TEST(CacheDataObject, HeldSharesAreQuotedLiveUntilThePagesHide)
 }
 
 // Funds replies on a worker while quote pushes revalue the holdings on the GUI thread and a view
-// copies the tables: every figure whole, no lock waits for ever.
+// on a third thread copies the tables and reads the figures: every figure whole, the total assets
+// always the market value plus 10000 of cash, no lock waits for ever.
 TEST(CacheDataObject, QuotePushesAndFundsRepliesNeverTearTheFigures)
 {
     constexpr int Rounds = 150;
@@ -413,13 +415,27 @@ TEST(CacheDataObject, QuotePushesAndFundsRepliesNeverTearTheFigures)
         finished = true;
     });
 
-    const QRegularExpression money(QStringLiteral("^-?\\d+\\.\\d{2}$"));
-    const QRegularExpression price(QStringLiteral("^\\d+\\.\\d{3}$"));
+    std::atomic<bool> stopViewing{false};
     QStringList torn;
-    const auto check = [&torn](const QRegularExpression& pattern, const QString& text) {
-        if (!text.isEmpty() && !pattern.match(text).hasMatch())
-            torn.append(text);
-    };
+    std::thread viewer([&] {
+        const QRegularExpression money(QStringLiteral("^-?\\d+\\.\\d{2}$"));
+        const QRegularExpression price(QStringLiteral("^\\d+\\.\\d{3}$"));
+        const auto check = [&torn](const QRegularExpression& pattern, const QString& text) {
+            if (!text.isEmpty() && !pattern.match(text).hasMatch())
+                torn.append(text);
+        };
+        while (!stopViewing) {
+            const std::unique_ptr<CTradeDataTableNew> holdings = c.copyOf(TradeReqType::Holdings, QString());
+            check(price, holdings->GetValueByWtId(0, 2124));
+            check(price, holdings->GetValueByWtId(0, 2125));
+            const ZichanDataModel figures = c.figures();
+            for (const QString& figure : {figures.strZzc(), figures.strZsz(), figures.strZyk(), figures.strDryk()})
+                check(money, figure);
+            if (std::abs(leadingNumber(figures.strZzc()) - leadingNumber(figures.strZsz()) - 10000) > 0.005)
+                torn.append(figures.strZzc() + u'/' + figures.strZsz());
+        }
+    });
+
     const QDeadlineTimer deadline(std::chrono::seconds(60));
     int push = 0;
     while ((!finished || c.ready.count(DataReady) < Rounds) && !deadline.hasExpired()) {
@@ -428,15 +444,13 @@ TEST(CacheDataObject, QuotePushesAndFundsRepliesNeverTearTheFigures)
             QCoreApplication::processEvents();
             c.quotes.injectPush(10001, {quoteRecord(QStringLiteral("USHA600000"), 10 + (++push % 50) * 0.01, 10)});
         }
-        const std::unique_ptr<CTradeDataTableNew> holdings = c.copyOf(TradeReqType::Holdings, QString());
-        check(price, holdings->GetValueByWtId(0, 2124));
-        check(price, holdings->GetValueByWtId(0, 2125));
-        const ZichanDataModel figures = c.figures();
-        for (const QString& figure : {figures.strZzc(), figures.strZsz(), figures.strZyk(), figures.strDryk()})
-            check(money, figure);
+        // Lets the worker post between two runs of the queue.
+        std::this_thread::yield();
     }
     fundsWorker.join();
     c.drainGuiQueue();
+    stopViewing = true;
+    viewer.join();
     EXPECT_FALSE(deadline.hasExpired()) << c.ready.count(DataReady) << " announcements";
     EXPECT_TRUE(torn.isEmpty()) << torn.join(u' ').toStdString();
 }
