@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -211,6 +212,37 @@ TEST(CacheDataObject, ALatestPriceRevaluesTheHoldingsAndMovesTheTotals)
     EXPECT_EQ(c.lastNotice(), notice(QStringLiteral("1537")));
 }
 
+// The query keeps one instrument per code: its stock key decides whether a Shenzhen holding
+// takes it, for the revaluation and for today's profit alike.
+TEST(CacheDataObject, AQuoteCountsOnlyForHoldingsOfItsOwnMarket)
+{
+    struct Case
+    {
+        QString stockKey;
+        QString price;
+        QString marketValue;
+        QString profit;
+    };
+    const Case cases[] = {
+        {QStringLiteral("USHA000001"), QStringLiteral("10.000"), QStringLiteral("10000.00"), QStringLiteral("0.00")},
+        {QStringLiteral("USZA000001"), QStringLiteral("10.500"), QStringLiteral("10500.00"), QStringLiteral("500.00")},
+    };
+    for (const Case& keyCase : cases) {
+        SCOPED_TRACE(keyCase.stockKey.toStdString());
+        Cache c;
+        load(c, {{"000001", "深圳A股"}}, {});
+        QueryQuotaDataModule& module = *c.cache->jyChangeQuotaDataToTradeModel()->queryQuotaDataModule();
+        QuoteRecord lookup;
+        lookup.set(5, QuoteValue(keyCase.stockKey));
+        c.quotes.injectRecords(module.instanceQueryMarket(), {lookup});
+        c.quotes.injectRecords(module.instanceBegin(), {quoteRecord(keyCase.stockKey, 10.5, 10)});
+
+        EXPECT_EQ(c.copyOf(TradeReqType::Holdings, QString())->GetValueByWtId(0, 2124), keyCase.price);
+        EXPECT_EQ(c.figures().strZsz(), keyCase.marketValue);
+        EXPECT_EQ(c.figures().strDryk(), keyCase.profit);
+    }
+}
+
 TEST(CacheDataObject, TotalsLeftOutByTheFundsReplyComeFromCashAndHoldings)
 {
     for (const bool addFunds : {false, true}) {
@@ -230,6 +262,25 @@ TEST(CacheDataObject, TotalsLeftOutByTheFundsReplyComeFromCashAndHoldings)
         EXPECT_EQ(figures.strZyk(), QStringLiteral("700.00"));
         EXPECT_EQ(figures.strZzc(), addFunds ? QStringLiteral("15800.00") : QStringLiteral("15500.00"));
     }
+}
+
+TEST(CacheDataObject, TotalsFromAHoldingsReplyAreWrittenOnTheGuiThread)
+{
+    Cache c;
+    Funds funds;
+    funds.zzc = 0;
+    funds.zsz = 0;
+    c.deliver(replyOf(TradeReqType::Funds, fundsTable(funds), {}, {}));
+    ASSERT_TRUE(c.announced(1));
+    const ZichanDataModel before = c.figures();
+
+    c.deliver(replyOf(TradeReqType::Holdings, holdingsTable({Held()}), {}, {}));
+    EXPECT_EQ(c.figures().strZsz(), before.strZsz()) << "the reply's thread writes no figure";
+    EXPECT_EQ(c.figures().strZzc(), before.strZzc());
+    ASSERT_TRUE(c.announced(2));
+    EXPECT_EQ(c.lastThread(), QThread::currentThread());
+    EXPECT_EQ(c.figures().strZsz(), QStringLiteral("10000.00"));
+    EXPECT_EQ(c.figures().strZzc(), QStringLiteral("10500.00"));
 }
 
 TEST(CacheDataObject, WithoutAssetCalculationTheProfitStaysLiveAndTheHoldingsAsTheyCame)
@@ -335,7 +386,8 @@ TEST(CacheDataObject, HeldSharesAreQuotedLiveUntilThePagesHide)
 }
 
 // Funds replies on a worker while quote pushes revalue the holdings on the GUI thread and a view
-// copies the tables: every figure whole, no lock waits for ever.
+// on a third thread copies the tables and reads the figures: every figure whole, the total assets
+// always the market value plus 10000 of cash, no lock waits for ever.
 TEST(CacheDataObject, QuotePushesAndFundsRepliesNeverTearTheFigures)
 {
     constexpr int Rounds = 150;
@@ -363,13 +415,27 @@ TEST(CacheDataObject, QuotePushesAndFundsRepliesNeverTearTheFigures)
         finished = true;
     });
 
-    const QRegularExpression money(QStringLiteral("^-?\\d+\\.\\d{2}$"));
-    const QRegularExpression price(QStringLiteral("^\\d+\\.\\d{3}$"));
+    std::atomic<bool> stopViewing{false};
     QStringList torn;
-    const auto check = [&torn](const QRegularExpression& pattern, const QString& text) {
-        if (!text.isEmpty() && !pattern.match(text).hasMatch())
-            torn.append(text);
-    };
+    std::thread viewer([&] {
+        const QRegularExpression money(QStringLiteral("^-?\\d+\\.\\d{2}$"));
+        const QRegularExpression price(QStringLiteral("^\\d+\\.\\d{3}$"));
+        const auto check = [&torn](const QRegularExpression& pattern, const QString& text) {
+            if (!text.isEmpty() && !pattern.match(text).hasMatch())
+                torn.append(text);
+        };
+        while (!stopViewing) {
+            const std::unique_ptr<CTradeDataTableNew> holdings = c.copyOf(TradeReqType::Holdings, QString());
+            check(price, holdings->GetValueByWtId(0, 2124));
+            check(price, holdings->GetValueByWtId(0, 2125));
+            const ZichanDataModel figures = c.figures();
+            for (const QString& figure : {figures.strZzc(), figures.strZsz(), figures.strZyk(), figures.strDryk()})
+                check(money, figure);
+            if (std::abs(leadingNumber(figures.strZzc()) - leadingNumber(figures.strZsz()) - 10000) > 0.005)
+                torn.append(figures.strZzc() + u'/' + figures.strZsz());
+        }
+    });
+
     const QDeadlineTimer deadline(std::chrono::seconds(60));
     int push = 0;
     while ((!finished || c.ready.count(DataReady) < Rounds) && !deadline.hasExpired()) {
@@ -378,15 +444,13 @@ TEST(CacheDataObject, QuotePushesAndFundsRepliesNeverTearTheFigures)
             QCoreApplication::processEvents();
             c.quotes.injectPush(10001, {quoteRecord(QStringLiteral("USHA600000"), 10 + (++push % 50) * 0.01, 10)});
         }
-        const std::unique_ptr<CTradeDataTableNew> holdings = c.copyOf(TradeReqType::Holdings, QString());
-        check(price, holdings->GetValueByWtId(0, 2124));
-        check(price, holdings->GetValueByWtId(0, 2125));
-        const ZichanDataModel figures = c.figures();
-        for (const QString& figure : {figures.strZzc(), figures.strZsz(), figures.strZyk(), figures.strDryk()})
-            check(money, figure);
+        // Lets the worker post between two runs of the queue.
+        std::this_thread::yield();
     }
     fundsWorker.join();
     c.drainGuiQueue();
+    stopViewing = true;
+    viewer.join();
     EXPECT_FALSE(deadline.hasExpired()) << c.ready.count(DataReady) << " announcements";
     EXPECT_TRUE(torn.isEmpty()) << torn.join(u' ').toStdString();
 }
