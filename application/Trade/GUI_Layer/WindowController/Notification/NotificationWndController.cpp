@@ -138,6 +138,11 @@ void NotificationWndController::showLastLoginInfo()
         m_lastLoginView->setHtml(m_lastLoginInfo);
 }
 
+ReadOnlyHtmlView* NotificationWndController::lastLoginView() const
+{
+    return m_lastLoginView;
+}
+
 void NotificationWndController::setParentWnd(QWidget* parent)
 {
     m_parentWnd = parent;
