@@ -330,6 +330,24 @@ TEST(NotificationWndController, ThePointerOverTheFadingWindowHoldsItAndLeavingSt
     EXPECT_EQ(echo.actionStatus(), Echo::StatusClosed);
 }
 
+// Leaving over the window's outer edges reaches no other window of the application, so no move
+// elsewhere follows: the leaving itself lets the window fade again.
+TEST(NotificationWndController, ThePointerLeavingTheHeldWindowStartsAFreshFade)
+{
+    EchoFixture fixture;
+    Echo& echo = fixture.act(Echo::ActionShow, 2.0, 2.0);
+    fixture.timers.advance(2500ms);
+    moveTo(fixture.window(), fixture.insideEcho());
+    ASSERT_EQ(echo.actionStatus(), Echo::StatusHeld);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&fixture.window(), &leave);
+    fixture.timers.advance(2000ms);
+    EXPECT_NEAR(fixture.opacity(), 0.95, 0.005);
+    fixture.timers.advance(2000ms);
+    EXPECT_EQ(echo.actionStatus(), Echo::StatusClosed);
+}
+
 TEST(NotificationWndController, AMoveElsewherePausesTheFadeWhichResumesOpaqueFromTheStepReached)
 {
     EchoFixture fixture;
@@ -446,6 +464,18 @@ TEST(NotificationWndController, ClosingItsWindowAnyWayEndsTheControllerAndItsTim
     EchoFixture::turnEventLoop();
     EXPECT_FALSE(fixture.echo);
     EXPECT_EQ(fixture.timers.activeTimerCount(), 0);
+}
+
+TEST(NotificationWndController, AWindowClosedDuringTheFlyInStaysClosedUntilTheControllerGoes)
+{
+    EchoFixture fixture;
+    fixture.act(Echo::ActionFlyIn, 2.0, 0);
+    fixture.timers.advance(500ms);
+    fixture.window().close();
+
+    EXPECT_EQ(fixture.timers.activeTimerCount(), 0);
+    fixture.timers.advance(60s);
+    EXPECT_FALSE(fixture.window().isVisible());
 }
 
 TEST(NotificationWndController, TheSkinColoursTheBarAndTheContent)

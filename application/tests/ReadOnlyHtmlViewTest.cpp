@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace {
 
 QByteArray redPng()
@@ -39,23 +41,30 @@ bool showsRed(QWidget& view)
 
 } // namespace
 
-TEST(ReadOnlyHtmlView, NoScriptRunsAndNoImageLoadsRemoteOrLocal)
+TEST(ReadOnlyHtmlView, NoScriptRunsAndNoImageOrStyleSheetLoadsRemoteOrLocal)
 {
+    const QByteArray redPage("body { background-color: #ff0000 }");
     FakeHttpServer server;
     ASSERT_TRUE(server.listen());
     server.route(QStringLiteral("/red.png"), FakeHttpResponse{200, redPng(), "image/png"});
+    server.route(QStringLiteral("/red.css"), FakeHttpResponse{200, redPage, "text/css"});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("red.png"));
-    QFile png(file);
-    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
-    png.write(redPng());
-    png.close();
+    const QString styleSheet = dir.filePath(QStringLiteral("red.css"));
+    for (const auto& [path, bytes] : {std::pair{file, redPng()}, std::pair{styleSheet, redPage}}) {
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(bytes);
+    }
 
     ReadOnlyHtmlView view;
     view.resize(400, 300);
-    view.setHtml(QStringLiteral("<script>document.write('ran')</script><p>last login</p>"
-                                "<img src=\"%1/red.png\"><img src=\"%2\"><img src=\"%3\">")
-                     .arg(server.baseAddress(), QUrl::fromLocalFile(file).toString(), file));
+    view.setHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1/red.css\">"
+                                "<link rel=\"stylesheet\" type=\"text/css\" href=\"%4\"></head><body>"
+                                "<script>document.write('ran')</script><p>last login</p>"
+                                "<img src=\"%1/red.png\"><img src=\"%2\"><img src=\"%3\"></body></html>")
+                     .arg(server.baseAddress(), QUrl::fromLocalFile(file).toString(), file,
+                          QUrl::fromLocalFile(styleSheet).toString()));
     view.show();
     QCoreApplication::processEvents();
 

@@ -138,6 +138,11 @@ void NotificationWndController::showLastLoginInfo()
         m_lastLoginView->setHtml(m_lastLoginInfo);
 }
 
+ReadOnlyHtmlView* NotificationWndController::lastLoginView() const
+{
+    return m_lastLoginView;
+}
+
 void NotificationWndController::setParentWnd(QWidget* parent)
 {
     m_parentWnd = parent;
@@ -202,12 +207,14 @@ void NotificationWndController::close()
     deleteLater();
 }
 
-// Any closing of the window, by whatever way, ends the watch and the controller.
+// Any closing of the window, by whatever way, ends the watch, the steps (a pending fly-in step
+// would show it again) and the controller.
 void NotificationWndController::onWindowEdited(const Notification& notification)
 {
     if (WindowCloseNotifier::window(notification) != jyWindow())
         return;
     stopLoop();
+    resetAll();
     deleteLater();
 }
 
@@ -237,10 +244,15 @@ void NotificationWndController::upThemes()
         jyContentView()->setJyBackgroundColor(skin.window_contentView_BgColor());
 }
 
-// A move over the window is its own and goes no further; any other passes on.
+// A move over the window is its own and goes no further; any other passes on. Leaving the window
+// counts as a move elsewhere: past its outer edges no window of the application sees the pointer.
 bool NotificationWndController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_stopped || event->type() != QEvent::MouseMove)
+    if (m_stopped)
+        return QVBaseTradeWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::Leave && watched == jyWindow())
+        onMouseAction(PointerElsewhere);
+    if (event->type() != QEvent::MouseMove)
         return QVBaseTradeWindow::eventFilter(watched, event);
     const QPointF position = static_cast<const QMouseEvent*>(event)->globalPosition();
     const bool over = jyWindow() && QRectF(jyWindow()->frameGeometry()).contains(position);

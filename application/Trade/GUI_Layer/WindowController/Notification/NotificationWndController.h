@@ -76,7 +76,7 @@ public:
     QWidget* parentWnd() const { return m_parentWnd; }
     void setParentWnd(QWidget* parent);
     // Null until the window is built.
-    ReadOnlyHtmlView* lastLoginView() const { return m_lastLoginView; }
+    ReadOnlyHtmlView* lastLoginView() const;
 
     // inTime and timeOut in seconds. Without a parent the main window is taken (none: a zero
     // frame in the screen's corner).
