@@ -2,6 +2,7 @@
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
 
 #include "QStringPrinting.h"
+#include "WidgetPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,21 @@ TEST(JYTextField, ANullTextDoesNothingAndTheFontAtCreationIsTheOriginal)
 
     EXPECT_EQ(field.text(), QStringLiteral("1"));
     EXPECT_EQ(field.originalFont(), atCreation);
+}
+
+// The trailing spaces make the text too wide; scrolled to its end the field would show nothing.
+TEST(JYTextField, ATextTooWideShowsItsStart)
+{
+    JYTextField field;
+    field.resize(40, 22);
+
+    field.setAutomaticFontWithTitle(QStringLiteral("8") + QString(40, u' '));
+
+    const QImage shown = snapshot(field);
+    int dark = 0;
+    for (int y = 5; y < shown.height() - 5; ++y) {
+        for (int x = 4; x < shown.width() - 4; ++x)
+            dark += pixelAt(shown, x, y).lightness() < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 0) << "the leading digit shows";
 }

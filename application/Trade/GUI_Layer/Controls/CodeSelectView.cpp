@@ -7,8 +7,8 @@ CodeSelectView::CodeSelectView(QWidget* parent)
 {
 }
 
-// The view fills nothing else, so the parent shows in the corners: the transparency the clear
-// fill of the bounds gives. The outline the design strokes in the clear colour draws nothing.
+// The view fills nothing else, so the parent shows in the corners, as if the bounds were cleared
+// first. An outline in the clear colour would draw nothing, so none is stroked.
 void CodeSelectView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
