@@ -141,6 +141,23 @@ TEST(QVTableRowView_Hover, SelectedRowDrawsLikeAnyOther)
     EXPECT_EQ(table.rows(), unselected);
 }
 
+// The viewport still sends events while the table is destroyed; they must not reach into the
+// half-destroyed table (the sanitizer build catches the bad cast).
+TEST(QVTableRowView_Hover, ATableDestroyedWhileARowIsLitLeavesTheHoverUsable)
+{
+    QVTableRowView_Hover hover;
+    {
+        Table table;
+        hover.attach(table.view);
+        // Two moves, so that one is a move whichever row the pointer was left over.
+        table.hoverRow(0);
+        table.hoverRow(2);
+        ASSERT_EQ(hover.mouseInsideRow(), 2);
+    }
+    hover.setBgColorForMouseEnter(QColor(255, 0, 0));
+    EXPECT_EQ(hover.bgColorForMouseEnter(), QColor(255, 0, 0));
+}
+
 TEST(QVScroller, OnlyTheClassItselfClaimsOverlayCompatibility)
 {
     class Subclass : public QVScroller

@@ -31,7 +31,7 @@ QVTableRowView_Hover::QVTableRowView_Hover(QObject* parent)
 
 void QVTableRowView_Hover::attach(QAbstractItemView* view)
 {
-    m_view = view;
+    m_viewport = view->viewport();
     view->setItemDelegate(this);
     view->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
@@ -70,11 +70,19 @@ void QVTableRowView_Hover::paint(QPainter* painter, const QStyleOptionViewItem& 
     QVTableRowView_Highlight::drawPlainCell(painter, cell);
 }
 
+// Found through the viewport's parent at each use: while the view is being destroyed its
+// viewport still sends events, and the cast then finds no view instead of a half-gone one.
+QAbstractItemView* QVTableRowView_Hover::view() const
+{
+    return m_viewport ? qobject_cast<QAbstractItemView*>(m_viewport->parentWidget()) : nullptr;
+}
+
 bool QVTableRowView_Hover::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_view && watched == m_view->viewport()) {
+    QAbstractItemView* const table = watched == m_viewport ? view() : nullptr;
+    if (table) {
         if (event->type() == QEvent::MouseMove)
-            setMouseInsideRow(m_view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
+            setMouseInsideRow(table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
         else if (event->type() == QEvent::Leave)
             setMouseInsideRow(-1);
     }
@@ -93,9 +101,10 @@ void QVTableRowView_Hover::setMouseInsideRow(int row)
 
 void QVTableRowView_Hover::updateRow(int row) const
 {
-    if (!m_view || row < 0 || !m_view->model())
+    QAbstractItemView* const table = view();
+    if (!table || row < 0 || !table->model())
         return;
-    const QModelIndex first = m_view->model()->index(row, 0, m_view->rootIndex());
-    const QRect cell = m_view->visualRect(first);
-    m_view->viewport()->update(QRect(0, cell.top(), m_view->viewport()->width(), cell.height()));
+    const QModelIndex first = table->model()->index(row, 0, table->rootIndex());
+    const QRect cell = table->visualRect(first);
+    m_viewport->update(QRect(0, cell.top(), m_viewport->width(), cell.height()));
 }

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QWidget;
 
 // Lights up the row under the mouse with a gradient of the hover colour, strongest
 // at the left and right ends; the other rows show only the table's background.
@@ -33,10 +34,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAbstractItemView* view() const;
     void setMouseInsideRow(int row);
     void updateRow(int row) const;
 
-    QPointer<QAbstractItemView> m_view;
+    QPointer<QWidget> m_viewport;
     QColor m_bgColorForMouseEnter;
     int m_mouseInsideRow = -1;
 };
