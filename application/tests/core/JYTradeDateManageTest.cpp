@@ -11,11 +11,11 @@
 #include "Platform/MainQueue.h"
 #include "Platform/PropertyList.h"
 #include "Trade/CacheDataObject.h"
+#include "Trade/TradeReqType.h"
 
 #include "trade_client/CTradeResponse.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
 #include <QThread>
 #include <QTimeZone>
 
@@ -313,8 +313,9 @@ TEST(JYTradeDateManage, AFailedQueryAnswersEmptyAtOnceAndAPushIsIgnored)
     EXPECT_NE(calls.threads.front(), QThread::currentThread()) << "on the reply's thread";
 
     k.reply(beijingSeconds(2024, 3, 4, 9, 31), {{"push_reply", "1"}});
+    k.sink.feed(FakeEngineSink::reply(TradeReqType::Funds, 2));
     drainGuiQueue();
-    EXPECT_EQ(calls.taken().size(), 1);
+    EXPECT_EQ(calls.taken().size(), 1) << "neither a push nor another reply type answers";
 }
 
 TEST(JYTradeDateManage, ARepliedQueryOutlivedByNoCalendarIsDropped)
@@ -326,6 +327,27 @@ TEST(JYTradeDateManage, ARepliedQueryOutlivedByNoCalendarIsDropped)
         k.reply(beijingSeconds(2024, 3, 4, 9, 30));
         k.calendar.reset();
     }
+    drainGuiQueue();
+    EXPECT_TRUE(calls.taken().isEmpty());
+}
+
+TEST(JYTradeDateManage, ACalendarGoneBeforeTheAccountRepliesHearsNeitherAnswer)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    TradeCalendarFixture world;
+    world.keep({u"20240102"_s}, world.localNow());
+    std::unique_ptr<JYTradeDateManage> calendar = world.makeCalendar(&accounts.users);
+    BlockCalls calls;
+    calendar->requestQuotaDateTimeWithSucceedBlock(calls.block());
+    const unsigned int failing = TradeAccountFixture::sessionOf(*account).lastContextId();
+    calendar->requestQuotaDateTimeWithSucceedBlock(calls.block());
+    const unsigned int answered = TradeAccountFixture::sessionOf(*account).lastContextId();
+    calendar.reset();
+    TradeAccountFixture::deliver(*account,
+                                 TradeCalendarFixture::serverTimeReply(failing, std::nullopt, {{"errorcode", "-7"}}));
+    TradeAccountFixture::deliver(*account,
+                                 TradeCalendarFixture::serverTimeReply(answered, beijingSeconds(2024, 3, 4, 9, 30)));
     drainGuiQueue();
     EXPECT_TRUE(calls.taken().isEmpty());
 }
