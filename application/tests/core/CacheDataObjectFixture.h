@@ -50,7 +50,8 @@ QVariantMap notice(const QString& reqType);
 
 // A logged-in account with a cache of its own, whose replies come on worker threads as the
 // dispatch hands them over, whose calendar holds every weekday of 2024 and asks the server's time
-// through the account, and whose quotes come from the fake data service. The customisation is the maker's unless one is given.
+// through the account, and whose quotes come from the fake data service. The customisation is the
+// maker's unless one is given.
 struct Cache
 {
     explicit Cache(const CustomInfo* customInfo = nullptr);

@@ -11,11 +11,11 @@
 #include "Platform/MainQueue.h"
 #include "Platform/PropertyList.h"
 #include "Trade/CacheDataObject.h"
+#include "Trade/TradeReqType.h"
 
 #include "trade_client/CTradeResponse.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
 #include <QThread>
 #include <QTimeZone>
 
@@ -278,28 +278,41 @@ TEST(JYTradeDateManage, WithoutAnActiveAccountNothingIsSentAndTheBlockNeverRuns)
 
 TEST(JYTradeDateManage, NoServerTimeIsAnsweredEmptyAndTheYearComesFromTheQuoteClock)
 {
+    // Half past midnight on New Year's Day in Beijing, still 2024 in New York.
+    const ScopedTimeZone newYork("America/New_York");
+    const qint64 quoteNow = beijingSeconds(2025, 1, 1, 0, 30);
+    const qint64 firstServerTime = JYTradeDateManage::NoServerTimeUpTo + 1;
     struct Case
     {
         std::optional<qint64> svrTime;
         QString answer;
         QStringList fetched;
+        bool stampedByLocalClock;
     };
     const Case cases[] = {
-        {JYTradeDateManage::NoServerTimeUpTo, u""_s, {u"2025"_s}},
-        {0, u""_s, {u"2025"_s}},
-        {std::nullopt, u""_s, {}},
-        {JYTradeDateManage::NoServerTimeUpTo + 1, QString::number(JYTradeDateManage::NoServerTimeUpTo + 1), {u"2000"_s}},
+        {JYTradeDateManage::NoServerTimeUpTo, u""_s, {u"2025"_s}, true},
+        {0, u""_s, {u"2025"_s}, true},
+        {std::nullopt, u""_s, {}, false},
+        {firstServerTime, QString::number(firstServerTime), {u"2000"_s}, false},
     };
     for (const Case& c : cases) {
         KeptCalendar k;
-        k.world.login.setServerTime(beijingSeconds(2025, 2, 3, 10, 0));
+        const QString keptStamp = k.world.lastRefresh();
+        k.world.clock.setNow(k.world.clock.now().addSecs(60));
+        k.world.login.setServerTime(quoteNow);
         BlockCalls calls;
         k.calendar->requestQuotaDateTimeWithSucceedBlock(calls.block());
         k.reply(c.svrTime);
         ASSERT_TRUE(waitFor([&] { return !calls.taken().isEmpty(); }));
+        SCOPED_TRACE(c.svrTime ? *c.svrTime : -1);
         EXPECT_EQ(calls.taken(), QStringList{c.answer});
+        EXPECT_EQ(k.world.client.requested(), c.fetched.size());
         ASSERT_TRUE(k.world.downloadsHandled(int(c.fetched.size())));
-        EXPECT_EQ(k.world.service.requestedYears(), c.fetched) << (c.svrTime ? *c.svrTime : -1);
+        EXPECT_EQ(k.world.service.requestedYears(), c.fetched);
+        const QString stamp = c.stampedByLocalClock ? QString::number(k.world.localNow())
+                              : c.fetched.isEmpty()  ? keptStamp
+                                                     : c.answer;
+        EXPECT_EQ(k.world.lastRefresh(), stamp);
     }
 }
 
@@ -313,8 +326,9 @@ TEST(JYTradeDateManage, AFailedQueryAnswersEmptyAtOnceAndAPushIsIgnored)
     EXPECT_NE(calls.threads.front(), QThread::currentThread()) << "on the reply's thread";
 
     k.reply(beijingSeconds(2024, 3, 4, 9, 31), {{"push_reply", "1"}});
+    k.sink.feed(FakeEngineSink::reply(TradeReqType::Funds, 2));
     drainGuiQueue();
-    EXPECT_EQ(calls.taken().size(), 1);
+    EXPECT_EQ(calls.taken().size(), 1) << "neither a push nor another reply type answers";
 }
 
 TEST(JYTradeDateManage, ARepliedQueryOutlivedByNoCalendarIsDropped)
@@ -326,6 +340,27 @@ TEST(JYTradeDateManage, ARepliedQueryOutlivedByNoCalendarIsDropped)
         k.reply(beijingSeconds(2024, 3, 4, 9, 30));
         k.calendar.reset();
     }
+    drainGuiQueue();
+    EXPECT_TRUE(calls.taken().isEmpty());
+}
+
+TEST(JYTradeDateManage, ACalendarGoneBeforeTheAccountRepliesHearsNeitherAnswer)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    TradeCalendarFixture world;
+    world.keep({u"20240102"_s}, world.localNow());
+    std::unique_ptr<JYTradeDateManage> calendar = world.makeCalendar(&accounts.users);
+    BlockCalls calls;
+    calendar->requestQuotaDateTimeWithSucceedBlock(calls.block());
+    const unsigned int failing = TradeAccountFixture::sessionOf(*account).lastContextId();
+    calendar->requestQuotaDateTimeWithSucceedBlock(calls.block());
+    const unsigned int answered = TradeAccountFixture::sessionOf(*account).lastContextId();
+    calendar.reset();
+    TradeAccountFixture::deliver(*account,
+                                 TradeCalendarFixture::serverTimeReply(failing, std::nullopt, {{"errorcode", "-7"}}));
+    TradeAccountFixture::deliver(*account,
+                                 TradeCalendarFixture::serverTimeReply(answered, beijingSeconds(2024, 3, 4, 9, 30)));
     drainGuiQueue();
     EXPECT_TRUE(calls.taken().isEmpty());
 }
