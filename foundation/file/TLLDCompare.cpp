@@ -10,12 +10,11 @@ namespace __private_ld {
 class CLDMatrix {
  public:
   CLDMatrix(int columns, int rows)
-      : m_nColumns(columns), m_nRows(rows), m_cells(static_cast<std::size_t>(columns) * rows) {}
+      : m_nColumns(columns), m_cells(static_cast<std::size_t>(columns) * rows) {}
   int& At(int row, int column) { return m_cells[static_cast<std::size_t>(row) * m_nColumns + column]; }
 
  private:
   int m_nColumns;
-  int m_nRows;
   std::vector<int, tlallocator<int>> m_cells;
 };
 

@@ -29,13 +29,6 @@ namespace {
 namespace Ids = QuoteDataTypeIds;
 using Rules = QVListCellRules;
 
-constexpr int AmountId = 19;
-constexpr int RiseSpeedId = 48;
-constexpr int ChangePercentId = 199112;
-constexpr int AmplitudeId = 1247689;
-constexpr int VolumeRatioId = 1771976;
-constexpr int TurnoverId = 1968584;
-
 const QColor HeadBackground(248, 249, 251);
 const QColor HeadBorder(212, 221, 226);
 const QColor SelectedRow(212, 229, 250);
@@ -233,18 +226,18 @@ ThumbnailRowCell DingPanAssistantTableViewController::rowCell(qint64 row) const
 
 QString DingPanAssistantTableViewController::rankingText(const QuoteRecord& row) const
 {
-    const int field = dataTypes().isEmpty() ? 0 : dataTypes().last();
-    const std::optional<double> value = Rules::number(row, quint32(field));
+    const quint32 field = dataTypes().isEmpty() ? 0 : quint32(dataTypes().last());
+    const std::optional<double> value = Rules::number(row, field);
     switch (field) {
-    case AmountId:
+    case Ids::Amount:
         return Rules::withUnit(value);
-    case ChangePercentId:
+    case Ids::ChangePercent:
         return Rules::format(value, value && *value > 0 ? "+%.2f%%" : "%.2f%%");
-    case RiseSpeedId:
-    case AmplitudeId:
-    case TurnoverId:
+    case Ids::RiseSpeed:
+    case Ids::AmplitudePercent:
+    case Ids::TurnoverPercent:
         return Rules::format(value, "%.2f%%");
-    case VolumeRatioId:
+    case Ids::VolumeRatio:
         return Rules::format(value, "%.2f");
     default:
         return {};
@@ -253,14 +246,14 @@ QString DingPanAssistantTableViewController::rankingText(const QuoteRecord& row)
 
 QColor DingPanAssistantTableViewController::rankingColor(const QuoteRecord& row, const QString& text) const
 {
-    const int field = dataTypes().isEmpty() ? 0 : dataTypes().last();
-    const std::optional<double> value = Rules::number(row, quint32(field));
+    const quint32 field = dataTypes().isEmpty() ? 0 : quint32(dataTypes().last());
+    const std::optional<double> value = Rules::number(row, field);
     switch (field) {
-    case RiseSpeedId:
+    case Ids::RiseSpeed:
         return Rules::signColor(value);
-    case ChangePercentId:
+    case Ids::ChangePercent:
         return value ? Rules::signColor(value) : layoutColor();
-    case VolumeRatioId:
+    case Ids::VolumeRatio:
         // The shown value decides: 0.996 shows "1.00" and counts as a rise.
         if (!value)
             return layoutColor();
