@@ -256,7 +256,7 @@ TEST(TL_FillParamString, ReplacesCompletePairsOnly) {
 
 TEST(ACP_MAP, MarksHighBytesAsTwoByteLeads) {
   EXPECT_EQ(ACP_MAP[0], 0);
-  EXPECT_EQ(ACP_MAP['<'], '<');
+  EXPECT_EQ(ACP_MAP[static_cast<unsigned char>('<')], '<');
   EXPECT_EQ(ACP_MAP[0x7F], 0x7F);
   EXPECT_EQ(ACP_MAP[0x80], -2);
   EXPECT_EQ(ACP_MAP[0xFF], -2);

@@ -10,8 +10,6 @@ using namespace pendrel;
 
 namespace {
 
-const unsigned long kWhole = static_cast<unsigned long>(-1);
-
 // Rows captioned by the given names, no ids.
 void AddRows(CTLTable2& table, const std::vector<std::string>& captions) {
   for (const std::string& caption : captions)

@@ -141,7 +141,9 @@ TEST(CTLValue, CopiesOwnTheirTextsAndMemos) {
   CTLValue assigned(5);
   assigned = text;
   EXPECT_EQ(Text(assigned), "a long text");
-  assigned = assigned;
+  // Through a reference, as self-assignment happens in practice.
+  const CTLValue& same = assigned;
+  assigned = same;
   EXPECT_EQ(Text(assigned), "a long text");
 
   CTLValue formattedNull;
