@@ -1,7 +1,6 @@
 #include "CacheDataObjectFixture.h"
 
-#include "Platform/MainQueue.h"
-
+#include "MainQueueDrain.h"
 #include "WaitFor.h"
 #include "support/Hd10Builder.h"
 
@@ -71,9 +70,7 @@ bool Cache::announced(int count)
 
 void Cache::drainGuiQueue()
 {
-    const auto ran = std::make_shared<bool>(false);
-    MainQueue::post([ran] { *ran = true; });
-    EXPECT_TRUE(waitFor([ran] { return *ran; }));
+    EXPECT_TRUE(mainQueueDrained());
 }
 
 ZichanDataModel Cache::figures() const
