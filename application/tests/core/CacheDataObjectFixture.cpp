@@ -10,15 +10,6 @@
 
 namespace cachetest {
 
-namespace {
-
-constexpr unsigned short TextColumn = 0x2000;
-constexpr unsigned short DecimalColumn = 0x5000;
-// Display width 12 with two decimals.
-constexpr unsigned char Money = 0xC2;
-
-} // namespace
-
 std::string fundsTable(const Funds& funds)
 {
     using testsupport::Hd10Cell;
