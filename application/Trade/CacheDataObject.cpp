@@ -269,20 +269,22 @@ void CacheDataObject::_asysncPostNotification(const QVariantMap& notice)
     onGuiThread([notice](CacheDataObject& cache) { cache.postNotification(notice); });
 }
 
-void CacheDataObject::onGuiThread(std::function<void(CacheDataObject& cache)> work)
+std::function<void()> CacheDataObject::whileAlive(std::function<void(CacheDataObject& cache)> work)
 {
-    MainQueue::post([self = weak_from_this(), work = std::move(work)] {
+    return [self = weak_from_this(), work = std::move(work)] {
         if (const std::shared_ptr<CacheDataObject> cache = self.lock())
             work(*cache);
-    });
+    };
+}
+
+void CacheDataObject::onGuiThread(std::function<void(CacheDataObject& cache)> work)
+{
+    MainQueue::post(whileAlive(std::move(work)));
 }
 
 void CacheDataObject::runOnGuiThread(std::function<void(CacheDataObject& cache)> work)
 {
-    if (MainQueue::onGuiThread())
-        work(*this);
-    else
-        onGuiThread(std::move(work));
+    MainQueue::runOrPost(whileAlive(std::move(work)));
 }
 
 // ---- Requests ----

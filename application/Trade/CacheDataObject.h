@@ -147,6 +147,7 @@ private:
     void _saveTableData(const CTradeDataTable& table, qint64 type, const QString& command);
     // Later on the GUI thread, while the cache lives.
     void _asysncPostNotification(const QVariantMap& notice);
+    std::function<void()> whileAlive(std::function<void(CacheDataObject& cache)> work);
     void onGuiThread(std::function<void(CacheDataObject& cache)> work);
     // At once when on the GUI thread.
     void runOnGuiThread(std::function<void(CacheDataObject& cache)> work);

@@ -1,5 +1,6 @@
 #include "Trade/ZijinyueFigures.h"
 
+#include "Public/QVTools.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/ZichanDataModel.h"
 #include "Trade/tools.h"
@@ -7,18 +8,14 @@
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequestData.h"
 
-#include <cmath>
-
 namespace {
-
-constexpr double NoValue = 4294967295.0;
 
 // The text when it reads as a finite number other than the no-value mark.
 std::optional<QString> moneyText(const QString& text)
 {
     bool isNumber = false;
     const double value = text.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(value) || value == NoValue)
+    if (!isNumber || QVTools::isAbnormalNumber(value))
         return std::nullopt;
     return text;
 }

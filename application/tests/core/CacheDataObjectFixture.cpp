@@ -1,7 +1,6 @@
 #include "CacheDataObjectFixture.h"
 
-#include "Platform/MainQueue.h"
-
+#include "MainQueueDrain.h"
 #include "WaitFor.h"
 #include "support/Hd10Builder.h"
 
@@ -10,15 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace cachetest {
-
-namespace {
-
-constexpr unsigned short TextColumn = 0x2000;
-constexpr unsigned short DecimalColumn = 0x5000;
-// Display width 12 with two decimals.
-constexpr unsigned char Money = 0xC2;
-
-} // namespace
 
 std::string fundsTable(const Funds& funds)
 {
@@ -71,9 +61,7 @@ bool Cache::announced(int count)
 
 void Cache::drainGuiQueue()
 {
-    const auto ran = std::make_shared<bool>(false);
-    MainQueue::post([ran] { *ran = true; });
-    EXPECT_TRUE(waitFor([ran] { return *ran; }));
+    EXPECT_TRUE(mainQueueDrained());
 }
 
 ZichanDataModel Cache::figures() const

@@ -27,6 +27,12 @@ namespace cachetest {
 
 inline const QString DataReady = QStringLiteral("data_ready");
 
+// Column types of built reply tables, and money's display: width 12 with two decimals.
+inline constexpr unsigned short TextColumn = 0x2000;
+inline constexpr unsigned short IntegerColumn = 0x3000;
+inline constexpr unsigned short DecimalColumn = 0x5000;
+inline constexpr unsigned char Money = 0xC2;
+
 // Row 0 of the funds reply's table, found by caption.
 struct Funds
 {

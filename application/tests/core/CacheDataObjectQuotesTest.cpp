@@ -30,17 +30,17 @@ namespace cachequotes {
 
 using cachetest::Cache;
 using cachetest::DataReady;
+using cachetest::DecimalColumn;
 using cachetest::Funds;
 using cachetest::fundsTable;
+using cachetest::IntegerColumn;
+using cachetest::Money;
 using cachetest::notice;
 using cachetest::replyOf;
+using cachetest::TextColumn;
 using Stocks = JYChangeQuotaDataToTradeModel::StockInfoDic;
 using testsupport::Hd10Row;
 
-constexpr unsigned short TextColumn = 0x2000;
-constexpr unsigned short IntegerColumn = 0x3000;
-constexpr unsigned short DecimalColumn = 0x5000;
-constexpr unsigned char TwoDecimals = 0xC2;
 const QString Shanghai600000 = QStringLiteral("600000");
 
 // A holdings row: code 2102, market 2108, quantity 2164, price 2124, market value 2125,
@@ -66,10 +66,10 @@ std::string holdingsTable(const std::vector<Held>& holdings)
     return testsupport::buildHd10({{TextColumn | 2102, 0, 8},
                                    {TextColumn | 2108, 0, 12},
                                    {TextColumn | 2164, 0, 12},
-                                   {DecimalColumn | 2124, 0, TwoDecimals},
-                                   {DecimalColumn | 2125, 0, TwoDecimals},
-                                   {DecimalColumn | 2147, 0, TwoDecimals},
-                                   {DecimalColumn | 3616, 0, TwoDecimals}},
+                                   {DecimalColumn | 2124, 0, Money},
+                                   {DecimalColumn | 2125, 0, Money},
+                                   {DecimalColumn | 2147, 0, Money},
+                                   {DecimalColumn | 3616, 0, Money}},
                                   rows);
 }
 
@@ -90,7 +90,7 @@ std::string dealsTable(const std::vector<Deal>& deals)
     return testsupport::buildHd10({{TextColumn | 2102, 0, 8},
                                    {TextColumn | 2109, 0, 12},
                                    {IntegerColumn | 2128, 0, 0xC0},
-                                   {DecimalColumn | 2129, 0, TwoDecimals}},
+                                   {DecimalColumn | 2129, 0, Money}},
                                   rows);
 }
 

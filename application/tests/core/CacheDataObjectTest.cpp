@@ -34,16 +34,14 @@ namespace {
 
 using cachetest::Cache;
 using cachetest::DataReady;
+using cachetest::DecimalColumn;
 using cachetest::Funds;
 using cachetest::fundsTable;
+using cachetest::IntegerColumn;
+using cachetest::Money;
 using cachetest::notice;
 using cachetest::replyOf;
-
-constexpr unsigned short Text = 0x2000;
-constexpr unsigned short Integer = 0x3000;
-constexpr unsigned short Decimal = 0x5000;
-// Display width 12 with two decimals.
-constexpr unsigned char Money = 0xC2;
+using cachetest::TextColumn;
 
 // Code 2102, available quantity 2121 as text, price 2124.
 struct Held
@@ -58,14 +56,15 @@ std::string holdingsTable(const std::vector<Held>& holdings)
     std::vector<Hd10Row> rows;
     for (const Held& held : holdings)
         rows.push_back({held.code, held.available, held.price});
-    return testsupport::buildHd10({{Text | 2102, 0, 8}, {Text | 2121, 0, 12}, {Decimal | 2124, 0, Money}}, rows);
+    return testsupport::buildHd10(
+        {{TextColumn | 2102, 0, 8}, {TextColumn | 2121, 0, 12}, {DecimalColumn | 2124, 0, Money}}, rows);
 }
 
 // Code 2102, side 2109, quantity 2128, price 2129: one purchase a row.
 std::string dealsTable(int rows)
 {
-    const std::vector<Hd10Column> columns{{Text | 2102, 0, 8}, {Text | 2109, 0, 12}, {Integer | 2128, 0, 0xC0},
-                                          {Decimal | 2129, 0, Money}};
+    const std::vector<Hd10Column> columns{{TextColumn | 2102, 0, 8}, {TextColumn | 2109, 0, 12},
+                                          {IntegerColumn | 2128, 0, 0xC0}, {DecimalColumn | 2129, 0, Money}};
     return testsupport::buildHd10(columns, std::vector<Hd10Row>(std::size_t(rows), {std::string("600000"),
                                                                                   testsupport::Gb18030("买入"),
                                                                                   100, 10.2}));
@@ -77,7 +76,7 @@ std::string newSharesTable(const std::vector<std::string>& codes)
     std::vector<Hd10Row> rows;
     for (const std::string& code : codes)
         rows.push_back({code, 10000.0});
-    return testsupport::buildHd10({{Text | 2102, 0, 8}, {Decimal | 3016, 0, Money}}, rows);
+    return testsupport::buildHd10({{TextColumn | 2102, 0, 8}, {DecimalColumn | 3016, 0, Money}}, rows);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Trade/JYTradeDateManage.h"
 
 #include "FakeEngineSink.h"
+#include "MainQueueDrain.h"
 #include "QStringPrinting.h"
 #include "ScopedTimeZone.h"
 #include "ScriptedCommumodule.h"
@@ -8,7 +9,6 @@
 #include "TradeCalendarFixture.h"
 #include "WaitFor.h"
 
-#include "Platform/MainQueue.h"
 #include "Platform/PropertyList.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/TradeReqType.h"
@@ -57,14 +57,6 @@ struct BlockCalls
     QStringList answers;
     std::vector<QThread*> threads;
 };
-
-// Runs what the GUI thread has been given so far.
-void drainGuiQueue()
-{
-    bool ran = false;
-    MainQueue::post([&ran] { ran = true; });
-    EXPECT_TRUE(waitFor([&ran] { return ran; }));
-}
 
 // A calendar whose kept copy (2024's first trading days) is fresh, so it starts without a
 // download, and a sink that hands it replies on a worker thread.
@@ -270,7 +262,7 @@ TEST(JYTradeDateManage, WithoutAnActiveAccountNothingIsSentAndTheBlockNeverRuns)
     const std::unique_ptr<JYTradeDateManage> calendar = k.world.makeCalendar(&accounts.users);
     BlockCalls calls;
     calendar->requestQuotaDateTimeWithSucceedBlock(calls.block());
-    drainGuiQueue();
+    EXPECT_TRUE(mainQueueDrained());
     EXPECT_TRUE(account->sentRequests().empty());
     EXPECT_TRUE(TradeAccountFixture::sessionOf(*account).dataRequests().empty());
     EXPECT_TRUE(calls.taken().isEmpty());
@@ -327,7 +319,7 @@ TEST(JYTradeDateManage, AFailedQueryAnswersEmptyAtOnceAndAPushIsIgnored)
 
     k.reply(beijingSeconds(2024, 3, 4, 9, 31), {{"push_reply", "1"}});
     k.sink.feed(FakeEngineSink::reply(TradeReqType::Funds, 2));
-    drainGuiQueue();
+    EXPECT_TRUE(mainQueueDrained());
     EXPECT_EQ(calls.taken().size(), 1) << "neither a push nor another reply type answers";
 }
 
@@ -340,7 +332,7 @@ TEST(JYTradeDateManage, ARepliedQueryOutlivedByNoCalendarIsDropped)
         k.reply(beijingSeconds(2024, 3, 4, 9, 30));
         k.calendar.reset();
     }
-    drainGuiQueue();
+    EXPECT_TRUE(mainQueueDrained());
     EXPECT_TRUE(calls.taken().isEmpty());
 }
 
@@ -361,7 +353,7 @@ TEST(JYTradeDateManage, ACalendarGoneBeforeTheAccountRepliesHearsNeitherAnswer)
                                  TradeCalendarFixture::serverTimeReply(failing, std::nullopt, {{"errorcode", "-7"}}));
     TradeAccountFixture::deliver(*account,
                                  TradeCalendarFixture::serverTimeReply(answered, beijingSeconds(2024, 3, 4, 9, 30)));
-    drainGuiQueue();
+    EXPECT_TRUE(mainQueueDrained());
     EXPECT_TRUE(calls.taken().isEmpty());
 }
 
