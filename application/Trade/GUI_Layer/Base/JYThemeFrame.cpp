@@ -1,8 +1,8 @@
 #include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 
 #include "Platform/FrameConversion.h"
+#include "Trade/GUI_Layer/Controls/AutomaticTitleFont.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,18 +17,11 @@ constexpr int TitleFontSize = 14;
 constexpr int CloseButtonSize = 18;
 constexpr int CloseButtonMargin = 2;
 
-QFont systemTitleFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(TitleFontSize);
-    return font;
-}
-
 } // namespace
 
 JYThemeFrame::JYThemeFrame(QWidget* parent)
     : QWidget(parent)
-    , m_titleFont(systemTitleFont())
+    , m_titleFont(AutomaticTitleFont::systemFont(TitleFontSize))
     , m_closeButton(new QToolButton(this))
 {
     auto* layout = new QVBoxLayout(this);

@@ -33,10 +33,9 @@ void QVBaseTradeView::didLoad()
 void QVBaseTradeView::didAppear()
 {
     m_isTradeVisible = true;
-    const bool noActiveAccount = !m_users.getActiveUser();
     if (!m_isDidLoad)
         didLoad();
-    else if (noActiveAccount)
+    else if (!m_users.getActiveUser())
         reloadClearTradeDataWithType(ClearKindReload);
     passOn([](QVBaseTradeView& nested) { nested.didAppear(); });
 }

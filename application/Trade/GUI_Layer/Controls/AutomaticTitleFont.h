@@ -17,5 +17,6 @@ public:
     static constexpr int SmallestFittingSize = 8;
 
     static QFont fitting(const std::optional<QFont>& start, const QString& title, qreal width);
+    // The system font at that size; the trade window's title bar uses it too.
     static QFont systemFont(int size);
 };

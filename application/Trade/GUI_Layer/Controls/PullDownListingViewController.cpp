@@ -51,7 +51,7 @@ QWidget* buildLayout()
     return content;
 }
 
-const bool Registered = [] {
+[[maybe_unused]] const bool registered = [] {
     TradeLayoutRegistry::sharedInstance().registerLayout(PullDownListingViewController::LayoutName, buildLayout);
     return true;
 }();
@@ -76,7 +76,6 @@ PullDownListingViewController::PullDownListingViewController(QObject* parent, co
     , m_rows(new QStandardItemModel(this))
     , m_rowView(new QVTableRowView_Hover(this))
 {
-    Q_UNUSED(Registered);
 }
 
 PullDownListingViewController::~PullDownListingViewController() = default;
