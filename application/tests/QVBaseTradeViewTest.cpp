@@ -1,6 +1,5 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 
-#include "Platform/MainQueue.h"
 #include "Trade/QVInstanceIDMan.h"
 #include "Trade/TradeLayoutRegistry.h"
 #include "Trade/TradeRequest.h"
@@ -9,6 +8,7 @@
 
 #include "FakeEngineSink.h"
 #include "FreshInstanceIds.h"
+#include "MainQueueDrain.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeView.h"
 #include "ScriptedCommumodule.h"
@@ -33,14 +33,6 @@ constexpr int StockQuery = 1025;
 QStringList hooksOf(const RecordingTradeView* view)
 {
     return view->log().hooks;
-}
-
-// Runs the GUI thread's queue up to this point: work handed over before has run or been dropped.
-void drainMainQueue()
-{
-    bool reached = false;
-    MainQueue::post([&reached] { reached = true; });
-    ASSERT_TRUE(waitFor([&reached] { return reached; }));
 }
 
 // Reply data that says when its last reference went.
@@ -335,7 +327,7 @@ TEST(QVBaseTradeView, AReplyOfAViewThatWentNeverReachesTheViewThatTookItsId)
 
     TradeAccountFixture::deliver(*account, FakeEngineSink::reply(StockQuery, late));
     TradeAccountFixture::deliver(*account, FakeEngineSink::reply(StockQuery, witnessed));
-    drainMainQueue();
+    ASSERT_TRUE(mainQueueDrained());
     EXPECT_TRUE(oldLog->replyTypes.isEmpty());
     EXPECT_TRUE(successor.log().replyTypes.isEmpty());
     EXPECT_EQ(witness.log().replyTypes, QList<unsigned short>{StockQuery});
