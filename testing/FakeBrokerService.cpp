@@ -130,19 +130,21 @@ FakeListedBroker FakeBrokerService::simulatedBroker(quint16 tradePort)
 
 QList<FakeHttpRequest> FakeBrokerService::requestsOf(const QString& reqtype) const
 {
-    QList<FakeHttpRequest> found;
-    for (const FakeHttpRequest& request : m_http.requests()) {
-        if (request.path == QLatin1String("/wt") && request.queryValue(QStringLiteral("reqtype")) == reqtype)
-            found.append(request);
-    }
-    return found;
+    return requestsWhere([&reqtype](const FakeHttpRequest& request) {
+        return request.path == QLatin1String("/wt") && request.queryValue(QStringLiteral("reqtype")) == reqtype;
+    });
 }
 
 QList<FakeHttpRequest> FakeBrokerService::addRequests() const
 {
+    return requestsWhere([](const FakeHttpRequest& request) { return request.path == AddPath; });
+}
+
+QList<FakeHttpRequest> FakeBrokerService::requestsWhere(const std::function<bool(const FakeHttpRequest&)>& wanted) const
+{
     QList<FakeHttpRequest> found;
     for (const FakeHttpRequest& request : m_http.requests()) {
-        if (request.path == AddPath)
+        if (wanted(request))
             found.append(request);
     }
     return found;

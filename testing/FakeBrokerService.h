@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class FakeHttpServer;
 
 // One trade server of a listed branch: "wt_name", "wt_ip" and the port list "wt_port".
@@ -64,6 +66,7 @@ public:
     QList<FakeHttpRequest> addRequests() const;
 
 private:
+    QList<FakeHttpRequest> requestsWhere(const std::function<bool(const FakeHttpRequest&)>& wanted) const;
     QList<FakeListedBroker> listed() const;
     QByteArray brokerList() const;
     QByteArray brokerDetail(const FakeHttpRequest& request) const;

@@ -6,7 +6,6 @@
 
 serverListDataModel::serverListDataModel(const QString& name, const QString& typeData, const QString& typeId)
 {
-    resetData();
     const QStringList items = typeData.isNull() ? QStringList() : typeData.split(u'_');
     const std::array<QString*, 6> fields{&m_qsid, &m_yybrid, &m_yybid, &m_version, &m_authType, &m_accountType};
     for (std::size_t i = 0; i < fields.size() && qsizetype(i) < items.size(); ++i)

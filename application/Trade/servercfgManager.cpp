@@ -5,7 +5,6 @@
 #include "Trade/BrokerEntryCheck.h"
 #include "Trade/CServerListHandle.h"
 #include "Trade/JYHTTPRequestManage.h"
-#include "Trade/ModuleFunctionRequest.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/configmanager.h"
 #include "Trade/tools.h"

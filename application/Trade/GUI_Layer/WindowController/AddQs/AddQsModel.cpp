@@ -15,6 +15,22 @@ std::optional<QVariantList> itemsOf(const QVariant& reply)
     return reply.toMap().value(QStringLiteral("item")).toList();
 }
 
+// The list rebuilt from the reply's items, each made by makeItem; left as it is for a reply that
+// is no dictionary.
+template <class Item, class MakeItem>
+void rebuildFrom(const QVariant& reply, QList<Item>& list, MakeItem makeItem)
+{
+    const std::optional<QVariantList> items = itemsOf(reply);
+    if (!items)
+        return;
+    list.clear();
+    for (const QVariant& attributes : *items) {
+        Item item = makeItem();
+        item.setDataSource(attributes.toMap());
+        list.append(item);
+    }
+}
+
 } // namespace
 
 AddQsModel::AddQsModel()
@@ -29,28 +45,12 @@ AddQsModel::AddQsModel(const AddQsBrokerItemModel::Collaborators& itemCollaborat
 
 void AddQsModel::setBrokerItemDataSource(const QVariant& reply)
 {
-    const std::optional<QVariantList> items = itemsOf(reply);
-    if (!items)
-        return;
-    m_brokerArray.clear();
-    for (const QVariant& attributes : *items) {
-        AddQsBrokerItemModel item(m_itemCollaborators);
-        item.setDataSource(attributes.toMap());
-        m_brokerArray.append(item);
-    }
+    rebuildFrom(reply, m_brokerArray, [this] { return AddQsBrokerItemModel(m_itemCollaborators); });
 }
 
 void AddQsModel::setServerItemDataSource(const QVariant& reply)
 {
-    const std::optional<QVariantList> items = itemsOf(reply);
-    if (!items)
-        return;
-    m_serverArray.clear();
-    for (const QVariant& attributes : *items) {
-        AddQsServerItemModel item;
-        item.setDataSource(attributes.toMap());
-        m_serverArray.append(item);
-    }
+    rebuildFrom(reply, m_serverArray, [] { return AddQsServerItemModel(); });
 }
 
 void AddQsModel::resetAllData()
