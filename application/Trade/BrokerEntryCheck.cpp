@@ -65,7 +65,7 @@ QString BrokerEntryCheck::brokerRefusal(const QString& name, const QString& valu
 {
     if (!isBrokerName(name))
         return QStringLiteral("broker name");
-    if (!isBrokerValue(value))
+    if (!value.isEmpty() && !isBrokerValue(value))
         return QStringLiteral("broker value");
     return QString();
 }
@@ -76,7 +76,7 @@ QString BrokerEntryCheck::serverRefusal(const QString& serverName, const QString
         return QStringLiteral("broker name");
     if (!isPlainName(serverName))
         return QStringLiteral("server name");
-    if (!isHostAndPort(address))
+    if (!address.isEmpty() && !isHostAndPort(address))
         return QStringLiteral("server address");
     return QString();
 }

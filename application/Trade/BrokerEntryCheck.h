@@ -20,8 +20,10 @@
 class BrokerEntryCheck
 {
 public:
-    // Why the broker may not be written: "" when it may.
+    // Why the broker may not be written: "" when it may. An empty value removes the broker, so
+    // only its name is checked.
     static QString brokerRefusal(const QString& name, const QString& value);
-    // Why the server may not be written to the broker: "" when it may.
+    // Why the server may not be written to the broker: "" when it may. An empty address removes
+    // the server, so only the names are checked.
     static QString serverRefusal(const QString& serverName, const QString& address, const QString& brokerName);
 };

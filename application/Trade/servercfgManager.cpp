@@ -155,12 +155,10 @@ QString servercfgManager::getAccountTypeByName(const QString& brokerName) const
 
 bool servercfgManager::setAddBrokerName(const QString& brokerName, const QString& value)
 {
-    if (!value.isEmpty()) {
-        const QString refusal = BrokerEntryCheck::brokerRefusal(brokerName, value);
-        if (!refusal.isEmpty()) {
-            qCWarning(brokerListLog).noquote() << "a broker is not written: its" << refusal << "is refused";
-            return false;
-        }
+    const QString refusal = BrokerEntryCheck::brokerRefusal(brokerName, value);
+    if (!refusal.isEmpty()) {
+        qCWarning(brokerListLog).noquote() << "a broker is not written: its" << refusal << "is refused";
+        return false;
     }
     CQLBaseRequest request;
     callModuleFunction("update_servertype", presentValues({{"server_typename", brokerName}, {"server_typevalue", value}}),
@@ -171,12 +169,10 @@ bool servercfgManager::setAddBrokerName(const QString& brokerName, const QString
 bool servercfgManager::setAddServerStationListName(const QString& serverName, const QString& address,
                                                    const QString& brokerName)
 {
-    if (!address.isEmpty()) {
-        const QString refusal = BrokerEntryCheck::serverRefusal(serverName, address, brokerName);
-        if (!refusal.isEmpty()) {
-            qCWarning(brokerListLog).noquote() << "a trade server is not written: its" << refusal << "is refused";
-            return false;
-        }
+    const QString refusal = BrokerEntryCheck::serverRefusal(serverName, address, brokerName);
+    if (!refusal.isEmpty()) {
+        qCWarning(brokerListLog).noquote() << "a trade server is not written: its" << refusal << "is refused";
+        return false;
     }
     CQLBaseRequest request;
     callModuleFunction("update_server",

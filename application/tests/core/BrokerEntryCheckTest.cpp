@@ -43,6 +43,10 @@ TEST(BrokerEntryCheck, ABrokerThatWouldSplitOrLeaveItsLineIsRefused)
         {"Alpha", "66_1_2_3_A|_Z-1|\n[x]_,65537,Alpha", "broker value"},
         {"Alpha", "66_1_2_3_A|_Z-1|,65537,Al=pha", "broker value"},     // the name in the value
         {"Alpha", "66_1_2_3_A|_Z-1|,65537", "broker value"},
+        // an empty value removes the broker: only the name counts
+        {"Alpha", "", ""},
+        {"Server_List", "", "broker name"},
+        {"Al]\n[pha", "", "broker name"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(BrokerEntryCheck::brokerRefusal(test.name, test.value), test.refusal)
@@ -78,6 +82,9 @@ TEST(BrokerEntryCheck, AServerIsAPlainNameAtHostAndPort)
         {"m\n", "h:80", "Alpha", "server name"},
         {"main", "h:80", "[Alpha]", "broker name"},
         {"main", "h:80", "Server_List", "broker name"},
+        {"main", "", "Alpha", ""},
+        {"m]\n[x", "", "Alpha", "server name"},
+        {"main", "", "server_list", "broker name"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(BrokerEntryCheck::serverRefusal(test.server, test.address, test.broker), test.refusal)

@@ -207,11 +207,14 @@ TEST(servercfgManager, RefusedBrokersAndServersAreWrittenNowhereAndTraced)
         EXPECT_FALSE(brokers.setAddServerStationListName(server, address, "Alpha")) << address.toStdString();
     EXPECT_FALSE(brokers.setAddServerStationListName("Alpha", "127.0.0.1:8003", "cur_server_name"))
         << "a broker's current server";
+    // Removals name what they remove: a library section or a name that leaves its line is refused.
+    EXPECT_FALSE(brokers.setAddBrokerName("server_list", QString())) << "the library's own section";
+    EXPECT_FALSE(brokers.setAddServerStationListName("main]\n[x", QString(), "Alpha")) << "a server removal";
 
     EXPECT_EQ(brokers.getBrokerNameListArray(), QStringList{"Alpha"});
     EXPECT_EQ(brokers.getServerListByBroker("Alpha"), QStringList{"main"});
     EXPECT_EQ(readBytes(world.home.brokerFolder() + "server.ini"), before);
     const QStringList traces = log.lines().filter(QStringLiteral("qovan.trade.brokers"));
-    EXPECT_EQ(traces.size(), qsizetype(std::size(refusedBrokers) + std::size(refusedServers) + 1));
+    EXPECT_EQ(traces.size(), qsizetype(std::size(refusedBrokers) + std::size(refusedServers) + 3));
     EXPECT_EQ(traces.filter(QStringLiteral("refused")).size(), traces.size());
 }
