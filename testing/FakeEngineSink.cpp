@@ -1,5 +1,7 @@
 #include "FakeEngineSink.h"
 
+#include "Trade/TradeReqType.h"
+
 #include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequest.h"
@@ -11,11 +13,6 @@ void setValues(pendrel::CTLKey2Value& target, const FakeEngineSink::Values& valu
 {
     for (const auto& [key, value] : values)
         target.SetValue(key.c_str(), value.c_str());
-}
-
-bool isLoginPhase(unsigned short replyType)
-{
-    return replyType == 16 || replyType == 0x1000 || replyType == 0x605;
 }
 
 } // namespace
@@ -47,8 +44,8 @@ std::unique_ptr<CTradeResponse> FakeEngineSink::unsolicited(unsigned short reply
                                                             unsigned int sessionId)
 {
     std::unique_ptr<CTradeResponse> response = reply(replyType, 0, values);
-    response->m_dwEventKey = isLoginPhase(replyType) ? CTradeModuleInterface::EVENT_LOGIN
-                                                      : CTradeModuleInterface::EVENT_TRADE;
+    response->m_dwEventKey = TradeReqType::isLoginPhase(replyType) ? CTradeModuleInterface::EVENT_LOGIN
+                                                                   : CTradeModuleInterface::EVENT_TRADE;
     response->m_dwSessionID = sessionId;
     return response;
 }

@@ -417,13 +417,10 @@ TEST(WebContentViewController, MakesItsWebViewWhenFirstShownAndRestsItsPageWhile
     };
     for (const Case& c : cases) {
         WebContentViewController* const page = c.page;
-        const QString& path = c.path;
-        const QString& title = c.title;
-        const int loads = c.loads;
-        SCOPED_TRACE(path.toStdString());
+        SCOPED_TRACE(c.path.toStdString());
         QWidget* view = showPage(*page);
         EXPECT_EQ(view->findChildren<QWebEngineView*>().size(), 1);
-        ASSERT_TRUE(titleBecomes(*page, title));
+        ASSERT_TRUE(titleBecomes(*page, c.title));
         runScript(page->webPage(), QStringLiteral("window.mark = 'kept'"));
 
         view->hide();
@@ -431,13 +428,13 @@ TEST(WebContentViewController, MakesItsWebViewWhenFirstShownAndRestsItsPageWhile
 
         view->show();
         EXPECT_EQ(page->webPage()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
-        ASSERT_TRUE(waitFor([&] { return f.requestsOf(path) == loads; }, 30s));
+        ASSERT_TRUE(waitFor([&] { return f.requestsOf(c.path) == c.loads; }, 30s));
         EXPECT_TRUE(waitFor(
-            [&] { return runScript(page->webPage(), QStringLiteral("document.title")).toString() == title; }, 30s))
+            [&] { return runScript(page->webPage(), QStringLiteral("document.title")).toString() == c.title; }, 30s))
             << "the page works";
         EXPECT_EQ(runScript(page->webPage(), QStringLiteral("String(window.mark)")).toString(),
-                  loads == 1 ? QStringLiteral("kept") : QStringLiteral("undefined"));
-        EXPECT_EQ(f.requestsOf(path), loads);
+                  c.loads == 1 ? QStringLiteral("kept") : QStringLiteral("undefined"));
+        EXPECT_EQ(f.requestsOf(c.path), c.loads);
         view->hide();
     }
 }

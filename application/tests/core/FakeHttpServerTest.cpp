@@ -1,31 +1,11 @@
 #include "FakeHttpServer.h"
 
+#include "LoopbackGet.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
-
-namespace {
-
-// Sends the pieces one after another and returns all the server sent back.
-QByteArray exchange(quint16 port, const QList<QByteArray>& pieces)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
-        return {};
-    QByteArray answer;
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
-    for (const QByteArray& piece : pieces) {
-        socket.write(piece);
-        waitFor([&] { return socket.bytesToWrite() == 0; });
-    }
-    waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
-    return answer + socket.readAll();
-}
-
-} // namespace
 
 TEST(FakeHttpServer, RecordsMethodPathQueryAndBody)
 {
@@ -33,9 +13,9 @@ TEST(FakeHttpServer, RecordsMethodPathQueryAndBody)
     ASSERT_TRUE(server.listen());
     server.route(QStringLiteral("/my_stock.php"), FakeHttpResponse{200, "stocks"});
 
-    const QByteArray answer = exchange(server.port(), {"POST /my_stock.php?param=Ab%20c&x=1 HTTP/1.1\r\n"
-                                                       "Host: 127.0.0.1\r\nContent-Length: 10\r\n\r\n01234",
-                                                       "56789"});
+    const QByteArray answer = loopbackExchange(server.port(), {"POST /my_stock.php?param=Ab%20c&x=1 HTTP/1.1\r\n"
+                                                               "Host: 127.0.0.1\r\nContent-Length: 10\r\n\r\n01234",
+                                                               "56789"});
 
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(answer.endsWith("\r\n\r\nstocks"));
@@ -56,8 +36,8 @@ TEST(FakeHttpServer, HandlerAnswersFromTheRequestAndUnknownPathsGet404)
         return FakeHttpResponse{201, request.queryValue(QStringLiteral("say")).toUtf8()};
     });
 
-    const QByteArray echoed = exchange(server.port(), {"GET /echo?say=hi HTTP/1.1\r\n\r\n"});
-    const QByteArray missing = exchange(server.port(), {"GET /nothing HTTP/1.1\r\n\r\n"});
+    const QByteArray echoed = loopbackGet(server.port(), "/echo?say=hi");
+    const QByteArray missing = loopbackGet(server.port(), "/nothing");
 
     EXPECT_TRUE(echoed.startsWith("HTTP/1.1 201 "));
     EXPECT_TRUE(echoed.endsWith("\r\n\r\nhi"));
@@ -78,7 +58,7 @@ TEST(FakeHttpServer, AFolderAnswersThePathsOneLevelBelowItUnlessOneIsRoutedExact
         {"/f10", nullptr},               {"/f10/a/b", nullptr}, {"/f100/1", nullptr},
     };
     for (const auto& [path, body] : cases) {
-        const QByteArray answer = exchange(server.port(), {"GET " + QByteArray(path) + " HTTP/1.1\r\n\r\n"});
+        const QByteArray answer = loopbackGet(server.port(), QByteArray(path));
         if (body)
             EXPECT_TRUE(answer.endsWith("\r\n\r\n" + QByteArray(body))) << path;
         else
@@ -102,7 +82,7 @@ TEST(FakeHttpServer, MalformedRequestsGet400AndAreNotRecorded)
     };
 
     for (const auto& [name, request] : cases)
-        EXPECT_TRUE(exchange(server.port(), {request}).startsWith("HTTP/1.1 400 ")) << name;
+        EXPECT_TRUE(loopbackExchange(server.port(), {request}).startsWith("HTTP/1.1 400 ")) << name;
     EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -128,7 +108,7 @@ TEST(FakeHttpServer, StallsAndRefusesOnRequest)
 
     server.setMode(FakeHttpServer::Mode::Answer);
     EXPECT_EQ(server.port(), port);
-    EXPECT_TRUE(exchange(port, {"GET / HTTP/1.1\r\n\r\n"}).startsWith("HTTP/1.1 404 "));
+    EXPECT_TRUE(loopbackGet(port, "/").startsWith("HTTP/1.1 404 "));
 }
 
 TEST(FakeHttpServer, AFolderRoutedBeneathTakesFilesAtAnyDepth)
@@ -145,7 +125,7 @@ TEST(FakeHttpServer, AFolderRoutedBeneathTakesFilesAtAnyDepth)
         {"/news", nullptr},               {"/newsroom/1.html", nullptr},
     };
     for (const auto& [path, body] : cases) {
-        const QByteArray answer = exchange(server.port(), {"GET " + QByteArray(path) + " HTTP/1.1\r\n\r\n"});
+        const QByteArray answer = loopbackGet(server.port(), QByteArray(path));
         if (body)
             EXPECT_TRUE(answer.endsWith("\r\n\r\n" + QByteArray(body))) << path;
         else
