@@ -47,6 +47,8 @@ public:
 protected:
     // An empty JYBaseWindow; subclasses build theirs with its content view.
     QWidget* loadWindow() override;
+    // The centre this window observes.
+    NotificationCenter& center() const { return m_center; }
 
 private:
     void observe();

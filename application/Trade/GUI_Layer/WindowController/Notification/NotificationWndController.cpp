@@ -55,7 +55,6 @@ NotificationWndController::NotificationWndController()
 
 NotificationWndController::NotificationWndController(const Collaborators& collaborators)
     : QVBaseTradeWindow(nullptr, collaborators.center)
-    , m_center(collaborators.center ? *collaborators.center : NotificationCenter::sharedInstance())
     , m_applicationState(collaborators.applicationState ? *collaborators.applicationState
                                                         : ApplicationStateSource::sharedInstance())
     , m_bridge(collaborators.bridge)
@@ -112,7 +111,7 @@ void NotificationWndController::windowDidLoad()
     upThemes();
     m_windowSize = own->size();
     showLastLoginInfo();
-    m_center.addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
+    center().addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
                          [this](const Notification& notification) { onWindowEdited(notification); });
 }
 
@@ -229,7 +228,7 @@ void NotificationWndController::stopLoop()
     m_stopped = true;
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
-    m_center.removeObserver(this, QString(ApplicationStateSource::DidResignActiveNotification));
+    center().removeObserver(this, QString(ApplicationStateSource::DidResignActiveNotification));
 }
 
 void NotificationWndController::upThemes()
@@ -400,7 +399,7 @@ void NotificationWndController::runLoop()
         return;
     m_stopped = false;
     QCoreApplication::instance()->installEventFilter(this);
-    m_center.addObserver(this, QString(ApplicationStateSource::DidResignActiveNotification),
+    center().addObserver(this, QString(ApplicationStateSource::DidResignActiveNotification),
                          [this](const Notification&) { close(); });
     m_applicationState.startNotifier();
 }

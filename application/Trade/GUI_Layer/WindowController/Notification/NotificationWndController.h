@@ -128,7 +128,6 @@ private:
     void animationStepTimerFired();
     void runLoop();
 
-    NotificationCenter& m_center;
     ApplicationStateSource& m_applicationState;
     TradeAndQuotaMutual* m_bridge;
     std::unique_ptr<Timer> m_animationDoneTimer;
