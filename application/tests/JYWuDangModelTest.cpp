@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangModel.h"
 
 #include "Platform/BundleImage.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangCellModel.h"
 
 #include "QStringPrinting.h"
@@ -195,4 +196,22 @@ TEST(JYWuDangModel, AResetEmptiesEveryValueButKeepsTheRows)
     EXPECT_TRUE(model.zdfd().isEmpty() && model.zdPercent().isEmpty());
     EXPECT_TRUE(model.buyPrice(1).isEmpty() && model.sellshouShu(5).isEmpty());
     EXPECT_EQ(model.codeType(), 0);
+}
+
+TEST(JYWuDangModel, TheBundleHoldsEveryBadgeOfBothSkins)
+{
+    for (const qint64 skinId : {qint64(1), qint64(2)}) {
+        const ScopedTradeSkin skin(skinId);
+        const JYThemesManage& names = JYThemesManage::shareInstance();
+        for (const QString& image :
+             {names.jyWuDang_ImageView_BuyNumber_BgPic(), names.jyWuDang_ImageView_SellNumber_BgPic(),
+              names.jyWuDang_ImageView_BuyLock_BgPic(), names.jyWuDang_ImageView_SellLock_BgPic()}) {
+            ASSERT_FALSE(image.isEmpty());
+            for (int level = 1; level <= JYWuDangModel::LevelCount; ++level) {
+                const QString badge = JYWuDangModel::badgeName(image, level);
+                EXPECT_FALSE(BundleImage::named(badge, 1).isNull()) << badge.toStdString();
+                EXPECT_FALSE(BundleImage::named(badge, 2).isNull()) << badge.toStdString();
+            }
+        }
+    }
 }
