@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <optional>
 #include <thread>
