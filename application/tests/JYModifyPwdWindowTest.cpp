@@ -511,9 +511,12 @@ TEST(JYModifyPwdWindow, ASheetOutlivesTheWindowItWasShownOn)
 
 TEST(JYModifyPwdWindow, TheSkinColoursTheStripTheKindButtonsTheFieldsAndTheActions)
 {
-    const ScopedTradeSkin black(2);
     PasswordWindow p;
+    // After the accounts' bridge, which applies the quote side's skin.
+    const ScopedTradeSkin black(2);
+    p.window.upThemes();
     const JYThemesManage& skin = JYThemesManage::shareInstance();
+    ASSERT_EQ(skin.window_contentView_BgColor(), QColor(35, 37, 41));
 
     EXPECT_EQ(p.window.jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor());
     EXPECT_EQ(p.window.jyContentView()->jyBackgroundColor(), skin.window_contentView_BgColor());
