@@ -355,6 +355,16 @@ TEST(JYModifyPwdWindow, ASimpleNewPasswordIsSentOnlyWhenTheUserConfirmsIt)
         EXPECT_TRUE(p.window.pwdNew().isEmpty());
     }
 
+    // Another alert still up: the warning cannot show, and the pending change goes unsent.
+    PasswordWindow busy;
+    const auto busyAccount = busy.accounts.logIn(accountWithBothPasswords());
+    busy.change(QString());
+    busy.change(QStringLiteral("246810"), QStringLiteral("123456"));
+    EXPECT_EQ(busy.accounts.alerts.shown().size(), 1);
+    EXPECT_TRUE(busyAccount->sentRequests().empty());
+    EXPECT_TRUE(busy.window.modPwdParam()->strNewPwd().isEmpty());
+    EXPECT_TRUE(busy.window.pwdNew().isEmpty());
+
     const TemporaryDocuments documents;
     const Customisation unchecked({{QStringLiteral("SimplePasswordCheck"), QStringLiteral("NO")}});
     PasswordWindow p(unchecked.info());
