@@ -13,8 +13,11 @@
 namespace {
 
 // Every layout the widget layer registers, sorted.
-const QStringList RegisteredTradeLayouts = {QStringLiteral("JYWuDangView"),
-                                            QStringLiteral("PullDownListingViewController")};
+const QStringList RegisteredTradeLayouts = {
+    QStringLiteral("JYModifyPwdWindow"),
+    QStringLiteral("JYWuDangView"),
+    QStringLiteral("PullDownListingViewController"),
+};
 
 } // namespace
 

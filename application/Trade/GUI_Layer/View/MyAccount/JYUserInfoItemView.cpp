@@ -1,0 +1,6 @@
+#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
+
+void JYUserInfoItemView::loginOutEvent()
+{
+    ++loginOutEventCalls;
+}

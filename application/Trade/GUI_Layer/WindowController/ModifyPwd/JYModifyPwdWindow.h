@@ -1,0 +1,189 @@
+#pragma once
+
+#include "Trade/GUI_Layer/Base/QVBaseTradeWindow.h"
+#include "Trade/GUI_Layer/WindowController/ModifyPwd/ModPwdParam.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AlertPresenter;
+class CTradeReplyData;
+class CustomInfo;
+class JYUserInfoItemView;
+class QLabel;
+class QLineEdit;
+class TimerFactory;
+class TradeLayoutRegistry;
+class UserManager;
+class WTButton;
+
+// The window in which the user changes the trade, fund or communication password of the active
+// account. The broker customisation decides which kinds it offers; the form is checked on the
+// client (old password against the stored one, presence, length, difference, confirmation, an
+// optional warning against simple passwords), one request goes out through the active account,
+// and the broker's answer is shown. A trade or communication password change ends, 0.3 s after
+// the user confirms the answer, with the window closed and the opener asked to log the account
+// out.
+//
+// Passwords live no longer than needed: the pending change is emptied once it is sent or the
+// warning cancelled, the fields after any success and whenever the window closes.
+//
+// The opener shows the window as a sheet on its own window (beginSheet). Replies come on a
+// trade-library thread and are moved to the GUI thread; GUI thread otherwise.
+class JYModifyPwdWindow : public QVBaseTradeWindow
+{
+    Q_OBJECT
+
+public:
+    // Password kinds, single bits; a set of kinds is their union.
+    static constexpr quint64 TradePassword = 1;
+    static constexpr quint64 FundPassword = 2;
+    static constexpr quint64 CommPassword = 4;
+    static constexpr quint64 DefaultTypes = TradePassword | FundPassword;
+    static constexpr std::chrono::milliseconds LogoutDelay{300};
+
+    // Null members take the shared ones.
+    struct Collaborators
+    {
+        NotificationCenter* center = nullptr;
+        const UserManager* users = nullptr;
+        AlertPresenter* alerts = nullptr;
+        TimerFactory* timers = nullptr;
+        const CustomInfo* customInfo = nullptr;
+        const TradeLayoutRegistry* layouts = nullptr;
+    };
+
+    JYModifyPwdWindow();
+    explicit JYModifyPwdWindow(const Collaborators& collaborators);
+    ~JYModifyPwdWindow() override;
+
+    // The window of the process; never destroyed.
+    static JYModifyPwdWindow& shareInstance();
+
+    // The view asked to log the account out after a change that needs a new login.
+    void setUserInfoItemView(JYUserInfoItemView* view);
+    JYUserInfoItemView* userInfoItemView() const;
+
+    quint64 jyModPwdTypes() const { return m_jyModPwdTypes; }
+    // A set without any known kind counts as DefaultTypes; the current kind moves to the set's
+    // first kind when it is not in it. Changes nothing on screen.
+    void setJyModPwdTypes(quint64 types);
+    bool hasModPwdType(quint64 kind) const;
+    // The kinds replace the set's bits under the mask.
+    void setModPwdType(quint64 kinds, quint64 mask);
+    quint64 jyModPwdCurrType() const { return m_jyModPwdCurrType; }
+    // Another kind becomes current and the form is reset.
+    void setJyModPwdCurrType(quint64 kind);
+
+    // Shows the window modal to the parent's window; onCancel ends it.
+    void beginSheet(QWidget* parent);
+    // The window the sheet is shown on; null when the window is not a sheet.
+    QWidget* sheetParent() const { return m_sheetParent; }
+
+    // A kind button whose kind is not the current one makes it current.
+    void onMenuBtnClicked(QObject* sender);
+    // Resets the form and ends the sheet, or closes the window when it is not a sheet.
+    void onCancel();
+    // Checks the form and sends the change.
+    void onOK();
+    int OnTradeRsponceNotify(CTradeResponse* response) override;
+    void upThemes();
+
+    void windowDidLoad() override;
+
+    // The pending change, null before the first accepted OK.
+    const ModPwdParam* modPwdParam() const { return m_modPwdParam.get(); }
+    const QString& pwdNew() const { return m_pwdNew; }
+    // The offered kind buttons in the order trade, fund, communication.
+    const QList<WTButton*>& toolBarButtons() const { return m_toolBarButtons; }
+
+    // Outlets; null until the window is built.
+    QVBaseTradeView* headToolMenuView() const { return m_headToolMenuView; }
+    WTButton* jymmBtn() const { return m_jymmBtn; }
+    WTButton* zjmmBtn() const { return m_zjmmBtn; }
+    WTButton* txmmBtn() const { return m_txmmBtn; }
+    QLabel* oldPwdLabel() const { return m_oldPwdLabel; }
+    QLabel* currPwdLabel() const { return m_currPwdLabel; }
+    QLabel* pwdCfmLabel() const { return m_pwdCfmLabel; }
+    QLineEdit* oldPwdTextField() const { return m_oldPwdTextField; }
+    QLineEdit* currPwdTextField() const { return m_currPwdTextField; }
+    QLineEdit* pwdCfmTextField() const { return m_pwdCfmTextField; }
+    WTButton* cancelBtn() const { return m_cancelBtn; }
+    WTButton* okBtn() const { return m_okBtn; }
+
+protected:
+    QWidget* loadWindow() override;
+
+private:
+    // What the handler on the trade-library thread made of a reply.
+    struct ReplyOutcome
+    {
+        QString title;
+        QString message;
+        bool succeeded = false;
+        bool logout = false;
+    };
+
+    void findOutlets();
+    void connectActions();
+    void _initJYModPwdTypes();
+    void _setTags();
+    void _setMenuToolBtns();
+    void layOutToolBarButtons();
+    void _resetBySelectedBtn();
+    void setSelectedButtonWithTag(quint64 kind);
+    void emptyFields();
+
+    // The first failing check's message; nothing when the form passes.
+    std::optional<QString> formError() const;
+    // The stored password of the current kind; nothing without an account or for the fund kind.
+    std::optional<QString> _getOldPwd() const;
+    void acceptForm();
+    void _sendModPwdRequest();
+    void forgetPendingChange();
+    static ReplyOutcome outcomeOf(const CTradeReplyData& reply);
+    void showOutcome(const ReplyOutcome& outcome);
+    void _tradeLogout();
+
+    void showError(const QString& message);
+    // The caution sheet on the window; false when another alert is up and nothing shows.
+    bool showAlert(const QString& title, const QString& message, bool withCancel,
+                   std::function<void(int response)> handler);
+    void onWindowWillClose(const Notification& notification);
+    void endSheet();
+    void detachFromSheetParent();
+
+    const UserManager& m_users;
+    AlertPresenter* m_alerts;
+    TimerFactory& m_timers;
+    const CustomInfo& m_customInfo;
+    const TradeLayoutRegistry* m_layouts;
+
+    bool m_isToolBarBtnUpThemes = false;
+    QPointer<JYUserInfoItemView> m_userInfoItemView;
+    QPointer<QWidget> m_sheetParent;
+    QPointer<QVBaseTradeView> m_headToolMenuView;
+    QPointer<WTButton> m_jymmBtn;
+    QPointer<WTButton> m_zjmmBtn;
+    QPointer<WTButton> m_txmmBtn;
+    QPointer<QLabel> m_oldPwdLabel;
+    QPointer<QLabel> m_currPwdLabel;
+    QPointer<QLabel> m_pwdCfmLabel;
+    QPointer<QLineEdit> m_oldPwdTextField;
+    QPointer<QLineEdit> m_currPwdTextField;
+    QPointer<QLineEdit> m_pwdCfmTextField;
+    QPointer<WTButton> m_cancelBtn;
+    QPointer<WTButton> m_okBtn;
+    quint64 m_jyModPwdTypes = 0;
+    quint64 m_jyModPwdCurrType = 0;
+    QList<WTButton*> m_toolBarButtons;
+    bool m_toolBarButtonsSet = false;
+    std::unique_ptr<ModPwdParam> m_modPwdParam;
+    QString m_pwdNew;
+};
