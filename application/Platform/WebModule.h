@@ -8,6 +8,7 @@ class NotificationCenter;
 class QObject;
 class QVBaseViewController;
 class QWidget;
+class TradeWebPage;
 class UrlOpener;
 class WebLinkPolicy;
 class WebWindow;
@@ -44,6 +45,8 @@ public:
     virtual QVBaseViewController* createPage(Page page, const WebPageServices& services, QObject* parent) = 0;
     // A web view inside the parent, which owns it.
     virtual EmbeddedWebView* createEmbeddedWebView(QWidget* parent) = 0;
+    // A trade window's page inside the parent, which owns it.
+    virtual TradeWebPage* createTradeWebPage(QWidget* parent) = 0;
 
     static WebModule* shared();
 };

@@ -16,6 +16,8 @@ namespace {
 const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYModifyPwdWindow"),
     QStringLiteral("JYWuDangView"),
+    QStringLiteral("MultiAlertWindow"),
+    QStringLiteral("MultiAlertWindowLarge"),
     QStringLiteral("PullDownListingViewController"),
 };
 

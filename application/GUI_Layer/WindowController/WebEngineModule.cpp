@@ -5,6 +5,7 @@
 #include "GUI_Layer/ViewController/YingYongViewController.h"
 #include "GUI_Layer/ViewController/ZiXunViewController.h"
 #include "GUI_Layer/WindowController/WebEngineEmbeddedView.h"
+#include "GUI_Layer/WindowController/WebEngineTradePage.h"
 #include "GUI_Layer/WindowController/WebViewWindowController.h"
 
 WebWindow* WebEngineModule::createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent)
@@ -30,6 +31,11 @@ QVBaseViewController* WebEngineModule::createPage(Page page, const WebPageServic
 EmbeddedWebView* WebEngineModule::createEmbeddedWebView(QWidget* parent)
 {
     return new WebEngineEmbeddedView(parent);
+}
+
+TradeWebPage* WebEngineModule::createTradeWebPage(QWidget* parent)
+{
+    return new WebEngineTradePage(parent);
 }
 
 // The module's entry point, which WebModuleLoader looks up by name.

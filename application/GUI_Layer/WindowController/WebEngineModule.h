@@ -10,4 +10,5 @@ public:
     WebWindow* createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent) override;
     QVBaseViewController* createPage(Page page, const WebPageServices& services, QObject* parent) override;
     EmbeddedWebView* createEmbeddedWebView(QWidget* parent) override;
+    TradeWebPage* createTradeWebPage(QWidget* parent) override;
 };

@@ -29,13 +29,13 @@ public:
 
     void windowDidLoad() override;
     void showWindow() override;
-    void windowWillClose(const Notification& notification);
+    virtual void windowWillClose(const Notification& notification);
     // The held id; before the window is built, a fresh id for each call.
     qint64 getInstanceID() const { return m_instanceID.get(); }
     // Closes the window when it is shown.
     void clickESCButton();
     void jyWindowShouldClose();
-    void jyWindowShouldReloadThemes();
+    virtual void jyWindowShouldReloadThemes();
     // Answers 1.
     int OnTradeRsponceNotify(CTradeResponse* response) override;
 
