@@ -569,7 +569,11 @@ void JYMoniLoginWindowController::upThemes()
         setColor(field, QPalette::Base, skin.textField_BgColor());
         const bool black = skin.jyThemes() == BlackSkin;
         field->setFrame(!black);
-        field->setStyleSheet(black ? u"QLineEdit { border: 1px solid %1; }"_s.arg(skin.broder_Color().name()) : QString());
+        // A style sheet takes over the whole drawing, so it carries the colours too.
+        field->setStyleSheet(black ? u"QLineEdit { border: 1px solid %1; background-color: %2; color: %3; }"_s.arg(
+                                         skin.broder_Color().name(), skin.textField_BgColor().name(),
+                                         skin.textField_TextColor().name())
+                                   : QString());
         field->setFocus();
     }
 }
