@@ -19,6 +19,7 @@ const QByteArray GbkXml = "text/xml; charset=GBK";
 const QString ListRequest = QStringLiteral("wt_query_yyb_user");
 const QString DetailRequest = QStringLiteral("wt_query_detail");
 const QString AddPath = QStringLiteral("/ao/broker/add/");
+const QString ActivationPath = QStringLiteral("/ao/api/addmncg/");
 
 using Attributes = std::vector<std::pair<const char*, QString>>;
 
@@ -98,6 +99,12 @@ FakeBrokerService::FakeBrokerService(FakeHttpServer& http, quint16 tradePort)
         m_added = true;
         return FakeHttpResponse{200, R"({"code":"0","msg":"ok"})", "application/json"};
     });
+    http.route(ActivationPath, [this](const FakeHttpRequest&) {
+        if (m_activationFails)
+            return FakeHttpResponse{500, {}};
+        return FakeHttpResponse{200, QByteArray(R"({"errorcode":)") + QByteArray::number(m_activationErrorCode) + '}',
+                                "application/json"};
+    });
 }
 
 FakeListedBroker FakeBrokerService::demoBroker(quint16 tradePort)
@@ -138,6 +145,11 @@ QList<FakeHttpRequest> FakeBrokerService::requestsOf(const QString& reqtype) con
 QList<FakeHttpRequest> FakeBrokerService::addRequests() const
 {
     return requestsWhere([](const FakeHttpRequest& request) { return request.path == AddPath; });
+}
+
+QList<FakeHttpRequest> FakeBrokerService::activationRequests() const
+{
+    return requestsWhere([](const FakeHttpRequest& request) { return request.path == ActivationPath; });
 }
 
 QList<FakeHttpRequest> FakeBrokerService::requestsWhere(const std::function<bool(const FakeHttpRequest&)>& wanted) const

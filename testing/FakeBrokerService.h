@@ -37,7 +37,9 @@ struct FakeListedBroker
 //   /wt?reqtype=wt_query_detail&qsid=…&yybrid=…  that branch's servers ("wt_name", "wt_ip",
 //     "wt_port"), none for a branch it does not list;
 //   /ao/broker/add/?…  adds the simulated broker: JSON {"code":"0"} (or HTTP 500 while add
-//     failures are set), which lists it from then on when it is listed only after an add.
+//     failures are set), which lists it from then on when it is listed only after an add;
+//   /ao/api/addmncg/?userid=…  activates the user for simulated trading: JSON {"errorcode": 0}, or
+//     the code set, or HTTP 500 while activation fails.
 // By default it lists the demo broker and the simulated broker of the fake trade server's book
 // (FakeBrokerBook), each with one server at 127.0.0.1 and the given trade port (QOVAN) and 443
 // (SSL). Runs on the server's thread.
@@ -60,10 +62,13 @@ public:
     void setListFails(bool fails) { m_listFails = fails; }
     // The next add requests answer HTTP 500.
     void setAddFailures(int failures) { m_addFailures = failures; }
+    void setActivationErrorCode(int code) { m_activationErrorCode = code; }
+    void setActivationFails(bool fails) { m_activationFails = fails; }
 
     // The requests of a "/wt" kind ("wt_query_yyb_user", "wt_query_detail"), and the add requests.
     QList<FakeHttpRequest> requestsOf(const QString& reqtype) const;
     QList<FakeHttpRequest> addRequests() const;
+    QList<FakeHttpRequest> activationRequests() const;
 
 private:
     QList<FakeHttpRequest> requestsWhere(const std::function<bool(const FakeHttpRequest&)>& wanted) const;
@@ -78,4 +83,6 @@ private:
     bool m_listFails = false;
     bool m_added = false;
     int m_addFailures = 0;
+    int m_activationErrorCode = 0;
+    bool m_activationFails = false;
 };

@@ -20,7 +20,6 @@
 #include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
-#include "trade_client/CTradeSessionData.h"
 
 #include <QLoggingCategory>
 
@@ -184,10 +183,7 @@ void commumodule::writeSecondLogin(const tradeLoginModel& loginParam) const
     if (crypt == QLatin1String(CryptWithVerificationCode)) {
         format = QStringLiteral("crypt_name=%1\nauthcode=1\n");
     } else if (crypt == QLatin1String(CryptQovan) && loginParam.bHTMode()) {
-        setSessionVariable("LoginCommPwd",
-                           configmanager::shareInstance().GetConfigValue(
-                               QStringLiteral("system"), QStringLiteral("WT_DEFAULT_COMMPWD"),
-                               QString::fromLatin1(CTradeSessionData::DEFAULT_COMM_PASSWORD)));
+        setSessionVariable("LoginCommPwd", configmanager::shareInstance().defaultCommPassword());
         setSessionVariable("LoginDynOps", QStringLiteral("1"));
         setSessionVariable("LoginDynPwd", loginParam.strCommPwd());
         format = QStringLiteral("crypt_name=%1\nclient_protocol=1\n");

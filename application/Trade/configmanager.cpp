@@ -8,6 +8,7 @@
 #include "Trade/trademodulemanager.h"
 
 #include "clientinterface/module_interface.h"
+#include "trade_client/CTradeSessionData.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,12 @@ int configmanager::SetConfigValue(const QString& section, const QString& key, co
 {
     return module_interface::SetConfigValue(module(), cText(section).constData(), cText(key).constData(),
                                             cText(value).constData(), WriteAtOnce);
+}
+
+QString configmanager::defaultCommPassword() const
+{
+    return GetConfigValue(QStringLiteral("system"), QStringLiteral("WT_DEFAULT_COMMPWD"),
+                          QString::fromLatin1(CTradeSessionData::DEFAULT_COMM_PASSWORD));
 }
 
 QString configmanager::loadString(const QString& key) const

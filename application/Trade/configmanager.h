@@ -58,6 +58,9 @@ public:
     // 0, or a negative result (-2) when no open level took the value.
     int SetConfigValue(const QString& section, const QString& key, quint32 value) const;
     int SetConfigValue(const QString& section, const QString& key, const QString& value) const;
+    // [system] "WT_DEFAULT_COMMPWD": the communication password broker logins use when none is
+    // typed; the trade library's default when no level sets it.
+    QString defaultCommPassword() const;
     // The text of the key in section "string" of string.ini; "" when absent.
     QString loadString(const QString& key) const;
     // Writes every configuration the public module holds open to its file.

@@ -15,6 +15,7 @@ namespace {
 // Every layout the widget layer registers, sorted.
 const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYModifyPwdWindow"),
+    QStringLiteral("JYMoniLoginWindowController"),
     QStringLiteral("JYWuDangView"),
     QStringLiteral("MultiAlertWindow"),
     QStringLiteral("MultiAlertWindowLarge"),
