@@ -36,6 +36,13 @@ quint32 storedValue(const QCheckBox* box)
     return box->isChecked() ? 0 : 1;
 }
 
+// A web page breaks the line at "</br>"; the rich-text engine would drop it.
+QString withLineBreaks(const QString& html)
+{
+    QString shown = html;
+    return shown.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
+}
+
 void setTextColor(QCheckBox* box, const QColor& color)
 {
     QPalette palette = box->palette();
@@ -139,7 +146,7 @@ void NSWtYybNotice::showWindow()
 {
     QVBaseTradeWindow::showWindow();
     if (m_wkNotice && !m_strShowTip.isNull())
-        m_wkNotice->setHtml(m_strShowTip);
+        m_wkNotice->setHtml(withLineBreaks(m_strShowTip));
 }
 
 void NSWtYybNotice::upThemes()
