@@ -5,6 +5,7 @@
 #include "ScriptedCommumodule.h"
 #include "TradeEngineHome.h"
 
+#include "Platform/PropertyList.h"
 #include "Public/CustomInfo.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/UserInfoModel.h"
@@ -15,6 +16,7 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -25,6 +27,17 @@ QString money(double amount)
     return QString::number(amount, 'f', 2);
 }
 
+// The bundled addresses with the trade side's services on the server.
+Endpoints endpointsOn(const QString& base)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("endpoints.plist"));
+    PropertyList::write(QVariantMap{{QStringLiteral("BrokerServiceHost"), base},
+                                    {QStringLiteral("ResourceServiceHost"), base}},
+                        path);
+    return Endpoints::load(path);
+}
+
 } // namespace
 
 TradeAccountFixture::TradeAccountFixture()
@@ -32,6 +45,9 @@ TradeAccountFixture::TradeAccountFixture()
 {
     TradeEngineHome::publicModule();
     customInfo = m_makerCustomisation.get();
+    services.listen();
+    services.route(QStringLiteral("/update/"), FakeHttpResponse{});
+    endpoints = endpointsOn(services.baseAddress());
     users.setAccountFactory([this] { return UserModel::create<RecordingUserModel>(collaborators()); });
 }
 
@@ -81,6 +97,11 @@ UserModel::Collaborators TradeAccountFixture::collaborators()
     with.timers = &timers;
     with.alerts = &alerts;
     with.customInfo = customInfo;
+    with.config = config;
+    with.quoteLogin = &quoteLogin;
+    with.brokers = brokers;
+    with.http = &http;
+    with.endpoints = &endpoints;
     with.session = [](std::weak_ptr<UserModel> account, NotificationCenter* sessionCenter) {
         auto session = std::make_unique<ScriptedCommumodule>(std::move(account), sessionCenter);
         session->setSessionStatus(ScriptedConnected);

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "FakeAlertPresenter.h"
+#include "FakeHttpServer.h"
+#include "FakeQuoteLoginService.h"
 #include "FakeTimerFactory.h"
 #include "RecordingUserModel.h"
 
+#include "Platform/Endpoints.h"
+#include "Platform/NetworkHttpClient.h"
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/UserManager.h"
@@ -16,6 +20,8 @@
 class CQLBaseResponse;
 class CustomInfo;
 class ScriptedCommumodule;
+class configmanager;
+class servercfgManager;
 
 // Trade accounts for tests: the real UserManager holding real accounts (RecordingUserModel),
 // each on a scripted session that answers "connected", logged in through the real login phases
@@ -24,8 +30,11 @@ class ScriptedCommumodule;
 //
 // The accounts report to this fixture's centre, timers, alert presenter, bridge and
 // customisation (the maker's, without risk check or last-login echo, unless customInfo is
-// pointed elsewhere before the account is made). Replies are delivered on worker threads, as the
-// trade library does. Every account is logged out when the fixture goes.
+// pointed elsewhere before the account is made). Their HTTP requests (the login report) go to
+// the loopback server `services`, which answers "/update/" with an empty page; their server date
+// is `quoteLogin`'s; the trade configuration and broker list are the shared ones unless pointed
+// elsewhere before the account is made. Replies are delivered on worker threads, as the trade library does.
+// Every account is logged out when the fixture goes.
 class TradeAccountFixture
 {
 public:
@@ -59,6 +68,12 @@ public:
     // No trading-day calendar: the shared one would download.
     TradeAndQuotaMutual bridge{{.center = &center, .tradeUsers = &users, .createCalendar = [] {}}};
     const CustomInfo* customInfo = nullptr;
+    const configmanager* config = nullptr;
+    FakeQuoteLoginService quoteLogin;
+    const servercfgManager* brokers = nullptr;
+    FakeHttpServer services;
+    Endpoints endpoints = Endpoints::load(QString());
+    NetworkHttpClient http{&timers};
     testsupport::FakeBrokerBook book = testsupport::FakeBrokerBook::DemoBook();
     UserManager users;
 

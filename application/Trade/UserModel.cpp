@@ -9,10 +9,13 @@
 #include "Public/CustomInfo.h"
 #include "Public/LeadingNumbers.h"
 #include "Trade/AccountModel.h"
+#include "Trade/BranchNoticeText.h"
 #include "Trade/CResponceHandle.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/JYHTTPRequestManage.h"
+#include "Trade/LastLoginTemplate.h"
+#include "Trade/LoginReportAddress.h"
 #include "Trade/MarketModel.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeAndQuotaMutualDelegate.h"
@@ -21,13 +24,24 @@
 #include "Trade/TradeWindowHooks.h"
 #include "Trade/UserManager.h"
 #include "Trade/commumodule.h"
+#include "Trade/configmanager.h"
+#include "Trade/servercfgManager.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeDataTable.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
 
+#include <QObject>
+
 namespace {
+
+const QString SystemSection = QStringLiteral("system");
+const QString LastNoticeIdKey = QStringLiteral("WT_LastNotiID");
+const QString ShowAgainKey = QStringLiteral("WT_TipDlg_ShowAgain");
+const QString LastNoticeDateKey = QStringLiteral("WT_LastNotiDate");
+const QString ShowTodayKey = QStringLiteral("WT_TipDlg_ShowToday");
+const QString LastLoginFormatKey = QStringLiteral("LAST_LOGIN_INFO_FORMAT");
 
 // Holder-table columns of the login-completion reply.
 constexpr long ColumnMarketCode = 2167;
@@ -57,7 +71,7 @@ QString asciiText(const CTradeReplyData& reply, const char* key)
 UserModel::UserModel(const Collaborators& collaborators)
     : m_with(collaborators)
     , m_httpRequest(std::make_unique<JYHTTPRequestManage>(
-          this, (collaborators.endpoints ? *collaborators.endpoints : Endpoints::sharedInstance()).brokerServiceHost(),
+          this, endpoints().brokerServiceHost(),
           JYHTTPRequestManage::Collaborators{collaborators.http, collaborators.endpoints, collaborators.config}))
 {
 }
@@ -112,6 +126,27 @@ bool UserModel::buildFlag(const QString& key) const
 {
     const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
     return custom.getBooleanValueOfKey(key, false);
+}
+
+const configmanager& UserModel::config() const
+{
+    return m_with.config ? *m_with.config : configmanager::shareInstance();
+}
+
+const Endpoints& UserModel::endpoints() const
+{
+    return m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+}
+
+const servercfgManager& UserModel::brokers() const
+{
+    return m_with.brokers ? *m_with.brokers : servercfgManager::shareInstance();
+}
+
+// The server's date, "yyyyMMdd".
+QString UserModel::today() const
+{
+    return tools::getDateWithFormatter(QStringLiteral("yyyyMMdd"), m_with.quoteLogin);
 }
 
 void UserModel::tradeLogin(const tradeLoginModel* loginParam)
@@ -387,14 +422,77 @@ void UserModel::handleDeptinfo(const CTradeReplyData& reply)
     handleDeptinfoStr(replyText(reply, "yybnotice"));
 }
 
-void UserModel::handleDeptinfoStr(const QString& /*notice*/)
+void UserModel::handleDeptinfoStr(const QString& notice)
 {
+    if (tools::isNilOrEmpty(notice))
+        return;
+    const configmanager& settings = config();
+    bool show = settings.GetConfigValue(SystemSection, ShowAgainKey, 1u) == 1;
+    const QString digest = tools::getMd5String(notice);
+    const bool isNew = digest != settings.GetConfigValue(SystemSection, LastNoticeIdKey, QString(""));
+    if (isNew) {
+        settings.SetConfigValue(SystemSection, LastNoticeIdKey, digest);
+        show = true;
+    }
+    const BranchNoticeText text(notice);
+    if (const std::optional<int> flag = text.headerFlag())
+        show = *flag != 0;
+    const quint32 date = today().toUInt();
+    const bool onceADay = settings.GetConfigValue(SystemSection, ShowTodayKey, 1u) != 1;
+    if (onceADay && text.displayFlag() == 0 && !isNew
+        && date == settings.GetConfigValue(SystemSection, LastNoticeDateKey, 0u))
+        return;
+    if (!show)
+        return;
+    settings.SetConfigValue(SystemSection, LastNoticeDateKey, date);
+    showYybNotice(text.html());
+}
+
+void UserModel::showYybNotice(const QString& html)
+{
+    MainQueue::post([self = weak_from_this(), html] {
+        if (const std::shared_ptr<UserModel> account = self.lock())
+            TradeWindowHooks::showBranchNotice(account, html);
+    });
+}
+
+void UserModel::setYybnoticeWin(std::unique_ptr<QObject> window)
+{
+    m_yybnoticeWin = std::move(window);
 }
 
 void UserModel::sendUserInfoToServer()
 {
+    LoginReportAddress::Fields fields;
+    QString brokerName;
+    {
+        const auto details = lockUserInfo();
+        brokerName = m_userInfo.strQsName();
+        fields.loginAccount = m_userInfo.strLoginAccount();
+        fields.fundAccount = m_userInfo.strZjzh();
+    }
+    fields.userid = m_tradeCommuModel->getUserid();
+    fields.productAndVersion = tools::getTradeProductAndVersion();
+    fields.qsid = brokers().getQsidByName(brokerName);
+    fields.serverAddress = m_tradeCommuModel->getSessionIpAndPort();
+    fields.macAddress = tools::getMacAddr().value_or(QString(""));
+    const QUrl address = LoginReportAddress::address(endpoints().resourceServiceHost(), today(), fields);
+    m_httpRequest->imageRequestWithURLStr(address.toString(QUrl::FullyEncoded), {});
 }
 
-void UserModel::_handleLastLoginInfo(const QString& /*extendData*/)
+void UserModel::_handleLastLoginInfo(const QString& extendData)
 {
+    if (tools::isNilOrEmpty(extendData))
+        return;
+    const QString format = config().loadString(LastLoginFormatKey);
+    if (tools::isNilOrEmpty(format))
+        return;
+    const std::optional<tools::KeyValues> fields =
+        tools::splitString2(extendData, QStringLiteral("&"), QStringLiteral("="));
+    if (!fields || fields->isEmpty())
+        return;
+    const QString text = LastLoginTemplate::fill(format, *fields);
+    if (tools::isNilOrEmpty(text))
+        return;
+    MainQueue::post([text] { TradeWindowHooks::showLastLoginEcho(text); });
 }

@@ -22,7 +22,9 @@ class Endpoints;
 class HttpClient;
 class JYHTTPRequestManage;
 class NotificationCenter;
+class QObject;
 class QWidget;
+class QuoteLoginService;
 class Timer;
 class TimerFactory;
 class TradeAndQuotaMutual;
@@ -30,6 +32,7 @@ class TradeRequest;
 class UserManager;
 class commumodule;
 class configmanager;
+class servercfgManager;
 class tradeLoginModel;
 
 // One broker account, real or simulated: its trade session, details, cache, page state and an
@@ -66,6 +69,10 @@ public:
         HttpClient* http = nullptr;
         const Endpoints* endpoints = nullptr;
         const configmanager* config = nullptr;
+        // The server's date for the notice and the report.
+        const QuoteLoginService* quoteLogin = nullptr;
+        // The broker's id for the report.
+        const servercfgManager* brokers = nullptr;
         SessionFactory session;
         std::chrono::milliseconds reconnectInterval{4000};
     };
@@ -135,11 +142,23 @@ public:
     // From any thread; shown on the GUI thread.
     virtual void showDisconnectConfirm();
 
-    // Branch notice, login report and last-login echo; empty until those windows land.
+    // The branch notice of the login completion.
     void handleDeptinfo(const CTradeReplyData& reply);
+    // Decides from the notice's digest, header and the remembered settings (section "system":
+    // "WT_LastNotiID", "WT_TipDlg_ShowAgain", "WT_LastNotiDate", "WT_TipDlg_ShowToday") whether
+    // it shows, remembers what it must and shows it. Any thread; the window opens on the GUI thread.
     virtual void handleDeptinfoStr(const QString& notice);
+    // The HTML in the account's notice window, on the GUI thread, without a decision.
+    void showYybNotice(const QString& html);
+    // The login report to the resource service; the answer is not used. GUI thread.
     virtual void sendUserInfoToServer();
+    // The last-login template filled from the reply's "extend_data" ("k=v&k=v"), shown for a
+    // moment over the main window. Any thread; the window opens on the GUI thread.
     virtual void _handleLastLoginInfo(const QString& extendData);
+    // The account's branch notice window, made by the widget layer on first use and kept with the
+    // account. GUI thread.
+    QObject* yybnoticeWin() const { return m_yybnoticeWin.get(); }
+    void setYybnoticeWin(std::unique_ptr<QObject> window);
 
 protected:
     explicit UserModel(const Collaborators& collaborators);
@@ -160,6 +179,10 @@ private:
     UserManager& users() const;
     TradeAndQuotaMutual& bridge() const;
     bool buildFlag(const QString& key) const;
+    const configmanager& config() const;
+    const Endpoints& endpoints() const;
+    const servercfgManager& brokers() const;
+    QString today() const;
 
     // Shared objects are looked up when first needed: the bridge, for one, sets the skin.
     Collaborators m_with;
@@ -176,6 +199,7 @@ private:
     UserInfoModel m_userInfo;
     std::shared_ptr<CacheDataObject> m_aCacheData;
     JYViewStateModel m_aViewStateModel;
+    std::unique_ptr<QObject> m_yybnoticeWin;
 };
 
 // The object of "wtlogin_success" and "update_useritem".
