@@ -13,7 +13,8 @@
 namespace {
 
 // Every layout the widget layer registers, sorted.
-const QStringList RegisteredTradeLayouts = {QStringLiteral("PullDownListingViewController")};
+const QStringList RegisteredTradeLayouts = {QStringLiteral("PullDownDateVC"),
+                                            QStringLiteral("PullDownListingViewController")};
 
 } // namespace
 
