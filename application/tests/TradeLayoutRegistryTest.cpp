@@ -13,8 +13,19 @@
 namespace {
 
 // Every layout the widget layer registers, sorted.
-const QStringList RegisteredTradeLayouts = {QStringLiteral("PullDownDateVC"),
-                                            QStringLiteral("PullDownListingViewController")};
+const QStringList RegisteredTradeLayouts = {
+    QStringLiteral("JYChiCangView"),
+    QStringLiteral("JYPTCJSearchView"),
+    QStringLiteral("JYPTWTSearchView"),
+    QStringLiteral("JYPTZJMXSearchView"),
+    QStringLiteral("JYStockAndBankSearchView"),
+    QStringLiteral("JYStockAndBankTransView"),
+    QStringLiteral("JYXinguPeiHaoQuery"),
+    QStringLiteral("JYXinguWeituoQuery"),
+    QStringLiteral("JYXinguZhongQianQuery"),
+    QStringLiteral("PullDownDateVC"),
+    QStringLiteral("PullDownListingViewController"),
+};
 
 } // namespace
 
