@@ -64,6 +64,6 @@ TEST(BundleImage, AlertNamesGiveTheStylesIconsWhateverTheBundleHolds)
 
 TEST(BundleImage, OtherUnknownNamesStayNull)
 {
-    for (const char* name : {"NSWarning", "nsinfo", "JYThemes_White_Button_Refresh_BgPic"})
+    for (const char* name : {"NSWarning", "nsinfo", "JYThemes_White_NoSuchImage"})
         EXPECT_TRUE(BundleImage::named(QString::fromLatin1(name), 1).isNull()) << name;
 }

@@ -14,11 +14,21 @@ namespace {
 
 // Every layout the widget layer registers, sorted.
 const QStringList RegisteredTradeLayouts = {
+    QStringLiteral("JYChiCangView"),
     QStringLiteral("JYModifyPwdWindow"),
     QStringLiteral("JYMoniLoginWindowController"),
+    QStringLiteral("JYPTCJSearchView"),
+    QStringLiteral("JYPTWTSearchView"),
+    QStringLiteral("JYPTZJMXSearchView"),
+    QStringLiteral("JYStockAndBankSearchView"),
+    QStringLiteral("JYStockAndBankTransView"),
     QStringLiteral("JYWuDangView"),
+    QStringLiteral("JYXinguPeiHaoQuery"),
+    QStringLiteral("JYXinguWeituoQuery"),
+    QStringLiteral("JYXinguZhongQianQuery"),
     QStringLiteral("MultiAlertWindow"),
     QStringLiteral("MultiAlertWindowLarge"),
+    QStringLiteral("PullDownDateVC"),
     QStringLiteral("PullDownListingViewController"),
 };
 

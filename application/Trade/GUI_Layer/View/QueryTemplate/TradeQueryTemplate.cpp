@@ -1,0 +1,706 @@
+#include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplate.h"
+
+#include "GUI_Layer/AppKit/QVTableRowView_Highlight.h"
+#include "Platform/BundleImage.h"
+#include "Platform/MainQueue.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/CustomInfo.h"
+#include "Trade/CResponceHandle.h"
+#include "Trade/CTradeDataTableNew.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
+#include "Trade/GUI_Layer/Controls/PullDownDateVC.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTableModel.h"
+#include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplateDelegate.h"
+#include "Trade/TradeColumnId.h"
+#include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/UserManager.h"
+#include "Trade/UserModel.h"
+#include "Trade/commumodule.h"
+#include "Trade/tools.h"
+
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeRequest.h"
+#include "trade_client/CTradeResponse.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+const QString TradeQueryTemplate::XinguWeituoQuery = u"JYXinguWeituoQuery"_s;
+
+namespace {
+
+constexpr qint64 Holdings = 1537;
+constexpr qint64 TodayDeals = 1538;
+constexpr qint64 TodayOrders = 1539;
+constexpr qint64 TransferRecords = 1549;
+constexpr qint64 NewShareQuery = 1601;
+constexpr qint64 BuyOrder = 258;
+constexpr qint64 SellOrder = 259;
+constexpr qint64 BankToBroker = 11;
+constexpr qint64 BrokerToBank = 12;
+const QString DayFormat = u"yyyyMMdd"_s;
+const QString TodayTitle = u"今天"_s;
+const QString HistoryDataId = u"H"_s;
+const QString CancellableDataId = u"ptwt_kcwt"_s;
+const QString OrderSortKey = u"2140"_s;
+
+constexpr int StripHeight = 30;
+constexpr int Margin = 8;
+constexpr int Gap = 6;
+constexpr QSize CaptionSize(64, 20);
+constexpr QSize DateButtonSize(170, 22);
+constexpr QSize RefreshSize(20, 20);
+constexpr QSize SpinnerSize(16, 16);
+constexpr QSize CancelButtonSize(44, 22);
+constexpr QSize CheckLabelSize(64, 20);
+
+template <class Control>
+Control* named(QWidget* parent, Control* control, const QString& name)
+{
+    control->setObjectName(name);
+    control->setParent(parent);
+    return control;
+}
+
+WTButton* button(QWidget* parent, const QString& name, const QString& title)
+{
+    auto* made = named(parent, new WTButton, name);
+    made->setText(title);
+    return made;
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+void placeAt(QWidget* widget, int x, int centreY, QSize size)
+{
+    if (widget)
+        widget->setGeometry(x, centreY - size.height() / 2, size.width(), size.height());
+}
+
+QString requestDataId(const CTradeResponse& response)
+{
+    const auto* request = dynamic_cast<const CTradeRequest*>(response.GetRequest());
+    const CTradeRequestData* packet = request ? request->PeekTradePacket() : nullptr;
+    return packet ? tools::CString2NSstring(packet->GetValueRef("dataid")) : QString();
+}
+
+void setText(TradeRequest& request, const char* key, const QString& value)
+{
+    request.setRequestParamStr(key, tools::NSString2CString(value).constData());
+}
+
+} // namespace
+
+TradeQueryTemplate::TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent)
+    : TradeQueryTemplate(layout, parent, Collaborators{})
+{
+}
+
+TradeQueryTemplate::TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent,
+                                       const Collaborators& collaborators)
+    : QVBaseTradeView(parent, collaborators.users)
+    , m_with(collaborators)
+    , m_columns(layout.columns)
+    , m_tableData(std::make_unique<CTradeDataTableNew>())
+    , m_waitIndicator(collaborators.timers)
+{
+    buildControls(layout);
+    m_waitIndicator.setProgressIndicator(m_jyProgressIndicator, m_btnRefresh);
+    resize(600, 300);
+    layoutControls();
+}
+
+// Replies read the table, which goes with the members.
+TradeQueryTemplate::~TradeQueryTemplate()
+{
+    stopReplies();
+}
+
+void TradeQueryTemplate::registerLayouts(TradeLayoutRegistry& registry)
+{
+    for (const TradeQueryLayout& layout : TradeQueryLayout::all())
+        registry.registerLayout(layout.name, [&layout] { return new TradeQueryTemplate(layout); });
+}
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    TradeQueryTemplate::registerLayouts(TradeLayoutRegistry::sharedInstance());
+    return true;
+}();
+
+} // namespace
+
+// The tool strip over the table: caption and date (or today) button on the left; the
+// cancellable-orders switch, the cancel buttons and the refresh button with its spinner on the
+// right.
+void TradeQueryTemplate::buildControls(const TradeQueryLayout& layout)
+{
+    m_toolMenuView = named(this, new QVBaseTradeView(nullptr, m_with.users), u"toolMenuView"_s);
+    m_viewNameLabel = named(m_toolMenuView.data(), new QLabel(layout.caption), u"viewNameLabel"_s);
+    if (layout.hasDateButton) {
+        m_selectedDateButton = button(m_toolMenuView, u"selectedDateButton"_s, TodayTitle);
+        connect(m_selectedDateButton, &QAbstractButton::clicked, this, &TradeQueryTemplate::clickSelectedDateButton);
+    } else if (layout.hasTodayButton) {
+        m_todayButton = button(m_toolMenuView, u"todayButton"_s, TodayTitle);
+        m_todayButton->setEnabled(false);
+    }
+    if (layout.hasCancelControls) {
+        m_chkKecheWT = named(m_toolMenuView.data(), new QCheckBox, u"chkKecheWT"_s);
+        m_chkKecheWTLabel = named(m_toolMenuView.data(), new QLabel(u"只显示可撤"_s), u"chkKecheWTLabel"_s);
+        m_cancelButtons = {button(m_toolMenuView, u"dismissAllButton"_s, u"全撤"_s),
+                           button(m_toolMenuView, u"dismissBuyButton"_s, u"撤买"_s),
+                           button(m_toolMenuView, u"dismissSellButton"_s, u"撤卖"_s)};
+    }
+    m_btnRefresh = button(m_toolMenuView, u"btnRefresh"_s, QString());
+    connect(m_btnRefresh, &QAbstractButton::clicked, this, &TradeQueryTemplate::clickRefreshButton);
+    m_jyProgressIndicator = named(m_toolMenuView.data(), new JYProgressIndicator(nullptr, m_with.timers),
+                                  u"jyProgressIndicator"_s);
+    m_jyProgressIndicator->hide();
+
+    m_table = named(this, new QTableView, QString::number(layout.queryType));
+    m_model = new TradeQueryTableModel(layout.columns, this);
+    m_rowView = new QVTableRowView_Highlight(this);
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(m_rowView);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(24);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::DescendingOrder);
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
+        if (section >= 0 && section < m_columns.size())
+            tableViewSortDescriptorsDidChange(m_columns[section].identifier, order == Qt::AscendingOrder);
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_reloadingTable)
+            return;
+        m_currentSelectedRowIndexs.clear();
+        for (const QModelIndex& row : m_table->selectionModel()->selectedRows())
+            m_currentSelectedRowIndexs.append(row.row());
+        std::sort(m_currentSelectedRowIndexs.begin(), m_currentSelectedRowIndexs.end());
+    });
+    connect(m_table, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { doubleClickTableViewRow(index.row()); });
+}
+
+void TradeQueryTemplate::resizeEvent(QResizeEvent* event)
+{
+    QVBaseTradeView::resizeEvent(event);
+    layoutControls();
+    needHideViewWithNowTableViewWidth();
+}
+
+void TradeQueryTemplate::layoutControls()
+{
+    const int centre = StripHeight / 2;
+    m_toolMenuView->setGeometry(0, 0, width(), StripHeight);
+    m_table->setGeometry(0, StripHeight, width(), qMax(0, height() - StripHeight));
+    placeAt(m_viewNameLabel, Margin, centre, CaptionSize);
+    const int afterCaption = Margin + CaptionSize.width() + Gap;
+    placeAt(m_selectedDateButton, afterCaption, centre, DateButtonSize);
+    placeAt(m_todayButton, afterCaption, centre, CancelButtonSize);
+    int right = width() - Margin - RefreshSize.width();
+    placeAt(m_btnRefresh, right, centre, RefreshSize);
+    placeAt(m_jyProgressIndicator, right + (RefreshSize.width() - SpinnerSize.width()) / 2, centre, SpinnerSize);
+    for (qsizetype i = m_cancelButtons.size() - 1; i >= 0; --i) {
+        right -= Gap + CancelButtonSize.width();
+        placeAt(m_cancelButtons[i], right, centre, CancelButtonSize);
+    }
+    if (m_chkKecheWT && m_chkKecheWTLabel) {
+        right -= Gap + CheckLabelSize.width();
+        placeAt(m_chkKecheWTLabel, right, centre, CheckLabelSize);
+        right -= m_chkKecheWT->sizeHint().width();
+        placeAt(m_chkKecheWT, right, centre, m_chkKecheWT->sizeHint());
+    }
+}
+
+qint64 TradeQueryTemplate::queryType() const
+{
+    return m_table->objectName().toLongLong();
+}
+
+QTableView* TradeQueryTemplate::table() const
+{
+    return m_table;
+}
+
+WTButton* TradeQueryTemplate::selectedDateButton() const
+{
+    return m_selectedDateButton;
+}
+
+WTButton* TradeQueryTemplate::btnRefresh() const
+{
+    return m_btnRefresh;
+}
+
+JYProgressIndicator* TradeQueryTemplate::jyProgressIndicator() const
+{
+    return m_jyProgressIndicator;
+}
+
+QList<WTButton*> TradeQueryTemplate::cancelButtons() const
+{
+    return {m_cancelButtons.begin(), m_cancelButtons.end()};
+}
+
+QCheckBox* TradeQueryTemplate::chkKecheWT() const
+{
+    return m_chkKecheWT;
+}
+
+bool TradeQueryTemplate::isTableHidden() const
+{
+    return m_table->isHidden();
+}
+
+NotificationCenter& TradeQueryTemplate::center() const
+{
+    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+}
+
+// ---- Hooks ----
+
+void TradeQueryTemplate::didLoad()
+{
+    QVBaseTradeView::didLoad();
+    center().addObserver(this, u"refreshdata_after_weituo"_s,
+                         [this](const Notification& notice) { onWeituoNotify(notice.object); });
+    center().addObserver(this, u"data_ready"_s,
+                         [this](const Notification& notice) { onDataReady(notice.object.toMap()); });
+    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
+    setDateForBegin(today, today, TodayTitle);
+    if (m_selectedDateButton && !m_pullDownDateVC) {
+        m_pullDownDateVC = new PullDownDateVC(this, {m_with.login, m_with.alerts, m_with.layouts});
+        m_pullDownDateVC->setDelegate(this);
+    }
+    if (m_chkKecheWT)
+        m_chkKecheWT->setChecked(true);
+    upThemes();
+}
+
+void TradeQueryTemplate::didAppear()
+{
+    QVBaseTradeView::didAppear();
+    if (queryType() > 0) {
+        upRequestRangeDateForActiveUser();
+        requestByType(queryType(), m_beginDate, m_endDate);
+    }
+    applySpecialColumns();
+    layoutControls();
+    needHideViewWithNowTableViewWidth();
+}
+
+void TradeQueryTemplate::reloadTradeData()
+{
+    QVBaseTradeView::reloadTradeData();
+    if (queryType() != TransferRecords)
+        clickRefreshButton();
+}
+
+// Stopped at once rather than queued, so that the query a reload sends next keeps its spinner.
+void TradeQueryTemplate::reloadClearTradeDataWithType(qint64)
+{
+    upRequestRangeDateForActiveUser();
+    m_waitIndicator.stopShow();
+    m_tableData->DeleteAllRows();
+    refreshTableWithType(QString());
+}
+
+void TradeQueryTemplate::reloadThemes()
+{
+    QVBaseTradeView::reloadThemes();
+    upThemes();
+}
+
+void TradeQueryTemplate::resetAllData()
+{
+    if (m_pullDownDateVC) {
+        m_pullDownDateVC->resetDate();
+        setDateForBegin(m_pullDownDateVC->getBeginDate(), m_pullDownDateVC->getEndDate(), m_pullDownDateVC->getTitle());
+    } else {
+        const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
+        setDateForBegin(today, today, TodayTitle);
+    }
+    m_waitIndicator.stopShow();
+    m_tableData->DeleteAllRows();
+    refreshTableWithType(QString());
+}
+
+// ---- Actions ----
+
+void TradeQueryTemplate::clickSelectedDateButton()
+{
+    if (m_pullDownDateVC && m_selectedDateButton)
+        m_pullDownDateVC->showToPosition(m_selectedDateButton);
+}
+
+void TradeQueryTemplate::clickRefreshButton()
+{
+    if (queryType() <= 0)
+        return;
+    requestByType(queryType(), m_beginDate, m_endDate);
+    if (queryType() == TodayOrders && m_chkKecheWT)
+        m_chkKecheWT->setEnabled(true);
+}
+
+void TradeQueryTemplate::doubleClickTableViewRow(int row)
+{
+    if (queryType() != Holdings || !m_delegate)
+        return;
+    const QString code = m_tableData->GetValueByWtId(row, TradeColumnId::StockCode);
+    if (tools::isValidCodeLen(code))
+        m_delegate->doubleClickTableViewRowWithStockCode(code);
+}
+
+void TradeQueryTemplate::clickOkButtonReturnBeginDateStr(const QString& beginDate, const QString& endDate,
+                                                         const QString& title)
+{
+    setDateForBegin(beginDate, endDate, title);
+    if (queryType() > 0)
+        requestByType(queryType(), m_beginDate, m_endDate);
+    if (m_pullDownDateVC)
+        m_pullDownDateVC->close();
+}
+
+// ---- Range ----
+
+void TradeQueryTemplate::setDateForBegin(const QString& begin, const QString& end, const QString& title)
+{
+    m_beginDate = begin;
+    m_endDate = end;
+    if (!m_selectedDateButton)
+        return;
+    m_selectedDateButton->setText(title);
+    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
+    if (!tools::isNilOrEmpty(title) && account && !tools::isNilOrEmpty(viewName()))
+        account->getJYViewStateModel().aTradeQueryTemplate_RangeDate().insert(viewName(), title);
+}
+
+void TradeQueryTemplate::upRequestRangeDateForActiveUser()
+{
+    if (!m_pullDownDateVC)
+        return;
+    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
+    if (account && !tools::isNilOrEmpty(viewName())) {
+        const QString title = account->getJYViewStateModel().aTradeQueryTemplate_RangeDate().value(viewName());
+        if (tools::isNilOrEmpty(title))
+            return;
+        m_pullDownDateVC->setDateWithDateTitle(title);
+    } else {
+        m_pullDownDateVC->resetDate();
+    }
+    setDateForBegin(m_pullDownDateVC->getBeginDate(), m_pullDownDateVC->getEndDate(), m_pullDownDateVC->getTitle());
+}
+
+// ---- Queries ----
+
+bool TradeQueryTemplate::isTodayQuery(const QString& begin, const QString& end) const
+{
+    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
+    return (!tools::isNilOrEmpty(begin) && begin == end && begin == today) || viewName() == XinguWeituoQuery ||
+           (m_selectedDateButton && m_selectedDateButton->text() == TodayTitle);
+}
+
+void TradeQueryTemplate::requestByType(qint64 type, const QString& begin, const QString& end)
+{
+    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
+    if (!account)
+        return;
+    m_waitIndicator.stratShow();
+    CacheDataObject& cache = account->getCacheDataObject();
+    bool cancellableOnly = false;
+    if (type == TodayOrders) {
+        if (viewName() == XinguWeituoQuery && tools::isNilOrEmpty(cache.xinguStockCodesStr()))
+            cache.requestNewStockCodeQuery();
+        cancellableOnly = m_chkKecheWT && m_chkKecheWT->isChecked();
+    }
+    if (type == Holdings) {
+        cache.requestChicang();
+        return;
+    }
+    TradeRequest request(m_with.users);
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, type);
+    if (cancellableOnly) {
+        setText(request, "dataid", CancellableDataId);
+        setText(request, "stockcode", u"W"_s);
+    } else if (!isTodayQuery(begin, end)) {
+        setText(request, "qsrq", begin);
+        setText(request, "jzrq", end);
+        setText(request, "dataid", HistoryDataId);
+    }
+    const CustomInfo& customInfo = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    if (type == NewShareQuery && customInfo.isQS(u"VEMU"_s)) {
+        request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::Command);
+        setText(request, "menuid", u"1501"_s);
+        setText(request, "cmd", u"Query_IPO"_s);
+    }
+    // A disconnected session drops the request: no answer will stop the spinner.
+    const bool dropped = account->tradeCommuModel()->isDisconnected();
+    account->sendRequest(&request);
+    if (dropped)
+        m_waitIndicator.stopShow();
+}
+
+// ---- Replies ----
+
+int TradeQueryTemplate::OnTradeRsponceNotify(CTradeResponse* response)
+{
+    if (!response)
+        return 0;
+    ReplyRequest asked;
+    asked.present = response->GetRequest() != nullptr;
+    asked.dataid = requestDataId(*response);
+    handOverToMainQueue(response, [this, asked](const pendrel::CTLRefPtr<CTradeReplyData>& reply) {
+        takeReply(*reply, asked);
+    });
+    return 0;
+}
+
+void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const ReplyRequest& request)
+{
+    m_waitIndicator.stopShow();
+    if (CResponceHandle::hasError(reply)) {
+        CResponceHandle::traceFailedReply(reply);
+        showWarning(tools::CString2NSstring(reply.GetValueRef("errormsg")));
+        return;
+    }
+    const qint64 type = reply.GetReplyType();
+    if (type == TradeReqType::CancelOrder)
+        return;
+    m_tableData->DeleteAllRows();
+    m_tableData->CopyFrom(reply.GetTable());
+    m_tableData->SetAllColumDecimal(3);
+    if (type == TodayOrders) {
+        xinguWeituoQueryDeleteRow();
+        if (request.dataid != HistoryDataId)
+            sortTableDataWithTableColumnIdentifier(OrderSortKey, false);
+    }
+    refreshTableWithType(QString());
+}
+
+// Codes of the "-code-code" list compare whole: a short code must not match inside a longer one.
+void TradeQueryTemplate::xinguWeituoQueryDeleteRow()
+{
+    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
+    if (viewName() != XinguWeituoQuery || m_tableData->GetRowCount() == 0 || !account)
+        return;
+    const QStringList codes = account->getCacheDataObject().xinguStockCodesStr().split(u'-', Qt::SkipEmptyParts);
+    for (int row = m_tableData->GetRowCount() - 1; row >= 0; --row) {
+        if (!codes.contains(m_tableData->GetValueByWtId(row, TradeColumnId::StockCode)))
+            m_tableData->DeleteRow(row);
+    }
+}
+
+// From another thread the refresh is queued, never waited for: the GUI thread may be posting.
+void TradeQueryTemplate::onDataReady(const QVariantMap& notice)
+{
+    if (!MainQueue::onGuiThread()) {
+        MainQueue::post([self = QPointer(this), notice] {
+            if (self)
+                self->onDataReady(notice);
+        });
+        return;
+    }
+    const QString type = notice.value(u"reqType"_s).toString();
+    if (type.toLongLong() != queryType() || isTableHidden())
+        return;
+    m_waitIndicator.stopShow();
+    const QString error = notice.value(u"error"_s).toString();
+    if (!error.isEmpty()) {
+        showWarning(error);
+        return;
+    }
+    refreshTableWithType(type);
+}
+
+void TradeQueryTemplate::onWeituoNotify(const QVariant& object)
+{
+    if (isTableHidden())
+        return;
+    const qint64 accepted = object.toString().toLongLong();
+    const bool order = (accepted == BuyOrder || accepted == SellOrder) &&
+                       (queryType() == TodayDeals || queryType() == TodayOrders);
+    const bool transfer = (accepted == BankToBroker || accepted == BrokerToBank) && queryType() == TransferRecords;
+    if (order || transfer)
+        clickRefreshButton();
+}
+
+void TradeQueryTemplate::showWarning(const QString& message)
+{
+    tools::showAlertToWindow(window(), u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(),
+                             false, nullptr, m_with.alerts);
+}
+
+// ---- Display ----
+
+void TradeQueryTemplate::refreshTableWithType(const QString& type)
+{
+    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
+    if (!tools::isNilOrEmpty(type) && type.toLongLong() > 0 && account)
+        account->getCacheDataObject().copyTableData(m_tableData.get(), type.toLongLong(), QString());
+    if (m_clickTableHeadSortDescriptor)
+        sortTableDataWithTableColumnIdentifier(m_clickTableHeadSortDescriptor->first,
+                                               m_clickTableHeadSortDescriptor->second);
+    setNeedHiddenWithSearchTableColumn();
+    reloadTable();
+}
+
+void TradeQueryTemplate::reloadTable()
+{
+    m_reloadingTable = true;
+    m_model->reload(*m_tableData, queryType());
+    if (!m_currentSelectedRowIndexs.isEmpty() && m_model->rowCount() >= m_currentSelectedRowIndexs.size()) {
+        QItemSelection rows;
+        for (int row : m_currentSelectedRowIndexs) {
+            if (row < m_model->rowCount())
+                rows.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+        }
+        m_table->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    }
+    m_reloadingTable = false;
+}
+
+void TradeQueryTemplate::tableViewSortDescriptorsDidChange(const QString& identifier, bool ascending)
+{
+    m_clickTableHeadSortDescriptor = std::make_pair(identifier, ascending);
+    sortTableDataWithTableColumnIdentifier(identifier, ascending);
+    reloadTable();
+}
+
+void TradeQueryTemplate::sortTableDataWithTableColumnIdentifier(const QString& identifier, bool ascending)
+{
+    if (tools::isNilOrEmpty(identifier))
+        return;
+    for (const QString& id : identifier.split(u'|')) {
+        for (int position = 0; position < m_tableData->GetColumnCount(); ++position) {
+            if (m_tableData->GetColumnId(position) == id.toUInt()) {
+                m_tableData->Sort(position, ascending ? 0 : 1);
+                return;
+            }
+        }
+    }
+}
+
+void TradeQueryTemplate::setNeedHiddenWithSearchTableColumn()
+{
+    if (m_tableData->GetRowCount() == 0)
+        return;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        bool hidden = true;
+        for (const QString& id : m_columns[column].identifier.split(u'|')) {
+            if (m_tableData->GetColumnIndexById(id.toUInt()) >= 0) {
+                hidden = false;
+                break;
+            }
+        }
+        m_table->setColumnHidden(column, hidden);
+    }
+}
+
+void TradeQueryTemplate::setColumnHidden(bool hidden, const QString& identifier)
+{
+    if (tools::isNilOrEmpty(identifier))
+        return;
+    m_specialColumns.insert(identifier, hidden ? u"1"_s : u"0"_s);
+    if (!isTableHidden())
+        reloadTable();
+}
+
+void TradeQueryTemplate::applySpecialColumns()
+{
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const auto forced = m_specialColumns.constFind(m_columns[column].identifier);
+        if (forced != m_specialColumns.constEnd())
+            m_table->setColumnHidden(column, forced->toInt() != 0);
+    }
+}
+
+void TradeQueryTemplate::setDateSelectorHidden(bool hidden)
+{
+    if (m_selectedDateButton)
+        m_selectedDateButton->setHidden(hidden);
+    if (m_viewNameLabel)
+        m_viewNameLabel->setHidden(hidden);
+}
+
+// Controls that the date button would cover hide; the spinner takes the refresh button's place
+// only while that is hidden.
+void TradeQueryTemplate::needHideViewWithNowTableViewWidth()
+{
+    const int limit = m_selectedDateButton ? m_selectedDateButton->geometry().right() + 1 + 10 : 0;
+    if (m_btnRefresh)
+        m_btnRefresh->setHidden(limit > m_btnRefresh->x());
+    for (WTButton* cancel : m_cancelButtons)
+        cancel->setHidden(limit > cancel->x());
+    if (m_jyProgressIndicator) {
+        if (limit > m_jyProgressIndicator->x())
+            m_jyProgressIndicator->hide();
+        else if (m_jyProgressIndicator->isHidden())
+            m_jyProgressIndicator->setHidden(!m_btnRefresh || !m_btnRefresh->isHidden());
+    }
+    if (m_chkKecheWT && m_chkKecheWTLabel) {
+        const bool hidden = limit > m_chkKecheWT->x();
+        m_chkKecheWT->setHidden(hidden);
+        m_chkKecheWTLabel->setHidden(hidden);
+    }
+}
+
+void TradeQueryTemplate::upThemes()
+{
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    setJyBackgroundColor(skin.tableView_BgColor());
+    m_table->setStyleSheet(u"QTableView { background-color: %1; gridline-color: %2; }"_s.arg(
+        skin.tableView_BgColor().name(QColor::HexArgb), skin.tableView_GridColor().name(QColor::HexArgb)));
+    m_rowView->setGradient(Gradient(skin.tableView_RowView_StartingColor(), skin.tableView_RowView_EndingColor()));
+    if (m_btnRefresh) {
+        m_btnRefresh->setBackgroundImage(BundleImage::named(skin.button_Refresh_BgPic()));
+        m_btnRefresh->setHighlightBackgroundImage(BundleImage::named(skin.button_Refresh_HighlightBgPic()));
+    }
+    const QColor dateTitle = skin.jyQueryTemplate_Button_SelectDate_TextColor();
+    if (m_selectedDateButton) {
+        m_selectedDateButton->setBackgroundImage(BundleImage::named(skin.jyQueryTemplate_Button_SelectDate_BgPic()));
+        m_selectedDateButton->setHighlightBackgroundImage(
+            BundleImage::named(skin.jyQueryTemplate_Button_SelectDate_HighlightBgPic()));
+        m_selectedDateButton->setTitleColor(dateTitle);
+        m_selectedDateButton->setHighlightTitleColor(dateTitle);
+    }
+    if (m_todayButton) {
+        m_todayButton->setTitleColor(dateTitle);
+        m_todayButton->setHighlightTitleColor(dateTitle);
+        m_todayButton->setBackgroundImage(BundleImage::named(skin.jyQueryTemplate_Button_Today_BgPic()));
+    }
+    for (WTButton* cancel : m_cancelButtons) {
+        cancel->setTitleColor(skin.button_MouseExitTextColor());
+        cancel->setHighlightTitleColor(skin.button_HighlightMouseExitTextColor());
+        cancel->setMouseEnteredTitleColor(skin.button_MouseEnteredTextColor());
+    }
+    setTextColor(m_viewNameLabel, skin.laber_TextColor());
+    setTextColor(m_chkKecheWTLabel, skin.laber_TextColor());
+    m_toolMenuView->setJyBackgroundColor(skin.toolMenuView_BgColor());
+    m_waitIndicator.setProgressIndicatorColor(skin.jyProgressIndicator_ContentColor());
+    reloadTable();
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
+#include "Trade/GUI_Layer/Controls/PullDownDateVCDelegate.h"
+#include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class AlertPresenter;
+class CTradeDataTableNew;
+class CTradeReplyData;
+class CustomInfo;
+class JYProgressIndicator;
+class NotificationCenter;
+class PullDownDateVC;
+class QCheckBox;
+class QLabel;
+class QTableView;
+class QVTableRowView_Highlight;
+class QuoteLoginService;
+class TimerFactory;
+class TradeLayoutRegistry;
+class TradeQueryTableModel;
+class TradeQueryTemplateDelegate;
+class WTButton;
+
+// The one table of every account query: holdings, orders, deals, fund details, new-share queries
+// and transfer records, chosen by its layout's query type. It queries each time it is shown, on
+// refresh, after accepted orders and transfers ("refreshdata_after_weituo") and when the trade
+// data reload; cached types (holdings, today's deals) refill from the account cache on
+// "data_ready". It keeps its own copy of the reply table and changes it only on the GUI thread.
+// Rows are coloured by side or by profit; the user's header sort and selection survive refreshes;
+// columns whose fields a non-empty reply lacks are hidden. A spinner turns in place of the
+// refresh button while a query is under way, and stops by itself when no answer comes.
+// GUI thread only, replies and "data_ready" aside.
+class TradeQueryTemplate : public QVBaseTradeView, public PullDownDateVCDelegate
+{
+    Q_OBJECT
+
+public:
+    static const QString XinguWeituoQuery;
+
+    // Null members take the shared ones.
+    struct Collaborators
+    {
+        const UserManager* users = nullptr;
+        NotificationCenter* center = nullptr;
+        AlertPresenter* alerts = nullptr;
+        TimerFactory* timers = nullptr;
+        const QuoteLoginService* login = nullptr;
+        const CustomInfo* customInfo = nullptr;
+        const TradeLayoutRegistry* layouts = nullptr;
+    };
+
+    TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent = nullptr);
+    TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent, const Collaborators& collaborators);
+    ~TradeQueryTemplate() override;
+
+    // Registers the nine query layouts by name.
+    static void registerLayouts(TradeLayoutRegistry& registry);
+
+    // The table's identifier read as an integer; 0 for one that is not a number.
+    qint64 queryType() const;
+    void setDelegate(TradeQueryTemplateDelegate* delegate) { m_delegate = delegate; }
+    // Forces the column's visibility until a non-empty reply decides again.
+    void setColumnHidden(bool hidden, const QString& identifier);
+    void setDateSelectorHidden(bool hidden);
+    void resetAllData();
+    const QHash<QString, QString>& specialColumns() const { return m_specialColumns; }
+
+    void didLoad() override;
+    void didAppear() override;
+    void reloadTradeData() override;
+    void reloadClearTradeDataWithType(qint64 kind) override;
+    void reloadThemes() override;
+    int OnTradeRsponceNotify(CTradeResponse* response) override;
+    void clickOkButtonReturnBeginDateStr(const QString& beginDate, const QString& endDate,
+                                         const QString& title) override;
+
+    void clickSelectedDateButton();
+    void clickRefreshButton();
+    void doubleClickTableViewRow(int row);
+    // Sorts by the column's first field the reply table has, and keeps the sort for refreshes.
+    void tableViewSortDescriptorsDidChange(const QString& identifier, bool ascending);
+    void setDateForBegin(const QString& begin, const QString& end, const QString& title);
+
+    QString beginDate() const { return m_beginDate; }
+    QString endDate() const { return m_endDate; }
+    QTableView* table() const;
+    WTButton* selectedDateButton() const;
+    WTButton* btnRefresh() const;
+    JYProgressIndicator* jyProgressIndicator() const;
+    QList<WTButton*> cancelButtons() const;
+    QCheckBox* chkKecheWT() const;
+    PullDownDateVC* pullDownDateVC() const { return m_pullDownDateVC; }
+    const CTradeDataTableNew& tableData() const { return *m_tableData; }
+    const JYWaitIndicator& waitIndicator() const { return m_waitIndicator; }
+    QList<int> currentSelectedRowIndexs() const { return m_currentSelectedRowIndexs; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct ReplyRequest
+    {
+        bool present = false;
+        QString dataid;
+    };
+
+    void buildControls(const TradeQueryLayout& layout);
+    void layoutControls();
+    void requestByType(qint64 type, const QString& begin, const QString& end);
+    bool isTodayQuery(const QString& begin, const QString& end) const;
+    void takeReply(const CTradeReplyData& reply, const ReplyRequest& request);
+    void onDataReady(const QVariantMap& notice);
+    void onWeituoNotify(const QVariant& object);
+    void refreshTableWithType(const QString& type);
+    void sortTableDataWithTableColumnIdentifier(const QString& identifier, bool ascending);
+    void setNeedHiddenWithSearchTableColumn();
+    void applySpecialColumns();
+    void needHideViewWithNowTableViewWidth();
+    void xinguWeituoQueryDeleteRow();
+    // The model read anew, the remembered selection restored.
+    void reloadTable();
+    void showWarning(const QString& message);
+    void upRequestRangeDateForActiveUser();
+    void upThemes();
+    bool isTableHidden() const;
+    NotificationCenter& center() const;
+
+    const Collaborators m_with;
+    const QList<TradeQueryLayout::Column> m_columns;
+    std::unique_ptr<CTradeDataTableNew> m_tableData;
+    PullDownDateVC* m_pullDownDateVC = nullptr;
+    QList<int> m_currentSelectedRowIndexs;
+    bool m_reloadingTable = false;
+    TradeQueryTemplateDelegate* m_delegate = nullptr;
+    QString m_beginDate;
+    QString m_endDate;
+    // Identifier and ascending.
+    std::optional<std::pair<QString, bool>> m_clickTableHeadSortDescriptor;
+    QHash<QString, QString> m_specialColumns;
+    JYWaitIndicator m_waitIndicator;
+
+    QPointer<QVBaseTradeView> m_toolMenuView;
+    QPointer<QLabel> m_viewNameLabel;
+    QPointer<WTButton> m_selectedDateButton;
+    QPointer<WTButton> m_todayButton;
+    QPointer<WTButton> m_btnRefresh;
+    QPointer<JYProgressIndicator> m_jyProgressIndicator;
+    QList<QPointer<WTButton>> m_cancelButtons;
+    QPointer<QCheckBox> m_chkKecheWT;
+    QPointer<QLabel> m_chkKecheWTLabel;
+    QPointer<QTableView> m_table;
+    TradeQueryTableModel* m_model = nullptr;
+    QVTableRowView_Highlight* m_rowView = nullptr;
+};
