@@ -159,9 +159,11 @@ void JYWuDangTableViewCell::setPriceButtonTextColor(const QColor& color)
     ++m_writeCount;
 }
 
+// The name alone decides: a name the bundle lacks is looked up (and logged) once, not on every
+// pushed update, and its empty image is not written again.
 void JYWuDangTableViewCell::setDangWeiImageName(const QString& name)
 {
-    if (name == m_dangWeiImageName && !m_dangWeiImageView->pixmap().isNull())
+    if (name == m_dangWeiImageName)
         return;
     m_dangWeiImageName = name;
     m_dangWeiImageView->setPixmap(BundleImage::named(name));

@@ -145,15 +145,23 @@ void JYWuDangView::resetAndRedraw()
     upDataUI();
 }
 
-// A buying order locks to an ask level, a selling order to a bid level.
 void JYWuDangView::setLockPrice(int level, bool isMairu)
+{
+    m_lockLevel = level;
+    m_lockIsMairu = isMairu;
+    markBadges();
+    upDataUI();
+}
+
+// A buying order locks to an ask level, a selling order to a bid level. The badge names carry
+// the skin, so a skin change marks the rows again.
+void JYWuDangView::markBadges()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     markSide(m_model->buyAllCellModelArray(), skin.jyWuDang_ImageView_BuyNumber_BgPic(),
-             skin.jyWuDang_ImageView_BuyLock_BgPic(), isMairu ? 0 : level, true);
+             skin.jyWuDang_ImageView_BuyLock_BgPic(), m_lockIsMairu ? 0 : m_lockLevel, true);
     markSide(m_model->sellAllCellModelArray(), skin.jyWuDang_ImageView_SellNumber_BgPic(),
-             skin.jyWuDang_ImageView_SellLock_BgPic(), isMairu ? level : 0, false);
-    upDataUI();
+             skin.jyWuDang_ImageView_SellLock_BgPic(), m_lockIsMairu ? m_lockLevel : 0, false);
 }
 
 void JYWuDangView::upDataUI()
@@ -224,7 +232,8 @@ void JYWuDangView::reloadThemes()
     upThemes();
 }
 
-// The head takes the new skin's colour of the change it shows.
+// The head takes the new skin's colour of the change it shows, the badges the new skin's images
+// of the lock in force.
 void JYWuDangView::upThemes()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
@@ -237,6 +246,7 @@ void JYWuDangView::upThemes()
         area->setBorderColor(skin.broder_main_Color());
     }
     m_headView->setBottomBorder(true);
+    markBadges();
     for (JYWuDangTableView* table : {m_sellWuDangtableView, m_buyWuDangTableView}) {
         table->setBackgroundColor(skin.tableView_BgColor());
         table->setGridColor(skin.tableView_GridColor());
