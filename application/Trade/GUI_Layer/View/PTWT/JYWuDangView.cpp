@@ -5,6 +5,7 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangCellModel.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangLabel.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangModel.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableView.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
@@ -30,23 +31,6 @@ constexpr int HeadFontSize = 14;
     TradeLayoutRegistry::sharedInstance().registerLayout(JYWuDangView::LayoutName, [] { return new JYWuDangView; });
     return true;
 }();
-
-JYTextField* headLabel(QWidget* parent)
-{
-    auto* label = new JYTextField(parent);
-    QFont headFont = label->font();
-    headFont.setPixelSize(HeadFontSize);
-    label->setFont(headFont);
-    label->setOriginalFont(headFont);
-    label->setReadOnly(true);
-    label->setFrame(false);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette clear = label->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    label->setPalette(clear);
-    return label;
-}
 
 // A table inside its base view.
 JYWuDangTableView* tableIn(QVBaseTradeView* base)
@@ -88,9 +72,9 @@ void JYWuDangView::buildLayout()
     setMinimumWidth(PanelWidth);
     m_headView = new QVBaseTradeView(this);
     m_headView->setFixedHeight(HeadHeight);
-    m_headLeftLabel = headLabel(m_headView);
-    m_headMiddleLabel = headLabel(m_headView);
-    m_headRightLabel = headLabel(m_headView);
+    m_headLeftLabel = JYWuDangLabel::make(m_headView, HeadFontSize, Qt::AlignCenter);
+    m_headMiddleLabel = JYWuDangLabel::make(m_headView, HeadFontSize, Qt::AlignCenter);
+    m_headRightLabel = JYWuDangLabel::make(m_headView, HeadFontSize, Qt::AlignCenter);
     auto* head = new QHBoxLayout(m_headView);
     head->setContentsMargins(4, 0, 4, 2);
     head->setSpacing(2);
