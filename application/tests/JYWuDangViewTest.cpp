@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangView.h"
 
+#include "Platform/BundleImage.h"
 #include "Platform/NotificationCenter.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
@@ -10,6 +11,7 @@
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
 
 #include "BundleImageFolder.h"
+#include "LogCapture.h"
 #include "MainQueueDrain.h"
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
@@ -87,11 +89,13 @@ struct Panel
     JYWuDangView view;
 };
 
-// The ask badges from level 5 down, then the bid badges from level 1, numbered but for a lock.
-QStringList badgesLockedAt(std::optional<int> askLock, std::optional<int> bidLock)
+// The ask badges from level 5 down, then the bid badges from level 1, numbered but for a lock,
+// of the skin named ("White" or "Black").
+QStringList badgesLockedAt(std::optional<int> askLock, std::optional<int> bidLock, const char* skin = "White")
 {
-    const auto badge = [](const char* kind, int level) {
-        return u"JYThemes_White_WuDang_ImageView_%1_BgPic%2"_s.arg(QLatin1String(kind)).arg(level);
+    const auto badge = [skin](const char* kind, int level) {
+        return u"JYThemes_%1_WuDang_ImageView_%2_BgPic%3"_s.arg(QLatin1String(skin), QLatin1String(kind))
+            .arg(level);
     };
     QStringList names;
     for (int level = 5; level >= 1; --level)
@@ -236,16 +240,25 @@ TEST(JYWuDangView, AResetQueuedForAPanelGoneDoesNothing)
     EXPECT_TRUE(mainQueueDrained());
 }
 
-TEST(JYWuDangView, WithoutItsImagesARowStillShowsItsTexts)
+TEST(JYWuDangView, WithoutItsImagesARowStillShowsItsTextsAndLooksEachBadgeUpOnce)
 {
     QTemporaryDir empty;
     const BundleImageFolder folder(empty.path());
+    const LogCapture log;
     Panel panel;
     panel.show();
     EXPECT_TRUE(panel.bid(1).dangWeiImageView()->pixmap().isNull());
     EXPECT_EQ(panel.bid(1).dangWeiImageName(), u"JYThemes_White_WuDang_ImageView_BuyNumber_BgPic1"_s);
     EXPECT_EQ(panel.bid(1).priceButton()->text(), u"9.99"_s);
     EXPECT_EQ(panel.bid(1).shouShuLabel()->text(), u"10"_s);
+    const auto missingLogged = [&log] { return log.lines().filter(u"BuyNumber_BgPic1"_s).size(); };
+    EXPECT_EQ(missingLogged(), 1);
+
+    const int before = panel.writes();
+    panel.show();
+    panel.show(wudang::with(wudang::quote(), "mrsl3", 9000));
+    EXPECT_EQ(panel.writes(), before + 1) << "the volume alone, no empty image again";
+    EXPECT_EQ(missingLogged(), 1);
 }
 
 TEST(JYWuDangView, ASkinReloadRecoloursTheHeadAndTheRows)
@@ -260,4 +273,19 @@ TEST(JYWuDangView, ASkinReloadRecoloursTheHeadAndTheRows)
     EXPECT_EQ(panel.ask(5).priceButtonTextColor(), black.jyWuDang_Label_Red_TextColor());
     EXPECT_EQ(panel.view.jyBackgroundColor(), black.jyWuDang_View_Main_BgColor());
     EXPECT_EQ(panel.view.sellWuDangtableView()->gridColor(), black.tableView_GridColor());
+}
+
+TEST(JYWuDangView, ASkinReloadShowsTheNewSkinsBadgesOfTheLockInForce)
+{
+    Panel panel(true, "WT_BUY_LOCKPRICE=1\n");
+    panel.show();
+    JYThemesManage::shareInstance().setJyThemes(BlackSkin);
+    panel.view.reloadThemes();
+    EXPECT_EQ(panel.badges(), badgesLockedAt(1, std::nullopt, "Black"));
+    EXPECT_EQ(panel.ask(1).dangWeiImageView()->pixmap().toImage(),
+              BundleImage::named(u"JYThemes_Black_WuDang_ImageView_SellLock_BgPic1"_s).toImage());
+
+    panel.view.setLockPrice(0, false);
+    panel.show();
+    EXPECT_EQ(panel.badges(), badgesLockedAt(std::nullopt, std::nullopt, "Black")) << "a later lock, a later reply";
 }

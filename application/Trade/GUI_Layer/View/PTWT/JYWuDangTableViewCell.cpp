@@ -6,6 +6,7 @@
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangCellModel.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangLabel.h"
 #include "Trade/tools.h"
 
 #include <QHBoxLayout>
@@ -29,26 +30,17 @@ JYWuDangTableViewCell::JYWuDangTableViewCell(QWidget* parent)
     , m_maiMaiLabel(new QLabel(this))
     , m_dangWeiImageView(new QLabel(this))
     , m_priceButton(new WTButton(this))
-    , m_shouShuLabel(new JYTextField(this))
+    , m_shouShuLabel(JYWuDangLabel::make(this, FontSize, Qt::AlignRight | Qt::AlignVCenter))
 {
     QFont rowFont = font();
     rowFont.setPixelSize(FontSize);
-    for (QWidget* part : std::initializer_list<QWidget*>{m_maiMaiLabel, m_priceButton, m_shouShuLabel})
+    for (QWidget* part : std::initializer_list<QWidget*>{m_maiMaiLabel, m_priceButton})
         part->setFont(rowFont);
-    m_shouShuLabel->setOriginalFont(rowFont);
     m_maiMaiLabel->setFixedWidth(SideWidth);
     m_dangWeiImageView->setFixedSize(BadgeSize, BadgeSize);
     m_dangWeiImageView->setScaledContents(true);
     m_priceButton->setFocusPolicy(Qt::NoFocus);
     m_priceButton->setCursor(Qt::PointingHandCursor);
-    m_shouShuLabel->setReadOnly(true);
-    m_shouShuLabel->setFrame(false);
-    m_shouShuLabel->setFocusPolicy(Qt::NoFocus);
-    m_shouShuLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_shouShuLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette clear = m_shouShuLabel->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    m_shouShuLabel->setPalette(clear);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 8, 0);
@@ -159,9 +151,11 @@ void JYWuDangTableViewCell::setPriceButtonTextColor(const QColor& color)
     ++m_writeCount;
 }
 
+// The name alone decides: a name the bundle lacks is looked up (and logged) once, not on every
+// pushed update, and its empty image is not written again.
 void JYWuDangTableViewCell::setDangWeiImageName(const QString& name)
 {
-    if (name == m_dangWeiImageName && !m_dangWeiImageView->pixmap().isNull())
+    if (name == m_dangWeiImageName)
         return;
     m_dangWeiImageName = name;
     m_dangWeiImageView->setPixmap(BundleImage::named(name));

@@ -27,7 +27,8 @@ public:
     void clickPriceButton();
     // Nothing when the colour is the one applied last.
     void setPriceButtonTextColor(const QColor& color);
-    // Nothing when the name is the one shown and its image is there; else loads the image.
+    // Nothing when the name is the one shown (its image there or missing from the bundle); else
+    // loads the image.
     void setDangWeiImageName(const QString& name);
 
     QLabel* maiMaiLabel() const { return m_maiMaiLabel; }

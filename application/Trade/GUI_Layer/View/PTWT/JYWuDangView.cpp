@@ -5,6 +5,7 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangCellModel.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangLabel.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangModel.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableView.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
@@ -30,23 +31,6 @@ constexpr int HeadFontSize = 14;
     TradeLayoutRegistry::sharedInstance().registerLayout(JYWuDangView::LayoutName, [] { return new JYWuDangView; });
     return true;
 }();
-
-JYTextField* headLabel(QWidget* parent)
-{
-    auto* label = new JYTextField(parent);
-    QFont headFont = label->font();
-    headFont.setPixelSize(HeadFontSize);
-    label->setFont(headFont);
-    label->setOriginalFont(headFont);
-    label->setReadOnly(true);
-    label->setFrame(false);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette clear = label->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    label->setPalette(clear);
-    return label;
-}
 
 // A table inside its base view.
 JYWuDangTableView* tableIn(QVBaseTradeView* base)
@@ -88,9 +72,9 @@ void JYWuDangView::buildLayout()
     setMinimumWidth(PanelWidth);
     m_headView = new QVBaseTradeView(this);
     m_headView->setFixedHeight(HeadHeight);
-    m_headLeftLabel = headLabel(m_headView);
-    m_headMiddleLabel = headLabel(m_headView);
-    m_headRightLabel = headLabel(m_headView);
+    m_headLeftLabel = JYWuDangLabel::make(m_headView, HeadFontSize, Qt::AlignCenter);
+    m_headMiddleLabel = JYWuDangLabel::make(m_headView, HeadFontSize, Qt::AlignCenter);
+    m_headRightLabel = JYWuDangLabel::make(m_headView, HeadFontSize, Qt::AlignCenter);
     auto* head = new QHBoxLayout(m_headView);
     head->setContentsMargins(4, 0, 4, 2);
     head->setSpacing(2);
@@ -145,15 +129,23 @@ void JYWuDangView::resetAndRedraw()
     upDataUI();
 }
 
-// A buying order locks to an ask level, a selling order to a bid level.
 void JYWuDangView::setLockPrice(int level, bool isMairu)
+{
+    m_lockLevel = level;
+    m_lockIsMairu = isMairu;
+    markBadges();
+    upDataUI();
+}
+
+// A buying order locks to an ask level, a selling order to a bid level. The badge names carry
+// the skin, so a skin change marks the rows again.
+void JYWuDangView::markBadges()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     markSide(m_model->buyAllCellModelArray(), skin.jyWuDang_ImageView_BuyNumber_BgPic(),
-             skin.jyWuDang_ImageView_BuyLock_BgPic(), isMairu ? 0 : level, true);
+             skin.jyWuDang_ImageView_BuyLock_BgPic(), m_lockIsMairu ? 0 : m_lockLevel, true);
     markSide(m_model->sellAllCellModelArray(), skin.jyWuDang_ImageView_SellNumber_BgPic(),
-             skin.jyWuDang_ImageView_SellLock_BgPic(), isMairu ? level : 0, false);
-    upDataUI();
+             skin.jyWuDang_ImageView_SellLock_BgPic(), m_lockIsMairu ? m_lockLevel : 0, false);
 }
 
 void JYWuDangView::upDataUI()
@@ -224,7 +216,8 @@ void JYWuDangView::reloadThemes()
     upThemes();
 }
 
-// The head takes the new skin's colour of the change it shows.
+// The head takes the new skin's colour of the change it shows, the badges the new skin's images
+// of the lock in force.
 void JYWuDangView::upThemes()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
@@ -237,6 +230,7 @@ void JYWuDangView::upThemes()
         area->setBorderColor(skin.broder_main_Color());
     }
     m_headView->setBottomBorder(true);
+    markBadges();
     for (JYWuDangTableView* table : {m_sellWuDangtableView, m_buyWuDangTableView}) {
         table->setBackgroundColor(skin.tableView_BgColor());
         table->setGridColor(skin.tableView_GridColor());

@@ -15,7 +15,7 @@ class configmanager;
 // The five-level quote panel of the order view: a head of the latest price, the change and the
 // change percentage over the ask table (level 5 at the top) and the bid table (level 1 at the
 // top), drawn from its model. In buy mode the locked price level marks an ask row, in sell mode
-// a bid row; the marks stay through later replies. Redraws write only what differs from what is
+// a bid row; the marks stay through later replies and skin changes. Redraws write only what differs from what is
 // shown; headWriteCount counts the head's writes (the rows count their own), for tests.
 //
 // GUI thread only, but for resetAllData, which any thread may call: off the GUI thread it
@@ -70,9 +70,13 @@ private:
     void setHeadColor(const QColor& color);
     QColor headColorForChange() const;
     void resetAndRedraw();
+    void markBadges();
 
     const configmanager* m_config;
     bool m_isMai = false;
+    // The lock last marked, kept for a skin change.
+    int m_lockLevel = 0;
+    bool m_lockIsMairu = false;
     QVBaseTradeView* m_headView = nullptr;
     QVBaseTradeView* m_buyWuDangBaseView = nullptr;
     QVBaseTradeView* m_sellWuDangBaseView = nullptr;
