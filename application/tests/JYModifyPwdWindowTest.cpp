@@ -90,6 +90,25 @@ struct PasswordWindow
         window.currPwdTextField()->setText(newPwd);
         window.pwdCfmTextField()->setText(confirmation);
     }
+    // As the user types: the fields' undo history records it.
+    void type(const QString& oldPwd, const QString& newPwd, const QString& confirmation)
+    {
+        window.oldPwdTextField()->insert(oldPwd);
+        window.currPwdTextField()->insert(newPwd);
+        window.pwdCfmTextField()->insert(confirmation);
+    }
+    // What undo brings back into each field, shown in clear.
+    QStringList undoneFields()
+    {
+        QStringList undone;
+        for (QLineEdit* field : {window.oldPwdTextField(), window.currPwdTextField(), window.pwdCfmTextField()}) {
+            field->setEchoMode(QLineEdit::Normal);
+            field->undo();
+            undone << field->text();
+            field->setEchoMode(QLineEdit::Password);
+        }
+        return undone;
+    }
     QStringList fields() const
     {
         return {window.oldPwdTextField()->text(), window.currPwdTextField()->text(),
@@ -473,12 +492,14 @@ TEST(JYModifyPwdWindow, TheTypedPasswordsGoWhenTheWindowCloses)
     const QLatin1StringView closings[] = {AppNotification::ShouldCloseWindowWhenESCKeyDownNotification,
                                           AppNotification::wtlogin_out};
     for (const QLatin1StringView closing : closings) {
+        SCOPED_TRACE(closing.data());
         PasswordWindow p;
         p.window.showWindow();
-        p.fill(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
+        p.type(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
         p.accounts.center.post(QString(closing));
         EXPECT_FALSE(p.window.jyWindow()->isVisible());
-        EXPECT_EQ(p.fields(), (QStringList{"", "", ""})) << closing.data();
+        EXPECT_EQ(p.fields(), (QStringList{"", "", ""}));
+        EXPECT_EQ(p.undoneFields(), (QStringList{"", "", ""})) << "nothing left to bring back";
     }
 }
 

@@ -287,11 +287,12 @@ void JYModifyPwdWindow::_resetBySelectedBtn()
     setSelectedButtonWithTag(m_jyModPwdCurrType);
 }
 
+// setText rather than clear: clear keeps the removed text in the field's undo history.
 void JYModifyPwdWindow::emptyFields()
 {
     for (QLineEdit* field : {m_oldPwdTextField.data(), m_currPwdTextField.data(), m_pwdCfmTextField.data()}) {
         if (field)
-            field->clear();
+            field->setText(QString());
     }
 }
 
