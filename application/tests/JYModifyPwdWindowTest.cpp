@@ -503,6 +503,25 @@ TEST(JYModifyPwdWindow, TheTypedPasswordsGoWhenTheWindowCloses)
     }
 }
 
+// The warning is not a child the window takes along when it closes.
+TEST(JYModifyPwdWindow, AWarningAnsweredAfterTheWindowClosedSendsNothing)
+{
+    PasswordWindow p;
+    const auto account = p.accounts.logIn(accountWithBothPasswords());
+    p.window.showWindow();
+    p.change(QStringLiteral("246810"), QStringLiteral("123456"));
+    ASSERT_EQ(p.lastAlert()->informativeText, QStringLiteral("新密码过于简单，确定继续吗？"));
+
+    p.accounts.center.post(QString(AppNotification::wtlogin_out));
+    ASSERT_FALSE(p.window.jyWindow()->isVisible());
+    EXPECT_TRUE(p.window.modPwdParam()->strOldPwd().isEmpty());
+    EXPECT_TRUE(p.window.modPwdParam()->strNewPwd().isEmpty());
+    EXPECT_TRUE(p.window.pwdNew().isEmpty());
+
+    p.accounts.alerts.answer(0);
+    EXPECT_TRUE(account->sentRequests().empty());
+}
+
 TEST(JYModifyPwdWindow, AsASheetItIsModalToTheOpenersWindowUntilCancelled)
 {
     PasswordWindow p;

@@ -412,7 +412,8 @@ void JYModifyPwdWindow::_sendModPwdRequest()
 {
     const PasswordKind* kind = kindOf(m_jyModPwdCurrType);
     const std::shared_ptr<UserModel> account = m_users.getActiveUser();
-    if (account && kind && m_modPwdParam) {
+    // A change forgotten while its warning was up (the window closed) is not sent.
+    if (account && kind && m_modPwdParam && !m_modPwdParam->strNewPwd().isEmpty()) {
         QString zjzh;
         {
             const auto details = account->lockUserInfo();
@@ -585,12 +586,14 @@ void JYModifyPwdWindow::detachFromSheetParent()
     own->setWindowModality(Qt::NonModal);
 }
 
-// However the window closes, the typed passwords go, and the sheet ends once the close is done.
+// However the window closes, the typed passwords and a change still waiting for its warning's
+// answer go, and the sheet ends once the close is done.
 void JYModifyPwdWindow::onWindowWillClose(const Notification& notification)
 {
     if (WindowCloseNotifier::window(notification) != jyWindow())
         return;
     emptyFields();
+    forgetPendingChange();
     MainQueue::post([self = QPointer<JYModifyPwdWindow>(this)] {
         if (self && self->jyWindow() && !self->jyWindow()->isVisible())
             self->detachFromSheetParent();
