@@ -569,12 +569,16 @@ TEST(JYModifyPwdWindow, TheSkinColoursTheStripTheKindButtonsTheFieldsAndTheActio
     ASSERT_EQ(skin.window_contentView_BgColor(), QColor(35, 37, 41));
 
     EXPECT_EQ(p.window.jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor());
+    EXPECT_EQ(p.window.jyWindow()->titleColor(), skin.window_Titlebar_TextColor());
     EXPECT_EQ(p.window.jyContentView()->jyBackgroundColor(), skin.window_contentView_BgColor());
     EXPECT_EQ(p.window.headToolMenuView()->jyBackgroundColor(), skin.toolMenuView_BgColor());
     EXPECT_TRUE(p.window.headToolMenuView()->bottomBorder());
+    EXPECT_EQ(p.window.headToolMenuView()->borderColor(), skin.broder_Color());
     EXPECT_EQ(p.window.jymmBtn()->backgroundColor(), skin.button_ToolMenuSelected_BgColor());
     EXPECT_EQ(p.window.jymmBtn()->titleColor(), skin.button_ToolMenuSelected_TextColor());
     EXPECT_EQ(p.window.zjmmBtn()->backgroundColor(), skin.button_ToolMenuNoSelected_BgColor());
+    EXPECT_EQ(p.window.zjmmBtn()->titleColor(), skin.button_ToolMenuNoSelected_TextColor());
+    EXPECT_EQ(p.window.zjmmBtn()->borderColor(), skin.broder_Color());
     EXPECT_TRUE(p.window.zjmmBtn()->rightBorder() && p.window.zjmmBtn()->topBorder() &&
                 p.window.zjmmBtn()->bottomBorder());
     EXPECT_EQ(p.window.okBtn()->backgroundColor(), skin.jyLoginWindow_Button_LoginOk_BgColor());
@@ -582,5 +586,6 @@ TEST(JYModifyPwdWindow, TheSkinColoursTheStripTheKindButtonsTheFieldsAndTheActio
     EXPECT_EQ(p.window.okBtn()->cornerRadius(), 3);
     EXPECT_EQ(p.window.pwdCfmLabel()->palette().color(QPalette::WindowText), skin.laber_TextColor());
     EXPECT_EQ(p.window.oldPwdTextField()->palette().color(QPalette::Base), skin.textField_BgColor());
+    EXPECT_EQ(p.window.pwdCfmTextField()->palette().color(QPalette::Text), skin.textField_TextColor());
     EXPECT_EQ(p.window.oldPwdTextField()->echoMode(), QLineEdit::Password);
 }
