@@ -12,13 +12,13 @@
 
 #include "FakeEngineSink.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
 #include "MainQueueDrain.h"
 #include "QStringPrinting.h"
 #include "ScopedTradeSkin.h"
 #include "ScriptedCommumodule.h"
 #include "TemporaryDocuments.h"
 #include "TradeAccountFixture.h"
-#include "WaitFor.h"
 
 #include "support/Gb18030Text.h"
 
@@ -441,6 +441,33 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
         p.accounts.timers.advance(1ms);
         EXPECT_EQ(p.opener->loginOutEventCalls, c.logout ? 1 : 0);
         EXPECT_EQ(p.window.jyWindow()->isVisible(), !c.logout);
+    }
+}
+
+TEST(JYModifyPwdWindow, NoPasswordIsLoggedOrTraced)
+{
+    const QString oldPwd = QStringLiteral("778899");
+    const QString newPwd = QStringLiteral("Zq83wLp");
+    PasswordWindow p;
+    const auto account = p.accounts.logIn(accountWithBothPasswords());
+    p.window.setModPwdType(Window::CommPassword, Window::CommPassword);
+    p.window.setJyModPwdCurrType(Window::CommPassword);
+
+    const LogCapture logs;
+    testing::internal::CaptureStdout();
+    p.change(oldPwd, newPwd);
+    p.reply(*account, 0xF, {{"errorcode", "-3"}, {"errormsg", testsupport::Gb18030("原密码错误")}});
+    p.accounts.alerts.answer(0);
+    p.change(oldPwd, newPwd);
+    p.reply(*account, 0xF);
+    const QString traced = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    ASSERT_EQ(account->sentRequests().size(), 2u);
+    EXPECT_TRUE(traced.contains(QStringLiteral("reply_type:f error_code=-3"))) << traced.toStdString();
+    const QString logged = logs.lines().join(u'\n');
+    for (const QString& password : {oldPwd, newPwd}) {
+        EXPECT_FALSE(traced.contains(password)) << traced.toStdString();
+        EXPECT_FALSE(logged.contains(password)) << logged.toStdString();
     }
 }
 
