@@ -579,11 +579,14 @@ TEST(JYModifyPwdWindow, ASheetOutlivesTheWindowItWasShownOn)
     auto host = std::make_unique<QWidget>();
     host->show();
     p.window.beginSheet(host.get());
+    p.type(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
     host.reset();
 
     ASSERT_NE(p.window.jyWindow(), nullptr);
     EXPECT_EQ(p.window.sheetParent(), nullptr);
     EXPECT_EQ(p.window.jyWindow()->parentWidget(), nullptr);
+    EXPECT_FALSE(p.window.jyWindow()->isVisible());
+    EXPECT_EQ(p.fields(), (QStringList{"", "", ""})) << "the sheet closed with its window";
 }
 
 TEST(JYModifyPwdWindow, TheSkinColoursTheStripTheKindButtonsTheFieldsAndTheActions)

@@ -562,8 +562,9 @@ void JYModifyPwdWindow::beginSheet(QWidget* parent)
         const QRect frame = host->geometry();
         own->move(frame.x() + (frame.width() - own->width()) / 2, frame.y());
         m_sheetParent = host;
-        // A window going with its opener would take this one along.
-        connect(host, &QObject::destroyed, this, &JYModifyPwdWindow::detachFromSheetParent, Qt::UniqueConnection);
+        // A window going with its opener would take this one along; it closes instead, as the
+        // sheet ends.
+        connect(host, &QObject::destroyed, this, &JYModifyPwdWindow::endSheet, Qt::UniqueConnection);
     }
     showWindow();
 }
@@ -577,7 +578,7 @@ void JYModifyPwdWindow::endSheet()
 void JYModifyPwdWindow::detachFromSheetParent()
 {
     if (m_sheetParent)
-        disconnect(m_sheetParent, &QObject::destroyed, this, &JYModifyPwdWindow::detachFromSheetParent);
+        disconnect(m_sheetParent, &QObject::destroyed, this, &JYModifyPwdWindow::endSheet);
     m_sheetParent = nullptr;
     QWidget* own = jyWindow();
     if (!own || !own->parentWidget())
