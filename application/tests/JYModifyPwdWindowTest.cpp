@@ -12,13 +12,13 @@
 
 #include "FakeEngineSink.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
 #include "MainQueueDrain.h"
 #include "QStringPrinting.h"
 #include "ScopedTradeSkin.h"
 #include "ScriptedCommumodule.h"
 #include "TemporaryDocuments.h"
 #include "TradeAccountFixture.h"
-#include "WaitFor.h"
 
 #include "support/Gb18030Text.h"
 
@@ -89,6 +89,25 @@ struct PasswordWindow
         window.oldPwdTextField()->setText(oldPwd);
         window.currPwdTextField()->setText(newPwd);
         window.pwdCfmTextField()->setText(confirmation);
+    }
+    // As the user types: the fields' undo history records it.
+    void type(const QString& oldPwd, const QString& newPwd, const QString& confirmation)
+    {
+        window.oldPwdTextField()->insert(oldPwd);
+        window.currPwdTextField()->insert(newPwd);
+        window.pwdCfmTextField()->insert(confirmation);
+    }
+    // What undo brings back into each field, shown in clear.
+    QStringList undoneFields()
+    {
+        QStringList undone;
+        for (QLineEdit* field : {window.oldPwdTextField(), window.currPwdTextField(), window.pwdCfmTextField()}) {
+            field->setEchoMode(QLineEdit::Normal);
+            field->undo();
+            undone << field->text();
+            field->setEchoMode(QLineEdit::Password);
+        }
+        return undone;
     }
     QStringList fields() const
     {
@@ -425,6 +444,33 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
     }
 }
 
+TEST(JYModifyPwdWindow, NoPasswordIsLoggedOrTraced)
+{
+    const QString oldPwd = QStringLiteral("778899");
+    const QString newPwd = QStringLiteral("Zq83wLp");
+    PasswordWindow p;
+    const auto account = p.accounts.logIn(accountWithBothPasswords());
+    p.window.setModPwdType(Window::CommPassword, Window::CommPassword);
+    p.window.setJyModPwdCurrType(Window::CommPassword);
+
+    const LogCapture logs;
+    testing::internal::CaptureStdout();
+    p.change(oldPwd, newPwd);
+    p.reply(*account, 0xF, {{"errorcode", "-3"}, {"errormsg", testsupport::Gb18030("原密码错误")}});
+    p.accounts.alerts.answer(0);
+    p.change(oldPwd, newPwd);
+    p.reply(*account, 0xF);
+    const QString traced = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    ASSERT_EQ(account->sentRequests().size(), 2u);
+    EXPECT_TRUE(traced.contains(QStringLiteral("reply_type:f error_code=-3"))) << traced.toStdString();
+    const QString logged = logs.lines().join(u'\n');
+    for (const QString& password : {oldPwd, newPwd}) {
+        EXPECT_FALSE(traced.contains(password)) << traced.toStdString();
+        EXPECT_FALSE(logged.contains(password)) << logged.toStdString();
+    }
+}
+
 TEST(JYModifyPwdWindow, WithoutAnActiveAccountTheChecksRunAndNothingIsSent)
 {
     PasswordWindow p;
@@ -473,13 +519,34 @@ TEST(JYModifyPwdWindow, TheTypedPasswordsGoWhenTheWindowCloses)
     const QLatin1StringView closings[] = {AppNotification::ShouldCloseWindowWhenESCKeyDownNotification,
                                           AppNotification::wtlogin_out};
     for (const QLatin1StringView closing : closings) {
+        SCOPED_TRACE(closing.data());
         PasswordWindow p;
         p.window.showWindow();
-        p.fill(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
+        p.type(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
         p.accounts.center.post(QString(closing));
         EXPECT_FALSE(p.window.jyWindow()->isVisible());
-        EXPECT_EQ(p.fields(), (QStringList{"", "", ""})) << closing.data();
+        EXPECT_EQ(p.fields(), (QStringList{"", "", ""}));
+        EXPECT_EQ(p.undoneFields(), (QStringList{"", "", ""})) << "nothing left to bring back";
     }
+}
+
+// The warning is not a child the window takes along when it closes.
+TEST(JYModifyPwdWindow, AWarningAnsweredAfterTheWindowClosedSendsNothing)
+{
+    PasswordWindow p;
+    const auto account = p.accounts.logIn(accountWithBothPasswords());
+    p.window.showWindow();
+    p.change(QStringLiteral("246810"), QStringLiteral("123456"));
+    ASSERT_EQ(p.lastAlert()->informativeText, QStringLiteral("新密码过于简单，确定继续吗？"));
+
+    p.accounts.center.post(QString(AppNotification::wtlogin_out));
+    ASSERT_FALSE(p.window.jyWindow()->isVisible());
+    EXPECT_TRUE(p.window.modPwdParam()->strOldPwd().isEmpty());
+    EXPECT_TRUE(p.window.modPwdParam()->strNewPwd().isEmpty());
+    EXPECT_TRUE(p.window.pwdNew().isEmpty());
+
+    p.accounts.alerts.answer(0);
+    EXPECT_TRUE(account->sentRequests().empty());
 }
 
 TEST(JYModifyPwdWindow, AsASheetItIsModalToTheOpenersWindowUntilCancelled)
@@ -512,11 +579,14 @@ TEST(JYModifyPwdWindow, ASheetOutlivesTheWindowItWasShownOn)
     auto host = std::make_unique<QWidget>();
     host->show();
     p.window.beginSheet(host.get());
+    p.type(QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"));
     host.reset();
 
     ASSERT_NE(p.window.jyWindow(), nullptr);
     EXPECT_EQ(p.window.sheetParent(), nullptr);
     EXPECT_EQ(p.window.jyWindow()->parentWidget(), nullptr);
+    EXPECT_FALSE(p.window.jyWindow()->isVisible());
+    EXPECT_EQ(p.fields(), (QStringList{"", "", ""})) << "the sheet closed with its window";
 }
 
 TEST(JYModifyPwdWindow, TheSkinColoursTheStripTheKindButtonsTheFieldsAndTheActions)
@@ -529,12 +599,16 @@ TEST(JYModifyPwdWindow, TheSkinColoursTheStripTheKindButtonsTheFieldsAndTheActio
     ASSERT_EQ(skin.window_contentView_BgColor(), QColor(35, 37, 41));
 
     EXPECT_EQ(p.window.jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor());
+    EXPECT_EQ(p.window.jyWindow()->titleColor(), skin.window_Titlebar_TextColor());
     EXPECT_EQ(p.window.jyContentView()->jyBackgroundColor(), skin.window_contentView_BgColor());
     EXPECT_EQ(p.window.headToolMenuView()->jyBackgroundColor(), skin.toolMenuView_BgColor());
     EXPECT_TRUE(p.window.headToolMenuView()->bottomBorder());
+    EXPECT_EQ(p.window.headToolMenuView()->borderColor(), skin.broder_Color());
     EXPECT_EQ(p.window.jymmBtn()->backgroundColor(), skin.button_ToolMenuSelected_BgColor());
     EXPECT_EQ(p.window.jymmBtn()->titleColor(), skin.button_ToolMenuSelected_TextColor());
     EXPECT_EQ(p.window.zjmmBtn()->backgroundColor(), skin.button_ToolMenuNoSelected_BgColor());
+    EXPECT_EQ(p.window.zjmmBtn()->titleColor(), skin.button_ToolMenuNoSelected_TextColor());
+    EXPECT_EQ(p.window.zjmmBtn()->borderColor(), skin.broder_Color());
     EXPECT_TRUE(p.window.zjmmBtn()->rightBorder() && p.window.zjmmBtn()->topBorder() &&
                 p.window.zjmmBtn()->bottomBorder());
     EXPECT_EQ(p.window.okBtn()->backgroundColor(), skin.jyLoginWindow_Button_LoginOk_BgColor());
@@ -542,5 +616,6 @@ TEST(JYModifyPwdWindow, TheSkinColoursTheStripTheKindButtonsTheFieldsAndTheActio
     EXPECT_EQ(p.window.okBtn()->cornerRadius(), 3);
     EXPECT_EQ(p.window.pwdCfmLabel()->palette().color(QPalette::WindowText), skin.laber_TextColor());
     EXPECT_EQ(p.window.oldPwdTextField()->palette().color(QPalette::Base), skin.textField_BgColor());
+    EXPECT_EQ(p.window.pwdCfmTextField()->palette().color(QPalette::Text), skin.textField_TextColor());
     EXPECT_EQ(p.window.oldPwdTextField()->echoMode(), QLineEdit::Password);
 }

@@ -287,11 +287,12 @@ void JYModifyPwdWindow::_resetBySelectedBtn()
     setSelectedButtonWithTag(m_jyModPwdCurrType);
 }
 
+// setText rather than clear: clear keeps the removed text in the field's undo history.
 void JYModifyPwdWindow::emptyFields()
 {
     for (QLineEdit* field : {m_oldPwdTextField.data(), m_currPwdTextField.data(), m_pwdCfmTextField.data()}) {
         if (field)
-            field->clear();
+            field->setText(QString());
     }
 }
 
@@ -411,7 +412,8 @@ void JYModifyPwdWindow::_sendModPwdRequest()
 {
     const PasswordKind* kind = kindOf(m_jyModPwdCurrType);
     const std::shared_ptr<UserModel> account = m_users.getActiveUser();
-    if (account && kind && m_modPwdParam) {
+    // A change forgotten while its warning was up (the window closed) is not sent.
+    if (account && kind && m_modPwdParam && !m_modPwdParam->strNewPwd().isEmpty()) {
         QString zjzh;
         {
             const auto details = account->lockUserInfo();
@@ -560,8 +562,9 @@ void JYModifyPwdWindow::beginSheet(QWidget* parent)
         const QRect frame = host->geometry();
         own->move(frame.x() + (frame.width() - own->width()) / 2, frame.y());
         m_sheetParent = host;
-        // A window going with its opener would take this one along.
-        connect(host, &QObject::destroyed, this, &JYModifyPwdWindow::detachFromSheetParent, Qt::UniqueConnection);
+        // A window going with its opener would take this one along; it closes instead, as the
+        // sheet ends.
+        connect(host, &QObject::destroyed, this, &JYModifyPwdWindow::endSheet, Qt::UniqueConnection);
     }
     showWindow();
 }
@@ -575,7 +578,7 @@ void JYModifyPwdWindow::endSheet()
 void JYModifyPwdWindow::detachFromSheetParent()
 {
     if (m_sheetParent)
-        disconnect(m_sheetParent, &QObject::destroyed, this, &JYModifyPwdWindow::detachFromSheetParent);
+        disconnect(m_sheetParent, &QObject::destroyed, this, &JYModifyPwdWindow::endSheet);
     m_sheetParent = nullptr;
     QWidget* own = jyWindow();
     if (!own || !own->parentWidget())
@@ -584,12 +587,14 @@ void JYModifyPwdWindow::detachFromSheetParent()
     own->setWindowModality(Qt::NonModal);
 }
 
-// However the window closes, the typed passwords go, and the sheet ends once the close is done.
+// However the window closes, the typed passwords and a change still waiting for its warning's
+// answer go, and the sheet ends once the close is done.
 void JYModifyPwdWindow::onWindowWillClose(const Notification& notification)
 {
     if (WindowCloseNotifier::window(notification) != jyWindow())
         return;
     emptyFields();
+    forgetPendingChange();
     MainQueue::post([self = QPointer<JYModifyPwdWindow>(this)] {
         if (self && self->jyWindow() && !self->jyWindow()->isVisible())
             self->detachFromSheetParent();

@@ -31,8 +31,9 @@ class WTButton;
 // the user confirms the answer, with the window closed and the opener asked to log the account
 // out.
 //
-// Passwords live no longer than needed: the pending change is emptied once it is sent or the
-// warning cancelled, the fields after any success and whenever the window closes.
+// Passwords live no longer than needed: the pending change is emptied once it is sent, the
+// warning cancelled or the window closed, the fields after any success and whenever the window
+// closes.
 //
 // The opener shows the window as a sheet on its own window (beginSheet). Replies come on a
 // trade-library thread and are moved to the GUI thread; GUI thread otherwise.
