@@ -209,6 +209,12 @@ void JYMoniLoginWindowController::windowDidLoad()
     upThemes();
 }
 
+void JYMoniLoginWindowController::jyWindowShouldReloadThemes()
+{
+    QVBaseTradeWindow::jyWindowShouldReloadThemes();
+    upThemes();
+}
+
 void JYMoniLoginWindowController::findElements(QWidget* content)
 {
     m_aIconImageView = content->findChild<QLabel*>(u"aIconImageView"_s);
@@ -565,15 +571,16 @@ void JYMoniLoginWindowController::upThemes()
     for (QLineEdit* field : {m_aInputPasswordTF.data(), m_aInputAccountTF.data()}) {
         if (!field)
             continue;
-        setColor(field, QPalette::Text, skin.textField_TextColor());
-        setColor(field, QPalette::Base, skin.textField_BgColor());
         const bool black = skin.jyThemes() == BlackSkin;
         field->setFrame(!black);
-        // A style sheet takes over the whole drawing, so it carries the colours too.
+        // A style sheet takes over the whole drawing, so it carries the colours too. Dropping it
+        // restores the palette it found, so the palette is set after it.
         field->setStyleSheet(black ? u"QLineEdit { border: 1px solid %1; background-color: %2; color: %3; }"_s.arg(
                                          skin.broder_Color().name(), skin.textField_BgColor().name(),
                                          skin.textField_TextColor().name())
                                    : QString());
+        setColor(field, QPalette::Text, skin.textField_TextColor());
+        setColor(field, QPalette::Base, skin.textField_BgColor());
         field->setFocus();
     }
 }
