@@ -27,6 +27,7 @@
 
 #include "trade_client/CTradeResponse.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -142,6 +143,13 @@ UserEntity entityOf(const QString& account, const QString& password)
     return user;
 }
 
+// The overlay as drawn, halfway down at that fraction of its width.
+QColor overlayColorAt(const Window& window, double fraction)
+{
+    const QImage drawn = window.hoverViewForLoginBtn()->grab().toImage();
+    return drawn.pixelColor(int(fraction * (drawn.width() - 1)), drawn.height() / 2);
+}
+
 class MainWindow : public QObject, public TradeAndQuotaMutualDelegate
 {
 public:
@@ -202,6 +210,9 @@ TEST(JYMoniLoginWindowController, TheQuoteUsersAccountLogsInWithoutASwitchAndSho
     EXPECT_EQ(world.window->hoverViewForLoginBtn()->gradient().stops().at(1).first, 0.2);
     world.timers.advance(300ms);
     EXPECT_EQ(world.window->hoverViewForLoginBtn()->gradient().stops().at(1).first, 0.6);
+    EXPECT_EQ(overlayColorAt(*world.window, 0.1), overlayColorAt(*world.window, 0.55)) << "evenly tinted";
+    EXPECT_NE(overlayColorAt(*world.window, 0.55), overlayColorAt(*world.window, 0.65));
+    EXPECT_EQ(overlayColorAt(*world.window, 0.65), overlayColorAt(*world.window, 0.95)) << "clear";
     ASSERT_TRUE(world.brokers.settle());
     EXPECT_EQ(world.activations(), 1);
     EXPECT_TRUE(world.loginParameters().has_value());

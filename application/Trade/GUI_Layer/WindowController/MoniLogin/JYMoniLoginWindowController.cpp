@@ -61,6 +61,7 @@ constexpr double CornerRadius = 3.0;
 constexpr qint64 BlackSkin = 2;
 const QColor ProgressTint = QColor::fromRgbF(0.1f, 0.2f, 0.7f, 0.3f);
 const QColor ProgressClear = QColor::fromRgbF(0.5f, 0.5f, 0.9f, 0.0f);
+constexpr double ProgressEdge = 1e-4;
 
 constexpr int LayoutWidth = 380;
 constexpr int HeadHeight = 82;
@@ -156,6 +157,17 @@ void clearAndFocus(QLineEdit* field)
         return;
     field->clear();
     field->setFocus();
+}
+
+// Tinted up to the fraction, clear after it. A ramp keeps one colour per location, so the
+// clear part starts a hair after the fraction to make the edge sharp.
+QGradientStops progressStops(double fraction)
+{
+    const double at = std::clamp(fraction, 0.0, 1.0);
+    QGradientStops stops{{0.0, ProgressTint}, {at, ProgressTint}};
+    if (at < 1.0)
+        stops << QGradientStop(std::min(at + ProgressEdge, 1.0), ProgressClear) << QGradientStop(1.0, ProgressClear);
+    return stops;
 }
 
 QString textOf(const QLineEdit* field)
@@ -533,9 +545,7 @@ void JYMoniLoginWindowController::updateLoginProgress(double fraction)
 {
     if (!m_hoverViewForLoginBtn)
         return;
-    const double at = std::clamp(fraction, 0.0, 1.0);
-    m_hoverViewForLoginBtn->setGradient(
-        Gradient(QGradientStops{{0.0, ProgressTint}, {at, ProgressTint}, {at, ProgressClear}, {1.0, ProgressClear}}));
+    m_hoverViewForLoginBtn->setGradient(Gradient(progressStops(fraction)));
     m_hoverViewForLoginBtn->setAngle(0);
     m_hoverViewForLoginBtn->update();
 }
