@@ -1,10 +1,15 @@
 #include "Trade/GUI_Layer/WindowController/MoniLogin/JYMoniLoginWindowController.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "Platform/Endpoints.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/PropertyList.h"
 #include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/UserModel.h"
 #include "Trade/commumodule.h"
@@ -22,6 +27,8 @@
 
 #include "trade_client/CTradeResponse.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -37,13 +44,22 @@ const QString QuoteUserId = QStringLiteral("123");
 const QString QuoteAccount = QStringLiteral("moni");
 const QString Password = QStringLiteral("s3cret-pw");
 const QString ActivatedKey = QStringLiteral("WT_ActivateMoni_Users");
+const QString OtherAccount = QStringLiteral("other");
 
 // The window over the broker list fixture: the simulated broker "Moni" (connect mode 131073,
-// branch 7) configured, quote user 123 ("moni") known to the bridge, a fake quote login.
+// branch 7) configured, quote user 123 ("moni") known to the bridge, a fake quote login. Only the
+// window's trade web base address leads to the broker service; its other services are elsewhere.
 struct MoniLoginWorld
 {
     MoniLoginWorld()
     {
+        EXPECT_TRUE(elsewhere.listen());
+        const QString path = brokers.dir.filePath(QStringLiteral("moni-endpoints.plist"));
+        PropertyList::write(QVariantMap{{QStringLiteral("TradeWebHost"), brokers.http.baseAddress()},
+                                        {QStringLiteral("BrokerServiceHost"), elsewhere.baseAddress()},
+                                        {QStringLiteral("RegistrationHost"), elsewhere.baseAddress()}},
+                            path);
+        endpoints = Endpoints::load(path);
         EXPECT_TRUE(brokers.writeServerList("[server_list]\nMoni=356_48_7_1__,131073,Moni\n"));
         accounts().bridge.setAQuotaUserID(QuoteUserId);
         accounts().bridge.setAQuotaAccount(QuoteAccount);
@@ -55,7 +71,7 @@ struct MoniLoginWorld
             .users = &accounts().users,
             .config = &brokers.config,
             .http = &brokers.client,
-            .endpoints = &brokers.endpoints,
+            .endpoints = &endpoints,
             .timers = &timers,
             .alerts = &accounts().alerts,
             .layouts = nullptr,
@@ -112,6 +128,8 @@ struct MoniLoginWorld
     }
 
     BrokerListFixture brokers{QStringLiteral("MoniLogin")};
+    FakeHttpServer elsewhere;
+    Endpoints endpoints = Endpoints::load(QString());
     FakeQuoteLoginService quoteLogin;
     FakeTimerFactory timers;
     std::unique_ptr<Window> window;
@@ -124,6 +142,23 @@ UserEntity entityOf(const QString& account, const QString& password)
     user.setPassword(password);
     return user;
 }
+
+// The overlay as drawn, halfway down at that fraction of its width.
+QColor overlayColorAt(const Window& window, double fraction)
+{
+    const QImage drawn = window.hoverViewForLoginBtn()->grab().toImage();
+    return drawn.pixelColor(int(fraction * (drawn.width() - 1)), drawn.height() / 2);
+}
+
+class MainWindow : public QObject, public TradeAndQuotaMutualDelegate
+{
+public:
+    void loginSuccessCallback() override {}
+    void jiaoyiExitCallback() override {}
+    QWidget* visibleMainWindow() const override { return window.get(); }
+
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+};
 
 } // namespace
 
@@ -145,6 +180,8 @@ TEST(JYMoniLoginWindowController, AMissingAccountOrPasswordIsAskedForAndNothingI
     for (const Case& one : cases) {
         MoniLoginWorld world;
         world.type(QString::fromUtf8(one.account), QString::fromUtf8(one.password));
+        const bool accountAsked = (world.window.get()->*one.focused)() == world.window->aInputAccountTF();
+        (accountAsked ? world.window->aInputPasswordTF() : world.window->aInputAccountTF())->setFocus();
         world.window->aOKLoginButton()->click();
         ASSERT_TRUE(mainQueueDrained());
 
@@ -173,6 +210,9 @@ TEST(JYMoniLoginWindowController, TheQuoteUsersAccountLogsInWithoutASwitchAndSho
     EXPECT_EQ(world.window->hoverViewForLoginBtn()->gradient().stops().at(1).first, 0.2);
     world.timers.advance(300ms);
     EXPECT_EQ(world.window->hoverViewForLoginBtn()->gradient().stops().at(1).first, 0.6);
+    EXPECT_EQ(overlayColorAt(*world.window, 0.1), overlayColorAt(*world.window, 0.55)) << "evenly tinted";
+    EXPECT_NE(overlayColorAt(*world.window, 0.55), overlayColorAt(*world.window, 0.65));
+    EXPECT_EQ(overlayColorAt(*world.window, 0.65), overlayColorAt(*world.window, 0.95)) << "clear";
     ASSERT_TRUE(world.brokers.settle());
     EXPECT_EQ(world.activations(), 1);
     EXPECT_TRUE(world.loginParameters().has_value());
@@ -181,39 +221,59 @@ TEST(JYMoniLoginWindowController, TheQuoteUsersAccountLogsInWithoutASwitchAndSho
 TEST(JYMoniLoginWindowController, AnotherAccountSwitchesTheQuoteLoginOnceBeforeTheActivation)
 {
     MoniLoginWorld world;
-    world.type(QStringLiteral("other"), Password);
+    world.type(OtherAccount, Password);
     world.window->aOKLoginButton()->click();
 
     ASSERT_EQ(world.quoteLogin.requests().size(), 1);
     EXPECT_EQ(world.quoteLogin.requests().front().kind, QuoteLoginService::ChangeAccount);
-    EXPECT_EQ(world.quoteLogin.requests().front().user, entityOf(QStringLiteral("other"), Password));
+    EXPECT_EQ(world.quoteLogin.requests().front().user, entityOf(OtherAccount, Password));
     EXPECT_EQ(world.brokers.client.requested(), 0) << "nothing before the quote login answers";
 
-    ASSERT_TRUE(world.quoteLogin.succeed(entityOf(QStringLiteral("other"), Password)));
+    ASSERT_TRUE(world.quoteLogin.succeed(entityOf(OtherAccount, Password)));
     ASSERT_TRUE(world.brokers.settle());
     EXPECT_EQ(world.activations(), 1);
     ASSERT_TRUE(world.loginParameters().has_value());
-    EXPECT_EQ(world.loginParameters()->strAccount(), QStringLiteral("other"));
+    EXPECT_EQ(world.loginParameters()->strAccount(), OtherAccount);
 
     // The login manager keeps the block for every later reconnection.
     world.setActivated(QString());
-    ASSERT_TRUE(world.quoteLogin.succeed(entityOf(QStringLiteral("other"), Password)));
+    ASSERT_TRUE(world.quoteLogin.succeed(entityOf(OtherAccount, Password)));
     ASSERT_TRUE(world.brokers.settle());
     EXPECT_EQ(world.activations(), 1) << "a reconnection starts no second login";
     EXPECT_EQ(world.accounts().users.getUserCount(), 1);
 }
 
+// The login manager keeps both blocks for the later verifications of the connection too.
+TEST(JYMoniLoginWindowController, OnlyTheFirstAnswerOfTheQuoteSwitchCounts)
+{
+    for (const bool succeedsFirst : {true, false}) {
+        MoniLoginWorld world;
+        world.logIn(OtherAccount, Password);
+        const auto succeed = [&world] { return world.quoteLogin.succeed(entityOf(OtherAccount, Password), false); };
+        const auto fail = [&world] { return world.quoteLogin.fail(QStringLiteral("网络中断")); };
+        ASSERT_TRUE(succeedsFirst ? succeed() : fail());
+        ASSERT_TRUE(succeedsFirst ? fail() : succeed());
+        ASSERT_TRUE(mainQueueDrained());
+        ASSERT_TRUE(world.brokers.settle());
+
+        SCOPED_TRACE(succeedsFirst);
+        EXPECT_EQ(world.accounts().alerts.shown().size(), succeedsFirst ? 0 : 1);
+        EXPECT_EQ(world.activations(), succeedsFirst ? 1 : 0);
+        EXPECT_EQ(world.accounts().users.getUserCount(), succeedsFirst ? 1 : 0);
+    }
+}
+
 TEST(JYMoniLoginWindowController, AFailedQuoteSwitchAlertsAndReturnsToIdle)
 {
     MoniLoginWorld world;
-    world.logIn(QStringLiteral("other"), Password);
+    world.logIn(OtherAccount, Password);
     ASSERT_TRUE(world.quoteLogin.fail(QStringLiteral("用户名或密码错误")));
     ASSERT_TRUE(mainQueueDrained());
 
     ASSERT_NE(world.lastAlert(), nullptr);
     EXPECT_EQ(world.lastAlert()->messageText, QStringLiteral("警告"));
     EXPECT_EQ(world.lastAlert()->informativeText, QStringLiteral("用户名或密码错误"));
-    EXPECT_EQ(world.window->aInputAccountTF()->text(), QStringLiteral("other"));
+    EXPECT_EQ(world.window->aInputAccountTF()->text(), OtherAccount);
     EXPECT_TRUE(world.window->aInputPasswordTF()->text().isEmpty());
     EXPECT_TRUE(world.isIdle());
     EXPECT_EQ(world.brokers.client.requested(), 0);
@@ -246,6 +306,7 @@ TEST(JYMoniLoginWindowController, TheActivationIsRecordedOnlyForCodesZeroAndMinu
         const FakeHttpRequest sent = world.brokers.service.activationRequests().front();
         EXPECT_EQ(sent.queryValue(QStringLiteral("userid")), QuoteUserId);
         EXPECT_EQ(sent.query, QStringLiteral("userid=123")) << "only the id leaves";
+        EXPECT_EQ(world.elsewhere.requestCount(), 0) << "the activation goes to the trade web base address";
         EXPECT_FALSE(sent.body.contains(Password.toUtf8()));
         EXPECT_TRUE(world.loginParameters().has_value()) << "the trade login starts either way";
     }
@@ -327,6 +388,7 @@ TEST(JYMoniLoginWindowController, ASimulatedFailureAlertsClearsFieldsByItsTextAn
         world.setActivated(QStringLiteral("-7-123-9"));
         world.logIn();
         world.type(QuoteAccount, Password);
+        (one.accountCleared ? world.window->aInputPasswordTF() : world.window->aInputAccountTF())->setFocus();
         world.postFailure({{"Error", one.error}, {"IsMoniUser", "YES"}});
 
         SCOPED_TRACE(one.error.toStdString());
@@ -341,6 +403,19 @@ TEST(JYMoniLoginWindowController, ASimulatedFailureAlertsClearsFieldsByItsTextAn
         EXPECT_EQ(world.activated(), one.listAfter);
         EXPECT_TRUE(world.isIdle());
     }
+}
+
+TEST(JYMoniLoginWindowController, AFailureAfterTheWindowClosedAlertsOnTheMainWindow)
+{
+    MoniLoginWorld world;
+    MainWindow mainWindow;
+    world.accounts().bridge.setDelegate(&mainWindow);
+    world.logIn();
+    world.window->close();
+    world.postFailure({{"Error", QStringLiteral("交易密码错误")}, {"IsMoniUser", "YES"}});
+
+    ASSERT_NE(world.lastAlert(), nullptr);
+    EXPECT_EQ(world.accounts().alerts.shown().back().window, mainWindow.window.get());
 }
 
 TEST(JYMoniLoginWindowController, ARealAccountsFailureLeavesTheWindowAsItIs)
@@ -425,7 +500,7 @@ TEST(JYMoniLoginWindowController, CancelClosesAndEmptiesTheWindowAndRegistration
     UrlOpenerCapture opened;
     world.window->aFreeRegisterButton()->click();
     ASSERT_EQ(opened.urls().size(), 1);
-    EXPECT_EQ(opened.urls().front(), QUrl(world.brokers.endpoints.registrationHost() + "/register?act=enter_client"));
+    EXPECT_EQ(opened.urls().front(), QUrl(world.endpoints.registrationHost() + "/register?act=enter_client"));
 
     world.logIn();
     world.type(QuoteAccount, Password);
@@ -434,6 +509,36 @@ TEST(JYMoniLoginWindowController, CancelClosesAndEmptiesTheWindowAndRegistration
     EXPECT_TRUE(world.window->aInputAccountTF()->text().isEmpty());
     EXPECT_TRUE(world.window->aInputPasswordTF()->text().isEmpty());
     EXPECT_TRUE(world.isIdle());
+}
+
+TEST(JYMoniLoginWindowController, TheSkinColoursTheWindowAndFollowsItsChanges)
+{
+    ScopedTradeSkin white{1};
+    MoniLoginWorld world;
+    for (const qint64 skinId : {2, 1}) {
+        JYThemesManage::shareInstance().setJyThemes(skinId);
+        world.window->aInputPasswordTF()->setFocus();
+        world.accounts().center.post(QString(AppNotification::JYNotification_UserReloadThemes));
+
+        SCOPED_TRACE(skinId);
+        const JYThemesManage& skin = JYThemesManage::shareInstance();
+        EXPECT_EQ(world.window->jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor());
+        EXPECT_EQ(world.window->jyContentView()->jyBackgroundColor(), skin.window_contentView_BgColor());
+        const WTButton* login = world.window->aOKLoginButton();
+        EXPECT_EQ(login->backgroundColor(), skin.jyMoniLoginWindowController_Button_LoginOk_BgColor());
+        EXPECT_EQ(login->highlightBackgroundColor(), skin.jyMoniLoginWindowController_Button_LoginOk_HighlightBgColor());
+        EXPECT_EQ(login->titleColor(), skin.jyMoniLoginWindowController_Button_LoginOk_TextColor());
+        EXPECT_EQ(login->cornerRadius(), 3.0);
+        EXPECT_EQ(world.window->aCancelButton()->titleColor(), skin.button_MouseExitTextColor());
+        EXPECT_EQ(world.window->aHeadTitleTF()->palette().color(QPalette::WindowText),
+                  skin.jyMoniLoginWindowController_Label_Title_TextColor());
+        EXPECT_EQ(world.window->aAccountTF()->palette().color(QPalette::WindowText), skin.laber_TextColor());
+        for (const QLineEdit* field : {world.window->aInputAccountTF(), world.window->aInputPasswordTF()}) {
+            EXPECT_EQ(field->palette().color(QPalette::Base), skin.textField_BgColor());
+            EXPECT_EQ(field->hasFrame(), skinId != 2) << "the black skin draws a border instead";
+        }
+        EXPECT_EQ(world.window->window()->focusWidget(), world.window->aInputAccountTF());
+    }
 }
 
 TEST(JYMoniLoginWindowController, ASheetIsModalToItsParentUntilItCloses)

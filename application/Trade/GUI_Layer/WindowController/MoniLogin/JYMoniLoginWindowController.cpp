@@ -61,6 +61,7 @@ constexpr double CornerRadius = 3.0;
 constexpr qint64 BlackSkin = 2;
 const QColor ProgressTint = QColor::fromRgbF(0.1f, 0.2f, 0.7f, 0.3f);
 const QColor ProgressClear = QColor::fromRgbF(0.5f, 0.5f, 0.9f, 0.0f);
+constexpr double ProgressEdge = 1e-4;
 
 constexpr int LayoutWidth = 380;
 constexpr int HeadHeight = 82;
@@ -158,6 +159,17 @@ void clearAndFocus(QLineEdit* field)
     field->setFocus();
 }
 
+// Tinted up to the fraction, clear after it. A ramp keeps one colour per location, so the
+// clear part starts a hair after the fraction to make the edge sharp.
+QGradientStops progressStops(double fraction)
+{
+    const double at = std::clamp(fraction, 0.0, 1.0);
+    QGradientStops stops{{0.0, ProgressTint}, {at, ProgressTint}};
+    if (at < 1.0)
+        stops << QGradientStop(std::min(at + ProgressEdge, 1.0), ProgressClear) << QGradientStop(1.0, ProgressClear);
+    return stops;
+}
+
 QString textOf(const QLineEdit* field)
 {
     return field ? field->text() : QString();
@@ -206,6 +218,12 @@ void JYMoniLoginWindowController::windowDidLoad()
                          [this](const Notification& notification) { moniLoginFail(notification); });
     center().addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
                          [this](const Notification& notification) { onWindowWillClose(notification); });
+    upThemes();
+}
+
+void JYMoniLoginWindowController::jyWindowShouldReloadThemes()
+{
+    QVBaseTradeWindow::jyWindowShouldReloadThemes();
     upThemes();
 }
 
@@ -527,9 +545,7 @@ void JYMoniLoginWindowController::updateLoginProgress(double fraction)
 {
     if (!m_hoverViewForLoginBtn)
         return;
-    const double at = std::clamp(fraction, 0.0, 1.0);
-    m_hoverViewForLoginBtn->setGradient(
-        Gradient(QGradientStops{{0.0, ProgressTint}, {at, ProgressTint}, {at, ProgressClear}, {1.0, ProgressClear}}));
+    m_hoverViewForLoginBtn->setGradient(Gradient(progressStops(fraction)));
     m_hoverViewForLoginBtn->setAngle(0);
     m_hoverViewForLoginBtn->update();
 }
@@ -565,15 +581,16 @@ void JYMoniLoginWindowController::upThemes()
     for (QLineEdit* field : {m_aInputPasswordTF.data(), m_aInputAccountTF.data()}) {
         if (!field)
             continue;
-        setColor(field, QPalette::Text, skin.textField_TextColor());
-        setColor(field, QPalette::Base, skin.textField_BgColor());
         const bool black = skin.jyThemes() == BlackSkin;
         field->setFrame(!black);
-        // A style sheet takes over the whole drawing, so it carries the colours too.
+        // A style sheet takes over the whole drawing, so it carries the colours too. Dropping it
+        // restores the palette it found, so the palette is set after it.
         field->setStyleSheet(black ? u"QLineEdit { border: 1px solid %1; background-color: %2; color: %3; }"_s.arg(
                                          skin.broder_Color().name(), skin.textField_BgColor().name(),
                                          skin.textField_TextColor().name())
                                    : QString());
+        setColor(field, QPalette::Text, skin.textField_TextColor());
+        setColor(field, QPalette::Base, skin.textField_BgColor());
         field->setFocus();
     }
 }

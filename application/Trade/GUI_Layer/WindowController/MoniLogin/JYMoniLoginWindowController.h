@@ -73,6 +73,7 @@ public:
     bool isSheet() const { return m_sheetParent != nullptr; }
 
     void windowDidLoad() override;
+    void jyWindowShouldReloadThemes() override;
     void shouldReloadData() {}
 
     void clickAFreeRegisterButton();
