@@ -230,6 +230,20 @@ TEST_F(MultiAlertWindow, AWholeHtmlMessageLoadsUnchangedAndLeavesStyleExactly32)
     EXPECT_EQ(page->loads.last().html, u"<p>片段</p>"_s) << "bit 32 shows the message as it is";
 }
 
+TEST_F(MultiAlertWindow, AWholeHtmlMessageFreesTheButtonALeftCheckedBoxHeld)
+{
+    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes);
+    alert->checkBtn()->click();
+    alert->answerOpenAlert(Alert::ReturnClosed);
+
+    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes, u"t"_s, u"<html><body>告知书</body></html>"_s);
+
+    EXPECT_EQ(alert->style(), Alert::StyleWholeHtml);
+    EXPECT_TRUE(alert->checkBtn()->isChecked());
+    EXPECT_TRUE(alert->answerOpenAlert(Alert::ReturnYes)) << "the middle button answers";
+    EXPECT_EQ(answers, (QList<qint64>{Alert::ReturnClosed, Alert::ReturnYes}));
+}
+
 TEST_F(MultiAlertWindow, AnAddressLoadsOnlyWhenItIsAWebOneAndOtherTextShowsAsText)
 {
     struct Case
@@ -434,6 +448,11 @@ TEST_F(MultiAlertWindow, TheSkinColoursTheBarPanelsButtonsAndTextAndFollowsItsCh
         EXPECT_EQ(alert->jyWindow()->titleBarColor(), theme.window_Titlebar_BgColor()) << skinId;
         EXPECT_EQ(alert->jyWindow()->titleColor(), theme.window_Titlebar_TextColor()) << skinId;
         EXPECT_EQ(alert->jyContentView()->jyBackgroundColor(), theme.window_contentView_BgColor()) << skinId;
+        for (const QString& panel : {u"upView"_s, u"downView"_s}) {
+            const auto* view = alert->window()->findChild<QVBaseTradeView*>(panel);
+            ASSERT_NE(view, nullptr) << panel.toStdString();
+            EXPECT_EQ(view->jyBackgroundColor(), theme.window_contentView_BgColor()) << panel.toStdString();
+        }
         EXPECT_EQ(alert->textView()->palette().color(QPalette::Base), theme.textField_BgColor()) << skinId;
         EXPECT_EQ(alert->checkBtn()->palette().color(QPalette::WindowText), theme.button_TextColor()) << skinId;
         for (WTButton* button : {alert->yesBtn(), alert->noBtn(), alert->midBtn()}) {

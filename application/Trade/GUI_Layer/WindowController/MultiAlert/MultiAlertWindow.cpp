@@ -406,6 +406,9 @@ QString MultiAlertWindow::makeHTMLString(const QString& title, const QString& me
     if (hasStyle(StyleWholeHtml))
         return message;
     if (message.contains(u"<html>"_s)) {
+        // The box gates nothing from now on: a button it holds disabled could never be freed.
+        if (QAbstractButton* gated = gatedButton())
+            gated->setEnabled(true);
         m_style = StyleWholeHtml;
         return message;
     }
