@@ -274,6 +274,31 @@ void MultiAlertWindow::windowWillClose(const Notification& notification)
         endSheet(ReturnClosed, false);
 }
 
+WTButton* MultiAlertWindow::yesBtn() const
+{
+    return m_yesBtn;
+}
+
+WTButton* MultiAlertWindow::noBtn() const
+{
+    return m_noBtn;
+}
+
+WTButton* MultiAlertWindow::midBtn() const
+{
+    return m_midBtn;
+}
+
+QCheckBox* MultiAlertWindow::checkBtn() const
+{
+    return m_checkBtn;
+}
+
+QTextEdit* MultiAlertWindow::textView() const
+{
+    return m_textView;
+}
+
 bool MultiAlertWindow::answerOpenAlert(qint64 returnCode)
 {
     if (!m_sheetOpen)
