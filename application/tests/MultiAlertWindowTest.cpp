@@ -27,9 +27,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace alerttest {
 
-using Alert = MultiAlertWindow;
+using Alert = ::MultiAlertWindow;
 
 class MainWindow : public QObject, public TradeAndQuotaMutualDelegate
 {
@@ -53,10 +53,11 @@ struct Texts
     QString check;
 };
 
-class MultiAlertFixture : public ::testing::Test
+// The suite takes the window's name; the window itself is ::MultiAlertWindow (Alert) here.
+class MultiAlertWindow : public ::testing::Test
 {
 protected:
-    MultiAlertFixture() { parent.showWindow(); }
+    MultiAlertWindow() { parent.showWindow(); }
 
     std::unique_ptr<Alert> make(const QString& layout, bool noEngine = false)
     {
@@ -102,9 +103,7 @@ protected:
     std::unique_ptr<Alert> alert = make(MultiAlertWindowLayout::Normal);
 };
 
-} // namespace
-
-TEST_F(MultiAlertFixture, StyleZeroShowsTheMiddleButtonAndTheTemplatePageWithScriptsOff)
+TEST_F(MultiAlertWindow, StyleZeroShowsTheMiddleButtonAndTheTemplatePageWithScriptsOff)
 {
     QWidget* window = show(0, u"风险提示"_s, u"请确认"_s);
 
@@ -137,7 +136,7 @@ TEST_F(MultiAlertFixture, StyleZeroShowsTheMiddleButtonAndTheTemplatePageWithScr
     EXPECT_EQ(alert->midBtn()->text(), u"我知道了"_s);
 }
 
-TEST_F(MultiAlertFixture, LineBreaksOfTheMessageBecomeHtmlBreaks)
+TEST_F(MultiAlertWindow, LineBreaksOfTheMessageBecomeHtmlBreaks)
 {
     show(0, u"t"_s, u"a||b\\nc\nd"_s);
 
@@ -145,7 +144,7 @@ TEST_F(MultiAlertFixture, LineBreaksOfTheMessageBecomeHtmlBreaks)
     EXPECT_TRUE(page->loads[0].html.contains(u"<p>a</br>b</br>c</br>d</p>"_s)) << page->loads[0].html.toStdString();
 }
 
-TEST_F(MultiAlertFixture, YesAndNoTakeDefaultTitlesAndAnswerTheirCodes)
+TEST_F(MultiAlertWindow, YesAndNoTakeDefaultTitlesAndAnswerTheirCodes)
 {
     for (const QString& missing : {QString(), u""_s, u"NULL"_s, u"NUL"_s}) {
         for (const qint64 code : {Alert::ReturnYes, Alert::ReturnNo}) {
@@ -161,7 +160,7 @@ TEST_F(MultiAlertFixture, YesAndNoTakeDefaultTitlesAndAnswerTheirCodes)
     }
 }
 
-TEST_F(MultiAlertFixture, TheCheckBoxDisablesTheButtonItGatesWhileChecked)
+TEST_F(MultiAlertWindow, TheCheckBoxDisablesTheButtonItGatesWhileChecked)
 {
     struct Case
     {
@@ -188,7 +187,7 @@ TEST_F(MultiAlertFixture, TheCheckBoxDisablesTheButtonItGatesWhileChecked)
     }
 }
 
-TEST_F(MultiAlertFixture, ACheckedBoxGatesTheNextAlertAtOnceAndAnUngatedButtonIsEnabledAgain)
+TEST_F(MultiAlertWindow, ACheckedBoxGatesTheNextAlertAtOnceAndAnUngatedButtonIsEnabledAgain)
 {
     show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes);
     alert->checkBtn()->click();
@@ -205,7 +204,7 @@ TEST_F(MultiAlertFixture, ACheckedBoxGatesTheNextAlertAtOnceAndAnUngatedButtonIs
     EXPECT_TRUE(alert->answerOpenAlert(Alert::ReturnYes));
 }
 
-TEST_F(MultiAlertFixture, TheCheckBoxTakesAUsableTitleOnly)
+TEST_F(MultiAlertWindow, TheCheckBoxTakesAUsableTitleOnly)
 {
     show(Alert::StyleCheckBox, u"t"_s, u"m"_s, Texts{QString(), QString(), u"我已阅读"_s});
     EXPECT_EQ(alert->checkBtn()->text(), u"我已阅读"_s);
@@ -214,7 +213,7 @@ TEST_F(MultiAlertFixture, TheCheckBoxTakesAUsableTitleOnly)
     EXPECT_EQ(alert->checkBtn()->text(), u"我已阅读"_s);
 }
 
-TEST_F(MultiAlertFixture, AWholeHtmlMessageLoadsUnchangedAndLeavesStyleExactly32)
+TEST_F(MultiAlertWindow, AWholeHtmlMessageLoadsUnchangedAndLeavesStyleExactly32)
 {
     const QString html = u"<html><body><p>告知书</p></body></html>"_s;
     show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes, u"t"_s, html);
@@ -231,7 +230,21 @@ TEST_F(MultiAlertFixture, AWholeHtmlMessageLoadsUnchangedAndLeavesStyleExactly32
     EXPECT_EQ(page->loads.last().html, u"<p>片段</p>"_s) << "bit 32 shows the message as it is";
 }
 
-TEST_F(MultiAlertFixture, AnAddressLoadsOnlyWhenItIsAWebOneAndOtherTextShowsAsText)
+TEST_F(MultiAlertWindow, AWholeHtmlMessageFreesTheButtonALeftCheckedBoxHeld)
+{
+    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes);
+    alert->checkBtn()->click();
+    alert->answerOpenAlert(Alert::ReturnClosed);
+
+    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes, u"t"_s, u"<html><body>告知书</body></html>"_s);
+
+    EXPECT_EQ(alert->style(), Alert::StyleWholeHtml);
+    EXPECT_TRUE(alert->checkBtn()->isChecked());
+    EXPECT_TRUE(alert->answerOpenAlert(Alert::ReturnYes)) << "the middle button answers";
+    EXPECT_EQ(answers, (QList<qint64>{Alert::ReturnClosed, Alert::ReturnYes}));
+}
+
+TEST_F(MultiAlertWindow, AnAddressLoadsOnlyWhenItIsAWebOneAndOtherTextShowsAsText)
 {
     struct Case
     {
@@ -264,7 +277,7 @@ TEST_F(MultiAlertFixture, AnAddressLoadsOnlyWhenItIsAWebOneAndOtherTextShowsAsTe
     }
 }
 
-TEST_F(MultiAlertFixture, TextModeMakesTitleAndBodyParagraphsWithoutTheWebModule)
+TEST_F(MultiAlertWindow, TextModeMakesTitleAndBodyParagraphsWithoutTheWebModule)
 {
     show(Alert::StyleText, u"提示"_s, u"a||\tb c\r\nNULL"_s);
 
@@ -288,9 +301,9 @@ TEST_F(MultiAlertFixture, TextModeMakesTitleAndBodyParagraphsWithoutTheWebModule
     EXPECT_EQ(paragraphs().size(), 2) << "128 wins over 64, and each show replaces the text";
 }
 
-TEST(MultiAlertWindow, TextStylesSetFontColourAndParagraph)
+TEST_F(MultiAlertWindow, TextStylesSetFontColourAndParagraph)
 {
-    ScopedTradeSkin skin{2};
+    JYThemesManage::shareInstance().setJyThemes(2);
     const QColor skinText = JYThemesManage::shareInstance().textField_TextColor();
     const QColor blue(0, 0, 255);
     const QColor grey = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
@@ -310,7 +323,7 @@ TEST(MultiAlertWindow, TextStylesSetFontColourAndParagraph)
         {4, 13, false, grey, Qt::AlignHCenter, 20, 0},    {5, 13, false, grey, Qt::AlignLeft, 20, 26},
     };
     for (const Case& c : cases) {
-        const auto styled = MultiAlertWindow::makeAttributedStringByString(u"x"_s, c.style, true);
+        const auto styled = Alert::makeAttributedStringByString(u"x"_s, c.style, true);
         ASSERT_TRUE(styled) << c.style;
         EXPECT_EQ(styled->character.font().pointSizeF(), c.pointSize) << c.style;
         EXPECT_EQ(styled->character.font().bold(), c.bold) << c.style;
@@ -318,13 +331,13 @@ TEST(MultiAlertWindow, TextStylesSetFontColourAndParagraph)
         EXPECT_EQ(styled->block.alignment(), c.alignment) << c.style;
         EXPECT_EQ(styled->block.topMargin(), c.spaceBefore) << c.style;
         EXPECT_EQ(styled->block.textIndent(), c.indent) << c.style;
-        EXPECT_EQ(MultiAlertWindow::makeAttributedStringByString(u"x"_s, c.style, false)->block.textIndent(), 0);
+        EXPECT_EQ(Alert::makeAttributedStringByString(u"x"_s, c.style, false)->block.textIndent(), 0);
     }
-    EXPECT_FALSE(MultiAlertWindow::makeAttributedStringByString(u"x"_s, 6, false));
-    EXPECT_FALSE(MultiAlertWindow::makeAttributedStringByString(QString(), 0, false));
+    EXPECT_FALSE(Alert::makeAttributedStringByString(u"x"_s, 6, false));
+    EXPECT_FALSE(Alert::makeAttributedStringByString(QString(), 0, false));
 }
 
-TEST_F(MultiAlertFixture, TheLargeLayoutIsASecondInstanceReusedForTheNextLargeAlert)
+TEST_F(MultiAlertWindow, TheLargeLayoutIsASecondInstanceReusedForTheNextLargeAlert)
 {
     std::unique_ptr<Alert> large = make(MultiAlertWindowLayout::Large);
     QWidget* normalWindow = show(0);
@@ -345,7 +358,7 @@ TEST_F(MultiAlertFixture, TheLargeLayoutIsASecondInstanceReusedForTheNextLargeAl
     EXPECT_TRUE(shown(large->noBtn()));
 }
 
-TEST_F(MultiAlertFixture, ClosingTheWindowAnswersNeitherCode)
+TEST_F(MultiAlertWindow, ClosingTheWindowAnswersNeitherCode)
 {
     const std::function<void()> closers[] = {
         [this] { alert->window()->close(); },
@@ -363,7 +376,7 @@ TEST_F(MultiAlertFixture, ClosingTheWindowAnswersNeitherCode)
     }
 }
 
-TEST_F(MultiAlertFixture, ANewAlertEndsTheOpenOneFirst)
+TEST_F(MultiAlertWindow, ANewAlertEndsTheOpenOneFirst)
 {
     show(Alert::StyleYesNo);
     show(0);
@@ -373,7 +386,7 @@ TEST_F(MultiAlertFixture, ANewAlertEndsTheOpenOneFirst)
     EXPECT_EQ(answers, (QList<qint64>{Alert::ReturnClosed, Alert::ReturnYes}));
 }
 
-TEST_F(MultiAlertFixture, NewWindowsOfThePageGoToTheBrowserOnlyForWebAddresses)
+TEST_F(MultiAlertWindow, NewWindowsOfThePageGoToTheBrowserOnlyForWebAddresses)
 {
     show(0);
     ASSERT_NE(page, nullptr);
@@ -387,7 +400,7 @@ TEST_F(MultiAlertFixture, NewWindowsOfThePageGoToTheBrowserOnlyForWebAddresses)
     EXPECT_TRUE(alert->isAlertOpen()) << "the alert stays";
 }
 
-TEST_F(MultiAlertFixture, WithoutAWebEngineAnHtmlAlertStillAnswers)
+TEST_F(MultiAlertWindow, WithoutAWebEngineAnHtmlAlertStillAnswers)
 {
     alert = make(MultiAlertWindowLayout::Normal, true);
     for (const qint64 code : {Alert::ReturnYes, Alert::ReturnNo}) {
@@ -400,7 +413,7 @@ TEST_F(MultiAlertFixture, WithoutAWebEngineAnHtmlAlertStillAnswers)
     }
 }
 
-TEST_F(MultiAlertFixture, WithoutAParentTheMainWindowHoldsTheAlert)
+TEST_F(MultiAlertWindow, WithoutAParentTheMainWindowHoldsTheAlert)
 {
     MainWindow mainWindow(parent.window());
     bridge.setDelegate(&mainWindow);
@@ -411,7 +424,7 @@ TEST_F(MultiAlertFixture, WithoutAParentTheMainWindowHoldsTheAlert)
     EXPECT_EQ(window->windowModality(), Qt::WindowModal);
 }
 
-TEST_F(MultiAlertFixture, AParentThatGoesEndsTheAlertAndLeavesTheWindowToTheNextOne)
+TEST_F(MultiAlertWindow, AParentThatGoesEndsTheAlertAndLeavesTheWindowToTheNextOne)
 {
     auto other = std::make_unique<QWidget>();
     other->show();
@@ -425,7 +438,7 @@ TEST_F(MultiAlertFixture, AParentThatGoesEndsTheAlertAndLeavesTheWindowToTheNext
     EXPECT_TRUE(alert->answerOpenAlert(Alert::ReturnYes));
 }
 
-TEST_F(MultiAlertFixture, TheSkinColoursTheBarPanelsButtonsAndTextAndFollowsItsChanges)
+TEST_F(MultiAlertWindow, TheSkinColoursTheBarPanelsButtonsAndTextAndFollowsItsChanges)
 {
     for (const qint64 skinId : {1, 2}) {
         JYThemesManage::shareInstance().setJyThemes(skinId);
@@ -435,6 +448,11 @@ TEST_F(MultiAlertFixture, TheSkinColoursTheBarPanelsButtonsAndTextAndFollowsItsC
         EXPECT_EQ(alert->jyWindow()->titleBarColor(), theme.window_Titlebar_BgColor()) << skinId;
         EXPECT_EQ(alert->jyWindow()->titleColor(), theme.window_Titlebar_TextColor()) << skinId;
         EXPECT_EQ(alert->jyContentView()->jyBackgroundColor(), theme.window_contentView_BgColor()) << skinId;
+        for (const QString& panel : {u"upView"_s, u"downView"_s}) {
+            const auto* view = alert->window()->findChild<QVBaseTradeView*>(panel);
+            ASSERT_NE(view, nullptr) << panel.toStdString();
+            EXPECT_EQ(view->jyBackgroundColor(), theme.window_contentView_BgColor()) << panel.toStdString();
+        }
         EXPECT_EQ(alert->textView()->palette().color(QPalette::Base), theme.textField_BgColor()) << skinId;
         EXPECT_EQ(alert->checkBtn()->palette().color(QPalette::WindowText), theme.button_TextColor()) << skinId;
         for (WTButton* button : {alert->yesBtn(), alert->noBtn(), alert->midBtn()}) {
@@ -449,3 +467,5 @@ TEST_F(MultiAlertFixture, TheSkinColoursTheBarPanelsButtonsAndTextAndFollowsItsC
         alert->answerOpenAlert(Alert::ReturnClosed);
     }
 }
+
+} // namespace alerttest

@@ -274,6 +274,31 @@ void MultiAlertWindow::windowWillClose(const Notification& notification)
         endSheet(ReturnClosed, false);
 }
 
+WTButton* MultiAlertWindow::yesBtn() const
+{
+    return m_yesBtn;
+}
+
+WTButton* MultiAlertWindow::noBtn() const
+{
+    return m_noBtn;
+}
+
+WTButton* MultiAlertWindow::midBtn() const
+{
+    return m_midBtn;
+}
+
+QCheckBox* MultiAlertWindow::checkBtn() const
+{
+    return m_checkBtn;
+}
+
+QTextEdit* MultiAlertWindow::textView() const
+{
+    return m_textView;
+}
+
 bool MultiAlertWindow::answerOpenAlert(qint64 returnCode)
 {
     if (!m_sheetOpen)
@@ -406,6 +431,9 @@ QString MultiAlertWindow::makeHTMLString(const QString& title, const QString& me
     if (hasStyle(StyleWholeHtml))
         return message;
     if (message.contains(u"<html>"_s)) {
+        // The box gates nothing from now on: a button it holds disabled could never be freed.
+        if (QAbstractButton* gated = gatedButton())
+            gated->setEnabled(true);
         m_style = StyleWholeHtml;
         return message;
     }

@@ -102,12 +102,13 @@ public:
     bool answerOpenAlert(qint64 returnCode);
     bool isAlertOpen() const { return m_sheetOpen; }
 
-    // Outlets; null until the window loads, or when the layout lacks them.
-    WTButton* yesBtn() const { return m_yesBtn; }
-    WTButton* noBtn() const { return m_noBtn; }
-    WTButton* midBtn() const { return m_midBtn; }
-    QCheckBox* checkBtn() const { return m_checkBtn; }
-    QTextEdit* textView() const { return m_textView; }
+    // Outlets; null until the window loads, or when the layout lacks them. (Out of line: the
+    // outlets' classes stay declared only here.)
+    WTButton* yesBtn() const;
+    WTButton* noBtn() const;
+    WTButton* midBtn() const;
+    QCheckBox* checkBtn() const;
+    QTextEdit* textView() const;
     QWidget* textViewScrollView() const { return m_textViewScrollView; }
     // The place of the web page.
     QWidget* webView() const { return m_webView; }
