@@ -499,3 +499,15 @@ TEST(TradeQueryTemplate, APickedRangeIsRememberedForTheViewAndAPresetMeansTheDay
         << "a free range keeps its dates";
 }
 
+
+TEST(TradeQueryTemplate, AReloadOfTheTradeDataRerunsEveryQueryButTransferRecords)
+{
+    for (const auto& [layout, reruns] : {std::pair{"JYPTCJSearchView", true}, std::pair{"JYChiCangView", true},
+                                         std::pair{"JYStockAndBankSearchView", false}}) {
+        Query q(layout);
+        q.view.didAppear();
+        const size_t before = q.account->sentRequests().size();
+        q.view.reloadTradeData();
+        EXPECT_EQ(q.account->sentRequests().size() > before, reruns) << layout;
+    }
+}
