@@ -4,6 +4,7 @@
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
+#include "Trade/GUI_Layer/Controls/PullDownDateVC.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTableModel.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplateDelegate.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTimeZone>
@@ -108,8 +110,18 @@ struct Query
     static FakeQuoteLoginService serverDay()
     {
         FakeQuoteLoginService day;
-        day.setServerTime(QDateTime(QDate(2024, 5, 20), QTime(10, 0), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch());
+        setDay(day, QDate(2024, 5, 20));
         return day;
+    }
+
+    static void setDay(FakeQuoteLoginService& login, QDate day)
+    {
+        login.setServerTime(QDateTime(day, QTime(10, 0), QTimeZone("Asia/Shanghai")).toSecsSinceEpoch());
+    }
+
+    QString rememberedRange() const
+    {
+        return account->getJYViewStateModel().aTradeQueryTemplate_RangeDate().value(view.viewName());
     }
 
     std::vector<RecordingUserModel::SentRequest> sentByView() const
@@ -122,18 +134,20 @@ struct Query
         return sent;
     }
 
-    // The keys set after "req_type" in the view's last request.
-    QStringList keysAfterReqType() const
+    // The keys from "req_type" on of the one request the view sent after the first `before`; none
+    // when it sent nothing.
+    QStringList keysFrom(size_t before) const
     {
         const auto sent = sentByView();
-        if (sent.empty())
-            return {QStringLiteral("nothing sent")};
+        if (sent.size() <= before)
+            return {};
+        EXPECT_EQ(sent.size(), before + 1);
         QStringList keys;
-        bool after = false;
+        bool from = false;
         for (const auto& [key, value] : sent.back().fields) {
-            if (after)
+            from = from || key == "req_type";
+            if (from)
                 keys << key + "=" + value;
-            after = after || key == "req_type";
         }
         return keys;
     }
@@ -181,44 +195,65 @@ std::unique_ptr<CustomInfo> vemuBuild(const TemporaryDocuments& documents)
     return std::make_unique<CustomInfo>(path);
 }
 
+using Arrange = std::function<void(TradeQueryTemplate&)>;
+
+Arrange range(const char* begin, const char* end, const char* title)
+{
+    return [=](TradeQueryTemplate& view) { view.setDateForBegin(begin, end, title); };
+}
+
 } // namespace
 
-TEST(TradeQueryTemplate, QueriesCarryDateKeysOnlyForAHistoryRange)
+TEST(TradeQueryTemplate, ARefreshSendsTheKeysOfItsTypeAndRange)
 {
     const TemporaryDocuments documents;
     const std::unique_ptr<CustomInfo> vemu = vemuBuild(documents);
+    const Arrange shown = [](TradeQueryTemplate&) {};
+    const Arrange history = range("20240501", "20240520", "本月");
+    const QStringList historyKeys = {"qsrq=20240501", "jzrq=20240520", "dataid=H"};
     const struct
     {
+        const char* why;
         const char* layout;
         const CustomInfo* customInfo;
-        std::function<void(TradeQueryTemplate&)> range;
-        QStringList keys;
+        Arrange arrange;
+        QStringList sent;
     } cases[] = {
-        {"JYPTCJSearchView", nullptr, [](TradeQueryTemplate&) {}, {}},
-        {"JYPTCJSearchView", nullptr,
-         [](TradeQueryTemplate& v) { v.clickOkButtonReturnBeginDateStr("20240501", "20240520", "本月"); },
-         {"qsrq=20240501", "jzrq=20240520", "dataid=H"}},
-        {"JYPTZJMXSearchView", nullptr,
-         [](TradeQueryTemplate& v) { v.setDateForBegin("20240501", "20240502", "今天"); }, {}},
-        {"JYXinguWeituoQuery", nullptr,
-         [](TradeQueryTemplate& v) { v.setDateForBegin("20240501", "20240502", "本月"); }, {}},
-        {"JYPTWTSearchView", nullptr,
-         [](TradeQueryTemplate& v) { v.clickOkButtonReturnBeginDateStr("20240501", "20240520", "本月"); },
-         {"dataid=ptwt_kcwt", "stockcode=W"}},
-        {"JYXinguPeiHaoQuery", nullptr, [](TradeQueryTemplate&) {}, {}},
-        {"JYXinguPeiHaoQuery", vemu.get(), [](TradeQueryTemplate&) {}, {"menuid=1501", "cmd=Query_IPO"}},
+        {"first showing", "JYPTCJSearchView", nullptr, shown, {"req_type=1538"}},
+        {"today range", "JYPTCJSearchView", nullptr, range("20240520", "20240520", "本周"), {"req_type=1538"}},
+        {"title 今天", "JYPTZJMXSearchView", nullptr, range("20240501", "20240502", "今天"), {"req_type=1544"}},
+        {"new-share orders", "JYXinguWeituoQuery", nullptr, history, {"req_type=1539"}},
+        {"history range", "JYPTCJSearchView", nullptr, history, QStringList{"req_type=1538"} + historyKeys},
+        {"no date button, loaded on an earlier day", "JYStockAndBankTransView", nullptr,
+         range("20240519", "20240519", ""), {"req_type=1549", "qsrq=20240519", "jzrq=20240519", "dataid=H"}},
+        {"cancellable orders", "JYPTWTSearchView", nullptr, history, {"req_type=1539", "dataid=ptwt_kcwt", "stockcode=W"}},
+        {"all orders", "JYPTWTSearchView", nullptr,
+         [&](TradeQueryTemplate& v) {
+             v.chkKecheWT()->setChecked(false);
+             history(v);
+         },
+         QStringList{"req_type=1539"} + historyKeys},
+        {"new shares", "JYXinguPeiHaoQuery", nullptr, shown, {"req_type=1601"}},
+        {"new shares at VEMU", "JYXinguPeiHaoQuery", vemu.get(), shown,
+         {"req_type=2304", "menuid=1501", "cmd=Query_IPO"}},
+        {"new-share history at VEMU", "JYXinguZhongQianQuery", vemu.get(), history,
+         QStringList{"req_type=2304"} + historyKeys + QStringList{"menuid=1501", "cmd=Query_IPO"}},
+        {"identifier no number", "JYPTCJSearchView", nullptr,
+         [](TradeQueryTemplate& v) { v.table()->setObjectName("x1538"); }, {}},
+        {"identifier 0", "JYPTCJSearchView", nullptr, [](TradeQueryTemplate& v) { v.table()->setObjectName("0"); },
+         {}},
     };
     for (const auto& c : cases) {
         Query q(c.layout, c.customInfo);
         q.view.didAppear();
-        c.range(q.view);
+        c.arrange(q.view);
+        q.accounts.timers.advance(JYWaitIndicator::DefaultTimeout);
+        ASSERT_FALSE(q.spinning()) << "the showing's query timed out";
+        const size_t before = q.sentByView().size();
         q.view.clickRefreshButton();
-        EXPECT_EQ(q.keysAfterReqType(), c.keys) << c.layout;
-        EXPECT_TRUE(q.spinning());
+        EXPECT_EQ(q.keysFrom(before), c.sent) << c.why;
+        EXPECT_EQ(q.spinning(), !c.sent.isEmpty()) << c.why;
     }
-    Query vemuQuery("JYXinguPeiHaoQuery", vemu.get());
-    vemuQuery.view.didAppear();
-    EXPECT_EQ(vemuQuery.sentByView().back().value("req_type"), "2304");
 }
 
 TEST(TradeQueryTemplate, HoldingsAskTheCacheAndATypeThatIsNoNumberAboveZeroNeverQueries)
@@ -240,14 +275,24 @@ TEST(TradeQueryTemplate, HoldingsAskTheCacheAndATypeThatIsNoNumberAboveZeroNever
     }
 }
 
-TEST(TradeQueryTemplate, ADroppedRequestStopsTheSpinnerAtOnce)
+TEST(TradeQueryTemplate, ADroppedRequestStopsTheSpinnerAtOnceAndALostAnswerAfterTheTimeOut)
 {
-    Query q("JYPTCJSearchView");
-    TradeAccountFixture::setDisconnected(*q.account, true);
-    q.view.didAppear();
-    EXPECT_TRUE(q.sentByView().empty());
-    EXPECT_FALSE(q.spinning());
-    EXPECT_FALSE(q.view.btnRefresh()->isHidden());
+    for (const char* layout : {"JYPTCJSearchView", "JYChiCangView"}) {
+        Query q(layout);
+        TradeAccountFixture::setDisconnected(*q.account, true);
+        q.view.didAppear();
+        EXPECT_TRUE(q.sentByView().empty()) << layout;
+        EXPECT_FALSE(q.spinning()) << layout;
+        EXPECT_FALSE(q.view.btnRefresh()->isHidden()) << layout;
+        TradeAccountFixture::setDisconnected(*q.account, false);
+        q.view.clickRefreshButton();
+        q.accounts.timers.advance(JYWaitIndicator::DefaultTimeout - std::chrono::milliseconds(1));
+        EXPECT_TRUE(q.spinning()) << layout;
+        EXPECT_TRUE(q.view.btnRefresh()->isHidden()) << layout;
+        q.accounts.timers.advance(std::chrono::milliseconds(1));
+        EXPECT_FALSE(q.spinning()) << layout;
+        EXPECT_FALSE(q.view.btnRefresh()->isHidden()) << layout;
+    }
 }
 
 TEST(TradeQueryTemplate, RepliesFillSortAndKeepTheRowsOnAnError)
@@ -307,8 +352,9 @@ TEST(TradeQueryTemplate, AReplyDecidesColumnsAgainAndTheUsersHeaderSortOutlivesR
     q.view.didAppear();
     EXPECT_TRUE(q.view.table()->isColumnHidden(q.columnOf("2103")));
     q.view.table()->horizontalHeader()->setSortIndicator(q.columnOf("2102"), Qt::AscendingOrder);
+    // Newest first, the reply's own order, is not the code order.
     const std::string orders =
-        ordersTable({{"600000", "浦发", "买入", "091500"}, {"000001", "平安", "卖出", "100000"}, {"300750", "宁德", "买入", "093000"}});
+        ordersTable({{"600000", "浦发", "买入", "100000"}, {"000001", "平安", "卖出", "091500"}, {"300750", "宁德", "买入", "093000"}});
     q.reply(replyOf(1539, orders, {}, {{"dataid", "ptwt_kcwt"}}));
     EXPECT_FALSE(q.view.table()->isColumnHidden(q.columnOf("2103")));
     EXPECT_TRUE(q.view.table()->isColumnHidden(q.columnOf("2135"))) << "a field the reply lacks";
@@ -333,15 +379,19 @@ TEST(TradeQueryTemplate, CachedTypesRefillOnTheirDataReadyFromAnyThread)
     q.view.doubleClickTableViewRow(1);
     EXPECT_EQ(delegate.codes, QStringList{"000001"});
 
+    q.view.reloadClearTradeDataWithType(QVBaseTradeView::ClearKindReload);
     q.view.clickRefreshButton();
     ASSERT_TRUE(q.spinning());
+    ASSERT_EQ(q.view.table()->model()->rowCount(), 0);
     q.accounts.center.post(DataReady, QVariantMap{{"reqType", "1538"}});
     q.view.table()->hide();
     q.accounts.center.post(DataReady, QVariantMap{{"reqType", "1537"}});
-    EXPECT_TRUE(q.spinning()) << "another type or a hidden table changes nothing";
     q.view.table()->show();
+    EXPECT_TRUE(q.spinning()) << "another type or a hidden table changes nothing";
+    EXPECT_EQ(q.view.table()->model()->rowCount(), 0);
     std::thread worker([&] { q.accounts.center.post(DataReady, QVariantMap{{"reqType", "1537"}, {"error", ""}}); });
     worker.join();
+    EXPECT_EQ(q.view.table()->model()->rowCount(), 0) << "queued to the GUI thread";
     ASSERT_TRUE(mainQueueDrained());
     EXPECT_FALSE(q.spinning());
     EXPECT_EQ(q.view.table()->model()->rowCount(), 2);
@@ -357,16 +407,23 @@ TEST(TradeQueryTemplate, AcceptedOrdersRerunOrdersAndDealsAndTransfersRerunTrans
     {
         const char* layout;
         const char* accepted;
+        bool hidden;
         bool reruns;
-    } cases[] = {{"JYPTWTSearchView", "258", true}, {"JYPTCJSearchView", "259", true},
-                 {"JYChiCangView", "258", false},   {"JYStockAndBankSearchView", "258", false},
-                 {"JYStockAndBankTransView", "11", true}, {"JYPTWTSearchView", "12", false}};
+    } cases[] = {
+        {"JYPTWTSearchView", "258", false, true},          {"JYPTCJSearchView", "259", false, true},
+        {"JYPTCJSearchView", "258", true, false},          {"JYChiCangView", "258", false, false},
+        {"JYStockAndBankSearchView", "258", false, false}, {"JYStockAndBankTransView", "11", false, true},
+        {"JYStockAndBankSearchView", "12", false, true},   {"JYStockAndBankSearchView", "11", true, false},
+        {"JYPTWTSearchView", "12", false, false},
+    };
     for (const auto& c : cases) {
         Query q(c.layout);
         q.view.didAppear();
+        q.view.table()->setHidden(c.hidden);
         const size_t before = q.account->sentRequests().size();
         q.accounts.center.post(AfterOrder, QString(c.accepted));
-        EXPECT_EQ(q.account->sentRequests().size() > before, c.reruns) << c.layout << " " << c.accepted;
+        EXPECT_EQ(q.account->sentRequests().size() > before, c.reruns)
+            << c.layout << " " << c.accepted << (c.hidden ? " hidden" : "");
     }
 }
 
@@ -396,6 +453,9 @@ TEST(TradeQueryTemplate, NarrowedTheRightHandControlsGiveWayToTheDateButton)
         EXPECT_FALSE(q.view.btnRefresh()->backgroundImage().isNull());
         EXPECT_FALSE(q.view.selectedDateButton()->backgroundImage().isNull());
         EXPECT_EQ(q.view.jyBackgroundColor(), JYThemesManage::shareInstance().tableView_BgColor());
+        EXPECT_EQ(q.view.table()->horizontalHeader()->grab().toImage().pixelColor(3, 3),
+                  JYThemesManage::shareInstance().toolMenuView_BgColor())
+            << "the header is the tool strip's colour, not the system's";
         EXPECT_TRUE(q.spinning());
         for (WTButton* cancel : q.view.cancelButtons())
             EXPECT_FALSE(cancel->isHidden());
@@ -411,5 +471,43 @@ TEST(TradeQueryTemplate, NarrowedTheRightHandControlsGiveWayToTheDateButton)
         for (WTButton* cancel : q.view.cancelButtons())
             EXPECT_FALSE(cancel->isHidden());
         EXPECT_FALSE(q.view.chkKecheWT()->isHidden());
+    }
+}
+
+TEST(TradeQueryTemplate, APickedRangeIsRememberedForTheViewAndAPresetMeansTheDayOfItsShowing)
+{
+    Query q("JYPTCJSearchView");
+    q.view.didAppear();
+    EXPECT_EQ(q.view.selectedDateButton()->text(), "今天");
+    EXPECT_EQ(q.keysFrom(0), QStringList{"req_type=1538"}) << "first showing";
+    q.view.pullDownDateVC()->clickToolMenuButton(PullDownDateVC::Week);
+    EXPECT_EQ(q.rememberedRange(), "本周");
+    EXPECT_EQ(q.view.selectedDateButton()->text(), "本周");
+    EXPECT_EQ(q.keysFrom(1), QStringList{"req_type=1538"}) << "a Monday's week is today";
+
+    Query::setDay(q.login, QDate(2024, 5, 23));
+    q.view.didAppear();
+    EXPECT_EQ(q.keysFrom(2), (QStringList{"req_type=1538", "qsrq=20240520", "jzrq=20240523", "dataid=H"}));
+
+    q.view.pullDownDateVC()->beginDate()->setDate(QDate(2024, 5, 2));
+    q.view.pullDownDateVC()->clickOkButton();
+    EXPECT_EQ(q.rememberedRange(), "2024-05-02 至 2024-05-23");
+    Query::setDay(q.login, QDate(2024, 6, 3));
+    q.view.reloadClearTradeDataWithType(QVBaseTradeView::ClearKindReload);
+    q.view.clickRefreshButton();
+    EXPECT_EQ(q.keysFrom(4), (QStringList{"req_type=1538", "qsrq=20240502", "jzrq=20240523", "dataid=H"}))
+        << "a free range keeps its dates";
+}
+
+
+TEST(TradeQueryTemplate, AReloadOfTheTradeDataRerunsEveryQueryButTransferRecords)
+{
+    for (const auto& [layout, reruns] : {std::pair{"JYPTCJSearchView", true}, std::pair{"JYChiCangView", true},
+                                         std::pair{"JYStockAndBankSearchView", false}}) {
+        Query q(layout);
+        q.view.didAppear();
+        const size_t before = q.account->sentRequests().size();
+        q.view.reloadTradeData();
+        EXPECT_EQ(q.account->sentRequests().size() > before, reruns) << layout;
     }
 }

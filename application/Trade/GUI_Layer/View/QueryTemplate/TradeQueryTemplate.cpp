@@ -287,8 +287,15 @@ void TradeQueryTemplate::didLoad()
     QVBaseTradeView::didLoad();
     center().addObserver(this, u"refreshdata_after_weituo"_s,
                          [this](const Notification& notice) { onWeituoNotify(notice.object); });
-    center().addObserver(this, u"data_ready"_s,
-                         [this](const Notification& notice) { onDataReady(notice.object.toMap()); });
+    // "data_ready" may come on a trade-library thread while the view is being destroyed here: the
+    // observer holds a guard made now and never touches the view off the GUI thread.
+    center().addObserver(this, u"data_ready"_s, [self = QPointer(this)](const Notification& notice) {
+        const QVariantMap object = notice.object.toMap();
+        MainQueue::runOrPost([self, object] {
+            if (self)
+                self->onDataReady(object);
+        });
+    });
     const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
     setDateForBegin(today, today, TodayTitle);
     if (m_selectedDateButton && !m_pullDownDateVC) {
@@ -436,10 +443,19 @@ void TradeQueryTemplate::requestByType(qint64 type, const QString& begin, const 
             cache.requestNewStockCodeQuery();
         cancellableOnly = m_chkKecheWT && m_chkKecheWT->isChecked();
     }
-    if (type == Holdings) {
+    // A disconnected session drops the request: no answer will stop the spinner.
+    const bool dropped = account->tradeCommuModel()->isDisconnected();
+    if (type == Holdings)
         cache.requestChicang();
-        return;
-    }
+    else
+        sendQuery(*account, type, begin, end, cancellableOnly);
+    if (dropped)
+        m_waitIndicator.stopShow();
+}
+
+void TradeQueryTemplate::sendQuery(UserModel& account, qint64 type, const QString& begin, const QString& end,
+                                   bool cancellableOnly)
+{
     TradeRequest request(m_with.users);
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
@@ -458,11 +474,7 @@ void TradeQueryTemplate::requestByType(qint64 type, const QString& begin, const 
         setText(request, "menuid", u"1501"_s);
         setText(request, "cmd", u"Query_IPO"_s);
     }
-    // A disconnected session drops the request: no answer will stop the spinner.
-    const bool dropped = account->tradeCommuModel()->isDisconnected();
-    account->sendRequest(&request);
-    if (dropped)
-        m_waitIndicator.stopShow();
+    account.sendRequest(&request);
 }
 
 // ---- Replies ----
@@ -471,16 +483,12 @@ int TradeQueryTemplate::OnTradeRsponceNotify(CTradeResponse* response)
 {
     if (!response)
         return 0;
-    ReplyRequest asked;
-    asked.present = response->GetRequest() != nullptr;
-    asked.dataid = requestDataId(*response);
-    handOverToMainQueue(response, [this, asked](const pendrel::CTLRefPtr<CTradeReplyData>& reply) {
-        takeReply(*reply, asked);
-    });
+    handOverToMainQueue(response, [this, dataid = requestDataId(*response)](
+                                      const pendrel::CTLRefPtr<CTradeReplyData>& reply) { takeReply(*reply, dataid); });
     return 0;
 }
 
-void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const ReplyRequest& request)
+void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& requestDataId)
 {
     m_waitIndicator.stopShow();
     if (CResponceHandle::hasError(reply)) {
@@ -496,7 +504,7 @@ void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const ReplyRequ
     m_tableData->SetAllColumDecimal(3);
     if (type == TodayOrders) {
         xinguWeituoQueryDeleteRow();
-        if (request.dataid != HistoryDataId)
+        if (requestDataId != HistoryDataId)
             sortTableDataWithTableColumnIdentifier(OrderSortKey, false);
     }
     refreshTableWithType(QString());
@@ -515,16 +523,9 @@ void TradeQueryTemplate::xinguWeituoQueryDeleteRow()
     }
 }
 
-// From another thread the refresh is queued, never waited for: the GUI thread may be posting.
+// GUI thread: a notice from another thread was queued, never waited for.
 void TradeQueryTemplate::onDataReady(const QVariantMap& notice)
 {
-    if (!MainQueue::onGuiThread()) {
-        MainQueue::post([self = QPointer(this), notice] {
-            if (self)
-                self->onDataReady(notice);
-        });
-        return;
-    }
     const QString type = notice.value(u"reqType"_s).toString();
     if (type.toLongLong() != queryType() || isTableHidden())
         return;
@@ -673,8 +674,15 @@ void TradeQueryTemplate::upThemes()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     setJyBackgroundColor(skin.tableView_BgColor());
-    m_table->setStyleSheet(u"QTableView { background-color: %1; gridline-color: %2; }"_s.arg(
-        skin.tableView_BgColor().name(QColor::HexArgb), skin.tableView_GridColor().name(QColor::HexArgb)));
+    // The header takes the tool strip's colours, so that it is not a light band in the black skin.
+    m_table->setStyleSheet(u"QTableView { background-color: %1; gridline-color: %2; }"
+                           " QHeaderView::section { background-color: %3; color: %4; border: none;"
+                           " border-right: 1px solid %2; border-bottom: 1px solid %2; padding: 2px; }"
+                           " QHeaderView { background-color: %3; }"_s.arg(
+                               skin.tableView_BgColor().name(QColor::HexArgb),
+                               skin.tableView_GridColor().name(QColor::HexArgb),
+                               skin.toolMenuView_BgColor().name(QColor::HexArgb),
+                               skin.laber_TextColor().name(QColor::HexArgb)));
     m_rowView->setGradient(Gradient(skin.tableView_RowView_StartingColor(), skin.tableView_RowView_EndingColor()));
     if (m_btnRefresh) {
         m_btnRefresh->setBackgroundImage(BundleImage::named(skin.button_Refresh_BgPic()));

@@ -29,6 +29,7 @@ class TimerFactory;
 class TradeLayoutRegistry;
 class TradeQueryTableModel;
 class TradeQueryTemplateDelegate;
+class UserModel;
 class WTButton;
 
 // The one table of every account query: holdings, orders, deals, fund details, new-share queries
@@ -108,17 +109,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct ReplyRequest
-    {
-        bool present = false;
-        QString dataid;
-    };
-
     void buildControls(const TradeQueryLayout& layout);
     void layoutControls();
     void requestByType(qint64 type, const QString& begin, const QString& end);
+    void sendQuery(UserModel& account, qint64 type, const QString& begin, const QString& end, bool cancellableOnly);
     bool isTodayQuery(const QString& begin, const QString& end) const;
-    void takeReply(const CTradeReplyData& reply, const ReplyRequest& request);
+    // The "dataid" of the request the reply answers, "" without one.
+    void takeReply(const CTradeReplyData& reply, const QString& requestDataId);
     void onDataReady(const QVariantMap& notice);
     void onWeituoNotify(const QVariant& object);
     void refreshTableWithType(const QString& type);
