@@ -569,6 +569,7 @@ TEST(JYModifyPwdWindow, AsASheetItIsModalToTheOpenersWindowUntilCancelled)
     p.window.cancelBtn()->click();
     EXPECT_FALSE(own->isVisible());
     EXPECT_EQ(p.window.sheetParent(), nullptr);
+    ASSERT_TRUE(mainQueueDrained());
     EXPECT_EQ(own->parentWidget(), nullptr);
     EXPECT_EQ(p.fields(), (QStringList{"", "", ""}));
 }

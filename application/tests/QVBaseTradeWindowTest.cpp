@@ -8,6 +8,7 @@
 #include "Trade/UserManager.h"
 
 #include "FreshInstanceIds.h"
+#include "MainQueueDrain.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeView.h"
 #include "RecordingTradeWindow.h"
@@ -112,6 +113,80 @@ TEST(QVBaseTradeWindow, LogoutCloseAndEscapeCloseAShownWindowAndLeaveAHiddenOneA
         EXPECT_FALSE(shown->content()->isTradeVisible());
         EXPECT_EQ(hidden->closeRequests(), 0) << name.data();
         EXPECT_TRUE(hidden->content()->log().hooks.isEmpty()) << name.data();
+    }
+}
+
+TEST(QVBaseTradeWindow, ASheetIsModalToItsOpenersWindowOnlyUntilItHasClosed)
+{
+    TradeWindows windows;
+    const auto controller = windows.makeWindow();
+    QWidget host;
+    host.setGeometry(100, 100, 800, 600);
+    host.show();
+    auto* opener = new QWidget(&host);
+
+    controller->beginSheet(opener);
+    QWidget* sheet = controller->window();
+    EXPECT_TRUE(controller->isSheet());
+    EXPECT_EQ(controller->sheetParent(), &host);
+    EXPECT_EQ(sheet->parentWidget(), &host);
+    EXPECT_TRUE(sheet->isWindow());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->x(), 100 + (800 - sheet->width()) / 2) << "at the middle of the top edge";
+
+    controller->close();
+    EXPECT_FALSE(controller->isSheet());
+    EXPECT_EQ(controller->sheetParent(), nullptr);
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_EQ(sheet->parentWidget(), nullptr);
+    EXPECT_EQ(sheet->windowModality(), Qt::NonModal);
+    EXPECT_EQ(controller->content()->log().count("didDisappear"), 1);
+}
+
+TEST(QVBaseTradeWindow, WithoutAnOpenerASheetIsModalToTheApplicationAndAPlainShowingIsNotModal)
+{
+    TradeWindows windows;
+    const auto controller = windows.makeWindow();
+    controller->beginSheet(nullptr);
+    EXPECT_EQ(controller->window()->windowModality(), Qt::ApplicationModal);
+    controller->close();
+
+    QWidget host;
+    host.show();
+    controller->beginSheet(&host);
+    controller->close();
+    controller->showWindow(); // before the let-go posted by the close has run
+    EXPECT_FALSE(controller->isSheet());
+    EXPECT_EQ(controller->window()->parentWidget(), nullptr);
+    EXPECT_EQ(controller->window()->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(controller->window()->isVisible());
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_TRUE(controller->window()->isVisible()) << "the late let-go leaves a shown window alone";
+}
+
+// The window of a process-wide controller must outlive every opener, shown or just closed.
+TEST(QVBaseTradeWindow, AnOpenersWindowGoingClosesItsSheetAndLeavesTheWindow)
+{
+    TradeWindows windows;
+    for (const bool closedFirst : {false, true}) {
+        const auto controller = windows.makeWindow();
+        auto host = std::make_unique<QWidget>();
+        host->show();
+        controller->beginSheet(host.get());
+        if (closedFirst)
+            controller->close();
+        host.reset();
+
+        QWidget* sheet = controller->window();
+        ASSERT_NE(sheet, nullptr) << closedFirst;
+        EXPECT_FALSE(sheet->isVisible()) << closedFirst;
+        EXPECT_EQ(sheet->parentWidget(), nullptr) << closedFirst;
+        EXPECT_FALSE(controller->isSheet()) << closedFirst;
+        EXPECT_EQ(controller->content()->log().count("didDisappear"), 1) << closedFirst;
+        ASSERT_TRUE(mainQueueDrained());
+        controller->beginSheet(nullptr);
+        EXPECT_TRUE(sheet->isVisible()) << closedFirst << ": it shows again";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeWindow.h"
 
+#include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/WindowCloseNotifier.h"
 #include "Public/AppNotifications.h"
@@ -18,6 +19,7 @@ QVBaseTradeWindow::QVBaseTradeWindow(QObject* parent, NotificationCenter* center
 QVBaseTradeWindow::~QVBaseTradeWindow()
 {
     m_center.removeObserver(this);
+    disconnect(m_sheetParentWatch);
     stopReplies();
     m_instanceID.giveBack();
 }
@@ -59,16 +61,83 @@ void QVBaseTradeWindow::observe()
 
 void QVBaseTradeWindow::showWindow()
 {
+    if (!m_sheetOpen)
+        detachFromSheetParent();
     WindowController::showWindow();
     if (m_jyContentView)
         m_jyContentView->didAppear();
 }
 
+void QVBaseTradeWindow::beginSheet(QWidget* opener)
+{
+    QWidget* own = window();
+    if (!own)
+        return;
+    if (own->isVisible()) {
+        showWindow();
+        return;
+    }
+    QWidget* host = opener ? opener->window() : nullptr;
+    if (host == own)
+        host = nullptr;
+    attachToSheetParent(host);
+    own->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
+    if (host) {
+        const QRect frame = host->geometry();
+        own->move(frame.x() + (frame.width() - own->width()) / 2, frame.y());
+    }
+    m_sheetParent = host;
+    m_sheetOpen = true;
+    showWindow();
+}
+
+void QVBaseTradeWindow::attachToSheetParent(QWidget* host)
+{
+    QWidget* own = window();
+    if (own->parentWidget() == host)
+        return;
+    detachFromSheetParent();
+    if (!host)
+        return;
+    own->setParent(host, own->windowFlags());
+    m_sheetParentWatch = connect(host, &QObject::destroyed, this, &QVBaseTradeWindow::sheetParentWillGo);
+}
+
+void QVBaseTradeWindow::detachFromSheetParent()
+{
+    disconnect(m_sheetParentWatch);
+    QWidget* own = isWindowLoaded() ? window() : nullptr;
+    if (!own || !own->parentWidget())
+        return;
+    own->setParent(nullptr, own->windowFlags());
+    own->setWindowModality(Qt::NonModal);
+}
+
+// A widget tells of its end before its children go: the sheet closes, then lets go.
+void QVBaseTradeWindow::sheetParentWillGo()
+{
+    if (QWidget* own = window(); own && own->isVisible())
+        close();
+    m_sheetOpen = false;
+    m_sheetParent = nullptr;
+    detachFromSheetParent();
+}
+
 void QVBaseTradeWindow::windowWillClose(const Notification& notification)
 {
     QWidget* own = window();
-    if (own && WindowCloseNotifier::window(notification) == own && m_jyContentView)
+    if (!own || WindowCloseNotifier::window(notification) != own)
+        return;
+    if (m_jyContentView)
         m_jyContentView->didDisappear();
+    m_sheetOpen = false;
+    m_sheetParent = nullptr;
+    // Out of the opener only once the close is done: taken out while closing, it would show again.
+    MainQueue::post([self = QPointer<QVBaseTradeWindow>(this)] {
+        QWidget* own = self ? self->window() : nullptr;
+        if (own && !own->isVisible() && !self->m_sheetOpen)
+            self->detachFromSheetParent();
+    });
 }
 
 void QVBaseTradeWindow::clickESCButton()

@@ -18,6 +18,11 @@ struct Notification;
 // close makes it disappear. The window closes, when shown, on any account's logout, on the
 // application's close and on the main window's Escape notification. GUI thread only; replies as
 // for QVBaseTradeView.
+//
+// Sheets: beginSheet shows the window modal to its opener's window, whose Qt child it must be for
+// that. It is that child only while needed: it lets go after it closes, when it is next shown
+// plainly, and before the opener's window goes (which closes it), so that the one window of a
+// process-wide controller never goes with an opener.
 class QVBaseTradeWindow : public WindowController, public TradeResponceDispatch
 {
     Q_OBJECT
@@ -29,6 +34,12 @@ public:
 
     void windowDidLoad() override;
     void showWindow() override;
+    // Shows the window as a sheet of the opener's window, at the middle of its top edge; without
+    // an opener, modal to the whole application. A window already shown only comes to the front.
+    void beginSheet(QWidget* opener);
+    // The opener's window of the open sheet; null when none is open.
+    QWidget* sheetParent() const { return m_sheetParent; }
+    bool isSheet() const { return m_sheetOpen; }
     virtual void windowWillClose(const Notification& notification);
     // The held id; before the window is built, a fresh id for each call.
     qint64 getInstanceID() const { return m_instanceID.get(); }
@@ -52,9 +63,16 @@ protected:
 
 private:
     void observe();
+    void attachToSheetParent(QWidget* host);
+    void detachFromSheetParent();
+    void sheetParentWillGo();
 
     NotificationCenter& m_center;
     HeldInstanceID m_instanceID;
     QPointer<JYBaseWindow> m_jyWindow;
     QPointer<QVBaseTradeView> m_jyContentView;
+    QPointer<QWidget> m_sheetParent;
+    bool m_sheetOpen = false;
+    // While the window is the Qt child of an opener's window.
+    QMetaObject::Connection m_sheetParentWatch;
 };

@@ -176,8 +176,6 @@ void JYModifyPwdWindow::windowDidLoad()
     QVBaseTradeWindow::windowDidLoad();
     findOutlets();
     connectActions();
-    center().addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
-                         [this](const Notification& notification) { onWindowWillClose(notification); });
     _initJYModPwdTypes();
     _setTags();
     _setMenuToolBtns();
@@ -331,10 +329,7 @@ void JYModifyPwdWindow::onMenuBtnClicked(QObject* sender)
 void JYModifyPwdWindow::onCancel()
 {
     _resetBySelectedBtn();
-    if (m_sheetParent)
-        endSheet();
-    else
-        close();
+    close();
 }
 
 void JYModifyPwdWindow::onOK()
@@ -552,51 +547,13 @@ bool JYModifyPwdWindow::showAlert(const QString& title, const QString& message, 
                                     withCancel, std::move(answered), m_alerts);
 }
 
-void JYModifyPwdWindow::beginSheet(QWidget* parent)
-{
-    QWidget* own = window();
-    QWidget* host = parent ? parent->window() : nullptr;
-    if (own && host && host != own && !own->isVisible()) {
-        own->setParent(host, own->windowFlags());
-        own->setWindowModality(Qt::WindowModal);
-        const QRect frame = host->geometry();
-        own->move(frame.x() + (frame.width() - own->width()) / 2, frame.y());
-        m_sheetParent = host;
-        // A window going with its opener would take this one along; it closes instead, as the
-        // sheet ends.
-        connect(host, &QObject::destroyed, this, &JYModifyPwdWindow::endSheet, Qt::UniqueConnection);
-    }
-    showWindow();
-}
-
-void JYModifyPwdWindow::endSheet()
-{
-    close();
-    detachFromSheetParent();
-}
-
-void JYModifyPwdWindow::detachFromSheetParent()
-{
-    if (m_sheetParent)
-        disconnect(m_sheetParent, &QObject::destroyed, this, &JYModifyPwdWindow::endSheet);
-    m_sheetParent = nullptr;
-    QWidget* own = jyWindow();
-    if (!own || !own->parentWidget())
-        return;
-    own->setParent(nullptr, own->windowFlags());
-    own->setWindowModality(Qt::NonModal);
-}
-
 // However the window closes, the typed passwords and a change still waiting for its warning's
-// answer go, and the sheet ends once the close is done.
-void JYModifyPwdWindow::onWindowWillClose(const Notification& notification)
+// answer go.
+void JYModifyPwdWindow::windowWillClose(const Notification& notification)
 {
+    QVBaseTradeWindow::windowWillClose(notification);
     if (WindowCloseNotifier::window(notification) != jyWindow())
         return;
     emptyFields();
     forgetPendingChange();
-    MainQueue::post([self = QPointer<JYModifyPwdWindow>(this)] {
-        if (self && self->jyWindow() && !self->jyWindow()->isVisible())
-            self->detachFromSheetParent();
-    });
 }

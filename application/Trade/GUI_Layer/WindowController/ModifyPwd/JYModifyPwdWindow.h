@@ -82,14 +82,9 @@ public:
     // Another kind becomes current and the form is reset.
     void setJyModPwdCurrType(quint64 kind);
 
-    // Shows the window modal to the parent's window; onCancel ends it.
-    void beginSheet(QWidget* parent);
-    // The window the sheet is shown on; null when the window is not a sheet.
-    QWidget* sheetParent() const { return m_sheetParent; }
-
     // A kind button whose kind is not the current one makes it current.
     void onMenuBtnClicked(QObject* sender);
-    // Resets the form and ends the sheet, or closes the window when it is not a sheet.
+    // Resets the form and closes the window.
     void onCancel();
     // Checks the form and sends the change.
     void onOK();
@@ -97,6 +92,7 @@ public:
     void upThemes();
 
     void windowDidLoad() override;
+    void windowWillClose(const Notification& notification) override;
 
     // The pending change, null before the first accepted OK.
     const ModPwdParam* modPwdParam() const { return m_modPwdParam.get(); }
@@ -156,9 +152,6 @@ private:
     // The caution sheet on the window; false when another alert is up and nothing shows.
     bool showAlert(const QString& title, const QString& message, bool withCancel,
                    std::function<void(int response)> handler);
-    void onWindowWillClose(const Notification& notification);
-    void endSheet();
-    void detachFromSheetParent();
 
     const UserManager& m_users;
     AlertPresenter* m_alerts;
@@ -168,7 +161,6 @@ private:
 
     bool m_isToolBarBtnUpThemes = false;
     QPointer<JYUserInfoItemView> m_userInfoItemView;
-    QPointer<QWidget> m_sheetParent;
     QPointer<QVBaseTradeView> m_headToolMenuView;
     QPointer<WTButton> m_jymmBtn;
     QPointer<WTButton> m_zjmmBtn;

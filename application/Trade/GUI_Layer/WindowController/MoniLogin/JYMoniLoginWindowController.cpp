@@ -216,8 +216,6 @@ void JYMoniLoginWindowController::windowDidLoad()
                          [this](const Notification& notification) { moniLoginSuccess(notification); });
     center().addObserver(this, QString(AppNotification::wtlogin_fail),
                          [this](const Notification& notification) { moniLoginFail(notification); });
-    center().addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
-                         [this](const Notification& notification) { onWindowWillClose(notification); });
     upThemes();
 }
 
@@ -257,40 +255,12 @@ void JYMoniLoginWindowController::connectButtons()
     }
 }
 
-void JYMoniLoginWindowController::beginSheet(QWidget* parentWindow)
+void JYMoniLoginWindowController::windowWillClose(const Notification& notification)
 {
-    QWidget* own = window();
-    if (!own || !parentWindow)
-        return;
-    m_sheetParent = parentWindow;
-    own->setParent(parentWindow, own->windowFlags() | Qt::Window);
-    own->setWindowModality(Qt::WindowModal);
-    const QRect parentFrame = parentWindow->geometry();
-    own->move(parentFrame.x() + (parentFrame.width() - own->width()) / 2, parentFrame.y());
-    showWindow();
-}
-
-// After the close: a window taken out of its parent while it closes would be shown again.
-void JYMoniLoginWindowController::endSheet()
-{
-    if (!isSheet())
-        return;
-    m_sheetParent = nullptr;
-    MainQueue::post([self = QPointer<JYMoniLoginWindowController>(this)] {
-        QWidget* own = self ? self->window() : nullptr;
-        if (!own || own->isVisible() || self->isSheet())
-            return;
-        own->setWindowModality(Qt::NonModal);
-        own->setParent(nullptr, own->windowFlags() | Qt::Window);
-    });
-}
-
-void JYMoniLoginWindowController::onWindowWillClose(const Notification& notification)
-{
+    QVBaseTradeWindow::windowWillClose(notification);
     if (WindowCloseNotifier::window(notification) != window())
         return;
     resetJYMoniLoginWindowController();
-    endSheet();
 }
 
 void JYMoniLoginWindowController::clickAFreeRegisterButton()

@@ -68,11 +68,8 @@ public:
     // Made on first use, thread-safe; never destroyed.
     static JYMoniLoginWindowController& shareInstance();
 
-    // Shows the window modal to the parent window (a sheet) until it closes.
-    void beginSheet(QWidget* parentWindow);
-    bool isSheet() const { return m_sheetParent != nullptr; }
-
     void windowDidLoad() override;
+    void windowWillClose(const Notification& notification) override;
     void jyWindowShouldReloadThemes() override;
     void shouldReloadData() {}
 
@@ -111,8 +108,6 @@ protected:
 private:
     void findElements(QWidget* content);
     void connectButtons();
-    void onWindowWillClose(const Notification& notification);
-    void endSheet();
     void switchQuoteLogin(const QString& account, const QString& password);
     void activationAnswered(const QVariantMap& reply, const QVariantMap& sendDic);
     void rememberActivation(const QString& userId);
@@ -134,7 +129,6 @@ private:
 
     Collaborators m_with;
     std::unique_ptr<JYHTTPRequestManage> m_aActivateMoniHttpRequest;
-    QPointer<QWidget> m_sheetParent;
     QPointer<QLabel> m_aIconImageView;
     QPointer<QLabel> m_aHeadTitleTF;
     QPointer<QLabel> m_aHeadTextTF;

@@ -133,12 +133,6 @@ MultiAlertWindow::MultiAlertWindow(const QString& layoutName, const Collaborator
 {
 }
 
-// A parent that outlives the controller must not keep a callback into it.
-MultiAlertWindow::~MultiAlertWindow()
-{
-    disconnect(m_parentWatch);
-}
-
 QWidget* MultiAlertWindow::loadWindow()
 {
     auto* window = new JYBaseWindow;
@@ -190,8 +184,10 @@ QWidget* MultiAlertWindow::showAlertToWindow(QWidget* parent, quint64 style, con
     QWidget* alert = window();
     if (!alert || !jyContentView())
         return nullptr;
-    endSheet(ReturnClosed);
-    beginSheet(parent ? parent : applicationMainWindow(), std::move(completionHandler));
+    endAlert(ReturnClosed);
+    m_completion = std::move(completionHandler);
+    m_alertOpen = true;
+    beginSheet(parent ? parent : applicationMainWindow());
     m_style = style;
     adjustLayoutByStyle(title, message, yesText, noText, checkText);
     return alert;
@@ -204,41 +200,11 @@ QWidget* MultiAlertWindow::applicationMainWindow() const
     return mainWindow ? mainWindow->visibleMainWindow() : nullptr;
 }
 
-void MultiAlertWindow::beginSheet(QWidget* parent, CompletionHandler completionHandler)
+void MultiAlertWindow::endAlert(qint64 returnCode, bool closeWindow)
 {
-    QWidget* alert = window();
-    attachTo(parent);
-    alert->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    if (parent)
-        alert->move(parent->geometry().center() - alert->rect().center());
-    m_completion = std::move(completionHandler);
-    m_sheetOpen = true;
-    showWindow();
-}
-
-// A window-modal window needs its parent as its Qt parent, which would take it along when it
-// goes: a parent about to go lets go of the window first.
-void MultiAlertWindow::attachTo(QWidget* parent)
-{
-    QWidget* alert = window();
-    if (alert->parentWidget() == parent)
+    if (!m_alertOpen)
         return;
-    disconnect(m_parentWatch);
-    alert->setParent(parent, alert->windowFlags());
-    if (parent) {
-        m_parentWatch = connect(parent, &QObject::destroyed, this, [this] {
-            if (QWidget* alert = window())
-                alert->setParent(nullptr, alert->windowFlags());
-            endSheet(ReturnClosed, false);
-        });
-    }
-}
-
-void MultiAlertWindow::endSheet(qint64 returnCode, bool closeWindow)
-{
-    if (!m_sheetOpen)
-        return;
-    m_sheetOpen = false;
+    m_alertOpen = false;
     CompletionHandler completion = std::exchange(m_completion, {});
     if (closeWindow)
         close();
@@ -248,17 +214,17 @@ void MultiAlertWindow::endSheet(qint64 returnCode, bool closeWindow)
 
 void MultiAlertWindow::onYes()
 {
-    endSheet(ReturnYes);
+    endAlert(ReturnYes);
 }
 
 void MultiAlertWindow::onNo()
 {
-    endSheet(ReturnNo);
+    endAlert(ReturnNo);
 }
 
 void MultiAlertWindow::onMid()
 {
-    endSheet(ReturnYes);
+    endAlert(ReturnYes);
 }
 
 void MultiAlertWindow::onCheck()
@@ -271,7 +237,7 @@ void MultiAlertWindow::windowWillClose(const Notification& notification)
     QVBaseTradeWindow::windowWillClose(notification);
     QWidget* own = window();
     if (own && WindowCloseNotifier::window(notification) == own)
-        endSheet(ReturnClosed, false);
+        endAlert(ReturnClosed, false);
 }
 
 WTButton* MultiAlertWindow::yesBtn() const
@@ -301,7 +267,7 @@ QTextEdit* MultiAlertWindow::textView() const
 
 bool MultiAlertWindow::answerOpenAlert(qint64 returnCode)
 {
-    if (!m_sheetOpen)
+    if (!m_alertOpen)
         return false;
     if (returnCode != ReturnYes && returnCode != ReturnNo) {
         close();

@@ -67,7 +67,6 @@ public:
     // layoutName: "MultiAlertWindow" or "MultiAlertWindowLarge".
     explicit MultiAlertWindow(const QString& layoutName);
     MultiAlertWindow(const QString& layoutName, const Collaborators& collaborators);
-    ~MultiAlertWindow() override;
 
     // Shows the alert on the parent (none: the main window; none on screen either: on its own,
     // application-modal) and returns its window; null when the layout is missing.
@@ -100,7 +99,7 @@ public:
     // ReturnNo the no button; any other code closes the window. False, with nothing done, when no
     // alert is open or the button is hidden or disabled.
     bool answerOpenAlert(qint64 returnCode);
-    bool isAlertOpen() const { return m_sheetOpen; }
+    bool isAlertOpen() const { return m_alertOpen; }
 
     // Outlets; null until the window loads, or when the layout lacks them. (Out of line: the
     // outlets' classes stay declared only here.)
@@ -121,10 +120,8 @@ protected:
 private:
     void connectOutlets(QWidget* content);
     QWidget* applicationMainWindow() const;
-    void beginSheet(QWidget* parent, CompletionHandler completionHandler);
-    void attachTo(QWidget* parent);
-    // closeWindow false: the window is closing already, or gone from the screen.
-    void endSheet(qint64 returnCode, bool closeWindow = true);
+    // closeWindow false: the window is closing already.
+    void endAlert(qint64 returnCode, bool closeWindow = true);
 
     void adjustLayoutByStyle(const QString& title, const QString& message, const QString& yesText,
                              const QString& noText, const QString& checkText);
@@ -144,9 +141,8 @@ private:
     TradeAndQuotaMutual* m_bridge;
     WebLinkPolicy m_linkPolicy;
     quint64 m_style = 0;
-    bool m_sheetOpen = false;
+    bool m_alertOpen = false;
     CompletionHandler m_completion;
-    QMetaObject::Connection m_parentWatch;
 
     QPointer<WTButton> m_yesBtn;
     QPointer<WTButton> m_noBtn;
