@@ -36,13 +36,6 @@ quint32 storedValue(const QCheckBox* box)
     return box->isChecked() ? 0 : 1;
 }
 
-// A web page breaks the line at "</br>"; the rich-text engine would drop it.
-QString withLineBreaks(const QString& html)
-{
-    QString shown = html;
-    return shown.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
-}
-
 void setTextColor(QCheckBox* box, const QColor& color)
 {
     QPalette palette = box->palette();
@@ -146,7 +139,7 @@ void NSWtYybNotice::showWindow()
 {
     QVBaseTradeWindow::showWindow();
     if (m_wkNotice && !m_strShowTip.isNull())
-        m_wkNotice->setHtml(withLineBreaks(m_strShowTip));
+        m_wkNotice->setPageHtml(m_strShowTip);
 }
 
 void NSWtYybNotice::upThemes()
