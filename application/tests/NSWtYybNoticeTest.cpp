@@ -128,6 +128,14 @@ TEST(NSWtYybNotice, TheSkinColoursBarContentAndBoxes)
         << "a line break where a web page makes one";
     if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
         notice->window()->grab().save(QString::fromLocal8Bit(path) + QStringLiteral("yybnotice.png"));
+
+    const QColor white = skin.window_Titlebar_BgColor();
+    skin.setJyThemes(2);
+    ASSERT_NE(skin.window_Titlebar_BgColor(), white);
+    fixture.center.post(QString(AppNotification::JYNotification_UserReloadThemes));
+    EXPECT_EQ(notice->jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor()) << "a skin change reaches it";
+    EXPECT_EQ(notice->chkBtn()->palette().color(QPalette::WindowText), skin.button_TextColor());
+    JYThemesManage::resetShareInstance();
 }
 
 TEST(NSWtYybNotice, TheAccountsSlotKeepsOneWindowPerAccount)

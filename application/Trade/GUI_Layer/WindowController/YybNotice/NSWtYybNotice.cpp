@@ -1,8 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/YybNotice/NSWtYybNotice.h"
 
-#include "Platform/NotificationCenter.h"
 #include "Platform/WindowCloseNotifier.h"
-#include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
@@ -107,10 +105,6 @@ void NSWtYybNotice::windowDidLoad()
     QVBaseTradeWindow::windowDidLoad();
     upThemes();
     restoreBoxes();
-    center().addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
-                         [this](const Notification& notification) { onWindowWillClose(notification); });
-    center().addObserver(this, QString(AppNotification::JYNotification_UserReloadThemes),
-                         [this](const Notification&) { upThemes(); });
 }
 
 void NSWtYybNotice::restoreBoxes()
@@ -129,10 +123,18 @@ void NSWtYybNotice::storeBoxes()
         config().SetConfigValue(SystemSection, ShowTodayKey, storedValue(m_chkToday));
 }
 
-void NSWtYybNotice::onWindowWillClose(const Notification& notification)
+void NSWtYybNotice::windowWillClose(const Notification& notification)
 {
-    if (window() && WindowCloseNotifier::window(notification) == window())
+    QVBaseTradeWindow::windowWillClose(notification);
+    QWidget* own = window();
+    if (own && WindowCloseNotifier::window(notification) == own)
         storeBoxes();
+}
+
+void NSWtYybNotice::jyWindowShouldReloadThemes()
+{
+    QVBaseTradeWindow::jyWindowShouldReloadThemes();
+    upThemes();
 }
 
 void NSWtYybNotice::showWindow()
