@@ -13,7 +13,7 @@ BranchNoticeText::BranchNoticeText(const QString& notice)
     m_body = notice.mid(lineEnd + 1);
     if (!header.contains(QLatin1Char('#')))
         return;
-    const QChar first = header.isEmpty() ? QChar() : header.front();
+    const QChar first = header.front();
     m_headerFlag = (first >= QLatin1Char('0') && first <= QLatin1Char('9')) ? first.unicode() - '0' : 0;
 }
 

@@ -16,6 +16,7 @@
 #include "FakeHttpServer.h"
 #include "Fixtures.h"
 #include "QStringPrinting.h"
+#include "SharedTradeCalendarSeed.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
 #include "support/Gb18030Text.h"
@@ -125,7 +126,16 @@ TEST(NSWtYybNotice, TheSkinColoursBarContentAndBoxes)
     EXPECT_EQ(notice->window()->size(), QSize(NSWtYybNotice::DefaultWidth, NSWtYybNotice::DefaultHeight));
     EXPECT_EQ(notice->wkNotice()->toPlainText(), QStringLiteral("各位投资者：\n    本营业部将于周六进行系统升级。"))
         << "a line break where a web page makes one";
-    notice->window()->grab().save(QStringLiteral("/tmp/i180-yybnotice.png"));
+    if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
+        notice->window()->grab().save(QString::fromLocal8Bit(path) + QStringLiteral("yybnotice.png"));
+
+    const QColor white = skin.window_Titlebar_BgColor();
+    skin.setJyThemes(2);
+    ASSERT_NE(skin.window_Titlebar_BgColor(), white);
+    fixture.center.post(QString(AppNotification::JYNotification_UserReloadThemes));
+    EXPECT_EQ(notice->jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor()) << "a skin change reaches it";
+    EXPECT_EQ(notice->chkBtn()->palette().color(QPalette::WindowText), skin.button_TextColor());
+    JYThemesManage::resetShareInstance();
 }
 
 TEST(NSWtYybNotice, TheAccountsSlotKeepsOneWindowPerAccount)
@@ -149,6 +159,8 @@ TEST(NSWtYybNotice, TheAccountsSlotKeepsOneWindowPerAccount)
 // The account's echo reaches the real echo window.
 TEST(NSWtYybNotice, TheLastLoginEchoOpensTheEchoWindowWithTheFilledTemplate)
 {
+    // The echo finds the main window through the shared bridge, which makes the shared calendar.
+    const SharedTradeCalendarSeed calendar;
     const CustomInfo flagged(fixturePath(QStringLiteral("dingzhi-broker.plist")));
     TradeAccountFixture accounts;
     accounts.customInfo = &flagged;
@@ -162,6 +174,6 @@ TEST(NSWtYybNotice, TheLastLoginEchoOpensTheEchoWindowWithTheFilledTemplate)
     JYBaseWindow* echo = shownTradeWindowTitled(QStringLiteral("登录回显"));
     ASSERT_NE(echo, nullptr);
     EXPECT_EQ(echo->findChild<ReadOnlyHtmlView*>()->toPlainText(),
-              QStringLiteral("上次登录时间： 上次登录地址：10.0.0.8 登录方式：PC"));
+              QStringLiteral("上次登录时间：\n上次登录地址：10.0.0.8\n登录方式：PC"));
     echo->close();
 }

@@ -15,6 +15,7 @@
 #include "FakeApplicationStateSource.h"
 #include "FakeTimerFactory.h"
 #include "QStringPrinting.h"
+#include "SharedTradeCalendarSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -478,6 +479,22 @@ TEST(NotificationWndController, AWindowClosedDuringTheFlyInStaysClosedUntilTheCo
     EXPECT_FALSE(fixture.window().isVisible());
 }
 
+// The filled last-login template breaks its lines with line feeds; HTML alone would run them
+// together.
+TEST(NotificationWndController, TheEchoShowsTheTextsLineFeedsTabsAndLineBreaks)
+{
+    EchoFixture fixture;
+    Echo& echo = fixture.make();
+    echo.setLastLoginInfo(QStringLiteral("时间：09:30\n地址：<b>10.0.0.8</b>\t!</br>方式：PC"));
+    echo.setParentWnd(&fixture.parent);
+    echo.doAction(Echo::ActionShow, 2.0, 2.0);
+
+    const ReadOnlyHtmlView* view = echo.lastLoginView();
+    EXPECT_EQ(view->toPlainText().toStdString(), "时间：09:30\n地址：10.0.0.8\t!\n方式：PC");
+    if (const QByteArray path = qgetenv("QOVAN_PANEL_SNAPSHOT"); !path.isEmpty())
+        fixture.window().grab().save(QString::fromLocal8Bit(path) + QStringLiteral("echo.png"));
+}
+
 TEST(NotificationWndController, TheSkinColoursTheBarAndTheContent)
 {
     EchoFixture fixture;
@@ -493,6 +510,8 @@ TEST(NotificationWndController, TheSkinColoursTheBarAndTheContent)
 
 TEST(NotificationWndController, TheLastLoginSlotEchoesTheTextOverTheMainWindow)
 {
+    // The shared bridge makes the shared calendar.
+    const SharedTradeCalendarSeed calendar;
     QWidget mainWindow;
     placeAt(mainWindow, ParentFrame);
     MainWindow delegate(&mainWindow);

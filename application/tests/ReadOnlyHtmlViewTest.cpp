@@ -94,3 +94,11 @@ TEST(ReadOnlyHtmlView, AClickedLinkGoesNowhere)
     EXPECT_TRUE(view.source().isEmpty());
     EXPECT_EQ(view.toPlainText(), QStringLiteral("details"));
 }
+
+// A web page breaks the line at "</br>" as at "<br>".
+TEST(ReadOnlyHtmlView, APageBreaksItsLinesAtBothFormsOfTheBreak)
+{
+    ReadOnlyHtmlView view;
+    view.setPageHtml(QStringLiteral("一</br>二<br>三</BR>四"));
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("一\n二\n三\n四"));
+}

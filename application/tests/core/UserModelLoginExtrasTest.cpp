@@ -11,6 +11,7 @@
 
 #include "FakeEngineSink.h"
 #include "Fixtures.h"
+#include "LogCapture.h"
 #include "QStringPrinting.h"
 #include "ScriptedCommumodule.h"
 #include "TradeAccountFixture.h"
@@ -161,6 +162,7 @@ TEST(UserModel, TheLoginReportGoesOnceWithEveryFieldEncodedAndNoPassword)
     const QByteArray broker = QByteArray::fromStdString(demo.broker);
     LoginExtras extras(QStringLiteral("LoginReport"), nullptr,
                        "[server_list]\n" + broker + "=77_1_1_1__,65537," + broker + "\n");
+    const LogCapture log;
     const std::shared_ptr<RecordingUserModel> account = extras.accounts.logIn(demo);
     QCoreApplication::processEvents();
     ASSERT_TRUE(waitFor([&] { return extras.accounts.services.requestCount() == 1; }));
@@ -178,6 +180,7 @@ TEST(UserModel, TheLoginReportGoesOnceWithEveryFieldEncodedAndNoPassword)
     for (const std::string& secret : {demo.tradePassword, demo.commPassword}) {
         if (!secret.empty()) {
             EXPECT_FALSE(report.query.contains(QString::fromStdString(secret))) << secret;
+            EXPECT_FALSE(log.contains(QString::fromStdString(secret))) << "traced: " << secret;
         }
     }
 

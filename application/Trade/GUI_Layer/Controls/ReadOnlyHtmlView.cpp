@@ -13,6 +13,12 @@ ReadOnlyHtmlView::ReadOnlyHtmlView(QWidget* parent)
     document()->setDocumentMargin(8);
 }
 
+void ReadOnlyHtmlView::setPageHtml(const QString& html)
+{
+    QString page = html;
+    setHtml(page.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive));
+}
+
 // The answer must not be empty: on an empty one the document reads a local file itself, and its
 // image handler, given no pixmap, loads the image by name.
 QVariant ReadOnlyHtmlView::loadResource(int type, const QUrl&)

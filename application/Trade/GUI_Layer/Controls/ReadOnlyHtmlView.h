@@ -12,6 +12,10 @@ class ReadOnlyHtmlView : public QTextBrowser
 public:
     explicit ReadOnlyHtmlView(QWidget* parent = nullptr);
 
+    // The HTML as a web page shows it: "</br>" breaks the line there too, where the rich-text
+    // engine alone would drop it.
+    void setPageHtml(const QString& html);
+
     // A blank image for an image, an empty text for anything else, whatever the address.
     QVariant loadResource(int type, const QUrl& name) override;
 };

@@ -130,11 +130,13 @@ void NotificationWndController::setLastLoginInfo(const QString& html)
     showLastLoginInfo();
 }
 
-// "NULL" and "NUL" are how a missing text arrives.
+// "NULL" and "NUL" are how a missing text arrives. The text breaks its lines with line feeds
+// (the last-login template's "&return&"), which HTML alone would run together.
 void NotificationWndController::showLastLoginInfo()
 {
     if (m_lastLoginView && !tools::isNilOrEmpty(m_lastLoginInfo))
-        m_lastLoginView->setHtml(m_lastLoginInfo);
+        m_lastLoginView->setPageHtml(QStringLiteral("<div style=\"white-space: pre-wrap\">") + m_lastLoginInfo
+                                     + QStringLiteral("</div>"));
 }
 
 ReadOnlyHtmlView* NotificationWndController::lastLoginView() const

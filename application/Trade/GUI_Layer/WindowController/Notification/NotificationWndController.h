@@ -71,7 +71,8 @@ public:
     // Shown in the window's bar once it exists; a null text is kept but not shown.
     void setTitle(const QString& title);
     QString lastLoginInfo() const { return m_lastLoginInfo; }
-    // An empty text is ignored; "NULL" and "NUL" are kept but never shown.
+    // An empty text is ignored; "NULL" and "NUL" are kept but never shown. Its line feeds and
+    // tabs show as they are.
     void setLastLoginInfo(const QString& html);
     QWidget* parentWnd() const { return m_parentWnd; }
     void setParentWnd(QWidget* parent);

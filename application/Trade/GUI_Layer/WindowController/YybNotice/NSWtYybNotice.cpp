@@ -1,8 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/YybNotice/NSWtYybNotice.h"
 
-#include "Platform/NotificationCenter.h"
 #include "Platform/WindowCloseNotifier.h"
-#include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
@@ -34,13 +32,6 @@ bool boxIsOn(quint32 stored)
 quint32 storedValue(const QCheckBox* box)
 {
     return box->isChecked() ? 0 : 1;
-}
-
-// A web page breaks the line at "</br>"; the rich-text engine would drop it.
-QString withLineBreaks(const QString& html)
-{
-    QString shown = html;
-    return shown.replace(QStringLiteral("</br>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
 }
 
 void setTextColor(QCheckBox* box, const QColor& color)
@@ -114,10 +105,6 @@ void NSWtYybNotice::windowDidLoad()
     QVBaseTradeWindow::windowDidLoad();
     upThemes();
     restoreBoxes();
-    center().addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
-                         [this](const Notification& notification) { onWindowWillClose(notification); });
-    center().addObserver(this, QString(AppNotification::JYNotification_UserReloadThemes),
-                         [this](const Notification&) { upThemes(); });
 }
 
 void NSWtYybNotice::restoreBoxes()
@@ -136,17 +123,25 @@ void NSWtYybNotice::storeBoxes()
         config().SetConfigValue(SystemSection, ShowTodayKey, storedValue(m_chkToday));
 }
 
-void NSWtYybNotice::onWindowWillClose(const Notification& notification)
+void NSWtYybNotice::windowWillClose(const Notification& notification)
 {
-    if (window() && WindowCloseNotifier::window(notification) == window())
+    QVBaseTradeWindow::windowWillClose(notification);
+    QWidget* own = window();
+    if (own && WindowCloseNotifier::window(notification) == own)
         storeBoxes();
+}
+
+void NSWtYybNotice::jyWindowShouldReloadThemes()
+{
+    QVBaseTradeWindow::jyWindowShouldReloadThemes();
+    upThemes();
 }
 
 void NSWtYybNotice::showWindow()
 {
     QVBaseTradeWindow::showWindow();
     if (m_wkNotice && !m_strShowTip.isNull())
-        m_wkNotice->setHtml(withLineBreaks(m_strShowTip));
+        m_wkNotice->setPageHtml(m_strShowTip);
 }
 
 void NSWtYybNotice::upThemes()

@@ -45,6 +45,9 @@ public:
 
     void windowDidLoad() override;
     void showWindow() override;
+    // Stores the boxes when its own window closes.
+    void windowWillClose(const Notification& notification) override;
+    void jyWindowShouldReloadThemes() override;
     void upThemes();
 
     // Null until the window is built.
@@ -59,7 +62,6 @@ private:
     const configmanager& config() const;
     void restoreBoxes();
     void storeBoxes();
-    void onWindowWillClose(const Notification& notification);
 
     const configmanager* m_config;
     QString m_strShowTip;
