@@ -1,7 +1,5 @@
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/JYModifyPwdWindow.h"
 
-#include "Platform/MainQueue.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
 #include "Platform/WindowCloseNotifier.h"
 #include "Public/CustomInfo.h"
@@ -232,12 +230,9 @@ void JYModifyPwdWindow::_setTags()
     }
 }
 
-// Once: the offered buttons stay the same for the life of the window.
+// Once, on loading: the offered buttons stay the same for the life of the window.
 void JYModifyPwdWindow::_setMenuToolBtns()
 {
-    if (m_toolBarButtonsSet)
-        return;
-    m_toolBarButtonsSet = true;
     for (WTButton* button : {m_jymmBtn.data(), m_zjmmBtn.data(), m_txmmBtn.data()}) {
         if (!button)
             continue;
@@ -461,20 +456,21 @@ JYModifyPwdWindow::ReplyOutcome JYModifyPwdWindow::outcomeOf(const CTradeReplyDa
 {
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        return {QStringLiteral("警告"), tools::CString2NSstring(reply.GetValueRef("errormsg")), false, false};
+        return {tools::CString2NSstring(reply.GetValueRef("errormsg")), false, false};
     }
     const PasswordKind* kind = kindOfReply(reply.GetReplyType());
     if (!kind)
-        return {QStringLiteral("提示"), QStringLiteral("修改密码成功，请牢记新密码"), true, false};
-    return {QStringLiteral("提示"), kind->changedMessage.toString(), true, kind->needsNewLogin};
+        return {QStringLiteral("修改密码成功，请牢记新密码"), true, false};
+    return {kind->changedMessage.toString(), true, kind->needsNewLogin};
 }
 
 void JYModifyPwdWindow::showOutcome(const ReplyOutcome& outcome)
 {
     if (outcome.succeeded)
         emptyFields();
+    const QString title = outcome.succeeded ? QStringLiteral("提示") : QStringLiteral("警告");
     const bool logout = outcome.logout;
-    showAlert(outcome.title, outcome.message, false, [this, logout](int response) {
+    showAlert(title, outcome.message, false, [this, logout](int response) {
         if (logout && response == tools::AlertFirstButton)
             m_timers.singleShot(LogoutDelay, this, [this] { _tradeLogout(); });
     });

@@ -121,7 +121,6 @@ private:
     // What the handler on the trade-library thread made of a reply.
     struct ReplyOutcome
     {
-        QString title;
         QString message;
         bool succeeded = false;
         bool logout = false;
@@ -176,7 +175,6 @@ private:
     quint64 m_jyModPwdTypes = 0;
     quint64 m_jyModPwdCurrType = 0;
     QList<WTButton*> m_toolBarButtons;
-    bool m_toolBarButtonsSet = false;
     std::unique_ptr<ModPwdParam> m_modPwdParam;
     QString m_pwdNew;
 };

@@ -25,20 +25,19 @@
 #include "Trade/tools.h"
 #include "Trade/tradeLoginModel.h"
 
-
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
-
-const QString JYMoniLoginWindowController::LayoutName = u"JYMoniLoginWindowController"_s;
-const QString JYMoniLoginWindowController::ActivatedUsersKey = u"WT_ActivateMoni_Users"_s;
-const QString JYMoniLoginWindowController::ActivationPath = u"/ao/api/addmncg/"_s;
-const QString JYMoniLoginWindowController::RegistrationPath = u"/register?act=enter_client"_s;
 
 namespace {
 
+const QString LayoutName = u"JYMoniLoginWindowController"_s;
+const QString ActivatedUsersKey = u"WT_ActivateMoni_Users"_s;
+const QString ActivationPath = u"/ao/api/addmncg/"_s;
+const QString RegistrationPath = u"/register?act=enter_client"_s;
+constexpr std::chrono::milliseconds ProgressStep{300};
 const QString SystemSection = u"system"_s;
 const QString UserIdKey = u"userid"_s;
 const QString AccountKey = u"Account"_s;
@@ -137,7 +136,7 @@ QWidget* buildLayout()
 }
 
 [[maybe_unused]] const bool registered = [] {
-    TradeLayoutRegistry::sharedInstance().registerLayout(JYMoniLoginWindowController::LayoutName, buildLayout);
+    TradeLayoutRegistry::sharedInstance().registerLayout(LayoutName, buildLayout);
     return true;
 }();
 
@@ -292,7 +291,7 @@ void JYMoniLoginWindowController::clickAOKLoginButton()
     if (m_hoverViewForLoginBtn)
         m_hoverViewForLoginBtn->show();
     updateLoginProgress(0.2);
-    timers().singleShot(std::chrono::milliseconds(ProgressStepMs), this, [this] { updateLoginProgress(0.6); });
+    timers().singleShot(ProgressStep, this, [this] { updateLoginProgress(0.6); });
     if (account == bridge().aQuotaAccount())
         moniTradeLoginWithAccount(account, password);
     else
@@ -361,8 +360,7 @@ void JYMoniLoginWindowController::xmlOrJsonRequestSuccess(const QUrl& request, c
 void JYMoniLoginWindowController::activationAnswered(const QVariantMap& reply, const QVariantMap& sendDic)
 {
     const QString userId = sendDic.value(UserIdKey).toString();
-    if (!tools::isNilOrEmpty(userId) && ActivatedCodes.contains(reply.value(u"errorcode"_s).toString())
-        && !isActivated(userId))
+    if (!tools::isNilOrEmpty(userId) && ActivatedCodes.contains(reply.value(u"errorcode"_s).toString()))
         rememberActivation(userId);
     QString account;
     QString password;
@@ -390,13 +388,16 @@ bool JYMoniLoginWindowController::loginTextsOf(const QVariantMap& sendDic, QStri
 // for activated, nor cut out of, "-123".
 bool JYMoniLoginWindowController::isActivated(const QString& userId) const
 {
-    return config().GetConfigValue(SystemSection, ActivatedUsersKey, QString()).split(ActivationSeparator).contains(userId);
+    return activatedUsers().contains(userId);
 }
 
 void JYMoniLoginWindowController::rememberActivation(const QString& userId)
 {
-    const QString users = config().GetConfigValue(SystemSection, ActivatedUsersKey, QString());
-    config().SetConfigValue(SystemSection, ActivatedUsersKey, users + ActivationSeparator + userId);
+    QStringList pieces = activatedUsers();
+    if (pieces.contains(userId))
+        return;
+    pieces << userId;
+    storeActivatedUsers(pieces);
 }
 
 // The separators stay.
@@ -404,8 +405,18 @@ void JYMoniLoginWindowController::forgetActivation(const QString& userId)
 {
     if (tools::isNilOrEmpty(userId))
         return;
-    QStringList pieces = config().GetConfigValue(SystemSection, ActivatedUsersKey, QString()).split(ActivationSeparator);
+    QStringList pieces = activatedUsers();
     std::replace(pieces.begin(), pieces.end(), userId, QString());
+    storeActivatedUsers(pieces);
+}
+
+QStringList JYMoniLoginWindowController::activatedUsers() const
+{
+    return config().GetConfigValue(SystemSection, ActivatedUsersKey, QString()).split(ActivationSeparator);
+}
+
+void JYMoniLoginWindowController::storeActivatedUsers(const QStringList& pieces) const
+{
     config().SetConfigValue(SystemSection, ActivatedUsersKey, pieces.join(ActivationSeparator));
 }
 
@@ -445,7 +456,7 @@ void JYMoniLoginWindowController::moniLoginSuccess(const Notification& notificat
     MainQueue::post([this, life = lifeToken()] {
         if (life.expired())
             return;
-        timers().singleShot(std::chrono::milliseconds(ProgressStepMs), this, [this] {
+        timers().singleShot(ProgressStep, this, [this] {
             updateLoginProgress(1.0);
             close();
         });
@@ -548,10 +559,10 @@ void JYMoniLoginWindowController::upThemes()
     setColor(m_aHeadTitleTF, QPalette::WindowText, skin.jyMoniLoginWindowController_Label_Title_TextColor());
     for (QLabel* caption : {m_aHeadTextTF.data(), m_aAccountTF.data(), m_aPasswordTF.data()})
         setColor(caption, QPalette::WindowText, skin.laber_TextColor());
+    const bool black = skin.jyThemes() == BlackSkin;
     for (QLineEdit* field : {m_aInputPasswordTF.data(), m_aInputAccountTF.data()}) {
         if (!field)
             continue;
-        const bool black = skin.jyThemes() == BlackSkin;
         field->setFrame(!black);
         // A style sheet takes over the whole drawing, so it carries the colours too. Dropping it
         // restores the palette it found, so the palette is set after it.

@@ -39,12 +39,6 @@ class JYMoniLoginWindowController : public QVBaseTradeWindow, public JYHTTPReque
     Q_OBJECT
 
 public:
-    static const QString LayoutName;
-    static const QString ActivatedUsersKey;
-    static const QString ActivationPath;
-    static const QString RegistrationPath;
-    static constexpr int ProgressStepMs = 300;
-
     // Null members take the shared ones.
     struct Collaborators
     {
@@ -110,9 +104,13 @@ private:
     void connectButtons();
     void switchQuoteLogin(const QString& account, const QString& password);
     void activationAnswered(const QVariantMap& reply, const QVariantMap& sendDic);
+    // An id already listed is not added again.
     void rememberActivation(const QString& userId);
     void forgetActivation(const QString& userId);
     bool isActivated(const QString& userId) const;
+    // [system] "WT_ActivateMoni_Users" split at its separators, and written back.
+    QStringList activatedUsers() const;
+    void storeActivatedUsers(const QStringList& pieces) const;
     void showMissing(const QString& message, QLineEdit* field);
     void setIdle();
     QWidget* alertWindow() const;
