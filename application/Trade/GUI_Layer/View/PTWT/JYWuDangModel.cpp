@@ -104,11 +104,9 @@ void JYWuDangModel::refreshDataSource()
     refreshSide(m_sellAllCellModelArray, m_sellPrices, m_sellLots, m_yesterdayPrice, false);
 }
 
-// Bid rows run from level 1 down to 5, ask rows from level 5 down to 1.
 void JYWuDangModel::refreshSide(Rows& rows, const Levels& prices, const Levels& lots, const QString& yesterdayPrice,
                                 bool buySide)
 {
-    const auto levelOfRow = [buySide](int row) { return buySide ? row + 1 : LevelCount - row; };
     if (rows.size() != LevelCount) {
         const JYThemesManage& skin = JYThemesManage::shareInstance();
         const QString skinImage =
@@ -117,15 +115,16 @@ void JYWuDangModel::refreshSide(Rows& rows, const Levels& prices, const Levels& 
         for (int row = 0; row < LevelCount; ++row) {
             auto made = std::make_shared<JYWuDangCellModel>();
             made->setBuyOrSellName(buySide ? u"买"_s : u"卖"_s);
-            made->setDangWeiImageName(badgeName(skinImage, levelOfRow(row)));
+            made->setDangWeiImageName(badgeName(skinImage, levelOfRow(row, buySide)));
             rows.append(made);
         }
     }
     for (int row = 0; row < LevelCount; ++row) {
         JYWuDangCellModel& cellModel = *rows[row];
         cellModel.setYesterdayPrice(yesterdayPrice);
-        cellModel.setPrice(shownLevel(levelOf(prices, levelOfRow(row))));
-        cellModel.setShouShu(shownLevel(levelOf(lots, levelOfRow(row))));
+        const int level = levelOfRow(row, buySide);
+        cellModel.setPrice(shownLevel(levelOf(prices, level)));
+        cellModel.setShouShu(shownLevel(levelOf(lots, level)));
     }
 }
 
