@@ -9,12 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NoValue = u"- -"_s;
-
 // Empty and zero levels show "- -", prices and volumes alike.
 QString shownLevel(const QString& text)
 {
-    return text.isEmpty() || tools::isZero(text.toDouble()) ? NoValue : text;
+    return text.isEmpty() || tools::isZero(text.toDouble()) ? JYWuDangCellModel::NoValue : text;
 }
 
 QString cell(const CTradeDataTableNew& table, const QByteArray& caption)
@@ -62,7 +60,7 @@ void JYWuDangModel::fillChange(int decimals)
     if (tools::isZero(now)) {
         m_zdfd.clear();
         m_zdPercent.clear();
-        m_displayNowPrice = m_displayZdfd = m_displayZdPercent = NoValue;
+        m_displayNowPrice = m_displayZdfd = m_displayZdPercent = JYWuDangCellModel::NoValue;
         return;
     }
     const double previous = m_yesterdayPrice.toDouble();
@@ -80,14 +78,14 @@ void JYWuDangModel::fillChange(int decimals)
         m_displayZdfd = sign + m_zdfd;
     }
     if (!hasBase)
-        m_displayZdPercent = NoValue;
+        m_displayZdPercent = JYWuDangCellModel::NoValue;
     else
         m_displayZdPercent = change == 0.0 ? m_zdPercent : sign + m_zdPercent + u"%"_s;
 }
 
 void JYWuDangModel::resetAllData()
 {
-    m_displayNowPrice = m_displayZdfd = m_displayZdPercent = NoValue;
+    m_displayNowPrice = m_displayZdfd = m_displayZdPercent = JYWuDangCellModel::NoValue;
     m_nowPrice.clear();
     m_yesterdayPrice.clear();
     m_zdfd.clear();
