@@ -7,6 +7,9 @@
 class JYWuDangCellModel
 {
 public:
+    // What the panel shows for an empty or zero value.
+    static inline const QString NoValue = QStringLiteral("- -");
+
     QString buyOrSellName() const { return m_buyOrSellName; }
     void setBuyOrSellName(const QString& name) { m_buyOrSellName = name; }
     QString dangWeiImageName() const { return m_dangWeiImageName; }

@@ -9,12 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NoValue = u"- -"_s;
-
 // Empty and zero levels show "- -", prices and volumes alike.
 QString shownLevel(const QString& text)
 {
-    return text.isEmpty() || tools::isZero(text.toDouble()) ? NoValue : text;
+    return text.isEmpty() || tools::isZero(text.toDouble()) ? JYWuDangCellModel::NoValue : text;
 }
 
 QString cell(const CTradeDataTableNew& table, const QByteArray& caption)
@@ -62,7 +60,7 @@ void JYWuDangModel::fillChange(int decimals)
     if (tools::isZero(now)) {
         m_zdfd.clear();
         m_zdPercent.clear();
-        m_displayNowPrice = m_displayZdfd = m_displayZdPercent = NoValue;
+        m_displayNowPrice = m_displayZdfd = m_displayZdPercent = JYWuDangCellModel::NoValue;
         return;
     }
     const double previous = m_yesterdayPrice.toDouble();
@@ -80,14 +78,14 @@ void JYWuDangModel::fillChange(int decimals)
         m_displayZdfd = sign + m_zdfd;
     }
     if (!hasBase)
-        m_displayZdPercent = NoValue;
+        m_displayZdPercent = JYWuDangCellModel::NoValue;
     else
         m_displayZdPercent = change == 0.0 ? m_zdPercent : sign + m_zdPercent + u"%"_s;
 }
 
 void JYWuDangModel::resetAllData()
 {
-    m_displayNowPrice = m_displayZdfd = m_displayZdPercent = NoValue;
+    m_displayNowPrice = m_displayZdfd = m_displayZdPercent = JYWuDangCellModel::NoValue;
     m_nowPrice.clear();
     m_yesterdayPrice.clear();
     m_zdfd.clear();
@@ -104,11 +102,9 @@ void JYWuDangModel::refreshDataSource()
     refreshSide(m_sellAllCellModelArray, m_sellPrices, m_sellLots, m_yesterdayPrice, false);
 }
 
-// Bid rows run from level 1 down to 5, ask rows from level 5 down to 1.
 void JYWuDangModel::refreshSide(Rows& rows, const Levels& prices, const Levels& lots, const QString& yesterdayPrice,
                                 bool buySide)
 {
-    const auto levelOfRow = [buySide](int row) { return buySide ? row + 1 : LevelCount - row; };
     if (rows.size() != LevelCount) {
         const JYThemesManage& skin = JYThemesManage::shareInstance();
         const QString skinImage =
@@ -117,15 +113,16 @@ void JYWuDangModel::refreshSide(Rows& rows, const Levels& prices, const Levels& 
         for (int row = 0; row < LevelCount; ++row) {
             auto made = std::make_shared<JYWuDangCellModel>();
             made->setBuyOrSellName(buySide ? u"买"_s : u"卖"_s);
-            made->setDangWeiImageName(badgeName(skinImage, levelOfRow(row)));
+            made->setDangWeiImageName(badgeName(skinImage, levelOfRow(row, buySide)));
             rows.append(made);
         }
     }
     for (int row = 0; row < LevelCount; ++row) {
         JYWuDangCellModel& cellModel = *rows[row];
         cellModel.setYesterdayPrice(yesterdayPrice);
-        cellModel.setPrice(shownLevel(levelOf(prices, levelOfRow(row))));
-        cellModel.setShouShu(shownLevel(levelOf(lots, levelOfRow(row))));
+        const int level = levelOfRow(row, buySide);
+        cellModel.setPrice(shownLevel(levelOf(prices, level)));
+        cellModel.setShouShu(shownLevel(levelOf(lots, level)));
     }
 }
 

@@ -35,6 +35,8 @@ public:
     void refreshDataSource();
     // The name of a level's badge: the skin's image name followed by the level.
     static QString badgeName(const QString& skinImageName, int level);
+    // The level a row of a side's list shows: bid rows run from level 1, ask rows from level 5.
+    static int levelOfRow(int row, bool buySide) { return buySide ? row + 1 : LevelCount - row; }
 
     QString nowPrice() const { return m_nowPrice; }
     QString yesterdayPrice() const { return m_yesterdayPrice; }

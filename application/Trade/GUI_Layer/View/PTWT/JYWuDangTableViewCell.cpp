@@ -18,7 +18,6 @@ const QString JYWuDangTableViewCell::ClickPriceNotification = u"JYWuDangCell_Cli
 
 namespace {
 
-const QString NoValue = u"- -"_s;
 constexpr int SideWidth = 18;
 constexpr int BadgeSize = 16;
 constexpr int FontSize = 13;
@@ -67,14 +66,14 @@ void JYWuDangTableViewCell::refreshCell(const JYWuDangCellModel* row)
 
 void JYWuDangTableViewCell::showEmpty()
 {
-    setSideText(NoValue);
+    setSideText(JYWuDangCellModel::NoValue);
     if (!m_dangWeiImageView->pixmap().isNull()) {
         m_dangWeiImageView->clear();
         ++m_writeCount;
     }
     m_dangWeiImageName.clear();
-    setPriceTitle(NoValue);
-    setShouShu(NoValue);
+    setPriceTitle(JYWuDangCellModel::NoValue);
+    setShouShu(JYWuDangCellModel::NoValue);
 }
 
 // Texts that are not there ("", "NULL", "NUL") leave the row as it is.

@@ -48,7 +48,7 @@ void markSide(const JYWuDangModel::Rows& rows, const QString& numberImage, const
               bool buySide)
 {
     for (int row = 0; row < rows.size(); ++row) {
-        const int level = buySide ? row + 1 : JYWuDangModel::LevelCount - row;
+        const int level = JYWuDangModel::levelOfRow(row, buySide);
         rows[row]->setDangWeiImageName(
             JYWuDangModel::badgeName(level == lockedLevel ? lockImage : numberImage, level));
     }
