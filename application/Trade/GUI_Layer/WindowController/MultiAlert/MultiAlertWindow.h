@@ -112,7 +112,7 @@ public:
     // The place of the web page.
     QWidget* webView() const { return m_webView; }
     // Null until web content first shows, and without a web engine.
-    TradeWebPage* webPage() const { return m_page; }
+    TradeWebPage* webPage() const { return m_pageWidget.isNull() ? nullptr : m_page; }
 
 protected:
     QWidget* loadWindow() override;
@@ -129,6 +129,8 @@ private:
     void adjustCheckBox(const QString& checkText);
     void enableYesBtnByCheck();
     QAbstractButton* gatedButton() const;
+    // Shows the web view or the text.
+    void showContentView(bool web);
     void showTextContent(const QString& title, const QString& message);
     void fillTextView(const QList<MultiAlertParagraph>& paragraphs);
     void showWebContent(const QString& title, const QString& message);
