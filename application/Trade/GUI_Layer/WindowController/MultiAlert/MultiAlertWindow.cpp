@@ -129,7 +129,6 @@ MultiAlertWindow::MultiAlertWindow(const QString& layoutName, const Collaborator
     , m_layouts(collaborators.layouts)
     , m_pages(collaborators.pages ? collaborators.pages : TradeWebPage::moduleFactory())
     , m_bridge(collaborators.bridge)
-    , m_linkPolicy(collaborators.urls)
 {
 }
 
@@ -420,8 +419,6 @@ TradeWebPage* MultiAlertWindow::page()
         m_pageWidget = m_page ? m_page->webWidget() : nullptr;
         if (QLayout* layout = m_webView->layout(); layout && m_pageWidget)
             layout->addWidget(m_pageWidget);
-        if (m_page)
-            m_page->setNewWindowHandler([this](const QUrl& url) { m_linkPolicy.openNewWindow(url); });
     }
     return webPage();
 }
