@@ -1,7 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindow.h"
 
 #include "Platform/NotificationCenter.h"
-#include "Platform/UrlOpener.h"
 #include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
@@ -65,7 +64,6 @@ protected:
         collaborators.center = &center;
         collaborators.pages = FakeTradeWebPage::factory(&page, noEngine);
         collaborators.bridge = &bridge;
-        collaborators.urls = &opener;
         return std::make_unique<Alert>(layout, collaborators);
     }
 
@@ -96,8 +94,7 @@ protected:
     NotificationCenter center;
     TradeAndQuotaMutual bridge{TradeAndQuotaMutual::Collaborators{.center = &center}};
     RecordingTradeWindow parent{&center};
-    UrlOpener opener;
-    UrlOpenerCapture browser{opener};
+    UrlOpenerCapture browser;
     FakeTradeWebPage* page = nullptr;
     QList<qint64> answers;
     std::unique_ptr<Alert> alert = make(MultiAlertWindowLayout::Normal);

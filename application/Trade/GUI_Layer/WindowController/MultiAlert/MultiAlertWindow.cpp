@@ -129,7 +129,6 @@ MultiAlertWindow::MultiAlertWindow(const QString& layoutName, const Collaborator
     , m_layouts(collaborators.layouts)
     , m_pages(collaborators.pages ? collaborators.pages : TradeWebPage::moduleFactory())
     , m_bridge(collaborators.bridge)
-    , m_linkPolicy(collaborators.urls)
 {
 }
 
@@ -337,10 +336,15 @@ void MultiAlertWindow::enableYesBtnByCheck()
         gated->setEnabled(!m_checkBtn->isChecked());
 }
 
+void MultiAlertWindow::showContentView(bool web)
+{
+    setShown(m_webView, web);
+    setShown(m_textViewScrollView, !web);
+}
+
 void MultiAlertWindow::showTextContent(const QString& title, const QString& message)
 {
-    setShown(m_webView, false);
-    setShown(m_textViewScrollView, true);
+    showContentView(false);
     QList<MultiAlertParagraph> paragraphs;
     if (auto titleParagraph = makeAttributedStringByString(u"\n"_s + title, TitleStyle, false))
         paragraphs.append(*titleParagraph);
@@ -373,16 +377,14 @@ void MultiAlertWindow::showWebContent(const QString& title, const QString& messa
             showTextContent(title, message);
             return;
         }
-        setShown(m_textViewScrollView, false);
-        setShown(m_webView, true);
+        showContentView(true);
         if (TradeWebPage* shown = page()) {
             shown->setJavaScriptEnabled(true);
             shown->loadUrl(address);
         }
         return;
     }
-    setShown(m_textViewScrollView, false);
-    setShown(m_webView, true);
+    showContentView(true);
     const QString html = makeHTMLString(title, message);
     if (tools::isNilOrEmpty(html))
         return;
@@ -412,16 +414,13 @@ QString MultiAlertWindow::makeHTMLString(const QString& title, const QString& me
 // Made on first use, so that the web module loads only for web content.
 TradeWebPage* MultiAlertWindow::page()
 {
-    if (m_pageWidget || !m_webView)
-        return m_pageWidget ? m_page : nullptr;
-    m_page = m_pages(m_webView);
-    if (!m_page)
-        return nullptr;
-    m_pageWidget = m_page->webWidget();
-    if (QLayout* layout = m_webView->layout())
-        layout->addWidget(m_pageWidget);
-    m_page->setNewWindowHandler([this](const QUrl& url) { m_linkPolicy.openNewWindow(url); });
-    return m_page;
+    if (!m_pageWidget && m_webView) {
+        m_page = m_pages(m_webView);
+        m_pageWidget = m_page ? m_page->webWidget() : nullptr;
+        if (QLayout* layout = m_webView->layout(); layout && m_pageWidget)
+            layout->addWidget(m_pageWidget);
+    }
+    return webPage();
 }
 
 std::optional<MultiAlertParagraph> MultiAlertWindow::makeAttributedStringByString(const QString& text, int style,

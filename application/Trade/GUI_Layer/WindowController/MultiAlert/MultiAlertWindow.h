@@ -1,6 +1,5 @@
 #pragma once
 
-#include "GUI_Layer/WindowController/WebLinkPolicy.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeWindow.h"
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertParagraph.h"
 #include "Trade/GUI_Layer/WindowController/MultiAlert/TradeWebPage.h"
@@ -16,7 +15,6 @@ class QCheckBox;
 class QTextEdit;
 class TradeAndQuotaMutual;
 class TradeLayoutRegistry;
-class UrlOpener;
 class WTButton;
 
 // The alert of the trade side that the broker drives: shown as a sheet (a window-modal window) on
@@ -27,9 +25,9 @@ class WTButton;
 // no button, ReturnClosed when the window closes otherwise.
 //
 // The broker's HTML shows with JavaScript off; an address loads only when it is http or https
-// (other text shows as text); a page's new windows go to the browser through the link policy
-// (http and https only). Without a web page (no web module) the web content stays empty and the
-// buttons still answer.
+// (other text shows as text); a page's new windows go to the browser by the page's own link
+// policy (http and https only). Without a web page (no web module) the web content stays empty
+// and the buttons still answer.
 //
 // Life: one instance per layout size, reused: each show replaces the style, texts, content and
 // completion; a show while an alert is open ends that one with ReturnClosed first. The check box
@@ -61,7 +59,6 @@ public:
         TradeWebPage::Factory pages;
         // Whose delegate knows the application's main window.
         TradeAndQuotaMutual* bridge = nullptr;
-        UrlOpener* urls = nullptr;
     };
 
     // layoutName: "MultiAlertWindow" or "MultiAlertWindowLarge".
@@ -112,7 +109,7 @@ public:
     // The place of the web page.
     QWidget* webView() const { return m_webView; }
     // Null until web content first shows, and without a web engine.
-    TradeWebPage* webPage() const { return m_page; }
+    TradeWebPage* webPage() const { return m_pageWidget.isNull() ? nullptr : m_page; }
 
 protected:
     QWidget* loadWindow() override;
@@ -129,6 +126,8 @@ private:
     void adjustCheckBox(const QString& checkText);
     void enableYesBtnByCheck();
     QAbstractButton* gatedButton() const;
+    // Shows the web view or the text.
+    void showContentView(bool web);
     void showTextContent(const QString& title, const QString& message);
     void fillTextView(const QList<MultiAlertParagraph>& paragraphs);
     void showWebContent(const QString& title, const QString& message);
@@ -139,7 +138,6 @@ private:
     const TradeLayoutRegistry* m_layouts;
     TradeWebPage::Factory m_pages;
     TradeAndQuotaMutual* m_bridge;
-    WebLinkPolicy m_linkPolicy;
     quint64 m_style = 0;
     bool m_alertOpen = false;
     CompletionHandler m_completion;

@@ -19,7 +19,8 @@ namespace {
 constexpr int Margin = 12;
 constexpr QSize ButtonSize{88, 28};
 
-QWidget* named(QWidget* widget, const QString& name)
+template <typename Widget>
+Widget* named(Widget* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -27,8 +28,7 @@ QWidget* named(QWidget* widget, const QString& name)
 
 WTButton* button(const QString& name, QWidget* parent)
 {
-    auto* made = new WTButton(parent);
-    made->setObjectName(name);
+    auto* made = named(new WTButton(parent), name);
     made->setFixedSize(ButtonSize);
     return made;
 }
@@ -42,8 +42,7 @@ QWidget* buildUpView()
     auto* scroll = named(new QWidget(up), u"textViewScrollView"_s);
     auto* scrollLayout = new QVBoxLayout(scroll);
     scrollLayout->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QTextEdit(scroll);
-    text->setObjectName(u"textView"_s);
+    auto* text = named(new QTextEdit(scroll), u"textView"_s);
     text->setFrameShape(QFrame::NoFrame);
     text->setReadOnly(true);
     scrollLayout->addWidget(text);
@@ -61,9 +60,7 @@ QWidget* buildDownView()
     auto* down = named(new QVBaseTradeView, u"downView"_s);
     auto* layout = new QVBoxLayout(down);
     layout->setContentsMargins(Margin, Margin / 2, Margin, Margin);
-    auto* check = new QCheckBox(u"我已阅读并知晓"_s, down);
-    check->setObjectName(u"checkBtn"_s);
-    layout->addWidget(check, 0, Qt::AlignHCenter);
+    layout->addWidget(named(new QCheckBox(u"我已阅读并知晓"_s, down), u"checkBtn"_s), 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(Margin * 2);
     buttons->addStretch();
@@ -92,11 +89,7 @@ QWidget* MultiAlertWindowLayout::build(QSize size)
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QWidget* up = buildUpView();
-    up->setParent(content);
-    QWidget* down = buildDownView();
-    down->setParent(content);
-    layout->addWidget(up, 1);
-    layout->addWidget(down);
+    layout->addWidget(buildUpView(), 1);
+    layout->addWidget(buildDownView());
     return content;
 }
