@@ -61,13 +61,11 @@ QString LastLoginTemplate::fill(const QString& format, const Fields& fields)
 
     Pieces pieces{{prepared, false}};
     qsizetype index = 0;
-    qsizetype from = 0;
     while (index < pieces.size()) {
         const Piece& piece = pieces[index];
-        const qsizetype open = piece.value ? -1 : piece.text.indexOf(Dollar, from);
+        const qsizetype open = piece.value ? -1 : piece.text.indexOf(Dollar);
         if (open < 0) {
             ++index;
-            from = 0;
             continue;
         }
         const qsizetype close = piece.text.indexOf(Dollar, open + 1);
@@ -77,8 +75,8 @@ QString LastLoginTemplate::fill(const QString& format, const Fields& fields)
         }
         const QString token = piece.text.mid(open, close - open + 1);
         replaceFrom(pieces, index, token, fieldValue(fields, token.mid(1, token.size() - 2)));
-        // The stretch now ends where the token began; its value follows.
-        from = open;
+        // The stretch now ends where the token began and its value follows: both are done.
+        index += 2;
     }
     QString filled;
     for (const Piece& piece : std::as_const(pieces))

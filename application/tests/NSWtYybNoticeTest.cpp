@@ -2,26 +2,18 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
-#include "Public/CustomInfo.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/ReadOnlyHtmlView.h"
-#include "Trade/TradeReqType.h"
 #include "Trade/TradeWindowHooks.h"
 #include "Trade/configmanager.h"
 
-#include "FakeEngineSink.h"
 #include "FakeHttpServer.h"
-#include "Fixtures.h"
 #include "QStringPrinting.h"
-#include "SharedTradeCalendarSeed.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
-#include "support/Gb18030Text.h"
-
-#include "trade_client/CTradeResponse.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,16 +42,6 @@ struct NoticeFixture
     const configmanager config{{nullptr, nullptr, nullptr, TradeEngineHome::publicModule()}};
     NotificationCenter center;
 };
-
-JYBaseWindow* shownTradeWindowTitled(const QString& title)
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* shown = qobject_cast<JYBaseWindow*>(window);
-        if (shown && shown->isVisible() && shown->frameView()->titleString() == title)
-            return shown;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -154,26 +136,4 @@ TEST(NSWtYybNotice, TheAccountsSlotKeepsOneWindowPerAccount)
     EXPECT_EQ(window->wkNotice()->toPlainText(), QStringLiteral("第二条"));
     TradeWindowHooks::showBranchNotice(nullptr, QStringLiteral("无人"));
     window->close();
-}
-
-// The account's echo reaches the real echo window.
-TEST(NSWtYybNotice, TheLastLoginEchoOpensTheEchoWindowWithTheFilledTemplate)
-{
-    // The echo finds the main window through the shared bridge, which makes the shared calendar.
-    const SharedTradeCalendarSeed calendar;
-    const CustomInfo flagged(fixturePath(QStringLiteral("dingzhi-broker.plist")));
-    TradeAccountFixture accounts;
-    accounts.customInfo = &flagged;
-    const std::shared_ptr<RecordingUserModel> account = accounts.newAccount();
-    const tradeLoginModel login = TradeAccountFixture::loginOf(TradeAccountFixture::realAccount());
-    account->tradeLogin(&login);
-    TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(
-                                               TradeReqType::TradePasswordLogin,
-                                               {{"extend_data", testsupport::Gb18030("login_ip=10.0.0.8&login_type=PC")}}));
-    QApplication::processEvents();
-    JYBaseWindow* echo = shownTradeWindowTitled(QStringLiteral("登录回显"));
-    ASSERT_NE(echo, nullptr);
-    EXPECT_EQ(echo->findChild<ReadOnlyHtmlView*>()->toPlainText(),
-              QStringLiteral("上次登录时间：\n上次登录地址：10.0.0.8\n登录方式：PC"));
-    echo->close();
 }

@@ -3,6 +3,7 @@
 #include "Platform/FrameConversion.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
+#include "Public/CustomInfo.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
@@ -10,12 +11,19 @@
 #include "Trade/GUI_Layer/Controls/ReadOnlyHtmlView.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeAndQuotaMutualDelegate.h"
+#include "Trade/TradeReqType.h"
 #include "Trade/TradeWindowHooks.h"
 
 #include "FakeApplicationStateSource.h"
+#include "FakeEngineSink.h"
 #include "FakeTimerFactory.h"
+#include "Fixtures.h"
 #include "QStringPrinting.h"
 #include "SharedTradeCalendarSeed.h"
+#include "TradeAccountFixture.h"
+#include "support/Gb18030Text.h"
+
+#include "trade_client/CTradeResponse.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +117,17 @@ void moveTo(QWidget& receiver, const QPoint& screenPoint)
     QMouseEvent move(QEvent::MouseMove, QPointF(receiver.mapFromGlobal(screenPoint)), QPointF(screenPoint),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&receiver, &move);
+}
+
+// The shown echo window, found as a user finds it: by its title.
+JYBaseWindow* shownEchoWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* shown = qobject_cast<JYBaseWindow*>(window);
+        if (shown && shown->isVisible() && shown->frameView()->titleString() == QStringLiteral("登录回显"))
+            return shown;
+    }
+    return nullptr;
 }
 
 // An echo window on a centre, timers and application state of its own, over a parent window.
@@ -519,12 +538,8 @@ TEST(NotificationWndController, TheLastLoginSlotEchoesTheTextOverTheMainWindow)
     TradeWindowHooks::showLastLoginEcho(Html);
     TradeAndQuotaMutual::shareInstance().setDelegate(nullptr);
 
-    JYBaseWindow* shown = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* echo = qobject_cast<JYBaseWindow*>(window); echo && echo->isVisible())
-            shown = echo;
+    JYBaseWindow* shown = shownEchoWindow();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->frameView()->titleString(), QStringLiteral("登录回显"));
     EXPECT_EQ(designFrame(shown), QRectF(600, 50, 300, 200));
     EXPECT_EQ(shown->findChild<ReadOnlyHtmlView*>()->toPlainText(), QStringLiteral("上次登录 10.0.0.8"));
 
@@ -533,4 +548,26 @@ TEST(NotificationWndController, TheLastLoginSlotEchoesTheTextOverTheMainWindow)
     EchoFixture::turnEventLoop();
     EXPECT_FALSE(closed) << "the controller went, its window with it";
     JYThemesManage::resetShareInstance();
+}
+
+// The account's echo reaches the real echo window.
+TEST(NotificationWndController, TheAccountsLastLoginEchoOpensItWithTheFilledTemplate)
+{
+    // The echo finds the main window through the shared bridge, which makes the shared calendar.
+    const SharedTradeCalendarSeed calendar;
+    const CustomInfo flagged(fixturePath(QStringLiteral("dingzhi-broker.plist")));
+    TradeAccountFixture accounts;
+    accounts.customInfo = &flagged;
+    const std::shared_ptr<RecordingUserModel> account = accounts.newAccount();
+    const tradeLoginModel login = TradeAccountFixture::loginOf(TradeAccountFixture::realAccount());
+    account->tradeLogin(&login);
+    TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(
+                                               TradeReqType::TradePasswordLogin,
+                                               {{"extend_data", testsupport::Gb18030("login_ip=10.0.0.8&login_type=PC")}}));
+    QApplication::processEvents();
+    JYBaseWindow* echo = shownEchoWindow();
+    ASSERT_NE(echo, nullptr);
+    EXPECT_EQ(echo->findChild<ReadOnlyHtmlView*>()->toPlainText(),
+              QStringLiteral("上次登录时间：\n上次登录地址：10.0.0.8\n登录方式：PC"));
+    echo->close();
 }
