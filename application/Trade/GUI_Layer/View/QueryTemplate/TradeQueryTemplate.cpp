@@ -37,9 +37,9 @@ const QString TradeQueryTemplate::XinguWeituoQuery = u"JYXinguWeituoQuery"_s;
 
 namespace {
 
-constexpr qint64 Holdings = 1537;
-constexpr qint64 TodayDeals = 1538;
-constexpr qint64 TodayOrders = 1539;
+using TradeReqType::Holdings;
+using TradeReqType::TodayDeals;
+using TradeReqType::TodayOrders;
 constexpr qint64 TransferRecords = 1549;
 constexpr qint64 NewShareQuery = 1601;
 constexpr qint64 BuyOrder = 258;
