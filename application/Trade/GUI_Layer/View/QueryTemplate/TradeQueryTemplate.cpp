@@ -99,6 +99,17 @@ QString requestDataId(const CTradeResponse& response)
     return packet ? tools::CString2NSstring(packet->GetValueRef("dataid")) : QString();
 }
 
+// The position of the first of the column's field ids that the table has; negative for none.
+int firstColumnOf(const CTradeDataTableNew& table, const QString& identifier)
+{
+    for (const QString& id : identifier.split(u'|')) {
+        const int position = table.GetColumnIndexById(id.toUInt());
+        if (position >= 0)
+            return position;
+    }
+    return -1;
+}
+
 void setText(TradeRequest& request, const char* key, const QString& value)
 {
     request.setRequestParamStr(key, tools::NSString2CString(value).constData());
@@ -115,7 +126,6 @@ TradeQueryTemplate::TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* 
                                        const Collaborators& collaborators)
     : QVBaseTradeView(parent, collaborators.users)
     , m_with(collaborators)
-    , m_columns(layout.columns)
     , m_tableData(std::make_unique<CTradeDataTableNew>())
     , m_waitIndicator(collaborators.timers)
 {
@@ -189,8 +199,8 @@ void TradeQueryTemplate::buildControls(const TradeQueryLayout& layout)
     header->setSortIndicator(-1, Qt::DescendingOrder);
     header->setSectionResizeMode(QHeaderView::Stretch);
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
-        if (section >= 0 && section < m_columns.size())
-            tableViewSortDescriptorsDidChange(m_columns[section].identifier, order == Qt::AscendingOrder);
+        if (section >= 0 && section < m_model->columns().size())
+            tableViewSortDescriptorsDidChange(m_model->columns()[section].identifier, order == Qt::AscendingOrder);
     });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_reloadingTable)
@@ -596,30 +606,18 @@ void TradeQueryTemplate::sortTableDataWithTableColumnIdentifier(const QString& i
 {
     if (tools::isNilOrEmpty(identifier))
         return;
-    for (const QString& id : identifier.split(u'|')) {
-        for (int position = 0; position < m_tableData->GetColumnCount(); ++position) {
-            if (m_tableData->GetColumnId(position) == id.toUInt()) {
-                m_tableData->Sort(position, ascending ? 0 : 1);
-                return;
-            }
-        }
-    }
+    const int position = firstColumnOf(*m_tableData, identifier);
+    if (position >= 0)
+        m_tableData->Sort(position, ascending ? 0 : 1);
 }
 
 void TradeQueryTemplate::setNeedHiddenWithSearchTableColumn()
 {
     if (m_tableData->GetRowCount() == 0)
         return;
-    for (int column = 0; column < m_columns.size(); ++column) {
-        bool hidden = true;
-        for (const QString& id : m_columns[column].identifier.split(u'|')) {
-            if (m_tableData->GetColumnIndexById(id.toUInt()) >= 0) {
-                hidden = false;
-                break;
-            }
-        }
-        m_table->setColumnHidden(column, hidden);
-    }
+    const QList<TradeQueryLayout::Column>& columns = m_model->columns();
+    for (int column = 0; column < columns.size(); ++column)
+        m_table->setColumnHidden(column, firstColumnOf(*m_tableData, columns[column].identifier) < 0);
 }
 
 void TradeQueryTemplate::setColumnHidden(bool hidden, const QString& identifier)
@@ -633,8 +631,9 @@ void TradeQueryTemplate::setColumnHidden(bool hidden, const QString& identifier)
 
 void TradeQueryTemplate::applySpecialColumns()
 {
-    for (int column = 0; column < m_columns.size(); ++column) {
-        const auto forced = m_specialColumns.constFind(m_columns[column].identifier);
+    const QList<TradeQueryLayout::Column>& columns = m_model->columns();
+    for (int column = 0; column < columns.size(); ++column) {
+        const auto forced = m_specialColumns.constFind(columns[column].identifier);
         if (forced != m_specialColumns.constEnd())
             m_table->setColumnHidden(column, forced->toInt() != 0);
     }

@@ -3,7 +3,6 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
 #include "Trade/GUI_Layer/Controls/PullDownDateVCDelegate.h"
-#include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
 
 #include <QHash>
 #include <QList>
@@ -27,6 +26,7 @@ class QVTableRowView_Highlight;
 class QuoteLoginService;
 class TimerFactory;
 class TradeLayoutRegistry;
+struct TradeQueryLayout;
 class TradeQueryTableModel;
 class TradeQueryTemplateDelegate;
 class UserModel;
@@ -133,7 +133,6 @@ private:
     NotificationCenter& center() const;
 
     const Collaborators m_with;
-    const QList<TradeQueryLayout::Column> m_columns;
     std::unique_ptr<CTradeDataTableNew> m_tableData;
     PullDownDateVC* m_pullDownDateVC = nullptr;
     QList<int> m_currentSelectedRowIndexs;
