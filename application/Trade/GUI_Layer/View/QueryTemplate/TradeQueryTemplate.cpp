@@ -306,8 +306,7 @@ void TradeQueryTemplate::didLoad()
                 self->onDataReady(object);
         });
     });
-    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
-    setDateForBegin(today, today, TodayTitle);
+    setTodayRange();
     if (m_selectedDateButton && !m_pullDownDateVC) {
         m_pullDownDateVC = new PullDownDateVC(this, {m_with.login, m_with.alerts, m_with.layouts});
         m_pullDownDateVC->setDelegate(this);
@@ -336,13 +335,10 @@ void TradeQueryTemplate::reloadTradeData()
         clickRefreshButton();
 }
 
-// Stopped at once rather than queued, so that the query a reload sends next keeps its spinner.
 void TradeQueryTemplate::reloadClearTradeDataWithType(qint64)
 {
     upRequestRangeDateForActiveUser();
-    m_waitIndicator.stopShow();
-    m_tableData->DeleteAllRows();
-    refreshTableWithType(QString());
+    clearTable();
 }
 
 void TradeQueryTemplate::reloadThemes()
@@ -355,14 +351,19 @@ void TradeQueryTemplate::resetAllData()
 {
     if (m_pullDownDateVC) {
         m_pullDownDateVC->resetDate();
-        setDateForBegin(m_pullDownDateVC->getBeginDate(), m_pullDownDateVC->getEndDate(), m_pullDownDateVC->getTitle());
+        takePickerRange();
     } else {
-        const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
-        setDateForBegin(today, today, TodayTitle);
+        setTodayRange();
     }
+    clearTable();
+}
+
+// The spinner stops at once rather than queued, so that the query a reload sends next keeps it.
+void TradeQueryTemplate::clearTable()
+{
     m_waitIndicator.stopShow();
     m_tableData->DeleteAllRows();
-    refreshTableWithType(QString());
+    refreshTableWithType(0);
 }
 
 // ---- Actions ----
@@ -428,7 +429,18 @@ void TradeQueryTemplate::upRequestRangeDateForActiveUser()
     } else {
         m_pullDownDateVC->resetDate();
     }
+    takePickerRange();
+}
+
+void TradeQueryTemplate::takePickerRange()
+{
     setDateForBegin(m_pullDownDateVC->getBeginDate(), m_pullDownDateVC->getEndDate(), m_pullDownDateVC->getTitle());
+}
+
+void TradeQueryTemplate::setTodayRange()
+{
+    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
+    setDateForBegin(today, today, TodayTitle);
 }
 
 // ---- Queries ----
@@ -517,7 +529,7 @@ void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& 
         if (requestDataId != HistoryDataId)
             sortTableDataWithTableColumnIdentifier(OrderSortKey, false);
     }
-    refreshTableWithType(QString());
+    refreshTableWithType(0);
 }
 
 // Codes of the "-code-code" list compare whole: a short code must not match inside a longer one.
@@ -536,8 +548,8 @@ void TradeQueryTemplate::xinguWeituoQueryDeleteRow()
 // GUI thread: a notice from another thread was queued, never waited for.
 void TradeQueryTemplate::onDataReady(const QVariantMap& notice)
 {
-    const QString type = notice.value(u"reqType"_s).toString();
-    if (type.toLongLong() != queryType() || isTableHidden())
+    const qint64 type = notice.value(u"reqType"_s).toString().toLongLong();
+    if (type != queryType() || isTableHidden())
         return;
     m_waitIndicator.stopShow();
     const QString error = notice.value(u"error"_s).toString();
@@ -568,11 +580,11 @@ void TradeQueryTemplate::showWarning(const QString& message)
 
 // ---- Display ----
 
-void TradeQueryTemplate::refreshTableWithType(const QString& type)
+void TradeQueryTemplate::refreshTableWithType(qint64 type)
 {
-    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    if (!tools::isNilOrEmpty(type) && type.toLongLong() > 0 && account)
-        account->getCacheDataObject().copyTableData(m_tableData.get(), type.toLongLong(), QString());
+    const std::shared_ptr<UserModel> account = type > 0 ? tradeUsers().getActiveUser() : nullptr;
+    if (account)
+        account->getCacheDataObject().copyTableData(m_tableData.get(), type, QString());
     if (m_clickTableHeadSortDescriptor)
         sortTableDataWithTableColumnIdentifier(m_clickTableHeadSortDescriptor->first,
                                                m_clickTableHeadSortDescriptor->second);

@@ -118,7 +118,8 @@ private:
     void takeReply(const CTradeReplyData& reply, const QString& requestDataId);
     void onDataReady(const QVariantMap& notice);
     void onWeituoNotify(const QVariant& object);
-    void refreshTableWithType(const QString& type);
+    // A positive type first refills the table from the account cache's table of that type.
+    void refreshTableWithType(qint64 type);
     void sortTableDataWithTableColumnIdentifier(const QString& identifier, bool ascending);
     void setNeedHiddenWithSearchTableColumn();
     void applySpecialColumns();
@@ -128,6 +129,10 @@ private:
     void reloadTable();
     void showWarning(const QString& message);
     void upRequestRangeDateForActiveUser();
+    void takePickerRange();
+    void setTodayRange();
+    // Stops the spinner, empties the table and shows it empty.
+    void clearTable();
     void upThemes();
     bool isTableHidden() const;
     NotificationCenter& center() const;
