@@ -102,7 +102,6 @@ public:
     QCheckBox* chkKecheWT() const;
     PullDownDateVC* pullDownDateVC() const { return m_pullDownDateVC; }
     const CTradeDataTableNew& tableData() const { return *m_tableData; }
-    const JYWaitIndicator& waitIndicator() const { return m_waitIndicator; }
     QList<int> currentSelectedRowIndexs() const { return m_currentSelectedRowIndexs; }
 
 protected:
