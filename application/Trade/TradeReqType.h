@@ -19,6 +19,8 @@ inline constexpr int CancelOrder = 4;
 inline constexpr int Funds = 5;
 inline constexpr int Holdings = 0x601;
 inline constexpr int TodayDeals = 0x602;
+// Today's orders, answered to the query table that asked.
+inline constexpr int TodayOrders = 0x603;
 // One stock code for order entry; the server pushes later replies of this type.
 inline constexpr int StockQuery = 0x401;
 // A command named by "cmd".

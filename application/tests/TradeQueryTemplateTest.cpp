@@ -499,7 +499,6 @@ TEST(TradeQueryTemplate, APickedRangeIsRememberedForTheViewAndAPresetMeansTheDay
         << "a free range keeps its dates";
 }
 
-
 TEST(TradeQueryTemplate, AReloadOfTheTradeDataRerunsEveryQueryButTransferRecords)
 {
     for (const auto& [layout, reruns] : {std::pair{"JYPTCJSearchView", true}, std::pair{"JYChiCangView", true},

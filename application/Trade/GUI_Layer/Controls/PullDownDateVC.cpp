@@ -127,8 +127,6 @@ void PullDownDateVC::viewDidLoad()
     }
     m_cancelButton = root->findChild<WTButton*>(u"cancelButton"_s);
     m_okButton = root->findChild<WTButton*>(u"okButton"_s);
-    m_zhiButton = root->findChild<QLabel*>(u"zhiButton"_s);
-    m_baseView = qobject_cast<QVBaseView*>(root);
     m_beginDate = root->findChild<QDateEdit*>(u"beginDate"_s);
     m_endDate = root->findChild<QDateEdit*>(u"endDate"_s);
     if (m_cancelButton)

@@ -13,8 +13,6 @@ class AlertPresenter;
 class Popover;
 class PullDownDateVCDelegate;
 class QDateEdit;
-class QLabel;
-class QVBaseView;
 class QuoteLoginService;
 class TradeLayoutRegistry;
 class WTButton;
@@ -101,8 +99,6 @@ private:
     std::array<QPointer<WTButton>, 5> m_presetButtons;
     QPointer<WTButton> m_cancelButton;
     QPointer<WTButton> m_okButton;
-    QPointer<QLabel> m_zhiButton;
-    QPointer<QVBaseView> m_baseView;
     QPointer<QDateEdit> m_beginDate;
     QPointer<QDateEdit> m_endDate;
     QPointer<QWidget> m_anchor;

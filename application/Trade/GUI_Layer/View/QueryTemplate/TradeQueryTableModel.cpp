@@ -3,15 +3,16 @@
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/TradeColumnId.h"
+#include "Trade/TradeReqType.h"
 #include "Trade/tools.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 Holdings = 1537;
-constexpr qint64 TodayDeals = 1538;
-constexpr qint64 TodayOrders = 1539;
+using TradeReqType::Holdings;
+using TradeReqType::TodayDeals;
+using TradeReqType::TodayOrders;
 constexpr qint64 OrderOrDealList = 1544;
 
 } // namespace

@@ -37,9 +37,9 @@ const QString TradeQueryTemplate::XinguWeituoQuery = u"JYXinguWeituoQuery"_s;
 
 namespace {
 
-constexpr qint64 Holdings = 1537;
-constexpr qint64 TodayDeals = 1538;
-constexpr qint64 TodayOrders = 1539;
+using TradeReqType::Holdings;
+using TradeReqType::TodayDeals;
+using TradeReqType::TodayOrders;
 constexpr qint64 TransferRecords = 1549;
 constexpr qint64 NewShareQuery = 1601;
 constexpr qint64 BuyOrder = 258;
@@ -99,6 +99,17 @@ QString requestDataId(const CTradeResponse& response)
     return packet ? tools::CString2NSstring(packet->GetValueRef("dataid")) : QString();
 }
 
+// The position of the first of the column's field ids that the table has; negative for none.
+int firstColumnOf(const CTradeDataTableNew& table, const QString& identifier)
+{
+    for (const QString& id : identifier.split(u'|')) {
+        const int position = table.GetColumnIndexById(id.toUInt());
+        if (position >= 0)
+            return position;
+    }
+    return -1;
+}
+
 void setText(TradeRequest& request, const char* key, const QString& value)
 {
     request.setRequestParamStr(key, tools::NSString2CString(value).constData());
@@ -115,7 +126,6 @@ TradeQueryTemplate::TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* 
                                        const Collaborators& collaborators)
     : QVBaseTradeView(parent, collaborators.users)
     , m_with(collaborators)
-    , m_columns(layout.columns)
     , m_tableData(std::make_unique<CTradeDataTableNew>())
     , m_waitIndicator(collaborators.timers)
 {
@@ -189,8 +199,8 @@ void TradeQueryTemplate::buildControls(const TradeQueryLayout& layout)
     header->setSortIndicator(-1, Qt::DescendingOrder);
     header->setSectionResizeMode(QHeaderView::Stretch);
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
-        if (section >= 0 && section < m_columns.size())
-            tableViewSortDescriptorsDidChange(m_columns[section].identifier, order == Qt::AscendingOrder);
+        if (section >= 0 && section < m_model->columns().size())
+            tableViewSortDescriptorsDidChange(m_model->columns()[section].identifier, order == Qt::AscendingOrder);
     });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_reloadingTable)
@@ -296,8 +306,7 @@ void TradeQueryTemplate::didLoad()
                 self->onDataReady(object);
         });
     });
-    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
-    setDateForBegin(today, today, TodayTitle);
+    setTodayRange();
     if (m_selectedDateButton && !m_pullDownDateVC) {
         m_pullDownDateVC = new PullDownDateVC(this, {m_with.login, m_with.alerts, m_with.layouts});
         m_pullDownDateVC->setDelegate(this);
@@ -326,13 +335,10 @@ void TradeQueryTemplate::reloadTradeData()
         clickRefreshButton();
 }
 
-// Stopped at once rather than queued, so that the query a reload sends next keeps its spinner.
 void TradeQueryTemplate::reloadClearTradeDataWithType(qint64)
 {
     upRequestRangeDateForActiveUser();
-    m_waitIndicator.stopShow();
-    m_tableData->DeleteAllRows();
-    refreshTableWithType(QString());
+    clearTable();
 }
 
 void TradeQueryTemplate::reloadThemes()
@@ -345,14 +351,19 @@ void TradeQueryTemplate::resetAllData()
 {
     if (m_pullDownDateVC) {
         m_pullDownDateVC->resetDate();
-        setDateForBegin(m_pullDownDateVC->getBeginDate(), m_pullDownDateVC->getEndDate(), m_pullDownDateVC->getTitle());
+        takePickerRange();
     } else {
-        const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
-        setDateForBegin(today, today, TodayTitle);
+        setTodayRange();
     }
+    clearTable();
+}
+
+// The spinner stops at once rather than queued, so that the query a reload sends next keeps it.
+void TradeQueryTemplate::clearTable()
+{
     m_waitIndicator.stopShow();
     m_tableData->DeleteAllRows();
-    refreshTableWithType(QString());
+    refreshTableWithType(0);
 }
 
 // ---- Actions ----
@@ -418,7 +429,18 @@ void TradeQueryTemplate::upRequestRangeDateForActiveUser()
     } else {
         m_pullDownDateVC->resetDate();
     }
+    takePickerRange();
+}
+
+void TradeQueryTemplate::takePickerRange()
+{
     setDateForBegin(m_pullDownDateVC->getBeginDate(), m_pullDownDateVC->getEndDate(), m_pullDownDateVC->getTitle());
+}
+
+void TradeQueryTemplate::setTodayRange()
+{
+    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
+    setDateForBegin(today, today, TodayTitle);
 }
 
 // ---- Queries ----
@@ -507,7 +529,7 @@ void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& 
         if (requestDataId != HistoryDataId)
             sortTableDataWithTableColumnIdentifier(OrderSortKey, false);
     }
-    refreshTableWithType(QString());
+    refreshTableWithType(0);
 }
 
 // Codes of the "-code-code" list compare whole: a short code must not match inside a longer one.
@@ -526,8 +548,8 @@ void TradeQueryTemplate::xinguWeituoQueryDeleteRow()
 // GUI thread: a notice from another thread was queued, never waited for.
 void TradeQueryTemplate::onDataReady(const QVariantMap& notice)
 {
-    const QString type = notice.value(u"reqType"_s).toString();
-    if (type.toLongLong() != queryType() || isTableHidden())
+    const qint64 type = notice.value(u"reqType"_s).toString().toLongLong();
+    if (type != queryType() || isTableHidden())
         return;
     m_waitIndicator.stopShow();
     const QString error = notice.value(u"error"_s).toString();
@@ -558,11 +580,11 @@ void TradeQueryTemplate::showWarning(const QString& message)
 
 // ---- Display ----
 
-void TradeQueryTemplate::refreshTableWithType(const QString& type)
+void TradeQueryTemplate::refreshTableWithType(qint64 type)
 {
-    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    if (!tools::isNilOrEmpty(type) && type.toLongLong() > 0 && account)
-        account->getCacheDataObject().copyTableData(m_tableData.get(), type.toLongLong(), QString());
+    const std::shared_ptr<UserModel> account = type > 0 ? tradeUsers().getActiveUser() : nullptr;
+    if (account)
+        account->getCacheDataObject().copyTableData(m_tableData.get(), type, QString());
     if (m_clickTableHeadSortDescriptor)
         sortTableDataWithTableColumnIdentifier(m_clickTableHeadSortDescriptor->first,
                                                m_clickTableHeadSortDescriptor->second);
@@ -596,30 +618,18 @@ void TradeQueryTemplate::sortTableDataWithTableColumnIdentifier(const QString& i
 {
     if (tools::isNilOrEmpty(identifier))
         return;
-    for (const QString& id : identifier.split(u'|')) {
-        for (int position = 0; position < m_tableData->GetColumnCount(); ++position) {
-            if (m_tableData->GetColumnId(position) == id.toUInt()) {
-                m_tableData->Sort(position, ascending ? 0 : 1);
-                return;
-            }
-        }
-    }
+    const int position = firstColumnOf(*m_tableData, identifier);
+    if (position >= 0)
+        m_tableData->Sort(position, ascending ? 0 : 1);
 }
 
 void TradeQueryTemplate::setNeedHiddenWithSearchTableColumn()
 {
     if (m_tableData->GetRowCount() == 0)
         return;
-    for (int column = 0; column < m_columns.size(); ++column) {
-        bool hidden = true;
-        for (const QString& id : m_columns[column].identifier.split(u'|')) {
-            if (m_tableData->GetColumnIndexById(id.toUInt()) >= 0) {
-                hidden = false;
-                break;
-            }
-        }
-        m_table->setColumnHidden(column, hidden);
-    }
+    const QList<TradeQueryLayout::Column>& columns = m_model->columns();
+    for (int column = 0; column < columns.size(); ++column)
+        m_table->setColumnHidden(column, firstColumnOf(*m_tableData, columns[column].identifier) < 0);
 }
 
 void TradeQueryTemplate::setColumnHidden(bool hidden, const QString& identifier)
@@ -633,8 +643,9 @@ void TradeQueryTemplate::setColumnHidden(bool hidden, const QString& identifier)
 
 void TradeQueryTemplate::applySpecialColumns()
 {
-    for (int column = 0; column < m_columns.size(); ++column) {
-        const auto forced = m_specialColumns.constFind(m_columns[column].identifier);
+    const QList<TradeQueryLayout::Column>& columns = m_model->columns();
+    for (int column = 0; column < columns.size(); ++column) {
+        const auto forced = m_specialColumns.constFind(columns[column].identifier);
         if (forced != m_specialColumns.constEnd())
             m_table->setColumnHidden(column, forced->toInt() != 0);
     }

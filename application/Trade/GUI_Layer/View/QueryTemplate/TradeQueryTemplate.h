@@ -3,7 +3,6 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
 #include "Trade/GUI_Layer/Controls/PullDownDateVCDelegate.h"
-#include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
 
 #include <QHash>
 #include <QList>
@@ -27,6 +26,7 @@ class QVTableRowView_Highlight;
 class QuoteLoginService;
 class TimerFactory;
 class TradeLayoutRegistry;
+struct TradeQueryLayout;
 class TradeQueryTableModel;
 class TradeQueryTemplateDelegate;
 class UserModel;
@@ -102,7 +102,6 @@ public:
     QCheckBox* chkKecheWT() const;
     PullDownDateVC* pullDownDateVC() const { return m_pullDownDateVC; }
     const CTradeDataTableNew& tableData() const { return *m_tableData; }
-    const JYWaitIndicator& waitIndicator() const { return m_waitIndicator; }
     QList<int> currentSelectedRowIndexs() const { return m_currentSelectedRowIndexs; }
 
 protected:
@@ -118,7 +117,8 @@ private:
     void takeReply(const CTradeReplyData& reply, const QString& requestDataId);
     void onDataReady(const QVariantMap& notice);
     void onWeituoNotify(const QVariant& object);
-    void refreshTableWithType(const QString& type);
+    // A positive type first refills the table from the account cache's table of that type.
+    void refreshTableWithType(qint64 type);
     void sortTableDataWithTableColumnIdentifier(const QString& identifier, bool ascending);
     void setNeedHiddenWithSearchTableColumn();
     void applySpecialColumns();
@@ -128,12 +128,15 @@ private:
     void reloadTable();
     void showWarning(const QString& message);
     void upRequestRangeDateForActiveUser();
+    void takePickerRange();
+    void setTodayRange();
+    // Stops the spinner, empties the table and shows it empty.
+    void clearTable();
     void upThemes();
     bool isTableHidden() const;
     NotificationCenter& center() const;
 
     const Collaborators m_with;
-    const QList<TradeQueryLayout::Column> m_columns;
     std::unique_ptr<CTradeDataTableNew> m_tableData;
     PullDownDateVC* m_pullDownDateVC = nullptr;
     QList<int> m_currentSelectedRowIndexs;
