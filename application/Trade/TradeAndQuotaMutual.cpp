@@ -87,6 +87,12 @@ TradeAndQuotaMutualDelegate* TradeAndQuotaMutual::delegate() const
     return dynamic_cast<TradeAndQuotaMutualDelegate*>(m_delegate.data());
 }
 
+QWidget* TradeAndQuotaMutual::visibleMainWindow() const
+{
+    const TradeAndQuotaMutualDelegate* mainWindow = delegate();
+    return mainWindow ? mainWindow->visibleMainWindow() : nullptr;
+}
+
 std::optional<UserEntity> TradeAndQuotaMutual::getQuotaUserEntity() const
 {
     return quoteUsers().getCurrentUserEntityWithUnachiver();

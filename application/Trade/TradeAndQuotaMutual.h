@@ -67,6 +67,8 @@ public:
 
     void setDelegate(QObject* delegate);
     TradeAndQuotaMutualDelegate* delegate() const;
+    // The delegate's main window while it is on screen; null otherwise or without a delegate.
+    QWidget* visibleMainWindow() const;
 
     // The quote user store's current entity, if any.
     std::optional<UserEntity> getQuotaUserEntity() const;

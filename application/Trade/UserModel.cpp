@@ -18,7 +18,6 @@
 #include "Trade/LoginReportAddress.h"
 #include "Trade/MarketModel.h"
 #include "Trade/TradeAndQuotaMutual.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeWindowHooks.h"
@@ -403,10 +402,7 @@ void UserModel::showDisconnectConfirm()
 QWidget* UserModel::promptWindow() const
 {
     TradeAndQuotaMutual& quoteBridge = bridge();
-    if (!quoteBridge.isTradeVisible())
-        return nullptr;
-    TradeAndQuotaMutualDelegate* mainWindow = quoteBridge.delegate();
-    return mainWindow ? mainWindow->visibleMainWindow() : nullptr;
+    return quoteBridge.isTradeVisible() ? quoteBridge.visibleMainWindow() : nullptr;
 }
 
 void UserModel::answerDisconnectConfirm(int answer)

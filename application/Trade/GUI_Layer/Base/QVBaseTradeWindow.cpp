@@ -55,7 +55,10 @@ void QVBaseTradeWindow::observe()
     if (QWidget* built = window()) {
         WindowCloseNotifier::watch(built, &m_center);
         m_center.addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
-                             [this](const Notification& notification) { windowWillClose(notification); });
+                             [this](const Notification& notification) {
+                                 if (WindowCloseNotifier::window(notification) == window())
+                                     windowWillClose(notification);
+                             });
     }
 }
 
@@ -123,11 +126,8 @@ void QVBaseTradeWindow::sheetParentWillGo()
     detachFromSheetParent();
 }
 
-void QVBaseTradeWindow::windowWillClose(const Notification& notification)
+void QVBaseTradeWindow::windowWillClose(const Notification&)
 {
-    QWidget* own = window();
-    if (!own || WindowCloseNotifier::window(notification) != own)
-        return;
     if (m_jyContentView)
         m_jyContentView->didDisappear();
     m_sheetOpen = false;

@@ -40,6 +40,7 @@ public:
     // The opener's window of the open sheet; null when none is open.
     QWidget* sheetParent() const { return m_sheetParent; }
     bool isSheet() const { return m_sheetOpen; }
+    // Its own window is closing (no other window's close reaches it).
     virtual void windowWillClose(const Notification& notification);
     // The held id; before the window is built, a fresh id for each call.
     qint64 getInstanceID() const { return m_instanceID.get(); }

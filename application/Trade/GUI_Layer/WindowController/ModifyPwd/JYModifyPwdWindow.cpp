@@ -1,7 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/JYModifyPwdWindow.h"
 
 #include "Platform/TimerFactory.h"
-#include "Platform/WindowCloseNotifier.h"
 #include "Public/CustomInfo.h"
 #include "Trade/CResponceHandle.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
@@ -548,8 +547,6 @@ bool JYModifyPwdWindow::showAlert(const QString& title, const QString& message, 
 void JYModifyPwdWindow::windowWillClose(const Notification& notification)
 {
     QVBaseTradeWindow::windowWillClose(notification);
-    if (WindowCloseNotifier::window(notification) != jyWindow())
-        return;
     emptyFields();
     forgetPendingChange();
 }

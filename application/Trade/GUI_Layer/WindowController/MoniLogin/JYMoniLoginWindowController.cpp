@@ -6,7 +6,6 @@
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
-#include "Platform/WindowCloseNotifier.h"
 #include "Public/AppNotifications.h"
 #include "Public/QuoteLoginService.h"
 #include "Public/UserEntity.h"
@@ -16,7 +15,6 @@
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/JYHTTPRequestManage.h"
 #include "Trade/TradeAndQuotaMutual.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/TradeLayoutRegistry.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
@@ -257,8 +255,6 @@ void JYMoniLoginWindowController::connectButtons()
 void JYMoniLoginWindowController::windowWillClose(const Notification& notification)
 {
     QVBaseTradeWindow::windowWillClose(notification);
-    if (WindowCloseNotifier::window(notification) != window())
-        return;
     resetJYMoniLoginWindowController();
 }
 
@@ -518,8 +514,7 @@ QWidget* JYMoniLoginWindowController::alertWindow() const
 {
     if (jyWindow() && jyWindow()->isVisible())
         return jyWindow();
-    const TradeAndQuotaMutualDelegate* mainWindow = bridge().delegate();
-    return mainWindow ? mainWindow->visibleMainWindow() : nullptr;
+    return bridge().visibleMainWindow();
 }
 
 void JYMoniLoginWindowController::updateLoginProgress(double fraction)

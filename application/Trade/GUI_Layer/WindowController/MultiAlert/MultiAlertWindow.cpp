@@ -1,14 +1,12 @@
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindow.h"
 
 #include "Platform/WebUrl.h"
-#include "Platform/WindowCloseNotifier.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/TradeAndQuotaMutual.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/tools.h"
 
 #include <QApplication>
@@ -194,9 +192,7 @@ QWidget* MultiAlertWindow::showAlertToWindow(QWidget* parent, quint64 style, con
 
 QWidget* MultiAlertWindow::applicationMainWindow() const
 {
-    const TradeAndQuotaMutual& bridge = m_bridge ? *m_bridge : TradeAndQuotaMutual::shareInstance();
-    const TradeAndQuotaMutualDelegate* mainWindow = bridge.delegate();
-    return mainWindow ? mainWindow->visibleMainWindow() : nullptr;
+    return (m_bridge ? *m_bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
 }
 
 void MultiAlertWindow::endAlert(qint64 returnCode, bool closeWindow)
@@ -234,9 +230,7 @@ void MultiAlertWindow::onCheck()
 void MultiAlertWindow::windowWillClose(const Notification& notification)
 {
     QVBaseTradeWindow::windowWillClose(notification);
-    QWidget* own = window();
-    if (own && WindowCloseNotifier::window(notification) == own)
-        endAlert(ReturnClosed, false);
+    endAlert(ReturnClosed, false);
 }
 
 WTButton* MultiAlertWindow::yesBtn() const

@@ -5,13 +5,11 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Timer.h"
 #include "Platform/TimerFactory.h"
-#include "Platform/WindowCloseNotifier.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/ReadOnlyHtmlView.h"
 #include "Trade/TradeAndQuotaMutual.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/TradeWindowHooks.h"
 #include "Trade/tools.h"
 
@@ -83,9 +81,7 @@ void NotificationWndController::registerLastLoginEcho()
 
 QWidget* NotificationWndController::applicationMainWindow() const
 {
-    const TradeAndQuotaMutual& bridge = m_bridge ? *m_bridge : TradeAndQuotaMutual::shareInstance();
-    const TradeAndQuotaMutualDelegate* mainWindow = bridge.delegate();
-    return mainWindow ? mainWindow->visibleMainWindow() : nullptr;
+    return (m_bridge ? *m_bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
 }
 
 QWidget* NotificationWndController::loadWindow()
@@ -111,8 +107,6 @@ void NotificationWndController::windowDidLoad()
     upThemes();
     m_windowSize = own->size();
     showLastLoginInfo();
-    center().addObserver(this, QString(WindowCloseNotifier::WillCloseNotification),
-                         [this](const Notification& notification) { onWindowEdited(notification); });
 }
 
 void NotificationWndController::setTitle(const QString& title)
@@ -210,10 +204,9 @@ void NotificationWndController::close()
 
 // Any closing of the window, by whatever way, ends the watch, the steps (a pending fly-in step
 // would show it again) and the controller.
-void NotificationWndController::onWindowEdited(const Notification& notification)
+void NotificationWndController::windowWillClose(const Notification& notification)
 {
-    if (WindowCloseNotifier::window(notification) != jyWindow())
-        return;
+    QVBaseTradeWindow::windowWillClose(notification);
     stopLoop();
     resetAll();
     deleteLater();

@@ -85,6 +85,7 @@ public:
     void onMouseAction(int action);
 
     void windowDidLoad() override;
+    void windowWillClose(const Notification& notification) override;
     // Orders the window in without activating it.
     void showWindow() override;
     void close() override;
@@ -107,7 +108,6 @@ protected:
 private:
     QWidget* applicationMainWindow() const;
     void showLastLoginInfo();
-    void onWindowEdited(const Notification& notification);
 
     QRectF parentFrame() const;
     QRectF stepFrame(qint64 step) const;

@@ -1,6 +1,5 @@
 #include "Trade/GUI_Layer/WindowController/YybNotice/NSWtYybNotice.h"
 
-#include "Platform/WindowCloseNotifier.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
@@ -126,9 +125,7 @@ void NSWtYybNotice::storeBoxes()
 void NSWtYybNotice::windowWillClose(const Notification& notification)
 {
     QVBaseTradeWindow::windowWillClose(notification);
-    QWidget* own = window();
-    if (own && WindowCloseNotifier::window(notification) == own)
-        storeBoxes();
+    storeBoxes();
 }
 
 void NSWtYybNotice::jyWindowShouldReloadThemes()
