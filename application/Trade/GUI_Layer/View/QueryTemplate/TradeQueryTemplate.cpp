@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplate.h"
 
 #include "GUI_Layer/AppKit/QVTableRowView_Highlight.h"
+#include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/BundleImage.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
@@ -75,15 +76,6 @@ WTButton* button(QWidget* parent, const QString& name, const QString& title)
     auto* made = named(parent, new WTButton, name);
     made->setText(title);
     return made;
-}
-
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 void placeAt(QWidget* widget, int x, int centreY, QSize size)
@@ -717,8 +709,8 @@ void TradeQueryTemplate::upThemes()
         cancel->setHighlightTitleColor(skin.button_HighlightMouseExitTextColor());
         cancel->setMouseEnteredTitleColor(skin.button_MouseEnteredTextColor());
     }
-    setTextColor(m_viewNameLabel, skin.laber_TextColor());
-    setTextColor(m_chkKecheWTLabel, skin.laber_TextColor());
+    WidgetPalette::setColor(m_viewNameLabel, {QPalette::WindowText}, skin.laber_TextColor());
+    WidgetPalette::setColor(m_chkKecheWTLabel, {QPalette::WindowText}, skin.laber_TextColor());
     m_toolMenuView->setJyBackgroundColor(skin.toolMenuView_BgColor());
     m_waitIndicator.setProgressIndicatorColor(skin.jyProgressIndicator_ContentColor());
     reloadTable();

@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/JYModifyPwdWindow.h"
 
+#include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/TimerFactory.h"
 #include "Public/CustomInfo.h"
 #include "Trade/CResponceHandle.h"
@@ -509,20 +510,11 @@ void JYModifyPwdWindow::upThemes()
         button->setBackgroundColor(skin.jyLoginWindow_Button_LoginOk_BgColor());
         button->setHighlightBackgroundColor(skin.jyLoginWindow_Button_LoginOk_HighlightBgColor());
     }
-    for (QLabel* label : {m_oldPwdLabel.data(), m_currPwdLabel.data(), m_pwdCfmLabel.data()}) {
-        if (!label)
-            continue;
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, skin.laber_TextColor());
-        label->setPalette(colours);
-    }
+    for (QLabel* label : {m_oldPwdLabel.data(), m_currPwdLabel.data(), m_pwdCfmLabel.data()})
+        WidgetPalette::setColor(label, {QPalette::WindowText}, skin.laber_TextColor());
     for (QLineEdit* field : {m_oldPwdTextField.data(), m_currPwdTextField.data(), m_pwdCfmTextField.data()}) {
-        if (!field)
-            continue;
-        QPalette colours = field->palette();
-        colours.setColor(QPalette::Text, skin.textField_TextColor());
-        colours.setColor(QPalette::Base, skin.textField_BgColor());
-        field->setPalette(colours);
+        WidgetPalette::setColor(field, {QPalette::Text}, skin.textField_TextColor());
+        WidgetPalette::setColor(field, {QPalette::Base}, skin.textField_BgColor());
     }
 }
 

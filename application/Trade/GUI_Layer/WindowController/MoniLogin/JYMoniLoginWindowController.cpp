@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/WindowController/MoniLogin/JYMoniLoginWindowController.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/BundleImage.h"
 #include "Platform/Endpoints.h"
 #include "Platform/MainQueue.h"
@@ -139,15 +140,6 @@ QWidget* buildLayout()
 }();
 
 // An invalid colour (no skin) leaves the role as it is.
-void setColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
-{
-    if (!widget || !color.isValid())
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
-
 void clearAndFocus(QLineEdit* field)
 {
     if (!field)
@@ -551,9 +543,10 @@ void JYMoniLoginWindowController::upThemes()
         plain->setHighlightTitleColor(skin.button_MouseExitTextColor());
         plain->setMouseEnteredTitleColor(skin.button_MouseEnteredTextColor());
     }
-    setColor(m_aHeadTitleTF, QPalette::WindowText, skin.jyMoniLoginWindowController_Label_Title_TextColor());
+    WidgetPalette::setColor(m_aHeadTitleTF, {QPalette::WindowText},
+                            skin.jyMoniLoginWindowController_Label_Title_TextColor());
     for (QLabel* caption : {m_aHeadTextTF.data(), m_aAccountTF.data(), m_aPasswordTF.data()})
-        setColor(caption, QPalette::WindowText, skin.laber_TextColor());
+        WidgetPalette::setColor(caption, {QPalette::WindowText}, skin.laber_TextColor());
     const bool black = skin.jyThemes() == BlackSkin;
     for (QLineEdit* field : {m_aInputPasswordTF.data(), m_aInputAccountTF.data()}) {
         if (!field)
@@ -565,8 +558,8 @@ void JYMoniLoginWindowController::upThemes()
                                          skin.broder_Color().name(), skin.textField_BgColor().name(),
                                          skin.textField_TextColor().name())
                                    : QString());
-        setColor(field, QPalette::Text, skin.textField_TextColor());
-        setColor(field, QPalette::Base, skin.textField_BgColor());
+        WidgetPalette::setColor(field, {QPalette::Text}, skin.textField_TextColor());
+        WidgetPalette::setColor(field, {QPalette::Base}, skin.textField_BgColor());
         field->setFocus();
     }
 }

@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindow.h"
 
+#include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/WebUrl.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemeFrame.h"
@@ -454,17 +455,8 @@ void MultiAlertWindow::upThemes()
         if (panel)
             panel->setJyBackgroundColor(skin.window_contentView_BgColor());
     }
-    if (m_textView) {
-        QPalette palette = m_textView->palette();
-        palette.setColor(QPalette::Base, skin.textField_BgColor());
-        m_textView->setPalette(palette);
-    }
+    WidgetPalette::setColor(m_textView, {QPalette::Base}, skin.textField_BgColor());
     for (WTButton* button : {m_yesBtn.data(), m_noBtn.data(), m_midBtn.data()})
         themeButton(button, skin);
-    if (m_checkBtn) {
-        QPalette palette = m_checkBtn->palette();
-        palette.setColor(QPalette::WindowText, skin.button_TextColor());
-        palette.setColor(QPalette::ButtonText, skin.button_TextColor());
-        m_checkBtn->setPalette(palette);
-    }
+    WidgetPalette::setColor(m_checkBtn, {QPalette::WindowText, QPalette::ButtonText}, skin.button_TextColor());
 }

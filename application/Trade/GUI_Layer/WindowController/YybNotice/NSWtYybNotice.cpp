@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/YybNotice/NSWtYybNotice.h"
 
+#include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
@@ -33,13 +34,6 @@ quint32 storedValue(const QCheckBox* box)
     return box->isChecked() ? 0 : 1;
 }
 
-void setTextColor(QCheckBox* box, const QColor& color)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    box->setPalette(palette);
-}
 
 } // namespace
 
@@ -153,7 +147,7 @@ void NSWtYybNotice::upThemes()
         jyContentView()->setJyBackgroundColor(skin.window_contentView_BgColor());
     for (QCheckBox* box : {m_chkBtn.data(), m_chkToday.data()}) {
         if (box)
-            setTextColor(box, skin.button_TextColor());
+            WidgetPalette::setColor(box, {QPalette::WindowText, QPalette::ButtonText}, skin.button_TextColor());
     }
 }
 
