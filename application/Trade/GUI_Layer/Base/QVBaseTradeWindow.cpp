@@ -5,6 +5,7 @@
 #include "Platform/WindowCloseNotifier.h"
 #include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 
 #include <utility>
@@ -155,6 +156,17 @@ void QVBaseTradeWindow::jyWindowShouldReloadThemes()
 {
     if (m_jyContentView)
         m_jyContentView->reloadThemes();
+}
+
+void QVBaseTradeWindow::upWindowThemes()
+{
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    if (m_jyWindow) {
+        m_jyWindow->setTitleBarColor(skin.window_Titlebar_BgColor());
+        m_jyWindow->setTitleColor(skin.window_Titlebar_TextColor());
+    }
+    if (m_jyContentView)
+        m_jyContentView->setJyBackgroundColor(skin.window_contentView_BgColor());
 }
 
 int QVBaseTradeWindow::OnTradeRsponceNotify(CTradeResponse*)

@@ -61,6 +61,8 @@ protected:
     QWidget* loadWindow() override;
     // The centre this window observes.
     NotificationCenter& center() const { return m_center; }
+    // The skin's title bar and content colours on the window, once it is built.
+    void upWindowThemes();
 
 private:
     void observe();

@@ -485,13 +485,8 @@ void JYModifyPwdWindow::_tradeLogout()
 
 void JYModifyPwdWindow::upThemes()
 {
+    upWindowThemes();
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    if (JYBaseWindow* own = jyWindow()) {
-        own->setTitleBarColor(skin.window_Titlebar_BgColor());
-        own->setTitleColor(skin.window_Titlebar_TextColor());
-        if (jyContentView())
-            jyContentView()->setJyBackgroundColor(skin.window_contentView_BgColor());
-    }
     if (m_headToolMenuView && skin.toolMenuView_BgColor().isValid()) {
         m_headToolMenuView->setJyBackgroundColor(skin.toolMenuView_BgColor());
         m_headToolMenuView->setBottomBorder(true);

@@ -520,13 +520,8 @@ void JYMoniLoginWindowController::updateLoginProgress(double fraction)
 
 void JYMoniLoginWindowController::upThemes()
 {
+    upWindowThemes();
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    if (JYBaseWindow* own = jyWindow()) {
-        own->setTitleBarColor(skin.window_Titlebar_BgColor());
-        own->setTitleColor(skin.window_Titlebar_TextColor());
-        if (jyContentView())
-            jyContentView()->setJyBackgroundColor(skin.window_contentView_BgColor());
-    }
     if (m_aIconImageView)
         m_aIconImageView->setPixmap(BundleImage::named(u"logo"_s));
     if (m_aOKLoginButton) {

@@ -446,12 +446,9 @@ void MultiAlertWindow::jyWindowShouldReloadThemes()
 
 void MultiAlertWindow::upThemes()
 {
+    upWindowThemes();
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    if (JYBaseWindow* bar = jyWindow()) {
-        bar->setTitleBarColor(skin.window_Titlebar_BgColor());
-        bar->setTitleColor(skin.window_Titlebar_TextColor());
-    }
-    for (QVBaseTradeView* panel : {jyContentView(), m_upView.data(), m_downView.data()}) {
+    for (QVBaseTradeView* panel : {m_upView.data(), m_downView.data()}) {
         if (panel)
             panel->setJyBackgroundColor(skin.window_contentView_BgColor());
     }

@@ -6,7 +6,6 @@
 #include "Platform/Timer.h"
 #include "Platform/TimerFactory.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
-#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/ReadOnlyHtmlView.h"
 #include "Trade/TradeAndQuotaMutual.h"
@@ -228,14 +227,7 @@ void NotificationWndController::stopLoop()
 
 void NotificationWndController::upThemes()
 {
-    JYBaseWindow* own = jyWindow();
-    if (!own)
-        return;
-    const JYThemesManage& skin = JYThemesManage::shareInstance();
-    own->setTitleBarColor(skin.window_Titlebar_BgColor());
-    own->setTitleColor(skin.window_Titlebar_TextColor());
-    if (jyContentView())
-        jyContentView()->setJyBackgroundColor(skin.window_contentView_BgColor());
+    upWindowThemes();
 }
 
 // A move over the window is its own and goes no further; any other passes on. Leaving the window

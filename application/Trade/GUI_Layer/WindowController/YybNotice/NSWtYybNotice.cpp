@@ -137,14 +137,8 @@ void NSWtYybNotice::showWindow()
 
 void NSWtYybNotice::upThemes()
 {
-    JYBaseWindow* own = jyWindow();
-    if (!own)
-        return;
+    upWindowThemes();
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    own->setTitleBarColor(skin.window_Titlebar_BgColor());
-    own->setTitleColor(skin.window_Titlebar_TextColor());
-    if (jyContentView())
-        jyContentView()->setJyBackgroundColor(skin.window_contentView_BgColor());
     for (QCheckBox* box : {m_chkBtn.data(), m_chkToday.data()}) {
         if (box)
             WidgetPalette::setColor(box, {QPalette::WindowText, QPalette::ButtonText}, skin.button_TextColor());
