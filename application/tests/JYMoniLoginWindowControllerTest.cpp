@@ -9,7 +9,6 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/UserModel.h"
 #include "Trade/commumodule.h"
@@ -20,6 +19,7 @@
 #include "MainQueueDrain.h"
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
+#include "RecordingTradeDelegate.h"
 #include "ScopedTradeSkin.h"
 #include "UrlOpenerCapture.h"
 
@@ -149,16 +149,6 @@ QColor overlayColorAt(const Window& window, double fraction)
     const QImage drawn = window.hoverViewForLoginBtn()->grab().toImage();
     return drawn.pixelColor(int(fraction * (drawn.width() - 1)), drawn.height() / 2);
 }
-
-class MainWindow : public QObject, public TradeAndQuotaMutualDelegate
-{
-public:
-    void loginSuccessCallback() override {}
-    void jiaoyiExitCallback() override {}
-    QWidget* visibleMainWindow() const override { return window.get(); }
-
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-};
 
 } // namespace
 
@@ -408,14 +398,15 @@ TEST(JYMoniLoginWindowController, ASimulatedFailureAlertsClearsFieldsByItsTextAn
 TEST(JYMoniLoginWindowController, AFailureAfterTheWindowClosedAlertsOnTheMainWindow)
 {
     MoniLoginWorld world;
-    MainWindow mainWindow;
-    world.accounts().bridge.setDelegate(&mainWindow);
+    QWidget mainWindow;
+    RecordingTradeDelegate delegate(&mainWindow);
+    world.accounts().bridge.setDelegate(&delegate);
     world.logIn();
     world.window->close();
     world.postFailure({{"Error", QStringLiteral("交易密码错误")}, {"IsMoniUser", "YES"}});
 
     ASSERT_NE(world.lastAlert(), nullptr);
-    EXPECT_EQ(world.accounts().alerts.shown().back().window, mainWindow.window.get());
+    EXPECT_EQ(world.accounts().alerts.shown().back().window, &mainWindow);
 }
 
 TEST(JYMoniLoginWindowController, ARealAccountsFailureLeavesTheWindowAsItIs)

@@ -8,9 +8,9 @@
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindowLayout.h"
 #include "Trade/TradeAndQuotaMutual.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 
 #include "FakeTradeWebPage.h"
+#include "RecordingTradeDelegate.h"
 #include "RecordingTradeView.h"
 #include "RecordingTradeWindow.h"
 #include "ScopedTradeSkin.h"
@@ -29,21 +29,6 @@ using namespace Qt::StringLiterals;
 namespace alerttest {
 
 using Alert = ::MultiAlertWindow;
-
-class MainWindow : public QObject, public TradeAndQuotaMutualDelegate
-{
-public:
-    explicit MainWindow(QWidget* window)
-        : m_window(window)
-    {
-    }
-    void loginSuccessCallback() override {}
-    void jiaoyiExitCallback() override {}
-    QWidget* visibleMainWindow() const override { return m_window; }
-
-private:
-    QWidget* m_window;
-};
 
 struct Texts
 {
@@ -412,7 +397,7 @@ TEST_F(MultiAlertWindow, WithoutAWebEngineAnHtmlAlertStillAnswers)
 
 TEST_F(MultiAlertWindow, WithoutAParentTheMainWindowHoldsTheAlert)
 {
-    MainWindow mainWindow(parent.window());
+    RecordingTradeDelegate mainWindow(parent.window());
     bridge.setDelegate(&mainWindow);
 
     QWidget* window = alert->showAlertToWindow(nullptr, 0, u"t"_s, u"m"_s, {}, {}, {}, {});

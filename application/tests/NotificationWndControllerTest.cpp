@@ -10,7 +10,6 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/ReadOnlyHtmlView.h"
 #include "Trade/TradeAndQuotaMutual.h"
-#include "Trade/TradeAndQuotaMutualDelegate.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeWindowHooks.h"
 
@@ -19,6 +18,7 @@
 #include "FakeTimerFactory.h"
 #include "Fixtures.h"
 #include "QStringPrinting.h"
+#include "RecordingTradeDelegate.h"
 #include "SharedTradeCalendarSeed.h"
 #include "TradeAccountFixture.h"
 #include "support/Gb18030Text.h"
@@ -64,21 +64,6 @@ void placeAt(QWidget& window, const QRectF& frame)
                            window.frameGeometry().bottom() - window.geometry().bottom());
     window.setGeometry(FrameConversion::toQt(frame, screenBottom()).toRect().marginsRemoved(margins));
 }
-
-class MainWindow : public QObject, public TradeAndQuotaMutualDelegate
-{
-public:
-    explicit MainWindow(QWidget* window)
-        : m_window(window)
-    {
-    }
-    void loginSuccessCallback() override {}
-    void jiaoyiExitCallback() override {}
-    QWidget* visibleMainWindow() const override { return m_window; }
-
-private:
-    QWidget* m_window;
-};
 
 // Counts the moves that reach the object it watches.
 class MoveCounter : public QObject
@@ -217,7 +202,7 @@ TEST(NotificationWndController, WithoutParentTheMainWindowIsTakenAndWithoutEithe
 {
     for (const bool withMainWindow : {true, false}) {
         EchoFixture fixture;
-        MainWindow mainWindow(&fixture.parent);
+        RecordingTradeDelegate mainWindow(&fixture.parent);
         if (withMainWindow)
             fixture.bridge.setDelegate(&mainWindow);
         Echo& echo = fixture.make();
@@ -533,7 +518,7 @@ TEST(NotificationWndController, TheLastLoginSlotEchoesTheTextOverTheMainWindow)
     const SharedTradeCalendarSeed calendar;
     QWidget mainWindow;
     placeAt(mainWindow, ParentFrame);
-    MainWindow delegate(&mainWindow);
+    RecordingTradeDelegate delegate(&mainWindow);
     TradeAndQuotaMutual::shareInstance().setDelegate(&delegate);
     TradeWindowHooks::showLastLoginEcho(Html);
     TradeAndQuotaMutual::shareInstance().setDelegate(nullptr);
