@@ -36,6 +36,11 @@ pid_t g_writerProcess = 0;  // the process that started g_LogThread
 
 std::atomic<TLLogClock> g_logClock{nullptr};
 
+// Checks run one at a time, each reading the day and applying it before the next reads: a check
+// that read the day just before midnight would otherwise move channels back to that day after
+// another had moved them on.
+std::mutex g_checkLock;
+
 // A forked child inherits the writer object but not its thread: it must neither join nor delete
 // it. Called under g_writerLock.
 void ForgetWriterOfOtherProcess() {
@@ -275,6 +280,7 @@ void TL_GetLogDateText(char (&date)[13]) {
 }
 
 void TL_CheckLogChannels() {
+  std::lock_guard<std::mutex> checking(g_checkLock);
   char today[13];
   TL_GetLogDateText(today);
   std::shared_lock<std::shared_mutex> lock(g_tableLock);
