@@ -17,14 +17,12 @@
 
 namespace {
 
-constexpr qint64 WhiteSkin = 1;
-constexpr qint64 BlackSkin = 2;
 const QColor Marker(1, 2, 3);
 
 // A shown paged view of three recording pages with three themed buttons on a host.
 struct Pages
 {
-    explicit Pages(qint64 skinId = WhiteSkin)
+    explicit Pages(qint64 skinId = JYThemesManage::WhiteSkin)
         : skin(skinId)
     {
         view.resize(300, 200);
@@ -81,7 +79,7 @@ TEST(JYPagesView, SelectingTheShownOrAMissingPageDoesNothing)
 
 TEST(JYPagesView, ZeroOnANewViewWithoutPagesDoesNothing)
 {
-    ScopedTradeSkin skin(WhiteSkin);
+    ScopedTradeSkin skin(JYThemesManage::WhiteSkin);
     QWidget host;
     auto* button = new WTButton(&host);
     JYPagesView view;
@@ -165,7 +163,7 @@ TEST(JYPagesView, UpThemesWithoutASelectionStylesNothingAndKeepsTheBorderFlag)
 
 TEST(JYPagesView, PlainButtonsTakeTheTitleColourAndABezelWhenSelected)
 {
-    ScopedTradeSkin skin(BlackSkin);
+    ScopedTradeSkin skin(JYThemesManage::BlackSkin);
     QWidget host;
     auto* first = new QPushButton(&host);
     auto* second = new QPushButton(&host);

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr qint64 WhiteSkin = 1;
-constexpr qint64 BlackSkin = 2;
-
 QStringList itemsOf(int count)
 {
     QStringList items;
@@ -31,7 +28,7 @@ QStringList itemsOf(int count)
 // A shown window with the button the lists hang from.
 struct Owner
 {
-    explicit Owner(qint64 skinId = WhiteSkin)
+    explicit Owner(qint64 skinId = JYThemesManage::WhiteSkin)
         : skin(skinId)
     {
         window.resize(300, 200);
@@ -158,7 +155,7 @@ TEST(PullDownListingViewController, TheMarkFollowsTheCurrentRowAndShowReopens)
 
 TEST(PullDownListingViewController, FollowsTheSkin)
 {
-    for (const qint64 skinId : {WhiteSkin, BlackSkin}) {
+    for (const qint64 skinId : {JYThemesManage::WhiteSkin, JYThemesManage::BlackSkin}) {
         Owner owner(skinId);
         PullDownListingViewController list;
 
@@ -172,6 +169,6 @@ TEST(PullDownListingViewController, FollowsTheSkin)
         ASSERT_NE(rows, nullptr);
         EXPECT_EQ(rows->bgColorForMouseEnter(), skin.jyPullDownListVC_TableRow_HoverBgColor());
         const bool dark = list.popover()->panel()->palette().color(QPalette::Window).lightness() < 128;
-        EXPECT_EQ(dark, skinId == BlackSkin) << skinId;
+        EXPECT_EQ(dark, skinId == JYThemesManage::BlackSkin) << skinId;
     }
 }

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextCursor>
 
 #include <utility>

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPixmap>
-
 #include <functional>
 
 namespace {
@@ -14,13 +12,6 @@ namespace {
 const QColor Red(255, 0, 0);
 const QColor Green(0, 160, 0);
 const QColor Blue(0, 0, 255);
-
-QPixmap filled(const QColor& color)
-{
-    QPixmap image(8, 8);
-    image.fill(color);
-    return image;
-}
 
 } // namespace
 
@@ -68,14 +59,14 @@ TEST(WTButtonCell, BackgroundByStateColourAndImage)
         {"the colour covers the image",
          [](WTButton& b) {
              b.setBackgroundColor(Green);
-             b.setBackgroundImage(filled(Red));
+             b.setBackgroundImage(filledPixmap(Red));
          },
          false, Green},
-        {"an image alone shows", [](WTButton& b) { b.setBackgroundImage(filled(Red)); }, false, Red},
+        {"an image alone shows", [](WTButton& b) { b.setBackgroundImage(filledPixmap(Red)); }, false, Red},
         {"pressed without a pressed colour keeps the image drawn",
          [](WTButton& b) {
              b.setBackgroundColor(Green);
-             b.setBackgroundImage(filled(Red));
+             b.setBackgroundImage(filledPixmap(Red));
          },
          true, Red},
         {"pressed with a pressed colour",
@@ -86,8 +77,8 @@ TEST(WTButtonCell, BackgroundByStateColourAndImage)
          true, Blue},
         {"pressed image",
          [](WTButton& b) {
-             b.setBackgroundImage(filled(Red));
-             b.setHighlightBackgroundImage(filled(Green));
+             b.setBackgroundImage(filledPixmap(Red));
+             b.setHighlightBackgroundImage(filledPixmap(Green));
          },
          true, Green},
     };

@@ -31,13 +31,6 @@ void leave(WTButton& button)
     QCoreApplication::sendEvent(&button, &event);
 }
 
-QPixmap filled(const QColor& color)
-{
-    QPixmap image(8, 8);
-    image.fill(color);
-    return image;
-}
-
 bool isTransparent(const QColor& color)
 {
     return color.alpha() == 0;
@@ -52,8 +45,8 @@ TEST(WTButton, TheNormalColourSetFirstIsTheExitColour)
     button.setMouseEnteredTitleColor(Blue);
     button.setBackgroundColor(Green);
     button.setMouseEnteredBackgroundeColor(Red);
-    button.setBackgroundImage(filled(Red));
-    button.setMouseEnteredBackgroundeImage(filled(Blue));
+    button.setBackgroundImage(filledPixmap(Red));
+    button.setMouseEnteredBackgroundeImage(filledPixmap(Blue));
 
     enter(button);
     EXPECT_EQ(button.titleColor(), Blue);

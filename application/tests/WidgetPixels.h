@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 // Pixel probes of a widget as it draws itself offscreen. Unlike grab(), no window
@@ -33,4 +34,12 @@ inline std::string describe(const QColor& color)
         .arg(color.blue())
         .arg(color.alpha())
         .toStdString();
+}
+
+// A small image of one colour, to tell images apart by a pixel.
+inline QPixmap filledPixmap(const QColor& color)
+{
+    QPixmap image(8, 8);
+    image.fill(color);
+    return image;
 }

@@ -16,9 +16,9 @@ void JYThemesManage::setJyThemes(qint64 jyThemes)
     if (jyThemes == 0 || jyThemes == m_jyThemes)
         return;
     m_jyThemes = jyThemes;
-    if (jyThemes != 1 && jyThemes != 2)
+    if (jyThemes != WhiteSkin && jyThemes != BlackSkin)
         return;
-    const bool white = jyThemes == 1;
+    const bool white = jyThemes == WhiteSkin;
     m_palette = white ? JYThemesPalette::white() : JYThemesPalette::black();
     m_imageNames = white ? JYThemesImageNames::white() : JYThemesImageNames::black();
     ++m_valueStoreCount;

@@ -13,6 +13,9 @@
 class JYThemesManage
 {
 public:
+    static constexpr qint64 WhiteSkin = 1;
+    static constexpr qint64 BlackSkin = 2;
+
     static JYThemesManage& shareInstance();
     // Tests only: the shared skin back to its state at creation.
     static void resetShareInstance();

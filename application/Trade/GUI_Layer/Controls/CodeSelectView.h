@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "GUI_Layer/AppKit/QVBaseView.h"
 
 // The white rounded background (corner radius 3) of the security-code selection area; its corners
 // show what lies behind it.
-class CodeSelectView : public QWidget
+class CodeSelectView : public QVBaseView
 {
     Q_OBJECT
 
@@ -12,7 +12,4 @@ public:
     static constexpr qreal CornerRadius = 3.0;
 
     explicit CodeSelectView(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

@@ -25,7 +25,6 @@ constexpr int LayoutWidth = 120;
 constexpr int MarkColumn = 0;
 constexpr int TextColumn = 1;
 constexpr int MarkColumnWidth = 22;
-constexpr qint64 BlackSkin = 2;
 
 // The mark column, then the text.
 QWidget* buildLayout()
@@ -140,7 +139,7 @@ void PullDownListingViewController::upThemes()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     if (m_popover)
-        m_popover->panel()->setPalette(skin.jyThemes() == BlackSkin ? darkAppearance() : QPalette());
+        m_popover->panel()->setPalette(skin.jyThemes() == JYThemesManage::BlackSkin ? darkAppearance() : QPalette());
     if (m_jyContentView)
         m_jyContentView->setJyBackgroundColor(skin.jyPullDownListVC_ContentViewView_BgColor());
 }

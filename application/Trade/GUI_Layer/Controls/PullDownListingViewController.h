@@ -10,7 +10,6 @@
 class Popover;
 class PullDownListingViewControllerDelegate;
 class QAbstractButton;
-class QModelIndex;
 class QStandardItemModel;
 class QTableView;
 class QVBaseTradeView;

@@ -80,12 +80,6 @@ void WTButton::setMouseEnteredTitleColor(const QColor& color)
         setExitedTitleColor(titleColor());
 }
 
-void WTButton::setExitedTitleColor(const QColor& color)
-{
-    m_exitedTitleColor = color;
-    m_cell.setExitedTitleColor(color);
-}
-
 void WTButton::setMouseEnteredBackgroundeColor(const QColor& color)
 {
     m_isChangeBackgroundColor = true;
@@ -117,7 +111,7 @@ void WTButton::mouseEntered()
 void WTButton::mouseExited()
 {
     if (m_isChangeTextColor)
-        setTitleColor(m_exitedTitleColor);
+        setTitleColor(exitedTitleColor());
     if (m_isChangeBackgroundColor)
         setBackgroundColor(m_exitedBackgroundColor);
     if (m_isChangeBackgroundImage)

@@ -91,9 +91,9 @@ public:
     void setOriginalFont(const std::optional<QFont>& font) { m_originalFont = font; }
     QColor enteredTitleColor() const { return m_enteredTitleColor; }
     void setEnteredTitleColor(const QColor& color) { m_enteredTitleColor = color; }
-    QColor exitedTitleColor() const { return m_exitedTitleColor; }
-    // Also the cell's: a press restores it as the title colour.
-    void setExitedTitleColor(const QColor& color);
+    // Held by the cell: a press restores it as the title colour.
+    QColor exitedTitleColor() const { return m_cell.exitedTitleColor(); }
+    void setExitedTitleColor(const QColor& color) { m_cell.setExitedTitleColor(color); }
     QColor enteredBackgroundColor() const { return m_enteredBackgroundColor; }
     void setEnteredBackgroundColor(const QColor& color) { m_enteredBackgroundColor = color; }
     QColor exitedBackgroundColor() const { return m_exitedBackgroundColor; }
@@ -127,7 +127,6 @@ private:
     QVEdgePainter::EdgeColors m_edgeColors;
     std::optional<QFont> m_originalFont;
     QColor m_enteredTitleColor;
-    QColor m_exitedTitleColor;
     QColor m_enteredBackgroundColor;
     QColor m_exitedBackgroundColor;
     QPixmap m_enteredBackgroundImage;
