@@ -157,3 +157,20 @@ TEST(JYProgressIndicator, DrawsItsBackgroundWhenAsked)
 
     EXPECT_TRUE(sameColor(pixelAt(snapshot(spinner.view), 2, 2), QColor(0, 0, 255)));
 }
+
+// A repaint of part of the view must not round the corners of that part.
+TEST(JYProgressIndicator, APartialRepaintRoundsOnlyTheViewsOwnCorners)
+{
+    Spinner spinner;
+    spinner.view.resize(40, 20);
+    spinner.view.setBackgroundColor(QColor(0, 0, 255));
+    spinner.view.setCornerRadius(6);
+    spinner.view.setDrawsBackground(true);
+    QImage image(spinner.view.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QRect part(20, 0, 20, 20);
+    spinner.view.render(&image, part.topLeft(), QRegion(part), QWidget::DrawChildren);
+
+    EXPECT_TRUE(sameColor(pixelAt(image, 24, 0), QColor(0, 0, 255))) << describe(pixelAt(image, 24, 0));
+    EXPECT_EQ(pixelAt(image, 39, 0).alpha(), 0) << "the view's own corner stays round";
+}

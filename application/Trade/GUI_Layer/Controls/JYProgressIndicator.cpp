@@ -138,13 +138,13 @@ qreal JYProgressIndicator::finLineWidth(qreal side)
     return FinWidth * side;
 }
 
-void JYProgressIndicator::paintEvent(QPaintEvent* event)
+void JYProgressIndicator::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_drawsBackground) {
         QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(event->rect()), m_cornerRadius, m_cornerRadius);
+        rounded.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
         painter.setClipPath(rounded);
         painter.fillRect(rect(), m_backgroundColor);
     }
