@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <vector>
 
 Q_LOGGING_CATEGORY(brokerListLog, "qovan.trade.brokers")
@@ -219,8 +220,7 @@ void servercfgManager::requestBrokerWithUserid(const QString& userId, const Succ
 void servercfgManager::deleteBrokerDeleteWith(const QList<AddQsBrokerItemModel>& items)
 {
     reInitServerInfo();
-    const QList<serverListDataModel> locals = m_brokerList;
-    for (const serverListDataModel& local : locals) {
+    for (const serverListDataModel& local : std::as_const(m_brokerList)) {
         const auto listed = std::find_if(items.begin(), items.end(), [&local](const AddQsBrokerItemModel& item) {
             return item.qsid() == local.strQsid() && item.yybrid() == local.strYybrid()
                    && item.wt_version() == local.strVersion();
