@@ -7,10 +7,10 @@
 
 #include "Platform/PropertyList.h"
 #include "Trade/TradeReqType.h"
+#include "Trade/tools.h"
 
 #include "trade_client/CTradeResponse.h"
 
-#include <QDir>
 
 TradeCalendarFixture::TradeCalendarFixture()
     : defaults(folder.filePath(QStringLiteral("defaults.ini")))
@@ -33,9 +33,8 @@ std::unique_ptr<JYTradeDateManage> TradeCalendarFixture::makeCalendar(UserManage
 
 void TradeCalendarFixture::keep(const QStringList& days, qint64 lastRefresh)
 {
-    const QString folderPath = documents.filePath(QLatin1String(JYTradeDateManage::FolderName));
-    QDir().mkpath(folderPath);
-    PropertyList::write(days, folderPath + u'/' + QLatin1String(JYTradeDateManage::FileName));
+    tools::saveArrayWithName(QLatin1String(JYTradeDateManage::FileName), QVariant(days).toList(),
+                             QLatin1String(JYTradeDateManage::FolderName));
     defaults.setObject(QString::number(lastRefresh), QLatin1String(JYTradeDateManage::LastRefreshKey));
 }
 

@@ -43,6 +43,7 @@ public:
     };
 
     static constexpr int PostMethod = 1;
+    static constexpr int GetMethod = 2;
     static const QString TransferFailedMessage;
     static const QString JsonRefusedMessage;
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int GetMethod = 2;
 constexpr qint64 StockQueryAmount = 5;
 const QString DefaultStockCode = QStringLiteral("000001");
 const QString YearKey = QStringLiteral("Year");
@@ -208,7 +207,8 @@ void JYTradeDateManage::requestCurrentYearAllTradeDateWithTimestamp(qint64 times
     const bool noServerTime = isNoServerTime(timestamp);
     const QString year = noServerTime ? quoteYear() : yearOf(timestamp);
     const QString stamp = QString::number(noServerTime ? localTimestamp() : timestamp);
-    m_httpRequest->jsonRequestWithMethod(GetMethod, QLatin1String(CalendarPath) + year + QStringLiteral(".txt"), {},
+    m_httpRequest->jsonRequestWithMethod(JYHTTPRequestManage::GetMethod,
+                                         QLatin1String(CalendarPath) + year + QStringLiteral(".txt"), {},
                                          {{YearKey, year}, {TimestampKey, stamp}});
 }
 

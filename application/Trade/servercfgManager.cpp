@@ -20,14 +20,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <vector>
 
 Q_LOGGING_CATEGORY(brokerListLog, "qovan.trade.brokers")
 
 namespace {
 
-// The wrappers send it as a GET with the parameters in the query.
-constexpr int GetMethod = 2;
 // List requests after the simulated broker was added: counts 1 to 4.
 constexpr int LastRetriedCount = 3;
 constexpr std::chrono::milliseconds RetryDelay(100);
@@ -221,8 +220,7 @@ void servercfgManager::requestBrokerWithUserid(const QString& userId, const Succ
 void servercfgManager::deleteBrokerDeleteWith(const QList<AddQsBrokerItemModel>& items)
 {
     reInitServerInfo();
-    const QList<serverListDataModel> locals = m_brokerList;
-    for (const serverListDataModel& local : locals) {
+    for (const serverListDataModel& local : std::as_const(m_brokerList)) {
         const auto listed = std::find_if(items.begin(), items.end(), [&local](const AddQsBrokerItemModel& item) {
             return item.qsid() == local.strQsid() && item.yybrid() == local.strYybrid()
                    && item.wt_version() == local.strVersion();
@@ -257,7 +255,7 @@ void servercfgManager::sendRequestBrokerWithUserid(const QString& userId, const 
     if (tools::isNilOrEmpty(userId))
         return;
     m_httpRequest->xmlRequestWithMethod(
-        GetMethod, BrokerServicePath,
+        JYHTTPRequestManage::GetMethod, BrokerServicePath,
         {{QStringLiteral("reqtype"), BrokerListRequest}, {QStringLiteral("userid"), userId}, {QStringLiteral("app"), QStringLiteral("mac")}},
         sendDic);
 }
@@ -266,7 +264,7 @@ void servercfgManager::sendRequestAddMoniWithUserid(const QString& userId, const
 {
     if (tools::isNilOrEmpty(userId))
         return;
-    m_addQsHttpRequest->jsonRequestWithMethod(GetMethod, QStringLiteral("/ao/broker/add/"),
+    m_addQsHttpRequest->jsonRequestWithMethod(JYHTTPRequestManage::GetMethod, QStringLiteral("/ao/broker/add/"),
                                               {{QStringLiteral("mode"), QStringLiteral("1")},
                                                {QStringLiteral("qsid"), QLatin1String(MoniQsid)},
                                                {QStringLiteral("source"), QStringLiteral("mac")},
@@ -420,7 +418,7 @@ void servercfgManager::requestBrokerDetails()
     for (const AddQsBrokerItemModel& item : items) {
         if (isListed(item.qsid(), item.yybrid()))
             continue;
-        m_httpRequest->xmlRequestWithMethod(GetMethod, BrokerServicePath,
+        m_httpRequest->xmlRequestWithMethod(JYHTTPRequestManage::GetMethod, BrokerServicePath,
                                             {{QStringLiteral("reqtype"), BrokerDetailRequest},
                                              {QStringLiteral("qsid"), item.qsid()},
                                              {QStringLiteral("yybrid"), item.yybrid()},

@@ -3,8 +3,8 @@
 // table, the notice service, the Hong Kong news feed, the pages of the web services and
 // applications, the broker service (the demo and simulated brokers, whose trade server is
 // 127.0.0.1 at --trade-port) and the trading-day calendar (every weekday of the asked year).
-// Unknown paths answer 404. With --data-dir the self-stock list is
-// kept in a file of that folder, so a user's list outlives the run.
+// Unknown paths answer 404. With --data-dir the self-stock list is kept in a file of that folder,
+// so a user's list outlives the run.
 #include "FakeBrokerService.h"
 #include "FakeHttpServer.h"
 #include "FakeNewsFeedServer.h"
