@@ -9,6 +9,8 @@
 #include "debug/TLDebug.h"
 #include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeRequest.h"
+#include "trade_client/CTradeRequestData.h"
 #include "trade_client/CTradeResponse.h"
 
 #include <QVariantMap>
@@ -151,6 +153,17 @@ int CResponceHandle::handleReply(CQLBaseResponse& response)
     }
     responseBlock(reply->GetContextId(), *trade);
     return 0;
+}
+
+const CTradeRequestData* CResponceHandle::requestOf(const CTradeResponse& response)
+{
+    const auto* request = dynamic_cast<const CTradeRequest*>(response.GetRequest());
+    return request ? request->PeekTradePacket() : nullptr;
+}
+
+QString CResponceHandle::requestField(const CTradeRequestData* request, const char* key)
+{
+    return request ? textOf(*request, key) : QStringLiteral("");
 }
 
 bool CResponceHandle::hasError(const CTradeReplyData& reply)

@@ -7,6 +7,7 @@
 
 class CQLBaseResponse;
 class CTradeReplyData;
+class CTradeRequestData;
 class CTradeResponse;
 class NotificationCenter;
 class commumodule;
@@ -32,6 +33,10 @@ public:
     // -1 after posting a connection failure (the engine offers the event to nobody else), else 0.
     int OnRspNotify(CQLBaseResponse& response);
 
+    // The request the response answers; null when it came without one.
+    static const CTradeRequestData* requestOf(const CTradeResponse& response);
+    // A field of the request; "" without the request.
+    static QString requestField(const CTradeRequestData* request, const char* key);
     // A reply failed when it carries "errorcode".
     static bool hasError(const CTradeReplyData& reply);
     // The trace line of a failed reply: its type, "errorcode" and "errormsg".

@@ -18,7 +18,6 @@
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeReplyData.h"
-#include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
 
 namespace {
@@ -28,19 +27,6 @@ constexpr int NewShareMaximumColumn = 3016;
 const char* const TodayProfitDataId = "calcyingkui";
 const char* const NewSharesCommand = "cx_xginfo";
 const QString TodayProfitDealsKey = QStringLiteral("TodayChengJiao");
-
-// The request the response answers; null when it came without one.
-const CTradeRequestData* requestOf(const CTradeResponse& response)
-{
-    const auto* request = dynamic_cast<const CTradeRequest*>(response.GetRequest());
-    return request ? request->PeekTradePacket() : nullptr;
-}
-
-// "" without the request.
-QString requestField(const CTradeRequestData* request, const char* key)
-{
-    return request ? tools::CString2NSstring(request->GetValueRef(key)) : QStringLiteral("");
-}
 
 } // namespace
 
@@ -152,7 +138,7 @@ void CacheDataObject::saveSourceData(CTradeResponse* response)
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
     if (reply == nullptr)
         return;
-    const CTradeRequestData* request = requestOf(*response);
+    const CTradeRequestData* request = CResponceHandle::requestOf(*response);
     const unsigned short replyType = reply->GetReplyType();
     QVariantMap notice{{QStringLiteral("reqType"), QString::number(replyType)}};
     if (CResponceHandle::hasError(*reply)) {
@@ -224,7 +210,7 @@ void CacheDataObject::makeingChengjiao(CTradeReplyData& reply, const CTradeReque
                                        const QVariantMap& notice)
 {
     CTradeDataTableNew::SetAllColumDecimal(reply.GetTable(), 3);
-    if (requestField(request, "dataid") == QLatin1String(TodayProfitDataId)) {
+    if (CResponceHandle::requestField(request, "dataid") == QLatin1String(TodayProfitDataId)) {
         _saveTableData(reply.GetTable(), 0, TodayProfitDealsKey);
         onGuiThread([](CacheDataObject& cache) { cache.requestQuotaDataForCalcTodayYingkui(); });
         return;
@@ -235,7 +221,7 @@ void CacheDataObject::makeingChengjiao(CTradeReplyData& reply, const CTradeReque
 
 void CacheDataObject::makeingTrans(CTradeReplyData& reply, const CTradeRequestData* request, QVariantMap notice)
 {
-    const QString dataId = requestField(request, "dataid");
+    const QString dataId = CResponceHandle::requestField(request, "dataid");
     if (dataId != QLatin1String(NewSharesCommand))
         return;
     CTradeDataTable& table = reply.GetTable();

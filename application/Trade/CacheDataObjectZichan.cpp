@@ -2,6 +2,7 @@
 // and the asset totals.
 #include "Trade/CacheDataObject.h"
 
+#include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Public/CustomInfo.h"
 #include "Public/LeadingNumbers.h"
 #include "Public/QVTools.h"
@@ -21,10 +22,12 @@ namespace {
 
 using Item = JYQuotaStockInfoItemToTradeModel;
 using StockInfoDic = JYChangeQuotaDataToTradeModelDelegate::StockInfoDic;
-// Code to the quantity bought today, as text.
-using Purchases = QHash<QString, QString>;
+// Code to the quantity bought today.
+using Purchases = QHash<QString, qint64>;
 
-const QList<int> TodayYingkuiDataItems{5, 10, 6};
+// The stock key gives the market a row must agree with.
+const QList<int> TodayYingkuiDataItems{QuoteDataTypeIds::StockKey, QuoteDataTypeIds::LatestPrice,
+                                       QuoteDataTypeIds::PreviousClose};
 
 double add9(double a, double b)
 {
@@ -127,13 +130,6 @@ struct DealsParts
     Purchases purchases;
 };
 
-void addPurchase(Purchases& purchases, const QString& code, qint64 quantity)
-{
-    const QString earlier = purchases.value(code);
-    const qint64 bought = tools::isNilOrEmpty(earlier) ? quantity : quantity + leadingInteger(earlier);
-    purchases.insert(code, QString::number(bought));
-}
-
 // Purchases gain from their price to the latest, sales from the previous close to their price.
 DealsParts dealsPass(const CTradeDataTableNew& deals, const StockInfoDic& stocks, const configmanager* config)
 {
@@ -153,7 +149,7 @@ DealsParts dealsPass(const CTradeDataTableNew& deals, const StockInfoDic& stocks
             parts.sale = add9(parts.sale, double(quantity) * sub9(price, previous));
         } else {
             parts.purchase = add9(parts.purchase, double(quantity) * sub9(last, price));
-            addPurchase(parts.purchases, cell(deals, row, TradeColumnId::StockCode), quantity);
+            parts.purchases[cell(deals, row, TradeColumnId::StockCode)] += quantity;
         }
     }
     return parts;
@@ -173,10 +169,7 @@ double holdingsPass(const CTradeDataTableNew& holdings, const StockInfoDic& stoc
         QString held = cell(holdings, row, TradeColumnId::TodayHoldingQuantity);
         if (tools::isNilOrEmpty(held))
             held = cell(holdings, row, TradeColumnId::HoldingQuantity);
-        qint64 quantity = leadingInteger(held);
-        const QString bought = purchases.value(cell(holdings, row, TradeColumnId::StockCode));
-        if (!tools::isNilOrEmpty(bought))
-            quantity -= leadingInteger(bought);
+        const qint64 quantity = leadingInteger(held) - purchases.value(cell(holdings, row, TradeColumnId::StockCode));
         if (previous > 0 && last > 0 && quantity > 0)
             part = add9(part, double(quantity) * sub9(last, previous));
     }

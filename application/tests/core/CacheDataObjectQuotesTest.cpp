@@ -28,16 +28,7 @@
 
 namespace cachequotes {
 
-using cachetest::Cache;
-using cachetest::DataReady;
-using cachetest::DecimalColumn;
-using cachetest::Funds;
-using cachetest::fundsTable;
-using cachetest::IntegerColumn;
-using cachetest::Money;
-using cachetest::notice;
-using cachetest::replyOf;
-using cachetest::TextColumn;
+using namespace cachetest;
 using Stocks = JYChangeQuotaDataToTradeModel::StockInfoDic;
 using testsupport::Hd10Row;
 

@@ -32,16 +32,7 @@ using testsupport::Hd10Row;
 
 namespace {
 
-using cachetest::Cache;
-using cachetest::DataReady;
-using cachetest::DecimalColumn;
-using cachetest::Funds;
-using cachetest::fundsTable;
-using cachetest::IntegerColumn;
-using cachetest::Money;
-using cachetest::notice;
-using cachetest::replyOf;
-using cachetest::TextColumn;
+using namespace cachetest;
 
 // Code 2102, available quantity 2121 as text, price 2124.
 struct Held

@@ -24,7 +24,6 @@
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeReplyData.h"
-#include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
 
 #include <QCheckBox>
@@ -82,13 +81,6 @@ void placeAt(QWidget* widget, int x, int centreY, QSize size)
 {
     if (widget)
         widget->setGeometry(x, centreY - size.height() / 2, size.width(), size.height());
-}
-
-QString requestDataId(const CTradeResponse& response)
-{
-    const auto* request = dynamic_cast<const CTradeRequest*>(response.GetRequest());
-    const CTradeRequestData* packet = request ? request->PeekTradePacket() : nullptr;
-    return packet ? tools::CString2NSstring(packet->GetValueRef("dataid")) : QString();
 }
 
 // The position of the first of the column's field ids that the table has; negative for none.
@@ -497,8 +489,10 @@ int TradeQueryTemplate::OnTradeRsponceNotify(CTradeResponse* response)
 {
     if (!response)
         return 0;
-    handOverToMainQueue(response, [this, dataid = requestDataId(*response)](
-                                      const pendrel::CTLRefPtr<CTradeReplyData>& reply) { takeReply(*reply, dataid); });
+    const QString dataid = CResponceHandle::requestField(CResponceHandle::requestOf(*response), "dataid");
+    handOverToMainQueue(response, [this, dataid](const pendrel::CTLRefPtr<CTradeReplyData>& reply) {
+        takeReply(*reply, dataid);
+    });
     return 0;
 }
 
