@@ -1,11 +1,11 @@
 #include "TradeAccountFixture.h"
 
+#include "EndpointsWith.h"
 #include "FakeEngineSink.h"
 #include "Fixtures.h"
 #include "ScriptedCommumodule.h"
 #include "TradeEngineHome.h"
 
-#include "Platform/PropertyList.h"
 #include "Public/CustomInfo.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/UserInfoModel.h"
@@ -16,7 +16,6 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -25,17 +24,6 @@ constexpr int ScriptedConnected = 3;
 QString money(double amount)
 {
     return QString::number(amount, 'f', 2);
-}
-
-// The bundled addresses with the trade side's services on the server.
-Endpoints endpointsOn(const QString& base)
-{
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("endpoints.plist"));
-    PropertyList::write(QVariantMap{{QStringLiteral("BrokerServiceHost"), base},
-                                    {QStringLiteral("ResourceServiceHost"), base}},
-                        path);
-    return Endpoints::load(path);
 }
 
 } // namespace
@@ -47,7 +35,9 @@ TradeAccountFixture::TradeAccountFixture()
     customInfo = m_makerCustomisation.get();
     services.listen();
     services.route(QStringLiteral("/update/"), FakeHttpResponse{});
-    endpoints = endpointsOn(services.baseAddress());
+    // The trade side's services on the server.
+    endpoints = endpointsWith({{QStringLiteral("BrokerServiceHost"), services.baseAddress()},
+                               {QStringLiteral("ResourceServiceHost"), services.baseAddress()}});
     users.setAccountFactory([this] { return UserModel::create<RecordingUserModel>(collaborators()); });
 }
 

@@ -3,7 +3,6 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "Platform/Endpoints.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/PropertyList.h"
 #include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
@@ -14,6 +13,7 @@
 #include "Trade/commumodule.h"
 
 #include "BrokerListFixture.h"
+#include "EndpointsWith.h"
 #include "FakeEngineSink.h"
 #include "FakeQuoteLoginService.h"
 #include "MainQueueDrain.h"
@@ -54,12 +54,9 @@ struct MoniLoginWorld
     MoniLoginWorld()
     {
         EXPECT_TRUE(elsewhere.listen());
-        const QString path = brokers.dir.filePath(QStringLiteral("moni-endpoints.plist"));
-        PropertyList::write(QVariantMap{{QStringLiteral("TradeWebHost"), brokers.http.baseAddress()},
-                                        {QStringLiteral("BrokerServiceHost"), elsewhere.baseAddress()},
-                                        {QStringLiteral("RegistrationHost"), elsewhere.baseAddress()}},
-                            path);
-        endpoints = Endpoints::load(path);
+        endpoints = endpointsWith({{QStringLiteral("TradeWebHost"), brokers.http.baseAddress()},
+                                   {QStringLiteral("BrokerServiceHost"), elsewhere.baseAddress()},
+                                   {QStringLiteral("RegistrationHost"), elsewhere.baseAddress()}});
         EXPECT_TRUE(brokers.writeServerList("[server_list]\nMoni=356_48_7_1__,131073,Moni\n"));
         accounts().bridge.setAQuotaUserID(QuoteUserId);
         accounts().bridge.setAQuotaAccount(QuoteAccount);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CountingHttpClient.h"
+#include "EndpointsWith.h"
 #include "FakeReachabilityMonitor.h"
 #include "FakeAlertPresenter.h"
 #include "FakeContainerParts.h"
@@ -28,7 +29,6 @@
 #include "Platform/Endpoints.h"
 #include "Platform/NetworkHttpClient.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/PropertyList.h"
 #include "Platform/UrlOpener.h"
 #include "Platform/UserDefaults.h"
 #include "Public/AppNotifications.h"
@@ -66,15 +66,12 @@ struct MainWindowFixture
     {
         avatars.listen();
         noticeHost.listen();
-        const QString path = dir.filePath(QStringLiteral("endpoints.plist"));
-        PropertyList::write(QVariantMap{{QStringLiteral("AvatarHost"), avatars.baseAddress()},
-                                        {QStringLiteral("FeedbackHost"), avatars.baseAddress()},
-                                        {QStringLiteral("NoticeHost"), noticeHost.baseAddress()},
-                                        {QStringLiteral("StockPickingHost"), avatars.baseAddress()},
-                                        {QStringLiteral("NewsHost"), avatars.baseAddress()},
-                                        {QStringLiteral("CommunityHost"), avatars.baseAddress()}},
-                            path);
-        endpoints = Endpoints::load(path);
+        endpoints = endpointsWith({{QStringLiteral("AvatarHost"), avatars.baseAddress()},
+                                   {QStringLiteral("FeedbackHost"), avatars.baseAddress()},
+                                   {QStringLiteral("NoticeHost"), noticeHost.baseAddress()},
+                                   {QStringLiteral("StockPickingHost"), avatars.baseAddress()},
+                                   {QStringLiteral("NewsHost"), avatars.baseAddress()},
+                                   {QStringLiteral("CommunityHost"), avatars.baseAddress()}});
     }
 
     // No applications in the app list: the apps page opens nothing.

@@ -12,6 +12,7 @@
 
 #include "FakeHttpServer.h"
 #include "QStringPrinting.h"
+#include "ScopedTradeSkin.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
 
@@ -95,8 +96,8 @@ TEST(NSWtYybNotice, TheNoticeShowsWithNothingActiveInIt)
 TEST(NSWtYybNotice, TheSkinColoursBarContentAndBoxes)
 {
     NoticeFixture fixture(QStringLiteral("YybNoticeSkin"));
+    const ScopedTradeSkin whiteSkin(1);
     JYThemesManage& skin = JYThemesManage::shareInstance();
-    skin.setJyThemes(1);
     std::unique_ptr<NSWtYybNotice> notice = fixture.open();
     notice->setStrShowTip(QStringLiteral("各位投资者：</br>&nbsp;&nbsp;&nbsp;&nbsp;本营业部将于周六进行系统升级。"));
     notice->showWindow();
@@ -117,7 +118,6 @@ TEST(NSWtYybNotice, TheSkinColoursBarContentAndBoxes)
     fixture.center.post(QString(AppNotification::JYNotification_UserReloadThemes));
     EXPECT_EQ(notice->jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor()) << "a skin change reaches it";
     EXPECT_EQ(notice->chkBtn()->palette().color(QPalette::WindowText), skin.button_TextColor());
-    JYThemesManage::resetShareInstance();
 }
 
 TEST(NSWtYybNotice, TheAccountsSlotKeepsOneWindowPerAccount)
