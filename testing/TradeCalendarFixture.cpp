@@ -1,24 +1,21 @@
 #include "TradeCalendarFixture.h"
 
+#include "EndpointsWith.h"
 #include "ScriptedCommumodule.h"
 #include "TradeAccountFixture.h"
 #include "WaitFor.h"
 #include "support/Hd10Builder.h"
 
-#include "Platform/PropertyList.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeResponse.h"
 
-
 TradeCalendarFixture::TradeCalendarFixture()
     : defaults(folder.filePath(QStringLiteral("defaults.ini")))
 {
     server.listen();
-    const QString overrides = folder.filePath(QStringLiteral("endpoints.plist"));
-    PropertyList::write(QVariantMap{{QStringLiteral("ValueAddedServiceHost"), server.baseAddress()}}, overrides);
-    endpoints = Endpoints::load(overrides);
+    endpoints = endpointsWith({{QStringLiteral("ValueAddedServiceHost"), server.baseAddress()}});
 }
 
 JYTradeDateManage::Collaborators TradeCalendarFixture::collaborators(UserManager* users)

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr qint64 WhiteSkin = 1;
 const QString UserIdKey = QStringLiteral("userid");
 const QString LockSection = QStringLiteral("system");
 // The order panels' locked prices and amounts.
@@ -52,7 +51,7 @@ TradeAndQuotaMutual& TradeAndQuotaMutual::shareInstance()
 
 void TradeAndQuotaMutual::init()
 {
-    givenOr(m_with.themes, &JYThemesManage::shareInstance).setJyThemes(WhiteSkin);
+    givenOr(m_with.themes, &JYThemesManage::shareInstance).setJyThemes(JYThemesManage::WhiteSkin);
     createTradeDateCalendar();
     resetTradeAndQuotaMutual();
     m_center.addObserver(&m_observer, QString(ReachabilityMonitor::ChangedNotification),

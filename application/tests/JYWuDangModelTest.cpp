@@ -18,7 +18,6 @@ using wudang::Cells;
 
 namespace {
 
-constexpr qint64 WhiteSkin = 1;
 
 struct Filled
 {
@@ -35,7 +34,7 @@ struct Filled
         model.fillWithTable(table, &setup.config);
     }
 
-    ScopedTradeSkin skin{WhiteSkin};
+    ScopedTradeSkin skin{JYThemesManage::WhiteSkin};
     WuDangConfig setup;
     JYWuDangModel model;
 };

@@ -34,14 +34,12 @@ using wudang::Cells;
 
 namespace {
 
-constexpr qint64 WhiteSkin = 1;
-constexpr qint64 BlackSkin = 2;
 const QString NoValue = u"- -"_s;
 
 // A loaded panel of the mode, over a configuration with the [system] lines given.
 struct Panel
 {
-    explicit Panel(bool buying = true, const QByteArray& systemLines = QByteArray(), qint64 skinId = WhiteSkin)
+    explicit Panel(bool buying = true, const QByteArray& systemLines = QByteArray(), qint64 skinId = JYThemesManage::WhiteSkin)
         : skin(skinId)
         , setup(systemLines)
         , view(nullptr, &setup.config)
@@ -265,7 +263,7 @@ TEST(JYWuDangView, ASkinReloadRecoloursTheHeadAndTheRows)
 {
     Panel panel;
     panel.show();
-    JYThemesManage::shareInstance().setJyThemes(BlackSkin);
+    JYThemesManage::shareInstance().setJyThemes(JYThemesManage::BlackSkin);
     panel.view.reloadThemes();
     const JYThemesManage& black = JYThemesManage::shareInstance();
     EXPECT_EQ(panel.view.headLabelTextColor(), black.jyWuDang_Label_Red_TextColor());
@@ -279,7 +277,7 @@ TEST(JYWuDangView, ASkinReloadShowsTheNewSkinsBadgesOfTheLockInForce)
 {
     Panel panel(true, "WT_BUY_LOCKPRICE=1\n");
     panel.show();
-    JYThemesManage::shareInstance().setJyThemes(BlackSkin);
+    JYThemesManage::shareInstance().setJyThemes(JYThemesManage::BlackSkin);
     panel.view.reloadThemes();
     EXPECT_EQ(panel.badges(), badgesLockedAt(1, std::nullopt, "Black"));
     EXPECT_EQ(panel.ask(1).dangWeiImageView()->pixmap().toImage(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CountingHttpClient.h"
+#include "EndpointsWith.h"
 #include "FakeBrokerService.h"
 #include "FakeHttpServer.h"
 #include "FakeTimerFactory.h"
@@ -10,12 +11,10 @@
 
 #include "Platform/Endpoints.h"
 #include "Platform/NetworkHttpClient.h"
-#include "Platform/PropertyList.h"
 #include "Trade/configmanager.h"
 #include "Trade/servercfgManager.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,11 +32,8 @@ struct BrokerListFixture
         : home(level)
     {
         EXPECT_TRUE(http.listen());
-        const QString path = dir.filePath(QStringLiteral("endpoints.plist"));
-        PropertyList::write(QVariantMap{{QStringLiteral("BrokerServiceHost"), http.baseAddress()},
-                                        {QStringLiteral("TradeWebHost"), http.baseAddress()}},
-                            path);
-        endpoints = Endpoints::load(path);
+        endpoints = endpointsWith({{QStringLiteral("BrokerServiceHost"), http.baseAddress()},
+                                   {QStringLiteral("TradeWebHost"), http.baseAddress()}});
         manager = std::make_unique<servercfgManager>(collaborators());
     }
 
@@ -72,7 +68,6 @@ struct BrokerListFixture
 
     FakeHttpServer http;
     FakeBrokerService service{http, TradePort};
-    QTemporaryDir dir;
     Endpoints endpoints = Endpoints::load(QString());
     FakeTimerFactory timers;
     NetworkHttpClient network{&timers};

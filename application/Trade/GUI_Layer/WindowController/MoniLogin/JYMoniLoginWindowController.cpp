@@ -54,9 +54,7 @@ const QString ActivationSeparator = u"-"_s;
 const QStringList AccountWords = {u"户"_s, u"帐"_s, u"账"_s, u"号"_s};
 // Error codes of an activation that took, or that was already done.
 const QStringList ActivatedCodes = {u"0"_s, u"-100"_s};
-constexpr int ActivationGetMethod = 2;
 constexpr double CornerRadius = 3.0;
-constexpr qint64 BlackSkin = 2;
 const QColor ProgressTint = QColor::fromRgbF(0.1f, 0.2f, 0.7f, 0.3f);
 const QColor ProgressClear = QColor::fromRgbF(0.5f, 0.5f, 0.9f, 0.0f);
 constexpr double ProgressEdge = 1e-4;
@@ -334,8 +332,9 @@ void JYMoniLoginWindowController::moniTradeLoginWithAccount(const QString& accou
         return;
     }
     // The send dictionary stays here; only the id goes to the service.
-    m_aActivateMoniHttpRequest->jsonRequestWithMethod(ActivationGetMethod, ActivationPath, {{UserIdKey, userId}},
-                                                      {{UserIdKey, userId}, {AccountKey, account}, {PasswordKey, password}});
+    m_aActivateMoniHttpRequest->jsonRequestWithMethod(
+        JYHTTPRequestManage::GetMethod, ActivationPath, {{UserIdKey, userId}},
+        {{UserIdKey, userId}, {AccountKey, account}, {PasswordKey, password}});
 }
 
 void JYMoniLoginWindowController::xmlOrJsonRequestSuccess(const QUrl& request, const QVariant& source,
@@ -542,7 +541,7 @@ void JYMoniLoginWindowController::upThemes()
                             skin.jyMoniLoginWindowController_Label_Title_TextColor());
     for (QLabel* caption : {m_aHeadTextTF.data(), m_aAccountTF.data(), m_aPasswordTF.data()})
         WidgetPalette::setColor(caption, {QPalette::WindowText}, skin.laber_TextColor());
-    const bool black = skin.jyThemes() == BlackSkin;
+    const bool black = skin.jyThemes() == JYThemesManage::BlackSkin;
     for (QLineEdit* field : {m_aInputPasswordTF.data(), m_aInputAccountTF.data()}) {
         if (!field)
             continue;
