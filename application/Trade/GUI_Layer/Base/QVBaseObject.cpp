@@ -1,7 +1,5 @@
 #include "Trade/GUI_Layer/Base/QVBaseObject.h"
 
-#include "Trade/QVInstanceIDMan.h"
-
 QVBaseObject::QVBaseObject()
 {
     getInstanceID();
