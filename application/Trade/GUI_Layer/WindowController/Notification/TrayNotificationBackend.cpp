@@ -1,0 +1,30 @@
+#include "Trade/GUI_Layer/WindowController/Notification/TrayNotificationBackend.h"
+
+#include "Platform/BundleImage.h"
+
+#include <QIcon>
+#include <QSystemTrayIcon>
+
+using namespace Qt::StringLiterals;
+
+TrayNotificationBackend::TrayNotificationBackend() = default;
+
+TrayNotificationBackend::~TrayNotificationBackend() = default;
+
+// A tray icon shows messages only while it is visible.
+void TrayNotificationBackend::deliver(const QString& title, const QString& text, bool /*hasActionButton*/)
+{
+    if (!m_trayIcon) {
+        m_trayIcon = std::make_unique<QSystemTrayIcon>(QIcon(BundleImage::named(u"logo"_s)));
+        m_trayIcon->setVisible(true);
+    }
+    m_trayIcon->showMessage(title, text, QSystemTrayIcon::Information);
+}
+
+// Programs link the widget layer whole, so this registration is always in them.
+namespace {
+const bool registered = [] {
+    NotificationBackend::setSharedFactory([]() -> NotificationBackend* { return new TrayNotificationBackend; });
+    return true;
+}();
+} // namespace
