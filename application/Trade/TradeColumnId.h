@@ -4,6 +4,7 @@
 namespace TradeColumnId {
 
 inline constexpr long StockCode = 2102;
+inline constexpr long ShareholderAccount = 2106;
 inline constexpr long MarketName = 2108;
 // A deal's side: "撤" in a cancellation, "卖" in a sale.
 inline constexpr long SideText = 2109;
@@ -13,6 +14,8 @@ inline constexpr long CurrentPrice = 2124;
 inline constexpr long MarketValue = 2125;
 inline constexpr long DealQuantity = 2128;
 inline constexpr long DealPrice = 2129;
+// An order's contract number, which a cancel names.
+inline constexpr long ContractNumber = 2135;
 inline constexpr long FloatingProfit = 2147;
 // The holding quantity that today's profit counts; 2117 when it is empty.
 inline constexpr long TodayHoldingQuantity = 2164;

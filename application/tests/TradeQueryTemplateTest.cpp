@@ -8,6 +8,7 @@
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTableModel.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplateDelegate.h"
+#include "Trade/configmanager.h"
 #include "Trade/tools.h"
 
 #include "FakeEngineSink.h"
@@ -18,6 +19,7 @@
 #include "ScopedTradeSkin.h"
 #include "TemporaryDocuments.h"
 #include "TradeAccountFixture.h"
+#include "TradeEngineHome.h"
 #include "support/Hd10Builder.h"
 
 #include "trade_client/CTradeReplyData.h"
@@ -85,6 +87,45 @@ std::unique_ptr<CTradeDataTableNew> tableOf(const std::string& bytes)
     return table;
 }
 
+// Today's orders as a cancel reads them: code 2102, side 2109, contract 2135, holder 2106, market
+// name 2108 and time 2140.
+std::string cancellableOrders(const std::vector<std::array<QString, 6>>& rows)
+{
+    std::vector<Hd10Row> cells;
+    for (const auto& row : rows)
+        cells.push_back({gb(row[0]), gb(row[1]), gb(row[2]), gb(row[3]), gb(row[4]), gb(row[5])});
+    return testsupport::buildHd10({{Text | 2102, 0, 8},
+                                   {Text | 2109, 0, 16},
+                                   {Text | 2135, 0, 16},
+                                   {Text | 2106, 0, 16},
+                                   {Text | 2108, 0, 16},
+                                   {Text | 2140, 0, 8}},
+                                  cells);
+}
+
+// The trade string table of a module of its own, whose cancel confirmation is this test's text.
+// A module reads the system level's string.ini when it is loaded, so it keeps the text after the
+// home has put the installed file back.
+const configmanager& cancelTexts()
+{
+    static const configmanager config({nullptr, nullptr, nullptr, [] {
+                                           TradeEngineHome home(QStringLiteral("QueryTemplateTexts"));
+                                           EXPECT_TRUE(home.writeSystemFile(
+                                               QStringLiteral("bin/trade/resource/string/string.ini"),
+                                               "[string]\n" +
+                                                   tools::NSString2CString(QStringLiteral(
+                                                       "CHEDAN_CONFRIM_FORMAT=要撤下这%d笔吗？&return&100%%确定")) +
+                                                   "\n"));
+                                           return home.loadModule();
+                                       }()});
+    return config;
+}
+
+QString confirmationOf(int orders)
+{
+    return QStringLiteral("要撤下这%1笔吗？\n100%确定").arg(orders);
+}
+
 struct RecordingQueryDelegate : TradeQueryTemplateDelegate
 {
     void doubleClickTableViewRowWithStockCode(const QString& code) override { codes.append(code); }
@@ -94,15 +135,17 @@ struct RecordingQueryDelegate : TradeQueryTemplateDelegate
 // A query layout on a logged-in account, on a server day of 20 May 2024.
 struct Query
 {
-    explicit Query(const QString& name, const CustomInfo* customInfo = nullptr)
-        : Query(*TradeQueryLayout::named(name), customInfo)
+    explicit Query(const QString& name, const CustomInfo* customInfo = nullptr, const configmanager* config = nullptr)
+        : Query(*TradeQueryLayout::named(name), customInfo, config)
     {
     }
 
-    explicit Query(const TradeQueryLayout& layout, const CustomInfo* customInfo = nullptr)
+    explicit Query(const TradeQueryLayout& layout, const CustomInfo* customInfo = nullptr,
+                   const configmanager* config = nullptr)
         : login(serverDay())
         , view(layout, nullptr,
-               {&accounts.users, &accounts.center, &accounts.alerts, &accounts.timers, &login, customInfo, nullptr})
+               {&accounts.users, &accounts.center, &accounts.alerts, &accounts.timers, &login, customInfo, nullptr,
+                config})
     {
         view.setViewName(layout.name);
     }
@@ -178,6 +221,25 @@ struct Query
 
     bool spinning() const { return view.jyProgressIndicator()->isAnimating(); }
 
+    // The contract numbers of the cancel requests the view sent, in order.
+    QStringList cancelsSent() const
+    {
+        QStringList contracts;
+        for (const auto& request : sentByView()) {
+            if (request.value("req_type") == "4")
+                contracts << request.value("htbh");
+        }
+        return contracts;
+    }
+
+    // The "dataid" of the last query the view sent.
+    QString lastDataId() const { return sentByView().empty() ? QString() : sentByView().back().value("dataid"); }
+
+    const AlertRequest* lastAlert() const
+    {
+        return accounts.alerts.shown().isEmpty() ? nullptr : &accounts.alerts.shown().back().request;
+    }
+
     ScopedTradeSkin skin{1};
     TradeAccountFixture accounts;
     std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
@@ -224,8 +286,8 @@ TEST(TradeQueryTemplate, ARefreshSendsTheKeysOfItsTypeAndRange)
         {"title 今天", "JYPTZJMXSearchView", nullptr, range("20240501", "20240502", "今天"), {"req_type=1544"}},
         {"new-share orders", "JYXinguWeituoQuery", nullptr, history, {"req_type=1539"}},
         {"history range", "JYPTCJSearchView", nullptr, history, QStringList{"req_type=1538"} + historyKeys},
-        {"no date button, loaded on an earlier day", "JYStockAndBankTransView", nullptr,
-         range("20240519", "20240519", ""), {"req_type=1549", "qsrq=20240519", "jzrq=20240519", "dataid=H"}},
+        {"no date button, an earlier day's range", "JYStockAndBankTransView", nullptr,
+         range("20240519", "20240519", ""), {"req_type=1549"}},
         {"cancellable orders", "JYPTWTSearchView", nullptr, history, {"req_type=1539", "dataid=ptwt_kcwt", "stockcode=W"}},
         {"all orders", "JYPTWTSearchView", nullptr,
          [&](TradeQueryTemplate& v) {
@@ -509,4 +571,372 @@ TEST(TradeQueryTemplate, AReloadOfTheTradeDataRerunsEveryQueryButTransferRecords
         q.view.reloadTradeData();
         EXPECT_EQ(q.account->sentRequests().size() > before, reruns) << layout;
     }
+}
+
+TEST(TradeQueryTemplate, RangesAreKeptPerAccountAndViewName)
+{
+    Query q("JYPTCJSearchView");
+    q.view.didAppear();
+    q.view.pullDownDateVC()->clickToolMenuButton(PullDownDateVC::Month);
+    EXPECT_EQ(q.rememberedRange(), "本月");
+    EXPECT_EQ(q.account->getJYViewStateModel().aTradeQueryTemplate_RangeDate().value("JYPTZJMXSearchView"), "今天")
+        << "another view of the account";
+
+    const std::shared_ptr<RecordingUserModel> other = q.accounts.logIn(TradeAccountFixture::simulatedAccount());
+    ASSERT_EQ(q.accounts.users.getActiveUser(), other);
+    q.view.reloadClearTradeDataWithType(QVBaseTradeView::ClearKindReload);
+    EXPECT_EQ(q.view.selectedDateButton()->text(), "今天") << "the other account's";
+    q.view.pullDownDateVC()->clickToolMenuButton(PullDownDateVC::Year);
+    EXPECT_EQ(other->getJYViewStateModel().aTradeQueryTemplate_RangeDate().value("JYPTCJSearchView"), "本年");
+    EXPECT_EQ(q.rememberedRange(), "本月");
+
+    q.accounts.users.setActiveUser(q.account);
+    q.view.reloadClearTradeDataWithType(QVBaseTradeView::ClearKindReload);
+    EXPECT_EQ(q.view.selectedDateButton()->text(), "本月");
+    EXPECT_EQ(q.view.beginDate(), "20240501");
+    EXPECT_EQ(q.view.endDate(), "20240520");
+}
+
+// Holdings and deals fail through "data_ready", the other queries through their reply.
+TEST(TradeQueryTemplate, AFailureSetsTheRangeToTodayAndRunsAnotherRangeOnceMore)
+{
+    const QStringList today1538 = {"req_type=1538"};
+    const QStringList today1544 = {"req_type=1544"};
+    const struct
+    {
+        const char* layout;
+        PullDownDateVC::Preset picked;
+        bool viaDataReady;
+        QStringList requery;
+    } cases[] = {
+        {"JYPTZJMXSearchView", PullDownDateVC::Month, false, today1544},
+        {"JYPTZJMXSearchView", PullDownDateVC::Today, false, {}},
+        {"JYPTCJSearchView", PullDownDateVC::Quarter, true, today1538},
+        {"JYPTCJSearchView", PullDownDateVC::Today, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout + std::string(c.viaDataReady ? " data_ready " : " reply ") + std::to_string(c.picked));
+        Query q(c.layout);
+        q.view.didAppear();
+        q.view.pullDownDateVC()->clickToolMenuButton(c.picked);
+        const auto fail = [&] {
+            if (c.viaDataReady)
+                q.accounts.center.post(DataReady, QVariantMap{{"reqType", QString::number(q.view.queryType())},
+                                                              {"error", "busy"}});
+            else
+                q.reply(replyOf(q.view.queryType(), "", {{"errorcode", "-1"}, {"errormsg", "busy"}}));
+            q.accounts.alerts.answer(0);
+        };
+        const size_t before = q.sentByView().size();
+        fail();
+        EXPECT_EQ(q.accounts.alerts.shown().size(), 1);
+        EXPECT_EQ(q.view.selectedDateButton()->text(), "今天");
+        EXPECT_EQ(q.rememberedRange(), "今天");
+        EXPECT_EQ(q.view.beginDate(), "20240520");
+        EXPECT_EQ(q.keysFrom(before), c.requery);
+        const size_t afterFirst = q.sentByView().size();
+        fail();
+        EXPECT_EQ(q.sentByView().size(), afterFirst) << "a second failure on today runs nothing";
+    }
+}
+
+TEST(TradeQueryTemplate, AViewWithoutADateButtonAsksForTheDayOfItsQueryWithoutDateKeys)
+{
+    Query q("JYStockAndBankTransView");
+    q.view.didAppear();
+    EXPECT_EQ(q.keysFrom(0), QStringList{"req_type=1549"});
+    Query::setDay(q.login, QDate(2024, 5, 21));
+    q.view.clickRefreshButton();
+    EXPECT_EQ(q.keysFrom(1), QStringList{"req_type=1549"}) << "loaded yesterday";
+    EXPECT_EQ(q.view.beginDate(), "20240521");
+    EXPECT_EQ(q.view.endDate(), "20240521");
+    q.accounts.center.post(AfterOrder, QString("12"));
+    EXPECT_EQ(q.keysFrom(2), QStringList{"req_type=1549"});
+}
+
+// With the switch off the list holds every order; a cancel button asks the broker for the
+// cancellable ones of its side and confirms among the rows of that reply.
+TEST(TradeQueryTemplate, ACancelButtonWithTheSwitchOffAsksAgainAndConfirmsAmongTheNewRows)
+{
+    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+    q.view.didAppear();
+    q.view.chkKecheWT()->click();
+    ASSERT_FALSE(q.view.chkKecheWT()->isChecked());
+    const size_t before = q.sentByView().size();
+    q.view.cancelBuy();
+    EXPECT_TRUE(q.view.chkKecheWT()->isChecked());
+    EXPECT_TRUE(q.view.chkKecheWT()->isEnabled());
+    EXPECT_EQ(q.view.wtCancelType(), "wt_canceltype_buy");
+    EXPECT_EQ(q.keysFrom(before), (QStringList{"req_type=1539", "dataid=wt_canceltype_buy", "stockcode=W"}));
+    EXPECT_TRUE(q.accounts.alerts.shown().isEmpty()) << "nothing is asked before the reply";
+
+    const std::string cancellable = cancellableOrders({
+        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
+        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+        {"600000", "买卖", "7003", "A1", "上海A股", "100200"},
+        {"000002", "证券买入", "7004", "01", "深圳A股", "100300"},
+    });
+    q.reply(replyOf(1539, cancellable, {}, {{"dataid", "wt_canceltype_buy"}}));
+    EXPECT_EQ(q.view.table()->model()->rowCount(), 4) << "the table is refilled first";
+    EXPECT_EQ(q.view.wtCancelType(), "");
+    ASSERT_EQ(q.accounts.alerts.shown().size(), 1);
+    const AlertRequest& sheet = *q.lastAlert();
+    EXPECT_EQ(q.accounts.alerts.shown().back().kind, FakeAlertPresenter::Kind::Sheet);
+    EXPECT_EQ(sheet.messageText, "撤单委托");
+    EXPECT_EQ(sheet.informativeText, confirmationOf(3));
+    EXPECT_EQ(sheet.buttons, (QStringList{"确认", "取消"}));
+    EXPECT_EQ(sheet.imageName, JYThemesManage::shareInstance().alert_Image_NormalPic());
+    q.accounts.alerts.answer(0);
+    EXPECT_EQ(q.cancelsSent(), (QStringList{"7004", "7003", "7001"})) << "newest first, as listed";
+
+    // The sell side takes the row that holds both sides too; the switch stays as it is.
+    q.view.cancelSell();
+    EXPECT_EQ(q.lastAlert()->informativeText, confirmationOf(2));
+    q.accounts.alerts.answer(0);
+    EXPECT_EQ(q.cancelsSent().mid(3), (QStringList{"7003", "7002"}));
+    q.view.cancelAll();
+    EXPECT_EQ(q.lastAlert()->informativeText, confirmationOf(4));
+    q.accounts.alerts.answer(1);
+    EXPECT_EQ(q.cancelsSent().size(), 5) << "取消 sends nothing";
+}
+
+TEST(TradeQueryTemplate, APendingCancelTypeSurvivesAFailedQueryAndRidesOnTheNextOne)
+{
+    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+    q.view.didAppear();
+    q.view.chkKecheWT()->click();
+    q.view.cancelSell();
+    q.reply(replyOf(1539, "", {{"errorcode", "-1"}, {"errormsg", "busy"}}, {{"dataid", "wt_canceltype_sell"}}));
+    q.accounts.alerts.answer(0);
+    EXPECT_EQ(q.view.wtCancelType(), "wt_canceltype_sell");
+    q.view.clickRefreshButton();
+    EXPECT_EQ(q.lastDataId(), "wt_canceltype_sell");
+    q.reply(replyOf(1539, cancellableOrders({{"000001", "卖出", "7002", "01", "深圳A股", "100100"}}), {},
+                    {{"dataid", "wt_canceltype_sell"}}));
+    EXPECT_EQ(q.lastAlert()->informativeText, confirmationOf(1));
+    EXPECT_EQ(q.view.wtCancelType(), "");
+    q.accounts.alerts.answer(1);
+    q.view.clickRefreshButton();
+    EXPECT_EQ(q.lastDataId(), "ptwt_kcwt");
+}
+
+TEST(TradeQueryTemplate, NoCancellableRowGivesANoticeAndSendsNothing)
+{
+    const std::string sellOnly = cancellableOrders({{"000001", "卖出", "7002", "01", "深圳A股", "100100"}});
+    const struct
+    {
+        std::string rows;
+        void (TradeQueryTemplate::*cancel)();
+    } cases[] = {{sellOnly, &TradeQueryTemplate::cancelBuy}, {"", &TradeQueryTemplate::cancelAll}};
+    for (const auto& c : cases) {
+        Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+        q.view.didAppear();
+        q.reply(replyOf(1539, c.rows, {}, {{"dataid", "ptwt_kcwt"}}));
+        (q.view.*c.cancel)();
+        const AlertRequest* notice = q.lastAlert();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->messageText, "提示");
+        EXPECT_EQ(notice->informativeText, "无可撤委托");
+        EXPECT_EQ(notice->buttons, QStringList{"确认"});
+        EXPECT_EQ(notice->imageName, JYThemesManage::shareInstance().alert_Image_CautionPic());
+        q.accounts.alerts.answer(0);
+        EXPECT_TRUE(q.cancelsSent().isEmpty());
+    }
+}
+
+TEST(TradeQueryTemplate, ADoubleClickCancelsTheOrderOfItsRowOnly)
+{
+    const std::string orders = cancellableOrders({
+        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
+        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+    });
+    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+    q.view.didAppear();
+    q.reply(replyOf(1539, orders, {}, {{"dataid", "ptwt_kcwt"}}));
+    for (int outside : {-1, 2})
+        q.view.doubleClickTableViewRow(outside);
+    EXPECT_TRUE(q.accounts.alerts.shown().isEmpty()) << "below the rows";
+    q.view.doubleClickTableViewRow(1);
+    ASSERT_EQ(q.accounts.alerts.shown().size(), 1);
+    EXPECT_EQ(q.lastAlert()->messageText, "撤单委托");
+    EXPECT_EQ(q.lastAlert()->informativeText, confirmationOf(1));
+    q.accounts.alerts.answer(0);
+    EXPECT_EQ(q.cancelsSent(), QStringList{"7001"}) << "row 1 is the older order, listed second";
+
+    Query newShares("JYXinguWeituoQuery", nullptr, &cancelTexts());
+    newShares.view.didAppear();
+    newShares.account->getCacheDataObject().setXinguStockCodesStr("-600036-000001");
+    newShares.reply(replyOf(1539, orders));
+    ASSERT_EQ(newShares.view.table()->model()->rowCount(), 2);
+    newShares.view.doubleClickTableViewRow(0);
+    EXPECT_TRUE(newShares.accounts.alerts.shown().isEmpty());
+}
+
+TEST(TradeQueryTemplate, ACancelRequestNamesTheOrderAndTheMarketCodeOfItsMarketName)
+{
+    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+    q.view.didAppear();
+    q.reply(replyOf(1539,
+                    cancellableOrders({
+                        {"600036", "买入", "7001", "A123456789", "上海A股", "100300"},
+                        {"000001", "卖出", "7002", "0123456789", "深圳A股", "100200"},
+                        {"830001", "买入", "7003", "B1", "北交所", "100100"},
+                    }),
+                    {}, {{"dataid", "ptwt_kcwt"}}));
+    const size_t before = q.sentByView().size();
+    q.view.cancelAll();
+    q.accounts.alerts.answer(0);
+    const auto sent = q.sentByView();
+    ASSERT_EQ(sent.size(), before + 3);
+    // The account's own fields come first; the market code replaces its default market's. The
+    // contract number comes after the holder account, which shares its place in the request's head.
+    const auto keysOf = [](const RecordingUserModel::SentRequest& request) {
+        QStringList keys;
+        bool from = false;
+        for (const auto& [key, value] : request.fields) {
+            from = from || key == "req_type";
+            if (from)
+                keys << key + "=" + value;
+        }
+        return keys << "mkcode=" + request.value("mkcode") << "scdm=" + request.value("scdm");
+    };
+    EXPECT_EQ(keysOf(sent[before]), (QStringList{"req_type=4", "stockcode=600036", "zqdm=600036", "gdzh=A123456789",
+                                                 "htbh=7001", "mkcode=1", "scdm=1"}));
+    EXPECT_EQ(keysOf(sent[before + 1]), (QStringList{"req_type=4", "stockcode=000001", "zqdm=000001", "gdzh=0123456789",
+                                                     "htbh=7002", "mkcode=2", "scdm=2"}));
+    EXPECT_EQ(keysOf(sent[before + 2]), (QStringList{"req_type=4", "stockcode=830001", "zqdm=830001", "gdzh=B1",
+                                                     "htbh=7003", "mkcode=", "scdm="}))
+        << "a market the account does not have";
+    EXPECT_EQ(sent[before].instanceId, q.view.getInstanceID());
+}
+
+TEST(TradeQueryTemplate, HalfASecondAfterConfirmingTheShownListAndTheAccountCacheRefresh)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+        q.view.didAppear();
+        q.reply(replyOf(1539, cancellableOrders({{"600036", "买入", "7001", "A1", "上海A股", "100000"}}), {},
+                        {{"dataid", "ptwt_kcwt"}}));
+        q.view.cancelAll();
+        q.view.table()->setHidden(hidden);
+        q.accounts.alerts.answer(0);
+        const size_t sent = q.account->sentRequests().size();
+        q.accounts.timers.advance(std::chrono::milliseconds(499));
+        EXPECT_EQ(q.account->sentRequests().size(), sent);
+        q.accounts.timers.advance(std::chrono::milliseconds(1));
+        QStringList types;
+        for (size_t i = sent; i < q.account->sentRequests().size(); ++i)
+            types << q.account->sentRequests()[i].value("req_type");
+        // Today's deals follow once the calendar has the server's time.
+        EXPECT_EQ(types, hidden ? QStringList() : (QStringList{"1539", "5", "1537"}));
+    }
+}
+
+// Each step is a row of the switch's table: state before, event, state after and whether a query
+// went out.
+TEST(TradeQueryTemplate, TheCancellableOrdersSwitchFollowsItsStateTable)
+{
+    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+    q.view.didAppear();
+    QCheckBox& box = *q.view.chkKecheWT();
+    q.view.chkKecheWT()->click();
+    ASSERT_FALSE(box.isChecked());
+    ASSERT_TRUE(box.isEnabled());
+    const std::string open = cancellableOrders({{"600036", "买入", "7001", "A1", "上海A股", "100000"}});
+    const struct
+    {
+        const char* event;
+        std::function<void()> run;
+        bool checked;
+        bool enabled;
+        const char* sentDataId;  // null: no query
+    } steps[] = {
+        {"off, enabled: turned on", [&] { box.click(); }, true, false, "ptwt_kcwt"},
+        {"on, disabled: a reply to the cancellable query",
+         [&] { q.reply(replyOf(1539, open, {}, {{"dataid", "ptwt_kcwt"}})); }, true, true, nullptr},
+        {"on, enabled: turned off", [&] { box.click(); }, false, true, ""},
+        {"off, enabled: turned on again", [&] { box.click(); }, true, false, "ptwt_kcwt"},
+        {"on, disabled: a failed reply to the cancellable query",
+         [&] {
+             q.reply(replyOf(1539, "", {{"errorcode", "-1"}, {"errormsg", "busy"}}, {{"dataid", "ptwt_kcwt"}}));
+             q.accounts.alerts.answer(0);
+         },
+         true, true, nullptr},
+        {"on, disabled: the refresh button",
+         [&] {
+             box.setEnabled(false);
+             q.view.clickRefreshButton();
+         },
+         true, true, "ptwt_kcwt"},
+        {"on, disabled: a cancel button",
+         [&] {
+             box.setEnabled(false);
+             q.view.cancelAll();
+             q.accounts.alerts.answer(1);
+         },
+         true, false, nullptr},
+        {"on, enabled: a cancel button",
+         [&] {
+             box.setEnabled(true);
+             q.view.cancelBuy();
+             q.accounts.alerts.answer(1);
+         },
+         true, true, nullptr},
+        {"on, enabled: turned off", [&] { box.click(); }, false, true, ""},
+        {"off, enabled: a cancel button", [&] { q.view.cancelSell(); }, true, true, "wt_canceltype_sell"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.event);
+        const size_t before = q.sentByView().size();
+        step.run();
+        EXPECT_EQ(box.isChecked(), step.checked);
+        EXPECT_EQ(box.isEnabled(), step.enabled);
+        ASSERT_EQ(q.sentByView().size(), before + (step.sentDataId ? 1 : 0));
+        if (step.sentDataId) {
+            EXPECT_EQ(q.lastDataId(), step.sentDataId);
+        }
+    }
+}
+
+// The list may be refilled and sorted again while the user reads the confirmation: what goes out
+// are the orders the user was asked about.
+TEST(TradeQueryTemplate, ARefillUnderTheConfirmationStillCancelsTheConfirmedOrders)
+{
+    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+    q.view.didAppear();
+    q.reply(replyOf(1539,
+                    cancellableOrders({
+                        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
+                        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+                        {"600000", "买入", "7003", "A1", "上海A股", "100200"},
+                    }),
+                    {}, {{"dataid", "ptwt_kcwt"}}));
+    q.view.cancelBuy();
+    q.view.table()->horizontalHeader()->setSortIndicator(q.columnOf("2102"), Qt::AscendingOrder);
+    q.reply(replyOf(1539,
+                    cancellableOrders({
+                        {"300750", "卖出", "7009", "01", "深圳A股", "100400"},
+                        {"600000", "买入", "7003", "A1", "上海A股", "100200"},
+                        {"000002", "买入", "7008", "01", "深圳A股", "100300"},
+                        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+                    }),
+                    {}, {{"dataid", "ptwt_kcwt"}}));
+    q.accounts.alerts.answer(0);
+    EXPECT_EQ(q.cancelsSent(), (QStringList{"7003", "7001"}));
+}
+
+TEST(TradeQueryTemplate, TheConfirmationIsTheConfiguredTextFilledWithTheCount)
+{
+    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
+    q.view.didAppear();
+    q.reply(replyOf(1539,
+                    cancellableOrders({
+                        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
+                        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+                    }),
+                    {}, {{"dataid", "ptwt_kcwt"}}));
+    q.view.cancelAll();
+    EXPECT_EQ(q.lastAlert()->informativeText, "要撤下这2笔吗？\n100%确定")
+        << "the count, a line break and a literal percent sign";
 }

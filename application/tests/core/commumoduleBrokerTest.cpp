@@ -7,9 +7,8 @@
 #include "Trade/TradeRequest.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
-#include "Trade/tradeLoginModel.h"
 
-#include "NotificationSpy.h"
+#include "BrokerSessionFixture.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
 #include "TradeAccountFixture.h"
@@ -20,8 +19,6 @@
 #include "support/ThreadStartBarrier.h"
 
 #include "clientinterface/CClientEnvConfig.h"
-#include "clientinterface/CQLBaseRequest.h"
-#include "clientinterface/module_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -36,52 +33,9 @@ namespace {
 constexpr int StockQuery = 1025;
 constexpr unsigned short LoginRequest = 16;
 
-// The session's broker, at the fake's port, written as the broker list does.
-void addBrokerServer(void* module, unsigned short port)
+// An account on a real session, with a requester's send.
+struct BrokerSession : BrokerSessionFixture
 {
-    const std::string broker = FakeBrokerBook::DemoBrokerId();
-    CQLBaseRequest type;
-    type.SetRequestType(CQLBaseRequest::REQUEST_MODULE_FUNCTION, CQLBaseRequest::REQUEST_CLASS_MASK);
-    type.SetValue("func_name", "update_servertype");
-    type.SetValue("server_typename", broker.c_str());
-    type.SetValue("server_typevalue", (broker + ",65537,Demo").c_str());
-    EXPECT_EQ(module_interface::SendRequestToEngine(module, type, 0), 0);
-    CQLBaseRequest server;
-    server.SetRequestType(CQLBaseRequest::REQUEST_MODULE_FUNCTION, CQLBaseRequest::REQUEST_CLASS_MASK);
-    server.SetValue("func_name", "update_server");
-    server.SetValue("server_typename", broker.c_str());
-    server.SetValue("server_name", "S1");
-    server.SetValue("server_string", ("127.0.0.1:" + std::to_string(port)).c_str());
-    EXPECT_EQ(module_interface::SendRequestToEngine(module, server, 0), 0);
-}
-
-// An account on a real session.
-struct BrokerSession
-{
-    BrokerSession()
-        : account(realSessionAccount(accounts))
-        , session(*account->tradeCommuModel())
-        , failures(center, {QStringLiteral("wtlogin_fail")})
-    {
-        EXPECT_TRUE(server.Start());
-        addBrokerServer(session.getModule(), server.port());
-    }
-    // Before the spy goes: the link may still be posting.
-    ~BrokerSession() { account->tradeLogout(); }
-
-    static std::shared_ptr<RecordingUserModel> realSessionAccount(TradeAccountFixture& accounts)
-    {
-        UserModel::Collaborators with = accounts.collaborators();
-        with.session = nullptr;
-        return UserModel::create<RecordingUserModel>(with);
-    }
-    bool logIn(const BrokerAccount& brokerAccount)
-    {
-        const tradeLoginModel login = TradeAccountFixture::loginOf(brokerAccount);
-        account->tradeLogin(&login);
-        return WaitUntil([&] { return replyTypes() == std::vector<unsigned short>{0x1000, 0x605}; });
-    }
-    std::vector<unsigned short> replyTypes() const { return account->receivedReplyTypes(); }
     // The field is "stockcode", or "cmd" for a command.
     void send(RecordingTradeRequester& requester, qint64 instanceId, int reqType, bool needPush,
               const char* field = nullptr)
@@ -95,14 +49,7 @@ struct BrokerSession
         session.sendTradeRequest(&request);
     }
 
-    FakeBrokerServer server;
-    TradeAccountFixture accounts;
-    NotificationCenter& center = accounts.center;
     UserManager noActiveAccount;
-    std::shared_ptr<RecordingUserModel> account;
-    commumodule& session;
-    NotificationSpy failures;
-    NotificationSpy ready{center, {QStringLiteral("data_ready")}};
 };
 
 } // namespace

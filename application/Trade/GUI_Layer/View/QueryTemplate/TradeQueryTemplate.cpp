@@ -5,6 +5,7 @@
 #include "Platform/BundleImage.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/TimerFactory.h"
 #include "Public/CustomInfo.h"
 #include "Trade/CResponceHandle.h"
 #include "Trade/CTradeDataTableNew.h"
@@ -18,9 +19,12 @@
 #include "Trade/TradeLayoutRegistry.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
+#include "Trade/TradeTextFormat.h"
+#include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
 #include "Trade/commumodule.h"
+#include "Trade/configmanager.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeReplyData.h"
@@ -51,6 +55,10 @@ const QString TodayTitle = u"今天"_s;
 const QString HistoryDataId = u"H"_s;
 const QString CancellableDataId = u"ptwt_kcwt"_s;
 const QString OrderSortKey = u"2140"_s;
+const QString CancelTypeAll = u"wt_canceltype_all"_s;
+const QString CancelTypeBuy = u"wt_canceltype_buy"_s;
+const QString CancelTypeSell = u"wt_canceltype_sell"_s;
+constexpr std::chrono::milliseconds RefreshAfterCancelDelay(500);
 
 constexpr int StripHeight = 30;
 constexpr int Margin = 8;
@@ -97,6 +105,18 @@ int firstColumnOf(const CTradeDataTableNew& table, const QString& identifier)
 void setText(TradeRequest& request, const char* key, const QString& value)
 {
     request.setRequestParamStr(key, tools::NSString2CString(value).constData());
+}
+
+bool isCancelType(const QString& text)
+{
+    return text == CancelTypeAll || text == CancelTypeBuy || text == CancelTypeSell;
+}
+
+// A side text may hold both "买" and "卖": such an order is selected by both sides.
+bool cancelTypeSelects(const QString& cancelType, const QString& side)
+{
+    return cancelType == CancelTypeAll || (cancelType == CancelTypeBuy && side.contains(u"买"_s)) ||
+           (cancelType == CancelTypeSell && side.contains(u"卖"_s));
 }
 
 } // namespace
@@ -160,6 +180,10 @@ void TradeQueryTemplate::buildControls(const TradeQueryLayout& layout)
         m_cancelButtons = {button(m_toolMenuView, u"dismissAllButton"_s, u"全撤"_s),
                            button(m_toolMenuView, u"dismissBuyButton"_s, u"撤买"_s),
                            button(m_toolMenuView, u"dismissSellButton"_s, u"撤卖"_s)};
+        connect(m_chkKecheWT, &QAbstractButton::clicked, this, &TradeQueryTemplate::onChkKeCheWt);
+        connect(m_cancelButtons[0], &QAbstractButton::clicked, this, &TradeQueryTemplate::cancelAll);
+        connect(m_cancelButtons[1], &QAbstractButton::clicked, this, &TradeQueryTemplate::cancelBuy);
+        connect(m_cancelButtons[2], &QAbstractButton::clicked, this, &TradeQueryTemplate::cancelSell);
     }
     m_btnRefresh = button(m_toolMenuView, u"btnRefresh"_s, QString());
     connect(m_btnRefresh, &QAbstractButton::clicked, this, &TradeQueryTemplate::clickRefreshButton);
@@ -274,6 +298,16 @@ NotificationCenter& TradeQueryTemplate::center() const
     return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
 }
 
+TimerFactory& TradeQueryTemplate::timers() const
+{
+    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+}
+
+const configmanager& TradeQueryTemplate::config() const
+{
+    return m_with.config ? *m_with.config : configmanager::shareInstance();
+}
+
 // ---- Hooks ----
 
 void TradeQueryTemplate::didLoad()
@@ -305,7 +339,7 @@ void TradeQueryTemplate::didAppear()
     QVBaseTradeView::didAppear();
     if (queryType() > 0) {
         upRequestRangeDateForActiveUser();
-        requestByType(queryType(), m_beginDate, m_endDate);
+        requestByType(queryType());
     }
     applySpecialColumns();
     layoutControls();
@@ -362,18 +396,58 @@ void TradeQueryTemplate::clickRefreshButton()
 {
     if (queryType() <= 0)
         return;
-    requestByType(queryType(), m_beginDate, m_endDate);
+    requestByType(queryType());
     if (queryType() == TodayOrders && m_chkKecheWT)
         m_chkKecheWT->setEnabled(true);
 }
 
+// Turned on, the switch stays disabled until the cancellable orders are in.
+void TradeQueryTemplate::onChkKeCheWt()
+{
+    clickRefreshButton();
+    if (m_chkKecheWT && m_chkKecheWT->isChecked())
+        m_chkKecheWT->setEnabled(false);
+}
+
+void TradeQueryTemplate::cancelAll()
+{
+    pressCancelButton(CancelTypeAll);
+}
+
+void TradeQueryTemplate::cancelBuy()
+{
+    pressCancelButton(CancelTypeBuy);
+}
+
+void TradeQueryTemplate::cancelSell()
+{
+    pressCancelButton(CancelTypeSell);
+}
+
+// With the switch off the rows shown may not be cancellable: the broker is asked for the
+// cancellable ones first, and the reply to that query selects among them.
+void TradeQueryTemplate::pressCancelButton(const QString& cancelType)
+{
+    if (!m_chkKecheWT || m_chkKecheWT->isChecked()) {
+        cancelWithType(cancelType);
+        return;
+    }
+    m_chkKecheWT->setChecked(true);
+    m_chkKecheWT->setEnabled(true);
+    m_wtCancelType = cancelType;
+    clickRefreshButton();
+}
+
 void TradeQueryTemplate::doubleClickTableViewRow(int row)
 {
-    if (queryType() != Holdings || !m_delegate)
-        return;
-    const QString code = m_tableData->GetValueByWtId(row, TradeColumnId::StockCode);
-    if (tools::isValidCodeLen(code))
-        m_delegate->doubleClickTableViewRowWithStockCode(code);
+    if (queryType() == Holdings && m_delegate) {
+        const QString code = m_tableData->GetValueByWtId(row, TradeColumnId::StockCode);
+        if (tools::isValidCodeLen(code))
+            m_delegate->doubleClickTableViewRowWithStockCode(code);
+    } else if (queryType() == TodayOrders && viewName() != XinguWeituoQuery && row >= 0 &&
+               row < m_tableData->GetRowCount()) {
+        chedanShowAlertWithMessage(confirmationMessage(1), {orderAt(row)});
+    }
 }
 
 void TradeQueryTemplate::clickOkButtonReturnBeginDateStr(const QString& beginDate, const QString& endDate,
@@ -381,7 +455,7 @@ void TradeQueryTemplate::clickOkButtonReturnBeginDateStr(const QString& beginDat
 {
     setDateForBegin(beginDate, endDate, title);
     if (queryType() > 0)
-        requestByType(queryType(), m_beginDate, m_endDate);
+        requestByType(queryType());
     if (m_pullDownDateVC)
         m_pullDownDateVC->close();
 }
@@ -427,20 +501,37 @@ void TradeQueryTemplate::setTodayRange()
     setDateForBegin(today, today, TodayTitle);
 }
 
-// ---- Queries ----
-
-bool TradeQueryTemplate::isTodayQuery(const QString& begin, const QString& end) const
+// After a failed query: back to today, remembered for the view; a query that was not today's
+// runs once more, so a second failure ends here.
+void TradeQueryTemplate::resetRangeAfterFailure()
 {
-    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
-    return (!tools::isNilOrEmpty(begin) && begin == end && begin == today) || viewName() == XinguWeituoQuery ||
-           (m_selectedDateButton && m_selectedDateButton->text() == TodayTitle);
+    if (!m_pullDownDateVC)
+        return;
+    const bool wasToday = m_pullDownDateVC->getTitle() == TodayTitle;
+    m_pullDownDateVC->resetDate();
+    takePickerRange();
+    if (!wasToday)
+        clickRefreshButton();
 }
 
-void TradeQueryTemplate::requestByType(qint64 type, const QString& begin, const QString& end)
+// ---- Queries ----
+
+// Without a date button nobody can pick a range: such a view asks for today.
+bool TradeQueryTemplate::isTodayQuery() const
+{
+    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
+    return !m_selectedDateButton || m_selectedDateButton->text() == TodayTitle || viewName() == XinguWeituoQuery ||
+           (!tools::isNilOrEmpty(m_beginDate) && m_beginDate == m_endDate && m_beginDate == today);
+}
+
+void TradeQueryTemplate::requestByType(qint64 type)
 {
     const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
     if (!account)
         return;
+    // A window left open overnight must not keep asking for the day it was opened.
+    if (!m_selectedDateButton)
+        setTodayRange();
     m_waitIndicator.stratShow();
     CacheDataObject& cache = account->getCacheDataObject();
     bool cancellableOnly = false;
@@ -454,24 +545,23 @@ void TradeQueryTemplate::requestByType(qint64 type, const QString& begin, const 
     if (type == Holdings)
         cache.requestChicang();
     else
-        sendQuery(*account, type, begin, end, cancellableOnly);
+        sendQuery(*account, type, cancellableOnly);
     if (dropped)
         m_waitIndicator.stopShow();
 }
 
-void TradeQueryTemplate::sendQuery(UserModel& account, qint64 type, const QString& begin, const QString& end,
-                                   bool cancellableOnly)
+void TradeQueryTemplate::sendQuery(UserModel& account, qint64 type, bool cancellableOnly)
 {
     TradeRequest request(m_with.users);
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, type);
     if (cancellableOnly) {
-        setText(request, "dataid", CancellableDataId);
+        setText(request, "dataid", isCancelType(m_wtCancelType) ? m_wtCancelType : CancellableDataId);
         setText(request, "stockcode", u"W"_s);
-    } else if (!isTodayQuery(begin, end)) {
-        setText(request, "qsrq", begin);
-        setText(request, "jzrq", end);
+    } else if (!isTodayQuery()) {
+        setText(request, "qsrq", m_beginDate);
+        setText(request, "jzrq", m_endDate);
         setText(request, "dataid", HistoryDataId);
     }
     const CustomInfo& customInfo = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
@@ -499,12 +589,15 @@ int TradeQueryTemplate::OnTradeRsponceNotify(CTradeResponse* response)
 void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& requestDataId)
 {
     m_waitIndicator.stopShow();
+    const qint64 type = reply.GetReplyType();
+    if (type == TodayOrders && requestDataId == CancellableDataId && m_chkKecheWT)
+        m_chkKecheWT->setEnabled(true);
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
         showWarning(tools::CString2NSstring(reply.GetValueRef("errormsg")));
+        resetRangeAfterFailure();
         return;
     }
-    const qint64 type = reply.GetReplyType();
     if (type == TradeReqType::CancelOrder)
         return;
     m_tableData->DeleteAllRows();
@@ -516,6 +609,10 @@ void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& 
             sortTableDataWithTableColumnIdentifier(OrderSortKey, false);
     }
     refreshTableWithType(0);
+    if (type == TodayOrders && isCancelType(requestDataId)) {
+        m_wtCancelType.clear();
+        cancelWithType(requestDataId);
+    }
 }
 
 // Codes of the "-code-code" list compare whole: a short code must not match inside a longer one.
@@ -541,6 +638,7 @@ void TradeQueryTemplate::onDataReady(const QVariantMap& notice)
     const QString error = notice.value(u"error"_s).toString();
     if (!error.isEmpty()) {
         showWarning(error);
+        resetRangeAfterFailure();
         return;
     }
     refreshTableWithType(type);
@@ -562,6 +660,90 @@ void TradeQueryTemplate::showWarning(const QString& message)
 {
     tools::showAlertToWindow(window(), u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(),
                              false, nullptr, m_with.alerts);
+}
+
+// ---- Cancelling ----
+
+void TradeQueryTemplate::cancelWithType(const QString& cancelType)
+{
+    QList<OrderToCancel> orders;
+    for (int row = 0; row < m_tableData->GetRowCount(); ++row) {
+        if (cancelTypeSelects(cancelType, m_tableData->GetValueByWtId(row, TradeColumnId::SideText)))
+            orders.append(orderAt(row));
+    }
+    if (orders.isEmpty()) {
+        tools::showAlertToWindow(window(), u"提示"_s, u"无可撤委托"_s,
+                                 JYThemesManage::shareInstance().alert_Image_CautionPic(), false, nullptr,
+                                 m_with.alerts);
+        return;
+    }
+    chedanShowAlertWithMessage(confirmationMessage(orders.size()), orders);
+}
+
+TradeQueryTemplate::OrderToCancel TradeQueryTemplate::orderAt(int row) const
+{
+    return {m_tableData->GetValueByWtId(row, TradeColumnId::StockCode),
+            m_tableData->GetValueByWtId(row, TradeColumnId::ContractNumber),
+            m_tableData->GetValueByWtId(row, TradeColumnId::ShareholderAccount),
+            m_tableData->GetValueByWtId(row, TradeColumnId::MarketName)};
+}
+
+QString TradeQueryTemplate::confirmationMessage(qsizetype orders) const
+{
+    return TradeTextFormat::format(config().loadString(u"CHEDAN_CONFRIM_FORMAT"_s), {QString::number(orders)});
+}
+
+// The orders were copied when the user was asked: what is confirmed is what goes out, whatever
+// the table shows by then.
+void TradeQueryTemplate::chedanShowAlertWithMessage(const QString& message, const QList<OrderToCancel>& orders)
+{
+    tools::showAlertToWindow(window(), u"撤单委托"_s, message, JYThemesManage::shareInstance().alert_Image_NormalPic(),
+                             true,
+                             [self = QPointer(this), orders](int response) {
+                                 if (!self || response != tools::AlertFirstButton)
+                                     return;
+                                 for (const OrderToCancel& order : orders)
+                                     self->sendChedanRequest(order);
+                                 self->timers().singleShot(RefreshAfterCancelDelay, self,
+                                                           [self] { self->refreshAfterCancel(); });
+                             },
+                             m_with.alerts);
+}
+
+void TradeQueryTemplate::sendChedanRequest(const OrderToCancel& order)
+{
+    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
+    if (!account)
+        return;
+    QString marketCode;
+    {
+        const auto details = account->lockUserInfo();
+        marketCode = account->getUserInfo().getSetCodeByScmc(order.marketName);
+    }
+    TradeRequest request(m_with.users);
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::CancelOrder);
+    setText(request, "stockcode", order.stockCode);
+    setText(request, "zqdm", order.stockCode);
+    // Both go to one place of the request's head, where the last one written stays: the broker
+    // must read the contract number there.
+    setText(request, "gdzh", order.shareholderAccount);
+    setText(request, "htbh", order.contractNumber);
+    setText(request, "mkcode", marketCode);
+    setText(request, "scdm", marketCode);
+    account->sendRequest(&request);
+}
+
+// The broker has had half a second to take the cancels: the list and the account's funds,
+// holdings and deals are read again.
+void TradeQueryTemplate::refreshAfterCancel()
+{
+    if (isTableHidden() || queryType() != TodayOrders)
+        return;
+    clickRefreshButton();
+    if (const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser())
+        account->getCacheDataObject().updateAssociateDataAfterTrade();
 }
 
 // ---- Display ----

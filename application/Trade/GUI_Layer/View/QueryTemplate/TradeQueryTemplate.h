@@ -31,6 +31,7 @@ class TradeQueryTableModel;
 class TradeQueryTemplateDelegate;
 class UserModel;
 class WTButton;
+class configmanager;
 
 // The one table of every account query: holdings, orders, deals, fund details, new-share queries
 // and transfer records, chosen by its layout's query type. It queries each time it is shown, on
@@ -40,6 +41,15 @@ class WTButton;
 // Rows are coloured by side or by profit; the user's header sort and selection survive refreshes;
 // columns whose fields a non-empty reply lacks are hidden. A spinner turns in place of the
 // refresh button while a query is under way, and stops by itself when no answer comes.
+//
+// History queries run over a range picked in the date picker, whose title is remembered per
+// account and view name; a failed query puts the range back to today and, when it was another
+// range, runs once more. A view without a date button always asks for the server's today.
+//
+// Today's orders can be cancelled: a switch limits the list to cancellable orders, three buttons
+// cancel every, every buy or every sell order listed (with the switch off they first ask the
+// broker for the cancellable ones), a double-click cancels one. The user confirms; the orders are
+// copied when the confirmation is built, so a refresh under it cannot change what is cancelled.
 // GUI thread only, replies and "data_ready" aside.
 class TradeQueryTemplate : public QVBaseTradeView, public PullDownDateVCDelegate
 {
@@ -58,6 +68,16 @@ public:
         const QuoteLoginService* login = nullptr;
         const CustomInfo* customInfo = nullptr;
         const TradeLayoutRegistry* layouts = nullptr;
+        const configmanager* config = nullptr;
+    };
+
+    // What a cancel request names of one order of the list.
+    struct OrderToCancel
+    {
+        QString stockCode;
+        QString contractNumber;
+        QString shareholderAccount;
+        QString marketName;
     };
 
     TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent = nullptr);
@@ -87,6 +107,11 @@ public:
 
     void clickSelectedDateButton();
     void clickRefreshButton();
+    // The cancellable-orders switch changed.
+    void onChkKeCheWt();
+    void cancelAll();
+    void cancelBuy();
+    void cancelSell();
     void doubleClickTableViewRow(int row);
     // Sorts by the column's first field the reply table has, and keeps the sort for refreshes.
     void tableViewSortDescriptorsDidChange(const QString& identifier, bool ascending);
@@ -100,6 +125,8 @@ public:
     JYProgressIndicator* jyProgressIndicator() const;
     QList<WTButton*> cancelButtons() const;
     QCheckBox* chkKecheWT() const;
+    // The cancel type the next cancellable-orders query carries; "" when none is pending.
+    QString wtCancelType() const { return m_wtCancelType; }
     PullDownDateVC* pullDownDateVC() const { return m_pullDownDateVC; }
     const CTradeDataTableNew& tableData() const { return *m_tableData; }
     QList<int> currentSelectedRowIndexs() const { return m_currentSelectedRowIndexs; }
@@ -110,9 +137,10 @@ protected:
 private:
     void buildControls(const TradeQueryLayout& layout);
     void layoutControls();
-    void requestByType(qint64 type, const QString& begin, const QString& end);
-    void sendQuery(UserModel& account, qint64 type, const QString& begin, const QString& end, bool cancellableOnly);
-    bool isTodayQuery(const QString& begin, const QString& end) const;
+    // With the current range.
+    void requestByType(qint64 type);
+    void sendQuery(UserModel& account, qint64 type, bool cancellableOnly);
+    bool isTodayQuery() const;
     // The "dataid" of the request the reply answers, "" without one.
     void takeReply(const CTradeReplyData& reply, const QString& requestDataId);
     void onDataReady(const QVariantMap& notice);
@@ -130,11 +158,21 @@ private:
     void upRequestRangeDateForActiveUser();
     void takePickerRange();
     void setTodayRange();
+    void resetRangeAfterFailure();
+    void pressCancelButton(const QString& cancelType);
+    void cancelWithType(const QString& cancelType);
+    OrderToCancel orderAt(int row) const;
+    QString confirmationMessage(qsizetype orders) const;
+    void chedanShowAlertWithMessage(const QString& message, const QList<OrderToCancel>& orders);
+    void sendChedanRequest(const OrderToCancel& order);
+    void refreshAfterCancel();
     // Stops the spinner, empties the table and shows it empty.
     void clearTable();
     void upThemes();
     bool isTableHidden() const;
     NotificationCenter& center() const;
+    TimerFactory& timers() const;
+    const configmanager& config() const;
 
     const Collaborators m_with;
     std::unique_ptr<CTradeDataTableNew> m_tableData;
@@ -148,6 +186,7 @@ private:
     std::optional<std::pair<QString, bool>> m_clickTableHeadSortDescriptor;
     QHash<QString, QString> m_specialColumns;
     JYWaitIndicator m_waitIndicator;
+    QString m_wtCancelType;
 
     QPointer<QVBaseTradeView> m_toolMenuView;
     QPointer<QLabel> m_viewNameLabel;
