@@ -14,6 +14,7 @@ namespace {
 
 // Every layout the widget layer registers, sorted.
 const QStringList RegisteredTradeLayouts = {
+    QStringLiteral("AddQsWindow"),
     QStringLiteral("JYChiCangView"),
     QStringLiteral("JYModifyPwdWindow"),
     QStringLiteral("JYMoniLoginWindowController"),

@@ -39,6 +39,7 @@ public:
     void setNewWindowHandler(NewWindowHandler handler) override { m_newWindow = std::move(handler); }
     void setJavaScriptEnabled(bool enabled) override { m_javaScriptEnabled = enabled; }
     void setLocalFileAccess(bool enabled) override { m_localFileAccess = enabled; }
+    void clearHttpCache() override { ++httpCacheClears; }
 
     // The page's side. fireNavigation answers as the hook does (none: go on).
     bool fireNavigation(const QUrl& url, bool isMainFrame = true) const;
@@ -48,6 +49,7 @@ public:
 
     QList<Load> loads;
     QStringList scripts;
+    int httpCacheClears = 0;
     bool javaScriptEnabled() const { return m_javaScriptEnabled; }
     bool localFileAccess() const { return m_localFileAccess; }
 

@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/WindowController/TradeWebEnginePage.h"
 
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
 WebEngineTradePage::WebEngineTradePage(QWidget* parent)
@@ -62,4 +63,9 @@ void WebEngineTradePage::setJavaScriptEnabled(bool enabled)
 void WebEngineTradePage::setLocalFileAccess(bool enabled)
 {
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, enabled);
+}
+
+void WebEngineTradePage::clearHttpCache()
+{
+    m_page->profile()->clearHttpCache();
 }

@@ -29,6 +29,7 @@ public:
 
     void setJavaScriptEnabled(bool enabled) override;
     void setLocalFileAccess(bool enabled) override;
+    void clearHttpCache() override;
 
 private:
     TradeWebEnginePage* m_page;

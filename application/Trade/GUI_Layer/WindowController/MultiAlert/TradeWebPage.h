@@ -53,4 +53,6 @@ public:
     // Each applies to the loads that follow.
     virtual void setJavaScriptEnabled(bool enabled) = 0;
     virtual void setLocalFileAccess(bool enabled) = 0;
+    // Empties the HTTP cache the page's profile keeps.
+    virtual void clearHttpCache() = 0;
 };
