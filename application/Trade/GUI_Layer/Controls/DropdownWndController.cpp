@@ -41,6 +41,8 @@ QWidget* buildLayout()
     cells->setHorizontalHeaderLabels({u"1"_s, u"2"_s});
     table->setModel(cells);
     table->setFocusPolicy(Qt::NoFocus);
+    // The window's size is the controller's to set, whatever the table would like.
+    table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     table->setFrameShape(QFrame::NoFrame);
     table->setShowGrid(false);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -183,6 +185,11 @@ void DropdownWndController::positionWithTable()
         origin = m_parentView->mapToGlobal(QPoint(0, 0)) - QPoint(0, height);
     list->setGeometry(origin.x(), origin.y(), width, height);
     reloadTable();
+}
+
+QTableView* DropdownWndController::table() const
+{
+    return m_table;
 }
 
 qint64 DropdownWndController::selectedRow() const

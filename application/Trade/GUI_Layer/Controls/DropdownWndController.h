@@ -79,7 +79,7 @@ public:
     // above it, and fills the table.
     void positionWithTable();
 
-    QTableView* table() const { return m_table; }
+    QTableView* table() const;
     // The selected row, or -1.
     qint64 selectedRow() const;
     // Whether the user's input is being watched.
