@@ -14,7 +14,9 @@ namespace {
 
 // Every layout the widget layer registers, sorted.
 const QStringList RegisteredTradeLayouts = {
+    QStringLiteral("DropdownWndController"),
     QStringLiteral("JYChiCangView"),
+    QStringLiteral("JYMaiMaiView"),
     QStringLiteral("JYModifyPwdWindow"),
     QStringLiteral("JYMoniLoginWindowController"),
     QStringLiteral("JYPTCJSearchView"),
