@@ -14,6 +14,7 @@ constexpr KeyPair Table[] = {
     {48, Qt::Key_Tab},
     {49, Qt::Key_Space},
     {51, Qt::Key_Backspace},
+    {53, Qt::Key_Escape},
     {76, Qt::Key_Enter},
     {122, Qt::Key_F1},
     {120, Qt::Key_F2},

@@ -11,6 +11,7 @@ enum : quint16 {
     ReturnKey = 36,
     SpaceKey = 49,
     DeleteKey = 51,
+    EscapeKey = 53,
     EnterKey = 76,
     F6Key = 97,
     F3Key = 99,

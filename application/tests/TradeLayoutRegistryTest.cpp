@@ -15,7 +15,9 @@ namespace {
 // Every layout the widget layer registers, sorted.
 const QStringList RegisteredTradeLayouts = {
     QStringLiteral("AddQsWindow"),
+    QStringLiteral("DropdownWndController"),
     QStringLiteral("JYChiCangView"),
+    QStringLiteral("JYMaiMaiView"),
     QStringLiteral("JYModifyPwdWindow"),
     QStringLiteral("JYMoniLoginWindowController"),
     QStringLiteral("JYPTCJSearchView"),

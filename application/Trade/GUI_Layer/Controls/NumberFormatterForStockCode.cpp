@@ -19,13 +19,8 @@ qsizetype skipDigits(const QString& text, qsizetype at)
 } // namespace
 
 NumberFormatterForStockCode::NumberFormatterForStockCode(QObject* parent)
-    : QValidator(parent)
+    : TextValueFormatter(parent)
 {
-}
-
-QValidator::State NumberFormatterForStockCode::validate(QString& input, int&) const
-{
-    return isPartialStringValid(input) ? Acceptable : Invalid;
 }
 
 // Reads as a number scanner does: white space, a sign, at least one digit, white space, the end.
@@ -40,17 +35,4 @@ bool NumberFormatterForStockCode::isPartialStringValid(const QString& text)
     if (digitsEnd == at)
         return false;
     return skipSpaces(text, digitsEnd) == text.size();
-}
-
-QString NumberFormatterForStockCode::stringForObjectValue(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-bool NumberFormatterForStockCode::getObjectValue(QVariant* value, const QString& text)
-{
-    if (!value)
-        return false;
-    *value = text;
-    return true;
 }

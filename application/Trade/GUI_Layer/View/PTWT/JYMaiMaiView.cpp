@@ -1,0 +1,652 @@
+#include "Trade/GUI_Layer/View/PTWT/JYMaiMaiView.h"
+
+#include "GUI_Layer/Drawing/FenshiGraphView.h"
+#include "GUI_Layer/Drawing/IndexTitleView.h"
+#include "GUI_Layer/Drawing/TitleTextField.h"
+#include "Platform/AutoresizingMask.h"
+#include "Platform/BundleImage.h"
+#include "Platform/ControlTextNotifier.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/CustomInfo.h"
+#include "Public/QVTools.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Controls/JYTextField.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangView.h"
+#include "Trade/TradeLayoutRegistry.h"
+#include "Trade/UserManager.h"
+#include "Trade/UserModel.h"
+#include "Trade/configmanager.h"
+#include "Trade/tools.h"
+
+#include <QLabel>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+const QString JYMaiMaiView::LayoutName = u"JYMaiMaiView"_s;
+
+namespace {
+
+const QString NoValue = u"- -"_s;
+const QString SystemSection = u"system"_s;
+const QString IndexCode = u"1A0001"_s;
+const QString IndexMarket = u"USHI"_s;
+const QString IndexName = u"上证指数"_s;
+const QString ShenzhenIndexCode = u"399001"_s;
+const QString BuyTip = u"可买(股):- -"_s;
+const QString SellTip = u"可用余额:- -"_s;
+const char* const LockKeys[] = {"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"};
+constexpr float PriceStep = 0.01f;
+constexpr float FinePriceStep = 0.001f;
+constexpr qint64 AmountStep = 100;
+constexpr double OrderButtonCornerRadius = 3.0;
+
+[[maybe_unused]] const bool registered = [] {
+    TradeLayoutRegistry::sharedInstance().registerLayout(JYMaiMaiView::LayoutName, [] { return new JYMaiMaiView; });
+    return true;
+}();
+
+QString titleOf(const QString& name, const QString& code)
+{
+    return u"%1 %2"_s.arg(name, code);
+}
+
+// Labels and titles change only for a text that is present and new.
+void showText(JYTextField* field, const QString& text)
+{
+    if (field && !tools::isNilOrEmpty(text) && field->text() != text)
+        field->setAutomaticFontWithTitle(text);
+}
+
+void showTitle(WTButton* button, const QString& text)
+{
+    if (button && !tools::isNilOrEmpty(text) && button->text() != text)
+        button->setAutomaticFontWithTitle(text);
+}
+
+void setImages(QAbstractButton* button, const QString& image, const QString& highlightImage)
+{
+    if (auto* themed = qobject_cast<WTButton*>(button)) {
+        themed->setBackgroundImage(BundleImage::named(image));
+        themed->setHighlightBackgroundImage(BundleImage::named(highlightImage));
+    }
+}
+
+void setTextColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+JYMaiMaiView::JYMaiMaiView(QWidget* parent)
+    : JYMaiMaiView(Collaborators{}, parent)
+{
+}
+
+JYMaiMaiView::JYMaiMaiView(const Collaborators& collaborators, QWidget* parent)
+    : QVBaseTradeView(parent, collaborators.users)
+    , m_customInfo(collaborators.customInfo)
+    , m_config(collaborators.config)
+    , m_dataService(collaborators.dataService)
+    , m_outlets(JYMaiMaiViewLayout::build(this))
+{
+    connectActions();
+}
+
+JYMaiMaiView::~JYMaiMaiView()
+{
+    NotificationCenter::sharedInstance().removeObserver(this);
+}
+
+std::shared_ptr<UserModel> JYMaiMaiView::activeUser() const
+{
+    return tradeUsers().getActiveUser();
+}
+
+const configmanager& JYMaiMaiView::config() const
+{
+    return m_config ? *m_config : configmanager::shareInstance();
+}
+
+const CustomInfo& JYMaiMaiView::customInfo() const
+{
+    return m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+}
+
+// The order button, the lock buttons and the tip act through the order and lock handling.
+void JYMaiMaiView::connectActions()
+{
+    const auto onClick = [this](QAbstractButton* button, void (JYMaiMaiView::*action)()) {
+        connect(button, &QAbstractButton::clicked, this, action);
+    };
+    onClick(m_outlets.maiMaiChangeBtn, &JYMaiMaiView::clickMaiMaiChangeBtn);
+    onClick(m_outlets.clearButton, &JYMaiMaiView::clickResetButton);
+    onClick(m_outlets.jiaGeAddButton, &JYMaiMaiView::clickJiaGeAddButton);
+    onClick(m_outlets.jiaGeSubButton, &JYMaiMaiView::clickJiaGeSubButton);
+    onClick(m_outlets.shuliangAddButton, &JYMaiMaiView::clickShuliangAddButton);
+    onClick(m_outlets.shuliangSubButton, &JYMaiMaiView::clickShuliangSubButton);
+    for (WTButton* limit : {m_outlets.downLimitPrice, m_outlets.upLimitPrice})
+        connect(limit, &QAbstractButton::clicked, this, [this, limit] { clickUpOrDownLimitPriceButton(limit); });
+}
+
+// ---- Life cycle
+
+void JYMaiMaiView::didLoad()
+{
+    QVBaseTradeView::didLoad();
+    m_isNeed_3_Ponit = false;
+    m_isMai = true;
+    m_isFirstLoginShowView = true;
+    buildItemLists();
+    watchFields();
+    if (!m_jyWuDangView)
+        loadWuDangView();
+    if (!m_indexTitleView)
+        loadIndexTitleView();
+    if (!m_fenshiView)
+        loadFenshiView();
+    NotificationCenter::sharedInstance().addObserver(this, JYWuDangTableViewCell::ClickPriceNotification,
+                                                     [this](const Notification& n) { refreshJiaGeTextField(n); });
+    upThemes();
+}
+
+void JYMaiMaiView::buildItemLists()
+{
+    m_jiaGeLockSubMenuBtnArrayBuy = {u"不锁定"_s,   u"锁定卖一价"_s, u"锁定卖二价"_s,
+                                     u"锁定卖三价"_s, u"锁定卖四价"_s, u"锁定卖五价"_s};
+    m_jiaGeLockSubMenuBtnArraySell = {u"不锁定"_s,   u"锁定买一价"_s, u"锁定买二价"_s,
+                                      u"锁定买三价"_s, u"锁定买四价"_s, u"锁定买五价"_s};
+    m_shuliangLockSubMenuBtnArray = {u"不锁定"_s, u"全仓"_s,  u"半仓"_s, u"1/3仓"_s,
+                                     u"1/4仓"_s,  u"1/5仓"_s, u"1/6仓"_s};
+}
+
+void JYMaiMaiView::watchFields()
+{
+    for (JYTextField* field : {m_outlets.stockCodeTextField, m_outlets.shuliangTextField, m_outlets.jiaGeTextField})
+        ControlTextNotifier::install(field);
+    NotificationCenter::sharedInstance().addObserver(this, ControlTextNotifier::DidChange,
+                                                     [this](const Notification& n) { controlTextDidChange(n); });
+}
+
+JYMaiMaiView::FieldTag JYMaiMaiView::tagOf(const QObject* field) const
+{
+    if (field && field == m_outlets.stockCodeTextField)
+        return CodeField;
+    if (field && field == m_outlets.shuliangTextField)
+        return AmountField;
+    if (field && field == m_outlets.jiaGeTextField)
+        return PriceField;
+    return NoField;
+}
+
+void JYMaiMaiView::loadWuDangView()
+{
+    m_jyWuDangView = loadFormNibName<JYWuDangView>(JYWuDangView::LayoutName);
+    if (!m_jyWuDangView)
+        return;
+    m_jyWuDangView->setIsMai(m_isMai);
+    AutoresizingMask::fill(m_jyWuDangView, m_outlets.wuDangBaseViewForWuDangView);
+}
+
+void JYMaiMaiView::loadIndexTitleView()
+{
+    m_indexTitleView = new IndexTitleView(this);
+    m_indexTitleView->updateIndexTitleView(NoValue);
+    AutoresizingMask::fill(m_indexTitleView->contentView(), m_outlets.fenshiIndexTitleView);
+}
+
+// A fresh instance id: a fixed one would be shared with another chart that lives as long, and
+// each would take the other's replies and pushes.
+void JYMaiMaiView::loadFenshiView()
+{
+    m_fenshiView = new FenshiGraphView(nullptr, m_dataService);
+    m_fenshiView->setInstanceId(int(QVTools::longFromTimeStamp()));
+    AutoresizingMask::fill(m_fenshiView, m_outlets.fenshiGraphBaseView);
+}
+
+void JYMaiMaiView::didAppear()
+{
+    QVBaseTradeView::didAppear();
+    const QString code = m_outlets.stockCodeTextField->text();
+    if (!tools::isNilOrEmpty(code))
+        requestWithStockCode(code, u""_s);
+    if (m_isFirstLoginShowView) {
+        m_isFirstLoginShowView = false;
+        requestFenShiDataWithStockCode(IndexCode, IndexMarket, titleOf(IndexName, IndexCode));
+    } else {
+        reloadFenShiFenshiGraphViewWithOrder(true);
+    }
+}
+
+void JYMaiMaiView::didDisappear()
+{
+    QVBaseTradeView::didDisappear();
+    requestWithStockCode(u""_s, u""_s);
+    reloadFenShiFenshiGraphViewWithOrder(false);
+    resetAllData();
+}
+
+void JYMaiMaiView::reloadQuotaData()
+{
+    QVBaseTradeView::reloadQuotaData();
+    reloadFenShiFenshiGraphViewWithOrder(true);
+}
+
+void JYMaiMaiView::reloadTradeData()
+{
+    QVBaseTradeView::reloadTradeData();
+    const QString code = m_outlets.stockCodeTextField->text();
+    if (tools::isValidCodeLen(code))
+        requestWithStockCode(code, std::nullopt);
+    else
+        reloadFenShiFenshiGraphViewWithOrder(true);
+}
+
+// Another account (or none): no locks, that account's side, no current stock, an empty form.
+void JYMaiMaiView::reloadClearTradeDataWithType(qint64 kind)
+{
+    QVBaseTradeView::reloadClearTradeDataWithType(kind);
+    for (const char* key : LockKeys)
+        config().SetConfigValue(SystemSection, QString::fromLatin1(key), 0u);
+    showLocks(0, 0);
+    bool side = m_isMai;
+    if (const std::shared_ptr<UserModel> account = activeUser()) {
+        side = account->getJYViewStateModel().bJYMaiMaiView_isMairu();
+        account->getCacheDataObject().setNowStockInfo(QVariantMap());
+    }
+    if (side != m_isMai)
+        clickMaiMaiChangeBtn();
+    else if (m_jyWuDangView)
+        m_jyWuDangView->setLockPrice(0, m_isMai);
+    m_outlets.stockCodeTextField->clear();
+    m_outlets.shuliangTextField->setEnabled(true);
+    reloadFenShiFenshiGraphViewWithOrder(false);
+    m_isFirstLoginShowView = true;
+    resetAllData();
+}
+
+void JYMaiMaiView::reloadThemes()
+{
+    QVBaseTradeView::reloadThemes();
+    upThemes();
+}
+
+// ---- Stock and side
+
+void JYMaiMaiView::setStockCode(const QString& code)
+{
+    resetAllData();
+    if (m_isMai)
+        clickMaiMaiChangeBtn();
+    m_outlets.stockCodeTextField->setText(code);
+    ControlTextNotifier::post(ControlTextNotifier::DidChange, m_outlets.stockCodeTextField);
+}
+
+void JYMaiMaiView::resetAllData()
+{
+    showText(m_outlets.stockNameLabel, NoValue);
+    showTitle(m_outlets.downLimitPrice, NoValue);
+    showTitle(m_outlets.upLimitPrice, NoValue);
+    showText(m_outlets.allMoneyLabel, NoValue);
+    m_outlets.jiaGeTextField->clear();
+    m_outlets.shuliangTextField->clear();
+    showTitle(m_outlets.tfTipCanBuySell, m_isMai ? BuyTip : SellTip);
+    m_dicStockInfo.clear();
+    if (m_jyWuDangView)
+        m_jyWuDangView->resetAllData();
+}
+
+void JYMaiMaiView::clickMaiMaiChangeBtn()
+{
+    m_isMai = !m_isMai;
+    if (const std::shared_ptr<UserModel> account = activeUser())
+        account->getJYViewStateModel().setBJYMaiMaiView_isMairu(m_isMai);
+    const qint64 priceLock = getWTSystemLockPrice();
+    const qint64 amountLock = getWTSystemLockAmount();
+    showTitle(m_outlets.tfTipCanBuySell, m_isMai ? BuyTip : SellTip);
+    m_outlets.okMaiMaiButton->setText(m_isMai ? u"确定买入"_s : u"确定卖出"_s);
+    showSide();
+    if (m_jyWuDangView) {
+        m_jyWuDangView->setIsMai(m_isMai);
+        m_jyWuDangView->setLockPrice(int(priceLock), m_isMai);
+    }
+    showLocks(priceLock, amountLock);
+    queryValidCodeAgain();
+}
+
+void JYMaiMaiView::queryValidCodeAgain()
+{
+    const QString code = m_outlets.stockCodeTextField->text();
+    if (tools::isValidCodeLen(code))
+        requestWithStockCode(code, std::nullopt);
+}
+
+void JYMaiMaiView::clickResetButton()
+{
+    resetAllData();
+    m_outlets.stockCodeTextField->clear();
+    m_outlets.stockCodeTextField->setFocus();
+}
+
+void JYMaiMaiView::requestWithStockCode(const QString& code, const std::optional<QString>& price)
+{
+    m_queryStockParam = {code, price};
+}
+
+// ---- Typing
+
+void JYMaiMaiView::controlTextDidChange(const Notification& notification)
+{
+    switch (tagOf(ControlTextNotifier::sender(notification))) {
+    case CodeField:
+        codeTextDidChange();
+        break;
+    case AmountField:
+        showTotal();
+        break;
+    case PriceField:
+        priceTextDidChange();
+        break;
+    case NoField:
+        break;
+    }
+}
+
+// Six characters query the code; typing on past them starts a new code with what was typed.
+void JYMaiMaiView::codeTextDidChange()
+{
+    JYTextField* field = m_outlets.stockCodeTextField;
+    const QString code = field->text();
+    if (tools::isValidCodeLen(code)) {
+        resetAllData();
+        field->setFocus();
+        field->selectAll();
+        requestWithStockCode(code, std::nullopt);
+        return;
+    }
+    if (code.size() >= 7)
+        field->setText(code.mid(6));
+    resetAllData();
+}
+
+void JYMaiMaiView::priceTextDidChange()
+{
+    if (getWTSystemLockPrice() != 0)
+        setWTSystemLockPrice(0);
+    if (m_jyWuDangView)
+        m_jyWuDangView->setLockPrice(0, m_isMai);
+    showTotal();
+}
+
+void JYMaiMaiView::showTotal()
+{
+    m_outlets.allMoneyLabel->setAutomaticFontWithTitle(getNeedPayAllPrice());
+}
+
+QString JYMaiMaiView::getNeedPayAllPrice()
+{
+    const QString price = m_outlets.jiaGeTextField->text();
+    if (!tools::isNilOrEmpty(price) && !m_dicStockInfo.isEmpty())
+        m_dicStockInfo.insert(u"price"_s, price);
+    const std::shared_ptr<UserModel> account = activeUser();
+    if (!account)
+        return NoValue;
+    const QString code = m_dicStockInfo.value(u"stockcode"_s).toString();
+    const qint64 codeType = tools::getStringHex(m_dicStockInfo.value(u"st_type"_s).toString());
+    QString setCode;
+    {
+        const auto lock = account->lockUserInfo();
+        setCode = account->getUserInfo().getSetCodeByStockCode(code, quint8(codeType));
+    }
+    if (setCode.isEmpty())
+        return NoValue;
+    const qint64 amount = m_outlets.shuliangTextField->text().toLongLong();
+    const double money = amount != 0 ? tools::countMoney(m_dicStockInfo, double(amount), m_isMai, false, &config()) : 0;
+    return QString::asprintf("%.3f", money);
+}
+
+// ---- Steppers and clicked prices
+
+void JYMaiMaiView::clickJiaGeAddButton()
+{
+    stepPrice(1);
+}
+
+void JYMaiMaiView::clickJiaGeSubButton()
+{
+    stepPrice(-1);
+}
+
+void JYMaiMaiView::stepPrice(int direction)
+{
+    JYTextField* field = m_outlets.jiaGeTextField;
+    field->setFocus();
+    float price = field->text().toFloat() + float(direction) * (m_isNeed_3_Ponit ? FinePriceStep : PriceStep);
+    if (direction < 0 && price < 0)
+        price = 0;
+    field->setText(QString::asprintf(m_isNeed_3_Ponit ? "%.3f" : "%.2f", double(price)));
+    if (getWTSystemLockPrice() != 0)
+        setWTSystemLockPrice(0);
+    ControlTextNotifier::post(ControlTextNotifier::DidChange, field);
+    if (m_jyWuDangView)
+        m_jyWuDangView->setLockPrice(0, m_isMai);
+}
+
+void JYMaiMaiView::clickShuliangAddButton()
+{
+    stepAmount(1);
+}
+
+void JYMaiMaiView::clickShuliangSubButton()
+{
+    stepAmount(-1);
+}
+
+// An amount at the top of the range stays there rather than wrap.
+void JYMaiMaiView::stepAmount(int direction)
+{
+    JYTextField* field = m_outlets.shuliangTextField;
+    field->setFocus();
+    if (getWTSystemLockAmount() != 0)
+        return;
+    qint64 amount = field->text().toLongLong();
+    if (direction > 0 && amount > std::numeric_limits<qint64>::max() - AmountStep)
+        return;
+    amount += direction * AmountStep;
+    if (direction < 0 && amount < 0)
+        amount = 0;
+    field->setText(QString::number(amount));
+    ControlTextNotifier::post(ControlTextNotifier::DidChange, field);
+}
+
+void JYMaiMaiView::clickUpOrDownLimitPriceButton(const QAbstractButton* sender)
+{
+    const QString title = sender ? sender->text() : QString();
+    if (!tools::isZero(title.toDouble()))
+        NotificationCenter::sharedInstance().post(JYWuDangTableViewCell::ClickPriceNotification, title);
+}
+
+// The field's own end-of-editing and typing handling run as if the user had typed the price.
+void JYMaiMaiView::refreshJiaGeTextField(const Notification& notification)
+{
+    if (getWTSystemLockPrice() != 0)
+        return;
+    JYTextField* field = m_outlets.jiaGeTextField;
+    field->setText(notification.object.toString());
+    field->setFocus();
+    ControlTextNotifier::post(ControlTextNotifier::DidEndEditing, field);
+    ControlTextNotifier::post(ControlTextNotifier::DidChange, field);
+}
+
+// ---- Chart
+
+void JYMaiMaiView::requestFenShiDataWithStockCode(const QString& code, const QString& market, const QString& indexName)
+{
+    if (tools::isNilOrEmpty(code) || tools::isNilOrEmpty(market))
+        return;
+    if (m_indexTitleView) {
+        m_indexTitleView->updateIndexTitleView(indexName);
+        TitleTextField* legend = m_indexTitleView->averageLineTypeTF();
+        legend->setText(code == IndexCode || code == ShenzhenIndexCode ? u"一 领先"_s : u"一 均线"_s);
+        legend->sizeToFit();
+    }
+    if (!m_fenshiView)
+        return;
+    m_fenshiView->deleteOrder();
+    m_fenshiView->setStockCode(code);
+    m_fenshiView->setMarket(market);
+    m_fenshiView->requestData();
+}
+
+// A current stock with a name or market but no code leaves the chart as it is.
+void JYMaiMaiView::reloadFenShiFenshiGraphViewWithOrder(bool order)
+{
+    if (!m_fenshiView)
+        return;
+    if (!order) {
+        m_fenshiView->deleteOrder();
+        return;
+    }
+    const std::shared_ptr<UserModel> account = activeUser();
+    const QVariantMap stock = account ? account->getCacheDataObject().nowStockInfo() : QVariantMap();
+    const QString code = stock.value(u"StockCode"_s).toString();
+    const QString name = stock.value(u"StockName"_s).toString();
+    const QString market = stock.value(u"QuotaMarket"_s).toString();
+    if (code.isEmpty() && name.isEmpty() && market.isEmpty()) {
+        requestFenShiDataWithStockCode(IndexCode, IndexMarket, titleOf(IndexName, IndexCode));
+        return;
+    }
+    if (!code.isEmpty())
+        requestFenShiDataWithStockCode(code, market, titleOf(name, code));
+}
+
+// ---- Locks
+
+QString JYMaiMaiView::lockKey(const char* buyKey, const char* sellKey) const
+{
+    return QString::fromLatin1(m_isMai ? buyKey : sellKey);
+}
+
+qint64 JYMaiMaiView::getWTSystemLockPrice() const
+{
+    return config().GetConfigValue(SystemSection, lockKey("WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE"), 0u);
+}
+
+void JYMaiMaiView::setWTSystemLockPrice(qint64 index)
+{
+    config().SetConfigValue(SystemSection, lockKey("WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE"), quint32(index));
+    setLockImages(m_outlets.jiaGeLockButton, index != 0);
+}
+
+qint64 JYMaiMaiView::getWTSystemLockAmount() const
+{
+    return config().GetConfigValue(SystemSection, lockKey("WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"), 0u);
+}
+
+void JYMaiMaiView::showLocks(qint64 priceLock, qint64 amountLock)
+{
+    setLockImages(m_outlets.jiaGeLockButton, priceLock != 0);
+    setLockImages(m_outlets.shuliangLockButton, amountLock != 0);
+    m_outlets.shuliangTextField->setEnabled(amountLock == 0);
+}
+
+void JYMaiMaiView::setLockImages(QAbstractButton* button, bool locked)
+{
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    if (locked)
+        setImages(button, skin.jyMaiMai_Button_Locked_BgPic(), skin.jyMaiMai_Button_Locked_HighlightBgPic());
+    else
+        setImages(button, skin.jyMaiMai_Button_Unlocked_BgPic(), skin.jyMaiMai_Button_Unlocked_HighlightBgPic());
+}
+
+// ---- Skin
+
+// The switch images and the order button's colours of the side.
+void JYMaiMaiView::showSide()
+{
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    if (m_isMai) {
+        setImages(m_outlets.maiMaiChangeBtn, skin.jyMaiMai_Button_ChangeBuy_BgPic(),
+                  skin.jyMaiMai_Button_ChangeBuy_HighlightBgPic());
+        m_outlets.okMaiMaiButton->setBackgroundColor(skin.jyMaiMai_Button_OKBuy_BgColor());
+        m_outlets.okMaiMaiButton->setHighlightBackgroundColor(skin.jyMaiMai_Button_OKBuy_HighlightBgColor());
+    } else {
+        setImages(m_outlets.maiMaiChangeBtn, skin.jyMaiMai_Button_ChangeSell_BgPic(),
+                  skin.jyMaiMai_Button_ChangeSell_HighlightBgPic());
+        m_outlets.okMaiMaiButton->setBackgroundColor(skin.jyMaiMai_Button_OKSell_BgColor());
+        m_outlets.okMaiMaiButton->setHighlightBackgroundColor(skin.jyMaiMai_Button_OKSell_HighlightBgColor());
+    }
+}
+
+void JYMaiMaiView::upThemes()
+{
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    WTButton* order = m_outlets.okMaiMaiButton;
+    order->setTitleColor(skin.jyMaiMai_Button_OK_TextColor());
+    order->setHighlightTitleColor(skin.jyMaiMai_Button_OK_TextColor());
+    order->setCornerRadius(OrderButtonCornerRadius);
+    for (WTButton* button : {m_outlets.downLimitPrice, m_outlets.upLimitPrice, m_outlets.tfTipCanBuySell,
+                             m_outlets.clearButton})
+        button->setTitleColor(skin.button_TextColor());
+    showSide();
+    showLocks(getWTSystemLockPrice(), getWTSystemLockAmount());
+    for (WTButton* add : {m_outlets.jiaGeAddButton, m_outlets.shuliangAddButton})
+        setImages(add, skin.jyMaiMai_Button_Add_BgPic(), skin.jyMaiMai_Button_Add_HighlightBgPic());
+    for (WTButton* sub : {m_outlets.jiaGeSubButton, m_outlets.shuliangSubButton})
+        setImages(sub, skin.jyMaiMai_Button_Sub_BgPic(), skin.jyMaiMai_Button_Sub_HighlightBgPic());
+    setTextColors();
+    for (QVBaseTradeView* area : {m_outlets.fenshiBaseView, m_outlets.fenshiGraphBaseView, m_outlets.fenshiIndexTitleView})
+        area->setJyBackgroundColor(skin.window_contentView_BgColor());
+    m_outlets.fenshiBaseView->setRightBorder(true);
+    m_outlets.fenshiBaseView->setBorderWidth(skin.border_main_Width());
+    m_outlets.fenshiBaseView->setBorderColor(skin.broder_main_Color());
+    const bool black = skin.jyThemes() == JYThemesManage::BlackSkin;
+    setFieldThemes(black);
+    if (m_fenshiView) {
+        if (black)
+            m_fenshiView->resetThemeToBlack();
+        else
+            m_fenshiView->resetThemeToWhite();
+    }
+    if (customInfo().getBooleanValueOfKey(u"WTHideCKJE"_s, false)) {
+        m_outlets.consultMoneyLabel->setHidden(true);
+        m_outlets.allMoneyLabel->setHidden(true);
+    }
+    m_outlets.stockCodeTextField->setFocus();
+}
+
+void JYMaiMaiView::setTextColors()
+{
+    const QColor caption = JYThemesManage::shareInstance().laber_TextColor();
+    for (QLabel* label : {m_outlets.maiMaiChangeLabel, m_outlets.codeLabel, m_outlets.priceLabel,
+                          m_outlets.downLimitPriceLabel, m_outlets.upLimitPriceLabel, m_outlets.consultMoneyLabel,
+                          m_outlets.numberLabel})
+        setTextColor(label, QPalette::WindowText, caption);
+    for (JYTextField* shown : {m_outlets.stockNameLabel, m_outlets.allMoneyLabel}) {
+        setTextColor(shown, QPalette::Text, caption);
+        setTextColor(shown, QPalette::Base, Qt::transparent);
+    }
+}
+
+// The black skin draws the fields flat inside a border of its own; the others keep the bezel.
+void JYMaiMaiView::setFieldThemes(bool black)
+{
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    // A style sheet draws its own background, so the flat fields name their colours in it too.
+    const QString border = black ? u"QLineEdit { border: 1px solid %1; background-color: %2; color: %3; }"_s.arg(
+                                       skin.broder_main_Color().name(), skin.textField_BgColor().name(),
+                                       skin.textField_TextColor().name())
+                                 : QString();
+    for (JYTextField* field : {m_outlets.stockCodeTextField, m_outlets.shuliangTextField, m_outlets.jiaGeTextField}) {
+        setTextColor(field, QPalette::Text, skin.textField_TextColor());
+        setTextColor(field, QPalette::Base, skin.textField_BgColor());
+        field->setFrame(!black);
+        field->setStyleSheet(border);
+    }
+}

@@ -1,0 +1,55 @@
+#include "Trade/GUI_Layer/Controls/FormatterForPrice.h"
+
+#include "QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+TEST(FormatterForPrice, LetsInOnlyOneDecimalNumber)
+{
+    const struct
+    {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"", true},       {"12", true},    {"12.50", true}, {"-3", true},  {" 12 ", true},   {"1e3", true},
+        {"+0.5", true},   {".5", true},    {"12\n", true},  {"2E-2", true},
+        {"abc", false},   {"12a", false},  {"1.2.3", false}, {"12,5", false}, {"-", false},  {".", false},
+        {"inf", false},   {"nan", false},  {"0x1p3", false}, {"1e", false},   {"   ", false}, {"1 2", false},
+        {"NULL", false},  {"Infinity", false},
+    };
+    const FormatterForPrice formatter;
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        int position = 0;
+
+        const QValidator::State state = formatter.validate(text, position);
+
+        EXPECT_EQ(state, c.accepted ? QValidator::Acceptable : QValidator::Invalid) << '"' << c.text << '"';
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << "never proposes a replacement";
+    }
+}
+
+TEST(FormatterForPrice, TypingASignOrAPointIntoAnEmptyFieldIsRefusedAndThePriceKeepsItsZeros)
+{
+    QLineEdit field;
+    FormatterForPrice formatter;
+    field.setValidator(&formatter);
+
+    QTest::keyClicks(&field, QStringLiteral("-"));
+    EXPECT_EQ(field.text(), QString());
+    QTest::keyClicks(&field, QStringLiteral("."));
+    EXPECT_EQ(field.text(), QString());
+
+    QTest::keyClicks(&field, QStringLiteral("1x0.5,0"));
+
+    EXPECT_EQ(field.text(), QStringLiteral("10.50")) << "the letter and the comma are refused";
+    QVariant value;
+    EXPECT_TRUE(FormatterForPrice::getObjectValue(&value, field.text()));
+    EXPECT_EQ(value, QVariant(QStringLiteral("10.50")));
+    EXPECT_FALSE(FormatterForPrice::getObjectValue(nullptr, field.text()));
+    EXPECT_EQ(FormatterForPrice::stringForObjectValue(value), QStringLiteral("10.50"));
+    EXPECT_TRUE(FormatterForPrice::stringForObjectValue(QVariant(12.5)).isNull()) << "a number is no text";
+}
