@@ -2,7 +2,7 @@
 
 #include <QThread>
 
-void RecordingInteractionPresenter::present(QWidget* window, const InteractionDialog& dialog,
+void RecordingInteractionPresenter::present(QObject* window, const InteractionDialog& dialog,
                                             MultiAlertWindow* ownWindow, quint64 alertSize, Completion completion)
 {
     m_shown.append({window, dialog, ownWindow, alertSize, QThread::currentThread()});

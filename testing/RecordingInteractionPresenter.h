@@ -14,14 +14,14 @@ class RecordingInteractionPresenter final : public InteractionPresenter
 public:
     struct Shown
     {
-        QWidget* window;
+        QObject* window;
         InteractionDialog dialog;
         MultiAlertWindow* ownWindow;
         quint64 alertSize;
         QThread* thread;
     };
 
-    void present(QWidget* window, const InteractionDialog& dialog, MultiAlertWindow* ownWindow, quint64 alertSize,
+    void present(QObject* window, const InteractionDialog& dialog, MultiAlertWindow* ownWindow, quint64 alertSize,
                  Completion completion) override;
 
     const QList<Shown>& shown() const { return m_shown; }

@@ -7,6 +7,7 @@
 #include "Trade/tools.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <functional>
 #include <mutex>
@@ -80,7 +81,7 @@ InteractionHandler& InteractionHandler::shareInstance()
 }
 
 bool InteractionHandler::handleInteractionDict(const QVariantMap& reply, InteractionDelegate* delegate,
-                                               QWidget* window)
+                                               QObject* window)
 {
     {
         std::lock_guard lock(m_state->mutex);
@@ -103,11 +104,15 @@ bool InteractionHandler::handleInteractionDict(const QVariantMap& reply, Interac
         if (dialog->twoButtons)
             m_state->actionNo = makeAction(delegateOfHandler, dialog->noAction);
     }
-    MainQueue::post([weakState, window, shown = *dialog] { present(weakState, window, shown); });
+    // The window may close before the GUI thread gets to the dialog.
+    MainQueue::post([weakState, hasWindow = window != nullptr, guarded = QPointer<QObject>(window), shown = *dialog] {
+        if (!hasWindow || guarded)
+            present(weakState, guarded, shown);
+    });
     return true;
 }
 
-void InteractionHandler::present(const std::weak_ptr<State>& weakState, QWidget* window,
+void InteractionHandler::present(const std::weak_ptr<State>& weakState, QObject* window,
                                  const InteractionDialog& dialog)
 {
     const std::shared_ptr<State> state = weakState.lock();

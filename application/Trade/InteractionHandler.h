@@ -6,7 +6,7 @@
 
 class InteractionDelegate;
 class InteractionPresenter;
-class QWidget;
+class QObject;
 struct InteractionDialog;
 
 // Turns a trade reply that asks for interaction into one alert and runs the action of the button
@@ -15,9 +15,9 @@ struct InteractionDialog;
 //
 // Contract: handleInteractionDict may be called on any thread; the alert is shown, and the
 // actions run, on the GUI thread. The actions belong to the latest dialog: each one replaces the
-// first button's action, and the second's only when it has two buttons. The delegate is held
-// weakly; the window must outlive the alert shown on it. A handler may be destroyed with alerts
-// still open: their buttons then do nothing.
+// first button's action, and the second's only when it has two buttons. The delegate and the
+// window are held weakly: a dialog whose window closes before it shows is dropped. A handler may
+// be destroyed with alerts still open: their buttons then do nothing.
 class InteractionHandler
 {
 public:
@@ -31,13 +31,14 @@ public:
     static InteractionHandler& shareInstance();
 
     // True when an alert was scheduled; false when the reply asks for none or has no usable
-    // "retmsg". The delegate becomes the handler's delegate either way.
-    bool handleInteractionDict(const QVariantMap& reply, InteractionDelegate* delegate, QWidget* window);
+    // "retmsg". The delegate becomes the handler's delegate either way. The window is a widget
+    // (the core sees it as its object); null: the main window.
+    bool handleInteractionDict(const QVariantMap& reply, InteractionDelegate* delegate, QObject* window);
 
 private:
     struct State;
 
-    static void present(const std::weak_ptr<State>& state, QWidget* window, const InteractionDialog& dialog);
+    static void present(const std::weak_ptr<State>& state, QObject* window, const InteractionDialog& dialog);
     static void answer(const std::weak_ptr<State>& state, qint64 returnCode);
 
     std::shared_ptr<State> m_state;

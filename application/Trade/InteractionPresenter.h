@@ -5,7 +5,7 @@
 #include <functional>
 
 class MultiAlertWindow;
-class QWidget;
+class QObject;
 struct InteractionDialog;
 
 // Shows the dialogs of InteractionHandler. The alert windows are widgets, which the core cannot
@@ -25,9 +25,9 @@ public:
 
     virtual ~InteractionPresenter() = default;
 
-    // On the window (null: the main window), in the delegate's own alert window when there is
-    // one, else in the presenter's of that size (1 large, anything else normal).
-    virtual void present(QWidget* window, const InteractionDialog& dialog, MultiAlertWindow* ownWindow,
+    // On the window (a widget; null: the main window), in the delegate's own alert window when
+    // there is one, else in the presenter's of that size (1 large, anything else normal).
+    virtual void present(QObject* window, const InteractionDialog& dialog, MultiAlertWindow* ownWindow,
                          quint64 alertSize, Completion completion) = 0;
 
     // Never destroyed. A program of the core alone has none and stops with a message if asked.

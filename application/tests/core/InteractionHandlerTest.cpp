@@ -214,6 +214,23 @@ TEST_F(InteractionHandler, NothingReachesAGoneDelegateOrHandler)
     EXPECT_EQ(presenter.shown().size(), 2) << "a scheduled dialog of a gone handler is dropped";
 }
 
+TEST_F(InteractionHandler, ADialogWhoseWindowClosesBeforeItShowsIsDropped)
+{
+    auto window = std::make_unique<QObject>();
+    ASSERT_TRUE(handler->handleInteractionDict(dialogReply({}), &delegate, window.get()));
+    ASSERT_TRUE(handler->handleInteractionDict(dialogReply({}), &delegate, nullptr));
+    window.reset();
+    ASSERT_TRUE(mainQueueDrained());
+    ASSERT_EQ(presenter.shown().size(), 1);
+    EXPECT_EQ(presenter.shown()[0].window, nullptr) << "only the one for the main window";
+
+    QObject open;
+    ASSERT_TRUE(handler->handleInteractionDict(dialogReply({}), &delegate, &open));
+    ASSERT_TRUE(mainQueueDrained());
+    ASSERT_EQ(presenter.shown().size(), 2);
+    EXPECT_EQ(presenter.shown()[1].window, &open);
+}
+
 TEST_F(InteractionHandler, APageOpensOnlyWhenItsButtonIsPressed)
 {
     UrlOpenerCapture browser;

@@ -36,11 +36,11 @@ MultiAlertWindow* MultiAlertInteractionPresenter::getAlertWndCtr(quint64 alertSi
     return window.get();
 }
 
-void MultiAlertInteractionPresenter::present(QWidget* window, const InteractionDialog& dialog,
+void MultiAlertInteractionPresenter::present(QObject* window, const InteractionDialog& dialog,
                                              MultiAlertWindow* ownWindow, quint64 alertSize, Completion completion)
 {
     MultiAlertWindow* alert = ownWindow ? ownWindow : getAlertWndCtr(alertSize);
-    alert->showAlertToWindow(window, dialog.style, dialog.title, dialog.message, dialog.yesText, dialog.noText,
+    alert->showAlertToWindow(qobject_cast<QWidget*>(window), dialog.style, dialog.title, dialog.message, dialog.yesText, dialog.noText,
                              dialog.checkText, std::move(completion));
 }
 

@@ -20,7 +20,7 @@ public:
     explicit MultiAlertInteractionPresenter(WindowFactory factory = {});
     ~MultiAlertInteractionPresenter() override;
 
-    void present(QWidget* window, const InteractionDialog& dialog, MultiAlertWindow* ownWindow, quint64 alertSize,
+    void present(QObject* window, const InteractionDialog& dialog, MultiAlertWindow* ownWindow, quint64 alertSize,
                  Completion completion) override;
 
     // The large window for size 1, the normal one otherwise.
