@@ -354,6 +354,22 @@ TEST(JYMaiMaiView, TheTotalNeedsAnAccountWithAMarketForTheStock)
     form.logIn();
     form.type(form.amount(), u"0"_s);
     EXPECT_EQ(form.at().allMoneyLabel->text(), NoValue) << "no stock, no market";
+
+    // A Shanghai code the account trades, without fees.
+    form.view.dicStockInfo() = {{u"stockcode"_s, u"600000"_s}, {u"st_mrdw"_s, u"1"_s}};
+    form.price().setText(u"10.00"_s);
+    form.amount().clear();
+    form.type(form.amount(), u"0"_s);
+    EXPECT_EQ(form.at().allMoneyLabel->text(), u"0.000"_s) << "no amount";
+
+    form.amount().clear();
+    form.type(form.amount(), u"100"_s);
+    EXPECT_EQ(form.at().allMoneyLabel->text(), u"1000.000"_s);
+
+    form.price().clear();
+    form.type(form.price(), u"10.5"_s);
+    EXPECT_EQ(form.at().allMoneyLabel->text(), u"1050.000"_s) << "price typing shows the total too";
+    EXPECT_EQ(form.view.dicStockInfo().value(u"price"_s), QVariant(u"10.5"_s));
 }
 
 TEST(JYMaiMaiView, AnAccountChangeClearsTheLocksAndRestoresThatAccountsSide)
