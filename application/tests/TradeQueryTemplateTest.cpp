@@ -232,6 +232,12 @@ struct Query
         return contracts;
     }
 
+    // The reply to the cancellable-orders query, listing these orders.
+    void listCancellable(const std::vector<std::array<QString, 6>>& rows)
+    {
+        reply(replyOf(1539, cancellableOrders(rows), {}, {{"dataid", "ptwt_kcwt"}}));
+    }
+
     // The "dataid" of the last query the view sent.
     QString lastDataId() const { return sentByView().empty() ? QString() : sentByView().back().value("dataid"); }
 
@@ -248,6 +254,16 @@ struct Query
     FakeEngineSink sink{[this](CQLBaseResponse& response) {
         return view.OnTradeRsponceNotify(static_cast<CTradeResponse*>(&response));
     }};
+};
+
+// Today's orders, shown, with this test's cancel confirmation text.
+struct OrdersQuery : Query
+{
+    OrdersQuery()
+        : Query("JYPTWTSearchView", nullptr, &cancelTexts())
+    {
+        view.didAppear();
+    }
 };
 
 std::unique_ptr<CustomInfo> vemuBuild(const TemporaryDocuments& documents)
@@ -658,8 +674,7 @@ TEST(TradeQueryTemplate, AViewWithoutADateButtonAsksForTheDayOfItsQueryWithoutDa
 // cancellable ones of its side and confirms among the rows of that reply.
 TEST(TradeQueryTemplate, ACancelButtonWithTheSwitchOffAsksAgainAndConfirmsAmongTheNewRows)
 {
-    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-    q.view.didAppear();
+    OrdersQuery q;
     q.view.chkKecheWT()->click();
     ASSERT_FALSE(q.view.chkKecheWT()->isChecked());
     const size_t before = q.sentByView().size();
@@ -702,8 +717,7 @@ TEST(TradeQueryTemplate, ACancelButtonWithTheSwitchOffAsksAgainAndConfirmsAmongT
 
 TEST(TradeQueryTemplate, APendingCancelTypeSurvivesAFailedQueryAndRidesOnTheNextOne)
 {
-    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-    q.view.didAppear();
+    OrdersQuery q;
     q.view.chkKecheWT()->click();
     q.view.cancelSell();
     q.reply(replyOf(1539, "", {{"errorcode", "-1"}, {"errormsg", "busy"}}, {{"dataid", "wt_canceltype_sell"}}));
@@ -729,8 +743,7 @@ TEST(TradeQueryTemplate, NoCancellableRowGivesANoticeAndSendsNothing)
         void (TradeQueryTemplate::*cancel)();
     } cases[] = {{sellOnly, &TradeQueryTemplate::cancelBuy}, {"", &TradeQueryTemplate::cancelAll}};
     for (const auto& c : cases) {
-        Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-        q.view.didAppear();
+        OrdersQuery q;
         q.reply(replyOf(1539, c.rows, {}, {{"dataid", "ptwt_kcwt"}}));
         (q.view.*c.cancel)();
         const AlertRequest* notice = q.lastAlert();
@@ -750,8 +763,7 @@ TEST(TradeQueryTemplate, ADoubleClickCancelsTheOrderOfItsRowOnly)
         {"600036", "买入", "7001", "A1", "上海A股", "100000"},
         {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
     });
-    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-    q.view.didAppear();
+    OrdersQuery q;
     q.reply(replyOf(1539, orders, {}, {{"dataid", "ptwt_kcwt"}}));
     for (int outside : {-1, 2})
         q.view.doubleClickTableViewRow(outside);
@@ -774,15 +786,12 @@ TEST(TradeQueryTemplate, ADoubleClickCancelsTheOrderOfItsRowOnly)
 
 TEST(TradeQueryTemplate, ACancelRequestNamesTheOrderAndTheMarketCodeOfItsMarketName)
 {
-    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-    q.view.didAppear();
-    q.reply(replyOf(1539,
-                    cancellableOrders({
-                        {"600036", "买入", "7001", "A123456789", "上海A股", "100300"},
-                        {"000001", "卖出", "7002", "0123456789", "深圳A股", "100200"},
-                        {"830001", "买入", "7003", "B1", "北交所", "100100"},
-                    }),
-                    {}, {{"dataid", "ptwt_kcwt"}}));
+    OrdersQuery q;
+    q.listCancellable({
+        {"600036", "买入", "7001", "A123456789", "上海A股", "100300"},
+        {"000001", "卖出", "7002", "0123456789", "深圳A股", "100200"},
+        {"830001", "买入", "7003", "B1", "北交所", "100100"},
+    });
     const size_t before = q.sentByView().size();
     q.view.cancelAll();
     q.accounts.alerts.answer(0);
@@ -814,10 +823,8 @@ TEST(TradeQueryTemplate, HalfASecondAfterConfirmingTheShownListAndTheAccountCach
 {
     for (const bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "hidden" : "shown");
-        Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-        q.view.didAppear();
-        q.reply(replyOf(1539, cancellableOrders({{"600036", "买入", "7001", "A1", "上海A股", "100000"}}), {},
-                        {{"dataid", "ptwt_kcwt"}}));
+        OrdersQuery q;
+        q.listCancellable({{"600036", "买入", "7001", "A1", "上海A股", "100000"}});
         q.view.cancelAll();
         q.view.table()->setHidden(hidden);
         q.accounts.alerts.answer(0);
@@ -837,13 +844,11 @@ TEST(TradeQueryTemplate, HalfASecondAfterConfirmingTheShownListAndTheAccountCach
 // went out.
 TEST(TradeQueryTemplate, TheCancellableOrdersSwitchFollowsItsStateTable)
 {
-    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-    q.view.didAppear();
+    OrdersQuery q;
     QCheckBox& box = *q.view.chkKecheWT();
     q.view.chkKecheWT()->click();
     ASSERT_FALSE(box.isChecked());
     ASSERT_TRUE(box.isEnabled());
-    const std::string open = cancellableOrders({{"600036", "买入", "7001", "A1", "上海A股", "100000"}});
     const struct
     {
         const char* event;
@@ -854,7 +859,7 @@ TEST(TradeQueryTemplate, TheCancellableOrdersSwitchFollowsItsStateTable)
     } steps[] = {
         {"off, enabled: turned on", [&] { box.click(); }, true, false, "ptwt_kcwt"},
         {"on, disabled: a reply to the cancellable query",
-         [&] { q.reply(replyOf(1539, open, {}, {{"dataid", "ptwt_kcwt"}})); }, true, true, nullptr},
+         [&] { q.listCancellable({{"600036", "买入", "7001", "A1", "上海A股", "100000"}}); }, true, true, nullptr},
         {"on, enabled: turned off", [&] { box.click(); }, false, true, ""},
         {"off, enabled: turned on again", [&] { box.click(); }, true, false, "ptwt_kcwt"},
         {"on, disabled: a failed reply to the cancellable query",
@@ -903,39 +908,31 @@ TEST(TradeQueryTemplate, TheCancellableOrdersSwitchFollowsItsStateTable)
 // are the orders the user was asked about.
 TEST(TradeQueryTemplate, ARefillUnderTheConfirmationStillCancelsTheConfirmedOrders)
 {
-    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-    q.view.didAppear();
-    q.reply(replyOf(1539,
-                    cancellableOrders({
-                        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
-                        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
-                        {"600000", "买入", "7003", "A1", "上海A股", "100200"},
-                    }),
-                    {}, {{"dataid", "ptwt_kcwt"}}));
+    OrdersQuery q;
+    q.listCancellable({
+        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
+        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+        {"600000", "买入", "7003", "A1", "上海A股", "100200"},
+    });
     q.view.cancelBuy();
     q.view.table()->horizontalHeader()->setSortIndicator(q.columnOf("2102"), Qt::AscendingOrder);
-    q.reply(replyOf(1539,
-                    cancellableOrders({
-                        {"300750", "卖出", "7009", "01", "深圳A股", "100400"},
-                        {"600000", "买入", "7003", "A1", "上海A股", "100200"},
-                        {"000002", "买入", "7008", "01", "深圳A股", "100300"},
-                        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
-                    }),
-                    {}, {{"dataid", "ptwt_kcwt"}}));
+    q.listCancellable({
+        {"300750", "卖出", "7009", "01", "深圳A股", "100400"},
+        {"600000", "买入", "7003", "A1", "上海A股", "100200"},
+        {"000002", "买入", "7008", "01", "深圳A股", "100300"},
+        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+    });
     q.accounts.alerts.answer(0);
     EXPECT_EQ(q.cancelsSent(), (QStringList{"7003", "7001"}));
 }
 
 TEST(TradeQueryTemplate, TheConfirmationIsTheConfiguredTextFilledWithTheCount)
 {
-    Query q("JYPTWTSearchView", nullptr, &cancelTexts());
-    q.view.didAppear();
-    q.reply(replyOf(1539,
-                    cancellableOrders({
-                        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
-                        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
-                    }),
-                    {}, {{"dataid", "ptwt_kcwt"}}));
+    OrdersQuery q;
+    q.listCancellable({
+        {"600036", "买入", "7001", "A1", "上海A股", "100000"},
+        {"000001", "卖出", "7002", "01", "深圳A股", "100100"},
+    });
     q.view.cancelAll();
     EXPECT_EQ(q.lastAlert()->informativeText, "要撤下这2笔吗？\n100%确定")
         << "the count, a line break and a literal percent sign";
