@@ -1,6 +1,6 @@
 #include "Platform/AlertPresenter.h"
 
-#include <QtGlobal>
+#include "Platform/SharedFactory.h"
 
 bool AlertPresenter::runModal(const AlertRequest& request, Answer answer)
 {
@@ -34,19 +34,12 @@ std::function<void(int)> AlertPresenter::finisher(Answer answer)
     };
 }
 
-namespace {
-AlertPresenter* (*sharedFactory)() = nullptr;
-} // namespace
-
 void AlertPresenter::setSharedFactory(AlertPresenter* (*factory)())
 {
-    sharedFactory = factory;
+    SharedFactory<AlertPresenter>::set(factory);
 }
 
 AlertPresenter& AlertPresenter::sharedInstance()
 {
-    if (!sharedFactory)
-        qFatal("No alert presenter: the widget layer is not linked in");
-    static AlertPresenter* const presenter = sharedFactory();
-    return *presenter;
+    return SharedFactory<AlertPresenter>::instance("No alert presenter: the widget layer is not linked in");
 }

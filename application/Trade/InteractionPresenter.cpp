@@ -1,18 +1,13 @@
 #include "Trade/InteractionPresenter.h"
 
-namespace {
-InteractionPresenter* (*sharedFactory)() = nullptr;
-} // namespace
+#include "Platform/SharedFactory.h"
 
 void InteractionPresenter::setSharedFactory(InteractionPresenter* (*factory)())
 {
-    sharedFactory = factory;
+    SharedFactory<InteractionPresenter>::set(factory);
 }
 
 InteractionPresenter& InteractionPresenter::sharedInstance()
 {
-    if (!sharedFactory)
-        qFatal("No interaction presenter: the widget layer is not linked in");
-    static InteractionPresenter* const presenter = sharedFactory();
-    return *presenter;
+    return SharedFactory<InteractionPresenter>::instance("No interaction presenter: the widget layer is not linked in");
 }

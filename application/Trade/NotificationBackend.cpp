@@ -1,20 +1,13 @@
 #include "Trade/NotificationBackend.h"
 
-#include <QtGlobal>
-
-namespace {
-NotificationBackend* (*sharedFactory)() = nullptr;
-} // namespace
+#include "Platform/SharedFactory.h"
 
 void NotificationBackend::setSharedFactory(NotificationBackend* (*factory)())
 {
-    sharedFactory = factory;
+    SharedFactory<NotificationBackend>::set(factory);
 }
 
 NotificationBackend& NotificationBackend::sharedInstance()
 {
-    if (!sharedFactory)
-        qFatal("No notification backend: the widget layer is not linked in");
-    static NotificationBackend* const backend = sharedFactory();
-    return *backend;
+    return SharedFactory<NotificationBackend>::instance("No notification backend: the widget layer is not linked in");
 }
