@@ -51,7 +51,8 @@ protected:
 
     AddQsWindow() { EXPECT_TRUE(world.writeServerList("[server_list]\n")); }
 
-    std::unique_ptr<Window> make()
+    // The fixture's world, with pages from the given factory.
+    Window::Collaborators collaborators(TradeWebPage::Factory pages)
     {
         Window::Collaborators with;
         with.center = &world.accounts.center;
@@ -62,10 +63,12 @@ protected:
         with.endpoints = &world.endpoints;
         with.timers = &world.timers;
         with.alerts = &world.accounts.alerts;
-        with.pages = FakeTradeWebPage::factory(&page);
+        with.pages = std::move(pages);
         with.screenSize = [] { return QSize(1440, 900); };
-        return std::make_unique<Window>(with);
+        return with;
     }
+
+    std::unique_ptr<Window> make() { return std::make_unique<Window>(collaborators(FakeTradeWebPage::factory(&page))); }
 
     // Shown plainly, for quote user 7: the page loads.
     void showWithUser()
@@ -479,25 +482,19 @@ TEST_F(AddQsWindow, TheWindowWearsTheSkinAndFollowsItsChange)
     JYThemesManage& skin = JYThemesManage::shareInstance();
     EXPECT_EQ(window->jyWindow()->titleBarColor(), skin.window_Titlebar_BgColor());
     EXPECT_EQ(window->jyWindow()->titleColor(), skin.window_Titlebar_TextColor());
+    ASSERT_NE(window->jyContentView(), nullptr);
+    EXPECT_EQ(window->jyContentView()->jyBackgroundColor(), skin.window_contentView_BgColor());
 
     skin.setJyThemes(2);
     const QColor black = skin.window_Titlebar_BgColor();
     world.accounts.center.post(QString(AppNotification::JYNotification_UserReloadThemes), QVariant());
     EXPECT_EQ(window->jyWindow()->titleBarColor(), black);
+    EXPECT_EQ(window->jyContentView()->jyBackgroundColor(), skin.window_contentView_BgColor());
 }
 
 TEST_F(AddQsWindow, WithoutAWebEngineTheViewStaysEmpty)
 {
-    Window::Collaborators with;
-    with.center = &world.accounts.center;
-    with.bridge = &world.accounts.bridge;
-    with.brokers = world.manager.get();
-    with.config = &world.config;
-    with.http = &world.client;
-    with.endpoints = &world.endpoints;
-    with.timers = &world.timers;
-    with.pages = FakeTradeWebPage::factory(nullptr, true);
-    Window bare(with);
+    Window bare(collaborators(FakeTradeWebPage::factory(nullptr, true)));
     world.accounts.bridge.setAQuotaUserID(UserId);
     bare.showWindow();
     EXPECT_EQ(bare.webPage(), nullptr);
@@ -510,18 +507,7 @@ TEST_F(AddQsWindow, TheServedPageDrivesTheWindowOnTheWebEngine)
 {
     FakeAddBrokerPage served(world.http);
     WebEngineModule module;
-    Window::Collaborators with;
-    with.center = &world.accounts.center;
-    with.bridge = &world.accounts.bridge;
-    with.brokers = world.manager.get();
-    with.config = &world.config;
-    with.http = &world.client;
-    with.endpoints = &world.endpoints;
-    with.timers = &world.timers;
-    with.alerts = &world.accounts.alerts;
-    with.pages = [&module](QWidget* parent) { return module.createTradeWebPage(parent); };
-    with.screenSize = [] { return QSize(1440, 900); };
-    Window engine(with);
+    Window engine(collaborators([&module](QWidget* parent) { return module.createTradeWebPage(parent); }));
     world.accounts.bridge.setAQuotaUserID(UserId);
     engine.showWindow();
     engine.shouldReloadDataWithAddSucceedBlock(recordingBlock());
