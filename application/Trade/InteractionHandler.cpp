@@ -48,7 +48,7 @@ Action makeAction(const std::function<InteractionDelegate*()>& delegate, const I
     switch (action.kind) {
     case InteractionAction::Kind::SendRequest:
         return [delegate, request = action.request] {
-            if (InteractionDelegate* target = delegate(); target && !request.isEmpty())
+            if (InteractionDelegate* target = delegate())
                 target->sendRequestWithDict(request);
         };
     case InteractionAction::Kind::JumpToMenu:
