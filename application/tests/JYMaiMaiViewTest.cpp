@@ -255,6 +255,7 @@ TEST(JYMaiMaiView, SteppersMoveByTheStepAndStopAtZero)
         {"amount 50 -", false, false, "50", -1, "0"},
         {"amount 300 +", false, false, "300", 1, "400"},
         {"amount at the top +", false, false, "9223372036854775807", 1, "9223372036854775807"},
+        {"amount at the bottom -", false, false, "-9223372036854775808", -1, "0"},
     };
     Form form;
     for (const auto& c : cases) {

@@ -22,6 +22,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -448,20 +449,19 @@ void JYMaiMaiView::clickShuliangSubButton()
     stepAmount(-1);
 }
 
-// An amount at the top of the range stays there rather than wrap.
+// An amount at the top of the range stays there rather than wrap; a step down stops at zero, from
+// any amount the field holds.
 void JYMaiMaiView::stepAmount(int direction)
 {
     JYTextField* field = m_outlets.shuliangTextField;
     field->setFocus();
     if (getWTSystemLockAmount() != 0)
         return;
-    qint64 amount = field->text().toLongLong();
+    const qint64 amount = field->text().toLongLong();
     if (direction > 0 && amount > std::numeric_limits<qint64>::max() - AmountStep)
         return;
-    amount += direction * AmountStep;
-    if (direction < 0 && amount < 0)
-        amount = 0;
-    field->setText(QString::number(amount));
+    const qint64 stepped = direction > 0 ? amount + AmountStep : std::max(amount, AmountStep) - AmountStep;
+    field->setText(QString::number(stepped));
     ControlTextNotifier::post(ControlTextNotifier::DidChange, field);
 }
 
