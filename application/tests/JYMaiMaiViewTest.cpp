@@ -520,9 +520,14 @@ TEST(JYMaiMaiView, DisappearingStopsTheChartQueriesNothingAndResets)
     form.logIn();
     form.type(form.code(), u"600000"_s);
     form.price().setText(u"10.00"_s);
+    form.view.fenshiView()->order(); // the pushes the chart orders after its first reply
 
     form.view.didDisappear();
 
+    const QList<FakeDataServiceWrite>& writes = form.data.writes();
+    EXPECT_TRUE(std::any_of(writes.begin(), writes.end(), [](const FakeDataServiceWrite& write) {
+        return write.text.contains(u"action=delete&codelist=1A0001&"_s);
+    })) << "the chart's pushes are given up";
     EXPECT_EQ(form.view.queries.last(), Query({QString(), u""_s}));
     EXPECT_EQ(form.price().text(), QString());
 
