@@ -93,9 +93,8 @@ struct OrderConfig
 // A shown, loaded view over the test's configuration, chart service and accounts.
 struct Form
 {
-    explicit Form(const QByteArray& systemLines = QByteArray(), const QVariantMap& customisation = {},
-                  qint64 skinId = JYThemesManage::WhiteSkin)
-        : skin(skinId)
+    explicit Form(const QByteArray& systemLines = QByteArray(), const QVariantMap& customisation = {})
+        : skin(JYThemesManage::WhiteSkin)
         , setup(systemLines)
         , custom(customisation)
         , view({.users = &accounts.users, .config = &setup.config, .customInfo = custom.info.get(), .dataService = &data})
