@@ -93,9 +93,8 @@ struct OrderConfig
 // A shown, loaded view over the test's configuration, chart service and accounts.
 struct Form
 {
-    explicit Form(const QByteArray& systemLines = QByteArray(), const QVariantMap& customisation = {},
-                  qint64 skinId = JYThemesManage::WhiteSkin)
-        : skin(skinId)
+    explicit Form(const QByteArray& systemLines = QByteArray(), const QVariantMap& customisation = {})
+        : skin(JYThemesManage::WhiteSkin)
         , setup(systemLines)
         , custom(customisation)
         , view({.users = &accounts.users, .config = &setup.config, .customInfo = custom.info.get(), .dataService = &data})
@@ -255,6 +254,7 @@ TEST(JYMaiMaiView, SteppersMoveByTheStepAndStopAtZero)
         {"amount 50 -", false, false, "50", -1, "0"},
         {"amount 300 +", false, false, "300", 1, "400"},
         {"amount at the top +", false, false, "9223372036854775807", 1, "9223372036854775807"},
+        {"amount at the bottom -", false, false, "-9223372036854775808", -1, "0"},
     };
     Form form;
     for (const auto& c : cases) {
@@ -519,9 +519,14 @@ TEST(JYMaiMaiView, DisappearingStopsTheChartQueriesNothingAndResets)
     form.logIn();
     form.type(form.code(), u"600000"_s);
     form.price().setText(u"10.00"_s);
+    form.view.fenshiView()->order(); // the pushes the chart orders after its first reply
 
     form.view.didDisappear();
 
+    const QList<FakeDataServiceWrite>& writes = form.data.writes();
+    EXPECT_TRUE(std::any_of(writes.begin(), writes.end(), [](const FakeDataServiceWrite& write) {
+        return write.text.contains(u"action=delete&codelist=1A0001&"_s);
+    })) << "the chart's pushes are given up";
     EXPECT_EQ(form.view.queries.last(), Query({QString(), u""_s}));
     EXPECT_EQ(form.price().text(), QString());
 

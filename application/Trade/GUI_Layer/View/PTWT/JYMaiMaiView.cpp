@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/View/PTWT/JYMaiMaiView.h"
 
+#include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/IndexTitleView.h"
 #include "GUI_Layer/Drawing/TitleTextField.h"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -73,13 +75,6 @@ void setImages(QAbstractButton* button, const QString& image, const QString& hig
         themed->setBackgroundImage(BundleImage::named(image));
         themed->setHighlightBackgroundImage(BundleImage::named(highlightImage));
     }
-}
-
-void setTextColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -448,20 +443,19 @@ void JYMaiMaiView::clickShuliangSubButton()
     stepAmount(-1);
 }
 
-// An amount at the top of the range stays there rather than wrap.
+// An amount at the top of the range stays there rather than wrap; a step down stops at zero, from
+// any amount the field holds.
 void JYMaiMaiView::stepAmount(int direction)
 {
     JYTextField* field = m_outlets.shuliangTextField;
     field->setFocus();
     if (getWTSystemLockAmount() != 0)
         return;
-    qint64 amount = field->text().toLongLong();
+    const qint64 amount = field->text().toLongLong();
     if (direction > 0 && amount > std::numeric_limits<qint64>::max() - AmountStep)
         return;
-    amount += direction * AmountStep;
-    if (direction < 0 && amount < 0)
-        amount = 0;
-    field->setText(QString::number(amount));
+    const qint64 stepped = direction > 0 ? amount + AmountStep : std::max(amount, AmountStep) - AmountStep;
+    field->setText(QString::number(stepped));
     ControlTextNotifier::post(ControlTextNotifier::DidChange, field);
 }
 
@@ -627,10 +621,10 @@ void JYMaiMaiView::setTextColors()
     for (QLabel* label : {m_outlets.maiMaiChangeLabel, m_outlets.codeLabel, m_outlets.priceLabel,
                           m_outlets.downLimitPriceLabel, m_outlets.upLimitPriceLabel, m_outlets.consultMoneyLabel,
                           m_outlets.numberLabel})
-        setTextColor(label, QPalette::WindowText, caption);
+        WidgetPalette::setColor(label, {QPalette::WindowText}, caption);
     for (JYTextField* shown : {m_outlets.stockNameLabel, m_outlets.allMoneyLabel}) {
-        setTextColor(shown, QPalette::Text, caption);
-        setTextColor(shown, QPalette::Base, Qt::transparent);
+        WidgetPalette::setColor(shown, {QPalette::Text}, caption);
+        WidgetPalette::setColor(shown, {QPalette::Base}, Qt::transparent);
     }
 }
 
@@ -644,8 +638,8 @@ void JYMaiMaiView::setFieldThemes(bool black)
                                        skin.textField_TextColor().name())
                                  : QString();
     for (JYTextField* field : {m_outlets.stockCodeTextField, m_outlets.shuliangTextField, m_outlets.jiaGeTextField}) {
-        setTextColor(field, QPalette::Text, skin.textField_TextColor());
-        setTextColor(field, QPalette::Base, skin.textField_BgColor());
+        WidgetPalette::setColor(field, {QPalette::Text}, skin.textField_TextColor());
+        WidgetPalette::setColor(field, {QPalette::Base}, skin.textField_BgColor());
         field->setFrame(!black);
         field->setStyleSheet(border);
     }
