@@ -1,6 +1,6 @@
 #include "Trade/GUI_Layer/Controls/FormatterForPrice.h"
 
-#include "QStringPrinting.h"
+#include "ValidatorCases.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +9,13 @@
 
 TEST(FormatterForPrice, LetsInOnlyOneDecimalNumber)
 {
-    const struct
-    {
-        const char* text;
-        bool accepted;
-    } cases[] = {
+    expectValidates(FormatterForPrice(), {
         {"", true},       {"12", true},    {"12.50", true}, {"-3", true},  {" 12 ", true},   {"1e3", true},
         {"+0.5", true},   {".5", true},    {"12\n", true},  {"2E-2", true},
         {"abc", false},   {"12a", false},  {"1.2.3", false}, {"12,5", false}, {"-", false},  {".", false},
         {"inf", false},   {"nan", false},  {"0x1p3", false}, {"1e", false},   {"   ", false}, {"1 2", false},
         {"NULL", false},  {"Infinity", false},
-    };
-    const FormatterForPrice formatter;
-    for (const auto& c : cases) {
-        QString text = QString::fromUtf8(c.text);
-        int position = 0;
-
-        const QValidator::State state = formatter.validate(text, position);
-
-        EXPECT_EQ(state, c.accepted ? QValidator::Acceptable : QValidator::Invalid) << '"' << c.text << '"';
-        EXPECT_EQ(text, QString::fromUtf8(c.text)) << "never proposes a replacement";
-    }
+    });
 }
 
 TEST(FormatterForPrice, TypingASignOrAPointIntoAnEmptyFieldIsRefusedAndThePriceKeepsItsZeros)

@@ -1,6 +1,6 @@
 #include "Trade/GUI_Layer/Controls/NumberFormatterForStockCode.h"
 
-#include "QStringPrinting.h"
+#include "ValidatorCases.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,10 @@
 
 TEST(NumberFormatterForStockCode, LetsInOnlyOneWholeNumber)
 {
-    const struct
-    {
-        const char* text;
-        bool accepted;
-    } cases[] = {
+    expectValidates(NumberFormatterForStockCode(), {
         {"600000", true}, {"-1", true},  {" 12 ", true}, {"", true},    {"+7", true},  {"000001", true},
         {"60a", false},   {"1.5", false}, {"-", false},  {"  ", false}, {"1 2", false}, {"a1", false},
-    };
-    const NumberFormatterForStockCode formatter;
-    for (const auto& c : cases) {
-        QString text = QString::fromUtf8(c.text);
-        int position = 0;
-
-        const QValidator::State state = formatter.validate(text, position);
-
-        EXPECT_EQ(state, c.accepted ? QValidator::Acceptable : QValidator::Invalid) << '"' << c.text << '"';
-        EXPECT_EQ(text, QString::fromUtf8(c.text)) << "never proposes a replacement";
-    }
+    });
 }
 
 TEST(NumberFormatterForStockCode, TheValueIsTheEditedText)
