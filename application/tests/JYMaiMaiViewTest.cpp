@@ -4,14 +4,20 @@
 #include "GUI_Layer/Drawing/FenshiGraphView.h"
 #include "GUI_Layer/Drawing/IndexTitleView.h"
 #include "GUI_Layer/Drawing/TitleTextField.h"
+#include "Platform/BundleImage.h"
 #include "Platform/ControlTextNotifier.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Popover.h"
 #include "Platform/PropertyList.h"
 #include "Public/CustomInfo.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Controls/DropdownWndController.h"
 #include "Trade/GUI_Layer/Controls/FormatterForPrice.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
+#include "Trade/GUI_Layer/Controls/PullDownListingViewController.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangTableView.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangView.h"
 #include "Trade/configmanager.h"
 
@@ -25,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,7 +50,7 @@ const QString DidEndEditing = QString(ControlTextNotifier::DidEndEditing);
 
 using Query = JYMaiMaiView::StockQuery;
 
-// The view, recording every stock query it is asked for.
+// The view, recording every stock query it is asked for and the market selected for it.
 class RecordingMaiMaiView : public JYMaiMaiView
 {
 public:
@@ -52,10 +59,12 @@ public:
     void requestWithStockCode(const QString& code, const std::optional<QString>& price) override
     {
         queries.append({code, price});
+        queriedMarkets.append(marketInfo().getSelectedMkt());
         JYMaiMaiView::requestWithStockCode(code, price);
     }
 
     QList<Query> queries;
+    QList<std::optional<QString>> queriedMarkets;
 };
 
 // A customisation file of the test's own with the values given (none: the maker's edition).
@@ -110,6 +119,40 @@ struct Form
     JYTextField& amount() { return *at().shuliangTextField; }
     void type(JYTextField& field, const QString& text) { QTest::keyClicks(&field, text); }
     std::shared_ptr<RecordingUserModel> logIn() { return accounts.logIn(TradeAccountFixture::realAccount()); }
+    // 600000 typed, and listed by the broker in the markets given, named after them.
+    void enterCodeListedIn(const QStringList& markets)
+    {
+        type(code(), u"600000"_s);
+        for (const QString& market : markets)
+            view.marketInfo().addStockName(u"浦发 "_s + market, market);
+        view.queries.clear();
+        view.queriedMarkets.clear();
+    }
+    bool codeListShown() const
+    {
+        DropdownWndController* list = view.codeSelectWndCtrller();
+        return list && list->isWindowLoaded() && list->window()->isVisible();
+    }
+    // Picks the row of the list as the user does, with a press.
+    static void pick(PullDownListingViewController& list, int row)
+    {
+        QTableView* table = list.listTableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 1)).center());
+    }
+    bool shows(const WTButton* button, const QString& image) const
+    {
+        return button->backgroundImage().toImage() == BundleImage::named(image).toImage();
+    }
+    bool showsLocked(const WTButton* button) const
+    {
+        return shows(button, JYThemesManage::shareInstance().jyMaiMai_Button_Locked_BgPic());
+    }
+    bool showsUnlocked(const WTButton* button) const
+    {
+        return shows(button, JYThemesManage::shareInstance().jyMaiMai_Button_Unlocked_BgPic());
+    }
+    QWidget* focused() const { return view.window()->focusWidget(); }
     // The instance ids of the chart's curve (id=3) and snapshot (id=1) requests.
     QList<long> chartInstances(const char* requestId) const
     {
@@ -283,8 +326,11 @@ TEST(JYMaiMaiView, LocksAreTurnedOffByPriceSteppersAndStopAmountSteppers)
     EXPECT_FALSE(form.amount().isEnabled()) << "an amount lock disables the amount field";
     form.amount().setText(u"200"_s);
     form.price().setText(u"10.00"_s);
+    NotificationSpy spy(NotificationCenter::sharedInstance(), {DidChange});
 
     form.view.clickShuliangAddButton();
+    form.view.clickShuliangSubButton();
+    EXPECT_EQ(spy.count(DidChange), 0) << "the amount steppers do nothing else";
     form.view.clickJiaGeAddButton();
 
     EXPECT_EQ(form.amount().text(), u"200"_s) << "the amount lock holds the amount";
@@ -365,6 +411,12 @@ TEST(JYMaiMaiView, TheTotalNeedsAnAccountWithAMarketForTheStock)
     form.amount().clear();
     form.type(form.amount(), u"100"_s);
     EXPECT_EQ(form.at().allMoneyLabel->text(), u"1000.000"_s);
+
+    form.view.dicStockInfo() = {{u"stockcode"_s, u"830001"_s}, {u"st_type"_s, u"81"_s}, {u"st_mrdw"_s, u"1"_s}};
+    form.amount().clear();
+    form.type(form.amount(), u"100"_s);
+    EXPECT_EQ(form.at().allMoneyLabel->text(), NoValue) << "a code the account has no market for";
+    form.view.dicStockInfo() = {{u"stockcode"_s, u"600000"_s}, {u"st_mrdw"_s, u"1"_s}};
 
     form.price().clear();
     form.type(form.price(), u"10.5"_s);
@@ -532,4 +584,331 @@ TEST(JYMaiMaiView, DisappearingStopsTheChartQueriesNothingAndResets)
 
     form.view.didAppear();
     EXPECT_EQ(form.view.queries.last(), Query({u"600000"_s, u""_s})) << "the code is asked again, with an empty price";
+}
+
+// ---- Markets of a code
+
+TEST(JYMaiMaiView, PickingTheSecondMarketStoresItShowsItsNameAndQueriesTheCodeThere)
+{
+    Form form;
+    form.enterCodeListedIn({u"11"_s, u"12"_s});
+    form.view.dicStockInfo().insert(u"st_type"_s, u"11"_s);
+
+    form.view.ShowTable(true);
+    ASSERT_TRUE(form.codeListShown());
+    const QAbstractItemModel* rows = form.view.codeSelectWndCtrller()->table()->model();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), u"600000"_s) << "column 0: the code";
+    EXPECT_EQ(rows->index(1, 1).data().toString(), u"浦发 12"_s) << "column 1: the market's name";
+    EXPECT_EQ(form.view.dataOfCodeListAtRow(0, 2), std::nullopt);
+
+    QTest::keyClick(&form.code(), Qt::Key_Down);
+    QTest::keyClick(&form.code(), Qt::Key_Return);
+
+    EXPECT_FALSE(form.codeListShown());
+    EXPECT_EQ(form.view.dicStockInfo().value(u"st_type"_s), QVariant(u"12"_s));
+    EXPECT_EQ(form.view.mmParam().strSetCode(), u"12"_s);
+    EXPECT_EQ(form.view.marketInfo().defaultMkt(), u"12"_s);
+    EXPECT_EQ(form.at().stockNameLabel->text(), u"浦发 12"_s);
+    EXPECT_EQ(form.view.queries, QList<Query>({{u"600000"_s, std::nullopt}}));
+    EXPECT_EQ(form.view.queriedMarkets, QList<std::optional<QString>>({u"12"_s})) << "the query goes to that market";
+}
+
+TEST(JYMaiMaiView, TheLastChoiceStoresItselfWhenListedAndNothingWhenNot)
+{
+    const struct
+    {
+        const char* label;
+        QStringList markets;
+        const char* stored;
+    } cases[] = {
+        {"the last choice listed", {u"13"_s, u"14"_s}, "13"},
+        {"the last choice not listed", {u"11"_s, u"12"_s}, "10"},
+    };
+    for (const auto& c : cases) {
+        Form form;
+        form.enterCodeListedIn({u"13"_s});
+        form.view.onCodeMarketSelected(0); // chooses "13"
+        MultiMarketsStock& markets = form.view.marketInfo();
+        markets.resetMarkets();
+        for (const QString& market : c.markets)
+            markets.addStockName(u"浦发 "_s + market, market);
+        form.view.dicStockInfo().insert(u"st_type"_s, u"10"_s);
+        form.view.queries.clear();
+
+        form.view.onCodeMarketSelected(-1);
+
+        const QString stored = QString::fromLatin1(c.stored);
+        EXPECT_EQ(form.view.dicStockInfo().value(u"st_type"_s), QVariant(stored)) << c.label;
+        EXPECT_EQ(form.view.mmParam().strSetCode(), c.markets.contains(stored) ? stored : u"13"_s)
+            << c.label << ": the order keeps the market it had";
+        EXPECT_EQ(markets.defaultMkt(), u"13"_s) << c.label;
+        EXPECT_TRUE(form.view.queries.isEmpty()) << c.label << ": -1 asks nothing";
+    }
+}
+
+TEST(JYMaiMaiView, AResetEmptiesTheMarketsAndHidesAnOpenDropDown)
+{
+    Form form;
+    form.enterCodeListedIn({u"11"_s, u"12"_s});
+    form.view.onCodeMarketSelected(1);
+    form.view.marketInfo().addStockName(u"浦发 13"_s, u"13"_s);
+    form.view.ShowTable(true);
+    ASSERT_TRUE(form.codeListShown());
+
+    form.type(form.code(), u"1"_s); // a seventh character starts another code
+
+    EXPECT_FALSE(form.codeListShown());
+    EXPECT_FALSE(form.view.codeSelectWndCtrller()->isRunning()) << "the list no longer reads the user's keys";
+    EXPECT_EQ(form.view.marketInfo().getMarketsCount(), 0);
+    EXPECT_EQ(form.view.marketInfo().defaultMkt(), QString());
+    EXPECT_EQ(form.view.mmParam().strSetCode(), QString());
+
+    form.view.ShowTable(true);
+    form.at().clearButton->click();
+    EXPECT_FALSE(form.codeListShown()) << "the reset button too";
+}
+
+// ---- Locks
+
+TEST(JYMaiMaiView, APriceLockNamesTheOppositeSidesLevelOrTheLimitPrice)
+{
+    const struct
+    {
+        qint64 index;
+        bool buying;
+        const char* caption;
+    } cases[] = {
+        {0, true, ""},
+        {0, false, ""},
+        {1, true, "mcjw1"},
+        {3, true, "mcjw3"},
+        {3, false, "mrjw3"},
+        {5, false, "mrjw5"},
+        {6, true, "st_up_limit"},
+        {6, false, "st_down_limit"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JYMaiMaiView::getLockPriceStringWithIndex(c.index, c.buying), QString::fromLatin1(c.caption))
+            << c.index << (c.buying ? " buying" : " selling");
+    }
+}
+
+TEST(JYMaiMaiView, ALockedAmountIsTheLocksShareOfTheFigureInWholeLots)
+{
+    const struct
+    {
+        qint64 lock;
+        const char* canBuy;
+        const char* amount;
+    } cases[] = {
+        {2, "1250", "600"},
+        {3, "250", "0"},
+        {1, "5000", "5000"},
+        {6, "5000", "800"},
+        {4, "1299.9", "300"},
+        {1, "0", ""},
+        {5, "0", ""},
+        {2, "- -", ""},
+        {0, "1250", "350"},
+    };
+    Form form;
+    form.amount().setText(u"350"_s);
+    for (const auto& c : cases) {
+        form.view.setWTSystemLockAmount(c.lock);
+
+        EXPECT_EQ(form.view.getShuLiangValueWithCanBuy(QString::fromLatin1(c.canBuy)), QString::fromLatin1(c.amount))
+            << "lock " << c.lock << ", can buy " << c.canBuy;
+    }
+    EXPECT_DOUBLE_EQ(JYMaiMaiView::getLockCangweiWithIndex(0), 0);
+    EXPECT_DOUBLE_EQ(JYMaiMaiView::getLockCangweiWithIndex(4), 0.25);
+}
+
+TEST(JYMaiMaiView, APickInTheBuyPriceListStoresTheLockMarksThePanelAndAsksForThePriceAgain)
+{
+    Form form;
+    form.type(form.code(), u"600000"_s);
+    form.view.queries.clear();
+
+    form.at().jiaGeLockButton->click();
+    PullDownListingViewController* list = form.view.jiaGeLockPullDownListViewBuy();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tag(), JYMaiMaiView::BuyPriceLockList);
+    EXPECT_EQ(list->subMenuItemsArray(), form.view.jiaGeLockSubMenuBtnArrayBuy());
+    ASSERT_TRUE(list->popover()->isShown());
+
+    Form::pick(*list, 3);
+
+    EXPECT_EQ(form.setup.value("WT_BUY_LOCKPRICE"), 3u);
+    EXPECT_EQ(form.setup.value("WT_SELL_LOCKPRICE"), 0u);
+    EXPECT_TRUE(form.showsLocked(form.at().jiaGeLockButton));
+    EXPECT_EQ(form.view.jyWuDangView()->sellWuDangtableView()->cellAt(5 - 3)->dangWeiImageName(),
+              u"JYThemes_White_WuDang_ImageView_SellLock_BgPic3"_s)
+        << "the panel marks ask level 3";
+    EXPECT_EQ(form.view.queries, QList<Query>({{u"600000"_s, std::nullopt}}));
+
+    form.at().jiaGeLockButton->click();
+    EXPECT_EQ(list, form.view.jiaGeLockPullDownListViewBuy()) << "made once";
+    EXPECT_EQ(list->getSeletedRow(), 3);
+    Form::pick(*list, 0);
+    EXPECT_EQ(form.setup.value("WT_BUY_LOCKPRICE"), 0u);
+    EXPECT_TRUE(form.showsUnlocked(form.at().jiaGeLockButton));
+    EXPECT_EQ(form.view.queries.size(), 1) << "no lock asks nothing";
+
+    form.code().setText(u"60000"_s);
+    form.at().jiaGeLockButton->click();
+    Form::pick(*list, 2);
+    EXPECT_EQ(form.view.queries.size(), 1) << "an incomplete code asks nothing";
+}
+
+TEST(JYMaiMaiView, TheSellSideHasAPriceListOfItsOwn)
+{
+    Form form("WT_BUY_LOCKPRICE=2\n");
+    form.view.clickMaiMaiChangeBtn();
+
+    form.at().jiaGeLockButton->click();
+    PullDownListingViewController* list = form.view.jiaGeLockPullDownListViewSell();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(form.view.jiaGeLockPullDownListViewBuy(), nullptr);
+    EXPECT_EQ(list->tag(), JYMaiMaiView::SellPriceLockList);
+    EXPECT_EQ(list->subMenuItemsArray(), form.view.jiaGeLockSubMenuBtnArraySell());
+    EXPECT_EQ(list->getSeletedRow(), 0) << "the sell side's lock";
+
+    Form::pick(*list, 5);
+
+    EXPECT_EQ(form.setup.value("WT_SELL_LOCKPRICE"), 5u);
+    EXPECT_EQ(form.setup.value("WT_BUY_LOCKPRICE"), 2u);
+    EXPECT_EQ(form.view.jyWuDangView()->buyWuDangTableView()->cellAt(4)->dangWeiImageName(),
+              u"JYThemes_White_WuDang_ImageView_BuyLock_BgPic5"_s)
+        << "the panel marks bid level 5";
+}
+
+TEST(JYMaiMaiView, APickInTheAmountListFillsTheLockedShareAndDisablesTheAmountField)
+{
+    Form form;
+    form.at().tfTipCanBuySell->setText(u"可买(股):1250"_s);
+    NotificationSpy spy(NotificationCenter::sharedInstance(), {DidChange});
+
+    form.at().shuliangLockButton->click();
+    PullDownListingViewController* list = form.view.shuliangLockPullDownListView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tag(), JYMaiMaiView::AmountLockList);
+    EXPECT_EQ(list->subMenuItemsArray(), form.view.shuliangLockSubMenuBtnArray());
+    ASSERT_TRUE(list->popover()->isShown());
+    Form::pick(*list, 2);
+
+    EXPECT_EQ(form.setup.value("WT_Buy_LOCKAMOUNT"), 2u);
+    EXPECT_FALSE(form.amount().isEnabled());
+    EXPECT_TRUE(form.showsLocked(form.at().shuliangLockButton));
+    EXPECT_EQ(form.amount().text(), u"600"_s);
+    ASSERT_EQ(spy.count(DidChange), 1);
+    EXPECT_EQ(ControlTextNotifier::sender(spy.posts().front()), &form.amount()) << "the total follows";
+
+    form.at().shuliangLockButton->click();
+    EXPECT_EQ(list->getSeletedRow(), 2);
+    Form::pick(*list, 0);
+    EXPECT_EQ(form.setup.value("WT_Buy_LOCKAMOUNT"), 0u);
+    EXPECT_TRUE(form.amount().isEnabled());
+    EXPECT_TRUE(form.showsUnlocked(form.at().shuliangLockButton));
+    EXPECT_EQ(form.amount().text(), u"600"_s) << "unlocking leaves the amount";
+}
+
+TEST(JYMaiMaiView, AnAccountChangeShowsBothLocksOffAndTheListsOpenOnTheirFirstRow)
+{
+    Form form("WT_BUY_LOCKPRICE=4\nWT_Buy_LOCKAMOUNT=3\n");
+    form.logIn();
+    form.at().jiaGeLockButton->click();
+    form.at().shuliangLockButton->click();
+    ASSERT_EQ(form.view.jiaGeLockPullDownListViewBuy()->getSeletedRow(), 4);
+    ASSERT_EQ(form.view.shuliangLockPullDownListView()->getSeletedRow(), 3);
+    EXPECT_TRUE(form.showsLocked(form.at().jiaGeLockButton));
+
+    form.view.reloadClearTradeDataWithType(JYMaiMaiView::ClearKindReload);
+
+    EXPECT_TRUE(form.showsUnlocked(form.at().jiaGeLockButton));
+    EXPECT_TRUE(form.showsUnlocked(form.at().shuliangLockButton));
+    form.at().jiaGeLockButton->click();
+    form.at().shuliangLockButton->click();
+    EXPECT_EQ(form.view.jiaGeLockPullDownListViewBuy()->getSeletedRow(), 0);
+    EXPECT_EQ(form.view.shuliangLockPullDownListView()->getSeletedRow(), 0);
+    EXPECT_EQ(form.view.jyWuDangView()->sellWuDangtableView()->cellAt(5 - 4)->dangWeiImageName(),
+              u"JYThemes_White_WuDang_ImageView_SellNumber_BgPic4"_s)
+        << "the panel marks no level";
+}
+
+// ---- Can-buy tip
+
+TEST(JYMaiMaiView, TheTipCountsLotsOfTheBuyingUnitOrShowsTheFigureAsItIs)
+{
+    const struct
+    {
+        const char* label;
+        bool buying;
+        const char* code;
+        const char* buyUnit;
+        const char* canBuy;
+        bool local;
+        const char* tip;
+    } cases[] = {
+        {"a lot of 100", true, "600000", "100", "5000", false, "可买(手):50"},
+        {"a lot of 100, part of a lot", true, "600000", "100", "5099", false, "可买(手):50"},
+        {"single shares", true, "600000", "1", "5000", false, "可买(股):5000"},
+        {"single pieces", true, "110001", "1", "5000", false, "可买(张):5000"},
+        {"no unit", true, "600000", "0", "5000", false, "可买(手):5000"},
+        {"estimated here", true, "600000", "100", "5000", true, "参考可买(手):5000"},
+        {"estimated here, pieces", true, "110001", "1", "300", true, "参考可买(张):300"},
+        {"selling", false, "600000", "100", "5000", false, "可用余额:5000"},
+    };
+    Form form("WT_ZhangMask=11*;\n");
+    for (const auto& c : cases) {
+        if (form.view.isMai() != c.buying)
+            form.view.clickMaiMaiChangeBtn();
+        const QVariantMap stock{{u"stockcode"_s, QString::fromLatin1(c.code)},
+                                {u"st_type"_s, u"11"_s},
+                                {u"st_mrdw"_s, QString::fromLatin1(c.buyUnit)}};
+
+        EXPECT_EQ(form.view.getCanTradeAmountShowTip(stock, QString::fromLatin1(c.canBuy), c.local),
+                  QString::fromUtf8(c.tip))
+            << c.label;
+    }
+    EXPECT_EQ(form.view.getCanTradeAmountShowTip({}, u"5000"_s, false), QString()) << "no stock";
+}
+
+TEST(JYMaiMaiView, AClickOnTheTipFillsTheAmountWithItsFigureUnlessTheAmountIsLocked)
+{
+    Form form;
+    form.at().tfTipCanBuySell->setText(u"可买(手):50"_s);
+    NotificationSpy spy(NotificationCenter::sharedInstance(), {DidChange});
+
+    form.at().tfTipCanBuySell->click();
+
+    EXPECT_EQ(form.amount().text(), u"50"_s);
+    EXPECT_EQ(form.focused(), &form.amount());
+    ASSERT_EQ(spy.count(DidChange), 1);
+    EXPECT_EQ(ControlTextNotifier::sender(spy.posts().front()), &form.amount());
+
+    form.view.setWTSystemLockAmount(1);
+    form.at().tfTipCanBuySell->setText(u"可买(手):70"_s);
+    form.at().tfTipCanBuySell->click();
+    EXPECT_EQ(form.amount().text(), u"50"_s) << "a locked amount stays";
+    EXPECT_EQ(spy.count(DidChange), 1);
+}
+
+TEST(JYMaiMaiView, TheSecondPieceOfATextIsWhatFollowsTheFirstSeparator)
+{
+    const struct
+    {
+        QString text;
+        QString separator;
+        QString piece;
+    } cases[] = {
+        {u"可买(手):50"_s, u":"_s, u"50"_s},
+        {u"a:b:c"_s, u":"_s, u"b"_s},
+        {u"no separator"_s, u":"_s, u""_s},
+        {u"ends:"_s, u":"_s, u""_s},
+        {u"whole"_s, QString(), u"whole"_s},
+        {QString(), u":"_s, u""_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JYMaiMaiView::getStrFromStr(c.text, c.separator), c.piece) << c.text.toStdString();
 }

@@ -10,8 +10,11 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/CustomInfo.h"
 #include "Public/QVTools.h"
+#include "Public/LeadingNumbers.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Controls/DropdownWndController.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
+#include "Trade/GUI_Layer/Controls/PullDownListingViewController.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangView.h"
@@ -22,8 +25,10 @@
 #include "Trade/tools.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +49,8 @@ const char* const LockKeys[] = {"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy
 constexpr float PriceStep = 0.01f;
 constexpr float FinePriceStep = 0.001f;
 constexpr qint64 AmountStep = 100;
+// Locked amounts go in whole lots.
+constexpr double AmountLot = 100;
 constexpr double OrderButtonCornerRadius = 3.0;
 
 [[maybe_unused]] const bool registered = [] {
@@ -126,6 +133,9 @@ void JYMaiMaiView::connectActions()
     onClick(m_outlets.jiaGeSubButton, &JYMaiMaiView::clickJiaGeSubButton);
     onClick(m_outlets.shuliangAddButton, &JYMaiMaiView::clickShuliangAddButton);
     onClick(m_outlets.shuliangSubButton, &JYMaiMaiView::clickShuliangSubButton);
+    onClick(m_outlets.jiaGeLockButton, &JYMaiMaiView::clickJiaGeLockButton);
+    onClick(m_outlets.shuliangLockButton, &JYMaiMaiView::clickShuliangLockButton);
+    onClick(m_outlets.tfTipCanBuySell, &JYMaiMaiView::clickTfTipCanBuySellButton);
     for (WTButton* limit : {m_outlets.downLimitPrice, m_outlets.upLimitPrice})
         connect(limit, &QAbstractButton::clicked, this, [this, limit] { clickUpOrDownLimitPriceButton(limit); });
 }
@@ -292,9 +302,12 @@ void JYMaiMaiView::resetAllData()
     m_outlets.jiaGeTextField->clear();
     m_outlets.shuliangTextField->clear();
     showTitle(m_outlets.tfTipCanBuySell, m_isMai ? BuyTip : SellTip);
+    m_mmParam.resetData();
     m_dicStockInfo.clear();
     if (m_jyWuDangView)
         m_jyWuDangView->resetAllData();
+    m_marketInfo.resetAll();
+    ShowTable(false);
 }
 
 void JYMaiMaiView::clickMaiMaiChangeBtn()
@@ -520,6 +533,71 @@ void JYMaiMaiView::reloadFenShiFenshiGraphViewWithOrder(bool order)
         requestFenShiDataWithStockCode(code, market, titleOf(name, code));
 }
 
+// ---- Markets of a code
+
+void JYMaiMaiView::makeCodeSelectWndCtrller()
+{
+    m_codeSelectWndCtrller = std::make_unique<DropdownWndController>();
+    m_codeSelectWndCtrller->setDataSource(this);
+    m_codeSelectWndCtrller->setParentView(m_outlets.stockCodeTextField);
+    m_codeSelectWndCtrller->setSelectedStockCode([view = QPointer<JYMaiMaiView>(this)](qint64 row) {
+        if (view)
+            view->onCodeMarketSelected(row);
+    });
+}
+
+bool JYMaiMaiView::isCodeListShown() const
+{
+    return m_codeSelectWndCtrller && m_codeSelectWndCtrller->isWindowLoaded() &&
+           m_codeSelectWndCtrller->window()->isVisible();
+}
+
+// Every reset hides the list; one that was never made has nothing to hide.
+void JYMaiMaiView::ShowTable(bool show)
+{
+    if (!m_codeSelectWndCtrller && !show)
+        return;
+    if (!m_codeSelectWndCtrller)
+        makeCodeSelectWndCtrller();
+    if (isCodeListShown() != show)
+        m_codeSelectWndCtrller->showTable(show);
+}
+
+void JYMaiMaiView::onCodeMarketSelected(qint64 index)
+{
+    if (index == -1)
+        m_marketInfo.selectDefaultMkt();
+    else
+        m_marketInfo.setSelectedMktIndex(index);
+    // A last choice that the list lacks selects nothing: the stock keeps the market it has.
+    if (const std::optional<QString> market = m_marketInfo.getSelectedMkt()) {
+        m_dicStockInfo.insert(u"st_type"_s, *market);
+        m_mmParam.setStrSetCode(*market);
+    }
+    const QString code = m_outlets.stockCodeTextField->text();
+    if (!tools::isValidCodeLen(code))
+        return;
+    showText(m_outlets.stockNameLabel, m_marketInfo.getSelectedStkName().value_or(QString()));
+    if (index >= 0) {
+        m_marketInfo.setSelectedMktAsDefault();
+        requestWithStockCode(code, std::nullopt);
+    }
+}
+
+std::optional<qint64> JYMaiMaiView::rowsOfCodeList()
+{
+    return m_marketInfo.getMarketsCount();
+}
+
+std::optional<QString> JYMaiMaiView::dataOfCodeListAtRow(qint64 row, qint64 column)
+{
+    if (column == 0)
+        return m_outlets.stockCodeTextField->text();
+    if (column == 1)
+        return m_marketInfo.getStkNameAtIndex(row);
+    return std::nullopt;
+}
+
 // ---- Locks
 
 QString JYMaiMaiView::lockKey(const char* buyKey, const char* sellKey) const
@@ -541,6 +619,153 @@ void JYMaiMaiView::setWTSystemLockPrice(qint64 index)
 qint64 JYMaiMaiView::getWTSystemLockAmount() const
 {
     return config().GetConfigValue(SystemSection, lockKey("WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"), 0u);
+}
+
+void JYMaiMaiView::setWTSystemLockAmount(qint64 index)
+{
+    config().SetConfigValue(SystemSection, lockKey("WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"), quint32(index));
+    setLockImages(m_outlets.shuliangLockButton, index != 0);
+    m_outlets.shuliangTextField->setEnabled(index == 0);
+}
+
+QString JYMaiMaiView::getLockPriceStringWithIndex(qint64 index, bool isMaiRu)
+{
+    if (index == 0)
+        return QString();
+    if (index == LimitPriceLock)
+        return isMaiRu ? u"st_up_limit"_s : u"st_down_limit"_s;
+    return (isMaiRu ? u"mcjw%1"_s : u"mrjw%1"_s).arg(index);
+}
+
+double JYMaiMaiView::getLockCangweiWithIndex(qint64 index)
+{
+    return index == 0 ? 0 : 1.0 / double(index);
+}
+
+// A figure past any sensible count still writes as a number, never through an overflowing
+// integer.
+QString JYMaiMaiView::getShuLiangValueWithCanBuy(const QString& canBuy) const
+{
+    const qint64 lock = getWTSystemLockAmount();
+    if (lock == 0)
+        return m_outlets.shuliangTextField->text();
+    const double share = getLockCangweiWithIndex(lock) * leadingNumber(canBuy);
+    if (tools::isZero(share))
+        return QString();
+    return QString::asprintf("%.0f", std::trunc(share / AmountLot) * AmountLot);
+}
+
+QString JYMaiMaiView::getCanTradeAmountShowTip(const QVariantMap& stockInfo, const QString& canBuy,
+                                               bool localCalc) const
+{
+    if (stockInfo.isEmpty())
+        return QString();
+    const qint64 buyUnit = leadingInteger(stockInfo.value(u"st_mrdw"_s).toString());
+    QString unit = u"手"_s;
+    if (buyUnit == 1) {
+        const QString code = stockInfo.value(u"stockcode"_s).toString();
+        const qint64 codeType = tools::getStringHex(stockInfo.value(u"st_type"_s).toString());
+        unit = tools::isShowZhang(code, int(codeType), &config()) ? u"张"_s : u"股"_s;
+    }
+    if (!m_isMai)
+        return u"可用余额:%1"_s.arg(canBuy);
+    if (localCalc)
+        return u"参考可买(%1):%2"_s.arg(unit, canBuy);
+    QString lots = canBuy;
+    if (buyUnit != 0) {
+        const qint64 figure = leadingInteger(canBuy);
+        // The one quotient that leaves the 64-bit range.
+        const bool overflows = buyUnit == -1 && figure == std::numeric_limits<qint64>::min();
+        lots = QString::number(overflows ? std::numeric_limits<qint64>::max() : figure / buyUnit);
+    }
+    return u"可买(%1):%2"_s.arg(unit, lots);
+}
+
+QString JYMaiMaiView::getStrFromStr(const QString& text, const QString& separator)
+{
+    if (text.isNull())
+        return u""_s;
+    if (separator.isNull())
+        return text;
+    if (separator.isEmpty())
+        return u""_s;
+    const QStringList pieces = text.split(separator);
+    return pieces.size() > 1 ? pieces.at(1) : u""_s;
+}
+
+QString JYMaiMaiView::tipFigure() const
+{
+    return getStrFromStr(m_outlets.tfTipCanBuySell->text(), u":"_s);
+}
+
+std::unique_ptr<PullDownListingViewController> JYMaiMaiView::creatorPullDownListingViewWithDataArray(
+    const QStringList& items, qint64 selectedRow, QAbstractButton* button, qint64 tag)
+{
+    auto list = std::make_unique<PullDownListingViewController>();
+    list->setTag(tag);
+    list->setMenuItemArray(items, selectedRow, this, button);
+    return list;
+}
+
+void JYMaiMaiView::clickJiaGeLockButton()
+{
+    const qint64 lock = getWTSystemLockPrice();
+    std::unique_ptr<PullDownListingViewController>& list =
+        m_isMai ? m_jiaGeLockPullDownListViewBuy : m_jiaGeLockPullDownListViewSell;
+    if (!list) {
+        list = creatorPullDownListingViewWithDataArray(
+            m_isMai ? m_jiaGeLockSubMenuBtnArrayBuy : m_jiaGeLockSubMenuBtnArraySell, lock, m_outlets.jiaGeLockButton,
+            m_isMai ? BuyPriceLockList : SellPriceLockList);
+    }
+    list->setSeletedRow(lock);
+    if (m_jyWuDangView)
+        m_jyWuDangView->setLockPrice(int(list->getSeletedRow()), m_isMai);
+    list->show();
+}
+
+void JYMaiMaiView::clickShuliangLockButton()
+{
+    const qint64 lock = getWTSystemLockAmount();
+    if (!m_shuliangLockPullDownListView) {
+        m_shuliangLockPullDownListView = creatorPullDownListingViewWithDataArray(
+            m_shuliangLockSubMenuBtnArray, lock, m_outlets.shuliangLockButton, AmountLockList);
+        return;
+    }
+    m_shuliangLockPullDownListView->setSeletedRow(lock);
+    m_shuliangLockPullDownListView->show();
+}
+
+void JYMaiMaiView::selectedTableViewFromRow(qint64 row, PullDownListingViewController* controller)
+{
+    if (!controller)
+        return;
+    if (controller->tag() == BuyPriceLockList || controller->tag() == SellPriceLockList) {
+        setWTSystemLockPrice(row);
+        if (m_jyWuDangView)
+            m_jyWuDangView->setLockPrice(int(row), m_isMai);
+        if (row != 0)
+            queryValidCodeAgain();
+        return;
+    }
+    if (controller->tag() != AmountLockList)
+        return;
+    setWTSystemLockAmount(row);
+    if (row == 0)
+        return;
+    m_outlets.shuliangTextField->setText(getShuLiangValueWithCanBuy(tipFigure()));
+    ControlTextNotifier::post(ControlTextNotifier::DidChange, m_outlets.shuliangTextField);
+}
+
+void JYMaiMaiView::clickTfTipCanBuySellButton()
+{
+    if (getWTSystemLockAmount() != 0)
+        return;
+    JYTextField* amount = m_outlets.shuliangTextField;
+    const QString figure = tipFigure();
+    if (!figure.isEmpty())
+        amount->setText(QString::number(leadingInteger(figure)));
+    amount->setFocus();
+    ControlTextNotifier::post(ControlTextNotifier::DidChange, amount);
 }
 
 void JYMaiMaiView::showLocks(qint64 priceLock, qint64 amountLock)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Controls/DropdownTableDatasource.h"
+#include "Trade/GUI_Layer/Controls/PullDownListingViewControllerDelegate.h"
 #include "Trade/GUI_Layer/View/PTWT/JYMaiMaiViewLayout.h"
+#include "Trade/GUI_Layer/View/PTWT/MultiMarketsStock.h"
+#include "Trade/GUI_Layer/View/PTWT/weituoParam.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -10,6 +14,8 @@
 #include <optional>
 
 class CustomInfo;
+class DropdownWndController;
+class PullDownListingViewController;
 class QAbstractButton;
 class FenshiGraphView;
 class IndexTitleView;
@@ -31,9 +37,16 @@ struct Notification;
 // them on it. The chart takes a fresh request instance id of its own (its snapshot goes under
 // twice that id), so it never shares replies with another chart.
 //
+// A code listed in several markets keeps them in marketInfo; the user picks one from the
+// drop-down under the code field, and it goes into the stock information, the order and the next
+// query. Price and amount locks of each side live in the configuration; their three lists
+// (tags 1 and 2 the buy and sell price locks, 3 the amount locks) are made on first use.
+//
 // The stock query itself is requestWithStockCode's to send; here that hook records what it is
 // asked for. GUI thread only.
-class JYMaiMaiView : public QVBaseTradeView
+class JYMaiMaiView : public QVBaseTradeView,
+                     public PullDownListingViewControllerDelegate,
+                     public DropdownTableDatasource
 {
     Q_OBJECT
 
@@ -52,6 +65,10 @@ public:
 
     // Tags of the input fields.
     enum FieldTag { NoField = 0, CodeField = 1, AmountField = 2, PriceField = 3 };
+    // Tags of the lock lists.
+    enum LockListTag { BuyPriceLockList = 1, SellPriceLockList = 2, AmountLockList = 3 };
+    // The price lock of the limit price; the lists offer 0 to 5 only.
+    static constexpr qint64 LimitPriceLock = 6;
 
     // A stock query: the code and the price; no price asks the broker for the default one.
     struct StockQuery
@@ -77,8 +94,8 @@ public:
     // Resets the view, turns to selling, enters the code and posts its text change, which starts
     // the query as typing does.
     void setStockCode(const QString& code);
-    // Name, limits and total "- -", price and amount empty, the side's tip, the stock
-    // information and the five-level panel emptied.
+    // Name, limits and total "- -", price and amount empty, the side's tip; the stock
+    // information, the order, the markets and the five-level panel emptied, the drop-down hidden.
     void resetAllData();
 
     void clickMaiMaiChangeBtn();
@@ -101,14 +118,46 @@ public:
     virtual void requestWithStockCode(const QString& code, const std::optional<QString>& price);
     void upThemes();
 
+    // Shows or hides the market drop-down under the code field; showing returns at once, and the
+    // pick arrives through onCodeMarketSelected.
+    void ShowTable(bool show);
+    // The market at the index (-1: the last choice) goes into the stock information and the
+    // order; with a valid code its name is shown and, for a picked row, it becomes the last
+    // choice and the code is queried again. Without a selected market nothing is stored.
+    void onCodeMarketSelected(qint64 index);
+    // The drop-down's rows: one a market; column 0 the code, column 1 the market's name.
+    std::optional<qint64> rowsOfCodeList() override;
+    std::optional<QString> dataOfCodeListAtRow(qint64 row, qint64 column) override;
+
     // The order locks of the current side in section "system" of the trade configuration;
-    // setting the price lock shows it on its lock button.
+    // setting one shows it on its lock button, and an amount lock disables the amount field.
     qint64 getWTSystemLockPrice() const;
     void setWTSystemLockPrice(qint64 index);
     qint64 getWTSystemLockAmount() const;
+    void setWTSystemLockAmount(qint64 index);
+    // The reply caption of a price lock: none (empty) for 0, the limit price for 6, else the
+    // opposite side's level.
+    static QString getLockPriceStringWithIndex(qint64 index, bool isMaiRu);
+    // The share of the can-buy figure an amount lock takes: 1 / index, 0 for none.
+    static double getLockCangweiWithIndex(qint64 index);
+    // The amount field's text without an amount lock; else the lock's share of the figure in
+    // whole lots of 100, empty for none.
+    QString getShuLiangValueWithCanBuy(const QString& canBuy) const;
+    // The tip over the amount field: what can be bought (in the buying unit's lots, or the local
+    // estimate), or the available amount when selling; empty without stock information.
+    QString getCanTradeAmountShowTip(const QVariantMap& stockInfo, const QString& canBuy, bool localCalc) const;
+    // The second piece of the text split at the separator, "" when there is none; the text
+    // itself for a null separator, "" for a null text.
+    static QString getStrFromStr(const QString& text, const QString& separator);
     // The order's money for the price and amount fields and the stock information, "%.3f"; "- -"
     // without an active account or a market of that account for the stock.
     QString getNeedPayAllPrice();
+
+    void clickJiaGeLockButton();
+    void clickShuliangLockButton();
+    // Without an amount lock, the tip's figure becomes the amount.
+    void clickTfTipCanBuySellButton();
+    void selectedTableViewFromRow(qint64 row, PullDownListingViewController* controller) override;
 
     bool isMai() const { return m_isMai; }
     bool isNeed_3_Ponit() const { return m_isNeed_3_Ponit; }
@@ -124,6 +173,13 @@ public:
     QVariantMap& dicStockInfo() { return m_dicStockInfo; }
     // What requestWithStockCode was asked last.
     const StockQuery& queryStockParam() const { return m_queryStockParam; }
+    MultiMarketsStock& marketInfo() { return m_marketInfo; }
+    const weituoParam& mmParam() const { return m_mmParam; }
+    // Made on first use; null before.
+    DropdownWndController* codeSelectWndCtrller() const { return m_codeSelectWndCtrller.get(); }
+    PullDownListingViewController* jiaGeLockPullDownListViewBuy() const { return m_jiaGeLockPullDownListViewBuy.get(); }
+    PullDownListingViewController* jiaGeLockPullDownListViewSell() const { return m_jiaGeLockPullDownListViewSell.get(); }
+    PullDownListingViewController* shuliangLockPullDownListView() const { return m_shuliangLockPullDownListView.get(); }
     // The layout's widgets.
     const JYMaiMaiViewLayout::Outlets& outlets() const { return m_outlets; }
     FieldTag tagOf(const QObject* field) const;
@@ -147,6 +203,14 @@ private:
     void showSide();
     void showLocks(qint64 priceLock, qint64 amountLock);
     void setLockImages(QAbstractButton* button, bool locked);
+    std::unique_ptr<PullDownListingViewController> creatorPullDownListingViewWithDataArray(const QStringList& items,
+                                                                                        qint64 selectedRow,
+                                                                                        QAbstractButton* button,
+                                                                                        qint64 tag);
+    void makeCodeSelectWndCtrller();
+    bool isCodeListShown() const;
+    // The figure after ":" in the tip.
+    QString tipFigure() const;
     void setFieldThemes(bool black);
     void setTextColors();
     QString lockKey(const char* buyKey, const char* sellKey) const;
@@ -166,4 +230,10 @@ private:
     QStringList m_shuliangLockSubMenuBtnArray;
     QVariantMap m_dicStockInfo;
     StockQuery m_queryStockParam;
+    MultiMarketsStock m_marketInfo;
+    weituoParam m_mmParam;
+    std::unique_ptr<DropdownWndController> m_codeSelectWndCtrller;
+    std::unique_ptr<PullDownListingViewController> m_jiaGeLockPullDownListViewBuy;
+    std::unique_ptr<PullDownListingViewController> m_jiaGeLockPullDownListViewSell;
+    std::unique_ptr<PullDownListingViewController> m_shuliangLockPullDownListView;
 };
