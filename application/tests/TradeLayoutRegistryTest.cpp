@@ -33,6 +33,7 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("MultiAlertWindowLarge"),
     QStringLiteral("PullDownDateVC"),
     QStringLiteral("PullDownListingViewController"),
+    QStringLiteral("RiskTestWndController"),
 };
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "Public/CustomInfo.h"
 #include "Trade/AccountModel.h"
 #include "Trade/CTradeDataTableNew.h"
-#include "Trade/GUI_Layer/WindowController/RiskTest/RiskTestWndController.h"
 #include "Trade/MarketModel.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
+#include "Trade/TradeWindowHooks.h"
 #include "Trade/commumodule.h"
 
 #include "FakeEngineSink.h"
@@ -22,8 +22,11 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using testsupport::HolderRow;
 
@@ -165,24 +168,30 @@ TEST(UserModel, ARealAccountStartsTheRiskCheckOnTheGuiThreadWhenTheBuildAsksForI
         {true, "dingzhi-broker.plist", false},
         {false, "dingzhi-maker.plist", false},
     };
-    RiskTestWndController::registerRiskCheck();
+    std::vector<std::shared_ptr<UserModel>> checked;
+    QThread* checkThread = nullptr;
+    TradeWindowHooks::setRiskCheck([&](const std::shared_ptr<UserModel>& account) {
+        checked.push_back(account);
+        checkThread = QThread::currentThread();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.customisation << (c.simulated ? " simulated" : " real"));
-        RiskTestWndController::shareInstance().clearCalls();
+        checked.clear();
         const CustomInfo custom(fixturePath(QString::fromLatin1(c.customisation)));
         TradeAccountFixture accounts;
         accounts.customInfo = &custom;
         const std::shared_ptr<RecordingUserModel> account = accounts.logIn(
             c.simulated ? TradeAccountFixture::simulatedAccount() : TradeAccountFixture::realAccount());
-        EXPECT_TRUE(RiskTestWndController::shareInstance().calls().isEmpty()) << "not on the delivery thread";
+        EXPECT_TRUE(checked.empty()) << "not on the delivery thread";
         runMainQueue();
         if (!c.checked) {
-            EXPECT_TRUE(RiskTestWndController::shareInstance().calls().isEmpty());
+            EXPECT_TRUE(checked.empty());
             continue;
         }
-        EXPECT_EQ(RiskTestWndController::shareInstance().calls(), (QStringList{"setUser", "requestRiskStatus"}));
-        EXPECT_EQ(RiskTestWndController::shareInstance().user(), account);
+        EXPECT_EQ(checked, (std::vector<std::shared_ptr<UserModel>>{account}));
+        EXPECT_EQ(checkThread, QThread::currentThread());
     }
+    TradeWindowHooks::setRiskCheck(nullptr);
 }
 
 TEST(UserModel, TheLastLoginEchoFollowsTheBuildsFlag)

@@ -1,6 +1,124 @@
 #include "Trade/GUI_Layer/WindowController/RiskTest/RiskTestWndController.h"
 
+#include "Platform/AlertPresenter.h"
+#include "Platform/MainQueue.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/CustomInfo.h"
+#include "Trade/CResponceHandle.h"
+#include "Trade/GUI_Layer/Base/JYBaseWindow.h"
+#include "Trade/GUI_Layer/Base/JYThemeFrame.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/InteractionHandler.h"
+#include "Trade/TradeAndQuotaMutual.h"
+#include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
 #include "Trade/TradeWindowHooks.h"
+#include "Trade/UserManager.h"
+#include "Trade/UserModel.h"
+#include "Trade/tools.h"
+
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeResponse.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLayout>
+#include <QSaveFile>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize ContentSize{760, 560};
+constexpr QSize ButtonSize{88, 28};
+constexpr int Margin = 10;
+
+const QString WebViewName = u"webView"_s;
+const QString BackButtonName = u"btnBack"_s;
+const QString CloseButtonName = u"btnClose"_s;
+
+const QString CmdKey = u"cmd"_s;
+const QString DataIdKey = u"dataid"_s;
+const QString RiskAuto = u"RISK_AUTO"_s;
+const QString FromJS = u"FromJS"_s;
+const QString AjaxHtml = u"ajax_html"_s;
+const QString RiskGetStatus = u"risk_get_status"_s;
+const QString RiskGetResult = u"risk_get_result"_s;
+const QString RiskMark = u"risk_mark"_s;
+const QString RiskAssess = u"risk_assess"_s;
+const QString PageParam = u"html/fxpc/risk_appraisal.html"_s;
+const QString NoticeTitle = u"提示"_s;
+
+WTButton* button(const QString& name, const QString& title, QWidget* parent)
+{
+    auto* made = new WTButton(parent);
+    made->setObjectName(name);
+    made->setText(title);
+    made->setFixedSize(ButtonSize);
+    return made;
+}
+
+// The web view's place over a row with the back and close buttons.
+QWidget* buildLayout()
+{
+    auto* content = new QVBaseTradeView;
+    content->resize(ContentSize);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, Margin);
+    auto* place = new QWidget(content);
+    place->setObjectName(WebViewName);
+    auto* placeLayout = new QVBoxLayout(place);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(place, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button(BackButtonName, u"返回"_s, content));
+    buttons->addSpacing(Margin * 2);
+    buttons->addWidget(button(CloseButtonName, u"关闭"_s, content));
+    buttons->addSpacing(Margin * 2);
+    layout->addLayout(buttons);
+    return content;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    TradeLayoutRegistry::sharedInstance().registerLayout(QString::fromLatin1(RiskTestWndController::LayoutName),
+                                                         buildLayout);
+    RiskTestWndController::registerRiskCheck();
+    return true;
+}();
+
+QString valueOf(const QVariantMap& values, const QString& key)
+{
+    return values.value(key).toString();
+}
+
+} // namespace
+
+RiskTestWndController::RiskTestWndController()
+    : RiskTestWndController(Collaborators{})
+{
+}
+
+RiskTestWndController::RiskTestWndController(const Collaborators& collaborators)
+    : QVBaseTradeWindow(nullptr, collaborators.center)
+    , m_with(collaborators)
+{
+    if (!m_with.pages)
+        m_with.pages = TradeWebPage::moduleFactory();
+}
+
+RiskTestWndController::~RiskTestWndController()
+{
+    // No reply may read the members below once they start to go.
+    stopReplies();
+}
 
 RiskTestWndController& RiskTestWndController::shareInstance()
 {
@@ -8,49 +126,404 @@ RiskTestWndController& RiskTestWndController::shareInstance()
     return *window;
 }
 
-void RiskTestWndController::registerRiskCheck()
+void RiskTestWndController::registerRiskCheck(RiskTestWndController* window)
 {
-    TradeWindowHooks::setRiskCheck([](const std::shared_ptr<UserModel>& account) {
-        RiskTestWndController& window = shareInstance();
-        window.setUser(account);
-        window.requestRiskStatus();
-    });
+    TradeWindowHooks::setRiskCheck(
+        [shared = window == nullptr, target = QPointer<RiskTestWndController>(window)](
+            const std::shared_ptr<UserModel>& account) {
+            RiskTestWndController* risk = shared ? &shareInstance() : target.data();
+            if (!risk)
+                return;
+            risk->setUser(account);
+            risk->requestRiskStatus();
+        });
 }
 
 void RiskTestWndController::setUser(const std::shared_ptr<UserModel>& account)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_userMutex);
     m_user = account;
-    m_calls.append(QStringLiteral("setUser"));
-}
-
-void RiskTestWndController::requestRiskStatus()
-{
-    const std::lock_guard lock(m_mutex);
-    m_calls.append(QStringLiteral("requestRiskStatus"));
 }
 
 std::shared_ptr<UserModel> RiskTestWndController::user() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_userMutex);
     return m_user.lock();
 }
 
-QStringList RiskTestWndController::calls() const
+// Any thread.
+std::shared_ptr<UserModel> RiskTestWndController::activeBoundAccount() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_calls;
+    const std::shared_ptr<UserModel> bound = user();
+    return bound && users().getActiveUser() == bound ? bound : nullptr;
 }
 
-void RiskTestWndController::clearCalls()
+void RiskTestWndController::requestRiskStatus()
 {
-    const std::lock_guard lock(m_mutex);
-    m_calls.clear();
+    sendRiskRequest(RiskGetStatus);
 }
 
-namespace {
-const bool registered = [] {
-    RiskTestWndController::registerRiskCheck();
+void RiskTestWndController::sendRiskRequest(const QString& command)
+{
+    sendRequest(TradeReqType::Command, {{CmdKey, command}, {DataIdKey, RiskAuto}});
+}
+
+void RiskTestWndController::sendRequest(qint64 reqType, const Fields& fields)
+{
+    const std::shared_ptr<UserModel> account = activeBoundAccount();
+    if (!account)
+        return;
+    // The replies find the window by the id it holds once its window is built.
+    if (!window())
+        return;
+    TradeRequest request(*account);
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
+    for (const auto& [key, value] : fields)
+        request.setRequestParamStr(tools::NSString2CString(key).constData(), tools::NSString2CString(value).constData());
+    account->sendRequest(&request);
+}
+
+void RiskTestWndController::showRiskTestWindow()
+{
+    if (window())
+        beginSheet(applicationMainWindow());
+}
+
+void RiskTestWndController::showWindow()
+{
+    QVBaseTradeWindow::showWindow();
+    shouldReloadDataWithAddSucceedBlock(nullptr);
+}
+
+void RiskTestWndController::shouldReloadDataWithAddSucceedBlock(const AddSucceedBlock&)
+{
+    requestData();
+}
+
+// A copy that cannot be read is fetched again.
+void RiskTestWndController::requestData()
+{
+    if (QFileInfo(cacheFilePath()).isFile() && loadCachedPage())
+        return;
+    sendRequest(TradeReqType::Command, {{CmdKey, AjaxHtml}, {DataIdKey, AjaxHtml}, {u"param"_s, PageParam}});
+}
+
+QString RiskTestWndController::cacheFilePath() const
+{
+    return customInfo().getSaveDataPathWithSubDir(u"tmp"_s) + QString::fromLatin1(CacheFileName);
+}
+
+QWidget* RiskTestWndController::loadWindow()
+{
+    auto* window = new JYBaseWindow;
+    QWidget* content = tools::loadFormNibName(QString::fromLatin1(LayoutName), m_with.layouts);
+    if (!content)
+        return window;
+    const QSize contentSize = content->size();
+    window->setContentView(content);
+    window->resize(contentSize.width(), contentSize.height() + JYThemeFrame::TitleBarHeight);
+    m_webView = content->findChild<QWidget*>(WebViewName);
+    m_backBtn = content->findChild<WTButton*>(BackButtonName);
+    m_closeBtn = content->findChild<WTButton*>(CloseButtonName);
+    if (m_backBtn)
+        connect(m_backBtn, &WTButton::clicked, this, &RiskTestWndController::onBtnBack);
+    if (m_closeBtn)
+        connect(m_closeBtn, &WTButton::clicked, this, &RiskTestWndController::onCancel);
+    return window;
+}
+
+void RiskTestWndController::windowDidLoad()
+{
+    QVBaseTradeWindow::windowDidLoad();
+    upThemes();
+    // An earlier process's copy may be another broker version's page.
+    QFile::remove(cacheFilePath());
+}
+
+WTButton* RiskTestWndController::backBtn() const
+{
+    return m_backBtn;
+}
+
+WTButton* RiskTestWndController::closeBtn() const
+{
+    return m_closeBtn;
+}
+
+// On the reply's thread: checked and read here, acted on in the GUI thread.
+int RiskTestWndController::OnTradeRsponceNotify(CTradeResponse* response)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
+    if (!reply || !activeBoundAccount())
+        return 0;
+    if (CResponceHandle::hasError(*reply)) {
+        CResponceHandle::traceFailedReply(*reply);
+        const QString message = tools::CString2NSstring(reply->GetValueRef("errormsg"));
+        handOverToMainQueue(response, [this, message](const auto&) { showWarning(message); });
+        return 0;
+    }
+    if (reply->GetReplyType() != TradeReqType::Command)
+        return 0;
+    const QVariantMap values = RiskPageReader::replyValues(tools::CString2NSstring(reply->GetValueRef("l_data")));
+    if (values.isEmpty())
+        return 0;
+    std::optional<QByteArray> page;
+    if (valueOf(values, DataIdKey) != FromJS && valueOf(values, CmdKey) == AjaxHtml)
+        page = RiskPageReader::pageOf(valueOf(values, u"data"_s));
+    handOverToMainQueue(response, [this, values, page](const auto&) { handleReply(values, page); });
+    return 0;
+}
+
+void RiskTestWndController::handleReply(const QVariantMap& values, const std::optional<QByteArray>& page)
+{
+    const QString command = valueOf(values, CmdKey);
+    const QString dataId = valueOf(values, DataIdKey);
+    if (dataId == FromJS) {
+        commandFinished(values);
+        if (command == RiskGetResult || command == RiskAssess)
+            postRiskLevel(values);
+    } else if (command == AjaxHtml) {
+        if (page)
+            storePage(*page);
+    } else if (dataId == RiskAuto) {
+        handleRisk(values);
+        if (command == RiskGetStatus)
+            sendRiskRequest(RiskGetResult);
+    } else if (command == RiskMark) {
+        handleRisk(values);
+    }
+}
+
+void RiskTestWndController::commandFinished(const QVariantMap& values)
+{
+    if (valueOf(values, u"retcode"_s).trimmed().toInt() == 1) {
+        callPageFunction(QJsonValue(QJsonObject::fromVariantMap(values)));
+        return;
+    }
+    const QString retmsg = valueOf(values, u"retmsg"_s);
+    const QString message = (tools::isNilOrEmpty(retmsg) ? u"操作失败"_s : retmsg) + u"\n网页即将关闭"_s;
+    alerts().runModal({NoticeTitle, message, {u"确认"_s}, AlertRequest::Style::Informational},
+                      [self = QPointer<RiskTestWndController>(this)](int) {
+                          if (self)
+                              self->onCancel();
+                      });
+}
+
+void RiskTestWndController::handleRisk(const QVariantMap& values)
+{
+    m_alertWndSize = 0;
+    const QString command = valueOf(values, CmdKey);
+    if (command == RiskGetStatus) {
+        interaction().handleInteractionDict(values, this, nullptr);
+    } else if (command == RiskMark) {
+        m_alertWndSize = 1;
+        interaction().handleInteractionDict(values, this, nullptr);
+    } else if (command == RiskGetResult) {
+        postRiskLevel(values);
+    }
+}
+
+void RiskTestWndController::postRiskLevel(const QVariantMap& values)
+{
+    const QString level = valueOf(values, u"level_name"_s);
+    if (level.isEmpty())
+        return;
+    m_riskLevel = level;
+    center().post(QString::fromLatin1(RiskLevelUpdate), m_riskLevel);
+}
+
+void RiskTestWndController::storePage(const QByteArray& page)
+{
+    QSaveFile file(cacheFilePath());
+    if (file.open(QIODevice::WriteOnly) && file.write(page) == page.size() && file.commit())
+        loadCachedPage();
+}
+
+// The page's text, never its file: a page loaded from a file could read the user's files.
+bool RiskTestWndController::loadCachedPage()
+{
+    QFile file(cacheFilePath());
+    if (file.size() > RiskPageReader::MaxPageBytes || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(RiskPageReader::MaxPageBytes);
+    if (TradeWebPage* shown = page())
+        shown->loadHtml(tools::CString2NSstring(bytes.constData()), QUrl(QString::fromLatin1(PageBase)));
     return true;
-}();
-} // namespace
+}
+
+void RiskTestWndController::showWarning(const QString& message)
+{
+    tools::showAlertToWindow(window(), u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(),
+                             false, nullptr, &alerts());
+}
+
+TradeWebPage* RiskTestWndController::page()
+{
+    if (!m_pageWidget && m_webView) {
+        m_page = m_with.pages(m_webView);
+        m_pageWidget = m_page ? m_page->webWidget() : nullptr;
+        if (!m_pageWidget)
+            return nullptr;
+        if (QLayout* layout = m_webView->layout())
+            layout->addWidget(m_pageWidget);
+        m_page->setJavaScriptEnabled(true);
+        m_page->setLocalFileAccess(false);
+        m_page->setNavigationHandler([this](const QUrl& url, bool) { return pageNavigation(url); });
+        m_page->setPageAlertHandler([this](const QString& message) { showPageAlert(message); });
+    }
+    return webPage();
+}
+
+// An "action=" link is the page talking to the window: it never navigates, and is acted on once
+// the engine's call has returned.
+bool RiskTestWndController::pageNavigation(const QUrl& url)
+{
+    const RiskPageReader::Link link = RiskPageReader::readLink(url.toString(QUrl::FullyEncoded));
+    if (link.kind == RiskPageReader::LinkKind::Proceed)
+        return true;
+    MainQueue::post([self = QPointer<RiskTestWndController>(this), link] {
+        if (self)
+            self->act(link);
+    });
+    return false;
+}
+
+void RiskTestWndController::act(const RiskPageReader::Link& link)
+{
+    using Kind = RiskPageReader::LinkKind;
+    switch (link.kind) {
+    case Kind::Close:
+        onCancel();
+        break;
+    case Kind::Decode: {
+        m_javascriptFunc = link.function;
+        const QString decoded = RiskPageReader::decodedText(link.text);
+        callPageFunction(tools::isNilOrEmpty(decoded) ? std::nullopt
+                                                      : std::optional(RiskPageReader::textArgument(decoded)));
+        break;
+    }
+    case Kind::Encode:
+        m_javascriptFunc = link.function;
+        callPageFunction(QJsonValue(tools::getBase64EncodeString(link.text)));
+        break;
+    case Kind::AskAlert:
+        tools::showAlertToWindow(window(), u"提示信息"_s, link.text,
+                                 JYThemesManage::shareInstance().alert_Image_NormalPic(), false, u"确定"_s, QString(),
+                                 nullptr, &alerts());
+        break;
+    case Kind::Command:
+        sendPageCommand(link);
+        break;
+    case Kind::Empty:
+    case Kind::Proceed:
+    case Kind::Nothing:
+        break;
+    }
+}
+
+// The function is stored once the request is out, before its reply can be handled here.
+void RiskTestWndController::sendPageCommand(const RiskPageReader::Link& link)
+{
+    if (!link.command.isEmpty()) {
+        Fields fields{{CmdKey, link.command}};
+        if (!link.fieldKey.isEmpty())
+            fields.append({link.fieldKey, link.fieldValue});
+        fields.append({DataIdKey, FromJS});
+        sendRequest(TradeReqType::Command, fields);
+    }
+    m_javascriptFunc = link.function;
+}
+
+void RiskTestWndController::callPageFunction(const std::optional<QJsonValue>& argument)
+{
+    if (tools::isNilOrEmpty(m_javascriptFunc))
+        return;
+    const std::optional<QString> script = RiskPageReader::scriptCall(m_javascriptFunc, argument);
+    if (TradeWebPage* shown = webPage(); shown && script)
+        shown->runScript(*script, nullptr);
+    m_javascriptFunc = QString();
+}
+
+void RiskTestWndController::showPageAlert(const QString& message)
+{
+    alerts().runModal({u"风险测评提示信息"_s, message, {u"确认"_s}, AlertRequest::Style::Informational}, [](int) {});
+}
+
+QString RiskTestWndController::defaultTitle() const
+{
+    return u"风险测评提示"_s;
+}
+
+void RiskTestWndController::sendRequestWithDict(const QVariantMap& request)
+{
+    QVariantMap fields = request;
+    const qint64 reqType = fields.take(QString::fromLatin1(TradeRequest::ReqTypeKey)).toLongLong();
+    if (reqType == 0)
+        return;
+    Fields sent;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        sent.append({it.key(), it.value().toString()});
+    sendRequest(reqType, sent);
+}
+
+void RiskTestWndController::jumpToMenuID(qint64 menuId)
+{
+    if (menuId < 1)
+        return;
+    if (menuId == RiskTestMenuId) {
+        showRiskTestWindow();
+        return;
+    }
+    tools::showAlertToWindow(applicationMainWindow(), NoticeTitle, u"\t暂不支持功能［%1］\r\n"_s.arg(menuId),
+                             JYThemesManage::shareInstance().alert_Image_NormalPic(), false, nullptr, &alerts());
+}
+
+void RiskTestWndController::onCancel()
+{
+    close();
+}
+
+void RiskTestWndController::onBtnBack()
+{
+    // The page's own history: back when it has somewhere to go, nothing otherwise.
+    if (TradeWebPage* shown = webPage())
+        shown->runScript(u"history.back()"_s, nullptr);
+}
+
+void RiskTestWndController::jyWindowShouldReloadThemes()
+{
+    QVBaseTradeWindow::jyWindowShouldReloadThemes();
+    upThemes();
+}
+
+void RiskTestWndController::upThemes()
+{
+    upWindowThemes();
+}
+
+QWidget* RiskTestWndController::applicationMainWindow() const
+{
+    return (m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
+}
+
+const UserManager& RiskTestWndController::users() const
+{
+    return m_with.users ? *m_with.users : UserManager::shareInstance();
+}
+
+AlertPresenter& RiskTestWndController::alerts() const
+{
+    return m_with.alerts ? *m_with.alerts : AlertPresenter::sharedInstance();
+}
+
+const CustomInfo& RiskTestWndController::customInfo() const
+{
+    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+}
+
+InteractionHandler& RiskTestWndController::interaction() const
+{
+    return m_with.interaction ? *m_with.interaction : InteractionHandler::shareInstance();
+}

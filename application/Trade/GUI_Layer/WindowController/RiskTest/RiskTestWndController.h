@@ -1,33 +1,167 @@
 #pragma once
 
-#include <QStringList>
+#include "Trade/GUI_Layer/Base/QVBaseTradeWindow.h"
+#include "Trade/GUI_Layer/WindowController/MultiAlert/TradeWebPage.h"
+#include "Trade/GUI_Layer/WindowController/RiskTest/RiskPageReader.h"
+#include "Trade/InteractionDelegate.h"
 
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
+class AlertPresenter;
+class CustomInfo;
+class InteractionHandler;
+class TradeAndQuotaMutual;
+class TradeLayoutRegistry;
+class UserManager;
 class UserModel;
+class WTButton;
 
-// Stand-in until the risk-assessment window lands: it records what it was asked.
+// The broker's risk assessment: the window in which the investor takes it, and the agent that
+// checks an account's risk level after its login.
 //
-// It fills the risk slot of TradeWindowHooks: the account becomes its user, then it asks for the
-// account's risk status. GUI thread; the records may be read from any thread.
-class RiskTestWndController
+// The risk check: the bound account asks for its risk status; the broker's answer goes to the
+// interaction handler (which may prompt the investor and send follow-ups through this delegate),
+// then the result is asked for and its level name posted as "RiskLevelUpdate".
+//
+// The window, a sheet on the main window, shows the broker's assessment page: fetched through the
+// trade session (0x900 "ajax_html") when the process has no copy yet, decoded, cached as
+// "risk_appraisal.html" in the subfolder "tmp" of the broker data folder (the copy of an earlier
+// process is deleted when the window first loads) and shown from there. The page drives the
+// window through "action=" links (RiskPageReader): page commands go to the trade server and their
+// results back to a page function, texts are encoded or decoded for the page, alerts are shown,
+// the window closes.
+//
+// The page is loaded as text under a web base address, never as a file: it reads no local file,
+// and its new windows go to the browser through the page's link policy (http and https only). Its
+// scripts run; the window runs in it only calls of the page's own functions (RiskPageReader).
+//
+// Requests go out only while the bound account is the active one; replies that come while another
+// account is active are ignored. Replies arrive on a trade-library thread, where they are read and
+// the page decoded; everything else runs on the GUI thread.
+class RiskTestWndController : public QVBaseTradeWindow, public InteractionDelegate
 {
+    Q_OBJECT
+
 public:
+    static constexpr const char* LayoutName = "RiskTestWndController";
+    static constexpr const char* CacheFileName = "risk_appraisal.html";
+    static constexpr const char* RiskLevelUpdate = "RiskLevelUpdate";
+    static constexpr qint64 RiskTestMenuId = 806;
+    // The page's relative links resolve against it; it is no file and no real host.
+    static constexpr const char* PageBase = "https://risk-assessment.invalid/";
+
+    // Held by the login window's call; ignored.
+    using AddSucceedBlock = std::function<void(const QString& brokerName)>;
+
+    // Null members take the shared ones; no page factory: the web module's.
+    struct Collaborators
+    {
+        NotificationCenter* center = nullptr;
+        const UserManager* users = nullptr;
+        AlertPresenter* alerts = nullptr;
+        const CustomInfo* customInfo = nullptr;
+        InteractionHandler* interaction = nullptr;
+        // Whose delegate knows the main window.
+        TradeAndQuotaMutual* bridge = nullptr;
+        const TradeLayoutRegistry* layouts = nullptr;
+        TradeWebPage::Factory pages;
+    };
+
+    RiskTestWndController();
+    explicit RiskTestWndController(const Collaborators& collaborators);
+    ~RiskTestWndController() override;
+
+    // Made on first use; never destroyed.
     static RiskTestWndController& shareInstance();
-    // Puts this window into TradeWindowHooks' risk slot.
-    static void registerRiskCheck();
+    // Fills TradeWindowHooks' risk slot: the account becomes the window's, then its risk status
+    // is asked for. Null: the shared window. A window that goes leaves the slot doing nothing.
+    static void registerRiskCheck(RiskTestWndController* window = nullptr);
 
     void setUser(const std::shared_ptr<UserModel>& account);
-    void requestRiskStatus();
-
     std::shared_ptr<UserModel> user() const;
-    // "setUser" and "requestRiskStatus", in order.
-    QStringList calls() const;
-    void clearCalls();
+    void requestRiskStatus();
+    // Shows the window as a sheet on the main window, with the page.
+    void showRiskTestWindow();
+    // Loads the page; the block is not used.
+    void shouldReloadDataWithAddSucceedBlock(const AddSucceedBlock& block);
+    // The cache file's path; it may not exist.
+    QString cacheFilePath() const;
+
+    const QString& riskLevel() const { return m_riskLevel; }
+    const QString& javascriptFunc() const { return m_javascriptFunc; }
+
+    QString defaultTitle() const override;
+    void sendRequestWithDict(const QVariantMap& request) override;
+    void jumpToMenuID(qint64 menuId) override;
+    quint64 getAlertWndSize() const override { return m_alertWndSize; }
+
+    int OnTradeRsponceNotify(CTradeResponse* response) override;
+
+    void onCancel();
+    void onBtnBack();
+
+    void showWindow() override;
+    void windowDidLoad() override;
+    void jyWindowShouldReloadThemes() override;
+    void upThemes();
+
+    // Outlets; null until the window is built.
+    QWidget* webView() const { return m_webView; }
+    WTButton* backBtn() const;
+    WTButton* closeBtn() const;
+    // Null until the page is first loaded, and without a web engine.
+    TradeWebPage* webPage() const { return m_pageWidget.isNull() ? nullptr : m_page; }
+
+protected:
+    QWidget* loadWindow() override;
 
 private:
-    mutable std::mutex m_mutex;
+    using Fields = QList<QPair<QString, QString>>;
+
+    std::shared_ptr<UserModel> activeBoundAccount() const;
+    void sendRequest(qint64 reqType, const Fields& fields);
+    void sendRiskRequest(const QString& command);
+    void requestData();
+
+    // GUI thread, after the reply's thread read it.
+    void handleReply(const QVariantMap& values, const std::optional<QByteArray>& page);
+    void commandFinished(const QVariantMap& values);
+    void handleRisk(const QVariantMap& values);
+    void postRiskLevel(const QVariantMap& values);
+    void storePage(const QByteArray& page);
+    bool loadCachedPage();
+    void showWarning(const QString& message);
+
+    TradeWebPage* page();
+    bool pageNavigation(const QUrl& url);
+    void act(const RiskPageReader::Link& link);
+    void sendPageCommand(const RiskPageReader::Link& link);
+    void callPageFunction(const std::optional<QJsonValue>& argument);
+    void showPageAlert(const QString& message);
+    QWidget* applicationMainWindow() const;
+
+    const UserManager& users() const;
+    AlertPresenter& alerts() const;
+    const CustomInfo& customInfo() const;
+    InteractionHandler& interaction() const;
+
+    Collaborators m_with;
+    mutable std::mutex m_userMutex;
     std::weak_ptr<UserModel> m_user;
-    QStringList m_calls;
+    QString m_riskLevel;
+    QString m_javascriptFunc;
+    quint64 m_alertWndSize = 0;
+    QPointer<QWidget> m_webView;
+    QPointer<WTButton> m_backBtn;
+    QPointer<WTButton> m_closeBtn;
+    TradeWebPage* m_page = nullptr;
+    QPointer<QWidget> m_pageWidget;
 };
