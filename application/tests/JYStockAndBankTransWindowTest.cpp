@@ -416,12 +416,12 @@ TEST(JYStockAndBankTransWindow, ASuccessIsAnnouncedAndHalfASecondLaterFundsAndLi
         Transfer t;
         const NotificationSpy spy(t.accounts.center, {AfterTransfer});
         const int fundsBefore = t.cacheFundsQueries();
-        t.reply(replyOf(type, {{"htbh", testsupport::Gb18030("流水A88")}}));
+        t.reply(replyOf(type, {{"htbh", testsupport::Gb18030("流水%@88")}}));
 
         const QList<FakeNotificationBackend::Delivered> delivered = t.tray.delivered();
         ASSERT_EQ(delivered.size(), 1);
         EXPECT_EQ(delivered.front().title, "提示");
-        EXPECT_EQ(delivered.front().text, "已受理，编号流水A88");
+        EXPECT_EQ(delivered.front().text, "已受理，编号流水%@88") << "the broker's text is never a format";
         EXPECT_TRUE(delivered.front().hasActionButton);
         EXPECT_EQ(delivered.front().thread, QThread::currentThread());
         EXPECT_TRUE(t.accounts.alerts.shown().isEmpty());
@@ -597,3 +597,4 @@ TEST(JYStockAndBankTransWindow, TheTransferListSitsRightOfTheInputPanel)
     EXPECT_EQ(list->geometry().right(), t.window.jyContentView()->rect().right());
     EXPECT_EQ(list->queryType(), 1549);
 }
+
