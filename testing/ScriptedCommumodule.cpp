@@ -65,7 +65,7 @@ int ScriptedCommumodule::answerModuleFunction(CQLBaseRequest& request)
     std::optional<int> status;
     {
         std::lock_guard lock(m_mutex);
-        m_functions.push_back({name, valuesOf(request), 0, false});
+        m_functions.push_back({name, valuesOf(request), 0, false, {}});
         status = m_status;
     }
     if (name != "get_session_status")
@@ -84,8 +84,9 @@ int ScriptedCommumodule::answerDataRequest(CQLBaseRequest& request)
     {
         std::lock_guard lock(m_mutex);
         CTradeRequestData& packet = *trade.GetTradePacket();
+        const auto* head = reinterpret_cast<const char*>(&packet.GetHead());
         m_requests.push_back({std::to_string(packet.GetHead().requestType), valuesOf(packet), trade.GetSessionId(),
-                              withContext});
+                              withContext, std::string(head, sizeof packet.GetHead())});
         if (m_refuse)
             return -1;
         contextId = withContext ? ++m_lastContext : 0;

@@ -23,6 +23,7 @@ public:
         std::map<std::string, std::string> values;  // of a data request: its fields beyond the head
         unsigned int sessionId = 0;
         bool withContext = false;
+        std::string head;  // of a data request: its fixed head as packed, byte for byte
     };
 
     using commumodule::commumodule;

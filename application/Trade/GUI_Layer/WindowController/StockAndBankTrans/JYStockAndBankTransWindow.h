@@ -1,0 +1,155 @@
+#pragma once
+
+#include "Trade/GUI_Layer/Base/QVBaseTradeWindow.h"
+#include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplate.h"
+#include "Trade/GUI_Layer/WindowController/StockAndBankTrans/zhuanzhangParam.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+
+class CTradeDataTable;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class WTButton;
+class configmanager;
+class notificationManager;
+
+// The window that moves money between the active account and a bank account linked to it, in
+// either direction. Each showing asks for the linked banks (one line per bank and currency) and
+// the funds; the user picks the direction, a bank line, types the amount (a positive amount of
+// at most two decimals) and the fund and bank password, confirms, and one transfer request goes
+// out. Success is announced as a desktop notification; 0.5 s later the funds and the transfer
+// lists are asked for again. The embedded list on the right shows today's transfers.
+//
+// Passwords live no longer than needed: the fields are emptied once the transfer is sent and
+// whenever the window closes, the pending transfer after either answer of the confirmation and
+// on close, so a confirmation answered after the window closed sends nothing.
+//
+// The opener shows the window as a sheet on its own window (beginSheet). Replies come on a
+// trade-library thread: the bank lines are read there and swapped in on the GUI thread; GUI
+// thread otherwise.
+class JYStockAndBankTransWindow : public QVBaseTradeWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds RefreshDelay{500};
+    static constexpr int BankListType = 0x604;
+    static constexpr int FundsType = 5;
+
+    // Null members take the shared ones; the transfer list takes `common` too.
+    struct Collaborators
+    {
+        TradeQueryTemplate::Collaborators common;
+        notificationManager* notifications = nullptr;
+    };
+
+    // The linked bank lines: display names in reply order, and by display name the bank code,
+    // bank account and currency code.
+    struct BankLines
+    {
+        QStringList allBankArray;
+        QHash<QString, QString> dicBankName2Code;
+        QHash<QString, QString> dicBankName2BankAcc;
+        QHash<QString, QString> allCurrencyDic;
+    };
+
+    JYStockAndBankTransWindow();
+    explicit JYStockAndBankTransWindow(const Collaborators& collaborators);
+    ~JYStockAndBankTransWindow() override;
+
+    // "人民币", "港币" or "美元" for the codes 0, 1, 2 ("R" counts as 0, as does a code without a
+    // leading number); "" for any other.
+    static QString getShowMoneyTypeNameByHblx(const QString& currencyCode);
+
+    void windowDidLoad() override;
+    // Shows the window, then asks for the linked banks and the funds.
+    void showWindow() override;
+    void windowWillClose(const Notification& notification) override;
+    void jyWindowShouldReloadThemes() override;
+    int OnTradeRsponceNotify(CTradeResponse* response) override;
+
+    void clickBankOrQsChangeBtn();
+    // Checks the form and asks the user to confirm the transfer.
+    void clickOkButton();
+    // The bank combo box's chosen line gets its currency.
+    void comboBoxSelected(QObject* sender);
+    // A request with only its type, through the active account.
+    void requestByType(int type);
+    void upDataUI();
+    void resetAlldata();
+    void setCurrencyComboBoxForSelectedBankName(const QString& displayName);
+    void upThemes();
+
+    bool isBankToQs() const { return m_isBankToQs; }
+    const BankLines& bankLines() const { return m_bankLines; }
+    const zhuanzhangParam& zzParam() const { return m_zzParam; }
+
+    // Outlets; null until the window is built.
+    TradeQueryTemplate* jyStockAndBankTransSearchView() const { return m_jyStockAndBankTransSearchView; }
+    QVBaseTradeView* leftBaseView() const { return m_leftBaseView; }
+    QLabel* directionLabel() const { return m_directionLabel; }
+    QLabel* bankLabel() const { return m_bankLabel; }
+    QLabel* codeLabel() const { return m_codeLabel; }
+    QLabel* moneyLabel() const { return m_moneyLabel; }
+    QLabel* zjPasswordLabel() const { return m_zjPasswordLabel; }
+    QLabel* bankPasswordLabel() const { return m_bankPasswordLabel; }
+    WTButton* bankOrQsChangeBtn() const { return m_bankOrQsChangeBtn; }
+    QComboBox* allBankComboBox() const;
+    QComboBox* allCurrencyComboBox() const;
+    QLineEdit* transferMoney() const { return m_transferMoney; }
+    QLineEdit* password() const { return m_password; }
+    QLineEdit* bankPassword() const { return m_bankPassword; }
+    WTButton* okButton() const { return m_okButton; }
+
+protected:
+    QWidget* loadWindow() override;
+
+private:
+    void findOutlets();
+    void connectActions();
+    void addTransferList();
+    // The switch's images, the OK button's colours and title of the current direction.
+    void showDirection();
+    void emptyFields();
+    void takeForm();
+    bool isValidData() const;
+    QString confirmationMessage() const;
+    void sendZhuanZhangRequest();
+    static BankLines bankLinesOf(const CTradeDataTable& table);
+    void takeBankLines(BankLines lines);
+    void announceTransfer(int replyType, const QString& referenceNumber);
+    void refreshAfterTransfer(int replyType);
+    const UserManager& users() const;
+    const configmanager& config() const;
+    // A sheet on the window; false when another alert is up and nothing shows.
+    bool showAlert(const QString& title, const QString& message, const QString& icon, bool withCancel,
+                   std::function<void(int response)> handler);
+
+    const Collaborators m_with;
+    bool m_isBankToQs = true;
+    BankLines m_bankLines;
+    zhuanzhangParam m_zzParam;
+
+    QPointer<TradeQueryTemplate> m_jyStockAndBankTransSearchView;
+    QPointer<QVBaseTradeView> m_leftBaseView;
+    QPointer<QLabel> m_directionLabel;
+    QPointer<QLabel> m_bankLabel;
+    QPointer<QLabel> m_codeLabel;
+    QPointer<QLabel> m_moneyLabel;
+    QPointer<QLabel> m_zjPasswordLabel;
+    QPointer<QLabel> m_bankPasswordLabel;
+    QPointer<WTButton> m_bankOrQsChangeBtn;
+    QPointer<QComboBox> m_allBankComboBox;
+    QPointer<QComboBox> m_allCurrencyComboBox;
+    QPointer<QLineEdit> m_transferMoney;
+    QPointer<QLineEdit> m_password;
+    QPointer<QLineEdit> m_bankPassword;
+    QPointer<WTButton> m_okButton;
+};
