@@ -29,10 +29,12 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYXinguPeiHaoQuery"),
     QStringLiteral("JYXinguWeituoQuery"),
     QStringLiteral("JYXinguZhongQianQuery"),
+    QStringLiteral("JiaoYiWTLoginWindow"),
     QStringLiteral("MultiAlertWindow"),
     QStringLiteral("MultiAlertWindowLarge"),
     QStringLiteral("PullDownDateVC"),
     QStringLiteral("PullDownListingViewController"),
+    QStringLiteral("comboitem"),
 };
 
 } // namespace
