@@ -26,6 +26,9 @@ comboitemview::comboitemview(QWidget* parent)
     , m_tfShowText(new QLabel(this))
     , m_deleteButton(new QPushButton(u"×"_s, this))
 {
+    // Covers the list's own drawing of the item.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
     m_tfShowText->setObjectName(u"tfShowText"_s);
     m_tfShowText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_deleteButton->setObjectName(u"deleteButton"_s);

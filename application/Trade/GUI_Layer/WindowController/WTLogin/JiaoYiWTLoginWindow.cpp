@@ -430,7 +430,7 @@ void JiaoYiWTLoginWindow::drawCode()
     for (int digit = 0; digit < CodeLength; ++digit) {
         auto* label = new QLabel(m_jiamiTypeForYZMView);
         QFont font = label->font();
-        font.setPointSize(CodeFontSize);
+        font.setPixelSize(CodeFontSize);
         label->setFont(font);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->show();
@@ -719,7 +719,7 @@ void JiaoYiWTLoginWindow::applySkinToControls()
     for (const auto& [field, placeholder] : placeholders) {
         field->setPlaceholderText(placeholder);
         QFont font = field->font();
-        font.setPointSize(PlaceholderFontSize);
+        font.setPixelSize(PlaceholderFontSize);
         field->setFont(font);
         WidgetPalette::setColor(field, {QPalette::PlaceholderText}, skin.textField_PlaceholderTextColor());
     }
