@@ -14,7 +14,8 @@ std::unique_ptr<CustomInfo> writtenCustomisation(const QString& folder, bool bro
 {
     QVariantMap values = flags;
     values.insert(QStringLiteral("QSCUSTOMIZED"), broker);
-    values.insert(QStringLiteral("QSNAME"), QStringLiteral("TESTQS"));
+    if (!values.contains(QStringLiteral("QSNAME")))
+        values.insert(QStringLiteral("QSNAME"), QStringLiteral("TESTQS"));
     values.insert(QStringLiteral("VERSION"), QStringLiteral("1.0"));
     const QString path = QDir(folder).filePath(QStringLiteral("dingzhi.plist"));
     if (!PropertyList::write(values, path))

@@ -24,7 +24,7 @@ class CustomInfo;
 QString fixturePath(const QString& name);
 
 // A customisation written into the folder as "dingzhi.plist": a broker build or not, named
-// "TESTQS", with the given flags (e.g. "HIDETVK" true, false, or left out). Make it under a
+// "TESTQS" unless the flags name another "QSNAME", with the given flags (e.g. "HIDETVK" true, false, or left out). Make it under a
 // TemporaryDocuments: loading leaves a saved copy in the documents folder, which a later
 // customisation of the same name and version would read instead.
 std::unique_ptr<CustomInfo> writtenCustomisation(const QString& folder, bool broker, const QVariantMap& flags = {});

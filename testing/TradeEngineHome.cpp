@@ -108,6 +108,11 @@ void* TradeEngineHome::loadModule() const
     return module;
 }
 
+void TradeEngineHome::openBrokerLevelOn(void* module) const
+{
+    openBrokerLevel(module, m_broker);
+}
+
 // The module variable "Product" names the broker level the module opens.
 void TradeEngineHome::openBrokerLevel(void* module, const QString& broker)
 {

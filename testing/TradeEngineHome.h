@@ -45,6 +45,9 @@ public:
     // A module instance loaded now, running, with this home's broker level open; it stays loaded
     // until the process ends.
     void* loadModule() const;
+    // Opens this home's broker level on a module instance loaded elsewhere, such as an account's
+    // session, which then reads the level's files.
+    void openBrokerLevelOn(void* module) const;
 
 private:
     struct ReplacedFile

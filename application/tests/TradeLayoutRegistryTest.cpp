@@ -31,11 +31,13 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYXinguPeiHaoQuery"),
     QStringLiteral("JYXinguWeituoQuery"),
     QStringLiteral("JYXinguZhongQianQuery"),
+    QStringLiteral("JiaoYiWTLoginWindow"),
     QStringLiteral("MultiAlertWindow"),
     QStringLiteral("MultiAlertWindowLarge"),
     QStringLiteral("PullDownDateVC"),
     QStringLiteral("PullDownListingViewController"),
     QStringLiteral("RiskTestWndController"),
+    QStringLiteral("comboitem"),
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Controls/TradeLoginForm.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/JYHTTPRequestManage.h"
 #include "Trade/TradeAndQuotaMutual.h"
@@ -48,16 +49,10 @@ const QString WarningTitle = u"警告"_s;
 const QString AccountMissing = u"请输入账号"_s;
 const QString PasswordMissing = u"请输入密码"_s;
 const QString OpenAccountWord = u"开户"_s;
-const QString PasswordWord = u"密码"_s;
 const QString ActivationSeparator = u"-"_s;
-// Any of these in a failure text, and no "密码", points at the account.
-const QStringList AccountWords = {u"户"_s, u"帐"_s, u"账"_s, u"号"_s};
 // Error codes of an activation that took, or that was already done.
 const QStringList ActivatedCodes = {u"0"_s, u"-100"_s};
 constexpr double CornerRadius = 3.0;
-const QColor ProgressTint = QColor::fromRgbF(0.1f, 0.2f, 0.7f, 0.3f);
-const QColor ProgressClear = QColor::fromRgbF(0.5f, 0.5f, 0.9f, 0.0f);
-constexpr double ProgressEdge = 1e-4;
 
 constexpr int LayoutWidth = 380;
 constexpr int HeadHeight = 82;
@@ -144,17 +139,6 @@ void clearAndFocus(QLineEdit* field)
         return;
     field->clear();
     field->setFocus();
-}
-
-// Tinted up to the fraction, clear after it. A ramp keeps one colour per location, so the
-// clear part starts a hair after the fraction to make the edge sharp.
-QGradientStops progressStops(double fraction)
-{
-    const double at = std::clamp(fraction, 0.0, 1.0);
-    QGradientStops stops{{0.0, ProgressTint}, {at, ProgressTint}};
-    if (at < 1.0)
-        stops << QGradientStop(std::min(at + ProgressEdge, 1.0), ProgressClear) << QGradientStop(1.0, ProgressClear);
-    return stops;
 }
 
 QString textOf(const QLineEdit* field)
@@ -475,10 +459,7 @@ void JYMoniLoginWindowController::resetForMoniLoginFailWithError(const QString& 
     if (!tools::isNilOrEmpty(error)) {
         tools::showAlertToWindow(alertWindow(), WarningTitle, error,
                                  JYThemesManage::shareInstance().alert_Image_CautionPic(), false, nullptr, m_with.alerts);
-        const bool aboutAccount = !error.contains(PasswordWord)
-                                  && std::any_of(AccountWords.begin(), AccountWords.end(),
-                                                 [&error](const QString& word) { return error.contains(word); });
-        if (aboutAccount) {
+        if (TradeLoginForm::errorPointsAtAccount(error)) {
             if (m_aInputPasswordTF)
                 m_aInputPasswordTF->clear();
             clearAndFocus(m_aInputAccountTF);
@@ -512,7 +493,7 @@ void JYMoniLoginWindowController::updateLoginProgress(double fraction)
 {
     if (!m_hoverViewForLoginBtn)
         return;
-    m_hoverViewForLoginBtn->setGradient(Gradient(progressStops(fraction)));
+    m_hoverViewForLoginBtn->setGradient(TradeLoginForm::progressGradient(fraction));
     m_hoverViewForLoginBtn->setAngle(0);
     m_hoverViewForLoginBtn->update();
 }
@@ -541,20 +522,10 @@ void JYMoniLoginWindowController::upThemes()
                             skin.jyMoniLoginWindowController_Label_Title_TextColor());
     for (QLabel* caption : {m_aHeadTextTF.data(), m_aAccountTF.data(), m_aPasswordTF.data()})
         WidgetPalette::setColor(caption, {QPalette::WindowText}, skin.laber_TextColor());
-    const bool black = skin.jyThemes() == JYThemesManage::BlackSkin;
     for (QLineEdit* field : {m_aInputPasswordTF.data(), m_aInputAccountTF.data()}) {
-        if (!field)
-            continue;
-        field->setFrame(!black);
-        // A style sheet takes over the whole drawing, so it carries the colours too. Dropping it
-        // restores the palette it found, so the palette is set after it.
-        field->setStyleSheet(black ? u"QLineEdit { border: 1px solid %1; background-color: %2; color: %3; }"_s.arg(
-                                         skin.broder_Color().name(), skin.textField_BgColor().name(),
-                                         skin.textField_TextColor().name())
-                                   : QString());
-        WidgetPalette::setColor(field, {QPalette::Text}, skin.textField_TextColor());
-        WidgetPalette::setColor(field, {QPalette::Base}, skin.textField_BgColor());
-        field->setFocus();
+        TradeLoginForm::applyFieldSkin(field);
+        if (field)
+            field->setFocus();
     }
 }
 
