@@ -26,6 +26,8 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYStockAndBankSearchView"),
     QStringLiteral("JYStockAndBankTransView"),
     QStringLiteral("JYWuDangView"),
+    QStringLiteral("JYXinGuShenGou"),
+    QStringLiteral("JYXinguBatchBuyView"),
     QStringLiteral("JYXinguPeiHaoQuery"),
     QStringLiteral("JYXinguWeituoQuery"),
     QStringLiteral("JYXinguZhongQianQuery"),
