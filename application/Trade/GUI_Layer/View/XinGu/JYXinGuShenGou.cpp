@@ -95,10 +95,30 @@ void JYXinGuShenGou::buildControls()
     m_jySGWTButton = toolButton(m_downBaseToolMenuView, u"jySGWTButton"_s, u"申购委托"_s);
     m_jyPHCXButton = toolButton(m_downBaseToolMenuView, u"jyPHCXButton"_s, u"配号查询"_s);
     m_jyZQCXButton = toolButton(m_downBaseToolMenuView, u"jyZQCXButton"_s, u"中签查询"_s);
-    for (WTButton* button : {m_jySGWTButton.data(), m_jyPHCXButton.data(), m_jyZQCXButton.data()})
+    for (WTButton* button : {m_jySGWTButton, m_jyPHCXButton, m_jyZQCXButton})
         connect(button, &QAbstractButton::clicked, this, [this, button] { clickSelectToolMenuButton(button); });
     m_downPagesView = new JYPagesView(this, m_with.users);
     m_downPagesView->setObjectName(u"downPagesView"_s);
+}
+
+JYXinguBatchBuyView* JYXinGuShenGou::jyXinguBatchBuyView() const
+{
+    return m_jyXinguBatchBuyView;
+}
+
+TradeQueryTemplate* JYXinGuShenGou::jySGWTQuery() const
+{
+    return m_jySGWTQuery;
+}
+
+TradeQueryTemplate* JYXinGuShenGou::jyPHCXQuery() const
+{
+    return m_jyPHCXQuery;
+}
+
+TradeQueryTemplate* JYXinGuShenGou::jyZQCXQuery() const
+{
+    return m_jyZQCXQuery;
 }
 
 void JYXinGuShenGou::resizeEvent(QResizeEvent* event)
@@ -117,7 +137,7 @@ void JYXinGuShenGou::layoutControls()
     m_xinguRuleTextView->setGeometry(m_upRightContentView->rect().adjusted(1, 1, -1, -1));
     m_downBaseToolMenuView->setGeometry(0, UpHeight, width(), StripHeight);
     int x = 0;
-    for (WTButton* button : {m_jySGWTButton.data(), m_jyPHCXButton.data(), m_jyZQCXButton.data()}) {
+    for (WTButton* button : {m_jySGWTButton, m_jyPHCXButton, m_jyZQCXButton}) {
         button->setGeometry(QRect(QPoint(x, 0), ToolButtonSize));
         x += ToolButtonSize.width();
     }
@@ -196,8 +216,7 @@ void JYXinGuShenGou::upThemes()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     const QColor main = skin.jyXGBatchBuyView_View_Main_BgColor();
-    for (QVBaseTradeView* area : {m_upBaseView.data(), m_upLeftView.data(), m_upRightView.data(),
-                                  m_upRightContentView.data()})
+    for (QVBaseTradeView* area : {m_upBaseView, m_upLeftView, m_upRightView, m_upRightContentView})
         area->setJyBackgroundColor(main);
     const auto border = [&skin](QVBaseView& view) {
         view.setAllBorder(true);

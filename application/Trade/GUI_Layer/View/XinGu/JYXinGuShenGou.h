@@ -53,10 +53,10 @@ public:
     WTButton* jyPHCXButton() const { return m_jyPHCXButton; }
     WTButton* jyZQCXButton() const { return m_jyZQCXButton; }
     QTextEdit* xinguRuleTextView() const { return m_xinguRuleTextView; }
-    JYXinguBatchBuyView* jyXinguBatchBuyView() const { return m_jyXinguBatchBuyView; }
-    TradeQueryTemplate* jySGWTQuery() const { return m_jySGWTQuery; }
-    TradeQueryTemplate* jyPHCXQuery() const { return m_jyPHCXQuery; }
-    TradeQueryTemplate* jyZQCXQuery() const { return m_jyZQCXQuery; }
+    JYXinguBatchBuyView* jyXinguBatchBuyView() const;
+    TradeQueryTemplate* jySGWTQuery() const;
+    TradeQueryTemplate* jyPHCXQuery() const;
+    TradeQueryTemplate* jyZQCXQuery() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,16 +68,16 @@ private:
     void upThemes();
 
     const Collaborators m_with;
-    QPointer<QVBaseTradeView> m_upBaseView;
-    QPointer<QVBaseTradeView> m_upLeftView;
-    QPointer<QVBaseTradeView> m_upRightView;
-    QPointer<QVBaseTradeView> m_upRightContentView;
-    QPointer<QVBaseTradeView> m_downBaseToolMenuView;
-    QPointer<JYPagesView> m_downPagesView;
-    QPointer<WTButton> m_jySGWTButton;
-    QPointer<WTButton> m_jyPHCXButton;
-    QPointer<WTButton> m_jyZQCXButton;
-    QPointer<QTextEdit> m_xinguRuleTextView;
+    QVBaseTradeView* m_upBaseView = nullptr;
+    QVBaseTradeView* m_upLeftView = nullptr;
+    QVBaseTradeView* m_upRightView = nullptr;
+    QVBaseTradeView* m_upRightContentView = nullptr;
+    QVBaseTradeView* m_downBaseToolMenuView = nullptr;
+    JYPagesView* m_downPagesView = nullptr;
+    WTButton* m_jySGWTButton = nullptr;
+    WTButton* m_jyPHCXButton = nullptr;
+    WTButton* m_jyZQCXButton = nullptr;
+    QTextEdit* m_xinguRuleTextView = nullptr;
     QPointer<JYXinguBatchBuyView> m_jyXinguBatchBuyView;
     QPointer<TradeQueryTemplate> m_jySGWTQuery;
     QPointer<TradeQueryTemplate> m_jyPHCXQuery;

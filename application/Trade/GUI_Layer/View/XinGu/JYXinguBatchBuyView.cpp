@@ -30,6 +30,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,6 @@
 #include "Trade/GUI_Layer/View/XinGu/JYShenGouTableDataSource.h"
 
 #include <QList>
-#include <QPointer>
 #include <QVariantMap>
 
 #include <memory>
@@ -125,12 +124,12 @@ private:
     JYShenGouTableDataSource m_tableDataSource;
     bool m_okEnabled = true;
 
-    QPointer<QLabel> m_todayLabel;
-    QPointer<WTButton> m_okButton;
-    QPointer<QTableView> m_batchTableView;
-    QPointer<QVBaseTradeView> m_imageBaseView;
-    QPointer<QLabel> m_imageView;
-    QPointer<QLabel> m_imageNameLabel;
+    QLabel* m_todayLabel = nullptr;
+    WTButton* m_okButton = nullptr;
+    QTableView* m_batchTableView = nullptr;
+    QVBaseTradeView* m_imageBaseView = nullptr;
+    QLabel* m_imageView = nullptr;
+    QLabel* m_imageNameLabel = nullptr;
     JYXinguBatchBuyTableModel* m_model = nullptr;
     JYXinguAmountDelegate* m_rowView = nullptr;
 };
