@@ -62,7 +62,11 @@ QVariant JYXinguBatchBuyTableModel::data(const QModelIndex& index, int role) con
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     switch (role) {
     case Qt::DisplayRole:
+        return displayText(index.row(), index.column());
     case Qt::EditRole:
+        // The field starts empty, with its placeholder, rather than with "- -".
+        if (index.column() == AmountColumn)
+            return m_source.amountDic().value(codeAt(index.row()));
         return displayText(index.row(), index.column());
     case Qt::CheckStateRole:
         if (index.column() == NameColumn)

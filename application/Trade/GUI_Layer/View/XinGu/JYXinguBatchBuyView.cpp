@@ -561,8 +561,14 @@ void JYXinguBatchBuyView::upThemes()
     m_okButton->setHighlightTitleColor(skin.jyXGBatchBuyView_Button_OK_TextColor());
     m_okButton->setHighlightBackgroundColor(skin.jyXGBatchBuyView_Button_OK_HighlightBgColor());
     styleOkButton();
-    m_batchTableView->setStyleSheet(u"QTableView { background-color: %1; gridline-color: %2; }"_s.arg(
-        skin.jyXGBatchBuyView_View_Main_BgColor().name(QColor::HexArgb), skin.tableView_GridColor().name(QColor::HexArgb)));
+    // The header takes the tool strip's colours, so that it is not a light band in the black skin.
+    m_batchTableView->setStyleSheet(u"QTableView { background-color: %1; gridline-color: %2; }"
+                                    " QHeaderView::section { background-color: %3; color: %4; border: none;"
+                                    " border-right: 1px solid %2; border-bottom: 1px solid %2; padding: 2px; }"_s.arg(
+                                        skin.jyXGBatchBuyView_View_Main_BgColor().name(QColor::HexArgb),
+                                        skin.tableView_GridColor().name(QColor::HexArgb),
+                                        skin.toolMenuView_BgColor().name(QColor::HexArgb),
+                                        skin.laber_TextColor().name(QColor::HexArgb)));
     m_batchTableView->setFrameStyle(skin.jyThemes() == JYThemesManage::BlackSkin ? int(QFrame::Box) | QFrame::Plain
                                                                                  : int(QFrame::StyledPanel) | QFrame::Sunken);
     m_rowView->setGradient(Gradient(skin.tableView_RowView_StartingColor(), skin.tableView_RowView_EndingColor()));
