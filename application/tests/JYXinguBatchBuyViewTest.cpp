@@ -222,10 +222,12 @@ TEST(JYXinguBatchBuyView, TheListedRowsGiveOneRowAndOneMaximumQueryPerValidCode)
             {"", "空", "上海A股"},
             {"NULL", "空", "上海A股"},
             {"NUL", "空", "上海A股"},
-            {"301001", "深新股", "深圳A股", 21.5, 5000}});
+            {"301001", "深新股", "深圳A股", 21.5, 5000},
+            {"732001", "重复", "上海A股", 9.8, 20000}});
 
     EXPECT_EQ(b.view.batchTableView()->objectName(), "2304");
-    EXPECT_EQ(b.column(JYXinguBatchBuyTableModel::CodeColumn), (QStringList{"732001", "301001"}));
+    EXPECT_EQ(b.column(JYXinguBatchBuyTableModel::CodeColumn), (QStringList{"732001", "301001"}))
+        << "a code listed twice would be ordered twice";
     EXPECT_EQ(b.column(JYXinguBatchBuyTableModel::NameColumn), (QStringList{"沪新股", "深新股"}));
     EXPECT_EQ(b.column(JYXinguBatchBuyTableModel::MaximumColumn), (QStringList{"20000", "5000"})) << "0 decimals";
     EXPECT_EQ(b.column(JYXinguBatchBuyTableModel::AmountColumn), (QStringList{"20000", "5000"}));
