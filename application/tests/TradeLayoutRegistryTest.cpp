@@ -28,6 +28,8 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYStockAndBankTransView"),
     QStringLiteral("JYStockAndBankTransWindow"),
     QStringLiteral("JYWuDangView"),
+    QStringLiteral("JYXinGuShenGou"),
+    QStringLiteral("JYXinguBatchBuyView"),
     QStringLiteral("JYXinguPeiHaoQuery"),
     QStringLiteral("JYXinguWeituoQuery"),
     QStringLiteral("JYXinguZhongQianQuery"),
