@@ -634,6 +634,7 @@ TEST(JYMaiMaiView, TheLastChoiceStoresItselfWhenListedAndNothingWhenNot)
         for (const QString& market : c.markets)
             markets.addStockName(u"浦发 "_s + market, market);
         form.view.dicStockInfo().insert(u"st_type"_s, u"10"_s);
+        form.at().stockNameLabel->setText(u"浦发银行"_s);
         form.view.queries.clear();
 
         form.view.onCodeMarketSelected(-1);
@@ -643,6 +644,8 @@ TEST(JYMaiMaiView, TheLastChoiceStoresItselfWhenListedAndNothingWhenNot)
         EXPECT_EQ(form.view.mmParam().strSetCode(), c.markets.contains(stored) ? stored : u"13"_s)
             << c.label << ": the order keeps the market it had";
         EXPECT_EQ(markets.defaultMkt(), u"13"_s) << c.label;
+        EXPECT_EQ(form.at().stockNameLabel->text(), c.markets.contains(stored) ? u"浦发 13"_s : u"浦发银行"_s)
+            << c.label << ": the name follows the market stored";
         EXPECT_TRUE(form.view.queries.isEmpty()) << c.label << ": -1 asks nothing";
     }
 }
