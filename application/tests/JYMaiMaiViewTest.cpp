@@ -713,6 +713,7 @@ TEST(JYMaiMaiView, ALockedAmountIsTheLocksShareOfTheFigureInWholeLots)
         {1, "0", ""},
         {5, "0", ""},
         {2, "- -", ""},
+        {3, "-250", "0"},
         {0, "1250", "350"},
     };
     Form form;
@@ -859,7 +860,10 @@ TEST(JYMaiMaiView, TheTipCountsLotsOfTheBuyingUnitOrShowsTheFigureAsItIs)
         {"single pieces", true, "110001", "1", "5000", false, "可买(张):5000"},
         {"no unit", true, "600000", "0", "5000", false, "可买(手):5000"},
         {"estimated here", true, "600000", "100", "5000", true, "参考可买(手):5000"},
+        {"estimated here, shares", true, "600000", "1", "300", true, "参考可买(股):300"},
         {"estimated here, pieces", true, "110001", "1", "300", true, "参考可买(张):300"},
+        {"the quotient past the 64-bit range", true, "600000", "-1", "-9223372036854775808", false,
+         "可买(手):9223372036854775807"},
         {"selling", false, "600000", "100", "5000", false, "可用余额:5000"},
     };
     Form form("WT_ZhangMask=11*;\n");
