@@ -634,6 +634,7 @@ TEST(JYMaiMaiView, TheLastChoiceStoresItselfWhenListedAndNothingWhenNot)
         for (const QString& market : c.markets)
             markets.addStockName(u"浦发 "_s + market, market);
         form.view.dicStockInfo().insert(u"st_type"_s, u"10"_s);
+        form.at().stockNameLabel->setText(u"浦发银行"_s);
         form.view.queries.clear();
 
         form.view.onCodeMarketSelected(-1);
@@ -643,6 +644,8 @@ TEST(JYMaiMaiView, TheLastChoiceStoresItselfWhenListedAndNothingWhenNot)
         EXPECT_EQ(form.view.mmParam().strSetCode(), c.markets.contains(stored) ? stored : u"13"_s)
             << c.label << ": the order keeps the market it had";
         EXPECT_EQ(markets.defaultMkt(), u"13"_s) << c.label;
+        EXPECT_EQ(form.at().stockNameLabel->text(), c.markets.contains(stored) ? u"浦发 13"_s : u"浦发银行"_s)
+            << c.label << ": the name follows the market stored";
         EXPECT_TRUE(form.view.queries.isEmpty()) << c.label << ": -1 asks nothing";
     }
 }
@@ -710,6 +713,7 @@ TEST(JYMaiMaiView, ALockedAmountIsTheLocksShareOfTheFigureInWholeLots)
         {1, "0", ""},
         {5, "0", ""},
         {2, "- -", ""},
+        {3, "-250", "0"},
         {0, "1250", "350"},
     };
     Form form;
@@ -856,7 +860,10 @@ TEST(JYMaiMaiView, TheTipCountsLotsOfTheBuyingUnitOrShowsTheFigureAsItIs)
         {"single pieces", true, "110001", "1", "5000", false, "可买(张):5000"},
         {"no unit", true, "600000", "0", "5000", false, "可买(手):5000"},
         {"estimated here", true, "600000", "100", "5000", true, "参考可买(手):5000"},
+        {"estimated here, shares", true, "600000", "1", "300", true, "参考可买(股):300"},
         {"estimated here, pieces", true, "110001", "1", "300", true, "参考可买(张):300"},
+        {"the quotient past the 64-bit range", true, "600000", "-1", "-9223372036854775808", false,
+         "可买(手):9223372036854775807"},
         {"selling", false, "600000", "100", "5000", false, "可用余额:5000"},
     };
     Form form("WT_ZhangMask=11*;\n");
