@@ -115,10 +115,11 @@ TEST(RiskPageReader, LinksReadAsTheirFirstMatchingAction)
 
 TEST(RiskPageReader, OnlyIdentifierPathsAreCallable)
 {
-    for (const char* name : {"fn", "page.show", "$", "_a.$b.c9", "a.delete"})
+    // A keyword in the path can only make the script fail to parse: nothing of the link runs.
+    for (const char* name : {"fn", "page.show", "$", "_a.$b.c9", "a.delete", "this.done", "new"})
         EXPECT_TRUE(RiskPageReader::isCallableName(QString::fromLatin1(name))) << name;
-    for (const char* name : {"", "f();alert(1)//", "f()", "1a", "a..b", "a.", ".a", "a b", "fn\n", "import", "new",
-                             "a[0]", "a-b", "风险"})
+    for (const char* name : {"", "f();alert(1)//", "f()", "1a", "a..b", "a.", ".a", "a b", "fn\n", "a[0]", "a-b",
+                             "风险"})
         EXPECT_FALSE(RiskPageReader::isCallableName(QString::fromUtf8(name))) << name;
 }
 

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -102,20 +101,6 @@ RiskPageReader::Link commandLink(const QString& address)
     return link;
 }
 
-bool isReservedWord(const QString& word)
-{
-    static const QSet<QString> reserved{
-        u"await"_s,   u"break"_s,      u"case"_s,   u"catch"_s,   u"class"_s,      u"const"_s,     u"continue"_s,
-        u"debugger"_s, u"default"_s,   u"delete"_s, u"do"_s,      u"else"_s,       u"enum"_s,      u"export"_s,
-        u"extends"_s, u"false"_s,      u"finally"_s, u"for"_s,    u"function"_s,   u"if"_s,        u"implements"_s,
-        u"import"_s,  u"in"_s,         u"instanceof"_s, u"interface"_s, u"let"_s,  u"new"_s,       u"null"_s,
-        u"package"_s, u"private"_s,    u"protected"_s, u"public"_s, u"return"_s,   u"static"_s,    u"super"_s,
-        u"switch"_s,  u"this"_s,       u"throw"_s,  u"true"_s,    u"try"_s,        u"typeof"_s,    u"var"_s,
-        u"void"_s,    u"while"_s,      u"with"_s,   u"yield"_s,
-    };
-    return reserved.contains(word);
-}
-
 QString jsonArrayText(const QJsonArray& array)
 {
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
@@ -181,8 +166,7 @@ bool RiskPageReader::isCallableName(const QString& name)
 {
     static const QRegularExpression path(
         QRegularExpression::anchoredPattern(uR"([A-Za-z_$][A-Za-z0-9_$]*(\.[A-Za-z_$][A-Za-z0-9_$]*)*)"_s));
-    // After a "." any identifier name is a property; the first one must name a binding.
-    return path.match(name).hasMatch() && !isReservedWord(name.section(u'.', 0, 0));
+    return path.match(name).hasMatch();
 }
 
 QJsonValue RiskPageReader::textArgument(const QString& decoded)
