@@ -15,6 +15,7 @@
 #include "Trade/GUI_Layer/Controls/DropdownWndController.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
 #include "Trade/GUI_Layer/Controls/PullDownListingViewController.h"
+#include "Trade/GUI_Layer/Controls/TradeFieldSkin.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangView.h"
@@ -853,19 +854,9 @@ void JYMaiMaiView::setTextColors()
     }
 }
 
-// The black skin draws the fields flat inside a border of its own; the others keep the bezel.
-void JYMaiMaiView::setFieldThemes(bool black)
+// TradeFieldSkin reads from the skin whether the fields are flat, so the flag goes unused.
+void JYMaiMaiView::setFieldThemes(bool)
 {
-    const JYThemesManage& skin = JYThemesManage::shareInstance();
-    // A style sheet draws its own background, so the flat fields name their colours in it too.
-    const QString border = black ? u"QLineEdit { border: 1px solid %1; background-color: %2; color: %3; }"_s.arg(
-                                       skin.broder_main_Color().name(), skin.textField_BgColor().name(),
-                                       skin.textField_TextColor().name())
-                                 : QString();
-    for (JYTextField* field : {m_outlets.stockCodeTextField, m_outlets.shuliangTextField, m_outlets.jiaGeTextField}) {
-        WidgetPalette::setColor(field, {QPalette::Text}, skin.textField_TextColor());
-        WidgetPalette::setColor(field, {QPalette::Base}, skin.textField_BgColor());
-        field->setFrame(!black);
-        field->setStyleSheet(border);
-    }
+    for (JYTextField* field : {m_outlets.stockCodeTextField, m_outlets.shuliangTextField, m_outlets.jiaGeTextField})
+        TradeFieldSkin::apply(field);
 }
