@@ -409,6 +409,30 @@ TEST_F(RiskTestWndController, PageLinksCloseAlertOrProceed)
     EXPECT_EQ(lastScript(), u"history.back()"_s);
 }
 
+// A site the assessment page led to could otherwise send commands through the trade session.
+TEST_F(RiskTestWndController, OnlyTheAssessmentPageSendsCommands)
+{
+    openWithPage();
+    EXPECT_TRUE(navigate(u"next.html?a=1"_s)) << "the page's own addresses keep it";
+    EXPECT_FALSE(navigate(u"action=risk_query^fn"_s));
+    const size_t commands = sent().size();
+    ASSERT_GT(commands, 0u);
+
+    EXPECT_TRUE(page->fireNavigation(QUrl(u"https://elsewhere.example/"_s), false)) << "a frame is not the page";
+    EXPECT_FALSE(navigate(u"action=risk_query^fn"_s));
+    EXPECT_EQ(sent().size(), commands + 1);
+
+    EXPECT_TRUE(page->fireNavigation(QUrl(u"https://elsewhere.example/"_s)));
+    EXPECT_FALSE(navigate(u"action=risk_query^fn"_s)) << "still never navigates";
+    EXPECT_FALSE(navigate(u"action=closeDialog"_s));
+    EXPECT_EQ(sent().size(), commands + 1);
+    EXPECT_TRUE(window.window()->isVisible());
+
+    window.showRiskTestWindow();
+    navigate(u"action=risk_query^fn"_s);
+    EXPECT_EQ(sent().size(), commands + 2) << "the page shown again is heard again";
+}
+
 TEST_F(RiskTestWndController, PageTextsReachThePageFunctionAsJsonOnly)
 {
     openWithPage();

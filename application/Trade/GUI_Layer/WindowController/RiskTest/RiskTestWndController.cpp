@@ -348,9 +348,20 @@ bool RiskTestWndController::loadCachedPage()
     if (file.size() > RiskPageReader::MaxPageBytes || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.read(RiskPageReader::MaxPageBytes);
-    if (TradeWebPage* shown = page())
+    if (TradeWebPage* shown = page()) {
+        m_showsRiskPage = true;
         shown->loadHtml(tools::CString2NSstring(bytes.constData()), QUrl(QString::fromLatin1(PageBase)));
+    }
     return true;
+}
+
+// The page's own addresses, and the inline content the engine loads it as.
+bool RiskTestWndController::isRiskPageAddress(const QUrl& url)
+{
+    if (url.scheme() == u"data"_s || url.scheme() == u"about"_s)
+        return true;
+    const QUrl base(QString::fromLatin1(PageBase));
+    return url.scheme() == base.scheme() && url.host() == base.host();
 }
 
 void RiskTestWndController::showWarning(const QString& message)
@@ -370,19 +381,26 @@ TradeWebPage* RiskTestWndController::page()
             layout->addWidget(m_pageWidget);
         m_page->setJavaScriptEnabled(true);
         m_page->setLocalFileAccess(false);
-        m_page->setNavigationHandler([this](const QUrl& url, bool) { return pageNavigation(url); });
+        m_page->setNavigationHandler(
+            [this](const QUrl& url, bool isMainFrame) { return pageNavigation(url, isMainFrame); });
         m_page->setPageAlertHandler([this](const QString& message) { showPageAlert(message); });
     }
     return webPage();
 }
 
 // An "action=" link is the page talking to the window: it never navigates, and is acted on once
-// the engine's call has returned.
-bool RiskTestWndController::pageNavigation(const QUrl& url)
+// the engine's call has returned. Once the view has left the assessment page for another site,
+// that site's links reach the trade session no more.
+bool RiskTestWndController::pageNavigation(const QUrl& url, bool isMainFrame)
 {
     const RiskPageReader::Link link = RiskPageReader::readLink(url.toString(QUrl::FullyEncoded));
-    if (link.kind == RiskPageReader::LinkKind::Proceed)
+    if (link.kind == RiskPageReader::LinkKind::Proceed) {
+        if (isMainFrame && !isRiskPageAddress(url))
+            m_showsRiskPage = false;
         return true;
+    }
+    if (!m_showsRiskPage)
+        return false;
     MainQueue::post([self = QPointer<RiskTestWndController>(this), link] {
         if (self)
             self->act(link);

@@ -138,10 +138,11 @@ private:
     void postRiskLevel(const QVariantMap& values);
     void storePage(const QByteArray& page);
     bool loadCachedPage();
+    static bool isRiskPageAddress(const QUrl& url);
     void showWarning(const QString& message);
 
     TradeWebPage* page();
-    bool pageNavigation(const QUrl& url);
+    bool pageNavigation(const QUrl& url, bool isMainFrame);
     void act(const RiskPageReader::Link& link);
     void sendPageCommand(const RiskPageReader::Link& link);
     void callPageFunction(const std::optional<QJsonValue>& argument);
@@ -163,5 +164,7 @@ private:
     QPointer<WTButton> m_backBtn;
     QPointer<WTButton> m_closeBtn;
     TradeWebPage* m_page = nullptr;
+    // Commands are taken only from the assessment page, not from a site it led to.
+    bool m_showsRiskPage = false;
     QPointer<QWidget> m_pageWidget;
 };
