@@ -20,6 +20,7 @@
 #include "MainQueueDrain.h"
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
+#include "ScopedTradeSkin.h"
 #include "WaitFor.h"
 
 #include "support/FakeBrokerBook.h"
@@ -706,6 +707,47 @@ TEST(JiaoYiWTLoginWindow, TheCodeIsFiveDigitsEachInItsFifthInItsOwnColourOnLabel
     world.window->updateYZMWithHidden(true);
     EXPECT_TRUE(world.window->jiamiTypeForYZMView()->isHidden());
     EXPECT_EQ(drawnCode(*world.window), world.window->jiamiTypeForYZMStr()) << "hiding keeps the code";
+}
+
+TEST(JiaoYiWTLoginWindow, TheSkinDrawsTheFormAndFollowsItsChanges)
+{
+    const ScopedTradeSkin white{JYThemesManage::WhiteSkin};
+    LoginWorld world;
+    const Window& window = *world.window;
+    const std::pair<const QLineEdit*, QString> placeholders[] = {
+        {window.comboUserId()->lineEdit(), u"请输入交易帐户"_s},
+        {window.passwordTextField(), u"请输入交易密码"_s},
+        {window.jiamiYZMTextField(), u"请输入验证码"_s},
+        {window.CommPasswordTextField(), u"没有可不填"_s},
+    };
+    const QComboBox* const combos[] = {window.comboBrokerList(), window.comboServerList(), window.comboZhlx(),
+                                       window.comboUserId(), window.comboCrypt()};
+    const QLineEdit* const secrets[] = {window.passwordTextField(), window.CommPasswordTextField(),
+                                        window.jiamiYZMTextField()};
+    for (const qint64 skinId : {JYThemesManage::BlackSkin, JYThemesManage::WhiteSkin}) {
+        JYThemesManage::shareInstance().setJyThemes(skinId);
+        window.passwordTextField()->setFocus();
+        world.accounts().center.post(QString(AppNotification::JYNotification_UserReloadThemes));
+
+        SCOPED_TRACE(skinId);
+        const JYThemesManage& skin = JYThemesManage::shareInstance();
+        const bool bezel = skinId != JYThemesManage::BlackSkin;
+        for (const QComboBox* combo : combos) {
+            EXPECT_EQ(combo->hasFrame(), bezel) << combo->objectName().toStdString();
+            EXPECT_EQ(combo->palette().color(QPalette::Base), skin.textField_BgColor());
+        }
+        for (const QLineEdit* field : secrets) {
+            EXPECT_EQ(field->hasFrame(), bezel) << field->objectName().toStdString();
+            EXPECT_EQ(field->palette().color(QPalette::Base), skin.textField_BgColor());
+            EXPECT_EQ(field->palette().color(QPalette::Text), skin.textField_TextColor());
+        }
+        for (const auto& [field, placeholder] : placeholders)
+            EXPECT_EQ(field->placeholderText(), placeholder);
+        EXPECT_EQ(window.loginBtn()->backgroundColor(), skin.jyLoginWindow_Button_LoginOk_BgColor());
+        EXPECT_EQ(window.AddQsButton()->titleColor(), skin.jyLoginWindow_Button_Add_TextColor());
+        EXPECT_EQ(window.userIDLabel()->palette().color(QPalette::WindowText), skin.laber_TextColor());
+        EXPECT_EQ(world.focused(), world.accountField());
+    }
 }
 
 TEST(JiaoYiWTLoginWindow, CancelAndCloseEmptyTheSecretsAndFocusTheAccount)

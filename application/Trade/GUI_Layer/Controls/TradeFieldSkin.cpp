@@ -12,8 +12,6 @@ void TradeFieldSkin::apply(QWidget* input)
         return;
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     const bool flat = skin.jyThemes() == JYThemesManage::BlackSkin;
-    WidgetPalette::setColor(input, {QPalette::Text}, skin.textField_TextColor());
-    WidgetPalette::setColor(input, {QPalette::Base}, skin.textField_BgColor());
     if (auto* field = qobject_cast<QLineEdit*>(input))
         field->setFrame(!flat);
     else if (auto* box = qobject_cast<QComboBox*>(input))
@@ -24,4 +22,7 @@ void TradeFieldSkin::apply(QWidget* input)
                                          skin.broder_main_Color().name(), skin.textField_BgColor().name(),
                                          skin.textField_TextColor().name())
                               : QString());
+    // Dropping a style sheet puts back the palette it found, so the palette goes on after it.
+    WidgetPalette::setColor(input, {QPalette::Text}, skin.textField_TextColor());
+    WidgetPalette::setColor(input, {QPalette::Base}, skin.textField_BgColor());
 }

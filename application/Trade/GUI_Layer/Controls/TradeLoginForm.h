@@ -3,10 +3,9 @@
 #include "Platform/Gradient.h"
 
 class QString;
-class QWidget;
 
-// What the trade login windows share: the progress drawn over the login button, where a failure
-// text sends the keyboard focus, and the skin of their input fields. GUI thread.
+// What the trade login windows share: the progress drawn over the login button and where a
+// failure text sends the keyboard focus. GUI thread.
 namespace TradeLoginForm {
 
 // Tinted from the left up to the fraction (clamped to 0..1), clear after it.
@@ -15,9 +14,5 @@ Gradient progressGradient(double fraction);
 // A failure text about the account rather than the password: it names none of "密码" and one of
 // "户", "帐", "账", "号".
 bool errorPointsAtAccount(const QString& error);
-
-// A text field or combo box in the skin's field colours; the black skin draws a border in place
-// of the platform's frame.
-void applyFieldSkin(QWidget* field);
 
 } // namespace TradeLoginForm

@@ -13,6 +13,7 @@
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Controls/TradeFieldSkin.h"
 #include "Trade/GUI_Layer/Controls/TradeLoginForm.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/JYHTTPRequestManage.h"
@@ -523,7 +524,7 @@ void JYMoniLoginWindowController::upThemes()
     for (QLabel* caption : {m_aHeadTextTF.data(), m_aAccountTF.data(), m_aPasswordTF.data()})
         WidgetPalette::setColor(caption, {QPalette::WindowText}, skin.laber_TextColor());
     for (QLineEdit* field : {m_aInputPasswordTF.data(), m_aInputAccountTF.data()}) {
-        TradeLoginForm::applyFieldSkin(field);
+        TradeFieldSkin::apply(field);
         if (field)
             field->setFocus();
     }

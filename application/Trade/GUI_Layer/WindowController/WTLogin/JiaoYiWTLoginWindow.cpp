@@ -13,6 +13,7 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/NSComboboxEx.h"
+#include "Trade/GUI_Layer/Controls/TradeFieldSkin.h"
 #include "Trade/GUI_Layer/Controls/TradeLoginForm.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/Controls/comboitemview.h"
@@ -727,7 +728,7 @@ void JiaoYiWTLoginWindow::applySkinToControls()
                                  m_comboUserId.data(),     m_comboCrypt.data(),           m_passwordTextField.data(),
                                  m_CommPasswordTextField.data(), m_jiamiYZMTextField.data()};
     for (QWidget* control : controls)
-        TradeLoginForm::applyFieldSkin(control);
+        TradeFieldSkin::apply(control);
 }
 
 // ---- Collaborators ----
