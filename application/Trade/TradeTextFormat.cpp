@@ -42,18 +42,3 @@ QString TradeTextFormat::format(const QString& format, const QStringList& argume
     }
     return filled;
 }
-
-QString TradeTextFormat::fillEscaped(const QString& format, const QString& argument)
-{
-    for (qsizetype at = 0; at + 1 < format.size();) {
-        if (!QStringView(format).sliced(at).startsWith(u"%%")) {
-            ++at;
-            continue;
-        }
-        const qsizetype escaped = 1 + specifierAt(format, at + 1);
-        if (escaped > 1)
-            return format.left(at) + argument + format.sliced(at + escaped);
-        at += 2;
-    }
-    return format;
-}

@@ -15,8 +15,4 @@ public:
     TradeTextFormat() = delete;
 
     static QString format(const QString& format, const QStringList& arguments);
-    // The format with its first escaped specifier ("%%d" and the like, which format() would turn
-    // into a specifier for a second pass) replaced by the argument; the rest stays for format().
-    // A format filled twice this way never reads its first arguments as a format.
-    static QString fillEscaped(const QString& format, const QString& argument);
 };

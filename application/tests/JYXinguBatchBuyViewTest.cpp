@@ -98,7 +98,7 @@ const configmanager& subscriptionTexts()
                                                "MAIMAI_ERROR_FORMAT=%@，请重新输入。\n"
                                                "MAIMAI_AMOUNT=申购数量不正确\n"
                                                "XINGU_SINGLE_MAIMAI_CONFRIM_FORMAT=代码：%@&return&名称：%@&return&"
-                                               "数量：%@&return&价格：%@&return&共%%d只，100%%确认吗？\n"
+                                               "数量：%@&return&价格：%@&return&共%d只，100%%确认吗？\n"
                                                "XINGU_MORE_MAIMAI_CONFRIM_FORMAT=确认申购这%@只新股吗？\n"
                                                "MAIRU_PROMPT_FORMAT=申购已提交，合同号：%@\n";
                                            EXPECT_TRUE(home.writeSystemFile(

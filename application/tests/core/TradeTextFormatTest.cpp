@@ -29,25 +29,3 @@ TEST(TradeTextFormat, FillsSpecifiersInOrderAndNeverReadsPastTheArguments)
     for (const Case& c : cases)
         EXPECT_EQ(TradeTextFormat::format(c.format, c.arguments), c.filled) << c.format.toStdString();
 }
-
-TEST(TradeTextFormat, FillsTheFirstEscapedSpecifierAndLeavesTheRestForTheFormat)
-{
-    struct Case
-    {
-        QString format;
-        QString filled;
-    };
-    const Case cases[] = {
-        {QStringLiteral("%@ %@&return&%%d orders"), QStringLiteral("%@ %@&return&7 orders")},
-        {QStringLiteral("100%% %%ld and %%d"), QStringLiteral("100%% 7 and %%d")},
-        {QStringLiteral("%d %% %%x"), QStringLiteral("%d %% %%x")},
-        {QStringLiteral("%%"), QStringLiteral("%%")},
-        {QString(), QString()},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TradeTextFormat::fillEscaped(c.format, QStringLiteral("7")), c.filled) << c.format.toStdString();
-    EXPECT_EQ(TradeTextFormat::format(TradeTextFormat::fillEscaped(QStringLiteral("%@ x%%d"), QStringLiteral("1")),
-                                      {QStringLiteral("A%dB")}),
-              QStringLiteral("A%dB x1"))
-        << "the data are never read as a format";
-}

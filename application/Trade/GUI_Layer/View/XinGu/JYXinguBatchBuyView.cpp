@@ -78,12 +78,6 @@ QString firstRowText(const CTradeReplyData& reply, const char* caption)
     return CTradeDataTableNew::GetValueByCaption(reply.GetTable(), 0, caption);
 }
 
-// The first "%%" that escapes a specifier: the count goes there before the data are filled in.
-QString countFilled(const QString& format, qsizetype count)
-{
-    return TradeTextFormat::fillEscaped(format, QString::number(count));
-}
-
 } // namespace
 
 JYXinguBatchBuyView::JYXinguBatchBuyView(QWidget* parent)
@@ -467,15 +461,15 @@ std::optional<JYShenGouParamModel> JYXinguBatchBuyView::orderFor(const QString& 
     return order;
 }
 
-// Broker data never reach the format as a format: the count goes into the template first, the
-// data are filled in once.
+// One pass with the count as the last argument: broker data filled into the text are never read
+// as a format.
 QString JYXinguBatchBuyView::confirmationText(const QList<JYShenGouParamModel>& batch) const
 {
     if (batch.size() == 1) {
         const JYShenGouParamModel& order = batch.front();
-        return TradeTextFormat::format(
-            countFilled(config().loadString(u"XINGU_SINGLE_MAIMAI_CONFRIM_FORMAT"_s), batch.size()),
-            {order.strStockCode(), order.strStockName(), order.strAmount(), order.strPrice()});
+        return TradeTextFormat::format(config().loadString(u"XINGU_SINGLE_MAIMAI_CONFRIM_FORMAT"_s),
+                                       {order.strStockCode(), order.strStockName(), order.strAmount(),
+                                        order.strPrice(), QString::number(batch.size())});
     }
     return TradeTextFormat::format(config().loadString(u"XINGU_MORE_MAIMAI_CONFRIM_FORMAT"_s),
                                    {QString::number(batch.size())});
