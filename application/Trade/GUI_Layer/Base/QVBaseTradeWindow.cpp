@@ -7,6 +7,7 @@
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/tools.h"
 
 #include <utility>
 
@@ -28,6 +29,15 @@ QVBaseTradeWindow::~QVBaseTradeWindow()
 QWidget* QVBaseTradeWindow::loadWindow()
 {
     return new JYBaseWindow;
+}
+
+QWidget* QVBaseTradeWindow::loadLayoutWindow(const QString& layoutName, const TradeLayoutRegistry* layouts)
+{
+    QWidget* built = tools::loadFormNibName(layoutName, layouts);
+    if (qobject_cast<JYBaseWindow*>(built))
+        return built;
+    delete built;
+    return QVBaseTradeWindow::loadWindow();
 }
 
 void QVBaseTradeWindow::windowDidLoad()
