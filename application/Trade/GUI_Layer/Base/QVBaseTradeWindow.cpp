@@ -5,6 +5,7 @@
 #include "Platform/WindowCloseNotifier.h"
 #include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
+#include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/tools.h"
@@ -38,6 +39,17 @@ QWidget* QVBaseTradeWindow::loadLayoutWindow(const QString& layoutName, const Tr
         return built;
     delete built;
     return QVBaseTradeWindow::loadWindow();
+}
+
+JYBaseWindow* QVBaseTradeWindow::windowHolding(QWidget* content)
+{
+    auto* window = new JYBaseWindow;
+    if (!content)
+        return window;
+    const QSize contentSize = content->size();
+    window->setContentView(content);
+    window->resize(contentSize.width(), contentSize.height() + JYThemeFrame::TitleBarHeight);
+    return window;
 }
 
 void QVBaseTradeWindow::windowDidLoad()

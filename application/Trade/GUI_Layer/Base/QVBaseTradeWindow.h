@@ -63,6 +63,9 @@ protected:
     // The window the layout of that name builds, when it is a JYBaseWindow; else (the built
     // widget deleted) an empty one. A null registry means the shared one.
     QWidget* loadLayoutWindow(const QString& layoutName, const TradeLayoutRegistry* layouts);
+    // A JYBaseWindow holding the content view, sized to it below the title bar; without a
+    // content view, an empty one.
+    static JYBaseWindow* windowHolding(QWidget* content);
     // The descendant of that class and object name; null without a root or such a descendant.
     template <class Widget>
     static Widget* outlet(const QObject* root, QLatin1StringView name)
