@@ -1,6 +1,8 @@
 #include "Trade/GUI_Layer/Controls/TradeLoginForm.h"
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
+#include "Trade/GUI_Layer/Base/JYBaseWindow.h"
+#include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 
 #include <QColor>
@@ -20,6 +22,17 @@ constexpr double ProgressEdge = 1e-4;
 constexpr double OverlayCornerRadius = 3.0;
 
 } // namespace
+
+JYBaseWindow* loginWindow(const QString& title, const QString& layoutName, const TradeLayoutRegistry* layouts)
+{
+    auto* built = new JYBaseWindow;
+    built->setTitle(title);
+    if (auto* content = QVBaseTradeView::loadFormNibName(layoutName, layouts)) {
+        built->setContentView(content);
+        built->setFixedSize(built->sizeHint());
+    }
+    return built;
+}
 
 WTButton* button(QWidget* parent, const char* name, const QRect& frame, const QString& title)
 {

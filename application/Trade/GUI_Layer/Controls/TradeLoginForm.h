@@ -5,13 +5,19 @@
 #include <QRect>
 #include <QString>
 
+class JYBaseWindow;
 class QVBaseView;
 class QWidget;
+class TradeLayoutRegistry;
 class WTButton;
 
 // What the trade login windows share: the pieces of their layouts, the progress drawn over the
 // login button and where a failure text sends the keyboard focus. GUI thread.
 namespace TradeLoginForm {
+
+// A window of that title holding the content view the layout builds, fixed at the size it
+// asks for; an empty one when the layout builds no trade view.
+JYBaseWindow* loginWindow(const QString& title, const QString& layoutName, const TradeLayoutRegistry* layouts);
 
 // A new child of the parent with that object name and frame.
 template <class Widget>

@@ -154,13 +154,7 @@ JYMoniLoginWindowController& JYMoniLoginWindowController::shareInstance()
 
 QWidget* JYMoniLoginWindowController::loadWindow()
 {
-    auto* built = new JYBaseWindow;
-    built->setTitle(u"模拟交易登录"_s);
-    if (auto* content = QVBaseTradeView::loadFormNibName(LayoutName, m_with.layouts)) {
-        built->setContentView(content);
-        built->setFixedSize(built->sizeHint());
-    }
-    return built;
+    return TradeLoginForm::loginWindow(u"模拟交易登录"_s, LayoutName, m_with.layouts);
 }
 
 void JYMoniLoginWindowController::windowDidLoad()
