@@ -5,8 +5,10 @@
 #include "Platform/WindowCloseNotifier.h"
 #include "Public/AppNotifications.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
+#include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/tools.h"
 
 #include <utility>
 
@@ -28,6 +30,26 @@ QVBaseTradeWindow::~QVBaseTradeWindow()
 QWidget* QVBaseTradeWindow::loadWindow()
 {
     return new JYBaseWindow;
+}
+
+QWidget* QVBaseTradeWindow::loadLayoutWindow(const QString& layoutName, const TradeLayoutRegistry* layouts)
+{
+    QWidget* built = tools::loadFormNibName(layoutName, layouts);
+    if (qobject_cast<JYBaseWindow*>(built))
+        return built;
+    delete built;
+    return QVBaseTradeWindow::loadWindow();
+}
+
+JYBaseWindow* QVBaseTradeWindow::windowHolding(QWidget* content)
+{
+    auto* window = new JYBaseWindow;
+    if (!content)
+        return window;
+    const QSize contentSize = content->size();
+    window->setContentView(content);
+    window->resize(contentSize.width(), contentSize.height() + JYThemeFrame::TitleBarHeight);
+    return window;
 }
 
 void QVBaseTradeWindow::windowDidLoad()

@@ -9,6 +9,7 @@
 class JYBaseWindow;
 class NotificationCenter;
 class QVBaseTradeView;
+class TradeLayoutRegistry;
 struct Notification;
 
 // The base of every trade window controller. Its window (a JYBaseWindow) is a tool window kept
@@ -59,6 +60,18 @@ public:
 protected:
     // An empty JYBaseWindow; subclasses build theirs with its content view.
     QWidget* loadWindow() override;
+    // The window the layout of that name builds, when it is a JYBaseWindow; else (the built
+    // widget deleted) an empty one. A null registry means the shared one.
+    QWidget* loadLayoutWindow(const QString& layoutName, const TradeLayoutRegistry* layouts);
+    // A JYBaseWindow holding the content view, sized to it below the title bar; without a
+    // content view, an empty one.
+    static JYBaseWindow* windowHolding(QWidget* content);
+    // The descendant of that class and object name; null without a root or such a descendant.
+    template <class Widget>
+    static Widget* outlet(const QObject* root, QLatin1StringView name)
+    {
+        return root ? root->findChild<Widget*>(QString(name)) : nullptr;
+    }
     // The centre this window observes.
     NotificationCenter& center() const { return m_center; }
     // The skin's title bar and content colours on the window, once it is built.

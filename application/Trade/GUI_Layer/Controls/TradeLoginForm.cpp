@@ -1,5 +1,10 @@
 #include "Trade/GUI_Layer/Controls/TradeLoginForm.h"
 
+#include "GUI_Layer/AppKit/QVBaseView.h"
+#include "Trade/GUI_Layer/Base/JYBaseWindow.h"
+#include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
+
 #include <QColor>
 #include <QStringList>
 
@@ -14,8 +19,36 @@ namespace {
 const QColor ProgressTint = QColor::fromRgbF(0.1f, 0.2f, 0.7f, 0.3f);
 const QColor ProgressClear = QColor::fromRgbF(0.5f, 0.5f, 0.9f, 0.0f);
 constexpr double ProgressEdge = 1e-4;
+constexpr double OverlayCornerRadius = 3.0;
 
 } // namespace
+
+JYBaseWindow* loginWindow(const QString& title, const QString& layoutName, const TradeLayoutRegistry* layouts)
+{
+    auto* built = new JYBaseWindow;
+    built->setTitle(title);
+    if (auto* content = QVBaseTradeView::loadFormNibName(layoutName, layouts)) {
+        built->setContentView(content);
+        built->setFixedSize(built->sizeHint());
+    }
+    return built;
+}
+
+WTButton* button(QWidget* parent, const char* name, const QRect& frame, const QString& title)
+{
+    auto* pressed = placed<WTButton>(parent, name, frame);
+    pressed->setText(title);
+    return pressed;
+}
+
+QVBaseView* progressOverlay(QWidget* parent, const QRect& loginFrame)
+{
+    auto* overlay = placed<QVBaseView>(parent, "hoverViewForLoginBtn", loginFrame);
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setCornerRadius(OverlayCornerRadius);
+    overlay->hide();
+    return overlay;
+}
 
 // A ramp keeps one colour per location, so the clear part starts a hair after the fraction to
 // make the edge sharp.

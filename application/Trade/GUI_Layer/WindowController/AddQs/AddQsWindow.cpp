@@ -3,7 +3,6 @@
 #include "Platform/Endpoints.h"
 #include "Platform/TimerFactory.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
-#include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/JYHTTPRequestManage.h"
@@ -90,14 +89,10 @@ AddQsWindow& AddQsWindow::shareInstance()
 
 QWidget* AddQsWindow::loadWindow()
 {
-    auto* window = new JYBaseWindow;
     QWidget* content = tools::loadFormNibName(QString::fromLatin1(LayoutName), m_with.layouts);
-    if (!content)
-        return window;
-    const QSize contentSize = content->size();
-    window->setContentView(content);
-    window->resize(contentSize.width(), contentSize.height() + JYThemeFrame::TitleBarHeight);
-    m_webBrokerList = content->findChild<QWidget*>(WebBrokerListName);
+    JYBaseWindow* window = windowHolding(content);
+    if (content)
+        m_webBrokerList = content->findChild<QWidget*>(WebBrokerListName);
     return window;
 }
 

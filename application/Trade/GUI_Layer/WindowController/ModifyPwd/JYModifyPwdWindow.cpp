@@ -88,12 +88,6 @@ quint64 tagOf(const QObject* object)
     return object->property(TagProperty).toULongLong();
 }
 
-template <class Widget>
-Widget* outlet(QWidget* window, QLatin1StringView name)
-{
-    return window ? window->findChild<Widget*>(QString(name)) : nullptr;
-}
-
 } // namespace
 
 JYModifyPwdWindow::JYModifyPwdWindow()
@@ -162,11 +156,7 @@ void JYModifyPwdWindow::setJyModPwdCurrType(quint64 kind)
 
 QWidget* JYModifyPwdWindow::loadWindow()
 {
-    QWidget* built = tools::loadFormNibName(QString(Layout::Name), m_layouts);
-    if (qobject_cast<JYBaseWindow*>(built))
-        return built;
-    delete built;
-    return QVBaseTradeWindow::loadWindow();
+    return loadLayoutWindow(QString(Layout::Name), m_layouts);
 }
 
 void JYModifyPwdWindow::windowDidLoad()

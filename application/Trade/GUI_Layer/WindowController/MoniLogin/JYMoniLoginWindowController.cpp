@@ -55,31 +55,19 @@ const QString ActivationSeparator = u"-"_s;
 const QStringList ActivatedCodes = {u"0"_s, u"-100"_s};
 constexpr double CornerRadius = 3.0;
 
+using TradeLoginForm::button;
+using TradeLoginForm::placed;
+using TradeLoginForm::progressOverlay;
+
 constexpr int LayoutWidth = 380;
 constexpr int HeadHeight = 82;
 constexpr int DownHeight = 150;
-
-template <class Widget>
-Widget* placed(QWidget* parent, const char* name, const QRect& frame)
-{
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(frame);
-    return widget;
-}
 
 QLabel* label(QWidget* parent, const char* name, const QRect& frame, const QString& text)
 {
     auto* caption = placed<QLabel>(parent, name, frame);
     caption->setText(text);
     return caption;
-}
-
-WTButton* button(QWidget* parent, const char* name, const QRect& frame, const QString& title)
-{
-    auto* pressed = placed<WTButton>(parent, name, frame);
-    pressed->setText(title);
-    return pressed;
 }
 
 void buildHead(QWidget* content)
@@ -112,11 +100,7 @@ void buildDown(QWidget* content)
     button(down, "aCancelButton", QRect(176, 104, 80, 28), u"取消"_s);
     const QRect loginFrame(266, 104, 92, 28);
     button(down, "aOKLoginButton", loginFrame, LoginTitle);
-    // Over the login button, drawn through, letting the clicks pass.
-    auto* overlay = placed<QVBaseView>(down, "hoverViewForLoginBtn", loginFrame);
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlay->setCornerRadius(CornerRadius);
-    overlay->hide();
+    progressOverlay(down, loginFrame);
 }
 
 QWidget* buildLayout()
@@ -170,13 +154,7 @@ JYMoniLoginWindowController& JYMoniLoginWindowController::shareInstance()
 
 QWidget* JYMoniLoginWindowController::loadWindow()
 {
-    auto* built = new JYBaseWindow;
-    built->setTitle(u"模拟交易登录"_s);
-    if (auto* content = QVBaseTradeView::loadFormNibName(LayoutName, m_with.layouts)) {
-        built->setContentView(content);
-        built->setFixedSize(built->sizeHint());
-    }
-    return built;
+    return TradeLoginForm::loginWindow(u"模拟交易登录"_s, LayoutName, m_with.layouts);
 }
 
 void JYMoniLoginWindowController::windowDidLoad()

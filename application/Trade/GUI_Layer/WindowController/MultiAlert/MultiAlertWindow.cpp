@@ -3,7 +3,6 @@
 #include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/WebUrl.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
-#include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
@@ -133,14 +132,10 @@ MultiAlertWindow::MultiAlertWindow(const QString& layoutName, const Collaborator
 
 QWidget* MultiAlertWindow::loadWindow()
 {
-    auto* window = new JYBaseWindow;
     QWidget* content = tools::loadFormNibName(m_layoutName, m_layouts);
-    if (!content)
-        return window;
-    const QSize contentSize = content->size();
-    window->setContentView(content);
-    window->resize(contentSize.width(), contentSize.height() + JYThemeFrame::TitleBarHeight);
-    connectOutlets(content);
+    JYBaseWindow* window = windowHolding(content);
+    if (content)
+        connectOutlets(content);
     return window;
 }
 

@@ -6,7 +6,6 @@
 #include "Public/CustomInfo.h"
 #include "Trade/CResponceHandle.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
-#include "Trade/GUI_Layer/Base/JYThemeFrame.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
@@ -217,13 +216,10 @@ QString RiskTestWndController::cacheFilePath() const
 
 QWidget* RiskTestWndController::loadWindow()
 {
-    auto* window = new JYBaseWindow;
     QWidget* content = tools::loadFormNibName(QString::fromLatin1(LayoutName), m_with.layouts);
+    JYBaseWindow* window = windowHolding(content);
     if (!content)
         return window;
-    const QSize contentSize = content->size();
-    window->setContentView(content);
-    window->resize(contentSize.width(), contentSize.height() + JYThemeFrame::TitleBarHeight);
     m_webView = content->findChild<QWidget*>(WebViewName);
     m_backBtn = content->findChild<WTButton*>(BackButtonName);
     m_closeBtn = content->findChild<WTButton*>(CloseButtonName);

@@ -1,9 +1,7 @@
 #include "Trade/GUI_Layer/WindowController/StockAndBankSearch/JYStockAndBankSearchWindow.h"
 
-#include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankSearch/JYStockAndBankSearchWindowLayout.h"
-#include "Trade/tools.h"
 
 namespace {
 
@@ -26,11 +24,7 @@ JYStockAndBankSearchWindow::~JYStockAndBankSearchWindow() = default;
 
 QWidget* JYStockAndBankSearchWindow::loadWindow()
 {
-    QWidget* built = tools::loadFormNibName(QString(JYStockAndBankSearchWindowLayout::Name), m_with.layouts);
-    if (qobject_cast<JYBaseWindow*>(built))
-        return built;
-    delete built;
-    return QVBaseTradeWindow::loadWindow();
+    return loadLayoutWindow(QString(JYStockAndBankSearchWindowLayout::Name), m_with.layouts);
 }
 
 // The table fills the content view.

@@ -50,12 +50,6 @@ constexpr long BankCodeColumn = 2137;
 constexpr long CurrencyCodeColumn = 2172;
 constexpr long BankAccountColumn = 2185;
 
-template <class Widget>
-Widget* outlet(QWidget* window, QLatin1StringView name)
-{
-    return window ? window->findChild<Widget*>(QString(name)) : nullptr;
-}
-
 QString textOf(const QLineEdit* field)
 {
     return field ? field->text() : QString();
@@ -110,11 +104,7 @@ QString JYStockAndBankTransWindow::getShowMoneyTypeNameByHblx(const QString& cur
 
 QWidget* JYStockAndBankTransWindow::loadWindow()
 {
-    QWidget* built = tools::loadFormNibName(QString(Layout::Name), m_with.common.layouts);
-    if (qobject_cast<JYBaseWindow*>(built))
-        return built;
-    delete built;
-    return QVBaseTradeWindow::loadWindow();
+    return loadLayoutWindow(QString(Layout::Name), m_with.common.layouts);
 }
 
 void JYStockAndBankTransWindow::windowDidLoad()

@@ -135,13 +135,7 @@ JiaoYiWTLoginWindow& JiaoYiWTLoginWindow::shareInstance()
 
 QWidget* JiaoYiWTLoginWindow::loadWindow()
 {
-    auto* built = new JYBaseWindow;
-    built->setTitle(u"交易登录"_s);
-    if (auto* content = QVBaseTradeView::loadFormNibName(QString(Layout::Name), m_with.layouts)) {
-        built->setContentView(content);
-        built->setFixedSize(built->sizeHint());
-    }
-    return built;
+    return TradeLoginForm::loginWindow(u"交易登录"_s, QString(Layout::Name), m_with.layouts);
 }
 
 void JiaoYiWTLoginWindow::windowDidLoad()

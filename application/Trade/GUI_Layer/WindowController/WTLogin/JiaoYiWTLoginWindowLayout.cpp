@@ -3,6 +3,7 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/NSComboboxEx.h"
+#include "Trade/GUI_Layer/Controls/TradeLoginForm.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/TradeLayoutRegistry.h"
 
@@ -15,6 +16,10 @@ using namespace Qt::StringLiterals;
 namespace JiaoYiWTLoginWindowLayout {
 
 namespace {
+
+using TradeLoginForm::button;
+using TradeLoginForm::placed;
+using TradeLoginForm::progressOverlay;
 
 constexpr int ContentWidth = 420;
 constexpr int ContentHeight = 404;
@@ -33,15 +38,6 @@ constexpr int CodeAreaWidth = 96;
 constexpr int ActionY = 350;
 constexpr int ActionWidth = 92;
 constexpr int ActionHeight = 30;
-
-template <class Widget>
-Widget* placed(QWidget* parent, const char* name, const QRect& frame)
-{
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(frame);
-    return widget;
-}
 
 QRect rowFrame(int row, int x, int width)
 {
@@ -69,13 +65,6 @@ QLineEdit* secretField(QWidget* form, const char* name, const QRect& frame)
     auto* field = placed<QLineEdit>(form, name, frame);
     field->setEchoMode(QLineEdit::Password);
     return field;
-}
-
-WTButton* button(QWidget* form, const char* name, const QRect& frame, const QString& title)
-{
-    auto* pressed = placed<WTButton>(form, name, frame);
-    pressed->setText(title);
-    return pressed;
 }
 
 void buildChoices(QWidget* form)
@@ -115,11 +104,7 @@ void buildActions(QWidget* form)
     const QRect loginFrame(ContentWidth - 20 - ActionWidth, ActionY, ActionWidth, ActionHeight);
     button(form, "aCancelButton", loginFrame.translated(-ActionWidth - 16, 0), u"取消"_s);
     button(form, "loginBtn", loginFrame, u"登录"_s);
-    // Over the login button, drawn through, letting the clicks pass.
-    auto* overlay = placed<QVBaseView>(form, "hoverViewForLoginBtn", loginFrame);
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlay->setCornerRadius(3.0);
-    overlay->hide();
+    progressOverlay(form, loginFrame);
 }
 
 QWidget* buildContent()
