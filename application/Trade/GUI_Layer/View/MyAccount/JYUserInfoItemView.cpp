@@ -525,8 +525,9 @@ void JYUserInfoItemView::upAreaThemes()
 void JYUserInfoItemView::upLabelAndButtonThemes()
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    for (QLabel* label : {m_zhuangZhangLabel.data(), m_riskLevelLabel.data(), m_aQsNameTF.data(), m_aUserNameTF.data(),
-                          m_aCutLineTF.data(), m_userSetLabel.data()})
+    // The result caption too, which would be dark on the black skin.
+    for (QLabel* label : {m_zhuangZhangLabel.data(), m_riskLevelLabel.data(), m_riskLevelResultLabel.data(),
+                          m_aQsNameTF.data(), m_aUserNameTF.data(), m_aCutLineTF.data(), m_userSetLabel.data()})
         WidgetPalette::setColor(label, {QPalette::WindowText}, skin.laber_TextColor());
     for (WTButton* button : {m_zhuanZhangButton.data(), m_liuShuiButton.data(), m_riskTestBtn.data(), m_helpBtn.data(),
                              m_modifyPwdBtn.data(), m_logoutBtn.data()}) {
