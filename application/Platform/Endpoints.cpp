@@ -45,6 +45,7 @@ constexpr Entry Entries[] = {
     {"ValueAddedServiceHost", Form::BaseAddress},
     {"ResourceServiceHost", Form::BaseAddress},
     {"DataWebServiceHost", Form::BaseAddress},
+    {"ActivityHost", Form::BaseAddress},
     {"CompanyProfileBase", Form::PageBase},
     {"DiagnosisBase", Form::PageBase},
     {"UpdateAddress", Form::Address},
@@ -193,6 +194,7 @@ QString Endpoints::tradeWebHost() const { return text("TradeWebHost"); }
 QString Endpoints::valueAddedServiceHost() const { return text("ValueAddedServiceHost"); }
 QString Endpoints::resourceServiceHost() const { return text("ResourceServiceHost"); }
 QString Endpoints::dataWebServiceHost() const { return text("DataWebServiceHost"); }
+QString Endpoints::activityHost() const { return text("ActivityHost"); }
 QString Endpoints::companyProfileBase() const { return text("CompanyProfileBase"); }
 QString Endpoints::diagnosisBase() const { return text("DiagnosisBase"); }
 QString Endpoints::updateAddress() const { return text("UpdateAddress"); }

@@ -57,6 +57,8 @@ public:
     QString valueAddedServiceHost() const;
     QString resourceServiceHost() const;
     QString dataWebServiceHost() const;
+    // The maker's activity pages (account opening).
+    QString activityHost() const;
     QString companyProfileBase() const;
     QString diagnosisBase() const;
 

@@ -14,6 +14,7 @@
 #include "Fixtures.h"
 #include "LogCapture.h"
 #include "MainQueueDrain.h"
+#include "NotificationSpy.h"
 #include "QStringPrinting.h"
 #include "ScopedTradeSkin.h"
 #include "ScriptedCommumodule.h"
@@ -132,7 +133,15 @@ struct PasswordWindow
     }
 
     TradeAccountFixture accounts;
-    std::unique_ptr<JYUserInfoItemView> opener = std::make_unique<JYUserInfoItemView>(nullptr, &accounts.users);
+    std::unique_ptr<JYUserInfoItemView> opener = std::make_unique<JYUserInfoItemView>(openerCollaborators(), false);
+
+    JYUserInfoItemView::Collaborators openerCollaborators()
+    {
+        JYUserInfoItemView::Collaborators with;
+        with.center = &accounts.center;
+        with.users = &accounts.users;
+        return with;
+    }
     Window window;
 };
 
@@ -423,6 +432,8 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
         SCOPED_TRACE(c.name);
         PasswordWindow p(allKinds.info());
         const auto account = p.accounts.logIn(accountWithBothPasswords());
+        p.opener->updateUserData(account);
+        NotificationSpy logouts(p.accounts.center, {QString(AppNotification::wtlogin_out)});
         p.window.setJyModPwdCurrType(c.kind);
         p.window.showWindow();
         p.change(c.kind == Window::CommPassword ? QStringLiteral("778899") : QStringLiteral("246810"));
@@ -437,9 +448,12 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
 
         p.accounts.alerts.answer(0);
         p.accounts.timers.advance(Window::LogoutDelay - 1ms);
-        EXPECT_EQ(p.opener->loginOutEventCalls, 0);
+        EXPECT_EQ(logouts.count(QString(AppNotification::wtlogin_out)), 0);
         p.accounts.timers.advance(1ms);
-        EXPECT_EQ(p.opener->loginOutEventCalls, c.logout ? 1 : 0);
+        // The account view logs the account out and drops it.
+        EXPECT_EQ(logouts.count(QString(AppNotification::wtlogin_out)), c.logout ? 1 : 0);
+        EXPECT_EQ(p.accounts.users.isUserExist(account), !c.logout);
+        EXPECT_EQ(p.opener->getNowUserModel() == nullptr, c.logout);
         EXPECT_EQ(p.window.jyWindow()->isVisible(), !c.logout);
     }
 }

@@ -21,7 +21,7 @@ QStringList hostsOf(const Endpoints& endpoints)
             endpoints.feedbackHost(),  endpoints.voteHost(),    endpoints.communityHost(),
             endpoints.newsHost(),      endpoints.stockPickingHost(), endpoints.brokerServiceHost(),
             endpoints.tradeWebHost(),  endpoints.valueAddedServiceHost(), endpoints.resourceServiceHost(),
-            endpoints.dataWebServiceHost()};
+            endpoints.dataWebServiceHost(), endpoints.activityHost()};
 }
 
 QString overrideFile(const QTemporaryDir& dir, const QVariantMap& values)
