@@ -205,15 +205,18 @@ TEST(JYMaiMaiView, AConfirmedOrderCarriesItsKeysInOrderAndEmptiesTheCode)
     }
 }
 
+// Broker data never serve as a format: a contract number with specifiers shows as it is.
 TEST(JYMaiMaiView, AnAcceptedOrderResetsAnnouncesAndRefreshesHalfASecondLater)
 {
     const struct
     {
         unsigned short type;
+        const char* contract;
         QString text;
     } cases[] = {
-        {258, u"买入委托已提交，合同号：H1001"_s},
-        {259, u"卖出委托已提交，合同号：H1001"_s},
+        {258, "H1001", u"买入委托已提交，合同号：H1001"_s},
+        {259, "H1001", u"卖出委托已提交，合同号：H1001"_s},
+        {258, "%s%@%d&return&", u"买入委托已提交，合同号：%s%@%d&return&"_s},
     };
     for (const auto& c : cases) {
         Desk desk;
@@ -221,7 +224,7 @@ TEST(JYMaiMaiView, AnAcceptedOrderResetsAnnouncesAndRefreshesHalfASecondLater)
         fillOrder(desk);
         const std::size_t before = desk.account->sentRequests().size();
 
-        desk.deliver(orderReply(c.type, {{"htbh", "H1001"}}));
+        desk.deliver(orderReply(c.type, {{"htbh", c.contract}}));
 
         EXPECT_EQ(desk.price().text(), QString()) << "reset";
         EXPECT_TRUE(desk.view->dicStockInfo().isEmpty());
@@ -233,6 +236,7 @@ TEST(JYMaiMaiView, AnAcceptedOrderResetsAnnouncesAndRefreshesHalfASecondLater)
 
         desk.accounts.timers.advance(499ms);
         EXPECT_EQ(refreshes.count(AfterOrder), 0);
+        EXPECT_EQ(desk.account->sentRequests().size(), before) << "the cache waits too";
         desk.accounts.timers.advance(1ms);
         EXPECT_EQ(refreshes.lastObject(AfterOrder), QVariant(QString::number(c.type)));
         QStringList refreshed;

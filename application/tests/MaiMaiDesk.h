@@ -6,6 +6,7 @@
 #include "Public/CustomInfo.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/configmanager.h"
 #include "Trade/notificationManager.h"
 #include "Trade/tools.h"
