@@ -17,8 +17,10 @@ QOVAN_FUZZ_TARGET(stock_query_extension)
     const StockQueryExtension::Reading reading = StockQueryExtension::read(extendData, serverData);
     if (reading.markets.size() > serverData.count(u'&') + 1)
         std::abort();
+    // Values come with their carriage returns as line feeds.
+    const QString values = QString(serverData).replace(u'\r', u'\n');
     for (const StockQueryExtension::Market& market : reading.markets) {
-        if (!serverData.contains(market.market) || !serverData.contains(market.name))
+        if (!values.contains(market.market) || !values.contains(market.name))
             std::abort();
     }
 }

@@ -767,7 +767,8 @@ int JYMaiMaiView::OnTradeRsponceNotify(CTradeResponse* response)
     const bool order = type == BuyOrder || type == SellOrder;
     if (CResponceHandle::hasError(*reply)) {
         CResponceHandle::traceFailedReply(*reply);
-        const std::optional<tools::KeyValues> extendData = StockQueryExtension::itemsOf(replyText(*reply, "extend_data"));
+        const std::optional<tools::KeyValues> extendData =
+            StockQueryExtension::itemsOf(replyText(*reply, "extend_data"));
         const QString retmsg = extendData ? extendData->value(u"retmsg"_s) : QString();
         const QString message = tools::isNilOrEmpty(retmsg) ? replyText(*reply, "errormsg") : retmsg;
         handOverToMainQueue(response, [this, order, extendData, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
@@ -1070,8 +1071,8 @@ QString JYMaiMaiView::confirmationText() const
 void JYMaiMaiView::confirmOrder()
 {
     const QString title = sideWord(m_mmParam.nReqType()) + u"委托"_s;
-    tools::showAlertToWindow(window(), title, confirmationText(), JYThemesManage::shareInstance().alert_Image_NormalPic(),
-                             true,
+    const QString picture = JYThemesManage::shareInstance().alert_Image_NormalPic();
+    tools::showAlertToWindow(window(), title, confirmationText(), picture, true,
                              [self = QPointer(this)](int answer) {
                                  if (!self)
                                      return;
