@@ -8,9 +8,13 @@
 #include "Platform/BundleImage.h"
 #include "Platform/ControlTextNotifier.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/TimerFactory.h"
 #include "Public/CustomInfo.h"
 #include "Public/QVTools.h"
 #include "Public/LeadingNumbers.h"
+#include "Trade/CResponceHandle.h"
+#include "Trade/CTradeDataTableNew.h"
+#include "Trade/CacheDataObject.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/DropdownWndController.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
@@ -18,15 +22,28 @@
 #include "Trade/GUI_Layer/Controls/TradeFieldSkin.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
+#include "Trade/GUI_Layer/View/PTWT/JYWuDangModel.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangView.h"
+#include "Trade/GUI_Layer/WindowController/MoniLogin/JYMoniLoginWindowController.h"
+#include "Trade/GUI_Layer/WindowController/WTLogin/JiaoYiWTLoginWindow.h"
+#include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/TradeTextFormat.h"
+#include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
+#include "Trade/ZichanDataModel.h"
 #include "Trade/configmanager.h"
+#include "Trade/notificationManager.h"
 #include "Trade/tools.h"
+
+#include "trade_client/CTradeReplyData.h"
+#include "trade_client/CTradeResponse.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +70,20 @@ constexpr qint64 AmountStep = 100;
 // Locked amounts go in whole lots.
 constexpr double AmountLot = 100;
 constexpr double OrderButtonCornerRadius = 3.0;
+constexpr unsigned short StockInformation = 1025;
+constexpr unsigned short BuyOrder = 258;
+constexpr unsigned short SellOrder = 259;
+// The "amount" of a stock query: what can be bought, what can be sold.
+constexpr qint64 BuyQueryAmount = 5;
+constexpr qint64 SellQueryAmount = 6;
+constexpr qsizetype CodeLength = 6;
+// A reply's table is read at three decimals until the code's own are known; fees always are.
+constexpr int ReplyDecimals = 3;
+constexpr int FeeDecimals = 3;
+constexpr std::chrono::milliseconds RefreshDelay(500);
+const char* const FeeCaptions[] = {"st_mfare", "st_afare", "st_sfare"};
+const char* const InteractionKeys[] = {"interact_jk", "action_yes", "show_modal", "show_yesno", "retmsg"};
+const char* const InteractionFlags[] = {"interact_jk", "show_modal", "show_yesno"};
 
 [[maybe_unused]] const bool registered = [] {
     TradeLayoutRegistry::sharedInstance().registerLayout(JYMaiMaiView::LayoutName, [] { return new JYMaiMaiView; });
@@ -77,6 +108,56 @@ void showTitle(WTButton* button, const QString& text)
         button->setAutomaticFontWithTitle(text);
 }
 
+void setText(TradeRequest& request, const char* key, const QString& value)
+{
+    request.setRequestParamStr(key, tools::NSString2CString(value).constData());
+}
+
+QString replyText(const CTradeReplyData& reply, const char* key)
+{
+    return tools::CString2NSstring(reply.GetValueRef(key));
+}
+
+QString cell(const CTradeDataTableNew& table, const char* caption)
+{
+    return table.GetValueByCaption(0, caption);
+}
+
+bool isPriceGiven(const QString& price)
+{
+    return !tools::isNilOrEmpty(price) && !tools::isZero(price.toDouble());
+}
+
+// The market's two decimal digits read as one hexadecimal byte ("11" gives 0x11). Anything else
+// gives none: "0" would give a NUL, and three digits a value past one byte.
+QByteArray marketByte(const std::optional<QString>& market)
+{
+    static const QRegularExpression digits(u"^[0-9]{1,2}$"_s);
+    if (!market || !digits.match(*market).hasMatch())
+        return QByteArray();
+    const int number = market->toInt();
+    if (number == 0)
+        return QByteArray();
+    return QByteArray(1, char(number / 10 * 16 + number % 10));
+}
+
+bool isPlainPositiveDecimal(const QString& text)
+{
+    static const QRegularExpression decimal(u"^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"_s);
+    return decimal.match(text).hasMatch() && !tools::isZero(text.toDouble());
+}
+
+bool isPositiveWholeNumber(const QString& text)
+{
+    static const QRegularExpression whole(u"^[0-9]+$"_s);
+    return whole.match(text).hasMatch() && leadingInteger(text) > 0;
+}
+
+QString sideWord(qint64 reqType)
+{
+    return reqType == BuyOrder ? u"买入"_s : u"卖出"_s;
+}
+
 void setImages(QAbstractButton* button, const QString& image, const QString& highlightImage)
 {
     if (auto* themed = qobject_cast<WTButton*>(button)) {
@@ -94,16 +175,16 @@ JYMaiMaiView::JYMaiMaiView(QWidget* parent)
 
 JYMaiMaiView::JYMaiMaiView(const Collaborators& collaborators, QWidget* parent)
     : QVBaseTradeView(parent, collaborators.users)
-    , m_customInfo(collaborators.customInfo)
-    , m_config(collaborators.config)
-    , m_dataService(collaborators.dataService)
+    , m_with(collaborators)
     , m_outlets(JYMaiMaiViewLayout::build(this))
 {
     connectActions();
 }
 
+// Handed-over replies read the members.
 JYMaiMaiView::~JYMaiMaiView()
 {
+    stopReplies();
     NotificationCenter::sharedInstance().removeObserver(this);
 }
 
@@ -114,15 +195,29 @@ std::shared_ptr<UserModel> JYMaiMaiView::activeUser() const
 
 const configmanager& JYMaiMaiView::config() const
 {
-    return m_config ? *m_config : configmanager::shareInstance();
+    return m_with.config ? *m_with.config : configmanager::shareInstance();
 }
 
 const CustomInfo& JYMaiMaiView::customInfo() const
 {
-    return m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
 }
 
-// The order button, the lock buttons and the tip act through the order and lock handling.
+NotificationCenter& JYMaiMaiView::center() const
+{
+    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+}
+
+TimerFactory& JYMaiMaiView::timers() const
+{
+    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+}
+
+notificationManager& JYMaiMaiView::notifications() const
+{
+    return m_with.notifications ? *m_with.notifications : notificationManager::shareInstance();
+}
+
 void JYMaiMaiView::connectActions()
 {
     const auto onClick = [this](QAbstractButton* button, void (JYMaiMaiView::*action)()) {
@@ -137,6 +232,7 @@ void JYMaiMaiView::connectActions()
     onClick(m_outlets.jiaGeLockButton, &JYMaiMaiView::clickJiaGeLockButton);
     onClick(m_outlets.shuliangLockButton, &JYMaiMaiView::clickShuliangLockButton);
     onClick(m_outlets.tfTipCanBuySell, &JYMaiMaiView::clickTfTipCanBuySellButton);
+    onClick(m_outlets.okMaiMaiButton, &JYMaiMaiView::onTrade);
     for (WTButton* limit : {m_outlets.downLimitPrice, m_outlets.upLimitPrice})
         connect(limit, &QAbstractButton::clicked, this, [this, limit] { clickUpOrDownLimitPriceButton(limit); });
 }
@@ -178,6 +274,8 @@ void JYMaiMaiView::watchFields()
         ControlTextNotifier::install(field);
     NotificationCenter::sharedInstance().addObserver(this, ControlTextNotifier::DidChange,
                                                      [this](const Notification& n) { controlTextDidChange(n); });
+    NotificationCenter::sharedInstance().addObserver(this, ControlTextNotifier::DidEndEditing,
+                                                     [this](const Notification& n) { controlTextDidEndEditing(n); });
 }
 
 JYMaiMaiView::FieldTag JYMaiMaiView::tagOf(const QObject* field) const
@@ -211,7 +309,7 @@ void JYMaiMaiView::loadIndexTitleView()
 // each would take the other's replies and pushes.
 void JYMaiMaiView::loadFenshiView()
 {
-    m_fenshiView = new FenshiGraphView(nullptr, m_dataService);
+    m_fenshiView = new FenshiGraphView(nullptr, m_with.dataService);
     m_fenshiView->setInstanceId(int(QVTools::longFromTimeStamp()));
     AutoresizingMask::fill(m_fenshiView, m_outlets.fenshiGraphBaseView);
 }
@@ -305,6 +403,8 @@ void JYMaiMaiView::resetAllData()
     showTitle(m_outlets.tfTipCanBuySell, m_isMai ? BuyTip : SellTip);
     m_mmParam.resetData();
     m_dicStockInfo.clear();
+    m_dictStockInfoEx.reset();
+    m_pendingInteraction.reset();
     if (m_jyWuDangView)
         m_jyWuDangView->resetAllData();
     m_marketInfo.resetAll();
@@ -341,11 +441,6 @@ void JYMaiMaiView::clickResetButton()
     resetAllData();
     m_outlets.stockCodeTextField->clear();
     m_outlets.stockCodeTextField->setFocus();
-}
-
-void JYMaiMaiView::requestWithStockCode(const QString& code, const std::optional<QString>& price)
-{
-    m_queryStockParam = {code, price};
 }
 
 // ---- Typing
@@ -564,8 +659,11 @@ void JYMaiMaiView::ShowTable(bool show)
         m_codeSelectWndCtrller->showTable(show);
 }
 
+// A pick of a row the list no longer has (the list went with a reset) changes nothing.
 void JYMaiMaiView::onCodeMarketSelected(qint64 index)
 {
+    if (index >= m_marketInfo.getMarketsCount())
+        return;
     if (index == -1)
         m_marketInfo.selectDefaultMkt();
     else
@@ -597,6 +695,529 @@ std::optional<QString> JYMaiMaiView::dataOfCodeListAtRow(qint64 row, qint64 colu
     if (column == 1)
         return m_marketInfo.getStkNameAtIndex(row);
     return std::nullopt;
+}
+
+// ---- Stock query
+
+void JYMaiMaiView::requestWithStockCode(const QString& code, const std::optional<QString>& price)
+{
+    TradeRequest request(&tradeUsers());
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setBNeedPush(true);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, StockInformation);
+    setText(request, "stockcode", code);
+    if (!price) {
+        setText(request, "inputcode", u"1"_s);
+    } else if (isPriceGiven(*price)) {
+        if (m_queryStockParam.price == price)
+            return;
+        setText(request, "price", *price);
+        setText(request, "wtjg", *price);
+    }
+    m_queryStockParam = {code, price};
+    request.setRequestParamInteger("amount", m_isMai ? BuyQueryAmount : SellQueryAmount);
+    const QByteArray market = marketByte(m_marketInfo.getSelectedMkt());
+    request.setRequestParamStr("scdm", market.constData());
+    request.setRequestParamStr("mkcode", market.constData());
+    if (const std::shared_ptr<UserModel> account = activeUser())
+        account->sendRequest(&request);
+}
+
+QString JYMaiMaiView::_getPriceFromTable(const CTradeDataTableNew& table, bool isBuy)
+{
+    for (const char* caption : {isBuy ? "mcjw1" : "mrjw1", "st_price", "st_pclose", "st_open"}) {
+        const QString price = cell(table, caption);
+        if (isPriceGiven(price))
+            return price;
+    }
+    return cell(table, "st_open");
+}
+
+void JYMaiMaiView::controlTextDidEndEditing(const Notification& notification)
+{
+    if (m_isMai && tagOf(ControlTextNotifier::sender(notification)) == PriceField)
+        priceEditingDidEnd();
+}
+
+void JYMaiMaiView::priceEditingDidEnd()
+{
+    const QString price = m_outlets.jiaGeTextField->text();
+    if (m_dicStockInfo.value(u"local_calc_canbuy"_s).toString() == u"1"_s) {
+        if (!m_dicStockInfo.isEmpty())
+            m_dicStockInfo.insert(u"price"_s, price);
+        const QString local = QString::asprintf("%.0f", tools::countCanBuy(m_dicStockInfo, &config()));
+        showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(m_dicStockInfo, local, true));
+        if (getWTSystemLockAmount() != 0)
+            m_outlets.shuliangTextField->setText(getShuLiangValueWithCanBuy(local));
+        return;
+    }
+    const QString code = m_outlets.stockCodeTextField->text();
+    if (tools::isValidCodeLen(code))
+        requestWithStockCode(code, price);
+}
+
+// ---- Replies
+
+int JYMaiMaiView::OnTradeRsponceNotify(CTradeResponse* response)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
+    if (!reply)
+        return 0;
+    const unsigned short type = reply->GetReplyType();
+    const bool order = type == BuyOrder || type == SellOrder;
+    if (CResponceHandle::hasError(*reply)) {
+        CResponceHandle::traceFailedReply(*reply);
+        const std::optional<tools::KeyValues> extendData =
+            StockQueryExtension::itemsOf(replyText(*reply, "extend_data"));
+        const QString retmsg = extendData ? extendData->value(u"retmsg"_s) : QString();
+        const QString message = tools::isNilOrEmpty(retmsg) ? replyText(*reply, "errormsg") : retmsg;
+        handOverToMainQueue(response, [this, order, extendData, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+            if (order)
+                takeOrderFailure(extendData);
+            showBrokerWarning(message);
+        });
+        return 0;
+    }
+    if (order) {
+        const QString contract = replyText(*reply, "htbh");
+        handOverToMainQueue(response, [this, type, contract](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+            takeOrderAccepted(type, contract);
+        });
+        return 0;
+    }
+    if (type != StockInformation)
+        return 0;
+    const CTradeRequestData* request = CResponceHandle::requestOf(*response);
+    const StockReplyContext context{CResponceHandle::requestField(request, "zjzh"),
+                                    CResponceHandle::requestField(request, "unique_id"),
+                                    CResponceHandle::requestField(request, "wtjg")};
+    handOverToMainQueue(response, [this, context](const pendrel::CTLRefPtr<CTradeReplyData>& held) {
+        handleStockReply(*held, context);
+    });
+    return 0;
+}
+
+struct JYMaiMaiView::StockReplyState
+{
+    QString code;
+    // The reply's "st_type".
+    QString market;
+    QString name;
+    bool push = false;
+    // The can-buy figure is computed here.
+    bool localCalc = false;
+    bool hasAccountMarket = false;
+};
+
+// Once the user has picked a market for the code, a reply of the code under another market is
+// another stock's.
+bool JYMaiMaiView::replyBelongs(const QString& code, const QString& market) const
+{
+    const QString field = m_outlets.stockCodeTextField->text();
+    if (tools::isNilOrEmpty(code))
+        return false;
+    const bool sameCode = code == field || (customInfo().isQSCustomizedVersion() && tools::isValidCodeLen(code) &&
+                                            field.contains(code));
+    const QString chosen = m_marketInfo.defaultMkt();
+    return sameCode && (chosen.isEmpty() || chosen == market);
+}
+
+// The market list never waits for the user: a pick queries again, so what is shown is always the
+// reply's own.
+void JYMaiMaiView::handleStockReply(const CTradeReplyData& reply, const StockReplyContext& context)
+{
+    CTradeDataTableNew table;
+    table.CopyFrom(reply.GetTable());
+    table.SetAllColumDecimal(ReplyDecimals);
+    StockReplyState state;
+    state.code = cell(table, "stockcode").right(CodeLength);
+    state.market = cell(table, "st_type");
+    if (!replyBelongs(state.code, state.market))
+        return;
+    if (m_jyWuDangView)
+        m_jyWuDangView->setTableData(table);
+    state.push = replyText(reply, "push_reply") == u"1"_s;
+    state.localCalc = tools::isCodeCalcZdkm(state.code, &config());
+    if (const std::shared_ptr<UserModel> account = activeUser()) {
+        const auto details = account->lockUserInfo();
+        const qint64 codeType = tools::getStringHex(state.market);
+        state.hasAccountMarket = !account->getUserInfo().getSetCodeByStockCode(state.code, quint8(codeType)).isEmpty();
+    }
+    state.localCalc = state.localCalc && state.hasAccountMarket;
+    const QString serverFigure = cell(table, "canbuy");
+    if (!tools::isNilOrEmpty(serverFigure) && !state.push && m_isMai) {
+        const QString defaultPrice = _getPriceFromTable(table, true);
+        if (!tools::isNilOrEmpty(defaultPrice))
+            m_queryStockParam.price = defaultPrice;
+        state.localCalc = false;
+    }
+    if (!showReplyPrice(table, state, context.requestPrice) || state.push)
+        return;
+
+    const int decimals = tools::getCodeDecimal(state.code, &config());
+    m_isNeed_3_Ponit = decimals == 3;
+    const qint64 marketsBefore = m_marketInfo.getMarketsCount();
+    table.SetAllColumDecimal(decimals);
+    fillStockInfo(table, state);
+    const StockQueryExtension::Reading extension =
+        StockQueryExtension::read(replyText(reply, "extend_data"), replyText(reply, "svr_extend_data"));
+    if (!m_dictStockInfoEx)
+        m_dictStockInfoEx = extension.extendData;
+    showStockName(table, extension, state);
+    if (marketsBefore == 0 && m_marketInfo.needSelectMarket())
+        ShowTable(true);
+    showReplyChart(state);
+    if (extension.typeName)
+        m_dicStockInfo.insert(u"s_typename"_s, *extension.typeName);
+    if (tools::isDebt(state.code, int(tools::getStringHex(state.market)), &config())) {
+        const QString interest = cell(table, "st_open");
+        m_dicStockInfo.insert(u"gzlx"_s, interest.toDouble() >= 0 ? interest : u""_s);
+    }
+    fillFunds(table, context, decimals);
+    const QString figure = canTradeFigure(serverFigure, state);
+    if (!state.hasAccountMarket)
+        return;
+    m_outlets.shuliangTextField->setText(getShuLiangValueWithCanBuy(figure));
+    showTotal();
+    showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(m_dicStockInfo, figure, state.localCalc));
+}
+
+// False when the handling ends here: a push without a price lock.
+bool JYMaiMaiView::showReplyPrice(const CTradeDataTableNew& table, const StockReplyState& state,
+                                  const QString& requestPrice)
+{
+    JYTextField* field = m_outlets.jiaGeTextField;
+    const qint64 lock = getWTSystemLockPrice();
+    if (lock != 0) {
+        const QString locked = cell(table, getLockPriceStringWithIndex(lock, m_isMai).toLatin1().constData());
+        if (!state.localCalc && field->text() != locked && tools::isValidCodeLen(state.code))
+            requestWithStockCode(state.code, locked);
+        field->setText(locked);
+        return true;
+    }
+    if (state.push)
+        return false;
+    if (!isPriceGiven(requestPrice))
+        field->setText(_getPriceFromTable(table, m_isMai));
+    return true;
+}
+
+void JYMaiMaiView::fillStockInfo(const CTradeDataTableNew& table, const StockReplyState& state)
+{
+    m_dicStockInfo.clear();
+    m_dicStockInfo.insert(u"stockcode"_s, state.code);
+    m_dicStockInfo.insert(u"st_type"_s, state.market);
+    m_dicStockInfo.insert(u"st_xsdw"_s, cell(table, "st_xsdw"));
+    m_dicStockInfo.insert(u"st_mrdw"_s, cell(table, "st_mrdw"));
+    m_dicStockInfo.insert(u"price"_s, m_outlets.jiaGeTextField->text());
+}
+
+// The name (the server's when the table has none), the markets of the code and the labels.
+void JYMaiMaiView::showStockName(const CTradeDataTableNew& table, const StockQueryExtension::Reading& extension,
+                                 StockReplyState& state)
+{
+    state.name = cell(table, "stockname");
+    if (extension.name && tools::isNilOrEmpty(state.name)) {
+        state.name = *extension.name;
+        m_dicStockInfo.insert(u"StockName"_s, state.name);
+    }
+    for (const StockQueryExtension::Market& market : extension.markets)
+        m_marketInfo.addStockName(market.name, market.market);
+    if (m_marketInfo.getMarketsCount() == 0)
+        m_marketInfo.addStockName(state.name, state.market);
+    const auto limit = [&](const char* caption) {
+        const QString price = cell(table, caption);
+        return price.isEmpty() ? NoValue : price;
+    };
+    showText(m_outlets.stockNameLabel, state.name);
+    showTitle(m_outlets.upLimitPrice, limit("st_up_limit"));
+    showTitle(m_outlets.downLimitPrice, limit("st_down_limit"));
+}
+
+// The chart, and the stock as the active account's current one.
+void JYMaiMaiView::showReplyChart(const StockReplyState& state)
+{
+    const QString quoteMarket = tools::getQuotaMarketWithSetType(state.market);
+    requestFenShiDataWithStockCode(state.code, quoteMarket, titleOf(state.name, state.code));
+    const std::shared_ptr<UserModel> account = activeUser();
+    if (!account || state.code.isEmpty() || state.market.isEmpty() || state.name.isEmpty())
+        return;
+    CacheDataObject& cache = account->getCacheDataObject();
+    QVariantMap current = cache.nowStockInfo();
+    current.insert(u"StockCode"_s, state.code);
+    current.insert(u"QuotaMarket"_s, quoteMarket);
+    current.insert(u"StockName"_s, state.name);
+    cache.setNowStockInfo(current);
+}
+
+// The funds of the account that asked, and the fees with at least three decimals.
+void JYMaiMaiView::fillFunds(CTradeDataTableNew& table, const StockReplyContext& context, int decimals)
+{
+    const std::shared_ptr<UserModel> asker = tradeUsers().findUserByZjzh(context.fundAccount, context.uniqueId);
+    if (!asker)
+        return;
+    {
+        const auto details = asker->lockUserInfo();
+        m_dicStockInfo.insert(u"kyje"_s, asker->getUserInfo().zichanData().strKyje());
+    }
+    const int feeDecimals = std::max(decimals, FeeDecimals);
+    table.SetAllColumDecimal(feeDecimals);
+    for (const char* caption : FeeCaptions)
+        m_dicStockInfo.insert(QString::fromLatin1(caption), cell(table, caption));
+    table.SetAllColumDecimal(decimals);
+}
+
+// The figure of the tip: the broker's, or one computed here while buying, or the holding's
+// available amount while selling.
+QString JYMaiMaiView::canTradeFigure(const QString& serverFigure, StockReplyState& state)
+{
+    if (!m_isMai) {
+        if (!tools::isNilOrEmpty(serverFigure) && !tools::isZero(leadingNumber(serverFigure)))
+            return serverFigure;
+        const std::shared_ptr<UserModel> account = activeUser();
+        return account ? account->getCacheDataObject().getChiCangKyslWithCode(state.code) : u"0"_s;
+    }
+    if (!state.localCalc)
+        return serverFigure;
+    const QString local = QString::asprintf("%.0f", tools::countCanBuy(m_dicStockInfo, &config()));
+    if (!tools::isNilOrEmpty(serverFigure) && leadingInteger(serverFigure) == leadingInteger(local)) {
+        state.localCalc = false;
+        return serverFigure;
+    }
+    m_dicStockInfo.insert(u"local_calc_canbuy"_s, u"1"_s);
+    return local;
+}
+
+// ---- Orders
+
+void JYMaiMaiView::onTrade()
+{
+    const std::shared_ptr<UserModel> account = activeUser();
+    if (!account) {
+        showLoginWindow();
+        return;
+    }
+    const QString code = m_outlets.stockCodeTextField->text();
+    const quint8 codeType = m_jyWuDangView ? quint8(m_jyWuDangView->getJywdModel().codeType()) : 0;
+    QString setCode;
+    QString gdzh;
+    {
+        const auto details = account->lockUserInfo();
+        setCode = account->getUserInfo().getSetCodeByStockCode(code, codeType);
+        gdzh = account->getUserInfo().getGdzhBySetCode(setCode);
+    }
+    m_mmParam.resetData();
+    m_mmParam.setStrCode(code);
+    m_mmParam.setStrAmount(m_outlets.shuliangTextField->text());
+    m_mmParam.setStrPrice(m_outlets.jiaGeTextField->text());
+    m_mmParam.setStrGdzh(tools::isNilOrEmpty(gdzh) ? u""_s : gdzh);
+    m_mmParam.setStrSetCode(setCode);
+    m_mmParam.setNReqType(m_isMai ? BuyOrder : SellOrder);
+    if (!isValidData())
+        return;
+    const QString prompt = m_dictStockInfoEx ? m_dictStockInfoEx->value(u"prompt_content"_s) : QString();
+    if (!m_isMai || tools::isNilOrEmpty(prompt)) {
+        confirmOrder();
+        return;
+    }
+    tools::showAlertToWindow(window(), u"提示"_s, prompt, JYThemesManage::shareInstance().alert_Image_NormalPic(), true,
+                             [self = QPointer(this)](int answer) {
+                                 if (self && answer == tools::AlertFirstButton)
+                                     self->confirmOrder();
+                             },
+                             m_with.alerts);
+}
+
+bool JYMaiMaiView::isValidData()
+{
+    if (!tools::isValidCodeLen(m_mmParam.strCode())) {
+        showInputError("MAIMAI_CODE", m_outlets.stockCodeTextField);
+        return false;
+    }
+    if (!isPlainPositiveDecimal(m_mmParam.strPrice())) {
+        showInputError("MAIMAI_PRICE", m_outlets.jiaGeTextField);
+        return false;
+    }
+    if (!isPositiveWholeNumber(m_mmParam.strAmount())) {
+        showInputError("MAIMAI_AMOUNT", m_outlets.shuliangTextField);
+        return false;
+    }
+    return true;
+}
+
+void JYMaiMaiView::showInputError(const char* reasonKey, JYTextField* field)
+{
+    const QString message = TradeTextFormat::format(config().loadString(u"MAIMAI_ERROR_FORMAT"_s),
+                                                     {config().loadString(QString::fromLatin1(reasonKey))});
+    tools::showAlertToWindow(window(), u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(),
+                             false, nullptr, m_with.alerts);
+    field->setFocus();
+}
+
+// A string table without the format still shows the order: the user never confirms what he
+// cannot see.
+QString JYMaiMaiView::confirmationText() const
+{
+    const QString side = sideWord(m_mmParam.nReqType());
+    const QString format = config().loadString(u"MAIMAI_CONFRIM_FORMAT"_s);
+    if (tools::isNilOrEmpty(format)) {
+        return u"操作：%1\n证券代码：%2\n委托价格：%3\n委托数量：%4\n股东账号：%5"_s.arg(
+            side, m_mmParam.strCode(), m_mmParam.strPrice(), m_mmParam.strAmount(), m_mmParam.strGdzh());
+    }
+    return TradeTextFormat::format(format, {m_mmParam.strGdzh(), m_mmParam.strCode(), side, m_mmParam.strPrice(), side,
+                                            m_mmParam.strAmount(), side});
+}
+
+void JYMaiMaiView::confirmOrder()
+{
+    const QString title = sideWord(m_mmParam.nReqType()) + u"委托"_s;
+    const QString picture = JYThemesManage::shareInstance().alert_Image_NormalPic();
+    tools::showAlertToWindow(window(), title, confirmationText(), picture, true,
+                             [self = QPointer(this)](int answer) {
+                                 if (!self)
+                                     return;
+                                 if (answer != tools::AlertFirstButton) {
+                                     self->m_mmParam.resetData();
+                                     return;
+                                 }
+                                 self->sendWeituoRequestWithFlag(std::nullopt);
+                                 self->m_outlets.stockCodeTextField->clear();
+                             },
+                             m_with.alerts);
+}
+
+void JYMaiMaiView::sendWeituoRequestWithFlag(const std::optional<QString>& flag)
+{
+    const std::shared_ptr<UserModel> account = activeUser();
+    if (!account)
+        return;
+    TradeRequest request(&tradeUsers());
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setBNeedPush(false);
+    for (const char* key : {"stockcode", "zqdm"})
+        setText(request, key, m_mmParam.strCode());
+    for (const char* key : {"mkcode", "scdm"})
+        setText(request, key, m_mmParam.strSetCode());
+    for (const char* key : {"amount", "wtsl"})
+        setText(request, key, m_mmParam.strAmount());
+    for (const char* key : {"price", "wtjg"})
+        setText(request, key, m_mmParam.strPrice());
+    setText(request, "gdzh", m_mmParam.strGdzh());
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, m_mmParam.nReqType());
+    setText(request, "interact", u"1"_s);
+    if (flag) {
+        setText(request, "confirm", u"1"_s);
+        setText(request, "flag", *flag);
+    }
+    if (m_dictStockInfoEx && m_dictStockInfoEx->contains(u"prompt_flag"_s))
+        setText(request, "prompt_flag", m_dictStockInfoEx->value(u"prompt_flag"_s));
+    account->sendRequest(&request);
+}
+
+void JYMaiMaiView::takeOrderAccepted(unsigned short replyType, const QString& contract)
+{
+    resetAllData();
+    const QString key = replyType == BuyOrder ? u"MAIRU_PROMPT_FORMAT"_s : u"MAICHU_PROMPT_FORMAT"_s;
+    notifications().showNotificationWithTitle(u"提示"_s, TradeTextFormat::format(config().loadString(key), {contract}),
+                                              true);
+    focusCode(false);
+    timers().singleShot(RefreshDelay, this, [this, replyType] {
+        if (const std::shared_ptr<UserModel> account = activeUser())
+            account->getCacheDataObject().updateAssociateDataAfterTrade();
+        center().post(u"refreshdata_after_weituo"_s, QString::number(replyType));
+    });
+}
+
+void JYMaiMaiView::takeOrderFailure(const std::optional<tools::KeyValues>& extendData)
+{
+    if (handleErrorDict(extendData))
+        return;
+    resetAllData();
+    focusCode(false);
+}
+
+bool JYMaiMaiView::handleErrorDict(const std::optional<tools::KeyValues>& dict)
+{
+    if (!dict)
+        return false;
+    for (const char* key : InteractionKeys) {
+        if (tools::isNilOrEmpty(dict->value(QString::fromLatin1(key))))
+            return false;
+    }
+    for (const char* key : InteractionFlags) {
+        if (leadingInteger(dict->value(QString::fromLatin1(key))) != 1)
+            return false;
+    }
+    Interaction interaction;
+    interaction.question = dict->value(u"retmsg"_s);
+    if (const qsizetype bracket = interaction.question.indexOf(u']'); bracket >= 0)
+        interaction.question = interaction.question.mid(bracket + 1);
+    interaction.sendsAgain = dict->value(u"action_yes"_s) == u"try_again"_s;
+    interaction.yesText = interaction.sendsAgain ? dict->value(u"yes_text"_s) : u"确定"_s;
+    interaction.noText = dict->value(u"no_text"_s);
+    interaction.flag = dict->value(u"next_flag"_s);
+    m_pendingInteraction = interaction;
+    return true;
+}
+
+// The broker's question waits for this warning's answer: one alert shows at a time.
+void JYMaiMaiView::showBrokerWarning(const QString& message)
+{
+    tools::showAlertToWindow(window(), u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(),
+                             false,
+                             [self = QPointer(this)](int) {
+                                 if (self)
+                                     self->askPendingInteraction();
+                             },
+                             m_with.alerts);
+}
+
+void JYMaiMaiView::askPendingInteraction()
+{
+    if (!m_pendingInteraction)
+        return;
+    const Interaction interaction = *std::exchange(m_pendingInteraction, std::nullopt);
+    tools::showAlertToWindow(window(), u"委托确认"_s, interaction.question,
+                             JYThemesManage::shareInstance().alert_Image_NormalPic(), true, interaction.yesText,
+                             interaction.noText,
+                             [self = QPointer(this), interaction](int answer) {
+                                 if (self)
+                                     self->answerInteraction(interaction, answer);
+                             },
+                             m_with.alerts);
+}
+
+void JYMaiMaiView::answerInteraction(const Interaction& interaction, int answer)
+{
+    const bool yes = answer == tools::AlertFirstButton;
+    if (yes && interaction.sendsAgain)
+        sendWeituoRequestWithFlag(interaction.flag);
+    resetAllData();
+    focusCode(yes);
+}
+
+void JYMaiMaiView::focusCode(bool emptied)
+{
+    m_outlets.stockCodeTextField->setFocus();
+    if (emptied)
+        m_outlets.stockCodeTextField->clear();
+}
+
+void JYMaiMaiView::showLoginWindow()
+{
+    const TradeAndQuotaMutual& bridge = m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    if (bridge.isShipanTradeVisible()) {
+        JiaoYiWTLoginWindow& login = m_with.brokerLogin ? *m_with.brokerLogin : JiaoYiWTLoginWindow::shareInstance();
+        login.beginSheet(window());
+        login.shouldReloadData();
+        return;
+    }
+    JYMoniLoginWindowController& login =
+        m_with.simulatedLogin ? *m_with.simulatedLogin : JYMoniLoginWindowController::shareInstance();
+    login.beginSheet(window());
+    login.shouldReloadData();
 }
 
 // ---- Locks

@@ -5,6 +5,7 @@
 #include "Trade/GUI_Layer/Controls/PullDownListingViewControllerDelegate.h"
 #include "Trade/GUI_Layer/View/PTWT/JYMaiMaiViewLayout.h"
 #include "Trade/GUI_Layer/View/PTWT/MultiMarketsStock.h"
+#include "Trade/GUI_Layer/View/PTWT/StockQueryExtension.h"
 #include "Trade/GUI_Layer/View/PTWT/weituoParam.h"
 
 #include <QStringList>
@@ -13,8 +14,14 @@
 #include <memory>
 #include <optional>
 
+class AlertPresenter;
+class CTradeDataTableNew;
+class CTradeReplyData;
 class CustomInfo;
 class DropdownWndController;
+class JYMoniLoginWindowController;
+class JiaoYiWTLoginWindow;
+class NotificationCenter;
 class PullDownListingViewController;
 class QAbstractButton;
 class FenshiGraphView;
@@ -22,8 +29,11 @@ class IndexTitleView;
 class JYWuDangView;
 class MacDataService;
 class QLabel;
+class TimerFactory;
+class TradeAndQuotaMutual;
 class UserModel;
 class configmanager;
+class notificationManager;
 struct Notification;
 
 // The order-entry view of the ordinary-order page: a six-character code starts a stock query, the
@@ -42,8 +52,20 @@ struct Notification;
 // query. Price and amount locks of each side live in the configuration; their three lists
 // (tags 1 and 2 the buy and sell price locks, 3 the amount locks) are made on first use.
 //
-// The stock query itself is requestWithStockCode's to send; here that hook records what it is
-// asked for. GUI thread only.
+// A valid code starts a stock query (1025, with pushes) through the active account. Its replies
+// come on a trade-library thread and are handed over to the GUI thread, where a reply counts
+// only while it belongs to the stock on screen: its code is the code field's and, once the user
+// has picked a market for it, its market is that one. A reply fills the panel, the price, the
+// name and limits, the stock information, the markets (asking for a choice without waiting for
+// it), the chart, the account's current stock and the can-buy figure; a push refreshes the panel
+// and a locked price only.
+//
+// The order button checks the code, price and amount, asks for a confirmation and sends a buy
+// (258) or sell (259) order; an accepted order is announced on the desktop and, half a second
+// later, refreshes the account cache and the query tables; a refused one is shown, and a
+// broker's question may send it again with the broker's flag. Texts of the string table are
+// filled as formats without ever reading broker data as one. GUI thread but for
+// OnTradeRsponceNotify.
 class JYMaiMaiView : public QVBaseTradeView,
                      public PullDownListingViewControllerDelegate,
                      public DropdownTableDatasource
@@ -61,6 +83,15 @@ public:
         const CustomInfo* customInfo = nullptr;
         // The chart's quote data service.
         MacDataService* dataService = nullptr;
+        // Where "refreshdata_after_weituo" goes.
+        NotificationCenter* center = nullptr;
+        AlertPresenter* alerts = nullptr;
+        TimerFactory* timers = nullptr;
+        notificationManager* notifications = nullptr;
+        // Tells which login sheet opens without an account.
+        const TradeAndQuotaMutual* bridge = nullptr;
+        JiaoYiWTLoginWindow* brokerLogin = nullptr;
+        JYMoniLoginWindowController* simulatedLogin = nullptr;
     };
 
     // Tags of the input fields.
@@ -114,8 +145,32 @@ public:
     // false stops the chart's pushes; true shows the account's current stock, or the Shanghai
     // composite index without one.
     void reloadFenShiFenshiGraphViewWithOrder(bool order);
-    // The stock query's hook; here it records the query.
+    // The stock query: no price asks the broker for its default price, a price that is neither
+    // empty nor zero goes with it unless it is the last query's. The query is remembered even
+    // without an active account, to which alone it is sent. Virtual so that tests see each call.
     virtual void requestWithStockCode(const QString& code, const std::optional<QString>& price);
+    // On a trade-library thread: reads the reply, traces a failure and hands the rest over to the
+    // GUI thread. Answers 0.
+    int OnTradeRsponceNotify(CTradeResponse* response) override;
+    // The first of the best opposite price, the latest, the previous close and the opening price
+    // that is neither empty nor zero; else the opening price as it is.
+    static QString _getPriceFromTable(const CTradeDataTableNew& table, bool isBuy);
+    // The price field's editing ended while buying: a locally computed figure is computed again
+    // for the price, else the code is queried with it.
+    void controlTextDidEndEditing(const Notification& notification);
+
+    // The order button.
+    void onTrade();
+    // Code, price (a plain positive decimal) and amount (a positive whole number) of mmParam; the
+    // first that fails is shown with its reason and takes the focus.
+    bool isValidData();
+    // The order of mmParam through the active account; a flag repeats it as confirmed.
+    void sendWeituoRequestWithFlag(const std::optional<QString>& flag);
+    // Whether the failure's extension data ask a question; the question then waits for the
+    // answer to the failure's warning.
+    bool handleErrorDict(const std::optional<tools::KeyValues>& dict);
+    // The broker login sheet while the real-trading page shows, else the simulated one.
+    void showLoginWindow();
     void upThemes();
 
     // Shows or hides the market drop-down under the code field; showing returns at once, and the
@@ -171,8 +226,10 @@ public:
     const QStringList& shuliangLockSubMenuBtnArray() const { return m_shuliangLockSubMenuBtnArray; }
     // The current stock's information, read by the money computation.
     QVariantMap& dicStockInfo() { return m_dicStockInfo; }
-    // What requestWithStockCode was asked last.
+    // The last query, or the default price a broker's can-buy figure came with.
     const StockQuery& queryStockParam() const { return m_queryStockParam; }
+    // "extend_data" of the first reply for the code; none before it.
+    const std::optional<tools::KeyValues>& dictStockInfoEx() const { return m_dictStockInfoEx; }
     MultiMarketsStock& marketInfo() { return m_marketInfo; }
     const weituoParam& mmParam() const { return m_mmParam; }
     // Made on first use; null before.
@@ -185,7 +242,29 @@ public:
     FieldTag tagOf(const QObject* field) const;
 
 private:
+    // What a stock reply needs of its request, read on the trade-library thread.
+    struct StockReplyContext
+    {
+        QString fundAccount;
+        QString uniqueId;
+        QString requestPrice;
+    };
+    // What a stock reply is being read into.
+    struct StockReplyState;
+    // A broker's question after a refused order.
+    struct Interaction
+    {
+        QString question;
+        QString yesText;
+        QString noText;
+        QString flag;
+        bool sendsAgain = false;
+    };
+
     std::shared_ptr<UserModel> activeUser() const;
+    NotificationCenter& center() const;
+    TimerFactory& timers() const;
+    notificationManager& notifications() const;
     const configmanager& config() const;
     const CustomInfo& customInfo() const;
     void connectActions();
@@ -195,6 +274,25 @@ private:
     void loadIndexTitleView();
     void loadFenshiView();
     void codeTextDidChange();
+    void priceEditingDidEnd();
+    bool replyBelongs(const QString& code, const QString& market) const;
+    void handleStockReply(const CTradeReplyData& reply, const StockReplyContext& context);
+    bool showReplyPrice(const CTradeDataTableNew& table, const StockReplyState& state, const QString& requestPrice);
+    void fillStockInfo(const CTradeDataTableNew& table, const StockReplyState& state);
+    void showStockName(const CTradeDataTableNew& table, const StockQueryExtension::Reading& extension,
+                       StockReplyState& state);
+    void showReplyChart(const StockReplyState& state);
+    void fillFunds(CTradeDataTableNew& table, const StockReplyContext& context, int decimals);
+    QString canTradeFigure(const QString& serverFigure, StockReplyState& state);
+    void takeOrderAccepted(unsigned short replyType, const QString& contract);
+    void takeOrderFailure(const std::optional<tools::KeyValues>& extendData);
+    void showBrokerWarning(const QString& message);
+    void askPendingInteraction();
+    void answerInteraction(const Interaction& interaction, int answer);
+    void confirmOrder();
+    QString confirmationText() const;
+    void showInputError(const char* reasonKey, JYTextField* field);
+    void focusCode(bool emptied);
     void priceTextDidChange();
     void showTotal();
     void stepPrice(int direction);
@@ -215,9 +313,7 @@ private:
     void setTextColors();
     QString lockKey(const char* buyKey, const char* sellKey) const;
 
-    const CustomInfo* m_customInfo;
-    const configmanager* m_config;
-    MacDataService* m_dataService;
+    const Collaborators m_with;
     JYMaiMaiViewLayout::Outlets m_outlets;
     bool m_isMai = true;
     bool m_isNeed_3_Ponit = false;
@@ -230,6 +326,8 @@ private:
     QStringList m_shuliangLockSubMenuBtnArray;
     QVariantMap m_dicStockInfo;
     StockQuery m_queryStockParam;
+    std::optional<tools::KeyValues> m_dictStockInfoEx;
+    std::optional<Interaction> m_pendingInteraction;
     MultiMarketsStock m_marketInfo;
     weituoParam m_mmParam;
     std::unique_ptr<DropdownWndController> m_codeSelectWndCtrller;
