@@ -180,6 +180,7 @@ QString Endpoints::reachabilityHost() const { return text("ReachabilityHost"); }
 QString Endpoints::passportHost() const { return text("PassportHost"); }
 QString Endpoints::accountHost() const { return text("AccountHost"); }
 QString Endpoints::registrationHost() const { return text("RegistrationHost"); }
+QString Endpoints::registrationPage() const { return registrationHost() + QStringLiteral("/register?act=enter_client"); }
 QString Endpoints::selfStockHost() const { return text("SelfStockHost"); }
 QString Endpoints::noticeHost() const { return text("NoticeHost"); }
 QString Endpoints::avatarHost() const { return text("AvatarHost"); }

@@ -41,6 +41,8 @@ public:
     QString passportHost() const;
     QString accountHost() const;
     QString registrationHost() const;
+    // The passport service's registration page, on registrationHost().
+    QString registrationPage() const;
     QString selfStockHost() const;
     QString noticeHost() const;
     QString avatarHost() const;

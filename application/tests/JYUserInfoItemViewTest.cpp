@@ -33,6 +33,7 @@
 #include "UrlOpenerCapture.h"
 
 #include "support/Gb18030Text.h"
+#include "support/Hd10Builder.h"
 
 #include "trade_client/CTradeResponse.h"
 
@@ -224,6 +225,65 @@ TEST(JYUserInfoItemView, DataReadyWithoutAnAccountOrTypeChangesNoRow)
     a.postFromTradeThread(QVariant());
     a.postFromTradeThread(QVariantMap{{u"reqType"_s, u"5"_s}}, u"wt_risk_status_recv"_s);
     EXPECT_EQ(a.values()[4], u"500.00"_s) << "the risk status notice is read like data_ready";
+}
+
+// Replies through the account's own cache: the totals the broker gives stay with the funds
+// reply; those it leaves out follow the holdings.
+TEST(JYUserInfoItemView, RepliesThroughTheAccountsCacheFillTheRows)
+{
+    constexpr unsigned short Text = 0x2000;
+    constexpr unsigned short Decimal = 0x5000;
+    constexpr unsigned char Money = 0xC2;
+    const auto fundsTable = [&](double zzc, double zsz) {
+        const std::pair<const char*, double> cells[] = {{"zzc", zzc},  {"zsz", zsz},  {"zjye", 500}, {"djje", 20},
+                                                        {"cqye", 480}, {"sjye", 500}, {"kyye", 470}};
+        std::vector<testsupport::Hd10Column> columns;
+        testsupport::Hd10Row row;
+        for (const auto& [caption, value] : cells) {
+            columns.push_back({static_cast<unsigned short>(Decimal | (columns.size() + 1)), 0, Money, caption});
+            row.push_back(value);
+        }
+        return testsupport::buildHd10(columns, {row});
+    };
+    // Code, market value and floating profit.
+    const std::string holdingsTable =
+        testsupport::buildHd10({{Text | 2102, 0, 8}, {Decimal | 2125, 0, Money}, {Decimal | 2147, 0, Money}},
+                               {{std::string("600000"), 300.0, 12.5}, {std::string("000001"), 50.0, -20.0}});
+    const auto deliver = [](AccountView& a, unsigned short type, const std::string& table) {
+        std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(type, 1);
+        FakeEngineSink::attachTable(*reply, table);
+        TradeAccountFixture::deliver(*a.account, std::move(reply));
+        ASSERT_TRUE(mainQueueDrained());
+    };
+    const QString none = u"--"_s;
+    const struct
+    {
+        const char* name;
+        double zzc;
+        double zsz;
+        QStringList afterFunds;
+        QStringList afterHoldings;
+    } cases[] = {
+        {"the broker gives the totals",
+         1000,
+         400,
+         {u"1000.00"_s, u"400.00"_s, none, none, u"500.00"_s, u"480.00"_s, u"470.00"_s},
+         {u"1000.00"_s, u"400.00"_s, u"-7.50"_s, none, u"500.00"_s, u"480.00"_s, u"470.00"_s}},
+        {"the broker leaves them out",
+         0,
+         0,
+         {none, none, none, none, u"500.00"_s, u"480.00"_s, u"470.00"_s},
+         {u"850.00"_s, u"350.00"_s, u"-7.50"_s, none, u"500.00"_s, u"480.00"_s, u"470.00"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountView a;
+        a.view->updateUserData(a.account);
+        deliver(a, 5, fundsTable(c.zzc, c.zsz));
+        EXPECT_EQ(a.values(), c.afterFunds);
+        deliver(a, 1537, holdingsTable);
+        EXPECT_EQ(a.values(), c.afterHoldings);
+    }
 }
 
 TEST(JYUserInfoItemView, WithoutTodaysProfitSixRowsShowAndTheFundsFillScreenRowsThreeToFive)

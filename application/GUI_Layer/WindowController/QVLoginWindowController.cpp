@@ -366,7 +366,7 @@ void QVLoginWindowController::setPositionForDeveloperAndTester()
 
 void QVLoginWindowController::registerBtnClicked()
 {
-    openLink(m_endpoints.registrationHost() + QStringLiteral("/register?act=enter_client"));
+    openLink(m_endpoints.registrationPage());
 }
 
 void QVLoginWindowController::forgetPswBtnClicked()

@@ -70,6 +70,7 @@ TEST(Endpoints, OverrideFileReplacesTheValuesItNames)
         {QStringLiteral("QuotePort"), 19601},
         {QStringLiteral("QuoteAddresses"), loopback},
         {QStringLiteral("PassportHost"), QStringLiteral("http://127.0.0.1:18080/")},
+        {QStringLiteral("RegistrationHost"), QStringLiteral("http://127.0.0.1:18081")},
         {QStringLiteral("UpdateAddress"), QStringLiteral("http://127.0.0.1:18080/update?v=2")},
         {QStringLiteral("SelfStockCodecTable"), table},
         {QStringLiteral("CompanyProfileBase"), QStringLiteral("http://127.0.0.1:18080/f10/")},
@@ -79,6 +80,8 @@ TEST(Endpoints, OverrideFileReplacesTheValuesItNames)
     EXPECT_EQ(endpoints.quotePort(), 19601);
     EXPECT_EQ(endpoints.quoteAddresses(), loopback);
     EXPECT_EQ(endpoints.passportHost(), QStringLiteral("http://127.0.0.1:18080"));
+    EXPECT_EQ(endpoints.registrationPage(), QStringLiteral("http://127.0.0.1:18081/register?act=enter_client"))
+        << "the page follows its host";
     EXPECT_EQ(endpoints.updateAddress(), QStringLiteral("http://127.0.0.1:18080/update?v=2"));
     EXPECT_EQ(endpoints.selfStockCodecTable(), table);
     EXPECT_EQ(endpoints.companyProfileBase(), QStringLiteral("http://127.0.0.1:18080/f10")) << "a path, no slash";

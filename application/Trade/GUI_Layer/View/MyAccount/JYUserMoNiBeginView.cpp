@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 const QString JYUserMoNiBeginView::LayoutName = u"JYUserMoNiBeginView"_s;
 const QString JYUserMoNiBeginView::MoniTip = u"您还未登录Lumeo账号，登录Lumeo账号即可进行模拟炒股。"_s;
 const QString JYUserMoNiBeginView::FreeRegisterTip = u"没有Lumeo账号？"_s;
-const QString JYUserMoNiBeginView::RegisterPath = u"/register?act=enter_client"_s;
 
 namespace {
 
@@ -100,7 +99,7 @@ void JYUserMoNiBeginView::clickAShowMoniLoginbutton()
 void JYUserMoNiBeginView::clickAFreeRegisterButton()
 {
     const Endpoints& endpoints = m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
-    tools::openURLToSafariWithURLStr(endpoints.registrationHost() + RegisterPath);
+    tools::openURLToSafariWithURLStr(endpoints.registrationPage());
 }
 
 void JYUserMoNiBeginView::upThemes()

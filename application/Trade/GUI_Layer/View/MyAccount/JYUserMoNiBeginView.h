@@ -25,7 +25,6 @@ public:
     static const QString LayoutName;
     static const QString MoniTip;
     static const QString FreeRegisterTip;
-    static const QString RegisterPath;
 
     // Null members take the shared ones.
     struct Collaborators

@@ -37,7 +37,6 @@ namespace {
 const QString LayoutName = u"JYMoniLoginWindowController"_s;
 const QString ActivatedUsersKey = u"WT_ActivateMoni_Users"_s;
 const QString ActivationPath = u"/ao/api/addmncg/"_s;
-const QString RegistrationPath = u"/register?act=enter_client"_s;
 constexpr std::chrono::milliseconds ProgressStep{300};
 const QString SystemSection = u"system"_s;
 const QString UserIdKey = u"userid"_s;
@@ -213,7 +212,7 @@ void JYMoniLoginWindowController::windowWillClose(const Notification& notificati
 
 void JYMoniLoginWindowController::clickAFreeRegisterButton()
 {
-    tools::openURLToSafariWithURLStr(endpoints().registrationHost() + RegistrationPath);
+    tools::openURLToSafariWithURLStr(endpoints().registrationPage());
 }
 
 void JYMoniLoginWindowController::clickACancelButton()
