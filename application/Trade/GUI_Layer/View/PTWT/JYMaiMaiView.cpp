@@ -1448,7 +1448,7 @@ void JYMaiMaiView::upThemes()
     m_outlets.fenshiBaseView->setBorderWidth(skin.border_main_Width());
     m_outlets.fenshiBaseView->setBorderColor(skin.broder_main_Color());
     const bool black = skin.jyThemes() == JYThemesManage::BlackSkin;
-    setFieldThemes(black);
+    setFieldThemes();
     if (m_fenshiView) {
         if (black)
             m_fenshiView->resetThemeToBlack();
@@ -1475,8 +1475,8 @@ void JYMaiMaiView::setTextColors()
     }
 }
 
-// TradeFieldSkin reads from the skin whether the fields are flat, so the flag goes unused.
-void JYMaiMaiView::setFieldThemes(bool)
+// TradeFieldSkin reads from the skin whether the fields are flat.
+void JYMaiMaiView::setFieldThemes()
 {
     for (JYTextField* field : {m_outlets.stockCodeTextField, m_outlets.shuliangTextField, m_outlets.jiaGeTextField})
         TradeFieldSkin::apply(field);

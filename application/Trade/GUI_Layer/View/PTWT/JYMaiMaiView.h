@@ -309,7 +309,7 @@ private:
     bool isCodeListShown() const;
     // The figure after ":" in the tip.
     QString tipFigure() const;
-    void setFieldThemes(bool black);
+    void setFieldThemes();
     void setTextColors();
     QString lockKey(const char* buyKey, const char* sellKey) const;
 
