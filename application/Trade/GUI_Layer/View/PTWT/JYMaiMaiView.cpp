@@ -19,6 +19,7 @@
 #include "Trade/GUI_Layer/Controls/DropdownWndController.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
 #include "Trade/GUI_Layer/Controls/PullDownListingViewController.h"
+#include "Trade/GUI_Layer/Controls/ShownText.h"
 #include "Trade/GUI_Layer/Controls/TradeFieldSkin.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
@@ -95,16 +96,15 @@ QString titleOf(const QString& name, const QString& code)
     return u"%1 %2"_s.arg(name, code);
 }
 
-// Labels and titles change only for a text that is present and new.
 void showText(JYTextField* field, const QString& text)
 {
-    if (field && !tools::isNilOrEmpty(text) && field->text() != text)
+    if (field && ShownText::replaces(field->text(), text))
         field->setAutomaticFontWithTitle(text);
 }
 
 void showTitle(WTButton* button, const QString& text)
 {
-    if (button && !tools::isNilOrEmpty(text) && button->text() != text)
+    if (button && ShownText::replaces(button->text(), text))
         button->setAutomaticFontWithTitle(text);
 }
 
