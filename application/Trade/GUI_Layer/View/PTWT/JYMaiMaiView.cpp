@@ -772,9 +772,14 @@ int JYMaiMaiView::OnTradeRsponceNotify(CTradeResponse* response)
             StockQueryExtension::itemsOf(replyText(*reply, "extend_data"));
         const QString retmsg = extendData ? extendData->value(u"retmsg"_s) : QString();
         const QString message = tools::isNilOrEmpty(retmsg) ? replyText(*reply, "errormsg") : retmsg;
-        handOverToMainQueue(response, [this, order, extendData, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+        const CTradeRequestData* request = CResponceHandle::requestOf(*response);
+        const FailedOrder failed{CResponceHandle::requestField(request, "zqdm"),
+                                 CResponceHandle::requestField(request, "wtsl"),
+                                 CResponceHandle::requestField(request, "wtjg"), type};
+        handOverToMainQueue(response, [this, order, failed, extendData,
+                                       message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
             if (order)
-                takeOrderFailure(extendData);
+                takeOrderFailure(failed, extendData);
             showBrokerWarning(message);
         });
         return 0;
@@ -1130,12 +1135,20 @@ void JYMaiMaiView::takeOrderAccepted(unsigned short replyType, const QString& co
     });
 }
 
-void JYMaiMaiView::takeOrderFailure(const std::optional<tools::KeyValues>& extendData)
+// A question about an order the view no longer holds (reset or replaced meanwhile) is not asked:
+// its yes would send the order on screen, not the one refused.
+void JYMaiMaiView::takeOrderFailure(const FailedOrder& failed, const std::optional<tools::KeyValues>& extendData)
 {
-    if (handleErrorDict(extendData))
+    if (holdsOrder(failed) && handleErrorDict(extendData))
         return;
     resetAllData();
     focusCode(false);
+}
+
+bool JYMaiMaiView::holdsOrder(const FailedOrder& order) const
+{
+    return !order.code.isEmpty() && order.code == m_mmParam.strCode() && order.amount == m_mmParam.strAmount() &&
+           order.price == m_mmParam.strPrice() && order.reqType == m_mmParam.nReqType();
 }
 
 bool JYMaiMaiView::handleErrorDict(const std::optional<tools::KeyValues>& dict)
