@@ -58,6 +58,15 @@ std::unique_ptr<CTradeResponse> orderReply(unsigned short type, const Values& ke
     return FakeEngineSink::reply(type, 2, keys);
 }
 
+// A reply to an order sent, carrying that order's request as the trade library does.
+std::unique_ptr<CTradeResponse> orderReply(const RecordingUserModel::SentRequest& order, const Values& keys)
+{
+    Values request;
+    for (const auto& [key, value] : order.fields)
+        request.emplace_back(gb(key), gb(value));
+    return FakeEngineSink::withRequest(*orderReply(order.value(u"req_type"_s).toUShort(), keys), request);
+}
+
 // Confirms the order up, as the user does.
 void confirm(Desk& desk)
 {
@@ -272,7 +281,7 @@ TEST(JYMaiMaiView, ARefusedOrderWarnsAndTheBrokersQuestionMaySendItAgain)
         if (!c.extendData.isEmpty())
             keys.emplace_back("extend_data", gb(c.extendData));
 
-        desk.deliver(orderReply(258, keys));
+        desk.deliver(orderReply(desk.sent(u"258"_s).front(), keys));
 
         ASSERT_NE(desk.lastAlert(), nullptr) << c.label;
         EXPECT_EQ(desk.lastAlert()->messageText, u"警告"_s) << c.label;
@@ -304,6 +313,39 @@ TEST(JYMaiMaiView, ARefusedOrderWarnsAndTheBrokersQuestionMaySendItAgain)
         }
         EXPECT_EQ(desk.view->mmParam().strCode(), QString()) << c.label << ": reset";
         EXPECT_EQ(desk.code().text(), QString()) << c.label;
+    }
+}
+
+// The question belongs to the refused order: once the view holds no order, or another one, its
+// yes must not send what is on screen with the refused order's flag.
+TEST(JYMaiMaiView, ALateRefusalAsksNothingAboutAnOrderTheViewNoLongerHolds)
+{
+    const Values keys{{"errorcode", "-1"},
+                      {"extend_data", gb(u"interact_jk=1&show_modal=1&show_yesno=1&retmsg=[x]再试?&next_flag=F9"
+                                         u"&action_yes=try_again"_s)}};
+    for (const bool placedAnother : {false, true}) {
+        Desk desk;
+        fillOrder(desk);
+        desk.view->onTrade();
+        confirm(desk);
+        const auto refused = desk.sent(u"258"_s).front();
+        if (placedAnother) {
+            fillOrder(desk, u"7.20"_s, u"200"_s);
+            desk.view->onTrade();
+            confirm(desk);
+        } else {
+            desk.enterCode(u"600036"_s);
+        }
+        const std::size_t ordersBefore = desk.sent(u"258"_s).size();
+
+        desk.deliver(orderReply(refused, keys));
+
+        ASSERT_NE(desk.lastAlert(), nullptr);
+        EXPECT_EQ(desk.lastAlert()->messageText, u"警告"_s);
+        const qsizetype alerts = desk.accounts.alerts.shown().size();
+        desk.accounts.alerts.answer(0);
+        EXPECT_EQ(desk.accounts.alerts.shown().size(), alerts) << placedAnother << ": no question follows";
+        EXPECT_EQ(desk.sent(u"258"_s).size(), ordersBefore) << placedAnother;
     }
 }
 

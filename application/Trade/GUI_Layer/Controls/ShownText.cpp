@@ -4,8 +4,13 @@
 
 #include <QLabel>
 
+bool ShownText::replaces(const QString& shown, const QString& text)
+{
+    return !tools::isNilOrEmpty(text) && shown != text;
+}
+
 void ShownText::setIfReal(QLabel* label, const QString& text)
 {
-    if (label && !tools::isNilOrEmpty(text) && label->text() != text)
+    if (label && replaces(label->text(), text))
         label->setText(text);
 }

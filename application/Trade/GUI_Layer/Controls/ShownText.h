@@ -10,6 +10,9 @@ class ShownText
 public:
     ShownText() = delete;
 
+    // Whether text is a real one that differs from the shown one, for widgets that show it their
+    // own way.
+    static bool replaces(const QString& shown, const QString& text);
     // Nothing for a null label.
     static void setIfReal(QLabel* label, const QString& text);
 };

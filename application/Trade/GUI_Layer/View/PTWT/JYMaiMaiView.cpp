@@ -19,6 +19,7 @@
 #include "Trade/GUI_Layer/Controls/DropdownWndController.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
 #include "Trade/GUI_Layer/Controls/PullDownListingViewController.h"
+#include "Trade/GUI_Layer/Controls/ShownText.h"
 #include "Trade/GUI_Layer/Controls/TradeFieldSkin.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableViewCell.h"
@@ -95,16 +96,15 @@ QString titleOf(const QString& name, const QString& code)
     return u"%1 %2"_s.arg(name, code);
 }
 
-// Labels and titles change only for a text that is present and new.
 void showText(JYTextField* field, const QString& text)
 {
-    if (field && !tools::isNilOrEmpty(text) && field->text() != text)
+    if (field && ShownText::replaces(field->text(), text))
         field->setAutomaticFontWithTitle(text);
 }
 
 void showTitle(WTButton* button, const QString& text)
 {
-    if (button && !tools::isNilOrEmpty(text) && button->text() != text)
+    if (button && ShownText::replaces(button->text(), text))
         button->setAutomaticFontWithTitle(text);
 }
 
@@ -772,9 +772,14 @@ int JYMaiMaiView::OnTradeRsponceNotify(CTradeResponse* response)
             StockQueryExtension::itemsOf(replyText(*reply, "extend_data"));
         const QString retmsg = extendData ? extendData->value(u"retmsg"_s) : QString();
         const QString message = tools::isNilOrEmpty(retmsg) ? replyText(*reply, "errormsg") : retmsg;
-        handOverToMainQueue(response, [this, order, extendData, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+        const CTradeRequestData* request = CResponceHandle::requestOf(*response);
+        const FailedOrder failed{CResponceHandle::requestField(request, "zqdm"),
+                                 CResponceHandle::requestField(request, "wtsl"),
+                                 CResponceHandle::requestField(request, "wtjg"), type};
+        handOverToMainQueue(response, [this, order, failed, extendData,
+                                       message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
             if (order)
-                takeOrderFailure(extendData);
+                takeOrderFailure(failed, extendData);
             showBrokerWarning(message);
         });
         return 0;
@@ -1130,12 +1135,20 @@ void JYMaiMaiView::takeOrderAccepted(unsigned short replyType, const QString& co
     });
 }
 
-void JYMaiMaiView::takeOrderFailure(const std::optional<tools::KeyValues>& extendData)
+// A question about an order the view no longer holds (reset or replaced meanwhile) is not asked:
+// its yes would send the order on screen, not the one refused.
+void JYMaiMaiView::takeOrderFailure(const FailedOrder& failed, const std::optional<tools::KeyValues>& extendData)
 {
-    if (handleErrorDict(extendData))
+    if (holdsOrder(failed) && handleErrorDict(extendData))
         return;
     resetAllData();
     focusCode(false);
+}
+
+bool JYMaiMaiView::holdsOrder(const FailedOrder& order) const
+{
+    return !order.code.isEmpty() && order.code == m_mmParam.strCode() && order.amount == m_mmParam.strAmount() &&
+           order.price == m_mmParam.strPrice() && order.reqType == m_mmParam.nReqType();
 }
 
 bool JYMaiMaiView::handleErrorDict(const std::optional<tools::KeyValues>& dict)
@@ -1448,7 +1461,7 @@ void JYMaiMaiView::upThemes()
     m_outlets.fenshiBaseView->setBorderWidth(skin.border_main_Width());
     m_outlets.fenshiBaseView->setBorderColor(skin.broder_main_Color());
     const bool black = skin.jyThemes() == JYThemesManage::BlackSkin;
-    setFieldThemes(black);
+    setFieldThemes();
     if (m_fenshiView) {
         if (black)
             m_fenshiView->resetThemeToBlack();
@@ -1475,8 +1488,8 @@ void JYMaiMaiView::setTextColors()
     }
 }
 
-// TradeFieldSkin reads from the skin whether the fields are flat, so the flag goes unused.
-void JYMaiMaiView::setFieldThemes(bool)
+// TradeFieldSkin reads from the skin whether the fields are flat.
+void JYMaiMaiView::setFieldThemes()
 {
     for (JYTextField* field : {m_outlets.stockCodeTextField, m_outlets.shuliangTextField, m_outlets.jiaGeTextField})
         TradeFieldSkin::apply(field);

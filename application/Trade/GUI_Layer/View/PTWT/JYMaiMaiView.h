@@ -251,6 +251,14 @@ private:
     };
     // What a stock reply is being read into.
     struct StockReplyState;
+    // The order a refused order's reply answers, as its request carried it.
+    struct FailedOrder
+    {
+        QString code;
+        QString amount;
+        QString price;
+        qint64 reqType = 0;
+    };
     // A broker's question after a refused order.
     struct Interaction
     {
@@ -285,7 +293,8 @@ private:
     void fillFunds(CTradeDataTableNew& table, const StockReplyContext& context, int decimals);
     QString canTradeFigure(const QString& serverFigure, StockReplyState& state);
     void takeOrderAccepted(unsigned short replyType, const QString& contract);
-    void takeOrderFailure(const std::optional<tools::KeyValues>& extendData);
+    void takeOrderFailure(const FailedOrder& failed, const std::optional<tools::KeyValues>& extendData);
+    bool holdsOrder(const FailedOrder& order) const;
     void showBrokerWarning(const QString& message);
     void askPendingInteraction();
     void answerInteraction(const Interaction& interaction, int answer);
@@ -309,7 +318,7 @@ private:
     bool isCodeListShown() const;
     // The figure after ":" in the tip.
     QString tipFigure() const;
-    void setFieldThemes(bool black);
+    void setFieldThemes();
     void setTextColors();
     QString lockKey(const char* buyKey, const char* sellKey) const;
 

@@ -24,14 +24,8 @@ qint64 entryIndex(const QString& key)
     return read && digitsOnly ? index : 0;
 }
 
-} // namespace
-
-std::optional<tools::KeyValues> StockQueryExtension::itemsOf(const QString& text)
-{
-    return tools::splitString2(text, u"&"_s, u"="_s);
-}
-
-QList<StockQueryExtension::Market> StockQueryExtension::marketsOf(const tools::KeyValues& serverItems)
+// The markets of a server extension already split into its items.
+QList<StockQueryExtension::Market> marketsOf(const tools::KeyValues& serverItems)
 {
     const qint64 count = leadingInteger(serverItems.value(u"dup"_s));
     std::vector<std::pair<qint64, QString>> entries;
@@ -41,13 +35,20 @@ QList<StockQueryExtension::Market> StockQueryExtension::marketsOf(const tools::K
             entries.emplace_back(index, item.value());
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Market> markets;
+    QList<StockQueryExtension::Market> markets;
     for (const auto& entry : entries) {
         const QStringList fields = entry.second.split(u',');
         if (fields.size() > NameField)
             markets.append({fields.at(0), fields.at(NameField)});
     }
     return markets;
+}
+
+} // namespace
+
+std::optional<tools::KeyValues> StockQueryExtension::itemsOf(const QString& text)
+{
+    return tools::splitString2(text, u"&"_s, u"="_s);
 }
 
 StockQueryExtension::Reading StockQueryExtension::read(const QString& extendData, const QString& serverExtendData)

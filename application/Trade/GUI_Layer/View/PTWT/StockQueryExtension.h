@@ -40,8 +40,6 @@ public:
     StockQueryExtension() = delete;
 
     static Reading read(const QString& extendData, const QString& serverExtendData);
-    // The markets of a server extension already split into its items.
-    static QList<Market> marketsOf(const tools::KeyValues& serverItems);
     // A text of items joined by "&", each split at its first "="; none for an empty text.
     static std::optional<tools::KeyValues> itemsOf(const QString& text);
 };
