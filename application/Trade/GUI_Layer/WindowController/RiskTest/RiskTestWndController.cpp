@@ -180,7 +180,7 @@ void RiskTestWndController::sendRequest(qint64 reqType, const Fields& fields)
     request.setDelegate(this);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
     for (const auto& [key, value] : fields)
-        request.setRequestParamStr(tools::NSString2CString(key).constData(), tools::NSString2CString(value).constData());
+        request.setRequestParamStr(tools::NSString2CString(key).constData(), value);
     account->sendRequest(&request);
 }
 
