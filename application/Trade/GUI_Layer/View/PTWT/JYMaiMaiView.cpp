@@ -29,6 +29,7 @@
 #include "Trade/GUI_Layer/WindowController/WTLogin/JiaoYiWTLoginWindow.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
 #include "Trade/UserInfoModel.h"
@@ -106,11 +107,6 @@ void showTitle(WTButton* button, const QString& text)
 {
     if (button && ShownText::replaces(button->text(), text))
         button->setAutomaticFontWithTitle(text);
-}
-
-QString replyText(const CTradeReplyData& reply, const char* key)
-{
-    return tools::CString2NSstring(reply.GetValueRef(key));
 }
 
 QString cell(const CTradeDataTableNew& table, const char* caption)

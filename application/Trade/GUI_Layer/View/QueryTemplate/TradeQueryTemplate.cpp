@@ -17,6 +17,7 @@
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplateDelegate.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
@@ -589,7 +590,7 @@ void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& 
         m_chkKecheWT->setEnabled(true);
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        showWarning(tools::CString2NSstring(reply.GetValueRef("errormsg")));
+        showWarning(replyText(reply, "errormsg"));
         resetRangeAfterFailure();
         return;
     }

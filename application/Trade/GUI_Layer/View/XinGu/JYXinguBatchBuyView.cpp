@@ -15,6 +15,7 @@
 #include "Trade/GUI_Layer/View/XinGu/JYXinguBatchBuyTableModel.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
@@ -62,11 +63,6 @@ constexpr int CaptionHeight = 20;
                                                          [] { return new JYXinguBatchBuyView; });
     return true;
 }();
-
-QString replyText(const CTradeReplyData& reply, const char* key)
-{
-    return tools::CString2NSstring(reply.GetValueRef(key));
-}
 
 QString firstRowText(const CTradeReplyData& reply, const char* caption)
 {

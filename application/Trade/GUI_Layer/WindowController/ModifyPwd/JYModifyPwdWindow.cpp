@@ -11,6 +11,7 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/IsSimplePassword.h"
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/JYModifyPwdWindowLayout.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
@@ -446,7 +447,7 @@ JYModifyPwdWindow::ReplyOutcome JYModifyPwdWindow::outcomeOf(const CTradeReplyDa
 {
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        return {tools::CString2NSstring(reply.GetValueRef("errormsg")), false, false};
+        return {replyText(reply, "errormsg"), false, false};
     }
     const PasswordKind* kind = kindOfReply(reply.GetReplyType());
     if (!kind)

@@ -14,6 +14,7 @@
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankTrans/JYStockAndBankTransWindowLayout.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
 #include "Trade/UserInfoModel.h"
@@ -356,7 +357,7 @@ int JYStockAndBankTransWindow::OnTradeRsponceNotify(CTradeResponse* response)
         return 0;
     if (CResponceHandle::hasError(*reply)) {
         CResponceHandle::traceFailedReply(*reply);
-        const QString message = tools::CString2NSstring(reply->GetValueRef("errormsg"));
+        const QString message = replyText(*reply, "errormsg");
         handOverToMainQueue(response, [this, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
             showAlert(u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(), false, nullptr);
         });
@@ -364,7 +365,7 @@ int JYStockAndBankTransWindow::OnTradeRsponceNotify(CTradeResponse* response)
     }
     const int type = reply->GetReplyType();
     if (type == zhuanzhangParam::BankToSecurities || type == zhuanzhangParam::SecuritiesToBank) {
-        const QString referenceNumber = tools::CString2NSstring(reply->GetValueRef(TRT_KEY_HTBH));
+        const QString referenceNumber = replyText(*reply, TRT_KEY_HTBH);
         handOverToMainQueue(response, [this, type, referenceNumber](const pendrel::CTLRefPtr<CTradeReplyData>&) {
             announceTransfer(type, referenceNumber);
         });
