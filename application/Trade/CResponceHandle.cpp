@@ -2,6 +2,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/commumodule.h"
 #include "Trade/tools.h"
@@ -27,11 +28,6 @@ constexpr unsigned int LinkError = 0x40016;
 
 const char* const DealPushCommand = "gp_push_chengjiao";
 const char* const NewSharesCommand = "cx_xginfo";
-
-QString textOf(const pendrel::CTLKey2Value& values, const char* key)
-{
-    return tools::CString2NSstring(values.GetValueRef(key));
-}
 
 // The "cmd" of a 0x900 reply's "l_data"; nothing when it has none or the text does not split.
 using Splitter = std::optional<tools::KeyValues> (*)(const QString&, const QString&, const QString&);
@@ -109,11 +105,11 @@ int CResponceHandle::handleLoginPhase(CTradeResponse& response, const CTradeRepl
 
 int CResponceHandle::handleSessionEvent(const CQLBaseResponse& event)
 {
-    const QString retstring = textOf(event, "retstring");
+    const QString retstring = replyText(event, "retstring");
     switch (event.m_dwEventKey) {
     case SessionConnected:
         if (commuModule) {
-            const QString notice = textOf(event, "yybnotice");
+            const QString notice = replyText(event, "yybnotice");
             if (!tools::isNilOrEmpty(notice))
                 commuModule->setYybNotice(notice);
         }
@@ -163,7 +159,7 @@ const CTradeRequestData* CResponceHandle::requestOf(const CTradeResponse& respon
 
 QString CResponceHandle::requestField(const CTradeRequestData* request, const char* key)
 {
-    return request ? textOf(*request, key) : QStringLiteral("");
+    return request ? replyText(*request, key) : QStringLiteral("");
 }
 
 bool CResponceHandle::hasError(const CTradeReplyData& reply)
@@ -180,7 +176,7 @@ void CResponceHandle::traceFailedReply(const CTradeReplyData& reply)
 void CResponceHandle::reportFailedLoginPhase(const CTradeReplyData& reply, NotificationCenter* center, bool simulated)
 {
     traceFailedReply(reply);
-    postLoginFail(textOf(reply, "errormsg"), center, simulated);
+    postLoginFail(replyText(reply, "errormsg"), center, simulated);
 }
 
 void CResponceHandle::postLoginFail(const QString& error)

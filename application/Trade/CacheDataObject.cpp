@@ -11,6 +11,7 @@
 #include "Trade/JYTradeDateManage.h"
 #include "Trade/SafeTradeDataTableWrapper.h"
 #include "Trade/TradeColumnId.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/UserModel.h"
@@ -144,7 +145,7 @@ void CacheDataObject::saveSourceData(CTradeResponse* response)
     if (CResponceHandle::hasError(*reply)) {
         CResponceHandle::traceFailedReply(*reply);
         notice.insert(QStringLiteral("error"),
-                      tools::stringIsNilOrEmpty(tools::CString2NSstring(reply->GetValueRef("errormsg")), QString()));
+                      tools::stringIsNilOrEmpty(replyText(*reply, "errormsg"), QString()));
         postNotification(notice);
         return;
     }

@@ -259,7 +259,7 @@ void JYTradeDateManage::requestQuotaDateTimeWithSucceedBlock(SucceedBlock block)
     request.setDelegate(this);
     request.setBNeedPush(false);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
-    request.setRequestParamStr("stockcode", tools::NSString2CString(stockCodeToAsk(*account)).constData());
+    request.setRequestParamStr("stockcode", stockCodeToAsk(*account));
     request.setRequestParamInteger("amount", StockQueryAmount);
     account->sendRequest(&request);
 }

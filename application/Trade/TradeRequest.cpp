@@ -31,15 +31,14 @@ void TradeRequest::fillAccount(const UserModel& account)
 {
     const auto details = account.lockUserInfo();
     const UserInfoModel& info = account.getUserInfo();
-    setRequestParamStr("zjzh", tools::NSString2CString(info.strZjzh()).constData());
-    setRequestParamStr("dlzh", tools::NSString2CString(info.strLoginAccount()).constData());
-    setRequestParamStr("unique_id", tools::NSString2CString(info.strUniqueQsid()).constData());
+    setRequestParamStr("zjzh", info.strZjzh());
+    setRequestParamStr("dlzh", info.strLoginAccount());
+    setRequestParamStr("unique_id", info.strUniqueQsid());
     const QStringList defaultCurrencyMarkets = info.getMaketCodeOfDefHblx();
     if (defaultCurrencyMarkets.isEmpty())
         return;
-    const QByteArray marketCode = tools::NSString2CString(defaultCurrencyMarkets.first());
-    setRequestParamStr("scdm", marketCode.constData());
-    setRequestParamStr("mkcode", marketCode.constData());
+    setRequestParamStr("scdm", defaultCurrencyMarkets.first());
+    setRequestParamStr("mkcode", defaultCurrencyMarkets.first());
 }
 
 void TradeRequest::setRequestParamStr(const char* key, const char* value)
@@ -50,6 +49,11 @@ void TradeRequest::setRequestParamStr(const char* key, const char* value)
         m_strReqType = tools::CString2NSstring(value);
     m_pTradeRequestTemplate->GetTradePacket()->SetValue(key, value);
     recordField(key, tools::CString2NSstring(value));
+}
+
+void TradeRequest::setRequestParamStr(const char* key, const QString& value)
+{
+    setRequestParamStr(key, tools::NSString2CString(value).constData());
 }
 
 void TradeRequest::setRequestParamInteger(const char* key, qint64 value)

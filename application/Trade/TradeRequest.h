@@ -36,6 +36,9 @@ public:
 
     // A null key or value changes nothing.
     void setRequestParamStr(const char* key, const char* value);
+    // The text's GB18030 bytes (tools::NSString2CString): a text empty by the trade side's rule
+    // ("NULL" and "NUL" too) or one GB18030 cannot carry goes as "".
+    void setRequestParamStr(const char* key, const QString& value);
     // The field takes the low 32 bits; "req_type" is kept whole as decimal text.
     void setRequestParamInteger(const char* key, qint64 value);
     // With that many decimals (fewer than 0: six).

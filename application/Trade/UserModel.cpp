@@ -18,6 +18,7 @@
 #include "Trade/LoginReportAddress.h"
 #include "Trade/MarketModel.h"
 #include "Trade/TradeAndQuotaMutual.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeWindowHooks.h"
@@ -52,11 +53,6 @@ constexpr long ColumnDefaultHolder = 2176;
 constexpr long ColumnHolderAccount = 2106;
 constexpr long ColumnSjwtcl = 2213;
 constexpr long ColumnFundAccount = 2908;
-
-QString replyText(const CTradeReplyData& reply, const char* key)
-{
-    return tools::CString2NSstring(reply.GetValueRef(key));
-}
 
 // The reply's own bytes as ASCII, as the fund account has always been read from it.
 QString asciiText(const CTradeReplyData& reply, const char* key)

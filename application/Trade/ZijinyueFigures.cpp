@@ -2,6 +2,7 @@
 
 #include "Public/QVTools.h"
 #include "Trade/CTradeDataTableNew.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/ZichanDataModel.h"
 #include "Trade/tools.h"
 
@@ -60,12 +61,12 @@ ZijinyueFigures ZijinyueFigures::fromReply(const CTradeReplyData& reply, const C
 {
     const CTradeDataTable& table = reply.GetTable();
     const auto cell = [&table](const char* caption) { return CTradeDataTableNew::GetValueByCaption(table, 0, caption); };
-    const tools::KeyValues extension = tools::splitString(tools::CString2NSstring(reply.GetValueRef("extend_data")),
+    const tools::KeyValues extension = tools::splitString(replyText(reply, "extend_data"),
                                                           QStringLiteral("&"), QStringLiteral("="))
                                            .value_or(tools::KeyValues());
     ZijinyueFigures figures;
     if (request)
-        figures.m_zjzh = tools::CString2NSstring(request->GetValueRef("zjzh"));
+        figures.m_zjzh = replyText(*request, "zjzh");
     figures.m_hblx = cell("hbdm");
     if (extension.value(QStringLiteral("add_jjsz")) == QLatin1String("1")) {
         figures.m_needAddJjsz = true;

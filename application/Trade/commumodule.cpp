@@ -4,6 +4,7 @@
 #include "Public/AppNotifications.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/ModuleFunctionRequest.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeRequesterLink.h"
@@ -317,7 +318,7 @@ QString commumodule::getSessionIpAndPort()
 {
     CQLBaseRequest info;
     callModuleFunction("get_session_info", {{"sessionid", QString::number(m_dwSessionId.load())}}, info);
-    return tools::CString2NSstring(info.GetValueRef("session_ip"));
+    return replyText(info, "session_ip");
 }
 
 QString commumodule::getLoginAccount() const

@@ -6,6 +6,7 @@
 #include "Trade/CServerListHandle.h"
 #include "Trade/JYHTTPRequestManage.h"
 #include "Trade/TradeAndQuotaMutual.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/configmanager.h"
 #include "Trade/tools.h"
 #include "Trade/trademodulemanager.h"
@@ -337,7 +338,7 @@ QString servercfgManager::serverTypeData(const QString& brokerName) const
 {
     CQLBaseRequest request;
     callModuleFunction("get_server_typedata", {{"server_typename", brokerName}}, request);
-    return tools::CString2NSstring(request.GetValueRef("server_type_data"));
+    return replyText(request, "server_type_data");
 }
 
 const serverListDataModel* servercfgManager::brokerNamed(const QString& brokerName) const

@@ -129,6 +129,22 @@ TEST(TradeRequest, ANullValueChangesNothing)
     EXPECT_EQ(fieldOf(request, "cmd"), "cx_xginfo");
 }
 
+TEST(TradeRequest, SetsATextAsItsGb18030BytesAndAnEmptyTextAsEmpty)
+{
+    UserManager users;
+    TradeRequest request(&users);
+    request.setRequestParamStr("gpmc", QStringLiteral("平安银行"));
+    request.setRequestParamStr("req_type", QStringLiteral("1538"));
+    request.setRequestParamStr("null", QString());
+    request.setRequestParamStr("nil", QStringLiteral("NULL"));
+    request.setRequestParamStr(nullptr, QStringLiteral("x"));
+
+    EXPECT_EQ(fieldOf(request, "gpmc"), "\xC6\xBD\xB0\xB2\xD2\xF8\xD0\xD0");
+    EXPECT_EQ(request.strReqType(), QStringLiteral("1538"));
+    EXPECT_EQ(fieldOf(request, "null"), "");
+    EXPECT_EQ(fieldOf(request, "nil"), "");
+}
+
 TEST(TradeRequest, SetsDecimalsAsAsked)
 {
     UserManager users;

@@ -20,6 +20,7 @@
 #include "Trade/GUI_Layer/WindowController/StockAndBankSearch/JYStockAndBankSearchWindow.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankTrans/JYStockAndBankTransWindow.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
@@ -238,7 +239,7 @@ int JYUserInfoItemView::OnTradeRsponceNotify(CTradeResponse* response)
     if (!reply || !CResponceHandle::hasError(*reply))
         return 0;
     CResponceHandle::traceFailedReply(*reply);
-    const QString message = tools::CString2NSstring(reply->GetValueRef("errormsg"));
+    const QString message = replyText(*reply, "errormsg");
     handOverToMainQueue(response, [this, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
         showAlert(u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic());
     });

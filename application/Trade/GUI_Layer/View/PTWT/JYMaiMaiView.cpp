@@ -29,6 +29,7 @@
 #include "Trade/GUI_Layer/WindowController/WTLogin/JiaoYiWTLoginWindow.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
 #include "Trade/UserInfoModel.h"
@@ -106,16 +107,6 @@ void showTitle(WTButton* button, const QString& text)
 {
     if (button && ShownText::replaces(button->text(), text))
         button->setAutomaticFontWithTitle(text);
-}
-
-void setText(TradeRequest& request, const char* key, const QString& value)
-{
-    request.setRequestParamStr(key, tools::NSString2CString(value).constData());
-}
-
-QString replyText(const CTradeReplyData& reply, const char* key)
-{
-    return tools::CString2NSstring(reply.GetValueRef(key));
 }
 
 QString cell(const CTradeDataTableNew& table, const char* caption)
@@ -706,14 +697,14 @@ void JYMaiMaiView::requestWithStockCode(const QString& code, const std::optional
     request.setDelegate(this);
     request.setBNeedPush(true);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, StockInformation);
-    setText(request, "stockcode", code);
+    request.setRequestParamStr("stockcode", code);
     if (!price) {
-        setText(request, "inputcode", u"1"_s);
+        request.setRequestParamStr("inputcode", u"1"_s);
     } else if (isPriceGiven(*price)) {
         if (m_queryStockParam.price == price)
             return;
-        setText(request, "price", *price);
-        setText(request, "wtjg", *price);
+        request.setRequestParamStr("price", *price);
+        request.setRequestParamStr("wtjg", *price);
     }
     m_queryStockParam = {code, price};
     request.setRequestParamInteger("amount", m_isMai ? BuyQueryAmount : SellQueryAmount);
@@ -1102,22 +1093,22 @@ void JYMaiMaiView::sendWeituoRequestWithFlag(const std::optional<QString>& flag)
     request.setDelegate(this);
     request.setBNeedPush(false);
     for (const char* key : {"stockcode", "zqdm"})
-        setText(request, key, m_mmParam.strCode());
+        request.setRequestParamStr(key, m_mmParam.strCode());
     for (const char* key : {"mkcode", "scdm"})
-        setText(request, key, m_mmParam.strSetCode());
+        request.setRequestParamStr(key, m_mmParam.strSetCode());
     for (const char* key : {"amount", "wtsl"})
-        setText(request, key, m_mmParam.strAmount());
+        request.setRequestParamStr(key, m_mmParam.strAmount());
     for (const char* key : {"price", "wtjg"})
-        setText(request, key, m_mmParam.strPrice());
-    setText(request, "gdzh", m_mmParam.strGdzh());
+        request.setRequestParamStr(key, m_mmParam.strPrice());
+    request.setRequestParamStr("gdzh", m_mmParam.strGdzh());
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, m_mmParam.nReqType());
-    setText(request, "interact", u"1"_s);
+    request.setRequestParamStr("interact", u"1"_s);
     if (flag) {
-        setText(request, "confirm", u"1"_s);
-        setText(request, "flag", *flag);
+        request.setRequestParamStr("confirm", u"1"_s);
+        request.setRequestParamStr("flag", *flag);
     }
     if (m_dictStockInfoEx && m_dictStockInfoEx->contains(u"prompt_flag"_s))
-        setText(request, "prompt_flag", m_dictStockInfoEx->value(u"prompt_flag"_s));
+        request.setRequestParamStr("prompt_flag", m_dictStockInfoEx->value(u"prompt_flag"_s));
     account->sendRequest(&request);
 }
 

@@ -17,6 +17,7 @@
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplateDelegate.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
@@ -100,11 +101,6 @@ int firstColumnOf(const CTradeDataTableNew& table, const QString& identifier)
             return position;
     }
     return -1;
-}
-
-void setText(TradeRequest& request, const char* key, const QString& value)
-{
-    request.setRequestParamStr(key, tools::NSString2CString(value).constData());
 }
 
 bool isCancelType(const QString& text)
@@ -557,18 +553,18 @@ void TradeQueryTemplate::sendQuery(UserModel& account, qint64 type, bool cancell
     request.setDelegate(this);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, type);
     if (cancellableOnly) {
-        setText(request, "dataid", isCancelType(m_wtCancelType) ? m_wtCancelType : CancellableDataId);
-        setText(request, "stockcode", u"W"_s);
+        request.setRequestParamStr("dataid", isCancelType(m_wtCancelType) ? m_wtCancelType : CancellableDataId);
+        request.setRequestParamStr("stockcode", u"W"_s);
     } else if (!isTodayQuery()) {
-        setText(request, "qsrq", m_beginDate);
-        setText(request, "jzrq", m_endDate);
-        setText(request, "dataid", HistoryDataId);
+        request.setRequestParamStr("qsrq", m_beginDate);
+        request.setRequestParamStr("jzrq", m_endDate);
+        request.setRequestParamStr("dataid", HistoryDataId);
     }
     const CustomInfo& customInfo = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
     if (type == NewShareQuery && customInfo.isQS(u"VEMU"_s)) {
         request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::Command);
-        setText(request, "menuid", u"1501"_s);
-        setText(request, "cmd", u"Query_IPO"_s);
+        request.setRequestParamStr("menuid", u"1501"_s);
+        request.setRequestParamStr("cmd", u"Query_IPO"_s);
     }
     account.sendRequest(&request);
 }
@@ -594,7 +590,7 @@ void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& 
         m_chkKecheWT->setEnabled(true);
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        showWarning(tools::CString2NSstring(reply.GetValueRef("errormsg")));
+        showWarning(replyText(reply, "errormsg"));
         resetRangeAfterFailure();
         return;
     }
@@ -724,14 +720,14 @@ void TradeQueryTemplate::sendChedanRequest(const OrderToCancel& order)
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::CancelOrder);
-    setText(request, "stockcode", order.stockCode);
-    setText(request, "zqdm", order.stockCode);
+    request.setRequestParamStr("stockcode", order.stockCode);
+    request.setRequestParamStr("zqdm", order.stockCode);
     // Both go to one place of the request's head, where the last one written stays: the broker
     // must read the contract number there.
-    setText(request, "gdzh", order.shareholderAccount);
-    setText(request, "htbh", order.contractNumber);
-    setText(request, "mkcode", marketCode);
-    setText(request, "scdm", marketCode);
+    request.setRequestParamStr("gdzh", order.shareholderAccount);
+    request.setRequestParamStr("htbh", order.contractNumber);
+    request.setRequestParamStr("mkcode", marketCode);
+    request.setRequestParamStr("scdm", marketCode);
     account->sendRequest(&request);
 }
 

@@ -15,6 +15,7 @@
 #include "Trade/GUI_Layer/View/XinGu/JYXinguBatchBuyTableModel.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
@@ -62,16 +63,6 @@ constexpr int CaptionHeight = 20;
                                                          [] { return new JYXinguBatchBuyView; });
     return true;
 }();
-
-void setText(TradeRequest& request, const char* key, const QString& value)
-{
-    request.setRequestParamStr(key, tools::NSString2CString(value).constData());
-}
-
-QString replyText(const CTradeReplyData& reply, const char* key)
-{
-    return tools::CString2NSstring(reply.GetValueRef(key));
-}
 
 QString firstRowText(const CTradeReplyData& reply, const char* caption)
 {
@@ -321,9 +312,9 @@ void JYXinguBatchBuyView::requestKSGSLWithStockCode(const QString& code, const Q
     request.setDelegate(this);
     request.setBNeedPush(false);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, StockInformation);
-    setText(request, "stockcode", code);
-    setText(request, "price", price);
-    setText(request, "wtjg", price);
+    request.setRequestParamStr("stockcode", code);
+    request.setRequestParamStr("price", price);
+    request.setRequestParamStr("wtjg", price);
     request.setRequestParamInteger("amount", MaximumQueryAmount);
     account->sendRequest(&request);
 }
@@ -337,15 +328,15 @@ void JYXinguBatchBuyView::sendShenGouRequestByParamModal(const JYShenGouParamMod
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, order.nReqType());
-    setText(request, "stockcode", order.strStockCode());
-    setText(request, "zqdm", order.strStockCode());
-    setText(request, "mkcode", order.strSetCode());
-    setText(request, "scdm", order.strSetCode());
-    setText(request, "amount", order.strAmount());
-    setText(request, "wtsl", order.strAmount());
-    setText(request, "price", order.strPrice());
-    setText(request, "wtjg", order.strPrice());
-    setText(request, "gdzh", order.strGdzh());
+    request.setRequestParamStr("stockcode", order.strStockCode());
+    request.setRequestParamStr("zqdm", order.strStockCode());
+    request.setRequestParamStr("mkcode", order.strSetCode());
+    request.setRequestParamStr("scdm", order.strSetCode());
+    request.setRequestParamStr("amount", order.strAmount());
+    request.setRequestParamStr("wtsl", order.strAmount());
+    request.setRequestParamStr("price", order.strPrice());
+    request.setRequestParamStr("wtjg", order.strPrice());
+    request.setRequestParamStr("gdzh", order.strGdzh());
     account->sendRequest(&request);
 }
 

@@ -11,6 +11,7 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/IsSimplePassword.h"
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/JYModifyPwdWindowLayout.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
@@ -399,25 +400,25 @@ void JYModifyPwdWindow::_sendModPwdRequest()
             const auto details = account->lockUserInfo();
             zjzh = account->getUserInfo().strZjzh();
         }
-        const QByteArray oldPwd = tools::NSString2CString(m_modPwdParam->strOldPwd());
-        const QByteArray newPwd = tools::NSString2CString(m_modPwdParam->strNewPwd());
+        const QString oldPwd = m_modPwdParam->strOldPwd();
+        const QString newPwd = m_modPwdParam->strNewPwd();
         TradeRequest request(&m_users);
         request.setNsInsid(getInstanceID());
         request.setDelegate(this);
         request.setRequestParamInteger(TRT_KEY_TYPE, kind->reqType);
-        request.setRequestParamStr("ymm", oldPwd.constData());
-        request.setRequestParamStr("xmm", newPwd.constData());
+        request.setRequestParamStr("ymm", oldPwd);
+        request.setRequestParamStr("xmm", newPwd);
         request.setRequestParamStr(TRT_KEY_MKCODE, "");
         request.setRequestParamStr("scdm", "");
         request.setRequestParamStr("xd_local_setcode", "");
         // Which holder account a password change concerns is not the client's to say.
         request.setRequestParamStr(TRT_KEY_GDZH, "");
-        request.setRequestParamStr("zjzh", tools::NSString2CString(zjzh).constData());
+        request.setRequestParamStr("zjzh", zjzh);
         request.setRequestParamInteger("mmlx", kind->mmlx);
         request.setRequestParamInteger("zhlx", 0);
         if (kind->bit == FundPassword) {
-            request.setRequestParamStr(TRT_KEY_YHZZMM, oldPwd.constData());
-            request.setRequestParamStr(TRT_KEY_NEWPWD, newPwd.constData());
+            request.setRequestParamStr(TRT_KEY_YHZZMM, oldPwd);
+            request.setRequestParamStr(TRT_KEY_NEWPWD, newPwd);
         }
         account->sendRequest(&request);
     }
@@ -446,7 +447,7 @@ JYModifyPwdWindow::ReplyOutcome JYModifyPwdWindow::outcomeOf(const CTradeReplyDa
 {
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        return {tools::CString2NSstring(reply.GetValueRef("errormsg")), false, false};
+        return {replyText(reply, "errormsg"), false, false};
     }
     const PasswordKind* kind = kindOfReply(reply.GetReplyType());
     if (!kind)

@@ -12,6 +12,7 @@
 #include "Trade/InteractionHandler.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeWindowHooks.h"
@@ -180,7 +181,7 @@ void RiskTestWndController::sendRequest(qint64 reqType, const Fields& fields)
     request.setDelegate(this);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
     for (const auto& [key, value] : fields)
-        request.setRequestParamStr(tools::NSString2CString(key).constData(), tools::NSString2CString(value).constData());
+        request.setRequestParamStr(tools::NSString2CString(key).constData(), value);
     account->sendRequest(&request);
 }
 
@@ -256,13 +257,13 @@ int RiskTestWndController::OnTradeRsponceNotify(CTradeResponse* response)
         return 0;
     if (CResponceHandle::hasError(*reply)) {
         CResponceHandle::traceFailedReply(*reply);
-        const QString message = tools::CString2NSstring(reply->GetValueRef("errormsg"));
+        const QString message = replyText(*reply, "errormsg");
         handOverToMainQueue(response, [this, message](const auto&) { showWarning(message); });
         return 0;
     }
     if (reply->GetReplyType() != TradeReqType::Command)
         return 0;
-    const QVariantMap values = RiskPageReader::replyValues(tools::CString2NSstring(reply->GetValueRef("l_data")));
+    const QVariantMap values = RiskPageReader::replyValues(replyText(*reply, "l_data"));
     if (values.isEmpty())
         return 0;
     std::optional<QByteArray> page;

@@ -14,6 +14,7 @@
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankTrans/JYStockAndBankTransWindowLayout.h"
+#include "Trade/TradeReplyText.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
 #include "Trade/UserInfoModel.h"
@@ -58,11 +59,6 @@ QString textOf(const QLineEdit* field)
 QString textOf(const QComboBox* box)
 {
     return box ? box->currentText() : QString();
-}
-
-void setText(TradeRequest& request, const char* key, const QString& value)
-{
-    request.setRequestParamStr(key, tools::NSString2CString(value).constData());
 }
 
 // A positive amount of money: digits, and at most two decimals after a point.
@@ -334,22 +330,22 @@ void JYStockAndBankTransWindow::sendZhuanZhangRequest()
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
     request.setRequestParamInteger(TRT_KEY_TYPE, m_zzParam.nReqType());
-    setText(request, TRT_KEY_MKCODE, m_zzParam.strHbdm());
-    setText(request, "hbdm", m_zzParam.strHbdm());
-    setText(request, TRT_KEY_STOCKCODE, m_zzParam.strYhdm());
-    setText(request, "yhdm", m_zzParam.strYhdm());
-    setText(request, "yhzh", m_zzParam.strYhzh());
-    setText(request, TRT_KEY_YHZZJE, m_zzParam.strZzje());
-    setText(request, "wtje", m_zzParam.strZzje());
-    setText(request, TRT_KEY_YHZZMM, m_zzParam.strYhmm());
-    setText(request, "zzmm1", m_zzParam.strYhmm());
+    request.setRequestParamStr(TRT_KEY_MKCODE, m_zzParam.strHbdm());
+    request.setRequestParamStr("hbdm", m_zzParam.strHbdm());
+    request.setRequestParamStr(TRT_KEY_STOCKCODE, m_zzParam.strYhdm());
+    request.setRequestParamStr("yhdm", m_zzParam.strYhdm());
+    request.setRequestParamStr("yhzh", m_zzParam.strYhzh());
+    request.setRequestParamStr(TRT_KEY_YHZZJE, m_zzParam.strZzje());
+    request.setRequestParamStr("wtje", m_zzParam.strZzje());
+    request.setRequestParamStr(TRT_KEY_YHZZMM, m_zzParam.strYhmm());
+    request.setRequestParamStr("zzmm1", m_zzParam.strYhmm());
     // The broker reads the marker as "no fund password".
     if (m_zzParam.strZjmm().isEmpty())
         request.setRequestParamStr(TRT_KEY_PASSWORD, TRT_VALUE_EMPTYPWD);
     else
-        setText(request, TRT_KEY_PASSWORD, m_zzParam.strZjmm());
-    setText(request, "zzmm2", m_zzParam.strZjmm());
-    setText(request, "gdmm", tradePassword);
+        request.setRequestParamStr(TRT_KEY_PASSWORD, m_zzParam.strZjmm());
+    request.setRequestParamStr("zzmm2", m_zzParam.strZjmm());
+    request.setRequestParamStr("gdmm", tradePassword);
     account->sendRequest(&request);
 }
 
@@ -361,7 +357,7 @@ int JYStockAndBankTransWindow::OnTradeRsponceNotify(CTradeResponse* response)
         return 0;
     if (CResponceHandle::hasError(*reply)) {
         CResponceHandle::traceFailedReply(*reply);
-        const QString message = tools::CString2NSstring(reply->GetValueRef("errormsg"));
+        const QString message = replyText(*reply, "errormsg");
         handOverToMainQueue(response, [this, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
             showAlert(u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(), false, nullptr);
         });
@@ -369,7 +365,7 @@ int JYStockAndBankTransWindow::OnTradeRsponceNotify(CTradeResponse* response)
     }
     const int type = reply->GetReplyType();
     if (type == zhuanzhangParam::BankToSecurities || type == zhuanzhangParam::SecuritiesToBank) {
-        const QString referenceNumber = tools::CString2NSstring(reply->GetValueRef(TRT_KEY_HTBH));
+        const QString referenceNumber = replyText(*reply, TRT_KEY_HTBH);
         handOverToMainQueue(response, [this, type, referenceNumber](const pendrel::CTLRefPtr<CTradeReplyData>&) {
             announceTransfer(type, referenceNumber);
         });

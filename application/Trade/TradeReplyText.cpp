@@ -1,0 +1,10 @@
+#include "Trade/TradeReplyText.h"
+
+#include "Trade/tools.h"
+
+#include "util/CTLKey2Value.h"
+
+QString replyText(const pendrel::CTLKey2Value& reply, const char* key)
+{
+    return tools::CString2NSstring(reply.GetValueRef(key));
+}
