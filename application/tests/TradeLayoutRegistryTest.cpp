@@ -20,6 +20,7 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYMaiMaiView"),
     QStringLiteral("JYModifyPwdWindow"),
     QStringLiteral("JYMoniLoginWindowController"),
+    QStringLiteral("JYOtherFromPTWTView"),
     QStringLiteral("JYPTCJSearchView"),
     QStringLiteral("JYPTWTSearchView"),
     QStringLiteral("JYPTZJMXSearchView"),

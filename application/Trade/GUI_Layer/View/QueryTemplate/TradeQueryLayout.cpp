@@ -12,7 +12,7 @@ const QList<Column> HoldingColumns = {
     {u"2108"_s, u"交易市场"_s}, {u"2106"_s, u"股东代码"_s}};
 const QList<Column> OrderColumns = {
     {u"2140"_s, u"委托时间"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},
-    {u"2127"_s, u"委托价格"_s}, {u"2126"_s, u"委托数量"_s}, {u"2128"_s, u"成交数量"_s}, {u"2135"_s, u"合同编号"_s},
+    {u"2127"_s, u"委托价格"_s}, {u"2126"_s, u"委托数量"_s}, {u"2128"_s, u"成交数量"_s, true}, {u"2135"_s, u"合同编号"_s},
     {u"2108"_s, u"交易市场"_s}, {u"2106"_s, u"股东代码"_s}};
 const QList<Column> DealColumns = {
     {u"2140"_s, u"成交时间"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},

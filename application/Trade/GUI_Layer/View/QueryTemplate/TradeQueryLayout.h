@@ -11,6 +11,8 @@ struct TradeQueryLayout
     {
         QString identifier;
         QString caption;
+        // Until a reply or the embedder decides.
+        bool hidden = false;
     };
 
     QString name;

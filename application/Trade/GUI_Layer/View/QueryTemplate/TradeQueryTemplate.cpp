@@ -192,6 +192,8 @@ void TradeQueryTemplate::buildControls(const TradeQueryLayout& layout)
     m_rowView = new QVTableRowView_Highlight(this);
     m_table->setModel(m_model);
     m_table->setItemDelegate(m_rowView);
+    for (int column = 0; column < layout.columns.size(); ++column)
+        m_table->setColumnHidden(column, layout.columns[column].hidden);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setFrameShape(QFrame::NoFrame);

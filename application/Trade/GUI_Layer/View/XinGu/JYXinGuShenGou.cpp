@@ -4,12 +4,11 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/GUI_Layer/View/QueryTemplate/RememberedQueryPages.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplate.h"
 #include "Trade/GUI_Layer/View/XinGu/JYXinguBatchBuyView.h"
 #include "Trade/JYViewStateModel.h"
 #include "Trade/TradeLayoutRegistry.h"
-#include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 
 #include <QTextEdit>
 
@@ -49,14 +48,6 @@ constexpr QSize ToolButtonSize(90, StripHeight);
     return true;
 }();
 
-WTButton* toolButton(QWidget* strip, const QString& name, const QString& title)
-{
-    auto* button = new WTButton(strip);
-    button->setObjectName(name);
-    button->setText(title);
-    return button;
-}
-
 } // namespace
 
 JYXinGuShenGou::JYXinGuShenGou(QWidget* parent)
@@ -67,6 +58,8 @@ JYXinGuShenGou::JYXinGuShenGou(QWidget* parent)
 JYXinGuShenGou::JYXinGuShenGou(const Collaborators& collaborators, QWidget* parent)
     : QVBaseTradeView(parent, collaborators.users)
     , m_with(collaborators)
+    , m_pages(tradeUsers(), &JYViewStateModel::nJYXinGuShenGou_PageView_SelectedIndex,
+              &JYViewStateModel::setNJYXinGuShenGou_PageView_SelectedIndex)
 {
     buildControls();
     resize(1000, 600);
@@ -92,9 +85,9 @@ void JYXinGuShenGou::buildControls()
     m_xinguRuleTextView->setFrameShape(QFrame::NoFrame);
 
     m_downBaseToolMenuView = area(this, u"downBaseToolMenuView"_s);
-    m_jySGWTButton = toolButton(m_downBaseToolMenuView, u"jySGWTButton"_s, u"申购委托"_s);
-    m_jyPHCXButton = toolButton(m_downBaseToolMenuView, u"jyPHCXButton"_s, u"配号查询"_s);
-    m_jyZQCXButton = toolButton(m_downBaseToolMenuView, u"jyZQCXButton"_s, u"中签查询"_s);
+    m_jySGWTButton = RememberedQueryPages::toolButton(m_downBaseToolMenuView, u"jySGWTButton"_s, u"申购委托"_s);
+    m_jyPHCXButton = RememberedQueryPages::toolButton(m_downBaseToolMenuView, u"jyPHCXButton"_s, u"配号查询"_s);
+    m_jyZQCXButton = RememberedQueryPages::toolButton(m_downBaseToolMenuView, u"jyZQCXButton"_s, u"中签查询"_s);
     for (WTButton* button : {m_jySGWTButton, m_jyPHCXButton, m_jyZQCXButton})
         connect(button, &QAbstractButton::clicked, this, [this, button] { clickSelectToolMenuButton(button); });
     m_downPagesView = new JYPagesView(this, m_with.users);
@@ -174,36 +167,20 @@ void JYXinGuShenGou::didLoad()
     m_downPagesView->setSelectedIndex(0);
 }
 
-// The paged view shows it; until then nobody but the page holds it.
 TradeQueryTemplate* JYXinGuShenGou::loadQuery(const QString& name)
 {
-    TradeQueryTemplate* query = loadFormNibName<TradeQueryTemplate>(name, m_with.layouts);
-    if (query) {
-        query->setGeometry(m_downPagesView->rect());
-        query->setViewName(name);
-    }
-    return query;
+    return RememberedQueryPages::loadQuery(name, m_with.layouts, *m_downPagesView);
 }
 
 void JYXinGuShenGou::reloadClearTradeDataWithType(qint64 kind)
 {
     QVBaseTradeView::reloadClearTradeDataWithType(kind);
-    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    const qint64 index = account ? account->getJYViewStateModel().nJYXinGuShenGou_PageView_SelectedIndex() : 0;
-    // A negative index is no page either.
-    if (index >= 0)
-        m_downPagesView->setSelectedIndex(quint64(index));
+    m_pages.showRemembered(*m_downPagesView);
 }
 
 void JYXinGuShenGou::clickSelectToolMenuButton(QAbstractButton* sender)
 {
-    if (!sender)
-        return;
-    const qint64 index = sender->property(JYPagesView::TagProperty).toLongLong();
-    if (const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser())
-        account->getJYViewStateModel().setNJYXinGuShenGou_PageView_SelectedIndex(index);
-    if (index >= 0)
-        m_downPagesView->setSelectedIndex(quint64(index));
+    m_pages.showClicked(*m_downPagesView, sender);
 }
 
 void JYXinGuShenGou::reloadThemes()
@@ -225,14 +202,7 @@ void JYXinGuShenGou::upThemes()
         view.update();
     };
     border(*m_upRightContentView);
-    if (skin.toolMenuView_BgColor().isValid()) {
-        m_downBaseToolMenuView->setJyBackgroundColor(skin.toolMenuView_BgColor());
-        m_downBaseToolMenuView->setTopBorder(true);
-        m_downBaseToolMenuView->setBottomBorder(true);
-        m_downBaseToolMenuView->setBorderWidth(skin.border_Width());
-        m_downBaseToolMenuView->setBorderColor(skin.broder_Color());
-        m_downBaseToolMenuView->update();
-    }
+    RememberedQueryPages::styleToolMenu(*m_downBaseToolMenuView);
     m_downPagesView->setJyBackgroundColor(skin.window_contentView_BgColor());
     if (m_jyXinguBatchBuyView) {
         m_jyXinguBatchBuyView->setJyBackgroundColor(main);

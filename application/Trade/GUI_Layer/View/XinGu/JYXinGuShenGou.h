@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/View/QueryTemplate/RememberedQueryPages.h"
 
 #include <QPointer>
 
@@ -68,6 +69,7 @@ private:
     void upThemes();
 
     const Collaborators m_with;
+    const RememberedQueryPages m_pages;
     QVBaseTradeView* m_upBaseView = nullptr;
     QVBaseTradeView* m_upLeftView = nullptr;
     QVBaseTradeView* m_upRightView = nullptr;
