@@ -40,6 +40,14 @@ public:
 
     // The requester of the context, which leaves the tables; null when unknown or gone.
     std::shared_ptr<TradeRequesterLink> takeRequesterOfContext(quint32 contextId);
+    // A request whose reply will not come, with its live requester.
+    struct Outstanding
+    {
+        std::shared_ptr<TradeRequesterLink> requester;
+        int reqType = 0;
+    };
+    // Every context still awaiting its reply leaves the tables: the link that carried them is gone.
+    std::vector<Outstanding> takeOutstanding();
     // The live requesters that want pushes of the reply type, in the order they asked.
     std::vector<std::shared_ptr<TradeRequesterLink>> pushReceivers(int replyType) const;
 
@@ -57,6 +65,7 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     QHash<quint32, qint64> m_context2Insid;
+    QHash<quint32, int> m_contextReqType;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
     QHash<QString, QList<qint64>> m_needPush;
 };

@@ -71,6 +71,10 @@ public:
     bool isDisconnected();
     void reconnectSession();
     QString getSessionIpAndPort();
+    // The link went down: every request still awaiting its reply fails at once. An order's or a
+    // cancellation's fate is unknown: it is never sent again, its requester is told so, and once
+    // the session has logged in anew "refreshdata_after_weituo" has the orders queried again.
+    void linkLost(const QString& reason);
 
     // From the login parameters; "" without them.
     QString getLoginAccount() const;
@@ -123,6 +127,7 @@ protected:
 
 private:
     void installHandlers();
+    void loginCompleted();
     void observeReachability(NotificationCenter& center);
     void setSessionVariable(const char* name, const QString& value) const;
     void setModuleVariable(const char* name, const QString& value) const;
@@ -146,6 +151,8 @@ private:
     void* hModule = nullptr;
     std::atomic<bool> m_isLostSocketConnection{false};
     std::atomic<quint32> m_dwSessionId{0};
+    // The order type whose state a lost link left unknown, until the next login completes; 0 none.
+    std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice
     std::weak_ptr<TradeRequesterLink> m_defRspHandleDelegate;
     QString m_yybNotice;
