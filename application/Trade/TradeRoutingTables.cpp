@@ -9,7 +9,7 @@ quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, 
     if (contextId == Refused)
         return contextId;
     m_context2Insid.insert(contextId, route.instanceId);
-    m_contextReqType.insert(contextId, route.reqType.toInt());
+    m_awaited.insert(contextId, {route.reqType.toInt(), 0});
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -40,20 +40,36 @@ std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(q
         return nullptr;
     const qint64 instanceId = route.value();
     m_context2Insid.erase(route);
-    m_contextReqType.remove(contextId);
+    m_awaited.remove(contextId);
     return m_insId2ReqDelegate.value(instanceId).lock();
 }
 
 std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding()
 {
+    return takeContexts([](Awaited&) { return true; });
+}
+
+std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOverdue(int ticks)
+{
+    return takeContexts([ticks](Awaited& awaited) { return ++awaited.ticks > ticks; });
+}
+
+std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeContexts(const std::function<bool(Awaited&)>& pick)
+{
     std::lock_guard lock(m_mutex);
-    std::vector<Outstanding> outstanding;
-    for (auto it = m_context2Insid.cbegin(); it != m_context2Insid.cend(); ++it)
+    std::vector<Outstanding> taken;
+    for (auto it = m_context2Insid.begin(); it != m_context2Insid.end();) {
+        Awaited& awaited = m_awaited[it.key()];
+        if (!pick(awaited)) {
+            ++it;
+            continue;
+        }
         if (std::shared_ptr<TradeRequesterLink> requester = m_insId2ReqDelegate.value(it.value()).lock())
-            outstanding.push_back({std::move(requester), m_contextReqType.value(it.key())});
-    m_context2Insid.clear();
-    m_contextReqType.clear();
-    return outstanding;
+            taken.push_back({std::move(requester), awaited.reqType});
+        m_awaited.remove(it.key());
+        it = m_context2Insid.erase(it);
+    }
+    return taken;
 }
 
 std::vector<std::shared_ptr<TradeRequesterLink>> TradeRoutingTables::pushReceivers(int replyType) const
@@ -70,7 +86,7 @@ void TradeRoutingTables::clear()
 {
     std::lock_guard lock(m_mutex);
     m_context2Insid.clear();
-    m_contextReqType.clear();
+    m_awaited.clear();
     m_insId2ReqDelegate.clear();
     m_needPush.clear();
 }
@@ -114,7 +130,7 @@ void TradeRoutingTables::forgetInstance(qint64 instanceId)
     m_context2Insid.removeIf([this, instanceId](const auto& route) {
         if (route.value() != instanceId)
             return false;
-        m_contextReqType.remove(route.key());
+        m_awaited.remove(route.key());
         return true;
     });
     for (auto it = m_needPush.begin(); it != m_needPush.end();) {

@@ -46,6 +46,7 @@ bool isClosingStatus(int status)
 
 // What the requester of an order or cancellation hears when the link went before its reply.
 const char* const OrderStateUnknown = "委托状态未知";
+const char* const RequestTimedOut = "请求超时";
 constexpr int LinkLostError = -1;
 
 // A failed reply of the type, as the library hands one over.
@@ -108,7 +109,7 @@ void commumodule::installHandlers()
         m_dwSessionId = response.m_dwSessionID;
         if (const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
             reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion)
-            loginCompleted();
+            requeryUnknownOrders();
         if (const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver())
             receiver->deliver(&response);
     };
@@ -335,19 +336,31 @@ void commumodule::reconnectSession()
 
 void commumodule::linkLost(const QString& reason)
 {
-    for (const TradeRoutingTables::Outstanding& request : m_tables->takeOutstanding()) {
+    failRequests(m_tables->takeOutstanding(), reason);
+}
+
+void commumodule::expireOverdueRequests()
+{
+    const std::vector<TradeRoutingTables::Outstanding> overdue = m_tables->takeOverdue(ReplyTimeoutTicks);
+    if (overdue.empty())
+        return;
+    failRequests(overdue, QString::fromUtf8(RequestTimedOut));
+    requeryUnknownOrders();
+}
+
+void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason)
+{
+    for (const TradeRoutingTables::Outstanding& request : requests) {
         const bool order = TradeReqType::isOrderOrCancellation(request.reqType);
-        if (order) {
-            // The tables refresh on an order's type; a cancellation changes an order too.
-            const int refreshType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
-            m_unknownOrderType = refreshType;
-        }
-        qCWarning(tradeSessionLog, "link lost before the reply of reqtype:%d", request.reqType);
+        // The tables refresh on an order's type; a cancellation changes an order too.
+        if (order)
+            m_unknownOrderType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
+        qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(reason));
         deliverFailure(*request.requester, request.reqType, order ? QString::fromUtf8(OrderStateUnknown) : reason);
     }
 }
 
-void commumodule::loginCompleted()
+void commumodule::requeryUnknownOrders()
 {
     const int unknownOrderType = m_unknownOrderType.exchange(0);
     if (unknownOrderType == 0)

@@ -2,6 +2,7 @@
 
 #include "BrokerSessionFixture.h"
 #include "RecordingTradeRequester.h"
+#include "ScriptWords.h"
 #include "WaitFor.h"
 
 #include "Trade/TradeReqType.h"
@@ -29,6 +30,7 @@
 //   expect quiet PAGE               no reply reached the page beyond those expected
 //   leave PAGE                      the page goes
 //   reconnect                       the user answers the reconnect prompt with yes
+//   advance D                       the account's timers move by D ("4s", "400ms")
 //   expect reconnect-questions N    the account offered a reconnect N times, no more
 //   expect refreshes N              "refreshdata_after_weituo" came N times, no more
 //   expect failures                 "wtlogin_fail" came
@@ -54,6 +56,13 @@ public:
             return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
         if (verb == QLatin1String("reconnect")) {
             f.session.reconnectSession();
+            return QString();
+        }
+        if (verb == QLatin1String("advance")) {
+            const auto duration = ScriptWords::durationOf(words.value(1));
+            if (!duration)
+                return QStringLiteral("not a duration");
+            f.accounts.timers.advance(*duration);
             return QString();
         }
         if (verb == QLatin1String("logout")) {

@@ -35,3 +35,12 @@ void expectPasses(const char* name)
 TEST(TradeSessionScript, LoginOnTheQuickKeyPacket) { expectPasses("login-quick.session"); }
 TEST(TradeSessionScript, LoginWithTheKeyInfoPacket) { expectPasses("login-key-pair.session"); }
 TEST(TradeSessionScript, OrderAccepted) { expectPasses("order-accepted.session"); }
+TEST(TradeSessionScript, OrderWhenTheLinkDroppedBeforeItWasSent) { expectPasses("order-drop-before-send.session"); }
+TEST(TradeSessionScript, OrderWhenTheLinkDroppedAfterItWasSent) { expectPasses("order-drop-after-send.session"); }
+TEST(TradeSessionScript, OrderWhenTheLinkDroppedDuringItsReply) { expectPasses("order-drop-during-reply.session"); }
+TEST(TradeSessionScript, OrderWhoseReplyNeverComes) { expectPasses("order-timeout.session"); }
+TEST(TradeSessionScript, CancellationWhenTheLinkDrops) { expectPasses("cancel-drops.session"); }
+TEST(TradeSessionScript, TradePasswordAskedAgainAfterADrop) { expectPasses("trade-password-again.session"); }
+TEST(TradeSessionScript, StrayRepliesReachNobody) { expectPasses("stray-replies.session"); }
+TEST(TradeSessionScript, ConnectionRefusedInTheFirstReply) { expectPasses("refused-connection.session"); }
+TEST(TradeSessionScript, HostileBroker) { expectPasses("hostile.session"); }
