@@ -443,6 +443,7 @@ std::string FakeBrokerServer::State::Seal(Link& link, const TradeReply& reply) c
 
 void FakeBrokerServer::State::Remember(const BrokerPacket& packet) {
   packets.push_back(packet);
+  packets.back().request = RequestOf(packet).fields;
   if (packets.size() > kMaxRecords) packets.pop_front();
 }
 

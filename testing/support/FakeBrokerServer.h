@@ -37,6 +37,7 @@ struct BrokerPacket {
   std::map<std::string, std::string> fields;  // the key=value lines after "ND=1.0"
   std::map<std::string, std::string> common;  // the common block's key=value lines
   std::string loginSecond;     // the text after the last line feed
+  std::map<std::string, std::string> request;  // the fields as the book reads them, header's too
 };
 
 // One connect preamble.
