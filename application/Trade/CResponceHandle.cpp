@@ -117,11 +117,14 @@ int CResponceHandle::handleSessionEvent(const CQLBaseResponse& event)
     case ConnectFailed:
     case ConnectionRefused:
     case LinkError:
-        postLoginFail(tools::isNilOrEmpty(retstring) ? QStringLiteral("连接服务器失败!") : retstring);
+    case Disconnected: {
+        const QString reason = tools::isNilOrEmpty(retstring) ? QStringLiteral("连接服务器失败!") : retstring;
+        // Whatever awaited a reply on the link is answered before anyone hears of the failure.
+        if (commuModule)
+            commuModule->linkLost(reason);
+        postLoginFail(event.m_dwEventKey == Disconnected ? retstring : reason);
         break;
-    case Disconnected:
-        postLoginFail(retstring);
-        break;
+    }
     default:
         return 0;
     }

@@ -9,6 +9,7 @@ quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, 
     if (contextId == Refused)
         return contextId;
     m_context2Insid.insert(contextId, route.instanceId);
+    m_awaited.insert(contextId, {route.reqType.toInt(), 0});
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -39,7 +40,36 @@ std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(q
         return nullptr;
     const qint64 instanceId = route.value();
     m_context2Insid.erase(route);
+    m_awaited.remove(contextId);
     return m_insId2ReqDelegate.value(instanceId).lock();
+}
+
+std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding()
+{
+    return takeContexts([](Awaited&) { return true; });
+}
+
+std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOverdue(int ticks)
+{
+    return takeContexts([ticks](Awaited& awaited) { return ++awaited.ticks > ticks; });
+}
+
+std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeContexts(const std::function<bool(Awaited&)>& pick)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<Outstanding> taken;
+    for (auto it = m_context2Insid.begin(); it != m_context2Insid.end();) {
+        Awaited& awaited = m_awaited[it.key()];
+        if (!pick(awaited)) {
+            ++it;
+            continue;
+        }
+        if (std::shared_ptr<TradeRequesterLink> requester = m_insId2ReqDelegate.value(it.value()).lock())
+            taken.push_back({std::move(requester), awaited.reqType});
+        m_awaited.remove(it.key());
+        it = m_context2Insid.erase(it);
+    }
+    return taken;
 }
 
 std::vector<std::shared_ptr<TradeRequesterLink>> TradeRoutingTables::pushReceivers(int replyType) const
@@ -56,6 +86,7 @@ void TradeRoutingTables::clear()
 {
     std::lock_guard lock(m_mutex);
     m_context2Insid.clear();
+    m_awaited.clear();
     m_insId2ReqDelegate.clear();
     m_needPush.clear();
 }
@@ -96,7 +127,12 @@ void TradeRoutingTables::requesterGone(const TradeRequesterLink& link)
 void TradeRoutingTables::forgetInstance(qint64 instanceId)
 {
     m_insId2ReqDelegate.remove(instanceId);
-    m_context2Insid.removeIf([instanceId](const auto& route) { return route.value() == instanceId; });
+    m_context2Insid.removeIf([this, instanceId](const auto& route) {
+        if (route.value() != instanceId)
+            return false;
+        m_awaited.remove(route.key());
+        return true;
+    });
     for (auto it = m_needPush.begin(); it != m_needPush.end();) {
         it.value().removeAll(instanceId);
         it = it.value().isEmpty() ? m_needPush.erase(it) : std::next(it);

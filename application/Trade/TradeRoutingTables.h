@@ -40,6 +40,17 @@ public:
 
     // The requester of the context, which leaves the tables; null when unknown or gone.
     std::shared_ptr<TradeRequesterLink> takeRequesterOfContext(quint32 contextId);
+    // A request whose reply will not come, with its live requester.
+    struct Outstanding
+    {
+        std::shared_ptr<TradeRequesterLink> requester;
+        int reqType = 0;
+    };
+    // Every context still awaiting its reply leaves the tables: the link that carried them is gone.
+    std::vector<Outstanding> takeOutstanding();
+    // Counts one more tick for every context awaiting its reply; those that have waited more
+    // than the ticks leave the tables.
+    std::vector<Outstanding> takeOverdue(int ticks);
     // The live requesters that want pushes of the reply type, in the order they asked.
     std::vector<std::shared_ptr<TradeRequesterLink>> pushReceivers(int replyType) const;
 
@@ -53,10 +64,19 @@ public:
     void requesterGone(const TradeRequesterLink& link) override;
 
 private:
+    struct Awaited
+    {
+        int reqType = 0;
+        int ticks = 0;  // of takeOverdue
+    };
+
     void forgetInstance(qint64 instanceId);
+    // The contexts the predicate picks leave the tables; their live requesters.
+    std::vector<Outstanding> takeContexts(const std::function<bool(Awaited&)>& pick);
 
     mutable std::recursive_mutex m_mutex;
     QHash<quint32, qint64> m_context2Insid;
+    QHash<quint32, Awaited> m_awaited;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
     QHash<QString, QList<qint64>> m_needPush;
 };

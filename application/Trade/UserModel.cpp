@@ -364,6 +364,7 @@ void UserModel::startRiskCheck()
 
 void UserModel::timerFired()
 {
+    m_tradeCommuModel->expireOverdueRequests();
     if (m_bActiveUser && !m_hadAlertDisconnect && m_tradeCommuModel->isDisconnected())
         showDisconnectConfirm();
 }

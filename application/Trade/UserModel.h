@@ -37,7 +37,7 @@ class tradeLoginModel;
 
 // One broker account, real or simulated: its trade session, details, cache, page state and an
 // HTTP wrapper, and a 4 s timer that offers to reconnect a lost session while the trade page is
-// on screen.
+// on screen and times out the session's requests left unanswered.
 //
 // Lifecycle: made by create() on the GUI thread (usually through UserManager::getOneUserModel)
 // → tradeLogin → the login phases arrive: 0x1000 makes it the active account, 0x605 fills the

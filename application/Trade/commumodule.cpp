@@ -19,6 +19,7 @@
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"
 #include "trade_client/CTradeModuleInterface.h"
+#include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
 
@@ -42,6 +43,23 @@ bool isConnectingStatus(int status)
 bool isClosingStatus(int status)
 {
     return status == StatusClosing || status == StatusClosed;
+}
+
+// What the requester of an order or cancellation hears when the link went before its reply.
+const char* const OrderStateUnknown = "委托状态未知";
+const char* const RequestTimedOut = "请求超时";
+constexpr int LinkLostError = -1;
+
+// A failed reply of the type, as the library hands one over.
+void deliverFailure(TradeRequesterLink& requester, int reqType, const QString& message)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply(new CTradeReplyData);
+    reply->SetReplyType(static_cast<unsigned short>(reqType));
+    reply->SetValue("errorcode", QByteArray::number(LinkLostError).constData());
+    reply->SetValue("errormsg", tools::NSString2CString(message).constData());
+    CTradeResponse response;
+    response.SetTradeReplyPacket(reply);
+    requester.deliver(&response);
 }
 
 const char* const CryptWithVerificationCode = "AC";
@@ -90,6 +108,9 @@ void commumodule::installHandlers()
     rspHandle.commuModule = this;
     rspHandle.defHandleBlock = [this](CTradeResponse& response) {
         m_dwSessionId = response.m_dwSessionID;
+        if (const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
+            reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion)
+            requeryUnknownOrders();
         if (const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver())
             receiver->deliver(&response);
     };
@@ -312,6 +333,42 @@ void commumodule::reconnectSession()
         return;
     CQLBaseRequest reconnect;
     callModuleFunction("reconnect_session", {{"sessionid", QString::number(m_dwSessionId.load())}}, reconnect);
+}
+
+void commumodule::linkLost(const QString& reason)
+{
+    failRequests(m_tables->takeOutstanding(), reason);
+}
+
+void commumodule::expireOverdueRequests()
+{
+    const std::vector<TradeRoutingTables::Outstanding> overdue = m_tables->takeOverdue(ReplyTimeoutTicks);
+    if (overdue.empty())
+        return;
+    failRequests(overdue, QString::fromUtf8(RequestTimedOut));
+    requeryUnknownOrders();
+}
+
+void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason)
+{
+    for (const TradeRoutingTables::Outstanding& request : requests) {
+        const bool order = TradeReqType::isOrderOrCancellation(request.reqType);
+        // The tables refresh on an order's type; a cancellation changes an order too.
+        if (order)
+            m_unknownOrderType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
+        qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(reason));
+        deliverFailure(*request.requester, request.reqType, order ? QString::fromUtf8(OrderStateUnknown) : reason);
+    }
+}
+
+void commumodule::requeryUnknownOrders()
+{
+    const int unknownOrderType = m_unknownOrderType.exchange(0);
+    if (unknownOrderType == 0)
+        return;
+    NotificationCenter& center = rspHandle.notificationCenter ? *rspHandle.notificationCenter
+                                                              : NotificationCenter::sharedInstance();
+    center.post(QStringLiteral("refreshdata_after_weituo"), QString::number(unknownOrderType));
 }
 
 QString commumodule::getSessionIpAndPort()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trade/CResponceHandle.h"
+#include "Trade/TradeRoutingTables.h"
 #include "Trade/tradeLoginModel.h"
 
 #include "clientinterface/CRequestBindBase.h"
@@ -22,7 +23,6 @@ class NotificationCenter;
 class TradeRequest;
 class TradeRequesterLink;
 class TradeResponceDispatch;
-class TradeRoutingTables;
 class UserInfoModel;
 class UserModel;
 
@@ -71,6 +71,15 @@ public:
     bool isDisconnected();
     void reconnectSession();
     QString getSessionIpAndPort();
+    // The link went down: every request still awaiting its reply fails at once. An order's or a
+    // cancellation's fate is unknown: it is never sent again, its requester is told so, and once
+    // the session has logged in anew "refreshdata_after_weituo" has the orders queried again.
+    void linkLost(const QString& reason);
+    // One tick of the account's session timer: a request unanswered for more than
+    // ReplyTimeoutTicks ticks fails the same way, and an order among them has the orders queried
+    // again at once (its reply, should it come late, finds nobody).
+    static constexpr int ReplyTimeoutTicks = 8;
+    void expireOverdueRequests();
 
     // From the login parameters; "" without them.
     QString getLoginAccount() const;
@@ -123,6 +132,10 @@ protected:
 
 private:
     void installHandlers();
+    // Each requester hears of its failure; an order's or cancellation's is its unknown state.
+    void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
+    // "refreshdata_after_weituo" when a failure left an order's state unknown.
+    void requeryUnknownOrders();
     void observeReachability(NotificationCenter& center);
     void setSessionVariable(const char* name, const QString& value) const;
     void setModuleVariable(const char* name, const QString& value) const;
@@ -146,6 +159,8 @@ private:
     void* hModule = nullptr;
     std::atomic<bool> m_isLostSocketConnection{false};
     std::atomic<quint32> m_dwSessionId{0};
+    // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
+    std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice
     std::weak_ptr<TradeRequesterLink> m_defRspHandleDelegate;
     QString m_yybNotice;

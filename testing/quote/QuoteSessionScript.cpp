@@ -1,5 +1,6 @@
 #include "quote/QuoteSessionScript.h"
 
+#include "ScriptWords.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 #include "quote/QuoteFrameBuilder.h"
@@ -7,38 +8,17 @@
 
 #include "Deep_Layer/QVDecompressor.h"
 
-#include <QRegularExpression>
-
 #include <optional>
 
 namespace {
+using ScriptWords::durationOf;
+using ScriptWords::optionOf;
+
 constexpr int MarkerRequestId = 0;
 // Far above the ids the client hands out.
 constexpr long MarkerInstanceBase = 1900000000;
 constexpr int RecentRequestCount = 6;
 const QList<quint32> DefaultPushFields = {5, 10, 13, 19};
-
-// "400ms", "3s"; none for anything else.
-std::optional<std::chrono::milliseconds> durationOf(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d+)(ms|s)$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const qint64 count = match.captured(1).toLongLong();
-    return std::chrono::milliseconds(match.captured(2) == QLatin1String("s") ? count * 1000 : count);
-}
-
-// The value of "name=value" among the words; null when absent.
-QString optionOf(const QStringList& words, const QString& name)
-{
-    const QString prefix = name + QLatin1Char('=');
-    for (const QString& word : words) {
-        if (word.startsWith(prefix))
-            return word.mid(prefix.size());
-    }
-    return QString();
-}
 
 QStringList withoutOptions(const QStringList& words)
 {

@@ -1,5 +1,6 @@
 #include "support/FakeBrokerServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -152,6 +153,10 @@ struct FakeBrokerServer::State {
     std::size_t frames = 0;
     std::vector<TradeReply> replies;
   };
+  struct Fault {
+    ReplyFault kind = ReplyFault::None;
+    std::size_t cutBytes = 0;
+  };
   struct Held {
     std::chrono::steady_clock::time_point arrived;
     unsigned short type;
@@ -166,6 +171,9 @@ struct FakeBrokerServer::State {
   std::vector<std::string> OnLogin(int connection, Link& link, const std::string& body);
   std::vector<std::string> OnRequest(int connection, Link& link, const std::string& body);
   std::vector<std::string> Answer(Link& link, const BrokerPacket& packet);
+  Fault FaultOf(unsigned short type) const;
+  // The answer as its fault has it; empty when the link was closed instead.
+  std::vector<std::string> ApplyFault(int connection, Link& link, const Fault& fault, std::vector<std::string> bodies);
   TradeReply TradePasswordReply(int connection, Link& link, const BrokerPacket& packet);
   TradeReply CompletionReply(Link& link, const BrokerPacket& packet);
   bool Open(const Link& link, const std::string& body, BrokerPacket& packet) const;
@@ -190,6 +198,7 @@ struct FakeBrokerServer::State {
   std::size_t closeAfterFrames = 0;
   std::map<unsigned short, std::chrono::milliseconds> delays;
   std::map<unsigned short, TradeReply> scripted;
+  std::map<unsigned short, Fault> faults;
   std::vector<Link> links;
   std::deque<BrokerConnect> connects;
   std::deque<BrokerPacket> packets;
@@ -304,7 +313,8 @@ std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link
   if (!packet.verified || !inOrder || packet.sessionWord != link.sessionWord ||
       packet.account != TextAt(link.accountField, 0, 16))
     return {Seal(link, Refusal(packet.type, packet.sequence, "bad request header"))};
-  std::vector<std::string> bodies = Answer(link, packet);
+  std::vector<std::string> bodies = ApplyFault(connection, link, FaultOf(packet.type), Answer(link, packet));
+  if (bodies.empty()) return {};
   const auto delay = delays.find(packet.type);
   if (delay == delays.end()) return bodies;
   held.push_back({std::chrono::steady_clock::now(), packet.type, connection, std::move(bodies)});
@@ -323,13 +333,39 @@ std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const Broke
   std::vector<TradeReply> pushes;
   const auto script = scripted.find(packet.type);
   TradeReply reply = script != scripted.end() ? script->second : book.Answer(RequestOf(packet), pushes);
-  reply.sequence = packet.sequence;
+  reply.sequence = packet.sequence + (FaultOf(packet.type).kind == ReplyFault::OtherSequence ? 1 : 0);
   std::vector<std::string> bodies{Seal(link, reply)};
   for (TradeReply& push : pushes) {
     push.sequence = 0;
     bodies.push_back(Seal(link, push));
   }
   return bodies;
+}
+
+FakeBrokerServer::State::Fault FakeBrokerServer::State::FaultOf(unsigned short type) const {
+  const auto fault = faults.find(type);
+  return fault != faults.end() ? fault->second : Fault{};
+}
+
+std::vector<std::string> FakeBrokerServer::State::ApplyFault(int connection, Link& link, const Fault& fault,
+                                                             std::vector<std::string> bodies) {
+  switch (fault.kind) {
+    case ReplyFault::Twice:
+      bodies.insert(bodies.begin() + 1, bodies.front());
+      return bodies;
+    case ReplyFault::CutAndClose: {
+      const std::string frame = FakeTradeServer::Frame(bodies.front());
+      server.SendBytesTo(connection, frame.substr(0, std::min(fault.cutBytes, frame.size() - 1)));
+      break;
+    }
+    case ReplyFault::CloseUnanswered:
+      break;
+    default:
+      return bodies;
+  }
+  link.phase = Link::Phase::Closed;
+  server.CloseConnection(connection);
+  return {};
 }
 
 // The trade password checked against the book: the ticket and the holder's name, or an error.
@@ -407,6 +443,7 @@ std::string FakeBrokerServer::State::Seal(Link& link, const TradeReply& reply) c
 
 void FakeBrokerServer::State::Remember(const BrokerPacket& packet) {
   packets.push_back(packet);
+  packets.back().request = RequestOf(packet).fields;
   if (packets.size() > kMaxRecords) packets.pop_front();
 }
 
@@ -480,6 +517,11 @@ void FakeBrokerServer::DelayReplies(unsigned short requestType, std::chrono::mil
 void FakeBrokerServer::ScriptAnswer(unsigned short requestType, const TradeReply& answer) {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->scripted[requestType] = answer;
+}
+
+void FakeBrokerServer::SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->faults[requestType] = {fault, cutBytes};
 }
 
 void FakeBrokerServer::CloseConnections() { state_->server.CloseConnections(); }

@@ -7,7 +7,7 @@
 // checked), answers the trade password and the login completion itself and every other request
 // from its book (FakeBrokerBook), sealed for the session's key mode, with the deal pushes that
 // follow. Knobs let tests script it: token, key mode per account, close after N frames, delayed
-// replies, closing, pushes, raw packets, a scripted answer per request type.
+// replies, closing, pushes, raw packets, a scripted answer and a faulty answer per request type.
 // Thread safety: any thread may call the knobs and read the records while it runs; the book is
 // used from the server's thread only.
 
@@ -37,6 +37,7 @@ struct BrokerPacket {
   std::map<std::string, std::string> fields;  // the key=value lines after "ND=1.0"
   std::map<std::string, std::string> common;  // the common block's key=value lines
   std::string loginSecond;     // the text after the last line feed
+  std::map<std::string, std::string> request;  // the fields as the book reads them, header's too
 };
 
 // One connect preamble.
@@ -85,6 +86,11 @@ class FakeBrokerServer {
   void DelayReplies(unsigned short requestType, std::chrono::milliseconds delay);
   // Requests of the type get this answer (its sequence set) in place of the book's.
   void ScriptAnswer(unsigned short requestType, const TradeReply& answer);
+  // How the server mishandles its answers to requests of one type (the request is logged in any
+  // case): sent twice, sent under the next sequence number, the link closed after the first
+  // cutBytes of the answer's frame, or the link closed with the request unanswered.
+  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered };
+  void SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes = 0);
   void CloseConnections();
   // A sequence-0 reply sealed for each logged-in connection.
   void Push(const TradeReply& push);

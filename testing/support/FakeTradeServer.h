@@ -50,6 +50,8 @@ class FakeTradeServer {
   // One frame of kind 0x09 to one connection; closing one connection.
   void SendPacketTo(int connection, const std::string& body) { server_.SendTo(connection, Frame(body)); }
   void CloseConnection(int connection) { server_.CloseConnection(connection); }
+  // Bytes as they are to one connection: part of a frame, say.
+  void SendBytesTo(int connection, const std::string& bytes) { server_.SendTo(connection, bytes); }
 
   int Accepted() const { return server_.Accepted(); }
   bool WaitForAccepted(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {

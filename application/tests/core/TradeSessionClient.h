@@ -1,0 +1,244 @@
+#pragma once
+
+#include "BrokerSessionFixture.h"
+#include "RecordingTradeRequester.h"
+#include "ScriptWords.h"
+#include "WaitFor.h"
+
+#include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
+#include "Trade/tools.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <string_view>
+
+// The client side of a trade session script: the real account and trade session of a
+// BrokerSessionFixture, and pages that send their requests through the account, each a requester
+// that keeps what reaches it. It plays the user where the windows would: answering the reconnect
+// prompt with yes.
+//
+// Words after "client" in a script:
+//   login quick|key-pair            the demo account of that key mode logs in
+//   expect logins N                 the login completed N times, no more
+//   query PAGE CODE                 the page's stock query (pushes on)
+//   buy PAGE CODE PRICE AMOUNT      the page's order, as confirmed by the user (also sell)
+//   cancel PAGE OTHER [anyway]      the page cancels the order page OTHER placed (anyway: a
+//                                   contract the broker never gave when OTHER has none)
+//   expect reply PAGE ok            the page's next reply carries no error
+//   expect reply PAGE error [TEXT]  ... carries an error, its message holding the text
+//   expect reply PAGE any           ... came, with or without an error
+//   expect quiet PAGE               no reply reached the page beyond those expected
+//   leave PAGE                      the page goes
+//   reconnect                       the user answers the reconnect prompt with yes
+//   advance D                       the account's timers move by D ("4s", "400ms")
+//   expect reconnect-questions N    the account offered a reconnect N times, no more
+//   expect refreshes N              "refreshdata_after_weituo" came N times, no more
+//   expect failures                 "wtlogin_fail" came
+//   expect logged-in                the account is logged in on a link the broker logged in
+//   expect settled                  every order at most once in the broker's log, each either
+//                                   there or failed to its page, and every request the account
+//                                   sent answered
+//   logout                          the account logs out
+class TradeSessionClient
+{
+public:
+    explicit TradeSessionClient(BrokerSessionFixture& fixture) : f(fixture) {}
+
+    QString act(const QStringList& words)
+    {
+        const QString verb = words.value(0);
+        if (verb == QLatin1String("login"))
+            return logIn(words.value(1));
+        if (verb == QLatin1String("query") && words.size() == 3)
+            return send(words[1], TradeReqType::StockQuery, {{"stockcode", words[2]}});
+        if ((verb == QLatin1String("buy") || verb == QLatin1String("sell")) && words.size() == 5)
+            return send(words[1], verb == QLatin1String("buy") ? TradeReqType::BuyOrder : TradeReqType::SellOrder,
+                        {{"stockcode", words[2]}, {"price", words[3]}, {"amount", words[4]}});
+        if (verb == QLatin1String("cancel") && words.size() >= 3)
+            return cancel(words[1], words[2], words.value(3) == QLatin1String("anyway"));
+        if (verb == QLatin1String("leave"))
+            return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
+        if (verb == QLatin1String("reconnect")) {
+            // As the prompt would: once the session has seen its link go.
+            if (!waitFor([this] { return !f.session.isSessionConnected(); }, std::chrono::seconds(15)))
+                return QStringLiteral("the session kept its link");
+            f.session.reconnectSession();
+            return QString();
+        }
+        if (verb == QLatin1String("advance")) {
+            const auto duration = ScriptWords::durationOf(words.value(1));
+            if (!duration)
+                return QStringLiteral("not a duration");
+            f.accounts.timers.advance(*duration);
+            return QString();
+        }
+        if (verb == QLatin1String("logout")) {
+            f.account->tradeLogout();
+            return QString();
+        }
+        if (verb == QLatin1String("expect"))
+            return expect(words.mid(1));
+        return QStringLiteral("unknown client line");
+    }
+
+private:
+    struct Page
+    {
+        qint64 instanceId = 0;
+        RecordingTradeRequester requester;
+        std::size_t seen = 0;
+        QString contract;  // of the order the page placed
+        QString amount;    // of the order the page placed: each order's own
+    };
+
+    QString logIn(const QString& mode)
+    {
+        const bool keyPair = mode == QLatin1String("key-pair");
+        if (!keyPair && mode != QLatin1String("quick"))
+            return QStringLiteral("unknown key mode");
+        const testsupport::BrokerAccount account = testsupport::FakeBrokerBook::DemoBook().Accounts().front();
+        f.server.SetKeyMode(account.account, keyPair ? testsupport::FakeBrokerServer::KeyMode::KeyPair
+                                                     : testsupport::FakeBrokerServer::KeyMode::Quick);
+        const tradeLoginModel login = TradeAccountFixture::loginOf(account);
+        f.account->tradeLogin(&login);
+        return QString();
+    }
+
+    QString send(const QString& name, int reqType, const std::vector<std::pair<const char*, QString>>& fields)
+    {
+        std::unique_ptr<Page>& page = m_pages[name];
+        if (!page) {
+            page = std::make_unique<Page>();
+            page->instanceId = ++m_lastInstanceId;
+        }
+        TradeRequest request(*f.account);
+        request.setNsInsid(page->instanceId);
+        request.setDelegate(&page->requester);
+        request.setBNeedPush(reqType == TradeReqType::StockQuery);
+        request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
+        for (const auto& [key, value] : fields) {
+            request.setRequestParamStr(key, tools::NSString2CString(value).constData());
+            if (std::string_view(key) == "amount")
+                page->amount = value;
+        }
+        f.account->sendRequest(&request);
+        return QString();
+    }
+
+    QString cancel(const QString& name, const QString& other, bool anyway)
+    {
+        const auto placed = m_pages.find(other);
+        const QString contract = placed == m_pages.end() ? QString() : placed->second->contract;
+        if (contract.isEmpty() && !anyway)
+            return QStringLiteral("page %1 placed no order").arg(other);
+        return send(name, TradeReqType::CancelOrder, {{"htbh", contract.isEmpty() ? QStringLiteral("0") : contract}});
+    }
+
+    QString expect(const QStringList& words)
+    {
+        const QString what = words.value(0);
+        if (what == QLatin1String("reply"))
+            return expectReply(words.value(1), words.value(2), words.mid(3).join(QLatin1Char(' ')));
+        if (what == QLatin1String("logged-in"))
+            return waitFor([this] { return f.account->isUserLogin() && f.session.isSessionConnected(); })
+                       ? QString()
+                       : QStringLiteral("not logged in");
+        if (what == QLatin1String("settled"))
+            return settled();
+        if (what == QLatin1String("quiet")) {
+            const auto page = m_pages.find(words.value(1));
+            if (page == m_pages.end())
+                return QStringLiteral("no such page");
+            return page->second->requester.count() == page->second->seen ? QString() : QStringLiteral("a reply came");
+        }
+        const int count = words.value(1).toInt();
+        if (what == QLatin1String("logins"))
+            return expectCount(what, count, [this] { return loginCompletions(); });
+        if (what == QLatin1String("reconnect-questions"))
+            return expectCount(what, count, [this] { return f.account->reconnectQuestions(); });
+        if (what == QLatin1String("refreshes"))
+            return expectCount(what, count, [this] { return m_refreshes.count(AfterOrder); });
+        if (what == QLatin1String("failures"))
+            return waitFor([this] { return f.failures.count(QStringLiteral("wtlogin_fail")) > 0; })
+                       ? QString()
+                       : QStringLiteral("no login failure came");
+        return QStringLiteral("unknown client expectation");
+    }
+
+    int loginCompletions() const
+    {
+        int count = 0;
+        for (const unsigned short type : f.replyTypes())
+            count += type == TradeReqType::LoginCompletion ? 1 : 0;
+        return count;
+    }
+
+    static QString expectCount(const QString& what, int count, const std::function<int()>& current)
+    {
+        waitFor([&] { return current() >= count; }, std::chrono::seconds(15));
+        return current() == count ? QString() : QStringLiteral("%1: %2").arg(what).arg(current());
+    }
+
+    QString expectReply(const QString& name, const QString& outcome, const QString& text)
+    {
+        if (outcome != QLatin1String("ok") && outcome != QLatin1String("error") && outcome != QLatin1String("any"))
+            return QStringLiteral("unknown outcome");
+        const auto found = m_pages.find(name);
+        if (found == m_pages.end())
+            return QStringLiteral("no such page");
+        Page& page = *found->second;
+        if (!waitFor([&] { return page.requester.count() > page.seen; }, std::chrono::seconds(15)))
+            return QStringLiteral("nothing reached page %1").arg(name);
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = page.requester.replies().at(page.seen++);
+        const bool failed = reply->GetValueRef("errorcode") != nullptr;
+        const QString message = tools::CString2NSstring(reply->GetValue("errormsg").c_str());
+        if (outcome != QLatin1String("any") && failed == (outcome == QLatin1String("ok")))
+            return QStringLiteral("page %1 got %2 \"%3\"").arg(name, failed ? QStringLiteral("an error") : QStringLiteral("no error"), message);
+        if (!failed && page.contract.isEmpty())
+            page.contract = tools::CString2NSstring(reply->GetValue("htbh").c_str());
+        return message.contains(text) ? QString() : QStringLiteral("page %1 got \"%2\"").arg(name, message);
+    }
+
+    QString settled() const
+    {
+        std::map<std::string, int> logged;
+        for (const testsupport::BrokerPacket& packet : f.server.Packets()) {
+            if (TradeReqType::isOrderOrCancellation(packet.type) && packet.type != TradeReqType::CancelOrder)
+                ++logged[packet.request.count("amount") ? packet.request.at("amount") : std::string()];
+        }
+        std::map<qint64, std::size_t> sent;
+        for (const RecordingUserModel::SentRequest& request : f.account->sentRequests())
+            ++sent[request.instanceId];
+        for (const auto& [name, page] : m_pages) {
+            if (page->requester.count() < sent[page->instanceId])
+                return QStringLiteral("page %1 still waits").arg(name);
+            if (page->amount.isEmpty())
+                continue;
+            const int times = logged[page->amount.toStdString()];
+            if (times > 1)
+                return QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
+            if (times == 0 && !failedTo(*page))
+                return QStringLiteral("the order of page %1 was lost unheard").arg(name);
+        }
+        return QString();
+    }
+
+    static bool failedTo(const Page& page)
+    {
+        for (const pendrel::CTLRefPtr<CTradeReplyData>& reply : page.requester.replies()) {
+            if (reply->GetValueRef("errorcode") != nullptr)
+                return true;
+        }
+        return false;
+    }
+
+    static inline const QString AfterOrder = QStringLiteral("refreshdata_after_weituo");
+
+    BrokerSessionFixture& f;
+    NotificationSpy m_refreshes{f.center, {AfterOrder}};
+    std::map<QString, std::unique_ptr<Page>> m_pages;
+    qint64 m_lastInstanceId = 200000;
+};

@@ -1,0 +1,205 @@
+#include "trade/TradeSessionScript.h"
+
+#include "ScriptWords.h"
+#include "WaitFor.h"
+#include "support/FakeBrokerServer.h"
+
+#include <set>
+
+using testsupport::BrokerPacket;
+using testsupport::FakeBrokerServer;
+
+namespace {
+
+// Link drops and the library's reconnects take longer than a loopback reply.
+constexpr std::chrono::milliseconds WaitLimit(15000);
+constexpr std::chrono::hours Never(24);
+constexpr std::size_t DefaultCutBytes = 20;
+constexpr std::size_t RecentRequestCount = 6;
+// The login phases and the logout, which the library sends by itself.
+const std::set<unsigned short> SessionTypes = {16, 0x1000, 0x605, 64};
+
+// 29 bytes no client sends: every link gets the refusal.
+const std::string RefusingToken(29, '\x5A');
+const std::string Garbage("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
+
+QString fieldsOf(const BrokerPacket& packet)
+{
+    QStringList fields;
+    for (const auto& [key, value] : packet.fields)
+        fields.append(QString::fromStdString(key + '=' + value));
+    return fields.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+TradeSessionScript::TradeSessionScript(FakeBrokerServer& broker, Client client)
+    : m_broker(broker), m_client(std::move(client)), m_nextPacket(broker.Packets().size())
+{
+}
+
+QString TradeSessionScript::run(const QString& script)
+{
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString line = lines[index].section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString error = step(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        if (!error.isEmpty())
+            return QStringLiteral("line %1 \"%2\": %3\n%4").arg(index + 1).arg(line, error, recentRequests());
+    }
+    return QString();
+}
+
+QString TradeSessionScript::step(const QStringList& words)
+{
+    const QString verb = words.first();
+    const QStringList rest = words.mid(1);
+    if (verb == QLatin1String("expect"))
+        return expect(rest);
+    if (verb == QLatin1String("answer"))
+        return answer(rest);
+    if (verb == QLatin1String("release")) {
+        m_broker.DelayReplies(static_cast<unsigned short>(rest.value(0).toUInt()), std::chrono::milliseconds(0));
+        return QString();
+    }
+    if (verb == QLatin1String("drop")) {
+        m_broker.CloseConnections();
+        return QString();
+    }
+    if (verb == QLatin1String("send"))
+        return send(rest);
+    if (verb == QLatin1String("refuse") || verb == QLatin1String("accept"))
+        return connections(words);
+    if (verb == QLatin1String("client"))
+        return m_client(rest);
+    return QStringLiteral("unknown line");
+}
+
+QString TradeSessionScript::expect(const QStringList& words)
+{
+    const QString what = words.value(0);
+    if (what == QLatin1String("login"))
+        return expectLogin();
+    if (what == QLatin1String("request"))
+        return expectRequest(words.mid(1));
+    if (what == QLatin1String("requests"))
+        return expectRequestCount(words.mid(1));
+    return QStringLiteral("unknown expectation");
+}
+
+QString TradeSessionScript::expectLogin()
+{
+    const auto loggedIn = [&] {
+        for (int connection = m_broker.Accepted() - 1; connection > m_connection; --connection) {
+            if (m_broker.LoggedIn(connection))
+                return connection;
+        }
+        return -1;
+    };
+    if (!waitFor([&] { return loggedIn() >= 0; }, WaitLimit))
+        return QStringLiteral("no connection after %1 logged in").arg(m_connection);
+    m_connection = loggedIn();
+    return QString();
+}
+
+QString TradeSessionScript::expectRequest(const QStringList& words)
+{
+    const unsigned short type = static_cast<unsigned short>(words.value(0).toUInt());
+    BrokerPacket next;
+    const auto found = [&] {
+        const std::vector<BrokerPacket> packets = m_broker.Packets();
+        while (m_nextPacket < packets.size() && SessionTypes.count(packets[m_nextPacket].type))
+            ++m_nextPacket;
+        if (m_nextPacket >= packets.size())
+            return false;
+        next = packets[m_nextPacket];
+        return true;
+    };
+    if (!waitFor(found, WaitLimit))
+        return QStringLiteral("no request came");
+    ++m_nextPacket;
+    if (next.type != type)
+        return QStringLiteral("the request is of type %1 (%2)").arg(next.type).arg(fieldsOf(next));
+    for (const QString& field : words.mid(1)) {
+        const std::string key = field.section(QLatin1Char('='), 0, 0).toStdString();
+        const auto value = next.fields.find(key);
+        if (value == next.fields.end() || QString::fromStdString(value->second) != field.section(QLatin1Char('='), 1))
+            return QStringLiteral("the request has %1").arg(fieldsOf(next));
+    }
+    return QString();
+}
+
+QString TradeSessionScript::expectRequestCount(const QStringList& words)
+{
+    const unsigned short type = static_cast<unsigned short>(words.value(0).toUInt());
+    const std::size_t wanted = words.value(1).toUInt();
+    std::size_t count = 0;
+    for (const BrokerPacket& packet : m_broker.Packets())
+        count += packet.type == type ? 1 : 0;
+    return count == wanted ? QString() : QStringLiteral("%1 requests of the type").arg(count);
+}
+
+QString TradeSessionScript::answer(const QStringList& words)
+{
+    const unsigned short type = static_cast<unsigned short>(words.value(0).toUInt());
+    const QString how = words.value(1);
+    using Fault = FakeBrokerServer::ReplyFault;
+    Fault fault = Fault::None;
+    std::chrono::milliseconds delay(0);
+    std::size_t cutBytes = 0;
+    if (how == QLatin1String("late")) {
+        const auto duration = ScriptWords::durationOf(words.value(2));
+        if (!duration)
+            return QStringLiteral("not a duration");
+        delay = *duration;
+    } else if (how == QLatin1String("never")) {
+        delay = Never;
+    } else if (how == QLatin1String("twice")) {
+        fault = Fault::Twice;
+    } else if (how == QLatin1String("other-sequence")) {
+        fault = Fault::OtherSequence;
+    } else if (how == QLatin1String("cut")) {
+        fault = Fault::CutAndClose;
+        const QString bytes = ScriptWords::optionOf(words, QStringLiteral("bytes"));
+        cutBytes = bytes.isNull() ? DefaultCutBytes : bytes.toUInt();
+    } else if (how == QLatin1String("unanswered-drop")) {
+        fault = Fault::CloseUnanswered;
+    } else if (how != QLatin1String("now")) {
+        return QStringLiteral("unknown answer");
+    }
+    m_broker.SetReplyFault(type, fault, cutBytes);
+    m_broker.DelayReplies(type, delay);
+    return QString();
+}
+
+QString TradeSessionScript::send(const QStringList& words)
+{
+    if (words.value(0) != QLatin1String("garbage"))
+        return QStringLiteral("unknown send");
+    m_broker.Inject(Garbage);
+    return QString();
+}
+
+QString TradeSessionScript::connections(const QStringList& words)
+{
+    if (words.value(1) != QLatin1String("connections"))
+        return QStringLiteral("unknown line");
+    m_broker.SetToken(words.value(0) == QLatin1String("refuse") ? RefusingToken : std::string());
+    return QString();
+}
+
+QString TradeSessionScript::recentRequests() const
+{
+    const std::vector<BrokerPacket> packets = m_broker.Packets();
+    QStringList lines{QStringLiteral("%1 connections; last requests logged:").arg(m_broker.Accepted())};
+    for (std::size_t index = packets.size() > RecentRequestCount ? packets.size() - RecentRequestCount : 0;
+         index < packets.size(); ++index)
+        lines.append(QStringLiteral("  %1 [connection %2] type %3 %4")
+                         .arg(index)
+                         .arg(packets[index].connection)
+                         .arg(packets[index].type)
+                         .arg(fieldsOf(packets[index])));
+    return lines.join(QLatin1Char('\n'));
+}
