@@ -158,6 +158,8 @@ TEST(JYOtherFromPTWTView, TheFirstShowingBuildsTheOrderViewTheHoldingsAndTheThre
                                               p.page->jyPTZJMXSearchView()}));
     EXPECT_EQ(p.page->downPagesView()->toolBarButtons(),
               (QList<QAbstractButton*>{p.page->jyPTWTButton(), p.page->jyPTCJButton(), p.page->jyPTZJMXButton()}));
+    EXPECT_EQ(p.page->jyPTCJButton()->x(), p.page->jyPTWTButton()->geometry().right() + 1) << "side by side";
+    EXPECT_EQ(p.page->jyPTZJMXButton()->geometry().bottom(), p.page->downBaseToolMenuView()->rect().bottom());
 
     p.page->resize(1400, 800);
     EXPECT_EQ(p.page->jyMaiMaiView()->geometry(), p.page->leftBaseView()->rect()) << "the order view follows its area";

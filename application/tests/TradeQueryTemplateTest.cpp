@@ -423,6 +423,16 @@ TEST(TradeQueryTemplate, CellsFallBackAlongTheirIdsAndRowsTakeTheColourOfSideOrP
     EXPECT_EQ(TradeQueryTableModel::cellText(profits, 3, "2147|2102"), "NULL") << "only column 2147 reads it as 0";
 }
 
+TEST(TradeQueryTemplate, OnlyTheOrdinaryOrdersStartWithTheDealtAmountHidden)
+{
+    const Query ordinary("JYPTWTSearchView");
+    EXPECT_TRUE(ordinary.view.table()->isColumnHidden(ordinary.columnOf("2128")));
+    EXPECT_FALSE(ordinary.view.table()->isColumnHidden(ordinary.columnOf("2126")));
+    const Query newShares("JYXinguWeituoQuery");
+    ASSERT_GE(newShares.columnOf("2128"), 0);
+    EXPECT_FALSE(newShares.view.table()->isColumnHidden(newShares.columnOf("2128")));
+}
+
 TEST(TradeQueryTemplate, AReplyDecidesColumnsAgainAndTheUsersHeaderSortOutlivesRefreshes)
 {
     Query q("JYPTWTSearchView");

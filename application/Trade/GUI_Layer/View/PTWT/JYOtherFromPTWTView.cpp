@@ -28,8 +28,7 @@ const QString DealQuantityBroker = u"MORV"_s;
 constexpr int LeftMinimumWidth =
     JYMaiMaiViewLayout::FormWidth + JYMaiMaiViewLayout::WuDangWidth + JYMaiMaiViewLayout::ChartMinimumWidth;
 constexpr int UpHeight = JYMaiMaiViewLayout::Height;
-constexpr int StripHeight = 30;
-constexpr QSize ToolButtonSize(90, StripHeight);
+constexpr int StripHeight = RememberedQueryPages::StripHeight;
 
 [[maybe_unused]] const bool registered = [] {
     TradeLayoutRegistry::sharedInstance().registerLayout(JYOtherFromPTWTView::LayoutName,
@@ -116,11 +115,7 @@ void JYOtherFromPTWTView::layoutControls()
     m_upRightView->setGeometry(leftWidth, 0, qMax(0, width() - leftWidth), UpHeight);
     m_downBaseView->setGeometry(0, UpHeight, width(), qMax(0, height() - UpHeight));
     m_downBaseToolMenuView->setGeometry(0, 0, width(), StripHeight);
-    int x = 0;
-    for (WTButton* button : {m_jyPTWTButton, m_jyPTCJButton, m_jyPTZJMXButton}) {
-        button->setGeometry(QRect(QPoint(x, 0), ToolButtonSize));
-        x += ToolButtonSize.width();
-    }
+    RememberedQueryPages::placeToolButtons({m_jyPTWTButton, m_jyPTCJButton, m_jyPTZJMXButton});
     m_downPagesView->setGeometry(0, StripHeight, width(), qMax(0, m_downBaseView->height() - StripHeight));
 }
 

@@ -58,6 +58,16 @@ WTButton* RememberedQueryPages::toolButton(QWidget* strip, const QString& name, 
     return button;
 }
 
+void RememberedQueryPages::placeToolButtons(const QList<WTButton*>& buttons)
+{
+    constexpr QSize size(90, StripHeight);
+    int x = 0;
+    for (WTButton* button : buttons) {
+        button->setGeometry(QRect(QPoint(x, 0), size));
+        x += size.width();
+    }
+}
+
 void RememberedQueryPages::styleToolMenu(QVBaseTradeView& strip)
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QList>
 
 class JYPagesView;
 class JYViewStateModel;
@@ -34,7 +34,10 @@ public:
     // the layout builds none.
     static TradeQueryTemplate* loadQuery(const QString& name, const TradeLayoutRegistry* layouts,
                                          const JYPagesView& pages);
+    static constexpr int StripHeight = 30;
     static WTButton* toolButton(QWidget* strip, const QString& name, const QString& title);
+    // Side by side from the strip's left edge, as high as the strip.
+    static void placeToolButtons(const QList<WTButton*>& buttons);
     // The strip in the skin's colour, with a line above and below.
     static void styleToolMenu(QVBaseTradeView& strip);
 

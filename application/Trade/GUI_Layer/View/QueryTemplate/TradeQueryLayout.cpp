@@ -12,8 +12,20 @@ const QList<Column> HoldingColumns = {
     {u"2108"_s, u"交易市场"_s}, {u"2106"_s, u"股东代码"_s}};
 const QList<Column> OrderColumns = {
     {u"2140"_s, u"委托时间"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},
-    {u"2127"_s, u"委托价格"_s}, {u"2126"_s, u"委托数量"_s}, {u"2128"_s, u"成交数量"_s, true}, {u"2135"_s, u"合同编号"_s},
+    {u"2127"_s, u"委托价格"_s}, {u"2126"_s, u"委托数量"_s}, {u"2128"_s, u"成交数量"_s}, {u"2135"_s, u"合同编号"_s},
     {u"2108"_s, u"交易市场"_s}, {u"2106"_s, u"股东代码"_s}};
+
+QList<Column> hiding(QList<Column> columns, const QString& identifier)
+{
+    for (Column& column : columns) {
+        if (column.identifier == identifier)
+            column.hidden = true;
+    }
+    return columns;
+}
+
+// Only some brokers' builds show how much of an ordinary order was dealt; new-share orders show it.
+const QList<Column> OrdinaryOrderColumns = hiding(OrderColumns, u"2128"_s);
 const QList<Column> DealColumns = {
     {u"2140"_s, u"成交时间"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},
     {u"2129"_s, u"成交价格"_s}, {u"2128"_s, u"成交数量"_s}, {u"2135"_s, u"合同编号"_s}, {u"2106"_s, u"股东代码"_s}};
@@ -35,7 +47,7 @@ const QList<TradeQueryLayout>& TradeQueryLayout::all()
 {
     static const QList<TradeQueryLayout> layouts = {
         {u"JYChiCangView"_s, 1537, u"持仓"_s, HoldingColumns, false, false},
-        {u"JYPTWTSearchView"_s, 1539, u"委托"_s, OrderColumns, true, true},
+        {u"JYPTWTSearchView"_s, 1539, u"委托"_s, OrdinaryOrderColumns, true, true},
         {u"JYPTCJSearchView"_s, 1538, u"成交"_s, DealColumns, true, false},
         {u"JYPTZJMXSearchView"_s, 1544, u"资金明细"_s, FundColumns, true, false},
         {u"JYXinguWeituoQuery"_s, 1539, u"新股委托"_s, OrderColumns, false, false, true},

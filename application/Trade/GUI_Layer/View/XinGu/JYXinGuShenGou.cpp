@@ -40,8 +40,7 @@ constexpr QPoint BatchViewOrigin(10, 10);
 constexpr int UpHeight = 270;
 constexpr int UpLeftWidth = 500;
 constexpr int ContentInset = 10;
-constexpr int StripHeight = 30;
-constexpr QSize ToolButtonSize(90, StripHeight);
+constexpr int StripHeight = RememberedQueryPages::StripHeight;
 
 [[maybe_unused]] const bool registered = [] {
     TradeLayoutRegistry::sharedInstance().registerLayout(JYXinGuShenGou::LayoutName, [] { return new JYXinGuShenGou; });
@@ -129,11 +128,7 @@ void JYXinGuShenGou::layoutControls()
                                       UpHeight - 2 * ContentInset);
     m_xinguRuleTextView->setGeometry(m_upRightContentView->rect().adjusted(1, 1, -1, -1));
     m_downBaseToolMenuView->setGeometry(0, UpHeight, width(), StripHeight);
-    int x = 0;
-    for (WTButton* button : {m_jySGWTButton, m_jyPHCXButton, m_jyZQCXButton}) {
-        button->setGeometry(QRect(QPoint(x, 0), ToolButtonSize));
-        x += ToolButtonSize.width();
-    }
+    RememberedQueryPages::placeToolButtons({m_jySGWTButton, m_jyPHCXButton, m_jyZQCXButton});
     m_downPagesView->setGeometry(0, UpHeight + StripHeight, width(), qMax(0, height() - UpHeight - StripHeight));
 }
 
