@@ -360,6 +360,9 @@ std::vector<std::string> FakeBrokerServer::State::ApplyFault(int connection, Lin
     }
     case ReplyFault::CloseUnanswered:
       break;
+    case ReplyFault::AfterGarbage:
+      bodies.insert(bodies.begin(), Garbage());
+      return bodies;
     default:
       return bodies;
   }
@@ -525,6 +528,11 @@ void FakeBrokerServer::SetReplyFault(unsigned short requestType, ReplyFault faul
 }
 
 void FakeBrokerServer::CloseConnections() { state_->server.CloseConnections(); }
+
+const std::string& FakeBrokerServer::Garbage() {
+  static const std::string garbage("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
+  return garbage;
+}
 
 void FakeBrokerServer::Push(const TradeReply& push) {
   std::lock_guard<std::mutex> lock(state_->mutex);

@@ -88,10 +88,13 @@ class FakeBrokerServer {
   void ScriptAnswer(unsigned short requestType, const TradeReply& answer);
   // How the server mishandles its answers to requests of one type (the request is logged in any
   // case): sent twice, sent under the next sequence number, the link closed after the first
-  // cutBytes of the answer's frame, or the link closed with the request unanswered.
-  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered };
+  // cutBytes of the answer's frame, the link closed with the request unanswered, or a frame of
+  // Garbage() in front of the answer in the same write.
+  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, AfterGarbage };
   void SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes = 0);
   void CloseConnections();
+  // 16 bytes that are no packet of any kind.
+  static const std::string& Garbage();
   // A sequence-0 reply sealed for each logged-in connection.
   void Push(const TradeReply& push);
   // Bytes as they are in one frame to every open connection: any malformed packet.

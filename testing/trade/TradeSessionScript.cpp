@@ -21,7 +21,6 @@ const std::set<unsigned short> SessionTypes = {16, 0x1000, 0x605, 64};
 
 // 29 bytes no client sends: every link gets the refusal.
 const std::string RefusingToken(29, '\x5A');
-const std::string Garbage("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
 
 QString fieldsOf(const BrokerPacket& packet)
 {
@@ -166,6 +165,8 @@ QString TradeSessionScript::answer(const QStringList& words)
         cutBytes = bytes.isNull() ? DefaultCutBytes : bytes.toUInt();
     } else if (how == QLatin1String("unanswered-drop")) {
         fault = Fault::CloseUnanswered;
+    } else if (how == QLatin1String("after-garbage")) {
+        fault = Fault::AfterGarbage;
     } else if (how != QLatin1String("now")) {
         return QStringLiteral("unknown answer");
     }
@@ -178,7 +179,7 @@ QString TradeSessionScript::send(const QStringList& words)
 {
     if (words.value(0) != QLatin1String("garbage"))
         return QStringLiteral("unknown send");
-    m_broker.Inject(Garbage);
+    m_broker.Inject(FakeBrokerServer::Garbage());
     return QString();
 }
 

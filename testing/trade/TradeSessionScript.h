@@ -22,7 +22,8 @@ class FakeBrokerServer;
 //                                  "now", "late D" ("400ms", "3s"), "never", "twice",
 //                                  "other-sequence", "cut [bytes=N]" (the link closes after the
 //                                  first N bytes of the answer's frame, 20 unless told) or
-//                                  "unanswered-drop" (the link closes on the request)
+//                                  "unanswered-drop" (the link closes on the request),
+//                                  "after-garbage" (a garbage frame first, in the same write)
 //   release TYPE                   held answers of the type go out now
 //   drop                           close every connection
 //   send garbage                   bytes that are no packet, to every open connection

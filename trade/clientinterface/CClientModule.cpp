@@ -326,7 +326,10 @@ int CClientModule::ReceiveDataFunc(CClientSession* session, const char* data, in
       }
     }
   }
-  return handle->HandleReceiveData(session->m_nSessionID, data, length, parameter);
+  // A packet the handle could not use (garbage, say) has been dealt with there; a negative answer
+  // would stop the transport's batch and leave the packets behind it in the same read unread.
+  const int handled = handle->HandleReceiveData(session->m_nSessionID, data, length, parameter);
+  return handled < 0 ? 0 : handled;
 }
 
 int CClientModule::OnConnectFunc(CClientSession* session, int testFlag, pendrel::CTLSmartBuffer& packet) {
