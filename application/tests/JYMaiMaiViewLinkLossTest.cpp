@@ -1,14 +1,7 @@
 // An order confirmed in the order view whose link drops before the broker's answer, against the
 // fake broker on a real trade session: the user is told its state is unknown, it is not sent
 // again, and the orders tables are told to refresh once the session is back.
-#include "Trade/GUI_Layer/View/PTWT/JYMaiMaiView.h"
-
-#include "Trade/notificationManager.h"
-
-#include "BrokerSessionFixture.h"
-#include "FakeDataService.h"
-#include "FakeNotificationBackend.h"
-#include "MaiMaiDesk.h"
+#include "BrokerOrderView.h"
 #include "NotificationSpy.h"
 #include "WaitFor.h"
 
@@ -21,20 +14,10 @@ TEST(JYMaiMaiView, AnOrderWhoseLinkDropsBeforeItsAnswerIsReportedUnknownAndNotSe
     BrokerSessionFixture broker;
     ASSERT_TRUE(broker.logIn(testsupport::FakeBrokerBook::DemoBook().Accounts().front()));
     ASSERT_TRUE(waitFor([&] { return broker.account->isUserLogin(); }));
-    FakeNotificationBackend desktop;
-    notificationManager notifications{&desktop};
-    FakeDataService data;
     NotificationSpy refreshes(broker.center, {u"refreshdata_after_weituo"_s});
-    JYMaiMaiView view({.users = &broker.accounts.users,
-                       .config = &maimaidesk::orderTexts(),
-                       .dataService = &data,
-                       .center = &broker.center,
-                       .alerts = &broker.accounts.alerts,
-                       .timers = &broker.accounts.timers,
-                       .notifications = &notifications});
-    view.resize(800, JYMaiMaiViewLayout::Height);
-    view.show();
-    view.didAppear();
+    BrokerOrderView desk(broker);
+    JYMaiMaiView& view = desk.view;
+    FakeNotificationBackend& desktop = desk.desktop;
     QTest::keyClicks(view.outlets().stockCodeTextField, u"600000"_s);
     ASSERT_TRUE(waitFor([&] { return !view.outlets().jiaGeTextField->text().isEmpty(); }));
     view.outlets().shuliangTextField->setText(u"100"_s);

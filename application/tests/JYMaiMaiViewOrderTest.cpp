@@ -11,6 +11,7 @@
 #include "Trade/UserInfoModel.h"
 
 #include "BrokerListFixture.h"
+#include "BrokerOrderView.h"
 #include "BrokerSessionFixture.h"
 #include "MaiMaiDesk.h"
 #include "NotificationSpy.h"
@@ -402,20 +403,10 @@ TEST(JYMaiMaiView, EndToEndADemoAccountBuysAtTheFakeTradeServer)
     BrokerSessionFixture broker;
     ASSERT_TRUE(broker.logIn(testsupport::FakeBrokerBook::DemoBook().Accounts().front()));
     ASSERT_TRUE(waitFor([&] { return broker.account->isUserLogin(); }));
-    FakeNotificationBackend desktop;
-    notificationManager notifications{&desktop};
-    FakeDataService data;
     NotificationSpy refreshes(broker.center, {AfterOrder});
-    JYMaiMaiView view({.users = &broker.accounts.users,
-                       .config = &orderTexts(),
-                       .dataService = &data,
-                       .center = &broker.center,
-                       .alerts = &broker.accounts.alerts,
-                       .timers = &broker.accounts.timers,
-                       .notifications = &notifications});
-    view.resize(800, JYMaiMaiViewLayout::Height);
-    view.show();
-    view.didAppear();
+    BrokerOrderView desk(broker);
+    JYMaiMaiView& view = desk.view;
+    FakeNotificationBackend& desktop = desk.desktop;
 
     QTest::keyClicks(view.outlets().stockCodeTextField, u"600000"_s);
     ASSERT_TRUE(waitFor([&] { return view.outlets().stockNameLabel->text() == u"浦发银行"_s; }));
