@@ -3,6 +3,7 @@
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "Platform/AutoresizingMask.h"
 #include "Platform/FrameConversion.h"
+#include "Trade/GUI_Layer/Base/NamedWidget.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 
 #include <QHeaderView>
@@ -25,13 +26,6 @@ constexpr int CaptionX = 10;
 constexpr int CaptionWidth = 70;
 constexpr int CellWidth = 70;
 constexpr int InfoButtonSide = 16;
-
-template <class Widget>
-Widget* named(Widget* widget, QLatin1StringView name)
-{
-    widget->setObjectName(QString(name));
-    return widget;
-}
 
 QVBaseView* area(QWidget* parent, QLatin1StringView name, const QRectF& frame)
 {

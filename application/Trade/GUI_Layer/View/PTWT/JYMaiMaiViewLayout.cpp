@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/View/PTWT/JYMaiMaiViewLayout.h"
 
+#include "Trade/GUI_Layer/Base/NamedWidget.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/FormatterForPrice.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
@@ -31,13 +32,6 @@ constexpr int TitleHeight = 26;
 int rowY(int row)
 {
     return FirstRowY + row * RowStep;
-}
-
-template <class Widget>
-Widget* named(Widget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
 }
 
 QLabel* caption(QWidget* view, const QString& name, const QString& text, int x, int row, int width = CaptionWidth)

@@ -2,6 +2,7 @@
 
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemeFrame.h"
+#include "Trade/GUI_Layer/Base/NamedWidget.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/TradeLayoutRegistry.h"
@@ -28,12 +29,6 @@ constexpr int ActionWidth = 90;
 constexpr int ActionHeight = 30;
 constexpr int ActionY = 186;
 constexpr int ActionGap = 20;
-
-QWidget* named(QWidget* widget, QLatin1StringView name)
-{
-    widget->setObjectName(QString(name));
-    return widget;
-}
 
 void addKindButton(QWidget* strip, QLatin1StringView name, const QString& title, int index)
 {

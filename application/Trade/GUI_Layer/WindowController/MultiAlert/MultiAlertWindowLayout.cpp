@@ -1,5 +1,6 @@
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindowLayout.h"
 
+#include "Trade/GUI_Layer/Base/NamedWidget.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/TradeLayoutRegistry.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int Margin = 12;
 constexpr QSize ButtonSize{88, 28};
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 WTButton* button(const QString& name, QWidget* parent)
 {

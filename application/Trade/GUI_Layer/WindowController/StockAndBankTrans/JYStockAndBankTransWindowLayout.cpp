@@ -2,6 +2,7 @@
 
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemeFrame.h"
+#include "Trade/GUI_Layer/Base/NamedWidget.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/TradeLayoutRegistry.h"
@@ -28,13 +29,6 @@ constexpr int SwitchWidth = 150;
 constexpr int SwitchHeight = 30;
 constexpr int OkY = 280;
 constexpr int OkHeight = 32;
-
-template <class Widget>
-Widget* named(Widget* widget, QLatin1StringView name)
-{
-    widget->setObjectName(QString(name));
-    return widget;
-}
 
 int rowY(int row)
 {
