@@ -6,7 +6,6 @@
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
-#include "GUI_Layer/ViewController/JiaoYiViewController.h"
 #include "GUI_Layer/ViewController/QuanZiViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
@@ -20,6 +19,7 @@
 #include "Platform/BundleImage.h"
 #include "Platform/Popover.h"
 #include "Supporting Files/ApplicationRelaunch.h"
+#include "Trade/GUI_Layer/ViewController/JiaoYiViewController.h"
 
 #include <QBuffer>
 #include <QImage>
