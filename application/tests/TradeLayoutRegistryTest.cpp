@@ -30,6 +30,7 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYStockAndBankTransWindow"),
     QStringLiteral("JYUserInfoItemRiskView"),
     QStringLiteral("JYUserInfoItemView"),
+    QStringLiteral("JYUserInfoView"),
     QStringLiteral("JYUserMoNiBeginView"),
     QStringLiteral("JYUserShiPanBeginView"),
     QStringLiteral("JYWuDangView"),
