@@ -2,14 +2,15 @@
 // verification and tourist registration), the self-stock service with the endpoints' codec
 // table, the notice service, the Hong Kong news feed, the pages of the web services and
 // applications, the broker service (the demo and simulated brokers, whose trade server is
-// 127.0.0.1 at --trade-port), its add-broker page and the trading-day calendar (every weekday of
-// the asked year).
+// 127.0.0.1 at --trade-port), its add-broker page, the trading-day calendar (every weekday of
+// the asked year) and the new-share calendar (the trade server's new shares, dated today).
 // Unknown paths answer 404. With --data-dir the self-stock list is kept in a file of that folder,
 // so a user's list outlives the run.
 #include "FakeAddBrokerPage.h"
 #include "FakeBrokerService.h"
 #include "FakeHttpServer.h"
 #include "FakeNewsFeedServer.h"
+#include "FakeNewShareCalendar.h"
 #include "FakeNoticeServer.h"
 #include "FakePassportServer.h"
 #include "FakeSelfStockServer.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     FakeBrokerService brokers(server, quint16(tradePort));
     FakeAddBrokerPage addBrokerPage(server, FakeBrokerService::demoBroker(quint16(tradePort)));
     FakeTradeCalendarService tradeCalendar(server);
+    FakeNewShareCalendar newShareCalendar(server);
     const QString dataFolder = parser.value(QStringLiteral("data-dir"));
     if (!dataFolder.isEmpty() && !selfStocks.setStorage(QDir(dataFolder).filePath(QStringLiteral("self-stocks.txt")))) {
         err << "fake HTTP server: cannot read the self-stock list in " << dataFolder << Qt::endl;
