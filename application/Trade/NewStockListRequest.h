@@ -38,7 +38,7 @@ public:
         HttpClient* http = nullptr;
     };
 
-    explicit NewStockListRequest(const Collaborators& collaborators = {});
+    explicit NewStockListRequest(const Collaborators& collaborators);
     ~NewStockListRequest() override;
 
     // Starts a series unless one runs.

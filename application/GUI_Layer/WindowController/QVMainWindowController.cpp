@@ -415,8 +415,7 @@ void QVMainWindowController::initViewController()
         if (field)
             return;
         field = new T(this, center, more...);
-        if (index != JiaoYi)
-            field->setupControllerID(controllerIdOf(index));
+        field->setupControllerID(controllerIdOf(index));
     };
     page(m_ziXuanGuViewController, ZiXuanGu, m_with.marketParts);
     page(m_geGuViewController, GeGu);
@@ -424,10 +423,10 @@ void QVMainWindowController::initViewController()
          HuShenViewController::Services{m_with.marketParts, &m_customInfo, &m_endpoints, &m_urls});
     page(m_xuanGuViewController, XuanGu);
     if (!m_jiaoYiViewController) {
-        // The calendar of new shares asks the window's own services.
-        page(m_jiaoYiViewController, JiaoYi, &m_bridge,
-             JiaoYiViewController::Collaborators{
-                 .calendar = {.customInfo = &m_customInfo, .login = &m_login, .endpoints = &m_endpoints, .http = &m_http}});
+        // The trade page has no controller id; its calendar of new shares asks the window's services.
+        m_jiaoYiViewController = new JiaoYiViewController(
+            this, center, &m_bridge,
+            {.calendar = {.customInfo = &m_customInfo, .login = &m_login, .endpoints = &m_endpoints, .http = &m_http}});
         m_bridge.setDelegate(this);
     }
     page(m_ziXunViewController, ZiXun);

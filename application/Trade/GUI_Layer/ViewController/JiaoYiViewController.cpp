@@ -5,8 +5,13 @@
 #include "Platform/FrameConversion.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
+#include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
+// The panel's header reads its outlets' types without including them.
+#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoView.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
 #include "Trade/GUI_Layer/View/PTWT/JYOtherFromPTWTView.h"
 #include "Trade/GUI_Layer/View/XinGu/JYXinGuShenGou.h"
 #include "Trade/JYPlistManage.h"
@@ -39,6 +44,11 @@ NewStockListRequest::Collaborators calendarOf(const JiaoYiViewController::Collab
 
 } // namespace
 
+JiaoYiViewController::JiaoYiViewController(QObject* parent, NotificationCenter* center, TradeAndQuotaMutual* bridge)
+    : JiaoYiViewController(parent, center, bridge, Collaborators{})
+{
+}
+
 JiaoYiViewController::JiaoYiViewController(QObject* parent, NotificationCenter* center, TradeAndQuotaMutual* bridge,
                                            const Collaborators& collaborators)
     : JYBaseViewController(parent, center)
@@ -49,6 +59,11 @@ JiaoYiViewController::JiaoYiViewController(QObject* parent, NotificationCenter* 
 }
 
 JiaoYiViewController::~JiaoYiViewController() = default;
+
+JYUserInfoView* JiaoYiViewController::jyUserInfoView() const
+{
+    return m_jyUserInfoView;
+}
 
 QWidget* JiaoYiViewController::loadView()
 {

@@ -44,8 +44,9 @@ public:
     };
 
     // Null centre and bridge mean the shared ones.
-    JiaoYiViewController(QObject* parent, NotificationCenter* center, TradeAndQuotaMutual* bridge = nullptr,
-                         const Collaborators& collaborators = {});
+    JiaoYiViewController(QObject* parent, NotificationCenter* center, TradeAndQuotaMutual* bridge = nullptr);
+    JiaoYiViewController(QObject* parent, NotificationCenter* center, TradeAndQuotaMutual* bridge,
+                         const Collaborators& collaborators);
     ~JiaoYiViewController() override;
 
     void viewDidLoad() override;
@@ -67,7 +68,7 @@ public:
     void upThemes();
 
     const JiaoYiViewControllerLayout::Outlets& outlets() const { return m_outlets; }
-    JYUserInfoView* jyUserInfoView() const { return m_jyUserInfoView; }
+    JYUserInfoView* jyUserInfoView() const;
     // The menu position of "普通委托"; NoOrdinaryPage without one.
     quint64 ordinaryPageIndex() const { return m_ordinaryPageIndex; }
     double deltaX() const { return m_deltaX; }
