@@ -8,7 +8,6 @@
 #include <QPointer>
 
 #include <chrono>
-#include <limits>
 
 class JYPlistManage;
 class JYUserInfoView;
