@@ -2,6 +2,7 @@
 
 #include "Trade/UserModel.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,13 +87,12 @@ std::shared_ptr<UserModel> UserManager::getActiveUser() const
 
 void UserManager::setActiveUser(const std::shared_ptr<UserModel>& account)
 {
-    if (!account)
-        return;
     const std::lock_guard activation(m_activationMutex);
-    const UserModel::Identity chosen = account->identity();
+    const std::optional<UserModel::Identity> chosen =
+        account ? std::optional(account->identity()) : std::nullopt;
     std::vector<std::pair<std::shared_ptr<UserModel>, bool>> changes;
     for (const std::shared_ptr<UserModel>& listed : arrayUser())
-        changes.emplace_back(listed, sameLogin(listed->identity(), chosen));
+        changes.emplace_back(listed, chosen && sameLogin(listed->identity(), *chosen));
     // Off first, so that two identities are never active at once.
     for (const auto& [listed, active] : changes) {
         if (!active)

@@ -38,7 +38,8 @@ public:
     void deleteUser(const std::shared_ptr<UserModel>& account);
     std::shared_ptr<UserModel> findUserByZjzh(const QString& zjzh, const QString& uniqueQsid) const;
     std::shared_ptr<UserModel> getActiveUser() const;
-    // Every account of the account's identity becomes active, every other one inactive.
+    // Every account of the account's identity becomes active, every other one inactive; none
+    // active with a null account.
     void setActiveUser(const std::shared_ptr<UserModel>& account);
     // The first account not logged in (one whose login failed is used again), else a new one.
     std::shared_ptr<UserModel> getOneUserModel();

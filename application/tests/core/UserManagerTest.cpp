@@ -56,6 +56,10 @@ TEST(UserManager, OneEntryPerIdentity)
     EXPECT_EQ(accounts.users.getActiveUser(), listed);
     EXPECT_EQ(accounts.users.findUserByZjzh(QStringLiteral("100012345678"), QStringLiteral("65537")), listed);
     EXPECT_EQ(accounts.users.findUserByZjzh(QStringLiteral("100012345678"), QStringLiteral("9188")), nullptr);
+
+    accounts.users.setActiveUser(nullptr);
+    EXPECT_EQ(accounts.users.getActiveUser(), nullptr);
+    EXPECT_FALSE(listed->bActiveUser());
 }
 
 TEST(UserManager, DeletingAnAccountLogsItOutFirst)

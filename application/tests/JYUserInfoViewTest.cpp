@@ -1,0 +1,323 @@
+#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoView.h"
+
+#include "Platform/FrameConversion.h"
+#include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
+#include "Public/CustomInfo.h"
+#include "Trade/GUI_Layer/Controls/JYPagesView.h"
+#include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
+#include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoViewDelegate.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
+
+#include "Fixtures.h"
+#include "MainQueueDrain.h"
+#include "NotificationSpy.h"
+#include "QStringPrinting.h"
+#include "ScopedTradeSkin.h"
+#include "TemporaryDocuments.h"
+#include "TradeAccountFixture.h"
+
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct RecordingPanelDelegate : JYUserInfoViewDelegate
+{
+    void changeSelectedToolMenuWithType(qint64 type) override { types.append(type); }
+    QList<qint64> types;
+};
+
+// The panel on the fixture's accounts, centre and bridge, with a wait indicator of its own, in a
+// shown host window, loaded; the maker's customisation unless another is given.
+struct Panel
+{
+    explicit Panel(const CustomInfo* customisation = nullptr)
+        : customisation(customisation ? customisation : &maker)
+    {
+        view = std::make_unique<JYUserInfoView>(JYUserInfoView::Collaborators{.center = &accounts.center,
+                                                                              .users = &accounts.users,
+                                                                              .bridge = &accounts.bridge,
+                                                                              .customInfo = this->customisation,
+                                                                              .waitIndicator = &indicator},
+                                                &host);
+        view->setDelegate(&delegate);
+        host.resize(view->size());
+        host.show();
+        view->didLoad();
+    }
+
+    // Logged in on the trade library's threads; the panel has taken it on the GUI thread.
+    std::shared_ptr<RecordingUserModel> logIn(const testsupport::BrokerAccount& account)
+    {
+        std::shared_ptr<RecordingUserModel> model = accounts.logIn(account);
+        EXPECT_TRUE(mainQueueDrained());
+        return model;
+    }
+    quint64 tab() const { return view->jyPagesView()->selectedIndex(); }
+    quint64 realPage() const { return view->aShiPanPagesView()->selectedIndex(); }
+    quint64 simulatedPage() const { return view->aMoniPagesView()->selectedIndex(); }
+    bool spinning() const { return view->jyProgressIndicator()->isAnimating(); }
+    int refreshPosts() const { return spy.count(QString(AppNotification::wt_refresh_data)); }
+
+    ScopedTradeSkin skin{1};
+    TemporaryDocuments documents;
+    CustomInfo maker{fixturePath(u"dingzhi-maker.plist"_s)};
+    const CustomInfo* customisation;
+    TradeAccountFixture accounts;
+    JYWaitIndicator indicator{&accounts.timers};
+    RecordingPanelDelegate delegate;
+    QWidget host;
+    std::unique_ptr<JYUserInfoView> view;
+    NotificationSpy spy{accounts.center, {QString(AppNotification::wt_refresh_data)}};
+};
+
+constexpr quint64 AccountPage = 0;
+constexpr quint64 StartPage = 1;
+
+} // namespace
+
+TEST(JYUserInfoView, LoadingShowsBothStartViewsOnTheRealTabAndTellsTheDelegate)
+{
+    Panel p;
+    EXPECT_EQ(p.tab(), 0u);
+    EXPECT_EQ(p.realPage(), StartPage);
+    EXPECT_EQ(p.simulatedPage(), StartPage);
+    EXPECT_EQ(p.view->aShiPanPagesView()->selectedView(), p.view->jyUserShiPanBeginView());
+    EXPECT_EQ(p.view->aMoniPagesView()->selectedView(), p.view->jyUserMoNiBeginView());
+    EXPECT_TRUE(p.view->aMoNiUserInfoItemView()->isMoniInfoItem());
+    EXPECT_FALSE(p.view->aShiPanUserInfoItemView()->isMoniInfoItem());
+    EXPECT_TRUE(p.accounts.bridge.isShipanTradeVisible());
+    EXPECT_EQ(p.delegate.types, QList<qint64>{JYUserInfoViewDelegate::RealAccountShown});
+    EXPECT_FALSE(p.view->hiddenForFrame());
+    EXPECT_EQ(p.indicator.progressIndicator(), p.view->jyProgressIndicator());
+    EXPECT_EQ(p.indicator.refreshBtn(), p.view->refreshButton());
+    EXPECT_EQ(p.view->shipanBtn()->property(JYPagesView::TagProperty).toInt(), 0);
+    EXPECT_EQ(p.view->moniBtn()->property(JYPagesView::TagProperty).toInt(), 1);
+    EXPECT_FALSE(p.view->moniBtn()->isHidden());
+    EXPECT_NE(p.view->shipanBtn()->text(), JYUserInfoView::MyAccountTitle);
+    EXPECT_EQ(p.refreshPosts(), 0);
+}
+
+TEST(JYUserInfoView, ATabSwitchMakesItsAccountActiveTellsTheDelegateAndPostsOneRefresh)
+{
+    Panel p;
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    ASSERT_EQ(p.view->aShiPanUserInfoItemView()->getNowUserModel(), real);
+    p.delegate.types.clear();
+    p.spy.clear();
+
+    p.view->moniBtn()->click();
+    EXPECT_EQ(p.tab(), 1u);
+    EXPECT_EQ(p.accounts.users.getActiveUser(), nullptr) << "no simulated account: none active";
+    EXPECT_FALSE(p.accounts.bridge.isShipanTradeVisible());
+    EXPECT_EQ(p.delegate.types, QList<qint64>{JYUserInfoViewDelegate::SimulatedAccountShown});
+    ASSERT_EQ(p.refreshPosts(), 1);
+    EXPECT_EQ(p.spy.lastObject(QString(AppNotification::wt_refresh_data)).value<QObject*>(), p.view.get());
+
+    p.view->moniBtn()->click();
+    p.view->clickSelectToolMenuButton(nullptr);
+    EXPECT_EQ(p.refreshPosts(), 1) << "the tab on show and no sender change nothing";
+    EXPECT_EQ(p.delegate.types.size(), 1);
+
+    p.view->shipanBtn()->click();
+    EXPECT_EQ(p.tab(), 0u);
+    EXPECT_EQ(p.accounts.users.getActiveUser(), real);
+    EXPECT_TRUE(p.accounts.bridge.isShipanTradeVisible());
+    EXPECT_EQ(p.delegate.types.back(), JYUserInfoViewDelegate::RealAccountShown);
+    EXPECT_EQ(p.refreshPosts(), 2);
+
+    const auto simulated = p.logIn(TradeAccountFixture::simulatedAccount());
+    p.accounts.users.setActiveUser(real);
+    p.view->moniBtn()->click();
+    EXPECT_EQ(p.accounts.users.getActiveUser(), simulated);
+    EXPECT_FALSE(p.accounts.bridge.isShipanTradeVisible());
+}
+
+TEST(JYUserInfoView, AnAccountArrivingFromATradeThreadShowsInItsOwnTabWithoutSwitchingTabs)
+{
+    Panel p;
+    const auto simulated = p.logIn(TradeAccountFixture::simulatedAccount());
+    EXPECT_EQ(p.view->aMoNiUserInfoItemView()->getNowUserModel(), simulated);
+    EXPECT_EQ(p.simulatedPage(), AccountPage);
+    EXPECT_EQ(p.tab(), 0u) << "the real tab stays";
+    EXPECT_EQ(p.realPage(), StartPage);
+    EXPECT_EQ(p.view->aShiPanUserInfoItemView()->getNowUserModel(), nullptr);
+    EXPECT_TRUE(p.accounts.bridge.isShipanTradeVisible());
+
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    EXPECT_EQ(p.view->aShiPanUserInfoItemView()->getNowUserModel(), real);
+    EXPECT_EQ(p.realPage(), AccountPage);
+    EXPECT_EQ(p.view->aShiPanPagesView()->selectedView(), p.view->aShiPanUserInfoItemView());
+
+    // The handler only hops: the pages change on the GUI thread's queue.
+    p.view->aShiPanPagesView()->setSelectedIndex(StartPage);
+    std::thread poster([&] {
+        p.accounts.center.post(QString(AppNotification::update_useritem), QVariant::fromValue(std::shared_ptr<UserModel>(real)));
+        p.accounts.center.post(QString(AppNotification::update_useritem), QVariant());
+    });
+    poster.join();
+    EXPECT_EQ(p.realPage(), StartPage);
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_EQ(p.realPage(), AccountPage);
+}
+
+TEST(JYUserInfoView, ClearingShowsTheStartViewsItsKindAsks)
+{
+    const struct
+    {
+        const char* name;
+        qint64 kind;
+        quint64 tabBefore;
+        quint64 realPage;
+        quint64 simulatedPage;
+        quint64 tabAfter;
+    } cases[] = {
+        {"logout on the real tab", QVBaseTradeView::ClearKindLogout, 0, StartPage, AccountPage, 0},
+        {"logout on the simulated tab", QVBaseTradeView::ClearKindLogout, 1, AccountPage, StartPage, 1},
+        {"application close", QVBaseTradeView::ClearKindAppClose, 1, StartPage, StartPage, 0},
+        {"reload", QVBaseTradeView::ClearKindReload, 1, AccountPage, AccountPage, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel p;
+        p.logIn(TradeAccountFixture::realAccount());
+        p.logIn(TradeAccountFixture::simulatedAccount());
+        if (c.tabBefore == 1)
+            p.view->moniBtn()->click();
+        const bool flagBefore = p.accounts.bridge.isShipanTradeVisible();
+
+        p.view->reloadClearTradeDataWithType(c.kind);
+        EXPECT_EQ(p.realPage(), AccountPage) << "later, also on the GUI thread";
+        EXPECT_EQ(p.simulatedPage(), AccountPage);
+        ASSERT_TRUE(mainQueueDrained());
+        EXPECT_EQ(p.realPage(), c.realPage);
+        EXPECT_EQ(p.simulatedPage(), c.simulatedPage);
+        EXPECT_EQ(p.tab(), c.tabAfter);
+        EXPECT_EQ(p.accounts.bridge.isShipanTradeVisible(),
+                  c.kind == QVBaseTradeView::ClearKindAppClose ? true : flagBefore);
+    }
+}
+
+TEST(JYUserInfoView, ACustomisedBuildOffersOneMyAccountTabAsWideAsBoth)
+{
+    const CustomInfo broker(fixturePath(u"dingzhi-broker.plist"_s));
+    Panel plain;
+    Panel p(&broker);
+    EXPECT_TRUE(p.view->moniBtn()->isHidden());
+    EXPECT_EQ(p.view->shipanBtn()->text(), JYUserInfoView::MyAccountTitle);
+    const QRect before = plain.view->shipanBtn()->geometry();
+    EXPECT_EQ(p.view->shipanBtn()->geometry(),
+              QRect(before.topLeft(), QSize(before.width() + plain.view->moniBtn()->width(), before.height())));
+}
+
+// In the platform's frame the account view's bottom rises by a row without today's profit and
+// drops for the risk row; the top edge stays.
+TEST(JYUserInfoView, CustomisationFlagsMoveThePagesViewsBottomEdgeOnce)
+{
+    const struct
+    {
+        const char* name;
+        QVariantMap flags;
+        int bottomRise;
+    } cases[] = {
+        {"defaults", {}, 0},
+        {"ShowDRYK off", {{u"ShowDRYK"_s, false}}, 22},
+        {"HasRiskTest on", {{u"HasRiskTest"_s, true}}, -24},
+        {"both", {{u"ShowDRYK"_s, false}, {u"HasRiskTest"_s, true}}, -2},
+    };
+    Panel plain;
+    const QRectF layoutFrame = FrameConversion::frame(plain.view->jyPagesView());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WrittenCustomisation written(false, c.flags);
+        ASSERT_NE(written.info, nullptr);
+        Panel p(written.info.get());
+        const QRectF frame = FrameConversion::frame(p.view->jyPagesView());
+        EXPECT_EQ(frame.y(), layoutFrame.y() + c.bottomRise);
+        EXPECT_EQ(frame.y() + frame.height(), layoutFrame.y() + layoutFrame.height());
+        EXPECT_EQ(p.view->aShiPanUserInfoItemView()->riskTestBtn() != nullptr, c.flags.contains(u"HasRiskTest"_s));
+        p.view->reloadThemes();
+        EXPECT_EQ(FrameConversion::frame(p.view->jyPagesView()), frame) << "a skin reload moves nothing";
+    }
+    const CustomInfo broker(fixturePath(u"dingzhi-broker.plist"_s));
+    Panel p(&broker);
+    EXPECT_EQ(p.view->jyPagesView()->geometry().bottom(), plain.view->jyPagesView()->geometry().bottom() + 2)
+        << "the broker file: ShowDRYK off, HasRiskTest on";
+}
+
+TEST(JYUserInfoView, RefreshAsksTheActiveAccountAgainBehindTheSpinnerAndWithoutOneDoesNothing)
+{
+    Panel p;
+    p.view->refreshButton()->click();
+    EXPECT_FALSE(p.spinning());
+    EXPECT_FALSE(p.indicator.isBusy());
+
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    const size_t before = real->sentRequests().size();
+    p.view->refreshButton()->click();
+    EXPECT_TRUE(p.spinning());
+    EXPECT_TRUE(p.view->refreshButton()->isHidden());
+    QStringList types;
+    for (size_t i = before; i < real->sentRequests().size(); ++i)
+        types << real->sentRequests()[i].value(u"req_type"_s);
+    // Today's deals wait for the server's date, which the fixture's bridge never gives.
+    EXPECT_TRUE(types.contains(u"5"_s) && types.contains(u"1537"_s)) << types.join(u' ').toStdString();
+
+    p.accounts.center.post(QString(AppNotification::data_ready), QVariantMap{{u"reqType"_s, u"5"_s}});
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_FALSE(p.indicator.isBusy()) << "the account view stops it when the funds arrive";
+    EXPECT_FALSE(p.view->refreshButton()->isHidden());
+}
+
+// A lost session drops the requests, so no data would ever stop the spinner.
+TEST(JYUserInfoView, RefreshOnALostSessionOnlyAsksToReconnectAndASpinWithoutDataTimesOut)
+{
+    Panel p;
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    TradeAccountFixture::setDisconnected(*real, true);
+    const size_t before = real->sentRequests().size();
+    const int questions = real->reconnectQuestions();
+    p.view->refreshButton()->click();
+    EXPECT_EQ(real->reconnectQuestions(), questions + 1);
+    EXPECT_EQ(real->sentRequests().size(), before);
+    EXPECT_FALSE(p.indicator.isBusy());
+    EXPECT_FALSE(p.view->refreshButton()->isHidden());
+
+    TradeAccountFixture::setDisconnected(*real, false);
+    p.view->refreshButton()->click();
+    EXPECT_GT(real->sentRequests().size(), before);
+    p.accounts.timers.advance(JYWaitIndicator::DefaultTimeout - std::chrono::milliseconds(1));
+    EXPECT_TRUE(p.indicator.isBusy());
+    p.accounts.timers.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(p.indicator.isBusy());
+    EXPECT_FALSE(p.view->refreshButton()->isHidden());
+}
+
+TEST(JYUserInfoView, WhileCollapsedComingOnScreenDoesNothing)
+{
+    Panel p;
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    const size_t before = real->sentRequests().size();
+    p.view->setHiddenForFrame(true);
+    p.view->didAppear();
+    EXPECT_FALSE(p.view->isTradeVisible());
+    EXPECT_FALSE(p.view->jyPagesView()->isTradeVisible());
+    EXPECT_EQ(real->sentRequests().size(), before) << "the account view asked for nothing";
+
+    p.view->setHiddenForFrame(false);
+    p.view->didAppear();
+    EXPECT_TRUE(p.view->isTradeVisible());
+    EXPECT_TRUE(p.view->aShiPanUserInfoItemView()->isTradeVisible());
+    EXPECT_GT(real->sentRequests().size(), before);
+}
