@@ -1,9 +1,11 @@
 #include "FakeBrokerBook.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "support/BrokerFixedRecords.h"
 #include "support/BrokerReplyTables.h"
@@ -185,6 +187,20 @@ int FakeBrokerBook::IndexOf(const std::string& account) const {
 const BrokerAccount* FakeBrokerBook::FindAccount(const std::string& account) const {
   const int index = IndexOf(account);
   return index < 0 ? nullptr : &accounts_[static_cast<std::size_t>(index)];
+}
+
+const BrokerAccount* FakeBrokerBook::AddSimulatedAccount(const std::string& account, const std::string& tradePassword) {
+  if (IndexOf(account) >= 0) return nullptr;
+  const auto simulated =
+      std::find_if(accounts_.begin(), accounts_.end(), [](const BrokerAccount& known) { return known.simulated; });
+  if (simulated == accounts_.end()) return nullptr;
+  BrokerAccount added = *simulated;
+  added.account = account;
+  added.tradePassword = tradePassword;
+  BrokerLedger ledger = ledgers_[static_cast<std::size_t>(simulated - accounts_.begin())];
+  accounts_.push_back(std::move(added));
+  ledgers_.push_back(std::move(ledger));
+  return &accounts_.back();
 }
 
 const BrokerLedger* FakeBrokerBook::Ledger(const std::string& account) const {

@@ -54,6 +54,10 @@ class FakeBrokerBook {
 
   const std::vector<BrokerAccount>& Accounts() const;
   const BrokerAccount* FindAccount(const std::string& account) const;
+  // A new account of the simulated broker with this trade password, its holder accounts, funds
+  // and holdings those of the book's first simulated account; null when the book has no simulated
+  // account or knows the account already.
+  const BrokerAccount* AddSimulatedAccount(const std::string& account, const std::string& tradePassword);
 
   // The 0x605 completion's holder table ("hd1.0", columns 2167, 2168, 2170, 2171, 2172, 2176,
   // 2106, 2908), the reply's data part.

@@ -193,6 +193,7 @@ struct FakeBrokerServer::State {
   std::map<std::string, KeyMode> keyModes;
   bool compressRequests = false;
   bool typeFifteenOnly = false;
+  bool anySimulatedAccount = false;
   std::string connectNotice;
   std::string branchNotice;
   std::size_t closeAfterFrames = 0;
@@ -268,16 +269,19 @@ std::vector<std::string> FakeBrokerServer::State::OnLogin(int connection, Link& 
   ReadHeader(packet);
   packet.verified = body.substr(kDigestAt, kDigestSize) == Md5(WithoutSignature(body.substr(0, kHeader)));
   Remember(packet);
+  // A newcomer to the simulated broker joins the book at its trade password, in quick mode.
   const BrokerAccount* account = book.FindAccount(packet.account);
-  if (account == nullptr || !packet.verified)
-    return {buildReply(Refusal(kLoginType, packet.sequence, account == nullptr ? "unknown account" : "bad digest"))};
+  const bool known = account != nullptr || (anySimulatedAccount && !packet.account.empty());
+  if (!known || !packet.verified)
+    return {buildReply(Refusal(kLoginType, packet.sequence, known ? "bad digest" : "unknown account"))};
 
   link = Link{};
   link.phase = Link::Phase::TradePassword;
-  link.account = account->account;
+  link.account = packet.account;
   link.accountField = body.substr(144, 16);
-  const auto mode = keyModes.find(account->account);
-  link.mode = mode != keyModes.end() ? mode->second : (account->keyPair ? KeyMode::KeyPair : KeyMode::Quick);
+  const auto mode = keyModes.find(packet.account);
+  const bool keyPair = account != nullptr && account->keyPair;
+  link.mode = mode != keyModes.end() ? mode->second : (keyPair ? KeyMode::KeyPair : KeyMode::Quick);
   link.sessionWord = 0x11223344u + static_cast<unsigned int>(connection) * 0x01010101u;
   std::string iv("FBIV\0\0\0\0", 8);
   std::memcpy(iv.data() + 4, &connection, 4);
@@ -291,7 +295,7 @@ std::vector<std::string> FakeBrokerServer::State::OnLogin(int connection, Link& 
   reply.compress = compressRequests;
   reply.typeFifteenOnly = typeFifteenOnly;
   if (link.mode == KeyMode::Quick) return {buildQuickKeyReply(reply)};
-  reply.defaultCommPassword = account->commPassword.empty();
+  reply.defaultCommPassword = account == nullptr || account->commPassword.empty();
   const std::string commPassword = reply.defaultCommPassword ? "246135" : account->commPassword;
   return {buildKeyInfoReply(reply, commPassword, BrokerRsaKey::DemoClientKey(), BrokerRsaKey::DemoServerKey())};
 }
@@ -374,6 +378,7 @@ std::vector<std::string> FakeBrokerServer::State::ApplyFault(int connection, Lin
 // The trade password checked against the book: the ticket and the holder's name, or an error.
 TradeReply FakeBrokerServer::State::TradePasswordReply(int connection, Link& link, const BrokerPacket& packet) {
   const BrokerAccount* account = book.FindAccount(link.account);
+  if (account == nullptr && anySimulatedAccount) account = book.AddSimulatedAccount(link.account, packet.password);
   if (account == nullptr || packet.password != account->tradePassword.substr(0, 16))
     return Refusal(kTradePasswordType, packet.sequence, "wrong trade password");
   TradeReply reply;
@@ -495,6 +500,11 @@ void FakeBrokerServer::SetCompressRequests(bool on) {
 void FakeBrokerServer::SetTypeFifteenOnly(bool on) {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->typeFifteenOnly = on;
+}
+
+void FakeBrokerServer::SetAnySimulatedAccount(bool on) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->anySimulatedAccount = on;
 }
 
 void FakeBrokerServer::SetConnectNotice(const std::string& text) {

@@ -75,6 +75,10 @@ class FakeBrokerServer {
   void SetCompressRequests(bool on);
   // The quick key packet's bit 0x4 at 214: only request type 15 before the login completes.
   void SetTypeFifteenOnly(bool on);
+  // Accounts the book does not know log in as accounts of the simulated broker, which takes the
+  // quote account as it is typed: each joins the book (AddSimulatedAccount) with the trade
+  // password of its first login.
+  void SetAnySimulatedAccount(bool on);
   // The kind 7 notice of the first reply, and the "%%" branch notice of the login completion
   // ("" leaves them out, the default).
   void SetConnectNotice(const std::string& text);

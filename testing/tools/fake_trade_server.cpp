@@ -1,5 +1,7 @@
 // The fake trade server for the run command: the demo book's broker on 127.0.0.1, logging its
-// accounts in and answering every trade request from the book until it is killed.
+// accounts in and answering every trade request from the book until it is killed. Any other
+// account logs in to the simulated broker, as the simulated tab's login with the quote account
+// does.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,6 +42,7 @@ int main(int argc, char* argv[]) {
   }
   testsupport::FakeBrokerServer server;
   server.SetPort(static_cast<unsigned short>(port));
+  server.SetAnySimulatedAccount(true);
   if (!server.Start()) {
     std::cerr << "fake trade server: cannot listen on 127.0.0.1:" << port << std::endl;
     return 1;

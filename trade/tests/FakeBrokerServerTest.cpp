@@ -312,6 +312,38 @@ TEST(FakeBrokerServer, AWrongTradePasswordIsRefusedAndTheSessionStaysLoggedOut) 
   EXPECT_TRUE(link.PacketsOfType(0x605).empty()) << "no completion after a refused password";
 }
 
+TEST(FakeBrokerServer, AnAccountNotInTheBookLogsInAsASimulatedOneOnlyWhenAnyIsTaken) {
+  for (const bool any : {false, true}) {
+    SCOPED_TRACE(any ? "any simulated account" : "the book's accounts only");
+    BrokerLink link;
+    link.Server().SetAnySimulatedAccount(any);
+    link.Account(KeyMode::Quick);
+    link.SessionVariable("Account", "13800138000");
+    link.SessionVariable("LoginTradePwd", "as-typed");
+    ASSERT_NE(link.Connect(), 0u);
+    if (!any) {
+      Delivery refused;
+      ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 16; }, &refused));
+      EXPECT_EQ(refused.Value("errorcode"), std::to_string(FakeBrokerServer::kRefused));
+      EXPECT_FALSE(link.Server().LoggedIn(0));
+      continue;
+    }
+    // It gets the fund account, funds and holdings of the book's simulated account.
+    Delivery completion;
+    ASSERT_TRUE(link.TradeKey().WaitFor([](const Delivery& d) { return d.Type() == 0x605; }, &completion));
+    EXPECT_EQ(completion.Value("zjzh"), FakeBrokerBook::DemoBook().Accounts().back().fundAccount);
+    EXPECT_EQ(link.Ask(1537).Rows(), 1);
+
+    // The password of its first login is its own from then on.
+    link.SessionVariable("LoginTradePwd", "another");
+    ASSERT_NE(link.Connect(), 0u);
+    Delivery refused;
+    ASSERT_TRUE(link.TradeKey().WaitFor(
+        [](const Delivery& d) { return d.Type() == 0x1000 && !d.Value("errorcode").empty(); }, &refused));
+    EXPECT_FALSE(link.Server().LoggedIn(1));
+  }
+}
+
 TEST(FakeBrokerServer, AfterZInTheLoginReplyALargeRequestArrivesCompressed) {
   for (const bool compress : {false, true}) {
     SCOPED_TRACE(compress ? "Z" : "no Z");
