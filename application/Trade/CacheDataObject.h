@@ -130,6 +130,8 @@ public:
     // Codes of today's new shares, each after a "-".
     QString xinguStockCodesStr() const;
     void setXinguStockCodesStr(const QString& codes);
+    // "-" and the code appended, unless the text holds the code already; nothing for an empty code.
+    void appendXinguStockCode(const QString& code);
     // Filled and read by the new-share views.
     QVariantList xinguStockCodesInfoAry() const;
     void setXinguStockCodesInfoAry(const QVariantList& shares);
@@ -158,7 +160,6 @@ private:
     void makeingChengjiao(CTradeReplyData& reply, const CTradeRequestData* request, const QVariantMap& notice);
     void makeingTrans(CTradeReplyData& reply, const CTradeRequestData* request, QVariantMap notice);
     void writeZijinyue(const ZijinyueFigures& figures, const QVariantMap& notice);
-    void appendXinguStockCode(const QString& code);
 
     void sendTodayChengjiao(const QString& serverTime);
     void sendRequestOfType(int reqType, const RequestFields& fields);

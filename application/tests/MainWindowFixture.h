@@ -52,8 +52,8 @@
 // presenter, the market and self-stock pages' container parts (list doubles, and the real
 // self-stock tables over the parts' own fakes), its own notification centre and
 // user store, a URL capture, endpoints whose
-// avatar, feedback and web page hosts are a loopback HTTP server, and an empty app list. The
-// notices come from a fake notice service on a second loopback server, to a manager with its own
+// avatar, feedback, web page and data web service hosts are a loopback HTTP server, and an empty
+// app list. The notices come from a fake notice service on a second loopback server, to a manager with its own
 // defaults and the current version 2.0.9 (the canned version notice offers 9.9.9). The bridge
 // works over the fixture's user store, trade accounts of its own, a fake reachability monitor and
 // the tests' trade engine, whose values (the bridge's at exit) land in a broker level of the
@@ -71,7 +71,8 @@ struct MainWindowFixture
                                    {QStringLiteral("NoticeHost"), noticeHost.baseAddress()},
                                    {QStringLiteral("StockPickingHost"), avatars.baseAddress()},
                                    {QStringLiteral("NewsHost"), avatars.baseAddress()},
-                                   {QStringLiteral("CommunityHost"), avatars.baseAddress()}});
+                                   {QStringLiteral("CommunityHost"), avatars.baseAddress()},
+                                   {QStringLiteral("DataWebServiceHost"), avatars.baseAddress()}});
     }
 
     // No applications in the app list: the apps page opens nothing.

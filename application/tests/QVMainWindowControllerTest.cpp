@@ -1,3 +1,4 @@
+#include "FakeNewShareCalendar.h"
 #include "MainWindowFixture.h"
 #include "RecordingTradeDelegate.h"
 #include "SharedTradeCalendarSeed.h"
@@ -6,7 +7,6 @@
 #include "GUI_Layer/AppKit/QVRoundImageView.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
-#include "GUI_Layer/ViewController/JiaoYiViewController.h"
 #include "GUI_Layer/ViewController/QuanZiViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
@@ -20,6 +20,16 @@
 #include "Platform/BundleImage.h"
 #include "Platform/Popover.h"
 #include "Supporting Files/ApplicationRelaunch.h"
+#include "Trade/GUI_Layer/Controls/JYPagesView.h"
+#include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoView.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
+#include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
+#include "Trade/GUI_Layer/View/PTWT/JYOtherFromPTWTView.h"
+#include "Trade/GUI_Layer/View/XinGu/JYXinGuShenGou.h"
+#include "Trade/GUI_Layer/ViewController/JiaoYiViewController.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -64,8 +74,11 @@ TEST(QVMainWindowController, HoldsTheEightPagesInOrderWithTheirControllerIds)
                                           window.xuanGuViewController(),   window.ziXunViewController(),
                                           window.quanZiViewController(),   window.yingYongViewController()};
     EXPECT_EQ(f.pages().viewControllers(), expected);
-    for (int page = 0; page < 8; ++page)
-        EXPECT_EQ(static_cast<QVBaseViewController*>(expected.at(page))->controllerID(), page == 3 ? 0 : page);
+    for (int page : {0, 1, 2, 4, 5, 6, 7})
+        EXPECT_EQ(static_cast<QVBaseViewController*>(expected.at(page))->controllerID(), page);
+    // The trade page is a trade page controller, which has no controller id.
+    EXPECT_NE(qobject_cast<JiaoYiViewController*>(expected.at(3)), nullptr);
+    EXPECT_EQ(qobject_cast<QVBaseViewController*>(expected.at(3)), nullptr);
     EXPECT_EQ(f.bridge.delegate(), &window);
     EXPECT_EQ(f.pages().selectedViewController()->view()->parentWidget(), window.contentView());
 
@@ -162,6 +175,36 @@ TEST(QVMainWindowController, TheBridgeKnowsWhileTheTradePageIsOnScreen)
     EXPECT_TRUE(f.bridge.isTradeVisible());
     f.click(0);
     EXPECT_FALSE(f.bridge.isTradeVisible());
+}
+
+TEST(QVMainWindowController, TheTradeButtonShowsTheTradePageWithTheAccountPanelAndTheMenusPages)
+{
+    MainWindowFixture f;
+    FakeNewShareCalendar calendar(f.avatars);
+    QVMainWindowController& window = f.open();
+    window.window()->show();
+    f.click(3);
+    f.runMainQueue();
+    ASSERT_EQ(f.shownPage(), 3);
+
+    JiaoYiViewController* trade = window.jiaoYiViewController();
+    EXPECT_EQ(f.pages().selectedViewController(), trade);
+    ASSERT_TRUE(trade->outlets().isComplete());
+    QWidget* page = trade->view();
+    EXPECT_EQ(page->parentWidget(), window.contentView());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->size(), window.contentView()->size());
+    ASSERT_NE(trade->jyUserInfoView(), nullptr);
+    EXPECT_TRUE(trade->jyUserInfoView()->isVisible());
+    EXPECT_EQ(trade->outlets().ptwtButton->text(), "股票");
+    EXPECT_EQ(trade->outlets().xgsgButotn->text(), "新股申购");
+    const QList<QVBaseTradeView*> pages = trade->outlets().rightPagesView->pageViews();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_NE(qobject_cast<JYOtherFromPTWTView*>(pages[0]), nullptr);
+    EXPECT_NE(qobject_cast<JYXinGuShenGou*>(pages[1]), nullptr);
+    EXPECT_EQ(trade->outlets().rightPagesView->selectedView(), pages[0]) << "no account: the first page";
+    EXPECT_TRUE(pages[0]->isVisible());
+    EXPECT_TRUE(waitFor([&calendar] { return calendar.requestCount() == 1; })) << "the calendar on the loopback";
 }
 
 TEST(QVMainWindowController, TheTradeSideSeesTheWindowOnlyWhileItIsOnScreen)

@@ -39,6 +39,7 @@ const QStringList RegisteredTradeLayouts = {
     QStringLiteral("JYXinguPeiHaoQuery"),
     QStringLiteral("JYXinguWeituoQuery"),
     QStringLiteral("JYXinguZhongQianQuery"),
+    QStringLiteral("JiaoYiViewController"),
     QStringLiteral("JiaoYiWTLoginWindow"),
     QStringLiteral("MultiAlertWindow"),
     QStringLiteral("MultiAlertWindowLarge"),

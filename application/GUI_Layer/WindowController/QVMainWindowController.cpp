@@ -8,7 +8,6 @@
 #include "GUI_Layer/AppKit/QVThemeManager.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
-#include "GUI_Layer/ViewController/JiaoYiViewController.h"
 #include "GUI_Layer/ViewController/NavigationBarViewController.h"
 #include "GUI_Layer/ViewController/StateBarLeftViewController.h"
 #include "GUI_Layer/ViewController/StateBarRightViewController.h"
@@ -38,6 +37,7 @@
 #include "Public/UserInfoManager.h"
 #include "Public/UserNotificationsManager.h"
 #include "Supporting Files/ApplicationRelaunch.h"
+#include "Trade/GUI_Layer/ViewController/JiaoYiViewController.h"
 #include "Trade/TradeAndQuotaMutual.h"
 
 #include <QCloseEvent>
@@ -415,8 +415,7 @@ void QVMainWindowController::initViewController()
         if (field)
             return;
         field = new T(this, center, more...);
-        if (index != JiaoYi)
-            field->setupControllerID(controllerIdOf(index));
+        field->setupControllerID(controllerIdOf(index));
     };
     page(m_ziXuanGuViewController, ZiXuanGu, m_with.marketParts);
     page(m_geGuViewController, GeGu);
@@ -424,7 +423,10 @@ void QVMainWindowController::initViewController()
          HuShenViewController::Services{m_with.marketParts, &m_customInfo, &m_endpoints, &m_urls});
     page(m_xuanGuViewController, XuanGu);
     if (!m_jiaoYiViewController) {
-        page(m_jiaoYiViewController, JiaoYi, &m_bridge);
+        // The trade page has no controller id; its calendar of new shares asks the window's services.
+        m_jiaoYiViewController = new JiaoYiViewController(
+            this, center, &m_bridge,
+            {.calendar = {.customInfo = &m_customInfo, .login = &m_login, .endpoints = &m_endpoints, .http = &m_http}});
         m_bridge.setDelegate(this);
     }
     page(m_ziXunViewController, ZiXun);

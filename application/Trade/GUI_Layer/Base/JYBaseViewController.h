@@ -12,7 +12,7 @@ class QVBaseTradeView;
 // notifications into hooks of that view: a quote reconnection and an account's data refresh
 // reload its data while it is trade-visible; a skin reload, a logout (cause 0) and the
 // application's close (cause 1) always reach it. The view appears and disappears with the
-// controller's. Subclasses that override viewDidLoad call this one. GUI thread only.
+// controller's. Subclasses that override viewDidLoad or a hook call this one's. GUI thread only.
 class JYBaseViewController : public ViewController
 {
     Q_OBJECT
@@ -28,11 +28,11 @@ public:
     // The view's trade visibility; false without a trade view.
     bool isVisible() const;
 
-    void shouldReloadQuotaData();
-    void shouldReloadTradeData();
-    void shouldReloadThemes();
-    void shouldClearTradeDataWithTradeLogin();
-    void shouldClearTradeDataWithAppClose();
+    virtual void shouldReloadQuotaData();
+    virtual void shouldReloadTradeData();
+    virtual void shouldReloadThemes();
+    virtual void shouldClearTradeDataWithTradeLogin();
+    virtual void shouldClearTradeDataWithAppClose();
 
     QVBaseTradeView* jyView() const;
     void setJyView(QVBaseTradeView* view);
