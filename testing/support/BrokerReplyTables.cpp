@@ -109,11 +109,13 @@ std::string HoldingsTable(const std::vector<BrokerHolding>& holdings) {
 
 std::string OrdersTable(const std::vector<BrokerOrder>& orders) {
   const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2135, 16)}, SecurityColumns()), {Text(2109, 12), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
+      Joined({Text(2135, 16)}, SecurityColumns()),
+      {Text(2109, 12), Decimal(2127, kPrice), Integer(2126), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
   std::vector<Hd10Row> rows;
   for (const BrokerOrder& order : orders)
     rows.push_back(Joined(Joined({order.contract}, SecurityCells(order.code, order.holder)),
-                          {Gb18030(order.buy ? "买入" : "卖出"), order.filled, order.fillPrice, order.time}));
+                          {Gb18030(order.buy ? "买入" : "卖出"), order.price, order.amount, order.filled,
+                           order.fillPrice, order.time}));
   return buildHd10(columns, rows);
 }
 
