@@ -189,7 +189,12 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
     const QString lowestBid = order.jyWuDangView()->getJywdModel().buyPrice(5);
     ASSERT_LT(lowestBid.toDouble(), order.outlets().jiaGeTextField->text().toDouble()) << "below the last price";
     order.outlets().jiaGeTextField->setText(lowestBid);
-    order.outlets().shuliangTextField->setText(u"100"_s);
+    QTest::keyClicks(order.outlets().shuliangTextField, u"100"_s);
+    const double principal = lowestBid.toDouble() * 100;
+    const double total = order.outlets().allMoneyLabel->text().toDouble();
+    EXPECT_GT(total, principal) << "100 shares and their fees";
+    EXPECT_LT(total, principal + 10);
+    EXPECT_TRUE(order.outlets().tfTipCanBuySell->text().startsWith(u"可买(股):"_s));
     order.outlets().okMaiMaiButton->click();
     ASSERT_TRUE(TradeTab::confirm()) << "the order asks for confirmation";
 

@@ -59,9 +59,11 @@ ReplyFields StockInformationFields(const BrokerSecurity& security, int canTrade,
   fields[194] = Bytes(static_cast<float>(security.previousClose));
   fields[198] = Bytes(security.latest);
   fields[206] = Bytes(security.latest);
-  // Buying unit 10^(e-1) in bits 12-15: a Shanghai new share goes by 1000, the rest by 100.
+  // Buying unit 10^(e-1) in bits 12-15: a Shanghai new share goes by 1000, another new share by
+  // 100; ordinary orders count single shares, so an amount typed in shares totals as such.
   const bool thousands = security.IsNewShare() && market && market->codeType == 0x10;
-  fields[214] = Bytes<std::uint32_t>((thousands ? 4u : 3u) << 12);
+  const unsigned int unitExponent = thousands ? 4u : security.IsNewShare() ? 3u : 1u;
+  fields[214] = Bytes<std::uint32_t>(unitExponent << 12);
   fields[218] = Bytes(static_cast<std::int32_t>(serverTime));
   fields[222] = Bytes(static_cast<std::int32_t>(serverTime));
   fields[317] = Field(Gb18030(security.name), 9);

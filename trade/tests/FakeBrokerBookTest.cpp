@@ -206,7 +206,7 @@ TEST_F(FakeBrokerBook, StockInformationIsTheWholeFixedRecordWithServerTime) {
   EXPECT_EQ(bytes[162], '\x10');
   EXPECT_EQ(bytes[186], 'N');
   EXPECT_EQ(At<std::int32_t>(bytes, 222), kMorning);                   // "svr_time"
-  EXPECT_EQ((At<std::uint32_t>(bytes, 214) >> 12) & 0xF, 3u);          // buying unit 100
+  EXPECT_EQ((At<std::uint32_t>(bytes, 214) >> 12) & 0xF, 1u);          // buying unit 1 share
   EXPECT_DOUBLE_EQ(At<double>(bytes, 374), 7.181);                      // best buy
   EXPECT_DOUBLE_EQ(At<double>(bytes, 398), 7.191);                      // best sell
   EXPECT_DOUBLE_EQ(At<double>(bytes, 471), 7.231);                      // fifth sell
@@ -469,7 +469,7 @@ TEST_F(FakeBrokerBook, FixedRowsParseToTheBooksFigures) {
   EXPECT_NEAR(stock.Cell("st_up_limit"), 1.1f * 7.08 + 0.000001, 1e-6);
   EXPECT_NEAR(stock.Cell("st_down_limit"), (1 - 0.1f) * 7.08 + 0.000001, 1e-6);
   EXPECT_EQ(stock.Cell("svr_time"), kMorning);
-  EXPECT_EQ(stock.Cell("st_mrdw"), 100);
+  EXPECT_EQ(stock.Cell("st_mrdw"), 1) << "ordinary orders count single shares";
   EXPECT_EQ(stock.Cell("canbuy"), 13400);
   EXPECT_STREQ(stock.data.GetTable().GetValue(0, "stockcode").GetString().c_str(), "600000");
   EXPECT_STREQ(stock.data.GetTable().GetValue(0, "st_type").GetString().c_str(), "10");
