@@ -4,6 +4,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
+#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
 #include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
 #include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
@@ -254,6 +255,31 @@ TEST(JYUserInfoView, CustomisationFlagsMoveThePagesViewsBottomEdgeOnce)
     Panel p(&broker);
     EXPECT_EQ(p.view->jyPagesView()->geometry().bottom(), plain.view->jyPagesView()->geometry().bottom() + 2)
         << "the broker file: ShowDRYK off, HasRiskTest on";
+}
+
+TEST(JYUserInfoView, TheSkinColoursTheBarThePagesAndTheSpinnerAndFollowsAReload)
+{
+    Panel p;
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    const QColor whiteBar = skin.toolMenuView_BgColor();
+    for (const qint64 theme : {1, 2}) {
+        SCOPED_TRACE(theme);
+        if (theme != skin.jyThemes()) {
+            JYThemesManage::shareInstance().setJyThemes(theme);
+            p.view->reloadThemes();
+        }
+        const QVBaseTradeView* bar = p.view->headToolView();
+        EXPECT_EQ(bar->jyBackgroundColor(), skin.toolMenuView_BgColor());
+        EXPECT_TRUE(bar->bottomBorder());
+        EXPECT_FALSE(bar->topBorder());
+        EXPECT_EQ(bar->borderWidth(), skin.border_Width());
+        EXPECT_EQ(bar->borderColor(), skin.broder_Color());
+        EXPECT_EQ(p.view->jyPagesView()->jyBackgroundColor(), skin.window_contentView_BgColor());
+        EXPECT_EQ(p.view->jyProgressIndicator()->color(), skin.jyProgressIndicator_ContentColor());
+        EXPECT_FALSE(p.view->refreshButton()->backgroundImage().isNull());
+        EXPECT_FALSE(p.view->refreshButton()->highlightBackgroundImage().isNull());
+    }
+    EXPECT_NE(p.view->headToolView()->jyBackgroundColor(), whiteBar) << "the black skin's bar";
 }
 
 TEST(JYUserInfoView, RefreshAsksTheActiveAccountAgainBehindTheSpinnerAndWithoutOneDoesNothing)

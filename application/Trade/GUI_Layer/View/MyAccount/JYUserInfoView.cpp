@@ -8,6 +8,7 @@
 #include "Public/CustomInfo.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Base/ToolMenuBarSkin.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
 #include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
 #include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
@@ -305,13 +306,8 @@ void JYUserInfoView::upThemes()
         m_refreshButton->setBackgroundImage(BundleImage::named(skin.button_Refresh_BgPic()));
         m_refreshButton->setHighlightBackgroundImage(BundleImage::named(skin.button_Refresh_HighlightBgPic()));
     }
-    if (m_headToolView && skin.toolMenuView_BgColor().isValid()) {
-        m_headToolView->setJyBackgroundColor(skin.toolMenuView_BgColor());
-        m_headToolView->setBottomBorder(true);
-        m_headToolView->setBorderWidth(skin.border_Width());
-        m_headToolView->setBorderColor(skin.broder_Color());
-        m_headToolView->update();
-    }
+    if (m_headToolView)
+        ToolMenuBarSkin::apply(*m_headToolView);
     if (m_jyPagesView)
         m_jyPagesView->setJyBackgroundColor(skin.window_contentView_BgColor());
     waitIndicator().setProgressIndicatorColor(skin.jyProgressIndicator_ContentColor());

@@ -7,6 +7,7 @@
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Base/ToolMenuBarSkin.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/IsSimplePassword.h"
@@ -478,13 +479,8 @@ void JYModifyPwdWindow::upThemes()
 {
     upWindowThemes();
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    if (m_headToolMenuView && skin.toolMenuView_BgColor().isValid()) {
-        m_headToolMenuView->setJyBackgroundColor(skin.toolMenuView_BgColor());
-        m_headToolMenuView->setBottomBorder(true);
-        m_headToolMenuView->setBorderWidth(skin.border_Width());
-        m_headToolMenuView->setBorderColor(skin.broder_Color());
-        m_headToolMenuView->update();
-    }
+    if (m_headToolMenuView)
+        ToolMenuBarSkin::apply(*m_headToolMenuView);
     m_isToolBarBtnUpThemes = true;
     _resetBySelectedBtn();
     for (WTButton* button : {m_okBtn.data(), m_cancelBtn.data()}) {
