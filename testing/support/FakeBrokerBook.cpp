@@ -298,7 +298,15 @@ TradeReply FakeBrokerBook::Funds(const BrokerLedger& ledger) const {
 }
 
 TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const BrokerLedger& ledger) const {
-  const BrokerSecurity* security = FindBrokerSecurity(FieldOf(request, {"stockcode", "zqdm"}));
+  const std::string code = FieldOf(request, {"stockcode", "zqdm"});
+  // An order view that goes off screen asks with no code to end its stock's pushes: nothing to
+  // refuse, so it gets the record of no stock.
+  if (code.empty()) {
+    TradeReply reply = ReplyOfType(request.type);
+    reply.fields = StockInformationFields(BrokerSecurity{"", "", "", 0, 0, 0}, 0, Now());
+    return reply;
+  }
+  const BrokerSecurity* security = FindBrokerSecurity(code);
   if (!security) return Refusal(request.type, kRefused, "证券代码不存在");
   // "amount" 6 asks what can be sold, anything else what can be bought.
   int canTrade = 0;

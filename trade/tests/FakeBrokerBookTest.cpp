@@ -482,6 +482,14 @@ TEST_F(FakeBrokerBook, FixedRowsParseToTheBooksFigures) {
   EXPECT_NE(funds.Key("extend_data").find("&gpsz=12301.00&"), std::string::npos) << funds.Key("extend_data");
 }
 
+TEST_F(FakeBrokerBook, AStockQueryWithoutACodeIsAnsweredWithoutAStockOrAnError) {
+  Parsed answer;
+  Parse(Ask(1025, {{"stockcode", ""}}), answer);
+  EXPECT_EQ(answer.result, 0);
+  EXPECT_FALSE(answer.Has("errorcode"));
+  EXPECT_EQ(Ask(1025, {{"stockcode", "999999"}}).errorCode, -2) << "an unknown code is still refused";
+}
+
 TEST_F(FakeBrokerBook, DealPushAndRefusalParseInTheSession) {
   ASSERT_EQ(Order(258, "600000", "7.20", "100").errorCode, 0);
   ASSERT_EQ(pushes.size(), 1u);
