@@ -207,6 +207,22 @@ TEST(QVMainWindowController, TheTradeButtonShowsTheTradePageWithTheAccountPanelA
     EXPECT_TRUE(waitFor([&calendar] { return calendar.requestCount() == 1; })) << "the calendar on the loopback";
 }
 
+TEST(QVMainWindowController, AShownWindowLetsItsPagesLeaveTheScreenBeforeItGoes)
+{
+    MainWindowFixture f;
+    FakeNewShareCalendar calendar(f.avatars);
+    f.open().window()->show();
+    f.click(3);
+    f.runMainQueue();
+    JiaoYiViewController* trade = f.controller->jiaoYiViewController();
+    trade->clickSelectToolMenuButton(trade->outlets().xgsgButotn);
+    ASSERT_EQ(trade->outlets().rightPagesView->selectedIndex(), 1u);
+    // Leaving the screen without an account turns the trade page back to its first page, which
+    // moves widgets: that must happen before the window's widgets are torn down.
+    f.controller.reset();
+    EXPECT_FALSE(f.bridge.isTradeVisible());
+}
+
 TEST(QVMainWindowController, TheTradeSideSeesTheWindowOnlyWhileItIsOnScreen)
 {
     MainWindowFixture f;

@@ -133,6 +133,10 @@ QVMainWindowController::QVMainWindowController(const Collaborators& collaborator
 
 QVMainWindowController::~QVMainWindowController()
 {
+    // The pages leave the screen while the window and this controller are whole: a page that
+    // moves its widgets as it disappears must not do so inside their destruction.
+    if (isWindowLoaded())
+        window()->hide();
     m_center.removeObserver(this);
 }
 
