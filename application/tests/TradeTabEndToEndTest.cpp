@@ -19,6 +19,9 @@
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangModel.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangView.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplate.h"
+#include "Trade/GUI_Layer/View/XinGu/JYXinGuShenGou.h"
+#include "Trade/GUI_Layer/View/XinGu/JYXinguBatchBuyTableModel.h"
+#include "Trade/GUI_Layer/View/XinGu/JYXinguBatchBuyView.h"
 #include "Trade/GUI_Layer/ViewController/JiaoYiViewController.h"
 #include "Trade/GUI_Layer/WindowController/WTLogin/JiaoYiWTLoginWindow.h"
 #include "Trade/TradeAndQuotaMutual.h"
@@ -40,6 +43,7 @@
 #include "support/FakeBrokerServer.h"
 
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +58,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto TradeTimeLimit = 10s;
+// The new-share list's column of the most one may subscribe.
+constexpr int LimitColumn = 2;
 
 // The rows of a query table whose contract number is the given one.
 std::optional<int> rowOfContract(const TradeQueryTemplate& table, const QString& contract)
@@ -222,4 +228,19 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
         << "today's deals list the cancellation";
     EXPECT_EQ(deals.tableData().GetValueByWtId(*rowOfContract(deals, placed), TradeColumnId::SideText), u"撤单"_s);
     EXPECT_EQ(contractsOf(orders), openBefore) << "the other open orders stay";
+
+    // Off screen, the order view ends its stock's pushes with a codeless query: no warning follows.
+    tab.page().outlets().xgsgButotn->click();
+    auto* newShares = qobject_cast<JYXinGuShenGou*>(tab.page().outlets().rightPagesView->selectedView());
+    ASSERT_NE(newShares, nullptr);
+    const JYXinguBatchBuyTableModel& listed = *newShares->jyXinguBatchBuyView()->model();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return listed.rowCount() == int(tab.calendar.defaultReply().value(u"data"_s).toArray().size()) &&
+                   !listed.index(0, LimitColumn).data().toString().isEmpty() &&
+                   !listed.index(1, LimitColumn).data().toString().isEmpty();
+        },
+        TradeTimeLimit))
+        << "the day's new shares from the calendar, with the trade server's limits";
+    EXPECT_FALSE(AlertPresenter::sharedInstance().isPresenting());
 }
