@@ -67,12 +67,14 @@ void NewStockListRequest::xmlOrJsonRequestSuccess(const QUrl& request, const QVa
     if (!isCalendar(request))
         return;
     m_isRequesting = false;
-    if (source.typeId() == QMetaType::QVariantMap && users().getActiveUser())
-        keepDayOf(source.toMap());
+    if (source.typeId() != QMetaType::QVariantMap)
+        return;
+    if (const std::shared_ptr<UserModel> account = users().getActiveUser())
+        keepDayOf(source.toMap(), account->getCacheDataObject());
 }
 
 // Only the entry list is rebuilt: codes of earlier replies stay in the code text.
-void NewStockListRequest::keepDayOf(const QVariantMap& reply)
+void NewStockListRequest::keepDayOf(const QVariantMap& reply, CacheDataObject& cache)
 {
     QString day = reply.value(u"rtime"_s).toString();
     m_request_xgsgDate = today();
@@ -80,7 +82,6 @@ void NewStockListRequest::keepDayOf(const QVariantMap& reply)
         day = m_request_xgsgDate;
     if (day.size() >= DateLength)
         day.truncate(DateLength);
-    CacheDataObject& cache = users().getActiveUser()->getCacheDataObject();
     QVariantList shares;
     for (const QVariant& item : reply.value(u"data"_s).toList()) {
         const QVariantMap entry = item.toMap();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CacheDataObject;
 class CustomInfo;
 class Endpoints;
 class HttpClient;
@@ -57,7 +58,7 @@ private:
     static bool isCalendar(const QUrl& request);
     QString today() const;
     void send();
-    void keepDayOf(const QVariantMap& reply);
+    void keepDayOf(const QVariantMap& reply, CacheDataObject& cache);
     const UserManager& users() const;
 
     const Collaborators m_with;

@@ -31,6 +31,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QParallelAnimationGroup>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -278,6 +279,18 @@ TEST(JiaoYiViewController, TheSimulatedTabShowsTheOrdinaryPageWithoutTheNewShare
 
 TEST(JiaoYiViewController, TheSwitchCollapsesAndRestoresThePanelIgnoringClicksWhileItMoves)
 {
+    {
+        // Unless told otherwise a toggle moves for 0.6 s, and a click then is ignored.
+        TradePage shipped;
+        shipped.show();
+        shipped.outlets().switchUserInfoViewButton->click();
+        const auto* move = shipped.page->findChild<QParallelAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->duration(), 600);
+        EXPECT_EQ(move->state(), QAbstractAnimation::Running);
+        shipped.outlets().switchUserInfoViewButton->click();
+        EXPECT_TRUE(shipped.page->isCollapsed());
+    }
     TradePage p({.animation = 20ms});
     p.show();
     const auto frames = [&p] {
