@@ -433,6 +433,21 @@ TEST(TradeQueryTemplate, OnlyTheOrdinaryOrdersStartWithTheDealtAmountHidden)
     EXPECT_FALSE(newShares.view.table()->isColumnHidden(newShares.columnOf("2128")));
 }
 
+TEST(TradeQueryTemplate, ANarrowTableKeepsEveryCaptionWholeAndScrolls)
+{
+    Query holdings("JYChiCangView");
+    holdings.view.resize(360, 200);
+    holdings.view.show();
+    QTableView& table = *holdings.view.table();
+    const QHeaderView& header = *table.horizontalHeader();
+    const QList<TradeQueryLayout::Column>& columns = TradeQueryLayout::named("JYChiCangView")->columns;
+    for (int column = 0; column < columns.size(); ++column) {
+        SCOPED_TRACE(columns[column].caption.toStdString());
+        EXPECT_GE(header.sectionSize(column), header.fontMetrics().horizontalAdvance(columns[column].caption));
+    }
+    EXPECT_GT(header.length(), table.viewport()->width()) << "wider than the table, so it scrolls";
+}
+
 TEST(TradeQueryTemplate, AReplyDecidesColumnsAgainAndTheUsersHeaderSortOutlivesRefreshes)
 {
     Query q("JYPTWTSearchView");

@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 const QString TradeQueryTemplate::XinguWeituoQuery = u"JYXinguWeituoQuery"_s;
@@ -63,6 +65,7 @@ constexpr std::chrono::milliseconds RefreshAfterCancelDelay(500);
 
 constexpr int StripHeight = 30;
 constexpr int Margin = 8;
+constexpr int CaptionPadding = 12;
 constexpr int Gap = 6;
 constexpr QSize CaptionSize(64, 20);
 constexpr QSize DateButtonSize(170, 22);
@@ -204,6 +207,11 @@ void TradeQueryTemplate::buildControls(const TradeQueryLayout& layout)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::DescendingOrder);
     header->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns share the width but keep their captions whole; a narrow table scrolls instead.
+    int widestCaption = 0;
+    for (const TradeQueryLayout::Column& column : layout.columns)
+        widestCaption = std::max(widestCaption, header->fontMetrics().horizontalAdvance(column.caption));
+    header->setMinimumSectionSize(widestCaption + CaptionPadding);
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
         if (section >= 0 && section < m_model->columns().size())
             tableViewSortDescriptorsDidChange(m_model->columns()[section].identifier, order == Qt::AscendingOrder);
