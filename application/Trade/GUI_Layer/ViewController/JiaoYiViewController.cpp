@@ -5,13 +5,9 @@
 #include "Platform/FrameConversion.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
-#include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 // The panel's header reads its outlets' types without including them.
-#include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoView.h"
-#include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
-#include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
 #include "Trade/GUI_Layer/View/PTWT/JYOtherFromPTWTView.h"
 #include "Trade/GUI_Layer/View/XinGu/JYXinGuShenGou.h"
 #include "Trade/JYPlistManage.h"

@@ -312,3 +312,63 @@ void JYUserInfoView::upThemes()
         m_jyPagesView->setJyBackgroundColor(skin.window_contentView_BgColor());
     waitIndicator().setProgressIndicatorColor(skin.jyProgressIndicator_ContentColor());
 }
+
+QVBaseTradeView* JYUserInfoView::headToolView() const
+{
+    return m_headToolView;
+}
+
+JYPagesView* JYUserInfoView::jyPagesView() const
+{
+    return m_jyPagesView;
+}
+
+WTButton* JYUserInfoView::shipanBtn() const
+{
+    return m_shipanBtn;
+}
+
+WTButton* JYUserInfoView::moniBtn() const
+{
+    return m_moniBtn;
+}
+
+WTButton* JYUserInfoView::refreshButton() const
+{
+    return m_refreshButton;
+}
+
+JYProgressIndicator* JYUserInfoView::jyProgressIndicator() const
+{
+    return m_jyProgressIndicator;
+}
+
+JYPagesView* JYUserInfoView::aShiPanPagesView() const
+{
+    return m_aShiPanPagesView;
+}
+
+JYPagesView* JYUserInfoView::aMoniPagesView() const
+{
+    return m_aMoniPagesView;
+}
+
+JYUserInfoItemView* JYUserInfoView::aShiPanUserInfoItemView() const
+{
+    return m_aShiPanUserInfoItemView;
+}
+
+JYUserInfoItemView* JYUserInfoView::aMoNiUserInfoItemView() const
+{
+    return m_aMoNiUserInfoItemView;
+}
+
+JYUserShiPanBeginView* JYUserInfoView::jyUserShiPanBeginView() const
+{
+    return m_jyUserShiPanBeginView;
+}
+
+JYUserMoNiBeginView* JYUserInfoView::jyUserMoNiBeginView() const
+{
+    return m_jyUserMoNiBeginView;
+}

@@ -71,19 +71,19 @@ public:
     void setDelegate(JYUserInfoViewDelegate* delegate) { m_delegate = delegate; }
 
     // Outlets; those the layout lacks are null.
-    QVBaseTradeView* headToolView() const { return m_headToolView; }
-    JYPagesView* jyPagesView() const { return m_jyPagesView; }
-    WTButton* shipanBtn() const { return m_shipanBtn; }
-    WTButton* moniBtn() const { return m_moniBtn; }
-    WTButton* refreshButton() const { return m_refreshButton; }
-    JYProgressIndicator* jyProgressIndicator() const { return m_jyProgressIndicator; }
+    QVBaseTradeView* headToolView() const;
+    JYPagesView* jyPagesView() const;
+    WTButton* shipanBtn() const;
+    WTButton* moniBtn() const;
+    WTButton* refreshButton() const;
+    JYProgressIndicator* jyProgressIndicator() const;
     // Null until didLoad.
-    JYPagesView* aShiPanPagesView() const { return m_aShiPanPagesView; }
-    JYPagesView* aMoniPagesView() const { return m_aMoniPagesView; }
-    JYUserInfoItemView* aShiPanUserInfoItemView() const { return m_aShiPanUserInfoItemView; }
-    JYUserInfoItemView* aMoNiUserInfoItemView() const { return m_aMoNiUserInfoItemView; }
-    JYUserShiPanBeginView* jyUserShiPanBeginView() const { return m_jyUserShiPanBeginView; }
-    JYUserMoNiBeginView* jyUserMoNiBeginView() const { return m_jyUserMoNiBeginView; }
+    JYPagesView* aShiPanPagesView() const;
+    JYPagesView* aMoniPagesView() const;
+    JYUserInfoItemView* aShiPanUserInfoItemView() const;
+    JYUserInfoItemView* aMoNiUserInfoItemView() const;
+    JYUserShiPanBeginView* jyUserShiPanBeginView() const;
+    JYUserMoNiBeginView* jyUserMoNiBeginView() const;
 
 private:
     void findOutlets();
