@@ -37,6 +37,7 @@
 //   expect reconnect-questions N    the account offered a reconnect N times, no more
 //   expect refreshes N              "refreshdata_after_weituo" came N times, no more
 //   expect failures                 "wtlogin_fail" came
+//   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
 //   expect settled                  every order at most once in the broker's log, each either
 //                                   there or failed to its page, and every request the account
@@ -146,6 +147,10 @@ private:
             return waitFor([this] { return f.account->isUserLogin() && f.session.isSessionConnected(); })
                        ? QString()
                        : QStringLiteral("not logged in");
+        if (what == QLatin1String("disconnected"))
+            return waitFor([this] { return f.session.isDisconnected(); }, std::chrono::seconds(15))
+                       ? QString()
+                       : QStringLiteral("the session still counts its link");
         if (what == QLatin1String("settled"))
             return settled();
         if (what == QLatin1String("quiet")) {
