@@ -85,7 +85,8 @@ inline Captions stockRow(const Captions& changes = {})
                     {"mcjw2", "7.20"},           {"st_mfare", "5"},          {"st_afare", "0.0003"},
                     {"st_sfare", "0.001"},       {"canbuy", "3000"}};
     for (const auto& [caption, text] : changes) {
-        const auto at = std::find_if(row.begin(), row.end(), [&](const auto& cell) { return cell.first == caption; });
+        const auto at =
+            std::find_if(row.begin(), row.end(), [&caption = caption](const auto& cell) { return cell.first == caption; });
         if (at == row.end() && !text.isNull())
             row.emplace_back(caption, text);
         else if (at != row.end() && text.isNull())
