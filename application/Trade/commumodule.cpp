@@ -125,6 +125,8 @@ void commumodule::installHandlers()
                 requester->deliver(&response);
     };
     rspHandle.saveDataBlock = [this](CTradeResponse& response) {
+        // The cache alone takes the answer; its request awaits nothing more, so no time-out follows.
+        takeRspDelegateByContextId(response.GetTradeReplyPacket()->GetContextId());
         if (const std::shared_ptr<UserModel> account = activeAccount())
             account->getCacheDataObject().saveSourceData(&response);
     };

@@ -36,6 +36,7 @@
 #include "QStringPrinting.h"
 #include "WaitFor.h"
 
+#include "support/BrokerSecurities.h"
 #include "support/FakeBrokerBook.h"
 #include "support/FakeBrokerServer.h"
 
@@ -190,7 +191,7 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
     ASSERT_TRUE(waitFor([&] { return !order.jyWuDangView()->getJywdModel().buyPrice(5).isEmpty(); }, TradeTimeLimit))
         << "the five levels came from the trade server";
     const QString lowestBid = order.jyWuDangView()->getJywdModel().buyPrice(5);
-    ASSERT_LT(lowestBid.toDouble(), order.outlets().jiaGeTextField->text().toDouble()) << "below the last price";
+    ASSERT_LT(lowestBid.toDouble(), testsupport::FindBrokerSecurity("600000")->latest) << "below the last price";
     order.outlets().jiaGeTextField->setText(lowestBid);
     QTest::keyClicks(order.outlets().shuliangTextField, u"100"_s);
     const double principal = lowestBid.toDouble() * 100;

@@ -24,6 +24,7 @@
 //   login quick|key-pair            the demo account of that key mode logs in
 //   expect logins N                 the login completed N times, no more
 //   query PAGE CODE                 the page's stock query (pushes on)
+//   funds PAGE                      the page's funds query, whose reply fills the account's cache
 //   buy PAGE CODE PRICE AMOUNT      the page's order, as confirmed by the user (also sell)
 //   cancel PAGE OTHER [anyway]      the page cancels the order page OTHER placed (anyway: a
 //                                   contract the broker never gave when OTHER has none)
@@ -55,6 +56,8 @@ public:
             return logIn(words.value(1));
         if (verb == QLatin1String("query") && words.size() == 3)
             return send(words[1], TradeReqType::StockQuery, {{"stockcode", words[2]}});
+        if (verb == QLatin1String("funds") && words.size() == 2)
+            return send(words[1], TradeReqType::Funds, {});
         if ((verb == QLatin1String("buy") || verb == QLatin1String("sell")) && words.size() == 5)
             return send(words[1], verb == QLatin1String("buy") ? TradeReqType::BuyOrder : TradeReqType::SellOrder,
                         {{"stockcode", words[2]}, {"price", words[3]}, {"amount", words[4]}});

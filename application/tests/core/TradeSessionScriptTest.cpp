@@ -42,6 +42,7 @@ TEST(TradeSessionScript, OrderWhenTheLinkDroppedBeforeItWasSent) { expectPasses(
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedAfterItWasSent) { expectPasses("order-drop-after-send.session"); }
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedDuringItsReply) { expectPasses("order-drop-during-reply.session"); }
 TEST(TradeSessionScript, OrderWhoseReplyNeverComes) { expectPasses("order-timeout.session"); }
+TEST(TradeSessionScript, ACacheReplyEndsItsRequestWithoutATimeOut) { expectPasses("cache-reply.session"); }
 TEST(TradeSessionScript, CancellationWhenTheLinkDrops) { expectPasses("cancel-drops.session"); }
 TEST(TradeSessionScript, TradePasswordAskedAgainAfterADrop) { expectPasses("trade-password-again.session"); }
 TEST(TradeSessionScript, StrayRepliesReachNobody) { expectPasses("stray-replies.session"); }

@@ -6,7 +6,6 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
-// The panel's header reads its outlets' types without including them.
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoView.h"
 #include "Trade/GUI_Layer/View/PTWT/JYOtherFromPTWTView.h"
 #include "Trade/GUI_Layer/View/XinGu/JYXinGuShenGou.h"
