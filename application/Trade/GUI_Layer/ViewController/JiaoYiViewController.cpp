@@ -4,6 +4,7 @@
 #include "Platform/BundleImage.h"
 #include "Platform/FrameConversion.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Base/ToolMenuBarSkin.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoView.h"
@@ -292,15 +293,8 @@ void JiaoYiViewController::upThemes()
 {
     if (!m_outlets.isComplete())
         return;
+    ToolMenuBarSkin::apply(*m_outlets.headToolMenuView);
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    QVBaseTradeView* menu = m_outlets.headToolMenuView;
-    if (skin.toolMenuView_BgColor().isValid()) {
-        menu->setJyBackgroundColor(skin.toolMenuView_BgColor());
-        menu->setBottomBorder(true);
-        menu->setBorderWidth(skin.border_Width());
-        menu->setBorderColor(skin.broder_Color());
-        menu->update();
-    }
     QVBaseTradeView* container = m_outlets.baseViewForUserInfoView;
     container->setJyBackgroundColor(skin.window_contentView_BgColor());
     container->setRightBorder(true);
