@@ -80,8 +80,7 @@ void NewStockListRequest::keepDayOf(const QVariantMap& reply, CacheDataObject& c
     m_request_xgsgDate = today();
     if (tools::isNilOrEmpty(day))
         day = m_request_xgsgDate;
-    if (day.size() >= DateLength)
-        day.truncate(DateLength);
+    day.truncate(DateLength);
     QVariantList shares;
     for (const QVariant& item : reply.value(u"data"_s).toList()) {
         const QVariantMap entry = item.toMap();
