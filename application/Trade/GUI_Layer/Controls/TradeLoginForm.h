@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Gradient.h"
-
 #include <QRect>
 #include <QString>
 
@@ -34,8 +32,9 @@ WTButton* button(QWidget* parent, const char* name, const QRect& frame, const QS
 // The hidden view the progress is drawn in, over the login button, letting the clicks pass.
 QVBaseView* progressOverlay(QWidget* parent, const QRect& loginFrame);
 
-// Tinted from the left up to the fraction (clamped to 0..1), clear after it.
-Gradient progressGradient(double fraction);
+// The overlay redrawn tinted from the left up to the fraction (clamped to 0..1), clear after it;
+// nothing for a null overlay.
+void showProgress(QVBaseView* overlay, double fraction);
 
 // A failure text about the account rather than the password: it names none of "密码" and one of
 // "户", "帐", "账", "号".

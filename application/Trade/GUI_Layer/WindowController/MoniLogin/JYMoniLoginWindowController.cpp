@@ -469,11 +469,7 @@ QWidget* JYMoniLoginWindowController::alertWindow() const
 
 void JYMoniLoginWindowController::updateLoginProgress(double fraction)
 {
-    if (!m_hoverViewForLoginBtn)
-        return;
-    m_hoverViewForLoginBtn->setGradient(TradeLoginForm::progressGradient(fraction));
-    m_hoverViewForLoginBtn->setAngle(0);
-    m_hoverViewForLoginBtn->update();
+    TradeLoginForm::showProgress(m_hoverViewForLoginBtn, fraction);
 }
 
 void JYMoniLoginWindowController::upThemes()

@@ -456,9 +456,7 @@ void JiaoYiWTLoginWindow::layOutCode()
 
 void JiaoYiWTLoginWindow::updateLoginProgress(double fraction)
 {
-    m_hoverViewForLoginBtn->setGradient(TradeLoginForm::progressGradient(fraction));
-    m_hoverViewForLoginBtn->setAngle(0);
-    m_hoverViewForLoginBtn->update();
+    TradeLoginForm::showProgress(m_hoverViewForLoginBtn, fraction);
 }
 
 // On a delivery thread: only the test here, the rest on the GUI thread.
