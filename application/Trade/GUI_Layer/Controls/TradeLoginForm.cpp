@@ -2,11 +2,13 @@
 
 #include "GUI_Layer/AppKit/QVBaseView.h"
 #include "Platform/Gradient.h"
+#include "Platform/TimerFactory.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ const QColor ProgressTint = QColor::fromRgbF(0.1f, 0.2f, 0.7f, 0.3f);
 const QColor ProgressClear = QColor::fromRgbF(0.5f, 0.5f, 0.9f, 0.0f);
 constexpr double ProgressEdge = 1e-4;
 constexpr double OverlayCornerRadius = 3.0;
+const QString LoginTitle = u"登录"_s;
+const QString LoggingInTitle = u"登录中..."_s;
 
 // A ramp keeps one colour per location, so the clear part starts a hair after the fraction to
 // make the edge sharp.
@@ -69,6 +73,28 @@ void showProgress(QVBaseView* overlay, double fraction)
     overlay->setGradient(progressGradient(fraction));
     overlay->setAngle(0);
     overlay->update();
+}
+
+void showLoginStarted(WTButton* login, QVBaseView* overlay, TimerFactory& timers, const QObject* context)
+{
+    if (login) {
+        login->setText(LoggingInTitle);
+        login->setEnabled(false);
+    }
+    if (overlay)
+        overlay->show();
+    showProgress(overlay, 0.2);
+    timers.singleShot(ProgressStep, context, [overlay = QPointer(overlay)] { showProgress(overlay, 0.6); });
+}
+
+void showLoginIdle(WTButton* login, QVBaseView* overlay)
+{
+    if (overlay)
+        overlay->hide();
+    if (login) {
+        login->setText(LoginTitle);
+        login->setEnabled(true);
+    }
 }
 
 bool errorPointsAtAccount(const QString& error)
