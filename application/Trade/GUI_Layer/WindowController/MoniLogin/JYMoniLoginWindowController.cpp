@@ -27,7 +27,6 @@
 #include "Trade/tradeLoginModel.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -37,13 +36,10 @@ namespace {
 const QString LayoutName = u"JYMoniLoginWindowController"_s;
 const QString ActivatedUsersKey = u"WT_ActivateMoni_Users"_s;
 const QString ActivationPath = u"/ao/api/addmncg/"_s;
-constexpr std::chrono::milliseconds ProgressStep{300};
 const QString SystemSection = u"system"_s;
 const QString UserIdKey = u"userid"_s;
 const QString AccountKey = u"Account"_s;
 const QString PasswordKey = u"Password"_s;
-const QString LoginTitle = u"登录"_s;
-const QString LoggingInTitle = u"登录中..."_s;
 const QString NoticeTitle = u"提示"_s;
 const QString WarningTitle = u"警告"_s;
 const QString AccountMissing = u"请输入账号"_s;
@@ -98,7 +94,7 @@ void buildDown(QWidget* content)
     button(down, "aFreeRegisterButton", QRect(22, 104, 80, 28), u"免费注册"_s);
     button(down, "aCancelButton", QRect(176, 104, 80, 28), u"取消"_s);
     const QRect loginFrame(266, 104, 92, 28);
-    button(down, "aOKLoginButton", loginFrame, LoginTitle);
+    button(down, "aOKLoginButton", loginFrame, u"登录"_s);
     progressOverlay(down, loginFrame);
 }
 
@@ -232,14 +228,7 @@ void JYMoniLoginWindowController::clickAOKLoginButton()
         showMissing(PasswordMissing, m_aInputPasswordTF);
         return;
     }
-    if (m_aOKLoginButton) {
-        m_aOKLoginButton->setText(LoggingInTitle);
-        m_aOKLoginButton->setEnabled(false);
-    }
-    if (m_hoverViewForLoginBtn)
-        m_hoverViewForLoginBtn->show();
-    updateLoginProgress(0.2);
-    timers().singleShot(ProgressStep, this, [this] { updateLoginProgress(0.6); });
+    TradeLoginForm::showLoginStarted(m_aOKLoginButton, m_hoverViewForLoginBtn, timers(), this);
     if (account == bridge().aQuotaAccount())
         moniTradeLoginWithAccount(account, password);
     else
@@ -405,7 +394,7 @@ void JYMoniLoginWindowController::moniLoginSuccess(const Notification& notificat
     MainQueue::post([this, life = lifeToken()] {
         if (life.expired())
             return;
-        timers().singleShot(ProgressStep, this, [this] {
+        timers().singleShot(TradeLoginForm::ProgressStep, this, [this] {
             updateLoginProgress(1.0);
             close();
         });
@@ -452,12 +441,7 @@ void JYMoniLoginWindowController::resetForMoniLoginFailWithError(const QString& 
 
 void JYMoniLoginWindowController::setIdle()
 {
-    if (m_hoverViewForLoginBtn)
-        m_hoverViewForLoginBtn->hide();
-    if (m_aOKLoginButton) {
-        m_aOKLoginButton->setText(LoginTitle);
-        m_aOKLoginButton->setEnabled(true);
-    }
+    TradeLoginForm::showLoginIdle(m_aOKLoginButton, m_hoverViewForLoginBtn);
 }
 
 QWidget* JYMoniLoginWindowController::alertWindow() const
@@ -469,11 +453,7 @@ QWidget* JYMoniLoginWindowController::alertWindow() const
 
 void JYMoniLoginWindowController::updateLoginProgress(double fraction)
 {
-    if (!m_hoverViewForLoginBtn)
-        return;
-    m_hoverViewForLoginBtn->setGradient(TradeLoginForm::progressGradient(fraction));
-    m_hoverViewForLoginBtn->setAngle(0);
-    m_hoverViewForLoginBtn->update();
+    TradeLoginForm::showProgress(m_hoverViewForLoginBtn, fraction);
 }
 
 void JYMoniLoginWindowController::upThemes()

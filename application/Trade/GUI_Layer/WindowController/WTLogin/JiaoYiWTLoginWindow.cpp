@@ -35,7 +35,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <tuple>
 
@@ -44,13 +43,10 @@ namespace Layout = JiaoYiWTLoginWindowLayout;
 
 namespace {
 
-constexpr std::chrono::milliseconds ProgressStep{300};
 const QString SystemSection = u"system"_s;
 const QString LastBrokerKey = u"WT_LASK_BROKER"_s;
 const QString SelectedSuffix = u"-seled"_s;
 const QString DefaultCommPasswordPrefix = u"WT_DEFCOMMPWD_"_s;
-const QString LoginTitle = u"登录"_s;
-const QString LoggingInTitle = u"登录中..."_s;
 const QString NoticeTitle = u"提示"_s;
 const QString WarningTitle = u"警告"_s;
 const QString CodeLabel = u"验证码"_s;
@@ -327,12 +323,8 @@ void JiaoYiWTLoginWindow::clickLoginBtn()
 {
     if (!checkForm())
         return;
-    m_loginBtn->setText(LoggingInTitle);
-    m_hoverViewForLoginBtn->show();
+    TradeLoginForm::showLoginStarted(m_loginBtn, m_hoverViewForLoginBtn, timers(), this);
     tradeLogin();
-    updateLoginProgress(0.2);
-    timers().singleShot(ProgressStep, this, [this] { updateLoginProgress(0.6); });
-    m_loginBtn->setEnabled(false);
 }
 
 bool JiaoYiWTLoginWindow::checkForm()
@@ -456,9 +448,7 @@ void JiaoYiWTLoginWindow::layOutCode()
 
 void JiaoYiWTLoginWindow::updateLoginProgress(double fraction)
 {
-    m_hoverViewForLoginBtn->setGradient(TradeLoginForm::progressGradient(fraction));
-    m_hoverViewForLoginBtn->setAngle(0);
-    m_hoverViewForLoginBtn->update();
+    TradeLoginForm::showProgress(m_hoverViewForLoginBtn, fraction);
 }
 
 // On a delivery thread: only the test here, the rest on the GUI thread.
@@ -470,7 +460,7 @@ void JiaoYiWTLoginWindow::loginSuccess(const Notification& notification)
     MainQueue::post([this, life = std::weak_ptr<const bool>(m_life)] {
         if (life.expired())
             return;
-        timers().singleShot(ProgressStep, this, [this] {
+        timers().singleShot(TradeLoginForm::ProgressStep, this, [this] {
             updateLoginProgress(1.0);
             saveUserId();
             fillUserListFromProfile();
@@ -514,9 +504,7 @@ QWidget* JiaoYiWTLoginWindow::alertWindow() const
 void JiaoYiWTLoginWindow::resetAllData()
 {
     clearSecrets();
-    m_loginBtn->setEnabled(true);
-    m_loginBtn->setText(LoginTitle);
-    m_hoverViewForLoginBtn->hide();
+    TradeLoginForm::showLoginIdle(m_loginBtn, m_hoverViewForLoginBtn);
     if (cryptLabel() == CodeLabel)
         updateYZMWithHidden(false);
 }
