@@ -8,8 +8,7 @@ quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, 
     const quint32 contextId = send();
     if (contextId == Refused)
         return contextId;
-    m_context2Insid.insert(contextId, route.instanceId);
-    m_awaited.insert(contextId, {route.reqType.toInt(), 0});
+    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0});
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -35,12 +34,11 @@ void TradeRoutingTables::registerPushType(const QString& reqType, qint64 instanc
 std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId)
 {
     std::lock_guard lock(m_mutex);
-    const auto route = m_context2Insid.constFind(contextId);
-    if (route == m_context2Insid.constEnd())
+    const auto awaited = m_awaited.constFind(contextId);
+    if (awaited == m_awaited.constEnd())
         return nullptr;
-    const qint64 instanceId = route.value();
-    m_context2Insid.erase(route);
-    m_awaited.remove(contextId);
+    const qint64 instanceId = awaited->instanceId;
+    m_awaited.erase(awaited);
     return m_insId2ReqDelegate.value(instanceId).lock();
 }
 
@@ -58,16 +56,14 @@ std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeContexts(co
 {
     std::lock_guard lock(m_mutex);
     std::vector<Outstanding> taken;
-    for (auto it = m_context2Insid.begin(); it != m_context2Insid.end();) {
-        Awaited& awaited = m_awaited[it.key()];
-        if (!pick(awaited)) {
+    for (auto it = m_awaited.begin(); it != m_awaited.end();) {
+        if (!pick(it.value())) {
             ++it;
             continue;
         }
-        if (std::shared_ptr<TradeRequesterLink> requester = m_insId2ReqDelegate.value(it.value()).lock())
-            taken.push_back({std::move(requester), awaited.reqType});
-        m_awaited.remove(it.key());
-        it = m_context2Insid.erase(it);
+        if (std::shared_ptr<TradeRequesterLink> requester = m_insId2ReqDelegate.value(it->instanceId).lock())
+            taken.push_back({std::move(requester), it->reqType});
+        it = m_awaited.erase(it);
     }
     return taken;
 }
@@ -85,7 +81,6 @@ std::vector<std::shared_ptr<TradeRequesterLink>> TradeRoutingTables::pushReceive
 void TradeRoutingTables::clear()
 {
     std::lock_guard lock(m_mutex);
-    m_context2Insid.clear();
     m_awaited.clear();
     m_insId2ReqDelegate.clear();
     m_needPush.clear();
@@ -94,7 +89,10 @@ void TradeRoutingTables::clear()
 QHash<quint32, qint64> TradeRoutingTables::dicContext2Insid() const
 {
     std::lock_guard lock(m_mutex);
-    return m_context2Insid;
+    QHash<quint32, qint64> instanceIds;
+    for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it)
+        instanceIds.insert(it.key(), it->instanceId);
+    return instanceIds;
 }
 
 QList<qint64> TradeRoutingTables::requesterInstanceIds() const
@@ -127,12 +125,7 @@ void TradeRoutingTables::requesterGone(const TradeRequesterLink& link)
 void TradeRoutingTables::forgetInstance(qint64 instanceId)
 {
     m_insId2ReqDelegate.remove(instanceId);
-    m_context2Insid.removeIf([this, instanceId](const auto& route) {
-        if (route.value() != instanceId)
-            return false;
-        m_awaited.remove(route.key());
-        return true;
-    });
+    m_awaited.removeIf([instanceId](const auto& awaited) { return awaited.value().instanceId == instanceId; });
     for (auto it = m_needPush.begin(); it != m_needPush.end();) {
         it.value().removeAll(instanceId);
         it = it.value().isEmpty() ? m_needPush.erase(it) : std::next(it);

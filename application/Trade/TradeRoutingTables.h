@@ -64,8 +64,10 @@ public:
     void requesterGone(const TradeRequesterLink& link) override;
 
 private:
+    // A context awaiting its reply.
     struct Awaited
     {
+        qint64 instanceId = 0;
         int reqType = 0;
         int ticks = 0;  // of takeOverdue
     };
@@ -75,7 +77,6 @@ private:
     std::vector<Outstanding> takeContexts(const std::function<bool(Awaited&)>& pick);
 
     mutable std::recursive_mutex m_mutex;
-    QHash<quint32, qint64> m_context2Insid;
     QHash<quint32, Awaited> m_awaited;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
     QHash<QString, QList<qint64>> m_needPush;

@@ -128,14 +128,9 @@ void JYOtherFromPTWTView::didLoad()
         loadChiCangView();
     loadSearchViews();
     upThemes();
-    QList<QVBaseTradeView*> pages;
-    for (TradeQueryTemplate* query : {m_jyPTWTSearchView.data(), m_jyPTCJSearchView.data(), m_jyPTZJMXSearchView.data()}) {
-        if (query)
-            pages.append(query);
-    }
-    m_downPagesView->setPageViews(pages);
-    m_downPagesView->setToolBarButtons({m_jyPTWTButton, m_jyPTCJButton, m_jyPTZJMXButton});
-    m_downPagesView->setSelectedIndex(0);
+    RememberedQueryPages::fillPages(*m_downPagesView,
+                                    {m_jyPTWTSearchView.data(), m_jyPTCJSearchView.data(), m_jyPTZJMXSearchView.data()},
+                                    {m_jyPTWTButton, m_jyPTCJButton, m_jyPTZJMXButton});
 }
 
 void JYOtherFromPTWTView::loadMaiMaiView()

@@ -50,6 +50,19 @@ TradeQueryTemplate* RememberedQueryPages::loadQuery(const QString& name, const T
     return query;
 }
 
+void RememberedQueryPages::fillPages(JYPagesView& pages, const QList<TradeQueryTemplate*>& queries,
+                                     const QList<WTButton*>& buttons)
+{
+    QList<QVBaseTradeView*> loaded;
+    for (TradeQueryTemplate* query : queries) {
+        if (query)
+            loaded.append(query);
+    }
+    pages.setPageViews(loaded);
+    pages.setToolBarButtons(QList<QAbstractButton*>(buttons.cbegin(), buttons.cend()));
+    pages.setSelectedIndex(0);
+}
+
 WTButton* RememberedQueryPages::toolButton(QWidget* strip, const QString& name, const QString& title)
 {
     auto* button = new WTButton(strip);

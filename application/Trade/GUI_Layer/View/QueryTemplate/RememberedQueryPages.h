@@ -34,6 +34,9 @@ public:
     // the layout builds none.
     static TradeQueryTemplate* loadQuery(const QString& name, const TradeLayoutRegistry* layouts,
                                          const JYPagesView& pages);
+    // The tables that loaded become the pages, behind the strip's buttons, the first on show.
+    static void fillPages(JYPagesView& pages, const QList<TradeQueryTemplate*>& queries,
+                          const QList<WTButton*>& buttons);
     static constexpr int StripHeight = 30;
     static WTButton* toolButton(QWidget* strip, const QString& name, const QString& title);
     // Side by side from the strip's left edge, as high as the strip.

@@ -152,14 +152,8 @@ void JYXinGuShenGou::didLoad()
     if (!m_jyZQCXQuery)
         m_jyZQCXQuery = loadQuery(ZhongQianQuery);
     upThemes();
-    QList<QVBaseTradeView*> pages;
-    for (TradeQueryTemplate* query : {m_jySGWTQuery.data(), m_jyPHCXQuery.data(), m_jyZQCXQuery.data()}) {
-        if (query)
-            pages.append(query);
-    }
-    m_downPagesView->setPageViews(pages);
-    m_downPagesView->setToolBarButtons({m_jySGWTButton, m_jyPHCXButton, m_jyZQCXButton});
-    m_downPagesView->setSelectedIndex(0);
+    RememberedQueryPages::fillPages(*m_downPagesView, {m_jySGWTQuery.data(), m_jyPHCXQuery.data(), m_jyZQCXQuery.data()},
+                                    {m_jySGWTButton, m_jyPHCXButton, m_jyZQCXButton});
 }
 
 TradeQueryTemplate* JYXinGuShenGou::loadQuery(const QString& name)

@@ -277,13 +277,20 @@ bool JYXinguBatchBuyView::fillFromCalendar(const QVariantList& entries)
 bool JYXinguBatchBuyView::listShare(const QString& code, const QString& name, const QString& price,
                                     const QString& market)
 {
-    if (tools::isNilOrEmpty(code) || m_tableDataSource.stockCodeAry().contains(code))
+    if (tools::isNilOrEmpty(code) || isListed(code))
         return false;
     m_tableDataSource.stockCodeAry().append(code);
     m_tableDataSource.priceDic().insert(code, price);
     m_tableDataSource.stockNameDic().insert(code, name);
     m_tableDataSource.setCodeNameDic().insert(code, market);
     return true;
+}
+
+// Every listed code has a name entry: a lookup, where a search of the list would make a long
+// broker list cost its square.
+bool JYXinguBatchBuyView::isListed(const QString& code) const
+{
+    return m_tableDataSource.stockNameDic().contains(code);
 }
 
 // The amount to subscribe starts as the maximum.
@@ -369,7 +376,7 @@ void JYXinguBatchBuyView::takeMaximum(const CTradeReplyData& reply)
     if (replyText(reply, "push_reply") == u"1"_s)
         return;
     const QString code = firstRowText(reply, "stockcode");
-    if (!tools::isNilOrEmpty(code) && m_tableDataSource.stockCodeAry().contains(code)) {
+    if (!tools::isNilOrEmpty(code) && isListed(code)) {
         const QString canBuy = firstRowText(reply, "canbuy");
         const QString amount = tools::isNilOrEmpty(canBuy) ? m_tableDataSource.maxAmountDic().value(code) : canBuy;
         setMaximum(code, JYShenGouParamModel::unsignedAmountOf(amount));

@@ -101,6 +101,7 @@ private:
     bool fillFromCalendar(const QVariantList& entries);
     // False for a code that is not valid or already listed.
     bool listShare(const QString& code, const QString& name, const QString& price, const QString& market);
+    bool isListed(const QString& code) const;
     void setMaximum(const QString& code, const QString& maximum);
     void takeReply(const CTradeReplyData& reply);
     void takeMaximum(const CTradeReplyData& reply);
