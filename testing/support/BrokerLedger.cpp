@@ -12,17 +12,15 @@ namespace {
 double Cents(double money) { return std::round(money * 100) / 100; }
 
 // An order at or through the latest price: a purchase at it or above, a sale at it or below.
-bool Marketable(const BrokerOrder& order, const BrokerSecurity& security) {
-  return order.buy ? order.price >= security.latest : order.price <= security.latest;
+bool Marketable(const BrokerOrder& order, double latest) {
+  return order.buy ? order.price >= latest : order.price <= latest;
 }
 
 }  // namespace
 
-BrokerFunds BrokerLedger::Funds() const {
+BrokerFunds BrokerLedger::Funds(const BrokerPrices& prices) const {
   BrokerFunds funds;
-  for (const BrokerHolding& holding : holdings)
-    if (const BrokerSecurity* security = FindBrokerSecurity(holding.code))
-      funds.marketValue += holding.quantity * security->latest;
+  for (const BrokerHolding& holding : holdings) funds.marketValue += holding.quantity * prices.LatestOf(holding.code);
   funds.marketValue = Cents(funds.marketValue);
   funds.balance = Cents(balance);
   funds.frozen = Cents(frozen);
@@ -53,14 +51,14 @@ std::string BrokerLedger::RefusalOf(const BrokerOrder& order) const {
   return !holding || holding->available < order.amount ? "可卖数量不足" : "";
 }
 
-std::string BrokerLedger::PlaceOrder(const BrokerOrder& order) {
+std::string BrokerLedger::PlaceOrder(const BrokerOrder& order, const BrokerQuote& quote) {
   std::string refusal = RefusalOf(order);
   if (!refusal.empty()) return refusal;
   orders.push_back(order);
   BrokerOrder& placed = orders.back();
   const BrokerSecurity& security = *FindBrokerSecurity(order.code);
-  if (!security.IsNewShare() && Marketable(placed, security))
-    Fill(placed, security.latest);
+  if (!security.IsNewShare() && Marketable(placed, quote.latest))
+    Fill(placed, quote.latest);
   else if (!security.IsNewShare())
     Hold(placed);
   return {};

@@ -1,7 +1,7 @@
 #pragma once
 // One account's money and securities at the fake broker, and what orders, cancellations and
 // transfers do to them. An order at or through the latest price fills at once at the latest
-// price; any other order stays open with its money (purchase) or shares (sale) held back until
+// price (the book's prices, BrokerPrices); any other order stays open with its money (purchase) or shares (sale) held back until
 // it is cancelled. A new-share subscription is a purchase of a new share's code: it holds back
 // nothing and stays open. Refusals are UTF-8 texts; an empty text means accepted.
 // Thread safety: none.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/BrokerLedgerRecords.h"
+#include "support/BrokerPrices.h"
 
 namespace testsupport {
 
@@ -23,11 +24,13 @@ class BrokerLedger {
   std::vector<BrokerBank> banks;
   std::vector<BrokerTransfer> transfers;
 
-  BrokerFunds Funds() const;
+  // Holdings valued at the prices' latest.
+  BrokerFunds Funds(const BrokerPrices& prices) const;
   const BrokerHolding* FindHolding(const std::string& code) const;
   // The order as it came (contract, code, holder, side, price, amount and time set); on
-  // acceptance it joins the orders and, when it fills, its deal joins the deals.
-  std::string PlaceOrder(const BrokerOrder& order);
+  // acceptance it joins the orders and, when it fills at the quote's latest price, its deal
+  // joins the deals.
+  std::string PlaceOrder(const BrokerOrder& order, const BrokerQuote& quote);
   std::string CancelOrder(const std::string& contract, const std::string& time);
   // The transfer as it came (reference, direction, bank code, amount and time set).
   std::string Transfer(const BrokerTransfer& transfer);

@@ -89,14 +89,13 @@ std::string HolderTable(const std::map<std::string, std::string>& holders, const
   return HolderTable(rows);
 }
 
-std::string HoldingsTable(const std::vector<BrokerHolding>& holdings) {
+std::string HoldingsTable(const std::vector<BrokerHolding>& holdings, const BrokerPrices& prices) {
   const std::vector<Hd10Column> columns =
       Joined(SecurityColumns(), {Integer(2117), Integer(2164), Integer(2121), Decimal(2124, kPrice),
                                  Decimal(2125, kMoney), Decimal(2147, kMoney), Decimal(3616, kPrice)});
   std::vector<Hd10Row> rows;
   for (const BrokerHolding& holding : holdings) {
-    const BrokerSecurity* security = FindBrokerSecurity(holding.code);
-    const double latest = security ? security->latest : 0;
+    const double latest = prices.LatestOf(holding.code);
     const double value = holding.quantity * latest;
     const double profit = value - holding.cost * holding.quantity;
     const double spent = holding.cost * holding.quantity;

@@ -26,9 +26,9 @@ std::string HolderTable(const std::vector<HolderRow>& rows);
 // The login completion's holder table of the broker's markets, one row per market the account
 // holds; holders maps a market code to its holder account.
 std::string HolderTable(const std::map<std::string, std::string>& holders, const std::string& fundAccount);
-// Holdings at the latest prices: quantity (2117, 2164), available (2121), price (2124), market
+// Holdings at the prices' latest: quantity (2117, 2164), available (2121), price (2124), market
 // value (2125), floating profit (2147) and profit ratio in percent (3616).
-std::string HoldingsTable(const std::vector<BrokerHolding>& holdings);
+std::string HoldingsTable(const std::vector<BrokerHolding>& holdings, const BrokerPrices& prices);
 // Orders with their deal quantity (2128) and deal price (2129) so far, order time 2140.
 std::string OrdersTable(const std::vector<BrokerOrder>& orders);
 // Deals: quantity 2128 (a cancellation's negative), price 2129, time 2140; side 2109 says

@@ -268,7 +268,7 @@ TradeReply FakeBrokerBook::Query(const BrokerRequest& request, const BrokerLedge
   const bool today = CoversToday(request, BeijingDate(Now()));
   switch (request.type) {
     case 1537:
-      return TableReply(request.type, HoldingsTable(ledger.holdings));
+      return TableReply(request.type, HoldingsTable(ledger.holdings, prices_));
     case 1538:
       return TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>()));
     case 1539: {
@@ -290,7 +290,7 @@ TradeReply FakeBrokerBook::Query(const BrokerRequest& request, const BrokerLedge
 }
 
 TradeReply FakeBrokerBook::Funds(const BrokerLedger& ledger) const {
-  const BrokerFunds funds = ledger.Funds();
+  const BrokerFunds funds = ledger.Funds(prices_);
   TradeReply reply = ReplyOfType(5);
   reply.fields = FundFields(funds);
   reply.trailer = FundExtension(funds);
@@ -303,11 +303,13 @@ TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const 
   // refuse, so it gets the record of no stock.
   if (code.empty()) {
     TradeReply reply = ReplyOfType(request.type);
-    reply.fields = StockInformationFields(BrokerSecurity{"", "", "", 0, 0, 0}, 0, Now());
+    const BrokerSecurity none{"", "", "", 0, 0, 0};
+    reply.fields = StockInformationFields(none, prices_.QuoteOf(none), 0, Now());
     return reply;
   }
   const BrokerSecurity* security = FindBrokerSecurity(code);
   if (!security) return Refusal(request.type, kRefused, "证券代码不存在");
+  const BrokerQuote quote = prices_.QuoteOf(*security);
   // "amount" 6 asks what can be sold, anything else what can be bought.
   int canTrade = 0;
   if (FieldOf(request, {"amount"}) == "6") {
@@ -316,10 +318,10 @@ TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const 
   } else if (security->IsNewShare()) {
     canTrade = security->maxSubscription;
   } else {
-    canTrade = static_cast<int>(ledger.Funds().available / security->latest / 100) * 100;
+    canTrade = static_cast<int>(ledger.Funds(prices_).available / quote.latest / 100) * 100;
   }
   TradeReply reply = ReplyOfType(request.type);
-  reply.fields = StockInformationFields(*security, canTrade, Now());
+  reply.fields = StockInformationFields(*security, quote, canTrade, Now());
   return reply;
 }
 
@@ -338,7 +340,7 @@ TradeReply FakeBrokerBook::Order(const BrokerRequest& request, BrokerLedger& led
     const auto holder = account.holders.find(security->market);
     if (holder != account.holders.end()) order.holder = holder->second;
   }
-  const std::string refusal = ledger.PlaceOrder(order);
+  const std::string refusal = ledger.PlaceOrder(order, security ? prices_.QuoteOf(*security) : BrokerQuote());
   if (!refusal.empty()) return Refusal(request.type, kRefused, refusal);
   const BrokerOrder& placed = ledger.orders.back();
   if (placed.filled > 0) pushes.push_back(DealPush(ledger.deals.back()));

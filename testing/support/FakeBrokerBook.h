@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/BrokerLedger.h"
+#include "support/BrokerPrices.h"
 #include "support/TradeReplyBuilder.h"
 
 namespace testsupport {
@@ -72,6 +73,10 @@ class FakeBrokerBook {
   void SetServerTime(long long secondsSince1970) { serverTime_ = secondsSince1970; }
   // An account's money and securities as they stand; null for an account not in the book.
   const BrokerLedger* Ledger(const std::string& account) const;
+  // The prices the book trades and values at: its securities table's unless it follows the
+  // simulated market (BrokerPrices::FollowMarket).
+  BrokerPrices& Prices() { return prices_; }
+  const BrokerPrices& Prices() const { return prices_; }
 
  private:
   // The account's place in accounts_ and ledgers_, or -1.
@@ -92,6 +97,7 @@ class FakeBrokerBook {
 
   std::vector<BrokerAccount> accounts_;
   std::vector<BrokerLedger> ledgers_;  // one per account, in the same order
+  BrokerPrices prices_;
   long long serverTime_ = 0;
   int lastNumber_ = 0;  // of contracts and transfer references
 };
