@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "support/BrokerLedger.h"
+#include "support/BrokerQuote.h"
+#include "support/BrokerSecurities.h"
 #include "support/TradeReplyBuilder.h"
 
 namespace testsupport {
@@ -72,6 +74,10 @@ class FakeBrokerBook {
   void SetServerTime(long long secondsSince1970) { serverTime_ = secondsSince1970; }
   // An account's money and securities as they stand; null for an account not in the book.
   const BrokerLedger* Ledger(const std::string& account) const;
+  // The prices every order of the security is checked against and fills at: its last price,
+  // previous close and the day's limits (10 % off the previous close, to the cent; a new share's
+  // issue price for all of them).
+  BrokerQuote QuoteOf(const BrokerSecurity& security) const;
 
  private:
   // The account's place in accounts_ and ledgers_, or -1.
@@ -82,10 +88,14 @@ class FakeBrokerBook {
                       std::vector<TradeReply>& pushes);
   // The table queries: holdings, deals, orders, transfers, subscriptions, banks.
   TradeReply Query(const BrokerRequest& request, const BrokerLedger& ledger) const;
+  // The allotments table of the day's subscriptions; empty when the range leaves today out.
+  std::string Allotments(bool today, const BrokerLedger& ledger) const;
   TradeReply Funds(const BrokerLedger& ledger) const;
   TradeReply StockInformation(const BrokerRequest& request, const BrokerLedger& ledger) const;
   TradeReply Order(const BrokerRequest& request, BrokerLedger& ledger, std::vector<TradeReply>& pushes);
   TradeReply Cancel(const BrokerRequest& request, BrokerLedger& ledger);
+  // The fund password in the header's password place (or "zzmm2"), the bank password in "yhzzmm"
+  // (or "zzmm1").
   TradeReply Transfer(const BrokerRequest& request, const BrokerAccount& account, BrokerLedger& ledger);
   TradeReply ChangePassword(const BrokerRequest& request, BrokerAccount& account) const;
   TradeReply Command(const BrokerRequest& request, const BrokerLedger& ledger) const;
