@@ -412,6 +412,7 @@ TEST(JYMaiMaiView, EndToEndADemoAccountBuysAtTheFakeTradeServer)
     ASSERT_TRUE(waitFor([&] { return view.outlets().stockNameLabel->text() == u"浦发银行"_s; }));
     EXPECT_FALSE(view.jyWuDangView()->getJywdModel().sellPrice(1).isEmpty()) << "the panel has the book's levels";
     EXPECT_FALSE(view.outlets().jiaGeTextField->text().isEmpty());
+    view.outlets().jiaGeTextField->setText(u"7.19"_s);  // on the exchange's tick, which the broker checks
     view.outlets().shuliangTextField->setText(u"100"_s);
 
     view.outlets().okMaiMaiButton->click();

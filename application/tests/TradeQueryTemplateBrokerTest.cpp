@@ -76,24 +76,21 @@ TEST(TradeQueryTemplate, EndToEndTheOpenOrdersOfTheDayAreListedAndCancelledAtThe
     view.setViewName("JYPTWTSearchView");
 
     view.didAppear();
-    ASSERT_TRUE(waitFor([&] { return view.tableData().GetRowCount() == 2; }));
-    EXPECT_EQ(contractsListed(view), (QStringList{"100002", "100005"})) << "the open orders, newest first";
+    ASSERT_TRUE(waitFor([&] { return view.tableData().GetRowCount() == 1; }));
+    EXPECT_EQ(contractsListed(view), (QStringList{"100002"})) << "the open purchase; the morning's subscription stays";
 
     view.cancelAll();
     ASSERT_EQ(broker.accounts.alerts.shown().size(), 1);
-    EXPECT_EQ(broker.accounts.alerts.shown().front().request.informativeText, "您确定要撤销选中的2笔委托吗？");
+    EXPECT_EQ(broker.accounts.alerts.shown().front().request.informativeText, "您确定要撤销选中的1笔委托吗？");
     broker.accounts.alerts.answer(0);
-    ASSERT_TRUE(waitFor([&] { return packetsOfType(broker.server, 4).size() == 2; }));
-    std::vector<std::string> cancelled;
-    for (const BrokerPacket& cancel : packetsOfType(broker.server, 4))
-        cancelled.push_back(contractIn(cancel));
-    EXPECT_EQ(cancelled, (std::vector<std::string>{"100002", "100005"}));
+    ASSERT_TRUE(waitFor([&] { return packetsOfType(broker.server, 4).size() == 1; }));
+    EXPECT_EQ(contractIn(packetsOfType(broker.server, 4).front()), "100002");
     ASSERT_TRUE(waitFor([&] {
         int answered = 0;
         for (const testsupport::TradeReply& reply : broker.server.Replies(0))
             answered += (reply.typeWord & 0x0FFF) == 4 && reply.errorCode == 0;
-        return answered == 2;
-    })) << "the broker took both cancels";
+        return answered == 1;
+    })) << "the broker took the cancel";
 
     const std::size_t before = broker.server.Packets().size();
     broker.accounts.timers.advance(std::chrono::milliseconds(500));

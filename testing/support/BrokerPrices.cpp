@@ -15,6 +15,8 @@ constexpr double kDayVolume = 1.0e6;
 constexpr double kFixedLimitShare = 0.1;
 
 double Mills(double price) { return std::round(price * 1000) / 1000; }
+// An exchange states its limits to the cent.
+double Cents(double price) { return std::round(price * 100) / 100; }
 
 // The table's prices: a 10 % limit for listed stocks (the issue price as both limits for a new
 // share), buy levels from the latest down and sell levels from a cent above it up.
@@ -23,8 +25,8 @@ BrokerQuote FixedQuote(const BrokerSecurity& security) {
   quote.latest = security.latest;
   quote.previousClose = security.previousClose;
   quote.limitShare = security.IsNewShare() ? 0 : kFixedLimitShare;
-  quote.limitUp = security.IsNewShare() ? security.latest : security.previousClose * (1 + kFixedLimitShare);
-  quote.limitDown = security.IsNewShare() ? security.latest : security.previousClose * (1 - kFixedLimitShare);
+  quote.limitUp = security.IsNewShare() ? security.latest : Cents(security.previousClose * (1 + kFixedLimitShare));
+  quote.limitDown = security.IsNewShare() ? security.latest : Cents(security.previousClose * (1 - kFixedLimitShare));
   for (std::size_t level = 0; level < quote.bids.size(); ++level) {
     quote.bids[level] = {Mills(security.latest - 0.01 * double(level)), 1000.0 + 700.0 * double(level)};
     quote.asks[level] = {Mills(security.latest + 0.01 * double(level + 1)), 1200.0 + 500.0 * double(level)};

@@ -13,6 +13,7 @@
 
 #include "support/BrokerLedger.h"
 #include "support/BrokerPrices.h"
+#include "support/BrokerSecurities.h"
 #include "support/TradeReplyBuilder.h"
 
 namespace testsupport {
@@ -73,8 +74,8 @@ class FakeBrokerBook {
   void SetServerTime(long long secondsSince1970) { serverTime_ = secondsSince1970; }
   // An account's money and securities as they stand; null for an account not in the book.
   const BrokerLedger* Ledger(const std::string& account) const;
-  // The prices the book trades and values at: its securities table's unless it follows the
-  // simulated market (BrokerPrices::FollowMarket).
+  // The prices the book trades and values at, and checks every order against: its securities
+  // table's unless it follows the simulated market (BrokerPrices::FollowMarket).
   BrokerPrices& Prices() { return prices_; }
   const BrokerPrices& Prices() const { return prices_; }
 
@@ -87,10 +88,14 @@ class FakeBrokerBook {
                       std::vector<TradeReply>& pushes);
   // The table queries: holdings, deals, orders, transfers, subscriptions, banks.
   TradeReply Query(const BrokerRequest& request, const BrokerLedger& ledger) const;
+  // The allotments table of the day's subscriptions; empty when the range leaves today out.
+  std::string Allotments(bool today, const BrokerLedger& ledger) const;
   TradeReply Funds(const BrokerLedger& ledger) const;
   TradeReply StockInformation(const BrokerRequest& request, const BrokerLedger& ledger) const;
   TradeReply Order(const BrokerRequest& request, BrokerLedger& ledger, std::vector<TradeReply>& pushes);
   TradeReply Cancel(const BrokerRequest& request, BrokerLedger& ledger);
+  // The fund password in the header's password place (or "zzmm2"), the bank password in "yhzzmm"
+  // (or "zzmm1").
   TradeReply Transfer(const BrokerRequest& request, const BrokerAccount& account, BrokerLedger& ledger);
   TradeReply ChangePassword(const BrokerRequest& request, BrokerAccount& account) const;
   TradeReply Command(const BrokerRequest& request, const BrokerLedger& ledger) const;
