@@ -107,25 +107,27 @@ std::string HoldingsTable(const std::vector<BrokerHolding>& holdings) {
   return buildHd10(columns, rows);
 }
 
-std::string OrdersTable(const std::vector<BrokerOrder>& orders) {
-  const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2135, 16)}, SecurityColumns()),
-      {Text(2109, 12), Decimal(2127, kPrice), Integer(2126), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
+std::string OrdersTable(const std::vector<BrokerOrder>& orders, const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined(Joined({Text(2135, 16)}, SecurityColumns()),
+             {Text(2109, 12), Decimal(2127, kPrice), Integer(2126), Integer(2128), Decimal(2129, kPrice), Text(2139, 8),
+              Text(2140, 12)});
   std::vector<Hd10Row> rows;
   for (const BrokerOrder& order : orders)
     rows.push_back(Joined(Joined({order.contract}, SecurityCells(order.code, order.holder)),
                           {Gb18030(order.buy ? "买入" : "卖出"), order.price, order.amount, order.filled,
-                           order.fillPrice, order.time}));
+                           order.fillPrice, date, order.time}));
   return buildHd10(columns, rows);
 }
 
-std::string DealsTable(const std::vector<BrokerDeal>& deals) {
-  const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2135, 16)}, SecurityColumns()), {Text(2109, 12), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
+std::string DealsTable(const std::vector<BrokerDeal>& deals, const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined(Joined({Text(2135, 16)}, SecurityColumns()),
+             {Text(2109, 12), Integer(2128), Decimal(2129, kPrice), Text(2139, 8), Text(2140, 12)});
   std::vector<Hd10Row> rows;
   for (const BrokerDeal& deal : deals)
     rows.push_back(Joined(Joined({deal.contract}, SecurityCells(deal.code, deal.holder)),
-                          {Gb18030(DealSide(deal.kind)), deal.quantity, deal.price, deal.time}));
+                          {Gb18030(DealSide(deal.kind)), deal.quantity, deal.price, date, deal.time}));
   return buildHd10(columns, rows);
 }
 
@@ -135,12 +137,15 @@ std::string BanksTable(const std::vector<BrokerBank>& banks) {
   return buildHd10(BankColumns(), rows);
 }
 
-std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks) {
-  const std::vector<Hd10Column> columns = Joined({Text(2135, 16), Text(2140, 12), Text(2109, 16)}, BankColumns());
+std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks,
+                           const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined({Text(2135, 16), Text(2139, 8), Text(2140, 12), Text(2109, 16)}, BankColumns());
   std::vector<Hd10Row> rows;
   for (const BrokerTransfer& transfer : transfers) {
     const BrokerBank* bank = FindBank(banks, transfer.bankCode);
-    rows.push_back(Joined({transfer.reference, transfer.time, Gb18030(transfer.toBroker ? "银行转证券" : "证券转银行")},
+    rows.push_back(Joined({transfer.reference, date, transfer.time,
+                           Gb18030(transfer.toBroker ? "银行转证券" : "证券转银行")},
                           bank ? BankCells(*bank) : Hd10Row{std::string(), transfer.bankCode, std::string(), std::string()}));
   }
   return buildHd10(columns, rows);

@@ -29,15 +29,18 @@ std::string HolderTable(const std::map<std::string, std::string>& holders, const
 // Holdings at the latest prices: quantity (2117, 2164), available (2121), price (2124), market
 // value (2125), floating profit (2147) and profit ratio in percent (3616).
 std::string HoldingsTable(const std::vector<BrokerHolding>& holdings);
+// The tables of the book's orders, deals and transfers date every row with the book's one day
+// (2139, yyyymmdd) beside its time of day (2140).
 // Orders with their deal quantity (2128) and deal price (2129) so far, order time 2140.
-std::string OrdersTable(const std::vector<BrokerOrder>& orders);
+std::string OrdersTable(const std::vector<BrokerOrder>& orders, const std::string& date);
 // Deals: quantity 2128 (a cancellation's negative), price 2129, time 2140; side 2109 says
 // "买入", "卖出" or "撤单".
-std::string DealsTable(const std::vector<BrokerDeal>& deals);
+std::string DealsTable(const std::vector<BrokerDeal>& deals, const std::string& date);
 // Linked banks: 2138 name, 2137 code, 2172 currency, 2185 bank account.
 std::string BanksTable(const std::vector<BrokerBank>& banks);
 // Transfers: 2135 reference, 2140 time, 2109 direction, then the bank's columns as above.
-std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks);
+std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks,
+                           const std::string& date);
 // Today's new shares: 2102, 2103, 2197 issue price, 2171 market name, 3016 maximum amount.
 std::string NewSharesTable();
 
