@@ -466,7 +466,7 @@ TEST(JYMaiMaiView, TheTicketRefusesLettersAHugeAmountAndAPricePastRangeAndSendsN
         {"an amount past 64 bits", u"600000"_s, price, u"18446744073709551617"_s, u"委托数量不正确"_s},
         {"an amount past the signed range", u"600000"_s, price, u"9223372036854775808"_s, u"委托数量不正确"_s},
         {"a price past single precision", u"600000"_s, u"1e39"_s, u"100"_s, u"委托价格不正确"_s},
-        {"a long price past single precision", u"600000"_s, u"1" + QString(u'0').repeated(39), u"100"_s,
+        {"a long price past single precision", u"600000"_s, QStringLiteral("1") + QString(39, u'0'), u"100"_s,
          u"委托价格不正确"_s},
     };
     for (const auto& c : cases) {
@@ -478,8 +478,9 @@ TEST(JYMaiMaiView, TheTicketRefusesLettersAHugeAmountAndAPricePastRangeAndSendsN
     }
 
     form.jiaGeTextField->clear();
-    QTest::keyClicks(form.jiaGeTextField, u"1e39"_s);
-    ASSERT_EQ(form.jiaGeTextField->text(), u"1e39"_s) << "a number the price formatter lets in";
+    form.jiaGeTextField->insert(u"1e39"_s);
+    ASSERT_EQ(form.jiaGeTextField->text(), u"1e39"_s) << "pasted: a number the price formatter lets in";
+    EXPECT_EQ(form.allMoneyLabel->text(), u"- -"_s) << "no total for it";
     form.jiaGeAddButton->click();
     EXPECT_EQ(form.jiaGeTextField->text(), u"1e39"_s) << "never stepped into inf";
     refused("the stepper on 1e39", u"委托价格不正确"_s);

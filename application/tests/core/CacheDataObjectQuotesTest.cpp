@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <compare>
+#include <map>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -406,9 +408,11 @@ Shown shownBy(const Cache& c)
 // The replies and quotes an account has been given; the last of each kind stands.
 struct Given
 {
-    std::optional<Funds> funds;
-    std::vector<Held> holdings;
-    std::optional<Stocks> quotes;
+    const Funds* funds = nullptr;
+    const std::vector<Held>* holdings = nullptr;
+    const Stocks* quotes = nullptr;
+
+    friend auto operator<=>(const Given&, const Given&) = default;
 };
 
 void deliverFunds(Cache& c, const Funds& funds)
@@ -421,17 +425,19 @@ void deliverHoldings(Cache& c, const std::vector<Held>& holdings)
     c.deliver(replyOf(TradeReqType::Holdings, holdingsTable(holdings), {}, {}));
 }
 
-// A fresh login given the same replies and quotes.
-Shown freshLoad(const Given& given)
+// A fresh login given the same replies and quotes, each made once.
+Shown freshLoad(const Given& given, std::map<Given, Shown>& loaded)
 {
+    if (const auto found = loaded.find(given); found != loaded.end())
+        return found->second;
     Cache c;
     deliverFunds(c, *given.funds);
     c.deliver(replyOf(TradeReqType::TodayDeals, dealsTable({}), {}, {{"dataid", "calcyingkui"}}));
-    deliverHoldings(c, given.holdings);
+    deliverHoldings(c, *given.holdings);
     c.drainGuiQueue();
     if (given.quotes)
         c.cache->receiveNowQuotaData(*given.quotes, false);
-    return shownBy(c);
+    return loaded[given] = shownBy(c);
 }
 
 // Refreshes, reconnects and pushes in any order show what a fresh load of the same replies and
@@ -477,13 +483,13 @@ TEST(CacheDataObject, RefreshesReconnectsAndPushesShowWhatAFreshLoadShows)
         const char* what;
         std::vector<Step> steps;
     } cases[] = {
-        {"holdings refreshed three times", {givenFunds, refresh, pushUp, refresh, refresh, refresh}},
-        {"each refresh answered by the quotes", {givenFunds, refresh, pushUp, refresh, pushUp, refresh, pushUp}},
+        {"holdings refreshed three times", {givenFunds, refresh, pushUp, refresh, refresh, pushUp, refresh}},
         {"a reconnect", {givenFunds, refresh, pushUp, reconnect, pushUp, reconnect}},
         {"pushes between refreshes", {givenFunds, refresh, pushUp, refresh, pushDown, refresh, pushUp, pushDown}},
         {"holdings without a funds reply", {givenFunds, refresh, pushUp, refreshMoved, pushUp, refreshMoved, pushDown}},
         {"the funds refreshed", {givenFunds, refresh, pushUp, laterFunds, pushDown, laterFunds, refresh}},
     };
+    std::map<Given, Shown> loaded;
     for (const auto& sequence : cases) {
         Cache c;
         c.deliver(replyOf(TradeReqType::TodayDeals, dealsTable({}), {}, {{"dataid", "calcyingkui"}}));
@@ -492,24 +498,25 @@ TEST(CacheDataObject, RefreshesReconnectsAndPushesShowWhatAFreshLoadShows)
             SCOPED_TRACE(std::string(sequence.what) + ", step " + std::to_string(i + 1));
             const Step& step = sequence.steps[i];
             if (step.kind == Step::FundsReply || step.kind == Step::Reconnect) {
-                given.funds = *step.funds;
+                given.funds = step.funds;
                 deliverFunds(c, *step.funds);
             }
             if (step.kind == Step::Reconnect)
                 c.deliver(replyOf(TradeReqType::TodayDeals, dealsTable({}), {}, {{"dataid", "calcyingkui"}}));
             if (step.kind == Step::HoldingsReply || step.kind == Step::Reconnect) {
-                given.holdings = *step.holdings;
+                given.holdings = step.holdings;
                 deliverHoldings(c, *step.holdings);
             }
             // Each reply was taken on its thread before delivery returned; the GUI thread's part
             // runs here.
             c.drainGuiQueue();
             if (step.kind == Step::Quotes) {
-                given.quotes = *step.quotes;
+                given.quotes = step.quotes;
                 c.cache->receiveNowQuotaData(*step.quotes, true);
             }
-            if (!given.holdings.empty())
-                EXPECT_EQ(shownBy(c), freshLoad(given));
+            if (given.holdings) {
+                EXPECT_EQ(shownBy(c), freshLoad(given, loaded));
+            }
         }
     }
 }

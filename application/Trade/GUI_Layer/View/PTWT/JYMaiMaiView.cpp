@@ -510,7 +510,8 @@ QString JYMaiMaiView::getNeedPayAllPrice()
     if (!tools::isNilOrEmpty(price) && !m_dicStockInfo.isEmpty())
         m_dicStockInfo.insert(u"price"_s, price);
     const std::shared_ptr<UserModel> account = activeUser();
-    if (!account)
+    // A price no order can carry has no total either.
+    if (!account || (!price.isEmpty() && !priceValue(price)))
         return NoValue;
     const QString code = m_dicStockInfo.value(u"stockcode"_s).toString();
     const qint64 codeType = tools::getStringHex(m_dicStockInfo.value(u"st_type"_s).toString());

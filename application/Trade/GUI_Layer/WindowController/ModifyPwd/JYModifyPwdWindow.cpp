@@ -514,7 +514,7 @@ bool JYModifyPwdWindow::showAlert(const QString& title, const QString& message, 
     };
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     return tools::showAlertToWindow(jyWindow(), title, message,
-                                    title == u"提示" ? skin.alert_Image_NormalPic() : skin.alert_Image_CautionPic(),
+                                    title == QStringLiteral("提示") ? skin.alert_Image_NormalPic() : skin.alert_Image_CautionPic(),
                                     withCancel, std::move(answered), m_alerts);
 }
 
