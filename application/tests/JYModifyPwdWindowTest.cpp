@@ -445,6 +445,8 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
         EXPECT_EQ(p.lastAlert()->buttons, QStringList{QStringLiteral("确认")});
         const bool refused = !c.values.empty();
         EXPECT_EQ(p.fields().join(QString()).isEmpty(), !refused) << "a success empties the fields";
+        EXPECT_EQ(p.lastAlert()->imageName, refused ? JYThemesManage::shareInstance().alert_Image_CautionPic()
+                                                    : JYThemesManage::shareInstance().alert_Image_NormalPic());
 
         p.accounts.alerts.answer(0);
         p.accounts.timers.advance(Window::LogoutDelay - 1ms);

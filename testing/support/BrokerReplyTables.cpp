@@ -125,25 +125,27 @@ std::string HoldingsTable(const std::vector<BrokerHolding>& holdings, const Brok
   return buildHd10(columns, rows);
 }
 
-std::string OrdersTable(const std::vector<BrokerOrder>& orders) {
-  const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2135, 16)}, SecurityColumns()),
-      {Text(2109, 12), Decimal(2127, kPrice), Integer(2126), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
+std::string OrdersTable(const std::vector<BrokerOrder>& orders, const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined(Joined({Text(2135, 16)}, SecurityColumns()), {Text(2109, 12), Decimal(2127, kPrice), Integer(2126),
+                                                           Integer(2128), Decimal(2129, kPrice), Text(kRowDateId, 8),
+                                                           Text(2140, 12)});
   std::vector<Hd10Row> rows;
   for (const BrokerOrder& order : orders)
     rows.push_back(Joined(Joined({order.contract}, SecurityCells(order.code, order.holder)),
                           {Gb18030(OrderSide(order)), order.price, order.amount, order.filled,
-                           order.fillPrice, order.time}));
+                           order.fillPrice, date, order.time}));
   return buildHd10(columns, rows);
 }
 
-std::string DealsTable(const std::vector<BrokerDeal>& deals) {
-  const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2135, 16)}, SecurityColumns()), {Text(2109, 12), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
+std::string DealsTable(const std::vector<BrokerDeal>& deals, const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined(Joined({Text(2135, 16)}, SecurityColumns()),
+             {Text(2109, 12), Integer(2128), Decimal(2129, kPrice), Text(kRowDateId, 8), Text(2140, 12)});
   std::vector<Hd10Row> rows;
   for (const BrokerDeal& deal : deals)
     rows.push_back(Joined(Joined({deal.contract}, SecurityCells(deal.code, deal.holder)),
-                          {Gb18030(DealSide(deal.kind)), deal.quantity, deal.price, deal.time}));
+                          {Gb18030(DealSide(deal.kind)), deal.quantity, deal.price, date, deal.time}));
   return buildHd10(columns, rows);
 }
 
@@ -153,30 +155,33 @@ std::string BanksTable(const std::vector<BrokerBank>& banks) {
   return buildHd10(BankColumns(), rows);
 }
 
-std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks) {
-  const std::vector<Hd10Column> columns = Joined(
-      {Text(2135, 16), Text(2140, 12), Text(2109, 16), Decimal(kMoneyMovedId, kMoney), Text(2108, 16)}, BankColumns());
+std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks,
+                           const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined({Text(2135, 16), Text(kRowDateId, 8), Text(2140, 12), Text(2109, 16), Decimal(kMoneyMovedId, kMoney),
+              Text(2108, 16)},
+             BankColumns());
   std::vector<Hd10Row> rows;
   for (const BrokerTransfer& transfer : transfers) {
     const BrokerBank* bank = FindBank(banks, transfer.bankCode);
     const BrokerBank known = bank ? *bank : BrokerBank{transfer.bankCode, "", "0", "", 0};
-    rows.push_back(Joined({transfer.reference, transfer.time, Gb18030(transfer.toBroker ? "银行转证券" : "证券转银行"),
+    rows.push_back(Joined({transfer.reference, date, transfer.time, Gb18030(transfer.toBroker ? "银行转证券" : "证券转银行"),
                            transfer.amount, Gb18030(CurrencyName(known.currency))},
                           BankCells(known)));
   }
   return buildHd10(columns, rows);
 }
 
-std::string MovementsTable(const std::vector<BrokerMovement>& movements) {
+std::string MovementsTable(const std::vector<BrokerMovement>& movements, const std::string& date) {
   const std::vector<Hd10Column> columns{
-      Text(2140, 12),      Text(2109, 16),       Text(2102, 8),
+      Text(kRowDateId, 8), Text(2140, 12),      Text(2109, 16),       Text(2102, 8),
       Text(2103, 16),      Integer(2128),        Decimal(2129, kPrice),
       Text(2135, 16),      Decimal(kMoneyMovedId, kMoney), Decimal(kCommissionId, kMoney),
       Decimal(kStampDutyId, kMoney), Decimal(kTransferFeeId, kMoney), Decimal(kBalanceAfterId, kMoney)};
   std::vector<Hd10Row> rows;
   for (const BrokerMovement& movement : movements) {
     const BrokerSecurity* security = FindBrokerSecurity(movement.code);
-    rows.push_back({movement.time, Gb18030(movement.business), movement.code, Gb18030(security ? security->name : ""),
+    rows.push_back({date, movement.time, Gb18030(movement.business), movement.code, Gb18030(security ? security->name : ""),
                     movement.quantity, movement.price, movement.contract, movement.amount, movement.fees.commission,
                     movement.fees.stampDuty, movement.fees.transferFee, movement.balance});
   }
@@ -185,7 +190,7 @@ std::string MovementsTable(const std::vector<BrokerMovement>& movements) {
 
 std::string AllotmentsTable(const std::vector<BrokerOrder>& subscriptions, int date) {
   const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2140, 12)}, SecurityColumns()),
+      Joined({Text(kRowDateId, 8)}, SecurityColumns()),
       {Text(2135, 16), Integer(2128), Integer(kSharesWonId), Decimal(2197, kPrice), Text(2171, 16)});
   std::vector<Hd10Row> rows;
   for (const BrokerOrder& subscription : subscriptions) {

@@ -108,12 +108,12 @@ std::vector<BrokerOrder> CancellableOrders(const std::vector<BrokerOrder>& order
 }
 
 // The deal push that follows an order filled at once.
-TradeReply DealPush(const BrokerDeal& deal) {
+TradeReply DealPush(const BrokerDeal& deal, const std::string& date) {
   char price[32];
   std::snprintf(price, sizeof price, "%.3f", deal.price);
   const std::string text = "cmd=gp_push_chengjiao\nhtbh=" + deal.contract + "\nzqdm=" + deal.code +
                            "\ncjsl=" + std::to_string(deal.quantity) + "\ncjjg=" + price + "\n";
-  return CommandReply(text, DealsTable({deal}));
+  return CommandReply(text, DealsTable({deal}, date));
 }
 
 std::string FundExtension(const BrokerFunds& funds) {
@@ -265,23 +265,25 @@ TradeReply FakeBrokerBook::Dispatch(const BrokerRequest& request, BrokerAccount&
 
 TradeReply FakeBrokerBook::Query(const BrokerRequest& request, const BrokerLedger& ledger) const {
   // Everything in the book is today's: a date range without today lists nothing.
-  const bool today = CoversToday(request, BeijingDate(Now()));
+  const int day = BeijingDate(Now());
+  const bool today = CoversToday(request, day);
+  const std::string date = std::to_string(day);
   switch (request.type) {
     case 1537:
       return TableReply(request.type, HoldingsTable(ledger.holdings, prices_));
     case 1538:
-      return TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>()));
+      return TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>(), date));
     case 1539: {
       // A cancellable-orders query ("stockcode" "W") lists the open orders only.
       const bool openOnly = FieldOf(request, {"stockcode"}) == "W";
       const std::vector<BrokerOrder> orders = openOnly ? CancellableOrders(ledger.orders) : ledger.orders;
-      return TableReply(request.type, OrdersTable(today ? orders : std::vector<BrokerOrder>()));
+      return TableReply(request.type, OrdersTable(today ? orders : std::vector<BrokerOrder>(), date));
     }
     case 1544:
-      return TableReply(request.type, MovementsTable(today ? ledger.movements : std::vector<BrokerMovement>()));
+      return TableReply(request.type, MovementsTable(today ? ledger.movements : std::vector<BrokerMovement>(), date));
     case 1549:
       return TableReply(request.type,
-                        TransfersTable(today ? ledger.transfers : std::vector<BrokerTransfer>(), ledger.banks));
+                        TransfersTable(today ? ledger.transfers : std::vector<BrokerTransfer>(), ledger.banks, date));
     case 1601:
       return TableReply(request.type, Allotments(today, ledger));
     default:
@@ -347,7 +349,7 @@ TradeReply FakeBrokerBook::Order(const BrokerRequest& request, BrokerLedger& led
   const std::string refusal = ledger.PlaceOrder(order, security ? prices_.QuoteOf(*security) : BrokerQuote{});
   if (!refusal.empty()) return Refusal(request.type, kRefused, refusal);
   const BrokerOrder& placed = ledger.orders.back();
-  if (placed.filled > 0) pushes.push_back(DealPush(ledger.deals.back()));
+  if (placed.filled > 0) pushes.push_back(DealPush(ledger.deals.back(), std::to_string(BeijingDate(Now()))));
   TradeReply reply = ReplyOfType(request.type);
   reply.fields[kContractAt] = ZeroEnded(placed.contract);
   const char* message = placed.filled > 0 ? "委托已成交" : placed.subscription ? "申购委托已受理" : "委托已受理";

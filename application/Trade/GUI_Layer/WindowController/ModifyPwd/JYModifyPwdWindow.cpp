@@ -512,7 +512,9 @@ bool JYModifyPwdWindow::showAlert(const QString& title, const QString& message, 
         if (self && handler)
             handler(response);
     };
-    return tools::showAlertToWindow(jyWindow(), title, message, JYThemesManage::shareInstance().alert_Image_CautionPic(),
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    return tools::showAlertToWindow(jyWindow(), title, message,
+                                    title == QStringLiteral("提示") ? skin.alert_Image_NormalPic() : skin.alert_Image_CautionPic(),
                                     withCancel, std::move(answered), m_alerts);
 }
 
