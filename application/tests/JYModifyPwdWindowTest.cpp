@@ -458,6 +458,36 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
     }
 }
 
+// Another part's alert is up when the broker confirms a trade password change: the account logs
+// out all the same, and the answer shows on the opener's window once the other alert is answered.
+TEST(JYModifyPwdWindow, AChangeAnsweredUnderAnotherAlertLogsOutAndItsAnswerShowsInTurn)
+{
+    const TemporaryDocuments documents;
+    PasswordWindow p;
+    const auto account = p.accounts.logIn(accountWithBothPasswords());
+    p.opener->updateUserData(account);
+    NotificationSpy logouts(p.accounts.center, {QString(AppNotification::wtlogin_out)});
+    p.window.showWindow();
+    p.change(QStringLiteral("246810"));
+    QWidget elsewhere;
+    ASSERT_TRUE(p.accounts.alerts.beginSheet(&elsewhere, AlertRequest{QStringLiteral("另一提示"), QString(), {}}, {}));
+
+    p.reply(*account, 1);
+    EXPECT_EQ(p.accounts.alerts.waitingCount(), 1);
+    p.accounts.timers.advance(Window::LogoutDelay);
+    EXPECT_EQ(logouts.count(QString(AppNotification::wtlogin_out)), 1);
+    EXPECT_FALSE(p.accounts.users.isUserExist(account));
+    EXPECT_FALSE(p.window.jyWindow()->isVisible());
+
+    ASSERT_TRUE(p.accounts.alerts.answer(0));
+    ASSERT_EQ(p.accounts.alerts.shown().size(), 2);
+    EXPECT_EQ(p.accounts.alerts.shown().back().window, p.opener->window());
+    EXPECT_EQ(p.lastAlert()->informativeText, QStringLiteral("修改交易密码成功，请重新登录"));
+    ASSERT_TRUE(p.accounts.alerts.answer(0));
+    p.accounts.timers.advance(Window::LogoutDelay);
+    EXPECT_EQ(logouts.count(QString(AppNotification::wtlogin_out)), 1) << "one logout";
+}
+
 TEST(JYModifyPwdWindow, NoPasswordIsLoggedOrTraced)
 {
     const QString oldPwd = QStringLiteral("778899");
