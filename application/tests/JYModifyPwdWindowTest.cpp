@@ -383,14 +383,18 @@ TEST(JYModifyPwdWindow, ASimpleNewPasswordIsSentOnlyWhenTheUserConfirmsIt)
         EXPECT_TRUE(p.window.pwdNew().isEmpty());
     }
 
-    // Another alert still up: the warning cannot show, and the pending change goes unsent.
+    // Another alert still up: the warning waits for it, and the change goes once it is confirmed.
     PasswordWindow busy;
     const auto busyAccount = busy.accounts.logIn(accountWithBothPasswords());
     busy.change(QString());
     busy.change(QStringLiteral("246810"), QStringLiteral("123456"));
     EXPECT_EQ(busy.accounts.alerts.shown().size(), 1);
+    EXPECT_EQ(busy.accounts.alerts.waitingCount(), 1);
+    busy.accounts.alerts.answer(0);
+    EXPECT_EQ(busy.lastAlert()->informativeText, warning);
     EXPECT_TRUE(busyAccount->sentRequests().empty());
-    EXPECT_TRUE(busy.window.modPwdParam()->strNewPwd().isEmpty());
+    busy.accounts.alerts.answer(0);
+    EXPECT_EQ(busyAccount->sentRequests().size(), 1u);
     EXPECT_TRUE(busy.window.pwdNew().isEmpty());
 
     const TemporaryDocuments documents;
