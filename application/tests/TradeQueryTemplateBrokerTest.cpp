@@ -103,3 +103,40 @@ TEST(TradeQueryTemplate, EndToEndTheOpenOrdersOfTheDayAreListedAndCancelledAtThe
     })) << "the list and the account's funds and holdings";
     EXPECT_EQ(broker.accounts.alerts.shown().size(), 1) << "no warning";
 }
+
+// Cancels the broker refuses while another alert is on screen: each refusal waits for the alert
+// before it and is then shown, none lost.
+TEST(TradeQueryTemplate, CancelsRefusedUnderAnotherAlertAreEachShownInTurn)
+{
+    const configmanager config({nullptr, nullptr, nullptr, TradeEngineHome::publicModule()});
+    BrokerSessionFixture broker;
+    ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
+    ASSERT_TRUE(waitFor([&] { return broker.account->isUserLogin(); }));
+    FakeAlertPresenter& alerts = broker.accounts.alerts;
+    TradeQueryTemplate view(*TradeQueryLayout::named("JYPTWTSearchView"), nullptr,
+                            {&broker.accounts.users, &broker.center, &alerts, &broker.accounts.timers,
+                             &broker.accounts.quoteLogin, nullptr, nullptr, &config});
+    view.setViewName("JYPTWTSearchView");
+    view.didAppear();
+    ASSERT_TRUE(waitFor([&] { return view.tableData().GetRowCount() == 2; }));
+    view.cancelAll();
+    alerts.answer(0);
+    ASSERT_TRUE(waitFor([&] { return packetsOfType(broker.server, 4).size() == 2; }));
+
+    // The list still shows both: cancelling them again is refused by the broker.
+    view.cancelAll();
+    ASSERT_EQ(alerts.shown().size(), 2);
+    alerts.answer(0);
+    QWidget elsewhere;
+    ASSERT_TRUE(alerts.beginSheet(&elsewhere, AlertRequest{"另一提示", QString(), {}}, {}));
+
+    ASSERT_TRUE(waitFor([&] { return alerts.waitingCount() == 2; }));
+    EXPECT_EQ(packetsOfType(broker.server, 4).size(), 4u);
+    QStringList shown;
+    for (int answered = 0; answered < 3; ++answered) {
+        shown << alerts.shown().back().request.informativeText;
+        ASSERT_TRUE(alerts.answer(0));
+    }
+    EXPECT_EQ(shown, (QStringList{"", "该委托已成交或已撤单，不能撤单", "该委托已成交或已撤单，不能撤单"}));
+    EXPECT_FALSE(alerts.isPresenting());
+}

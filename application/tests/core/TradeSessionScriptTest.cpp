@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -48,12 +49,13 @@ TEST(TradeSessionScript, TradePasswordAskedAgainAfterADrop) { expectPasses("trad
 TEST(TradeSessionScript, StrayRepliesReachNobody) { expectPasses("stray-replies.session"); }
 TEST(TradeSessionScript, ConnectionRefusedInTheFirstReply) { expectPasses("refused-connection.session"); }
 TEST(TradeSessionScript, HostileBroker) { expectPasses("hostile.session"); }
+TEST(TradeSessionScript, AnswersUnderAnOpenAlertShowInTurn) { expectPasses("alerts-stacked.session"); }
 
 namespace {
 
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
 // at random steps: the link dropped before the step, or the step's answer late, never sent with
-// the link dropped, or cut with the link dropped. Each order has an amount of its own, so that
+// the link dropped, or cut with the link dropped, or shown while another alert is up. Each order has an amount of its own, so that
 // the broker's log tells them apart.
 class TradeSoak
 {
@@ -85,7 +87,7 @@ private:
     // The answer fault the step gets ("" for none); a drop happens at once.
     QString disrupt(int step)
     {
-        switch (m_random.bounded(4)) {
+        switch (m_random.bounded(5)) {
         case 0:
             m_lines << "drop";
             reconnect();
@@ -94,6 +96,9 @@ private:
             return QStringLiteral("late %1ms").arg(50 + m_random.bounded(300));
         case 2:
             return QStringLiteral("unanswered-drop");
+        case 3:
+            m_alertUp = true;
+            return QString();
         default:
             // Within the frame's head or its body.
             return QStringLiteral("cut bytes=%1").arg(1 + m_random.bounded(step % 3 == 1 ? 200 : 60));
@@ -106,6 +111,9 @@ private:
         if (!fault.isEmpty())
             m_lines << QStringLiteral("answer %1 %2").arg(type).arg(fault);
         const QString page = QStringLiteral("P%1").arg(step);
+        const bool alertUp = std::exchange(m_alertUp, false);
+        if (alertUp)
+            putUpAnotherAlert(page);
         if (type == 258)
             m_lines << QStringLiteral("client buy %1 600000 7.00 %2").arg(page).arg((step + 1) * 100);
         else if (type == 1025)
@@ -113,11 +121,26 @@ private:
         else
             m_lines << QStringLiteral("client cancel %1 P%2 anyway").arg(page).arg(step - 2);
         m_lines << QStringLiteral("client expect reply %1 any").arg(page);
+        if (alertUp)
+            answerBothAlerts();
         if (fault.isEmpty())
             return;
         m_lines << QStringLiteral("answer %1 now").arg(type);
         if (!fault.startsWith(QLatin1String("late")))
             reconnect();
+    }
+
+    // Two alerts at once: the page's answer comes while another alert is up.
+    void putUpAnotherAlert(const QString& page)
+    {
+        m_lines << QStringLiteral("client announce %1").arg(page) << "client alert 另一提示";
+    }
+
+    // The page's answer waits for the other alert, then shows.
+    void answerBothAlerts()
+    {
+        m_lines << "client expect alerts-waiting 1" << "client expect alert 另一提示" << "client answer alert"
+                << "client expect alerts-waiting 0" << "client expect alert" << "client answer alert";
     }
 
     void reconnect()
@@ -128,6 +151,7 @@ private:
     QRandomGenerator m_random;
     QStringList m_lines;
     int m_logins = 1;
+    bool m_alertUp = false;
 };
 
 // The seed of QOVAN_TRADE_SOAK_SEED alone, else a few fixed ones.
