@@ -3,6 +3,7 @@
 #include "support/FakeBrokerBook.h"
 
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
+#include "Trade/TradeColumnId.h"
 
 #include "trade_client/CTradeDataTable.h"
 
@@ -35,10 +36,13 @@ std::unique_ptr<CTradeDataTable> tableOf(int queryType)
     return table;
 }
 
-// A column shows when one of its field ids ("a|b") is a column of the reply.
-bool answered(const CTradeDataTable& table, const QString& identifier)
+// A column shows when one of its field ids ("a|b") is a column of the reply; a dated column shows
+// the row's date where the reply has no time of day.
+bool answered(const CTradeDataTable& table, const TradeQueryLayout::Column& column)
 {
-    for (const QString& id : identifier.split(u'|')) {
+    if (column.dated && table.GetColumnIndexById(TradeColumnId::RowDate) >= 0)
+        return true;
+    for (const QString& id : column.identifier.split(u'|')) {
         if (table.GetColumnIndexById(id.toUInt()) >= 0)
             return true;
     }
@@ -54,6 +58,6 @@ TEST(FakeBrokerBook, EveryQueryPageGetsRowsWithEveryColumnItReads)
         const std::unique_ptr<CTradeDataTable> table = tableOf(layout.queryType);
         EXPECT_GT(table->GetRowCount(), 0);
         for (const TradeQueryLayout::Column& column : layout.columns)
-            EXPECT_TRUE(answered(*table, column.identifier)) << column.caption.toStdString();
+            EXPECT_TRUE(answered(*table, column)) << column.caption.toStdString();
     }
 }

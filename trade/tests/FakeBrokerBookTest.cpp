@@ -522,7 +522,7 @@ TEST_F(FakeBrokerBook, NewSharesAreListedSubscribedAndQueried) {
   ASSERT_EQ(subscriptions->GetRowCount(), 2);  // this morning's of 301888 and this one
   EXPECT_EQ(Cell(*subscriptions, 1, 2102), "732888");
   EXPECT_EQ(Cell(*subscriptions, 1, 2106), "A123456789");
-  EXPECT_EQ(Cell(*subscriptions, 1, 2140), std::to_string(kToday));
+  EXPECT_EQ(Cell(*subscriptions, 1, 2139), std::to_string(kToday));
   EXPECT_EQ(Number(*subscriptions, 1, 2128), 15);
   EXPECT_EQ(Number(*subscriptions, 0, 2128), 1);
   EXPECT_EQ(Number(*subscriptions, 1, 2132), 0) << "drawn after the day";
