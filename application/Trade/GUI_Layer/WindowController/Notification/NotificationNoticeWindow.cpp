@@ -19,15 +19,18 @@ NotificationNoticeWindow::NotificationNoticeWindow(const QString& title, const Q
     setTitle(title);
     setFixedSize(Width, Height);
 
-    const JYThemesManage& skin = JYThemesManage::shareInstance();
-    setTitleBarColor(skin.window_Titlebar_BgColor());
-    setTitleColor(skin.window_Titlebar_TextColor());
+    // The trade skin in force; the white one before any was chosen.
+    const JYThemesManage& shared = JYThemesManage::shareInstance();
+    const JYThemesPalette skin = shared.jyThemes() == JYThemesManage::BlackSkin ? JYThemesPalette::black()
+                                                                                 : JYThemesPalette::white();
+    setTitleBarColor(skin.window_Titlebar_BgColor);
+    setTitleColor(skin.window_Titlebar_TextColor);
 
     auto* content = new QWidget;
     content->setAutoFillBackground(true);
     QPalette colours = content->palette();
-    colours.setColor(QPalette::Window, skin.window_contentView_BgColor());
-    colours.setColor(QPalette::WindowText, skin.laber_TextColor());
+    colours.setColor(QPalette::Window, skin.window_contentView_BgColor);
+    colours.setColor(QPalette::WindowText, skin.laber_TextColor);
     content->setPalette(colours);
 
     m_text->setWordWrap(true);
