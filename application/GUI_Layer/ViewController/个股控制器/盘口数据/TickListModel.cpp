@@ -101,9 +101,13 @@ int directionOf(const QuoteRecord& row)
     return int(rawInteger(row, DirectionId));
 }
 
-// The same trade as a history and a push give it: equal time, price, volume and deal count.
+// The same trade as a history and a push give it: equal time, price, volume and deal count. Only
+// a deal count tells a trade from a like one in the same second, so rows without one are never
+// taken for the same.
 bool isSameTrade(const QuoteRecord& one, const QuoteRecord& other)
 {
+    if (tickNumber(one, DealCountId) == 0)
+        return false;
     for (std::uint32_t id : {TimeId, PriceId, TradeVolumeId, DealCountId}) {
         if (tickNumber(one, id) != tickNumber(other, id))
             return false;
@@ -152,6 +156,7 @@ void TickListModel::requestForDealDetailData(const QString& code, const QString&
     m_market = market;
     // The rows of an earlier visit leave the table at once, not with the first reply.
     m_rows.clear();
+    m_rowsCut = false;
     if (m_tableHasData)
         reload();
     if (m_member.historyFirst) {
@@ -218,6 +223,7 @@ void TickListModel::initObjects()
 {
     m_zuoShou = 0;
     m_rows.clear();
+    m_rowsCut = false;
     m_tableHasData = false;
     m_requestCallBackCount = 0;
 }
@@ -248,6 +254,7 @@ bool TickListModel::takeHistory(const PCDBFileDataModel& reply)
         return false;
     m_rows = reply.arrBody();
     m_allData = m_rows.size() < HistoryCount;
+    m_rowsCut = !m_allData;
     keepNewestRows();
     countReply();
     return true;
@@ -294,12 +301,12 @@ bool TickListModel::takePush(const PCDBFileDataModel& reply)
     return true;
 }
 
-// After the rows of its time, unless it is one of them already; a trade older than the oldest of
-// a cut history is not taken, as the trades between them are not held.
+// After the rows of its time, unless it is one of them already; a trade older than the oldest
+// row of a cut list is not taken, as the trades between them are not held.
 bool TickListModel::mergeInTimeOrder(const QuoteRecord& row)
 {
     const double time = tickNumber(row, TimeId);
-    if (!m_rows.isEmpty() && !m_allData && time < tickNumber(m_rows.first(), TimeId))
+    if (m_rowsCut && !m_rows.isEmpty() && time < tickNumber(m_rows.first(), TimeId))
         return false;
     const auto place = std::upper_bound(m_rows.begin(), m_rows.end(), time, [](double at, const QuoteRecord& held) {
         return at < tickNumber(held, TimeId);
@@ -356,6 +363,7 @@ void TickListModel::keepNewestRows()
         return;
     m_rows.remove(0, m_rows.size() - HeldRowCap);
     m_allData = false;
+    m_rowsCut = true;
 }
 
 void TickListModel::reload()
@@ -369,6 +377,7 @@ void TickListModel::failToReceiveStuffData(long instanceId)
     if (instanceId != m_member.historyInstance)
         return;
     m_rows.clear();
+    m_rowsCut = false;
     reload();
 }
 

@@ -20,7 +20,7 @@ class PCDBFileDataModel;
 //
 // Contract: GUI thread only. The table is first filled once the snapshot and the history are
 // both accepted, in either order; from then on accepted pushes and replies redraw it. Pushed
-// trades join the rows in time order, a trade held already not twice. Replies
+// trades join the rows in time order, a trade held already (by its deal count) not twice. Replies
 // and pushes count only for the whole stock key (market followed by code). Nothing is sent for
 // an empty code or market or one that cannot stand in a request. At most HeldRowCap rows are
 // held: the newest ones and the predecessor of the oldest (for its deal count). There is no
@@ -141,6 +141,8 @@ private:
     int m_requestCallBackCount = 0;
     bool m_tableHasData = false;
     bool m_allData = false;
+    // Trades older than the first row exist but are not held (a cut history or the row cap).
+    bool m_rowsCut = false;
     bool m_guZhiQiHuoFirstPush = true;
     std::function<void()> m_reload;
 };
