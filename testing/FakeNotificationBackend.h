@@ -9,8 +9,8 @@
 
 class QThread;
 
-// A NotificationBackend that records each message and the thread it arrived on. The records
-// may be read from any thread.
+// A NotificationBackend that records each message and the thread it arrived on, offered or
+// not as the test says (offered unless told). The records may be read from any thread.
 class FakeNotificationBackend final : public NotificationBackend
 {
 public:
@@ -23,10 +23,13 @@ public:
     };
 
     void deliver(const QString& title, const QString& text, bool hasActionButton) override;
+    bool isOffered() const override { return m_offered; }
+    void setOffered(bool offered) { m_offered = offered; }
 
     QList<Delivered> delivered() const;
 
 private:
     mutable std::mutex m_mutex;
     QList<Delivered> m_delivered;
+    bool m_offered = true;
 };

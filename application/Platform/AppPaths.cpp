@@ -84,6 +84,11 @@ QString AppPaths::dataPath()
                    standardPath(QStandardPaths::GenericDataLocation) + applicationFolder);
 }
 
+QString AppPaths::logsPath()
+{
+    return dataPath() + QStringLiteral("/Logs");
+}
+
 QString AppPaths::documentsPathFollowedBy(const QString& name)
 {
     return documentsPath() + name;

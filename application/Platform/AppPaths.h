@@ -23,6 +23,8 @@ public:
     static QString cachesPath();
     // The program's own data folder.
     static QString dataPath();
+    // The log files of the program and its libraries: data/Logs.
+    static QString logsPath();
 
     // Files that sit beside a folder, named after it: the folder's path followed
     // directly by the name with no separator (".../Documents" + "x" = ".../Documentsx").

@@ -2,13 +2,40 @@
 
 #include <QProcess>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
+
+// Marks every open file of this process above the standard three to close when a program is
+// run. A started program must not keep this one's sockets and pipes: the web engine's helpers
+// wait on theirs, and would stay behind as long as the started program runs.
+void closeOnExecAboveStandardFiles()
+{
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    const int own = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+        char* end = nullptr;
+        const long fd = strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || end == entry->d_name || fd <= STDERR_FILENO || fd == own)
+            continue;
+        const int flags = fcntl(int(fd), F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
+    }
+    closedir(folder);
+}
 
 class DetachedProcessStarter final : public ProcessStarter
 {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
+        closeOnExecAboveStandardFiles();
         return QProcess::startDetached(program, arguments);
     }
 };

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Starts a program that outlives this one, from a program path and an argument list; no
-// shell ever parses data handed in here. Code takes a ProcessStarter* that defaults to
+// shell ever parses data handed in here. The program gets the standard input, output and error
+// of this one and none of its other open files. Code takes a ProcessStarter* that defaults to
 // sharedInstance(); tests hand in testing/RecordingProcessStarter.
 class ProcessStarter
 {

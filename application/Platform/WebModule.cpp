@@ -2,8 +2,20 @@
 
 #include "Platform/WebModuleLoader.h"
 
+namespace {
+WebModuleLoader& loader()
+{
+    static WebModuleLoader held;
+    return held;
+}
+}
+
 WebModule* WebModule::shared()
 {
-    static WebModuleLoader loader;
-    return loader.module();
+    return loader().module();
+}
+
+WebModule* WebModule::loaded()
+{
+    return loader().loadedModule();
 }

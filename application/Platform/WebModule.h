@@ -47,6 +47,12 @@ public:
     virtual EmbeddedWebView* createEmbeddedWebView(QWidget* parent) = 0;
     // A trade window's page inside the parent, which owns it.
     virtual TradeWebPage* createTradeWebPage(QWidget* parent) = 0;
+    // Deletes the pages of every web view still there, so that the engine can let go of its
+    // profile and end its helper processes while the application object stands; the views stay
+    // and show nothing. For the end of the program, after its event loop.
+    virtual void releasePages() = 0;
 
     static WebModule* shared();
+    // The module when shared() loaded it, else null (asking loads nothing).
+    static WebModule* loaded();
 };

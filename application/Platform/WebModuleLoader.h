@@ -23,6 +23,8 @@ public:
     static QString besideProgram();
 
     WebModule* module();
+    // The module when module() loaded it; null otherwise, and nothing is loaded for asking.
+    WebModule* loadedModule() const { return m_module; }
 
 private:
     WebModule* load() const;

@@ -1,7 +1,9 @@
 #include "Platform/AppPaths.h"
+#include "Platform/LibraryLogFolder.h"
 #include "Platform/QtTranslations.h"
 #include "Platform/WebEngineStartup.h"
 #include "Supporting Files/AppDelegate.h"
+#include "Supporting Files/ApplicationShutdown.h"
 #include "Trade/JYTradeDateManage.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@ int main(int argc, char* argv[])
     // The login window comes first; the web engine's GL context waits for the first web view.
     WebEngineStartup::deferSharedContext();
     AppPaths::moveDesktopFoldersUnderHome();
+    LibraryLogFolder::install(AppPaths::logsPath());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QovanStock"));
     QtTranslations::install(app);
@@ -31,5 +34,6 @@ int main(int argc, char* argv[])
     });
     if (!finished)
         termination.exec();
+    ApplicationShutdown::releaseWindows();
     return status;
 }

@@ -1,11 +1,18 @@
 #include "Supporting Files/ApplicationRelaunch.h"
 
 #include "RecordingProcessStarter.h"
+#include "WaitFor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <iterator>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -51,4 +58,80 @@ TEST(ApplicationRelaunch, TheScriptRunsAHostilePathVerbatim)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/ran")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("hacked"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("hacked")));
+}
+
+namespace {
+
+// The state and parent fields of /proc/<pid>/stat; empty for a process that is gone.
+QList<QByteArray> statusOf(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').mid(0, 2);
+}
+
+bool isRunning(const QString& pid)
+{
+    const QList<QByteArray> status = statusOf(pid);
+    return !status.isEmpty() && status[0] != "Z";
+}
+
+// Processes whose command line names the text (the restart's shell waiting to start the
+// program), with their children (its wait).
+QStringList processesNaming(const QString& text)
+{
+    const QStringList all = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    QStringList found;
+    for (const QString& pid : all) {
+        QFile line(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (line.open(QIODevice::ReadOnly) && line.readAll().contains(text.toLocal8Bit()))
+            found.append(pid);
+    }
+    for (const QString& pid : all) {
+        const QList<QByteArray> status = statusOf(pid);
+        if (status.size() == 2 && found.contains(QString::fromLatin1(status[1])))
+            found.append(pid);
+    }
+    return found;
+}
+
+void endProcesses(const QStringList& pids)
+{
+    for (const QString& pid : pids)
+        ::kill(pid.toInt(), SIGKILL);
+}
+
+} // namespace
+
+// The first process showed a web page, then restarted: its pages went before the engine's
+// profile, and once it has ended none of the engine's helpers it started is left, although the
+// restart (here a stand-in that waits) runs on.
+TEST(ApplicationRelaunch, ARestartAfterAWebPageLeavesNoWebEngineHelperOfTheFirstProcess)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString standIn = folder.filePath(QStringLiteral("restarted-program"));
+    QProcess first;
+    first.start(QCoreApplication::applicationDirPath() + QStringLiteral("/web_relaunch_probe"), {standIn});
+    ASSERT_TRUE(first.waitForFinished(90000)) << "the first process did not end";
+    const QStringList restart = processesNaming(standIn);
+    const QString output = QString::fromLocal8Bit(first.readAllStandardOutput());
+    const qsizetype at = output.indexOf(QStringLiteral("helpers: "));
+    const QStringList helpers =
+        at < 0 ? QStringList() : output.mid(at + 9).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+
+    const QString errors = QString::fromLocal8Bit(first.readAllStandardError());
+    EXPECT_EQ(first.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(helpers.isEmpty()) << output.toStdString();
+    // The pages went before the engine let go of its profile.
+    EXPECT_FALSE(errors.contains(QStringLiteral("WebEnginePage still not deleted"))) << errors.toStdString();
+    EXPECT_FALSE(restart.isEmpty()) << "the restart did not start";
+    const bool helpersEnded = waitFor([&] { return std::none_of(helpers.begin(), helpers.end(), isRunning); },
+                                      std::chrono::seconds(10));
+    QStringList left;
+    std::copy_if(helpers.begin(), helpers.end(), std::back_inserter(left), isRunning);
+    EXPECT_TRUE(helpersEnded) << "still running: " << left.join(QLatin1Char(' ')).toStdString();
+    endProcesses(left + restart);
 }

@@ -158,8 +158,8 @@ TEST(MeiGuRightTopViewController, MergeWorksOutValuesFromTheRecord)
     EXPECT_EQ(f.text(MeiGuField::ZongShiZhi), u"2500.00万"_s);
     EXPECT_EQ(f.text(MeiGuField::ShiJingLv), u"5.00"_s);
     EXPECT_EQ(f.item().zhangDie, u"0.5"_s);
-    EXPECT_EQ(f.text(MeiGuField::ZhenFu), u"8.00%"_s);  // 8.33 stored whole
-    EXPECT_EQ(f.item().zhenFu, u"8"_s);
+    EXPECT_EQ(f.text(MeiGuField::ZhenFu), u"8.33%"_s);
+    EXPECT_NEAR(f.item().zhenFu.toDouble(), 100.0 / 12, 1e-9);
     EXPECT_EQ(f.text(MeiGuField::ZongLiang), u"9999"_s);
     EXPECT_EQ(f.item().chengJiaoE, u"124988"_s);
     EXPECT_EQ(f.text(MeiGuField::ChengJiaoE), u"12.50万"_s);
@@ -169,8 +169,36 @@ TEST(MeiGuRightTopViewController, MergeWorksOutValuesFromTheRecord)
 
     // High equal to low keeps the amplitude; a no-value P/E reads as a loss.
     f.service.injectPush(10001, {fieldRecord(MeiGuKey, {{8, 12.0}, {9, 12.0}, {2034120, QuoteDataTypeIds::NoValue}})});
-    EXPECT_EQ(f.item().zhenFu, u"8"_s);
+    EXPECT_NEAR(f.item().zhenFu.toDouble(), 100.0 / 12, 1e-9);
     EXPECT_EQ(f.text(MeiGuField::ShiYingDong), u"亏损"_s);
+}
+
+// The amplitude the panel shows is the one its own high, low and previous close give, to the
+// hundredth, as in the lists.
+TEST(MeiGuRightTopViewController, TheAmplitudeAgreesWithTheShownHighLowAndPreviousClose)
+{
+    struct Case
+    {
+        double high, low, previousClose;
+        QString shown;
+    };
+    for (const Case& c : {Case{193.95, 189.66, 190.44, u"2.25%"_s}, Case{10.57, 10.0, 10.0, u"5.70%"_s},
+                          Case{12.9, 11.9, 12.0, u"8.33%"_s}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        MeiGuPanelFixture f;
+        f.switchTo(u"AAPL"_s, u"UNQQ"_s);
+        QuoteFields fields = meiGuSnapshotFields();
+        for (auto& [id, value] : fields) {
+            if (id == 8)
+                value = c.high;
+            else if (id == 9)
+                value = c.low;
+            else if (id == 6)
+                value = c.previousClose;
+        }
+        f.reply(QuoteInstanceIds::MeiGuTop1, fields);
+        EXPECT_EQ(f.text(MeiGuField::ZhenFu), c.shown);
+    }
 }
 
 TEST(MeiGuRightTopViewController, PriceToBookStaysWithoutNetAssets)

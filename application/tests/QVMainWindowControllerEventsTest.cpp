@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -457,7 +458,8 @@ TEST(QVMainWindowController, ANoticeWindowIsCentredOnTheMainWindowAndReused)
 {
     MainWindowFixture f;
     QVMainWindowController& window = f.open();
-    window.window()->setGeometry(100, 50, 1000, 700);
+    // Within the test screen (800 x 600), so that the centred place lies on it.
+    window.window()->setGeometry(50, 40, 600, 450);
     window.window()->show();
     UserNotifyEntity entity;
     entity.setName(QStringLiteral("3.0.0"));
@@ -465,14 +467,14 @@ TEST(QVMainWindowController, ANoticeWindowIsCentredOnTheMainWindowAndReused)
     window.userNotifyPop(entity, 0);
     UserNotificationWindowController* notice = window.userNotifyWC(0);
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->window()->geometry(), QRect(100 + 500 - 240, 50 + 350 - 160, 480, 320));
+    EXPECT_EQ(notice->window()->geometry(), QRect(50 + 300 - 240, 40 + 225 - 160, 480, 320));
     const QRect main = window.window()->frameGeometry();
     const QRect shown = notice->window()->frameGeometry();
     EXPECT_LE(std::abs(shown.center().x() - main.center().x()), 1);
     EXPECT_LE(std::abs(shown.center().y() - main.center().y()), 1);
 
     notice->close();
-    window.window()->move(300, 200);
+    window.window()->move(150, 100);
     window.userNotifyPop(entity, 0);
     EXPECT_EQ(window.userNotifyWC(0), notice);
     EXPECT_TRUE(notice->window()->isVisible());
@@ -505,7 +507,7 @@ TEST(QVMainWindowController, ASecondNoticeOpensBesideTheFirstAndEachShowsItsCont
 {
     MainWindowFixture f;
     QVMainWindowController& window = f.open();
-    window.window()->setGeometry(100, 50, 1000, 700);
+    window.window()->setGeometry(50, 40, 600, 450);
     window.window()->show();
     UserNotifyEntity version;
     version.setName(QStringLiteral("3.0.0"));
@@ -517,8 +519,13 @@ TEST(QVMainWindowController, ASecondNoticeOpensBesideTheFirstAndEachShowsItsCont
     QWidget* first = window.userNotifyWC(0)->window();
     QWidget* second = window.userNotifyWC(1)->window();
     ASSERT_TRUE(first->isVisible() && second->isVisible());
-    EXPECT_EQ(first->geometry(), QRect(100 + 500 - 240, 50 + 350 - 160, 480, 320)) << "the first stays centred";
-    EXPECT_FALSE(first->frameGeometry().intersects(second->frameGeometry()));
+    EXPECT_EQ(first->geometry(), QRect(50 + 300 - 240, 40 + 225 - 160, 480, 320)) << "the first stays centred";
+    // The test screen has no room for two side by side: each lies wholly on it, the second
+    // moved off the first as far as the screen allows (NoticePlacement shows the room case).
+    const QRect screen = window.window()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(first->frameGeometry()));
+    EXPECT_TRUE(screen.contains(second->frameGeometry()));
+    EXPECT_NE(first->geometry().topLeft(), second->geometry().topLeft());
     for (QWidget* notice : {first, second}) {
         const auto* text = notice->findChild<QTextEdit*>();
         ASSERT_NE(text, nullptr);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 namespace Ids = QuoteInstanceIds;
@@ -277,6 +279,93 @@ TEST(TickListModel, FundFilterReadsTimesInShanghaiWhateverTheMachinesZone)
     };
     EXPECT_EQ(TickListModel::removeInvalidChengJiaoMingXi(rows),
               QList<QuoteRecord>({rows[0], rows[1], rows[2], rows[5]}));
+}
+
+// Times of the held rows, in their order.
+QList<double> heldTimes(const TickListModel& list)
+{
+    QList<double> times;
+    for (const QuoteRecord& row : list.dealDetailMArray())
+        times.append(row.get(1)->toDouble());
+    return times;
+}
+
+// A push that catches up after a pause carries several trades: each goes to its place in time,
+// one held already is not taken twice, and one older than a cut history is not taken.
+TEST(TickListModel, PushedTradesJoinTheRowsInTimeOrder)
+{
+    const auto at = [](int minute) { return TickTrade::shanghaiSeconds(10, 0) + 60.0 * minute; };
+    const auto trade = [&](double dealCount, int minute) {
+        return TickTrade{.dealCount = dealCount, .seconds = at(minute), .stockKey = QStringLiteral("USZA000001")}.record();
+    };
+    struct Case
+    {
+        const char* name;
+        int historyCount;
+        QList<QuoteRecord> pushed;
+        QList<double> expectedTail;
+        int expectedSize;
+    };
+    // History: deal counts 10, 20, ... at 10:00, 10:01, ...
+    const Case cases[] = {
+        {"newer trades, out of order in the push", 12, {trade(150, 14), trade(130, 13)}, {at(11), at(13), at(14)}, 14},
+        {"a trade held already", 12, {trade(60, 5)}, {at(10), at(11)}, 12},
+        {"an older trade of a whole day goes to its place", 12, {trade(5, -1)}, {at(10), at(11)}, 13},
+        {"an older trade of a cut history is not taken", 40, {trade(1, -5)}, {at(38), at(39)}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickListUnderTest tick;
+        tick.snapshot();
+        QList<QuoteRecord> history;
+        for (int i = 0; i < c.historyCount; ++i)
+            history.append(tickTrade(10 + 10 * i, 12345, 5, 10.5, at(i)));
+        tick.history(history);
+        tick.service.injectPush(Ids::TickPush, c.pushed);
+
+        const QList<double> times = heldTimes(tick.list);
+        EXPECT_EQ(times.size(), c.expectedSize);
+        EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+        EXPECT_EQ(times.mid(times.size() - c.expectedTail.size()), c.expectedTail);
+    }
+}
+
+// Opened again: the rows of the earlier visit leave the table at once, and a trade of that visit
+// still on its way lands in its place, never after the newest.
+TEST(TickListModel, AStockOpenedAgainShowsItsTradesInTimeOrder)
+{
+    const auto at = [](int minute) { return TickTrade::shanghaiSeconds(10, 0) + 60.0 * minute; };
+    TickListUnderTest tick;
+    tick.snapshot();
+    QList<QuoteRecord> firstVisit;
+    for (int i = 0; i < 40; ++i)
+        firstVisit.append(tickTrade(10 + i, 100, 5, 10.5, at(i)));
+    tick.history(firstVisit);
+    tick.list.deleteOrder();
+
+    const int reloads = tick.reloads;
+    tick.list.requestForDealDetailData(QStringLiteral("000001"), QStringLiteral("USZA"));
+    tick.list.order();
+    EXPECT_TRUE(tick.list.dealDetailMArray().isEmpty());
+    EXPECT_EQ(tick.list.getDealDetailTableRowsNumber(), 0);
+    EXPECT_EQ(tick.reloads, reloads + 1) << "the table is emptied before any reply";
+
+    QList<QuoteRecord> secondVisit;
+    for (int i = 0; i < 40; ++i)
+        secondVisit.append(tickTrade(100 + i, 100, 5, 10.5, at(15) + i));
+    tick.snapshot();
+    tick.history(secondVisit);
+    // The earlier visit's last trade, then the catching-up push.
+    tick.service.injectPush(Ids::TickPush, {TickTrade{.dealCount = 49, .seconds = at(5), .stockKey = tick.key()}.record()});
+    tick.service.injectPush(Ids::TickPush,
+                            {TickTrade{.dealCount = 120, .shares = 100, .seconds = at(15) + 20, .stockKey = tick.key()}.record(),
+                             TickTrade{.dealCount = 140, .seconds = at(15) + 40, .stockKey = tick.key()}.record()});
+
+    const QList<double> times = heldTimes(tick.list);
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_EQ(times.size(), 41);
+    EXPECT_EQ(times.last(), at(15) + 40);
+    EXPECT_EQ(tick.list.cell(tick.list.getDealDetailTableRowsNumber() - 1, TickListModel::Time).text, "10:15");
 }
 
 // ---- Display -----------------------------------------------------------------------

@@ -12,11 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(TrayNotificationBackend, IsTheRegisteredBackend)
-{
-    EXPECT_NE(dynamic_cast<TrayNotificationBackend*>(&NotificationBackend::sharedInstance()), nullptr);
-}
-
 TEST(TrayNotificationBackend, TheFirstMessageShowsTheTrayIconAlsoWhileAWindowIsActive)
 {
     QWidget window;

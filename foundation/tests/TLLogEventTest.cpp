@@ -74,6 +74,31 @@ TEST(TLLogEvent, FirstWriteMakesTheDefaultChannelWithDatedNameAndPrefixes) {
   EXPECT_EQ(setup.tree().Read(name), prefix + "hello\r\n" + prefix + "7-x\r\n");
 }
 
+TEST(TLLogEvent, TheDefaultChannelIsMadeInTheFolderGivenAndLeavesTheCurrentOneAlone) {
+  LogTestSetup setup;
+  ASSERT_TRUE(setup.tree().Make({"logs/"}));
+  ASSERT_EQ(TL_SetDefaultLogFolder(setup.Path("logs").c_str()), 0);
+  TL_LogEvent("in the folder");
+  const std::string name = "pendrel" + kDay + "_000.log";
+  EXPECT_NE(setup.tree().Read("logs/" + name).find("in the folder"), std::string::npos);
+  EXPECT_FALSE(setup.tree().Exists(name));
+
+  // Back to the current directory: a channel made from now on goes there.
+  TL_CloseLogEvent(0);
+  ASSERT_EQ(TL_SetDefaultLogFolder(nullptr), 0);
+  TL_LogEvent("here");
+  EXPECT_NE(setup.tree().Read(name).find("here"), std::string::npos);
+}
+
+TEST(TLLogEvent, AFolderWithoutRoomForTheNameIsRefusedAndTheOldOneKept) {
+  LogTestSetup setup;
+  ASSERT_TRUE(setup.tree().Make({"logs/"}));
+  ASSERT_EQ(TL_SetDefaultLogFolder(setup.Path("logs").c_str()), 0);
+  EXPECT_EQ(TL_SetDefaultLogFolder(("/" + std::string(240, 'x')).c_str()), -1);
+  TL_LogEvent("kept");
+  EXPECT_TRUE(setup.tree().Exists("logs/pendrel" + kDay + "_000.log"));
+}
+
 TEST(TLLogEvent, LineEnds) {
   LogTestSetup setup;
   const int plain = TL_SetLogEventMode(0, "plain.log");

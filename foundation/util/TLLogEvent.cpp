@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 
 #include "file/TLPathUtil.h"
 #include "thread/TLInterlocked.h"
@@ -35,6 +36,11 @@ CWriteLogThread* g_LogThread = nullptr;
 pid_t g_writerProcess = 0;  // the process that started g_LogThread
 
 std::atomic<TLLogClock> g_logClock{nullptr};
+
+// The folder channel 0 is made in by its first write; empty: the current directory. Under
+// g_tableLock.
+std::string g_defaultFolder;
+constexpr size_t kMaxPathLength = 255;
 
 // Checks run one at a time, each reading the day and applying it before the next reads: a check
 // that read the day just before midnight would otherwise move channels back to that day after
@@ -104,7 +110,10 @@ void WithChannel(int channel, Use use) {
   if (channel != 0) return;
   {
     std::unique_lock<std::shared_mutex> lock(g_tableLock);
-    if (g_pLogChannel[0] == nullptr) g_pLogChannel[0] = NewChannel(kDefaultFlags, kDefaultPath);
+    if (g_pLogChannel[0] == nullptr) {
+      const std::string path = g_defaultFolder.empty() ? kDefaultPath : g_defaultFolder + '/' + kDefaultPath;
+      g_pLogChannel[0] = NewChannel(kDefaultFlags, path.c_str());
+    }
   }
   std::shared_lock<std::shared_mutex> lock(g_tableLock);
   if (g_pLogChannel[0] != nullptr) use(*g_pLogChannel[0]);
@@ -153,6 +162,15 @@ int TL_SetDefaultLogEventMode(unsigned int flags, const char* path) {
     }
   }
   StartWriter();
+  return 0;
+}
+
+int TL_SetDefaultLogFolder(const char* folder) {
+  const std::string given = folder != nullptr ? folder : "";
+  // Room for the dated name, which is longer than the default one by the date text.
+  if (given.size() + 1 + sizeof kDefaultPath + 12 > kMaxPathLength) return -1;
+  std::unique_lock<std::shared_mutex> lock(g_tableLock);
+  g_defaultFolder = given;
   return 0;
 }
 

@@ -14,7 +14,8 @@
 // bytes, the text, then CR LF unless the text ends in LF or 0x8000000 is set.
 //
 // Channel 0 is made by its first write when nobody set it: flags 0x330000 and "pendrel.log" in
-// the current directory (pendrelYYYYMMDD_000.log). Writes to a channel that does not exist do
+// the default log folder, the current directory unless TL_SetDefaultLogFolder named another
+// (pendrelYYYYMMDD_000.log). Writes to a channel that does not exist do
 // nothing. At a normal process exit (exit or a return from main) the writer is stopped and every
 // queued line written out.
 //
@@ -41,6 +42,10 @@ constexpr int TL_LOG_CHANNELS = 8;
 // Sets channel 0 (re-set in place when it exists) and starts the writer: 0, -1 for a null or
 // empty path.
 int TL_SetDefaultLogEventMode(unsigned int flags, const char* path);
+// The folder (which must exist) that channel 0 is made in by its first write; null or empty: the
+// current directory again. A channel 0 already made stays where it is. 0, -1 when the folder
+// leaves no room for the file's name in a full path (255 characters); the folder is kept then.
+int TL_SetDefaultLogFolder(const char* folder);
 // Opens the next extra channel (1-7) and starts the writer: its index, -1 for a null or empty
 // path (no index used), -3 when seven were handed out. A kept-open channel whose file cannot
 // be opened leaves its slot empty; the index is still returned.

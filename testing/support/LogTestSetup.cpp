@@ -17,6 +17,7 @@ time_t ReadNow() { return g_now.load(); }
 
 void ResetLogs() {
   pendrel::TL_CloseLogEvent(-1);
+  pendrel::TL_SetDefaultLogFolder(nullptr);
   pendrel::CTLLogChannel::m_lLastFileNo = 0;
   pendrel::g_lPerformChannel = -1;
 }

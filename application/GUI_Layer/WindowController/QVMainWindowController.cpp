@@ -15,6 +15,7 @@
 #include "GUI_Layer/ViewController/UserCenterViewController.h"
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "GUI_Layer/WindowController/HistoryFenshiWindowController.h"
+#include "GUI_Layer/WindowController/NoticePlacement.h"
 #include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/BundleImage.h"
@@ -48,6 +49,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -239,7 +241,9 @@ void QVMainWindowController::userNotifyPop(const UserNotifyEntity& entity, unsig
 }
 
 // Centred on this window, or beside the notices already open so that none covers another
-// (client areas: a window not shown yet has no frame to measure, so a gap leaves room for it).
+// (client areas: a window not shown yet has no frame to measure, so a gap leaves room for it),
+// and wholly on this window's screen: a place off the screen is pushed back onto it, room for
+// the window manager's frame (as this window has it) kept.
 QRect QVMainWindowController::noticePlace(UserNotificationWindowController& notice)
 {
     constexpr int Gap = 40;
@@ -251,16 +255,14 @@ QRect QVMainWindowController::noticePlace(UserNotificationWindowController& noti
     QList<QRect> taken;
     for (UserNotificationWindowController* other : m_userNotifyWCs) {
         if (other && other != &notice && other->window()->isVisible())
-            taken.append(other->window()->geometry().adjusted(-Gap / 2, -Gap / 2, Gap / 2, Gap / 2));
+            taken.append(other->window()->geometry());
     }
-    const QPoint across(size.width() + Gap, 0);
-    const QPoint down(0, size.height() + Gap);
-    for (const QPoint& offset : {QPoint(), across, -across, down, -down, across + down, -across + down}) {
-        const QRect place = centred.translated(offset);
-        if (std::none_of(taken.begin(), taken.end(), [&place](const QRect& other) { return other.intersects(place); }))
-            return place;
-    }
-    return centred.translated(across * int(taken.size()));
+    const QScreen* screen = window()->screen();
+    const QMargins frame(main.left() - window()->frameGeometry().left(), main.top() - window()->frameGeometry().top(),
+                         window()->frameGeometry().right() - main.right(),
+                         window()->frameGeometry().bottom() - main.bottom());
+    const QRect area = screen ? screen->availableGeometry().marginsRemoved(frame) : QRect();
+    return NoticePlacement::place(centred, taken, area, Gap);
 }
 
 UserNotificationWindowController* QVMainWindowController::userNotifyWC(unsigned identifier) const

@@ -8,6 +8,11 @@
 #include "GUI_Layer/WindowController/WebEngineTradePage.h"
 #include "GUI_Layer/WindowController/WebViewWindowController.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
 WebWindow* WebEngineModule::createWebWindow(NotificationCenter* center, const WebLinkPolicy& policy, QObject* parent)
 {
     return new WebViewWindowController(center, policy, parent);
@@ -36,6 +41,20 @@ EmbeddedWebView* WebEngineModule::createEmbeddedWebView(QWidget* parent)
 TradeWebPage* WebEngineModule::createTradeWebPage(QWidget* parent)
 {
     return new WebEngineTradePage(parent);
+}
+
+// Every page the module makes is a child of its view. Asking a view for its page would make one.
+void WebEngineModule::releasePages()
+{
+    QList<QPointer<QWebEnginePage>> pages;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* view = qobject_cast<QWebEngineView*>(widget)) {
+            for (QWebEnginePage* page : view->findChildren<QWebEnginePage*>(Qt::FindDirectChildrenOnly))
+                pages.append(page);
+        }
+    }
+    for (const QPointer<QWebEnginePage>& page : pages)
+        delete page.data();
 }
 
 // The module's entry point, which WebModuleLoader looks up by name.

@@ -11,4 +11,5 @@ public:
     QVBaseViewController* createPage(Page page, const WebPageServices& services, QObject* parent) override;
     EmbeddedWebView* createEmbeddedWebView(QWidget* parent) override;
     TradeWebPage* createTradeWebPage(QWidget* parent) override;
+    void releasePages() override;
 };

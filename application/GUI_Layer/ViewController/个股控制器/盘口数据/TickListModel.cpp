@@ -101,6 +101,20 @@ int directionOf(const QuoteRecord& row)
     return int(rawInteger(row, DirectionId));
 }
 
+// The same trade as a history and a push give it: equal time, price, volume and deal count. Only
+// a deal count tells a trade from a like one in the same second, so rows without one are never
+// taken for the same.
+bool isSameTrade(const QuoteRecord& one, const QuoteRecord& other)
+{
+    if (tickNumber(one, DealCountId) == 0)
+        return false;
+    for (std::uint32_t id : {TimeId, PriceId, TradeVolumeId, DealCountId}) {
+        if (tickNumber(one, id) != tickNumber(other, id))
+            return false;
+    }
+    return true;
+}
+
 int hhmmInShanghai(const QuoteRecord& row)
 {
     return FenShiViewModel::getHHmmDateFromDoubleNumber(tickNumber(row, TimeId), QStringLiteral("USHA")).toInt();
@@ -140,7 +154,11 @@ void TickListModel::requestForDealDetailData(const QString& code, const QString&
         return;
     m_stockCode = code;
     m_market = market;
+    // The rows of an earlier visit leave the table at once, not with the first reply.
     m_rows.clear();
+    m_rowsCut = false;
+    if (m_tableHasData)
+        reload();
     if (m_member.historyFirst) {
         sendHistory();
         sendSnapshot();
@@ -205,6 +223,7 @@ void TickListModel::initObjects()
 {
     m_zuoShou = 0;
     m_rows.clear();
+    m_rowsCut = false;
     m_tableHasData = false;
     m_requestCallBackCount = 0;
 }
@@ -235,23 +254,23 @@ bool TickListModel::takeHistory(const PCDBFileDataModel& reply)
         return false;
     m_rows = reply.arrBody();
     m_allData = m_rows.size() < HistoryCount;
+    m_rowsCut = !m_allData;
     keepNewestRows();
     countReply();
     return true;
 }
 
-const QuoteRecord* TickListModel::ownFirstRow(const PCDBFileDataModel& reply, bool orTableKey) const
+const QuoteRecord* TickListModel::ownFirstRow(const PCDBFileDataModel& reply) const
 {
     if (reply.arrBody().isEmpty())
         return nullptr;
     const QuoteRecord& row = reply.arrBody().first();
-    const bool fromTable = orTableKey && !row.contains(StockKeyId);
-    return isOwnStock(stockKeyOf(fromTable ? reply.dicExt() : row)) ? &row : nullptr;
+    return isOwnStock(stockKeyOf(row)) ? &row : nullptr;
 }
 
 bool TickListModel::takeSnapshot(const PCDBFileDataModel& reply)
 {
-    const QuoteRecord* row = ownFirstRow(reply, false);
+    const QuoteRecord* row = ownFirstRow(reply);
     if (!row)
         return false;
     const QuoteValue* reference = row->get(std::uint32_t(m_member.referenceField));
@@ -260,18 +279,43 @@ bool TickListModel::takeSnapshot(const PCDBFileDataModel& reply)
     return true;
 }
 
+// A push may carry several trades (a server catching up after a pause): each goes to its place
+// in time.
 bool TickListModel::takePush(const PCDBFileDataModel& reply)
 {
-    const QuoteRecord* row = ownFirstRow(reply, true);
-    if (!row || (!m_member.takesZeroDealCount && rawInteger(*row, DealCountId) == 0))
+    bool taken = false;
+    for (const QuoteRecord& row : reply.arrBody()) {
+        const bool own = isOwnStock(stockKeyOf(row.contains(StockKeyId) ? row : reply.dicExt()));
+        if (!own || (!m_member.takesZeroDealCount && rawInteger(row, DealCountId) == 0))
+            continue;
+        if (restartsAtOpening(row))
+            return false;
+        taken = mergeInTimeOrder(row) || taken;
+    }
+    if (!taken)
         return false;
-    if (restartsAtOpening(*row))
-        return false;
-    m_rows.append(*row);
     if (m_member.filtersInvalidRows)
         m_rows = removeInvalidChengJiaoMingXi(m_rows);
     keepNewestRows();
     reload();
+    return true;
+}
+
+// After the rows of its time, unless it is one of them already; a trade older than the oldest
+// row of a cut list is not taken, as the trades between them are not held.
+bool TickListModel::mergeInTimeOrder(const QuoteRecord& row)
+{
+    const double time = tickNumber(row, TimeId);
+    if (m_rowsCut && !m_rows.isEmpty() && time < tickNumber(m_rows.first(), TimeId))
+        return false;
+    const auto place = std::upper_bound(m_rows.begin(), m_rows.end(), time, [](double at, const QuoteRecord& held) {
+        return at < tickNumber(held, TimeId);
+    });
+    for (auto same = place; same != m_rows.begin() && tickNumber(*(same - 1), TimeId) == time; --same) {
+        if (isSameTrade(*(same - 1), row))
+            return false;
+    }
+    m_rows.insert(place, row);
     return true;
 }
 
@@ -319,6 +363,7 @@ void TickListModel::keepNewestRows()
         return;
     m_rows.remove(0, m_rows.size() - HeldRowCap);
     m_allData = false;
+    m_rowsCut = true;
 }
 
 void TickListModel::reload()
@@ -332,6 +377,7 @@ void TickListModel::failToReceiveStuffData(long instanceId)
     if (instanceId != m_member.historyInstance)
         return;
     m_rows.clear();
+    m_rowsCut = false;
     reload();
 }
 

@@ -19,7 +19,8 @@ class PCDBFileDataModel;
 // The member table says how each list differs.
 //
 // Contract: GUI thread only. The table is first filled once the snapshot and the history are
-// both accepted, in either order; from then on accepted pushes and replies redraw it. Replies
+// both accepted, in either order; from then on accepted pushes and replies redraw it. Pushed
+// trades join the rows in time order, a trade held already (by its deal count) not twice. Replies
 // and pushes count only for the whole stock key (market followed by code). Nothing is sent for
 // an empty code or market or one that cannot stand in a request. At most HeldRowCap rows are
 // held: the newest ones and the predecessor of the oldest (for its deal count). There is no
@@ -107,12 +108,13 @@ private:
     void writePushRequest(const QString& action, long instance, long registration);
     void sendSnapshot();
     void sendHistory();
-    // The reply's first row when it is the shown stock's, by its own key or, when it has none
-    // and orTableKey is set, by the table's.
-    const QuoteRecord* ownFirstRow(const PCDBFileDataModel& reply, bool orTableKey) const;
+    // The reply's first row when its key is the shown stock's.
+    const QuoteRecord* ownFirstRow(const PCDBFileDataModel& reply) const;
     bool takeHistory(const PCDBFileDataModel& reply);
     bool takeSnapshot(const PCDBFileDataModel& reply);
     bool takePush(const PCDBFileDataModel& reply);
+    // Whether the row was taken.
+    bool mergeInTimeOrder(const QuoteRecord& row);
     bool restartsAtOpening(const QuoteRecord& pushed);
     void finishReply();
     void countReply();
@@ -139,6 +141,8 @@ private:
     int m_requestCallBackCount = 0;
     bool m_tableHasData = false;
     bool m_allData = false;
+    // Trades older than the first row exist but are not held (a cut history or the row cap).
+    bool m_rowsCut = false;
     bool m_guZhiQiHuoFirstPush = true;
     std::function<void()> m_reload;
 };

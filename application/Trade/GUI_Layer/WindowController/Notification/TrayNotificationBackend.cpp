@@ -11,6 +11,11 @@ TrayNotificationBackend::TrayNotificationBackend() = default;
 
 TrayNotificationBackend::~TrayNotificationBackend() = default;
 
+bool TrayNotificationBackend::isOffered() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 // A tray icon shows messages only while it is visible.
 void TrayNotificationBackend::deliver(const QString& title, const QString& text, bool /*hasActionButton*/)
 {
@@ -20,11 +25,3 @@ void TrayNotificationBackend::deliver(const QString& title, const QString& text,
     }
     m_trayIcon->showMessage(title, text, QSystemTrayIcon::Information);
 }
-
-// Programs link the widget layer whole, so this registration is always in them.
-namespace {
-const bool registered = [] {
-    NotificationBackend::setSharedFactory([]() -> NotificationBackend* { return new TrayNotificationBackend; });
-    return true;
-}();
-} // namespace

@@ -8,8 +8,8 @@ class QSystemTrayIcon;
 
 // The desktop's notification area: the program's tray icon, shown with the first message, pops
 // each message up as a balloon (or the desktop's notification). A balloon has no buttons: the
-// action-button flag has nothing to turn on, and a click only closes it. Registered as the
-// shared NotificationBackend. GUI thread only.
+// action-button flag has nothing to turn on, and a click only closes it. Offered only where the
+// desktop has a tray: elsewhere the balloon would show nowhere. GUI thread only.
 class TrayNotificationBackend final : public NotificationBackend
 {
 public:
@@ -17,6 +17,7 @@ public:
     ~TrayNotificationBackend() override;
 
     void deliver(const QString& title, const QString& text, bool hasActionButton) override;
+    bool isOffered() const override;
 
     // Null until the first message.
     QSystemTrayIcon* trayIcon() const { return m_trayIcon.get(); }

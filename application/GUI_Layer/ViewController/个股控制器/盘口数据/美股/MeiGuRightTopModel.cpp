@@ -207,8 +207,9 @@ void MeiGuRightTopModel::computeAmplitude()
     if (previousClose == 0)
         return;
     const double amplitude = (zeroIfNone(m_item.zuiGao) - zeroIfNone(m_item.zuiDi)) / previousClose * 100;
+    // Kept unrounded: the cell rounds it to two decimals, as the lists do.
     if (amplitude != 0 && amplitude != Ids::NoValue)
-        m_item.zhenFu = QString::asprintf("%.f", amplitude);
+        m_item.zhenFu = plainText(amplitude);
 }
 
 void MeiGuRightTopModel::computeAmount()
