@@ -104,12 +104,27 @@ TEST(TradeQueryTemplate, EndToEndTheOpenOrdersOfTheDayAreListedAndCancelledAtThe
     EXPECT_EQ(broker.accounts.alerts.shown().size(), 1) << "no warning";
 }
 
+namespace {
+
+// The demo book with a second open purchase of the first account beside its morning one.
+FakeBrokerBook bookWithTwoOpenOrders()
+{
+    FakeBrokerBook book = FakeBrokerBook::DemoBook();
+    std::vector<testsupport::TradeReply> pushes;
+    const testsupport::BrokerRequest openBuy{
+        258, 1, book.Accounts().front().account, {{"stockcode", "600000"}, {"price", "7.00"}, {"amount", "100"}}};
+    EXPECT_EQ(book.Answer(openBuy, pushes).errorCode, 0);
+    return book;
+}
+
+} // namespace
+
 // Cancels the broker refuses while another alert is on screen: each refusal waits for the alert
 // before it and is then shown, none lost.
 TEST(TradeQueryTemplate, CancelsRefusedUnderAnotherAlertAreEachShownInTurn)
 {
     const configmanager config({nullptr, nullptr, nullptr, TradeEngineHome::publicModule()});
-    BrokerSessionFixture broker;
+    BrokerSessionFixture broker(bookWithTwoOpenOrders());
     ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
     ASSERT_TRUE(waitFor([&] { return broker.account->isUserLogin(); }));
     FakeAlertPresenter& alerts = broker.accounts.alerts;

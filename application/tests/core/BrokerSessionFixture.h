@@ -24,8 +24,9 @@
 // before the spies go, since its link may still be posting.
 struct BrokerSessionFixture
 {
-    BrokerSessionFixture()
-        : account(realSessionAccount(accounts))
+    explicit BrokerSessionFixture(testsupport::FakeBrokerBook book = testsupport::FakeBrokerBook::DemoBook())
+        : server(std::move(book))
+        , account(realSessionAccount(accounts))
         , session(*account->tradeCommuModel())
     {
         EXPECT_TRUE(server.Start());
