@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string_view>
 
@@ -31,23 +32,52 @@
 //   expect reply PAGE ok            the page's next reply carries no error
 //   expect reply PAGE error [TEXT]  ... carries an error, its message holding the text
 //   expect reply PAGE any           ... came, with or without an error
+//   expect outcome PAGE             the page's next reply came, or its last request met the
+//                                   reconnect question
 //   expect quiet PAGE               no reply reached the page beyond those expected
 //   leave PAGE                      the page goes
-//   reconnect                       the user answers the reconnect prompt with yes
+//   reconnect                       the user answers the reconnect prompt with yes, once the
+//                                   session counts its link as lost
 //   advance D                       the account's timers move by D ("4s", "400ms")
 //   expect reconnect-questions N    the account offered a reconnect N times, no more
 //   expect refreshes N              "refreshdata_after_weituo" came N times, no more
 //   expect failures                 "wtlogin_fail" came
 //   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
-//   expect settled                  every order at most once in the broker's log, each either
-//                                   there or failed to its page, and every request the account
-//                                   sent answered
+//   expect settled                  every order at most once in the broker's log, and every
+//                                   page given exactly one outcome: its answer, a refusal with a
+//                                   message (the reconnect question included), or "委托状态未知"
+//                                   and then the answer of the orders queried after the login
+//                                   (a cancellation's: the tables refreshed); tally() counts them
 //   logout                          the account logs out
 class TradeSessionClient
 {
 public:
+    // What "expect settled" found, summed over its runs.
+    struct Tally
+    {
+        int orders = 0;
+        int arrivedTwice = 0;
+        int lostSilently = 0;
+        int withoutOutcome = 0;
+        // Told placed but never arrived.
+        int contradicted = 0;
+
+        bool clean() const { return arrivedTwice == 0 && lostSilently == 0 && withoutOutcome == 0 && contradicted == 0; }
+        Tally& operator+=(const Tally& other)
+        {
+            orders += other.orders;
+            arrivedTwice += other.arrivedTwice;
+            lostSilently += other.lostSilently;
+            withoutOutcome += other.withoutOutcome;
+            contradicted += other.contradicted;
+            return *this;
+        }
+    };
+
     explicit TradeSessionClient(BrokerSessionFixture& fixture) : f(fixture) {}
+
+    const Tally& tally() const { return m_tally; }
 
     QString act(const QStringList& words)
     {
@@ -66,8 +96,9 @@ public:
         if (verb == QLatin1String("leave"))
             return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
         if (verb == QLatin1String("reconnect")) {
-            // As the prompt would: once the session has seen its link go.
-            if (!waitFor([this] { return !f.session.isSessionConnected(); }, std::chrono::seconds(15)))
+            // As the prompt would: once the session has seen its link go, or counts it as lost.
+            if (!waitFor([this] { return !f.session.isSessionConnected() || f.session.isDisconnected(); },
+                         std::chrono::seconds(15)))
                 return QStringLiteral("the session kept its link");
             f.session.reconnectSession();
             return QString();
@@ -94,8 +125,11 @@ private:
         qint64 instanceId = 0;
         RecordingTradeRequester requester;
         std::size_t seen = 0;
+        int questions = 0;      // of its requests that met the reconnect question
+        int seenQuestions = 0;
         QString contract;  // of the order the page placed
         QString amount;    // of the order the page placed: each order's own
+        int reqType = 0;   // of its last request
     };
 
     QString logIn(const QString& mode)
@@ -128,7 +162,10 @@ private:
             if (std::string_view(key) == "amount")
                 page->amount = value;
         }
+        page->reqType = reqType;
+        const int questions = f.account->reconnectQuestions();
         f.account->sendRequest(&request);
+        page->questions += f.account->reconnectQuestions() > questions ? 1 : 0;
         return QString();
     }
 
@@ -146,6 +183,8 @@ private:
         const QString what = words.value(0);
         if (what == QLatin1String("reply"))
             return expectReply(words.value(1), words.value(2), words.mid(3).join(QLatin1Char(' ')));
+        if (what == QLatin1String("outcome"))
+            return expectOutcome(words.value(1));
         if (what == QLatin1String("logged-in"))
             return waitFor([this] { return f.account->isUserLogin() && f.session.isSessionConnected(); })
                        ? QString()
@@ -160,7 +199,7 @@ private:
             const auto page = m_pages.find(words.value(1));
             if (page == m_pages.end())
                 return QStringLiteral("no such page");
-            return page->second->requester.count() == page->second->seen ? QString() : QStringLiteral("a reply came");
+            return ownReplies(*page->second).size() == page->second->seen ? QString() : QStringLiteral("a reply came");
         }
         const int count = words.value(1).toInt();
         if (what == QLatin1String("logins"))
@@ -190,6 +229,33 @@ private:
         return current() == count ? QString() : QStringLiteral("%1: %2").arg(what).arg(current());
     }
 
+    // The replies that answer the page's own requests, pushes left out.
+    static std::vector<pendrel::CTLRefPtr<CTradeReplyData>> ownReplies(const Page& page)
+    {
+        std::vector<pendrel::CTLRefPtr<CTradeReplyData>> own;
+        for (const pendrel::CTLRefPtr<CTradeReplyData>& reply : page.requester.replies()) {
+            if (reply->GetValueRef("push_reply") == nullptr)
+                own.push_back(reply);
+        }
+        return own;
+    }
+
+    QString expectOutcome(const QString& name)
+    {
+        const auto found = m_pages.find(name);
+        if (found == m_pages.end())
+            return QStringLiteral("no such page");
+        Page& page = *found->second;
+        if (page.questions > page.seenQuestions) {
+            ++page.seenQuestions;
+            return QString();
+        }
+        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }, std::chrono::seconds(15)))
+            return QStringLiteral("nothing reached page %1").arg(name);
+        ++page.seen;
+        return QString();
+    }
+
     QString expectReply(const QString& name, const QString& outcome, const QString& text)
     {
         if (outcome != QLatin1String("ok") && outcome != QLatin1String("error") && outcome != QLatin1String("any"))
@@ -198,9 +264,9 @@ private:
         if (found == m_pages.end())
             return QStringLiteral("no such page");
         Page& page = *found->second;
-        if (!waitFor([&] { return page.requester.count() > page.seen; }, std::chrono::seconds(15)))
+        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }, std::chrono::seconds(15)))
             return QStringLiteral("nothing reached page %1").arg(name);
-        const pendrel::CTLRefPtr<CTradeReplyData> reply = page.requester.replies().at(page.seen++);
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(page).at(page.seen++);
         const bool failed = reply->GetValueRef("errorcode") != nullptr;
         const QString message = tools::CString2NSstring(reply->GetValue("errormsg").c_str());
         if (outcome != QLatin1String("any") && failed == (outcome == QLatin1String("ok")))
@@ -210,37 +276,62 @@ private:
         return message.contains(text) ? QString() : QStringLiteral("page %1 got \"%2\"").arg(name, message);
     }
 
-    QString settled() const
+    static bool failed(const CTradeReplyData& reply) { return reply.GetValueRef("errorcode") != nullptr; }
+    static QString messageOf(const CTradeReplyData& reply)
+    {
+        return tools::CString2NSstring(reply.GetValue("errormsg").c_str());
+    }
+
+    // Each page sent one request; its outcome by the replies it got and the broker's log.
+    QString settled()
     {
         std::map<std::string, int> logged;
         for (const testsupport::BrokerPacket& packet : f.server.Packets()) {
-            if (TradeReqType::isOrderOrCancellation(packet.type) && packet.type != TradeReqType::CancelOrder)
+            if (packet.type == TradeReqType::BuyOrder || packet.type == TradeReqType::SellOrder)
                 ++logged[packet.request.count("amount") ? packet.request.at("amount") : std::string()];
         }
-        std::map<qint64, std::size_t> sent;
-        for (const RecordingUserModel::SentRequest& request : f.account->sentRequests())
-            ++sent[request.instanceId];
+        Tally tally;
+        QStringList problems;
         for (const auto& [name, page] : m_pages) {
-            if (page->requester.count() < sent[page->instanceId])
-                return QStringLiteral("page %1 still waits").arg(name);
-            if (page->amount.isEmpty())
-                continue;
-            const int times = logged[page->amount.toStdString()];
-            if (times > 1)
-                return QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
-            if (times == 0 && !failedTo(*page))
-                return QStringLiteral("the order of page %1 was lost unheard").arg(name);
+            const std::vector<pendrel::CTLRefPtr<CTradeReplyData>> replies = ownReplies(*page);
+            const bool order = !page->amount.isEmpty();
+            const int times = order ? logged[page->amount.toStdString()] : 0;
+            tally.orders += order ? 1 : 0;
+            if (times > 1) {
+                ++tally.arrivedTwice;
+                problems << QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
+            }
+            const std::optional<bool> placed = outcomeOf(*page, replies);
+            if (!placed) {
+                ++tally.withoutOutcome;
+                problems << QStringLiteral("page %1 has %2 replies and %3 reconnect questions")
+                                .arg(name).arg(replies.size()).arg(page->questions);
+                if (order && times == 0)
+                    ++tally.lostSilently;
+            } else if (order && *placed && times != 1) {
+                ++tally.contradicted;
+                problems << QStringLiteral("page %1 heard its order placed, the broker has it %2 times").arg(name).arg(times);
+            }
         }
-        return QString();
+        m_tally += tally;
+        return problems.join(QStringLiteral("; "));
     }
 
-    static bool failedTo(const Page& page)
+    // Exactly one outcome: nothing when there is none or more than one; else whether the order
+    // went through (false for a refusal).
+    std::optional<bool> outcomeOf(const Page& page, const std::vector<pendrel::CTLRefPtr<CTradeReplyData>>& replies) const
     {
-        for (const pendrel::CTLRefPtr<CTradeReplyData>& reply : page.requester.replies()) {
-            if (reply->GetValueRef("errorcode") != nullptr)
-                return true;
-        }
-        return false;
+        if (replies.empty())
+            return page.questions == 1 ? std::optional<bool>(false) : std::nullopt;
+        if (page.questions != 0)
+            return std::nullopt;
+        const bool inDoubt = failed(*replies.front()) && messageOf(*replies.front()).contains(QStringLiteral("委托状态未知"));
+        if (!inDoubt)
+            return replies.size() == 1 ? std::optional<bool>(!failed(*replies.front())) : std::nullopt;
+        // A cancellation's fate shows in the tables refreshed after the login.
+        if (page.reqType == TradeReqType::CancelOrder)
+            return replies.size() == 1 && m_refreshes.count(AfterOrder) > 0 ? std::optional<bool>(false) : std::nullopt;
+        return replies.size() == 2 ? std::optional<bool>(!failed(*replies.back())) : std::nullopt;
     }
 
     static inline const QString AfterOrder = QStringLiteral("refreshdata_after_weituo");
@@ -249,4 +340,5 @@ private:
     NotificationSpy m_refreshes{f.center, {AfterOrder}};
     std::map<QString, std::unique_ptr<Page>> m_pages;
     qint64 m_lastInstanceId = 200000;
+    Tally m_tally;
 };

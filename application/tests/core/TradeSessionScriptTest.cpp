@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <iostream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -42,6 +44,8 @@ TEST(TradeSessionScript, OrderWhenTheLinkDroppedBeforeItWasSent) { expectPasses(
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedAfterItWasSent) { expectPasses("order-drop-after-send.session"); }
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedDuringItsReply) { expectPasses("order-drop-during-reply.session"); }
 TEST(TradeSessionScript, OrderWhoseReplyNeverComes) { expectPasses("order-timeout.session"); }
+TEST(TradeSessionScript, OrderWhileTheSessionReconnects) { expectPasses("order-while-connecting.session"); }
+TEST(TradeSessionScript, UnansweredQueryWedgesTheLink) { expectPasses("query-unanswered-then-order.session"); }
 TEST(TradeSessionScript, ACacheReplyEndsItsRequestWithoutATimeOut) { expectPasses("cache-reply.session"); }
 TEST(TradeSessionScript, CancellationWhenTheLinkDrops) { expectPasses("cancel-drops.session"); }
 TEST(TradeSessionScript, TradePasswordAskedAgainAfterADrop) { expectPasses("trade-password-again.session"); }
@@ -52,9 +56,9 @@ TEST(TradeSessionScript, HostileBroker) { expectPasses("hostile.session"); }
 namespace {
 
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
-// at random steps: the link dropped before the step, or the step's answer late, never sent with
-// the link dropped, or cut with the link dropped. Each order has an amount of its own, so that
-// the broker's log tells them apart.
+// at random steps. Each order has an amount of its own, so that the broker's log tells them
+// apart. A disruption either happens before its step (the link dropped) or decides how its step
+// goes (one such a step; another one there drops the link before it instead).
 class TradeSoak
 {
 public:
@@ -65,46 +69,79 @@ public:
 
     QString script()
     {
-        QList<int> disruptedAt;
+        std::map<int, QList<int>> disruptionsAt;
         for (int disruption = 0; disruption < Disruptions; ++disruption)
-            disruptedAt.append(int(m_random.bounded(Steps)));
+            disruptionsAt[int(m_random.bounded(Steps))].append(int(m_random.bounded(int(std::size(Kinds)))));
         m_lines = {"client login quick", "expect login", "client expect logins 1"};
         for (int step = 0; step < Steps; ++step) {
-            QString fault;
-            for (int disruption = 0; disruption < int(disruptedAt.count(step)); ++disruption)
-                fault = disrupt(step);
-            runStep(step, fault);
+            Plan plan;
+            for (const int kind : disruptionsAt[step]) {
+                if (plan.isEmpty())
+                    plan = (this->*Kinds[kind])(step);
+                else
+                    dropBefore(step);
+            }
+            runStep(step, plan);
         }
         m_lines << "client expect logged-in" << "client advance 40s" << "client expect settled";
         return m_lines.join('\n');
     }
 
 private:
+    // How a disrupted step goes: the broker's answer to it and what follows its outcome.
+    struct Plan
+    {
+        QString answer;                 // the answer fault for the step's type
+        bool timeOut = false;           // the account's clock runs past the time for a reply
+        bool reconnectAfter = false;    // the link is lost by the step: the user reconnects
+        bool loginAfter = false;        // a reconnect under way logs in after the step
+        bool isEmpty() const { return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter; }
+    };
+    using Kind = Plan (TradeSoak::*)(int step);
+
     static int typeOf(int step) { return step % 3 == 0 ? 258 : step % 3 == 1 ? 1025 : 4; }
 
-    // The answer fault the step gets ("" for none); a drop happens at once.
-    QString disrupt(int step)
+    Plan dropBefore(int)
     {
-        switch (m_random.bounded(4)) {
-        case 0:
-            m_lines << "drop";
-            reconnect();
-            return QString();
-        case 1:
-            return QStringLiteral("late %1ms").arg(50 + m_random.bounded(300));
-        case 2:
-            return QStringLiteral("unanswered-drop");
-        default:
-            // Within the frame's head or its body.
-            return QStringLiteral("cut bytes=%1").arg(1 + m_random.bounded(step % 3 == 1 ? 200 : 60));
-        }
+        m_lines << "drop";
+        reconnect();
+        return {};
     }
 
-    void runStep(int step, const QString& fault)
+    Plan lateAnswer(int) { return {QStringLiteral("late %1ms").arg(50 + m_random.bounded(300))}; }
+
+    Plan unansweredDrop(int) { return {QStringLiteral("unanswered-drop"), false, true}; }
+
+    // Within the frame's head or its body.
+    Plan cutAnswer(int step)
+    {
+        return {QStringLiteral("cut bytes=%1").arg(1 + m_random.bounded(step % 3 == 1 ? 200 : 60)), false, true};
+    }
+
+    // The step's request goes in the first moment of a reconnect.
+    Plan sendWhileReconnecting(int)
+    {
+        m_lines << "drop" << "client reconnect";
+        return {QString(), false, false, true};
+    }
+
+    // The broker keeps the link open and never answers: the request times out.
+    Plan neverAnswered(int) { return {QStringLiteral("never"), true, true}; }
+
+    static constexpr Kind Kinds[] = {
+        &TradeSoak::dropBefore,
+        &TradeSoak::lateAnswer,
+        &TradeSoak::unansweredDrop,
+        &TradeSoak::cutAnswer,
+        &TradeSoak::sendWhileReconnecting,
+        &TradeSoak::neverAnswered,
+    };
+
+    void runStep(int step, const Plan& plan)
     {
         const int type = typeOf(step);
-        if (!fault.isEmpty())
-            m_lines << QStringLiteral("answer %1 %2").arg(type).arg(fault);
+        if (!plan.answer.isEmpty())
+            m_lines << QStringLiteral("answer %1 %2").arg(type).arg(plan.answer);
         const QString page = QStringLiteral("P%1").arg(step);
         if (type == 258)
             m_lines << QStringLiteral("client buy %1 600000 7.00 %2").arg(page).arg((step + 1) * 100);
@@ -112,39 +149,69 @@ private:
             m_lines << QStringLiteral("client query %1 600000").arg(page);
         else
             m_lines << QStringLiteral("client cancel %1 P%2 anyway").arg(page).arg(step - 2);
-        m_lines << QStringLiteral("client expect reply %1 any").arg(page);
-        if (fault.isEmpty())
-            return;
-        m_lines << QStringLiteral("answer %1 now").arg(type);
-        if (!fault.startsWith(QLatin1String("late")))
+        if (plan.timeOut)
+            m_lines << QStringLiteral("client advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
+        m_lines << QStringLiteral("client expect outcome %1").arg(page);
+        if (!plan.answer.isEmpty())
+            m_lines << QStringLiteral("answer %1 now").arg(type);
+        if (plan.reconnectAfter)
             reconnect();
+        else if (plan.loginAfter)
+            expectLogin();
     }
 
     void reconnect()
     {
-        m_lines << "client reconnect" << "expect login" << QStringLiteral("client expect logins %1").arg(++m_logins);
+        m_lines << "client reconnect";
+        expectLogin();
     }
+
+    void expectLogin() { m_lines << "expect login" << QStringLiteral("client expect logins %1").arg(++m_logins); }
 
     QRandomGenerator m_random;
     QStringList m_lines;
     int m_logins = 1;
 };
 
-// The seed of QOVAN_TRADE_SOAK_SEED alone, else a few fixed ones.
+// QOVAN_TRADE_SOAK_SEED alone; else QOVAN_TRADE_SOAK_SEEDS seeds from 1 up; else a few fixed ones.
 QList<quint32> soakSeeds()
 {
     bool ok = false;
     const quint32 seed = qEnvironmentVariable("QOVAN_TRADE_SOAK_SEED").toUInt(&ok);
-    return ok ? QList<quint32>{seed} : QList<quint32>{20261215, 7, 4242};
+    if (ok)
+        return {seed};
+    const quint32 count = qEnvironmentVariable("QOVAN_TRADE_SOAK_SEEDS").toUInt(&ok);
+    if (!ok || count == 0)
+        return {20261215, 7, 4242};
+    QList<quint32> seeds;
+    for (quint32 next = 1; next <= count; ++next)
+        seeds.append(next);
+    return seeds;
+}
+
+// The failure, or an empty text; the run's tally added to tally.
+QString runSoak(quint32 seed, TradeSessionClient::Tally& tally)
+{
+    BrokerSessionFixture f;
+    TradeSessionClient client(f);
+    TradeSessionScript script(f.server, [&client](const QStringList& words) { return client.act(words); });
+    const QString error = script.run(TradeSoak(seed).script());
+    tally += client.tally();
+    return error;
 }
 
 } // namespace
 
 TEST(TradeSessionScript, SoakOfTwentyDropsAndLateAnswers)
 {
+    TradeSessionClient::Tally tally;
     for (const quint32 seed : soakSeeds()) {
         std::cout << "trade soak seed " << seed << " (QOVAN_TRADE_SOAK_SEED)" << std::endl;
-        const QString error = runScript(TradeSoak(seed).script());
+        const QString error = runSoak(seed, tally);
         EXPECT_TRUE(error.isEmpty()) << "seed " << seed << " (QOVAN_TRADE_SOAK_SEED): " << error.toStdString();
     }
+    std::cout << "trade soak: " << tally.orders << " orders, " << tally.arrivedTwice << " arrived twice, "
+              << tally.lostSilently << " lost silently, " << tally.withoutOutcome << " pages without an outcome, "
+              << tally.contradicted << " heard placed but not at the broker" << std::endl;
+    EXPECT_TRUE(tally.clean());
 }
