@@ -10,6 +10,7 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -55,7 +55,8 @@ int CTradeModuleInterface::SendModuleRequest(CQLBaseRequest& request, unsigned i
 
 int CTradeModuleInterface::CallModuleFunction(CQLBaseRequest& request) {
   const char* name = request.GetValueRef("func_name");
-  if (name == nullptr || strcasecmp(name, "forget_requests") != 0) return CModuleInterfaceBase::CallModuleFunction(request);
+  if (name == nullptr || strcasecmp(name, "forget_requests") != 0)
+    return CModuleInterfaceBase::CallModuleFunction(request);
   if (m_pClientHandle == nullptr) return -1;
   const unsigned int sessionId = request.GetKeyValue("sessionid");
   std::vector<unsigned int> unsent;

@@ -11,9 +11,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // The client side of a trade session script: the real account and trade session of a
@@ -24,6 +25,8 @@
 // Words after "client" in a script:
 //   login quick|key-pair            the demo account of that key mode logs in
 //   expect logins N                 the login completed N times, no more
+//   expect login-phase TYPE         a login phase of the type (4096, 1541) reached the account
+//                                   since the last such line
 //   query PAGE CODE                 the page's stock query (pushes on)
 //   funds PAGE                      the page's funds query, whose reply fills the account's cache
 //   buy PAGE CODE PRICE AMOUNT      the page's order, as confirmed by the user (also sell)
@@ -202,6 +205,8 @@ private:
             return ownReplies(*page->second).size() == page->second->seen ? QString() : QStringLiteral("a reply came");
         }
         const int count = words.value(1).toInt();
+        if (what == QLatin1String("login-phase"))
+            return expectLoginPhase(static_cast<unsigned short>(count));
         if (what == QLatin1String("logins"))
             return expectCount(what, count, [this] { return loginCompletions(); });
         if (what == QLatin1String("reconnect-questions"))
@@ -213,6 +218,18 @@ private:
                        ? QString()
                        : QStringLiteral("no login failure came");
         return QStringLiteral("unknown client expectation");
+    }
+
+    QString expectLoginPhase(unsigned short type)
+    {
+        const auto arrived = [&] {
+            const std::vector<unsigned short> types = f.replyTypes();
+            return std::count(types.begin() + std::min(m_phasesSeen, types.size()), types.end(), type) > 0;
+        };
+        if (!waitFor(arrived, std::chrono::seconds(15)))
+            return QStringLiteral("no login phase %1 came").arg(type);
+        m_phasesSeen = f.replyTypes().size();
+        return QString();
     }
 
     int loginCompletions() const
@@ -252,7 +269,9 @@ private:
         }
         if (!waitFor([&] { return ownReplies(page).size() > page.seen; }, std::chrono::seconds(15)))
             return QStringLiteral("nothing reached page %1").arg(name);
-        ++page.seen;
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(page).at(page.seen++);
+        if (!failed(*reply) && page.contract.isEmpty())
+            page.contract = tools::CString2NSstring(reply->GetValue("htbh").c_str());
         return QString();
     }
 
@@ -290,6 +309,14 @@ private:
             if (packet.type == TradeReqType::BuyOrder || packet.type == TradeReqType::SellOrder)
                 ++logged[packet.request.count("amount") ? packet.request.at("amount") : std::string()];
         }
+        // Orders in doubt hear of the query after the last login a moment later.
+        waitFor([this] {
+            for (const auto& [name, page] : m_pages) {
+                if (!outcomeOf(*page, ownReplies(*page)))
+                    return false;
+            }
+            return true;
+        }, std::chrono::seconds(5));
         Tally tally;
         QStringList problems;
         for (const auto& [name, page] : m_pages) {
@@ -341,4 +368,5 @@ private:
     std::map<QString, std::unique_ptr<Page>> m_pages;
     qint64 m_lastInstanceId = 200000;
     Tally m_tally;
+    std::size_t m_phasesSeen = 0;
 };
