@@ -59,7 +59,13 @@ public:
     // What "expect settled" found, summed over its runs.
     struct Tally
     {
+        int pages = 0;
         int orders = 0;
+        // Outcomes worth counting: refused while the session reconnected, a query timed out, an
+        // order in doubt then found placed or not by the query after the login.
+        int refusedWhileConnecting = 0;
+        int timedOut = 0;
+        int inDoubtResolved = 0;
         int arrivedTwice = 0;
         int lostSilently = 0;
         int withoutOutcome = 0;
@@ -69,7 +75,11 @@ public:
         bool clean() const { return arrivedTwice == 0 && lostSilently == 0 && withoutOutcome == 0 && contradicted == 0; }
         Tally& operator+=(const Tally& other)
         {
+            pages += other.pages;
             orders += other.orders;
+            refusedWhileConnecting += other.refusedWhileConnecting;
+            timedOut += other.timedOut;
+            inDoubtResolved += other.inDoubtResolved;
             arrivedTwice += other.arrivedTwice;
             lostSilently += other.lostSilently;
             withoutOutcome += other.withoutOutcome;
@@ -100,7 +110,7 @@ public:
             return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
         if (verb == QLatin1String("reconnect")) {
             // As the prompt would: once the session has seen its link go, or counts it as lost.
-            if (!waitFor([this] { return !f.session.isSessionConnected() || f.session.isDisconnected(); },
+            if (!waitFor([this] { return !f.session.isSessionConnected() || f.session.isLostSocketConnection(); },
                          std::chrono::seconds(15)))
                 return QStringLiteral("the session kept its link");
             f.session.reconnectSession();
@@ -207,8 +217,13 @@ private:
         const int count = words.value(1).toInt();
         if (what == QLatin1String("login-phase"))
             return expectLoginPhase(static_cast<unsigned short>(count));
-        if (what == QLatin1String("logins"))
-            return expectCount(what, count, [this] { return loginCompletions(); });
+        if (what == QLatin1String("logins")) {
+            const QString error = expectCount(what, count, [this] { return loginCompletions(); });
+            // The account takes the completion after it was recorded: the link counts as up again.
+            if (error.isEmpty() && count > 0 && !waitFor([this] { return !f.session.isLostSocketConnection(); }))
+                return QStringLiteral("the link still counts as lost after the login");
+            return error;
+        }
         if (what == QLatin1String("reconnect-questions"))
             return expectCount(what, count, [this] { return f.account->reconnectQuestions(); });
         if (what == QLatin1String("refreshes"))
@@ -323,7 +338,12 @@ private:
             const std::vector<pendrel::CTLRefPtr<CTradeReplyData>> replies = ownReplies(*page);
             const bool order = !page->amount.isEmpty();
             const int times = order ? logged[page->amount.toStdString()] : 0;
+            ++tally.pages;
             tally.orders += order ? 1 : 0;
+            const QString first = replies.empty() ? QString() : messageOf(*replies.front());
+            tally.refusedWhileConnecting += first.contains(QStringLiteral("正在建立")) ? 1 : 0;
+            tally.timedOut += first.contains(QStringLiteral("请求超时")) ? 1 : 0;
+            tally.inDoubtResolved += order && replies.size() == 2 && first.contains(QStringLiteral("委托状态未知")) ? 1 : 0;
             if (times > 1) {
                 ++tally.arrivedTwice;
                 problems << QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);

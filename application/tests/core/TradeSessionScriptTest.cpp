@@ -58,8 +58,9 @@ namespace {
 
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
 // at random steps. Each order has an amount of its own, so that the broker's log tells them
-// apart. A disruption either happens before its step (the link dropped) or decides how its step
-// goes (one such a step; another one there drops the link before it instead).
+// apart. A step's first disruption decides how it goes (the link dropped before it, a late,
+// missing or cut answer, the request sent in the first moment of a reconnect); any other one at
+// the same step drops the link before it.
 class TradeSoak
 {
 public:
@@ -75,14 +76,11 @@ public:
             disruptionsAt[int(m_random.bounded(Steps))].append(int(m_random.bounded(int(std::size(Kinds)))));
         m_lines = {"client login quick", "expect login", "client expect logins 1"};
         for (int step = 0; step < Steps; ++step) {
-            Plan plan;
-            for (const int kind : disruptionsAt[step]) {
-                if (plan.isEmpty())
-                    plan = (this->*Kinds[kind])(step);
-                else
-                    dropBefore(step);
-            }
-            runStep(step, plan);
+            // The step's first disruption decides how it goes; the others drop the link before.
+            const QList<int>& kinds = disruptionsAt[step];
+            for (int other = 1; other < kinds.size(); ++other)
+                dropBefore(step);
+            runStep(step, kinds.isEmpty() ? Plan() : (this->*Kinds[kinds.first()])(step));
         }
         m_lines << "client expect logged-in" << "client advance 40s" << "client expect settled";
         return m_lines.join('\n');
@@ -211,7 +209,10 @@ TEST(TradeSessionScript, SoakOfTwentyDropsAndLateAnswers)
         const QString error = runSoak(seed, tally);
         EXPECT_TRUE(error.isEmpty()) << "seed " << seed << " (QOVAN_TRADE_SOAK_SEED): " << error.toStdString();
     }
-    std::cout << "trade soak: " << tally.orders << " orders, " << tally.arrivedTwice << " arrived twice, "
+    std::cout << "trade soak: " << tally.pages << " pages (" << tally.refusedWhileConnecting
+              << " refused while the session reconnected, " << tally.timedOut << " timed out, "
+              << tally.inDoubtResolved << " orders in doubt then placed or not by the query), " << tally.orders
+              << " orders, " << tally.arrivedTwice << " arrived twice, "
               << tally.lostSilently << " lost silently, " << tally.withoutOutcome << " pages without an outcome, "
               << tally.contradicted << " heard placed but not at the broker" << std::endl;
     EXPECT_TRUE(tally.clean());
