@@ -69,7 +69,7 @@ public:
         int arrivedTwice = 0;
         int lostSilently = 0;
         int withoutOutcome = 0;
-        // Told placed but never arrived.
+        // Told placed but not at the broker, or told not sent but there.
         int contradicted = 0;
 
         bool clean() const { return arrivedTwice == 0 && lostSilently == 0 && withoutOutcome == 0 && contradicted == 0; }
@@ -355,9 +355,10 @@ private:
                                 .arg(name).arg(replies.size()).arg(page->questions);
                 if (order && times == 0)
                     ++tally.lostSilently;
-            } else if (order && *placed && times != 1) {
+            } else if (order && *placed != (times == 1) && (*placed || first.contains(QStringLiteral("未发送")))) {
                 ++tally.contradicted;
-                problems << QStringLiteral("page %1 heard its order placed, the broker has it %2 times").arg(name).arg(times);
+                problems << QStringLiteral("page %1 heard \"%2\", the broker has its order %3 times")
+                                .arg(name, *placed ? QStringLiteral("placed") : first).arg(times);
             }
         }
         m_tally += tally;

@@ -214,6 +214,6 @@ TEST(TradeSessionScript, SoakOfTwentyDropsAndLateAnswers)
               << tally.inDoubtResolved << " orders in doubt then placed or not by the query), " << tally.orders
               << " orders, " << tally.arrivedTwice << " arrived twice, "
               << tally.lostSilently << " lost silently, " << tally.withoutOutcome << " pages without an outcome, "
-              << tally.contradicted << " heard placed but not at the broker" << std::endl;
+              << tally.contradicted << " outcomes the broker's log contradicts" << std::endl;
     EXPECT_TRUE(tally.clean());
 }
