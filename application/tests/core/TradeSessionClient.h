@@ -47,6 +47,8 @@
 //   expect failures                 "wtlogin_fail" came
 //   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
+//   expect resolved                 waits (15 s at most) until every page has exactly one
+//                                   outcome, as below
 //   expect settled                  every order at most once in the broker's log, and every
 //                                   page given exactly one outcome: its answer, a refusal with a
 //                                   message (the reconnect question included), or "委托状态未知"
@@ -208,6 +210,11 @@ private:
                        : QStringLiteral("the session still counts its link");
         if (what == QLatin1String("settled"))
             return settled();
+        if (what == QLatin1String("resolved")) {
+            // A page still without its outcome is counted by "expect settled".
+            waitFor([this] { return resolved(); }, std::chrono::seconds(15));
+            return QString();
+        }
         if (what == QLatin1String("quiet")) {
             const auto page = m_pages.find(words.value(1));
             if (page == m_pages.end())
@@ -325,13 +332,7 @@ private:
                 ++logged[packet.request.count("amount") ? packet.request.at("amount") : std::string()];
         }
         // Orders in doubt hear of the query after the last login a moment later.
-        waitFor([this] {
-            for (const auto& [name, page] : m_pages) {
-                if (!outcomeOf(*page, ownReplies(*page)))
-                    return false;
-            }
-            return true;
-        }, std::chrono::seconds(5));
+        waitFor([this] { return resolved(); }, std::chrono::seconds(5));
         Tally tally;
         QStringList problems;
         for (const auto& [name, page] : m_pages) {
@@ -363,6 +364,15 @@ private:
         }
         m_tally += tally;
         return problems.join(QStringLiteral("; "));
+    }
+
+    bool resolved() const
+    {
+        for (const auto& [name, page] : m_pages) {
+            if (!outcomeOf(*page, ownReplies(*page)))
+                return false;
+        }
+        return true;
     }
 
     // Exactly one outcome: nothing when there is none or more than one; else whether the order

@@ -82,7 +82,9 @@ public:
                 dropBefore(step);
             runStep(step, kinds.isEmpty() ? Plan() : (this->*Kinds[kinds.first()])(step));
         }
-        m_lines << "client expect logged-in" << "client advance 40s" << "client expect settled";
+        // The orders in doubt hear of the query after the last login before the clock runs on.
+        m_lines << "client expect logged-in" << "client expect resolved" << "client advance 40s"
+                << "client expect settled";
         return m_lines.join('\n');
     }
 
