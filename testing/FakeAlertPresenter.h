@@ -11,7 +11,8 @@
 // A sheet waits for answer() (or windowClosed()). An alert from runModal() takes the
 // next answer queued with queueModalAnswer() before runModal() returns, like a real
 // modal alert; with none queued it waits for answer() like a sheet. The one-at-a-time
-// rule is the real presenter's. clickButton() answers with any index the request's
+// rule and the queue of sheets are the real presenter's; windows are not watched, so a
+// queued sheet always gets its turn. clickButton() answers with any index the request's
 // buttons (or the lone "OK" of a request without any) allow.
 class FakeAlertPresenter final : public AlertPresenter
 {

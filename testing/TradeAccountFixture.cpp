@@ -121,7 +121,7 @@ std::shared_ptr<RecordingUserModel> TradeAccountFixture::logIn(const testsupport
     if (!account.commPassword.empty())
         model->updateUserTXPwd(QString::fromStdString(account.commPassword));
     if (const testsupport::BrokerLedger* ledger = book.Ledger(account.account)) {
-        const testsupport::BrokerFunds funds = ledger->Funds();
+        const testsupport::BrokerFunds funds = ledger->Funds(book.Prices());
         const auto details = model->lockUserInfo();
         ZichanDataModel& figures = model->getUserInfo().zichanData();
         figures.setStrZjzh(QString::fromStdString(account.fundAccount));

@@ -97,6 +97,12 @@ bool MessageBoxAlertPresenter::pressButton(int buttonIndex)
     return false;
 }
 
+// A sheet asked for without a window shows all the same; one whose window went, never.
+std::function<bool()> MessageBoxAlertPresenter::watchWindow(QWidget* window)
+{
+    return [watched = QPointer(window), windowless = window == nullptr] { return windowless || !watched.isNull(); };
+}
+
 // The shared presenter is the widget one; programs link the widget layer whole, so this
 // registration is always in them.
 namespace {

@@ -14,6 +14,7 @@ protected:
     void presentSheet(QWidget* window, const AlertRequest& request, std::function<void(int)> finish,
                       std::function<void()> abandon) override;
     bool pressButton(int buttonIndex) override;
+    std::function<bool()> watchWindow(QWidget* window) override;
 
 private:
     static QMessageBox* build(QWidget* parent, const AlertRequest& request);

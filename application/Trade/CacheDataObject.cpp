@@ -83,6 +83,14 @@ CacheDataObject::Wrapper CacheDataObject::holdingsTable()
     return _getSafeTradeDataTableWrapper(TradeReqType::Holdings, QString(), false);
 }
 
+CacheDataObject::Wrapper CacheDataObject::holdingsAsSent(bool createIfNil)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_holdingsAsSent && createIfNil)
+        m_holdingsAsSent = std::make_shared<SafeTradeDataTableWrapper>();
+    return m_holdingsAsSent;
+}
+
 CacheDataObject::Wrapper CacheDataObject::todayProfitDealsTable()
 {
     return _getSafeTradeDataTableWrapper(0, TodayProfitDealsKey, false);
@@ -127,9 +135,13 @@ void CacheDataObject::clearAllSaveSourceData()
     {
         const std::lock_guard lock(m_mutex);
         m_cacheTableDict.clear();
+        m_holdingsAsSent.reset();
         m_aUserModel.reset();
     }
-    runOnGuiThread([](CacheDataObject& cache) { cache.setNeedRefreshQuotaData(false); });
+    runOnGuiThread([](CacheDataObject& cache) {
+        cache.forgetQuotesAndFigures();
+        cache.setNeedRefreshQuotaData(false);
+    });
 }
 
 // ---- Reply intake ----
@@ -187,21 +199,24 @@ void CacheDataObject::writeZijinyue(const ZijinyueFigures& figures, const QVaria
     {
         const auto details = account->lockUserInfo();
         figures.applyTo(account->getUserInfo().zichanData());
+        rememberFundsFigures(account->getUserInfo().zichanData());
     }
     if (holdingsTable())
-        calcZichanFromTbChicangSaveDataToUserModel(account, false, 0);
+        calcZichanFromTbChicangSaveDataToUserModel(account);
     postNotification(notice);
 }
 
 void CacheDataObject::makeingChicang(CTradeReplyData& reply, const QVariantMap& notice)
 {
     CTradeDataTableNew::SetAllColumDecimal(reply.GetTable(), 3);
+    // The broker's own table first: a revaluation meanwhile starts from the new one.
+    holdingsAsSent(true)->copyFrom(&reply.GetTable());
     _saveTableData(reply.GetTable(), TradeReqType::Holdings, QString());
     onGuiThread([notice](CacheDataObject& cache) {
         const std::shared_ptr<UserModel> account = cache.aUserModel();
         if (!account)
             return;
-        cache.calcZichanFromTbChicangSaveDataToUserModel(account, false, 0);
+        cache.takeFreshHoldings(account);
         cache.requestQuotaDataForCalcTodayYingkui();
         cache.postNotification(notice);
     });

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class CTradeDataTable;
 class CTradeDataTableNew;
@@ -27,6 +28,7 @@ class NotificationCenter;
 class SafeTradeDataTableWrapper;
 class SubscribeDataPool;
 class UserModel;
+class ZichanDataModel;
 class ZijinyueFigures;
 class configmanager;
 
@@ -37,10 +39,14 @@ class configmanager;
 //
 // While the trade pages are shown it keeps the figures live: quotes of the held Shanghai and
 // Shenzhen A shares, with pushes, revalue the holdings table, move the market value and total
-// assets by the change ("CALC_ZICHAN", on by default), and give today's profit. A quote counts
-// for a row only when its market is the row's market. Money goes through the truncating
-// nine-decimal add and subtract and shows two decimals; a missing value (4294967295) leaves the
-// earlier text.
+// assets ("CALC_ZICHAN", on by default), and give today's profit. A quote counts for a row only
+// when its market is the row's market. Money goes through the truncating nine-decimal add and
+// subtract and shows two decimals; a missing value (4294967295) leaves the earlier text.
+//
+// The figures are derived, never accumulated: the holdings are revalued from the table as the
+// broker sent it at the latest quotes, and the market value and total assets are the funds
+// reply's own plus the move since that table's prices. Any order of refreshes, reconnects and
+// pushes therefore shows what a fresh load of the same replies and quotes shows.
 //
 // Threads: replies reach saveSourceData on the trade library's threads; tables are stored and
 // copied out under each table's read-write lock, so views copy them on the GUI thread at any
@@ -109,15 +115,14 @@ public:
     void receiveNowQuotaData(const StockInfoDic& stocks, bool isPush) override;
     // Today's profit (strDryk) from today's deals and the holdings.
     void calcTodayYingkuiWithStockInfoDic(const StockInfoDic& stocks);
-    // The holdings revalued at the latest prices; the change moves the market value and total
-    // assets.
+    // The holdings as the broker sent them, revalued at these quotes, which become the latest;
+    // the market value and total assets follow.
     void calcZichanToTbChicangWithNewPriceDic(const StockInfoDic& stocks);
     // The asset totals: the market value and floating profit summed from the cached holdings
-    // when the funds reply left the market value out, or else moved by the change when asked
-    // (needSubCaclData); the total assets computed when the funds reply left them out, or else
-    // moved with the market value.
-    void calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account, bool needSubCaclData,
-                                                    double allSubZsz);
+    // when the funds reply left the market value out, or else the funds reply's plus the move of
+    // the holdings since their own prices; the total assets computed when the funds reply left
+    // them out, or else its own plus that move.
+    void calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account);
     // Null until quotes were first asked for.
     JYChangeQuotaDataToTradeModel* jyChangeQuotaDataToTradeModel() const
     {
@@ -145,6 +150,8 @@ private:
 
     Wrapper _getSafeTradeDataTableWrapper(qint64 type, const QString& command, bool createIfNil);
     Wrapper holdingsTable();
+    // The holdings table as the broker sent it, never revalued.
+    Wrapper holdingsAsSent(bool createIfNil);
     Wrapper todayProfitDealsTable();
     void _saveTableData(const CTradeDataTable& table, qint64 type, const QString& command);
     // Later on the GUI thread, while the cache lives.
@@ -166,6 +173,15 @@ private:
 
     JYChangeQuotaDataToTradeModel& quoteBridge();
     void writeTodayYingkui(const std::shared_ptr<UserModel>& account, double profit);
+    // The cached holdings become the broker's table revalued at the latest quotes; false when
+    // there are no rows or no quotes, and the move is then left as it was.
+    bool revalueHoldingsAtLatestQuotes();
+    // A fresh holdings table: today's profit and the revaluation at once at the quotes already
+    // known, then the totals.
+    void takeFreshHoldings(const std::shared_ptr<UserModel>& account);
+    void forgetQuotesAndFigures();
+    // The funds reply's own market value and total assets, as just written into the model.
+    void rememberFundsFigures(const ZichanDataModel& model);
 
     NotificationCenter& center() const;
     JYTradeDateManage& calendar() const;
@@ -178,6 +194,19 @@ private:
     QVariantMap m_nowStockInfo;
     QString m_xinguStockCodesStr;
     QVariantList m_xinguStockCodesInfoAry;
+    Wrapper m_holdingsAsSent;
+
+    // The market value and total assets of the last funds reply, when it gave them.
+    struct FundsFigures
+    {
+        std::optional<double> marketValue;
+        std::optional<double> totalAssets;
+    };
+
     // GUI thread only.
     std::unique_ptr<JYChangeQuotaDataToTradeModel> m_jyChangeQuotaDataToTradeModel;
+    StockInfoDic m_latestQuotes;
+    FundsFigures m_fundsFigures;
+    // What the latest quotes add to the cached holdings' own market value.
+    double m_quoteMove = 0;
 };

@@ -285,6 +285,7 @@ void CacheDataObject::receiveNowQuotaData(const StockInfoDic& stocks, bool /*isP
 {
     if (stocks.isEmpty())
         return;
+    m_latestQuotes = stocks;
     calcTodayYingkuiWithStockInfoDic(stocks);
     if (customInfo().getBooleanValueOfKey(QStringLiteral("CALC_ZICHAN"), true))
         calcZichanToTbChicangWithNewPriceDic(stocks);
@@ -325,22 +326,58 @@ void CacheDataObject::writeTodayYingkui(const std::shared_ptr<UserModel>& accoun
 
 void CacheDataObject::calcZichanToTbChicangWithNewPriceDic(const StockInfoDic& stocks)
 {
-    const Wrapper holdings = holdingsTable();
-    if (stocks.isEmpty() || !holdings)
+    if (stocks.isEmpty())
         return;
-    std::optional<double> change;
-    holdings->modTableDataWithParam({}, [&](CTradeDataTableNew& table, const QVariant&) {
-        change = revalue(table, stocks, m_with.config);
-        return QVariant();
-    });
-    if (!change)
+    m_latestQuotes = stocks;
+    if (!revalueHoldingsAtLatestQuotes())
         return;
-    calcZichanFromTbChicangSaveDataToUserModel(aUserModel(), true, *change);
+    calcZichanFromTbChicangSaveDataToUserModel(aUserModel());
     _asysncPostNotification({{QStringLiteral("reqType"), QString::number(TradeReqType::Holdings)}});
 }
 
-void CacheDataObject::calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account,
-                                                                 bool needSubCaclData, double allSubZsz)
+// Each time from the broker's own table: a revaluation never builds on an earlier one.
+bool CacheDataObject::revalueHoldingsAtLatestQuotes()
+{
+    const Wrapper holdings = holdingsTable();
+    const Wrapper asSent = holdingsAsSent(false);
+    if (!holdings || !asSent || m_latestQuotes.isEmpty())
+        return false;
+    std::optional<double> move;
+    holdings->modTableDataWithParam({}, [&](CTradeDataTableNew& table, const QVariant&) {
+        asSent->copyTo(table);
+        move = revalue(table, m_latestQuotes, m_with.config);
+        return QVariant();
+    });
+    if (!move)
+        return false;
+    m_quoteMove = *move;
+    return true;
+}
+
+void CacheDataObject::takeFreshHoldings(const std::shared_ptr<UserModel>& account)
+{
+    m_quoteMove = 0;
+    if (!m_latestQuotes.isEmpty()) {
+        calcTodayYingkuiWithStockInfoDic(m_latestQuotes);
+        if (customInfo().getBooleanValueOfKey(QStringLiteral("CALC_ZICHAN"), true))
+            revalueHoldingsAtLatestQuotes();
+    }
+    calcZichanFromTbChicangSaveDataToUserModel(account);
+}
+
+void CacheDataObject::forgetQuotesAndFigures()
+{
+    m_latestQuotes.clear();
+    m_fundsFigures = {};
+    m_quoteMove = 0;
+}
+
+void CacheDataObject::rememberFundsFigures(const ZichanDataModel& model)
+{
+    m_fundsFigures = {usableValueOf(model.strZsz()), usableValueOf(model.strZzc())};
+}
+
+void CacheDataObject::calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account)
 {
     if (!account)
         return;
@@ -354,22 +391,20 @@ void CacheDataObject::calcZichanFromTbChicangSaveDataToUserModel(const std::shar
     }
     const auto details = account->lockUserInfo();
     ZichanDataModel& model = account->getUserInfo().zichanData();
-    const std::optional<double> oldMarketValue = usableValueOf(model.strZsz());
     if (!model.needCalcZsz()) {
-        if (needSubCaclData && oldMarketValue)
-            setMoney(model, &ZichanDataModel::setStrZsz, add9(*oldMarketValue, allSubZsz));
+        if (m_fundsFigures.marketValue)
+            setMoney(model, &ZichanDataModel::setStrZsz, add9(*m_fundsFigures.marketValue, m_quoteMove));
     } else if (holdings) {
         setMoney(model, &ZichanDataModel::setStrZsz, sums.marketValue);
     }
     if (holdings)
         setMoney(model, &ZichanDataModel::setStrZyk, sums.floatingProfit);
-    const std::optional<double> marketValue = usableValueOf(model.strZsz());
     if (model.needCalcZzc()) {
         const double cash = valueOf(model.strSjje()).value_or(0);
         const double funds = model.needAddJjsz() ? valueOf(model.strJjsz()).value_or(0) : 0;
-        setMoney(model, &ZichanDataModel::setStrZzc, cash + marketValue.value_or(0) + funds);
-    } else if (needSubCaclData && oldMarketValue && marketValue) {
-        if (const std::optional<double> total = valueOf(model.strZzc()))
-            setMoney(model, &ZichanDataModel::setStrZzc, add9(*total, sub9(*marketValue, *oldMarketValue)));
+        const double marketValue = usableValueOf(model.strZsz()).value_or(0);
+        setMoney(model, &ZichanDataModel::setStrZzc, cash + marketValue + funds);
+    } else if (m_fundsFigures.totalAssets) {
+        setMoney(model, &ZichanDataModel::setStrZzc, add9(*m_fundsFigures.totalAssets, m_quoteMove));
     }
 }

@@ -16,6 +16,9 @@ inline constexpr long DealQuantity = 2128;
 inline constexpr long DealPrice = 2129;
 // An order's contract number, which a cancel names.
 inline constexpr long ContractNumber = 2135;
+// A row's date (yyyyMMdd) and time of day (HH:MM:SS or HHMMSS) in orders, deals and transfers.
+inline constexpr long RowDate = 2139;
+inline constexpr long RowTime = 2140;
 inline constexpr long FloatingProfit = 2147;
 // The holding quantity that today's profit counts; 2117 when it is empty.
 inline constexpr long TodayHoldingQuantity = 2164;

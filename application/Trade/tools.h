@@ -222,8 +222,9 @@ public:
     // A warning sheet on the window with "确认" and, when asked, "取消" (or the texts given, where
     // not empty), the title as message and the message as detail, and the application image of
     // the icon name when there is one. Returns at once; the handler gets AlertFirstButton or
-    // AlertSecondButton once the user answers. NO when the presenter is busy with another alert:
-    // nothing is shown and the handler never runs.
+    // AlertSecondButton once the user answers. While another alert is up the sheet waits its turn
+    // (AlertPresenter::queueSheet), so a broker's answer is never lost to another alert; it goes
+    // unshown only when its window is destroyed first. Always YES.
     static bool showAlertToWindow(QWidget* window, const QString& title, const QString& message,
                                   const QString& iconImage, bool isNeedCancenBtn, AlertHandler completionHandler,
                                   AlertPresenter* presenter = nullptr);

@@ -61,8 +61,9 @@ bool tools::showAlertToWindow(QWidget* window, const QString& title, const QStri
     if (!isNilOrEmpty(iconImage))
         request.imageName = iconImage;
     AlertPresenter& shown = presenter ? *presenter : AlertPresenter::sharedInstance();
-    return shown.beginSheet(window, request, [handler = std::move(completionHandler)](int buttonIndex) {
+    shown.queueSheet(window, request, [handler = std::move(completionHandler)](int buttonIndex) {
         if (handler)
             handler(AlertFirstButton + buttonIndex);
     });
+    return true;
 }

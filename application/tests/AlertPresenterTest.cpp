@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const AlertRequest SyncRequest{QStringLiteral("\n您当前帐户还有自选股没同步好，请点击确认，同步后切换。\n"), QString(),
@@ -134,6 +138,34 @@ TEST(MessageBoxAlertPresenter, ClickButtonAnswersWhatIsUpLikeTheUser)
     EXPECT_FALSE(presenter.isPresenting());
 }
 
+TEST(MessageBoxAlertPresenter, AQueuedSheetShowsInItsTurnUnlessItsWindowWentFirst)
+{
+    MessageBoxAlertPresenter presenter;
+    QWidget window;
+    window.show();
+    auto gone = std::make_unique<QWidget>();
+    gone->show();
+    QStringList answered;
+    const auto record = [&](const QString& name) { return [&answered, name](int) { answered << name; }; };
+
+    ASSERT_TRUE(presenter.beginSheet(&window, ChoiceRequest, record(u"first"_s)));
+    presenter.queueSheet(gone.get(), SyncRequest, record(u"gone"_s));
+    presenter.queueSheet(&window, AlertRequest{u"second"_s, QString(), {}}, record(u"second"_s));
+    EXPECT_EQ(presenter.waitingCount(), 2);
+    gone.reset();
+
+    ASSERT_TRUE(waitFor([] { return visibleBox() != nullptr; }));
+    clickButton(visibleBox(), u"确认"_s);
+    ASSERT_TRUE(waitFor([] {
+        QMessageBox* box = visibleBox();
+        return box && box->text() == u"second"_s;
+    }));
+    EXPECT_EQ(presenter.waitingCount(), 0);
+    ASSERT_TRUE(presenter.clickButton(0));
+    EXPECT_EQ(answered, (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_FALSE(presenter.isPresenting());
+}
+
 TEST(MessageBoxAlertPresenter, AnImageNameReplacesTheStylesIcon)
 {
     MessageBoxAlertPresenter presenter;
@@ -198,6 +230,51 @@ TEST(FakeAlertPresenter, RecordsEachRequestAndAnswersByHand)
 
     EXPECT_TRUE(presenter.beginSheet(&window, SyncRequest, [](int) {}));
     EXPECT_EQ(presenter.shown().size(), 2);
+}
+
+TEST(AlertPresenter, QueuedSheetsWaitForWhatIsUpAndShowInArrivalOrder)
+{
+    FakeAlertPresenter presenter;
+    QWidget window;
+    QStringList answered;
+    const auto request = [](const QString& name) { return AlertRequest{name, QString(), {}}; };
+    const auto record = [&](const QString& name) { return [&answered, name](int) { answered << name; }; };
+
+    presenter.queueSheet(&window, request(u"a"_s), record(u"a"_s));
+    ASSERT_EQ(presenter.shown().size(), 1) << "nothing up: shown at once";
+    presenter.queueSheet(&window, request(u"b"_s), [&](int) {
+        answered << u"b"_s;
+        // A follow-up of the user's answer comes before what still waits.
+        EXPECT_TRUE(presenter.beginSheet(&window, request(u"follow-up"_s), record(u"follow-up"_s)));
+    });
+    presenter.queueSheet(&window, request(u"c"_s), record(u"c"_s));
+    EXPECT_FALSE(presenter.beginSheet(&window, request(u"refused"_s), record(u"refused"_s)));
+    EXPECT_FALSE(presenter.runModal(request(u"refused"_s), record(u"refused"_s)));
+    EXPECT_EQ(presenter.waitingCount(), 2);
+
+    QStringList shown;
+    while (presenter.isPresenting()) {
+        shown << presenter.shown().last().request.messageText;
+        ASSERT_TRUE(presenter.answer(0));
+    }
+    EXPECT_EQ(shown, (QStringList{u"a"_s, u"b"_s, u"follow-up"_s, u"c"_s}));
+    EXPECT_EQ(answered, shown);
+    EXPECT_EQ(presenter.waitingCount(), 0);
+}
+
+TEST(AlertPresenter, AClosedSheetWindowLetsTheNextQueuedSheetShow)
+{
+    FakeAlertPresenter presenter;
+    QWidget window;
+    bool nextAnswered = false;
+    ASSERT_TRUE(presenter.beginSheet(&window, SyncRequest, {}));
+    presenter.queueSheet(&window, ChoiceRequest, [&](int) { nextAnswered = true; });
+
+    ASSERT_TRUE(presenter.windowClosed());
+    ASSERT_EQ(presenter.shown().size(), 2);
+    EXPECT_EQ(presenter.shown().last().request.messageText, ChoiceRequest.messageText);
+    ASSERT_TRUE(presenter.answer(1));
+    EXPECT_TRUE(nextAnswered);
 }
 
 TEST(FakeAlertPresenter, ModalTakesTheQueuedAnswerBeforeReturning)

@@ -412,6 +412,7 @@ TEST(JYMaiMaiView, EndToEndADemoAccountBuysAtTheFakeTradeServer)
     ASSERT_TRUE(waitFor([&] { return view.outlets().stockNameLabel->text() == u"浦发银行"_s; }));
     EXPECT_FALSE(view.jyWuDangView()->getJywdModel().sellPrice(1).isEmpty()) << "the panel has the book's levels";
     EXPECT_FALSE(view.outlets().jiaGeTextField->text().isEmpty());
+    view.outlets().jiaGeTextField->setText(u"7.19"_s);  // on the exchange's tick, which the broker checks
     view.outlets().shuliangTextField->setText(u"100"_s);
 
     view.outlets().okMaiMaiButton->click();
@@ -425,4 +426,80 @@ TEST(JYMaiMaiView, EndToEndADemoAccountBuysAtTheFakeTradeServer)
     ASSERT_TRUE(mainQueueDrained());
     broker.accounts.timers.advance(500ms);
     EXPECT_EQ(refreshes.lastObject(AfterOrder), QVariant(u"258"_s));
+}
+
+// Against the fake trade server: letters never enter the code field, and a code with letters, an
+// amount past 64 bits or a price past single precision is refused at the ticket with its reason;
+// the broker's log holds only the valid order that follows.
+TEST(JYMaiMaiView, TheTicketRefusesLettersAHugeAmountAndAPricePastRangeAndSendsNothing)
+{
+    BrokerSessionFixture broker;
+    ASSERT_TRUE(broker.logIn(testsupport::FakeBrokerBook::DemoBook().Accounts().front()));
+    ASSERT_TRUE(waitFor([&] { return broker.account->isUserLogin(); }));
+    BrokerOrderView desk(broker);
+    JYMaiMaiView& view = desk.view;
+    const JYMaiMaiViewLayout::Outlets& form = view.outlets();
+    FakeAlertPresenter& alerts = broker.accounts.alerts;
+
+    QTest::keyClicks(form.stockCodeTextField, u"6a0b0c0D0e0"_s);
+    EXPECT_EQ(form.stockCodeTextField->text(), u"600000"_s) << "the letters are refused";
+    ASSERT_TRUE(waitFor([&] { return !form.jiaGeTextField->text().isEmpty(); }));
+    const QString price = form.jiaGeTextField->text();
+
+    qsizetype shown = alerts.shown().size();
+    const auto refused = [&](const char* what, const QString& reason) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(alerts.shown().size(), ++shown);
+        EXPECT_EQ(alerts.shown().back().request.messageText, u"警告"_s);
+        EXPECT_EQ(alerts.shown().back().request.informativeText, reason + u"，请重新输入。"_s);
+        alerts.answer(0);
+    };
+    const struct
+    {
+        const char* what;
+        QString code;
+        QString price;
+        QString amount;
+        QString reason;
+    } cases[] = {
+        {"letters in the code", u"60000a"_s, price, u"100"_s, u"证券代码不正确"_s},
+        {"a signed code", u"-60000"_s, price, u"100"_s, u"证券代码不正确"_s},
+        {"an amount past 64 bits", u"600000"_s, price, u"18446744073709551617"_s, u"委托数量不正确"_s},
+        {"an amount past the signed range", u"600000"_s, price, u"9223372036854775808"_s, u"委托数量不正确"_s},
+        {"a price past single precision", u"600000"_s, u"1e39"_s, u"100"_s, u"委托价格不正确"_s},
+        {"a long price past single precision", u"600000"_s, QStringLiteral("1") + QString(39, u'0'), u"100"_s,
+         u"委托价格不正确"_s},
+    };
+    for (const auto& c : cases) {
+        form.stockCodeTextField->setText(c.code);
+        form.jiaGeTextField->setText(c.price);
+        form.shuliangTextField->setText(c.amount);
+        form.okMaiMaiButton->click();
+        refused(c.what, c.reason);
+    }
+
+    form.jiaGeTextField->clear();
+    form.jiaGeTextField->insert(u"1e39"_s);
+    ASSERT_EQ(form.jiaGeTextField->text(), u"1e39"_s) << "pasted: a number the price formatter lets in";
+    EXPECT_EQ(form.allMoneyLabel->text(), u"- -"_s) << "no total for it";
+    form.jiaGeAddButton->click();
+    EXPECT_EQ(form.jiaGeTextField->text(), u"1e39"_s) << "never stepped into inf";
+    refused("the stepper on 1e39", u"委托价格不正确"_s);
+
+    ASSERT_TRUE(waitFor([&] { return form.stockNameLabel->text() == u"浦发银行"_s; })) << "the code's query answered";
+    form.jiaGeTextField->setText(price);
+    form.shuliangTextField->setText(u"100"_s);
+    form.okMaiMaiButton->click();
+    ASSERT_EQ(alerts.shown().size(), shown + 1) << "the confirmation";
+    alerts.answer(0);
+    const auto orders = [&] {
+        std::vector<std::string> sent;
+        for (const testsupport::BrokerPacket& packet : broker.server.Packets()) {
+            if (packet.type == 258 || packet.type == 259)
+                sent.push_back(packet.fields.count("wtsl") ? packet.fields.at("wtsl") : std::string());
+        }
+        return sent;
+    };
+    ASSERT_TRUE(waitFor([&] { return !orders().empty(); }));
+    EXPECT_EQ(orders(), std::vector<std::string>{"100"}) << "only the valid order reached the broker";
 }

@@ -11,9 +11,11 @@
 #include "Platform/PropertyList.h"
 #include "Public/CustomInfo.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Controls/CodeSelectView.h"
 #include "Trade/GUI_Layer/Controls/DropdownWndController.h"
 #include "Trade/GUI_Layer/Controls/FormatterForPrice.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
+#include "Trade/GUI_Layer/Controls/NumberFormatterForStockCode.h"
 #include "Trade/GUI_Layer/Controls/PullDownListingViewController.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/PTWT/JYWuDangTableView.h"
@@ -205,6 +207,12 @@ TEST(JYMaiMaiView, LoadsOnTheBuySideWithItsListsPanelTitleAndChart)
     EXPECT_EQ(form.view.tagOf(&form.amount()), JYMaiMaiView::AmountField);
     EXPECT_EQ(form.view.tagOf(&form.price()), JYMaiMaiView::PriceField);
     EXPECT_NE(qobject_cast<const FormatterForPrice*>(form.price().validator()), nullptr) << "the price field's formatter";
+    EXPECT_NE(qobject_cast<const NumberFormatterForStockCode*>(form.code().validator()), nullptr)
+        << "the code field's formatter";
+    ASSERT_NE(form.at().codeSelectView, nullptr);
+    EXPECT_EQ(form.at().codeSelectView->geometry(), form.code().geometry()) << "the code's white ground";
+    EXPECT_LT(form.view.children().indexOf(form.at().codeSelectView), form.view.children().indexOf(&form.code()))
+        << "under the field";
     EXPECT_EQ(form.at().okMaiMaiButton->text(), u"确定买入"_s);
     EXPECT_TRUE(form.view.queries.isEmpty()) << "an empty code field asks nothing";
 }

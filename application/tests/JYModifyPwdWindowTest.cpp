@@ -383,14 +383,18 @@ TEST(JYModifyPwdWindow, ASimpleNewPasswordIsSentOnlyWhenTheUserConfirmsIt)
         EXPECT_TRUE(p.window.pwdNew().isEmpty());
     }
 
-    // Another alert still up: the warning cannot show, and the pending change goes unsent.
+    // Another alert still up: the warning waits for it, and the change goes once it is confirmed.
     PasswordWindow busy;
     const auto busyAccount = busy.accounts.logIn(accountWithBothPasswords());
     busy.change(QString());
     busy.change(QStringLiteral("246810"), QStringLiteral("123456"));
     EXPECT_EQ(busy.accounts.alerts.shown().size(), 1);
+    EXPECT_EQ(busy.accounts.alerts.waitingCount(), 1);
+    busy.accounts.alerts.answer(0);
+    EXPECT_EQ(busy.lastAlert()->informativeText, warning);
     EXPECT_TRUE(busyAccount->sentRequests().empty());
-    EXPECT_TRUE(busy.window.modPwdParam()->strNewPwd().isEmpty());
+    busy.accounts.alerts.answer(0);
+    EXPECT_EQ(busyAccount->sentRequests().size(), 1u);
     EXPECT_TRUE(busy.window.pwdNew().isEmpty());
 
     const TemporaryDocuments documents;
@@ -445,6 +449,8 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
         EXPECT_EQ(p.lastAlert()->buttons, QStringList{QStringLiteral("确认")});
         const bool refused = !c.values.empty();
         EXPECT_EQ(p.fields().join(QString()).isEmpty(), !refused) << "a success empties the fields";
+        EXPECT_EQ(p.lastAlert()->imageName, refused ? JYThemesManage::shareInstance().alert_Image_CautionPic()
+                                                    : JYThemesManage::shareInstance().alert_Image_NormalPic());
 
         p.accounts.alerts.answer(0);
         p.accounts.timers.advance(Window::LogoutDelay - 1ms);
@@ -456,6 +462,36 @@ TEST(JYModifyPwdWindow, TheBrokersAnswerIsShownAndATradeOrCommunicationChangeLog
         EXPECT_EQ(p.opener->getNowUserModel() == nullptr, c.logout);
         EXPECT_EQ(p.window.jyWindow()->isVisible(), !c.logout);
     }
+}
+
+// Another part's alert is up when the broker confirms a trade password change: the account logs
+// out all the same, and the answer shows on the opener's window once the other alert is answered.
+TEST(JYModifyPwdWindow, AChangeAnsweredUnderAnotherAlertLogsOutAndItsAnswerShowsInTurn)
+{
+    const TemporaryDocuments documents;
+    PasswordWindow p;
+    const auto account = p.accounts.logIn(accountWithBothPasswords());
+    p.opener->updateUserData(account);
+    NotificationSpy logouts(p.accounts.center, {QString(AppNotification::wtlogin_out)});
+    p.window.showWindow();
+    p.change(QStringLiteral("246810"));
+    QWidget elsewhere;
+    ASSERT_TRUE(p.accounts.alerts.beginSheet(&elsewhere, AlertRequest{QStringLiteral("另一提示"), QString(), {}}, {}));
+
+    p.reply(*account, 1);
+    EXPECT_EQ(p.accounts.alerts.waitingCount(), 1);
+    p.accounts.timers.advance(Window::LogoutDelay);
+    EXPECT_EQ(logouts.count(QString(AppNotification::wtlogin_out)), 1);
+    EXPECT_FALSE(p.accounts.users.isUserExist(account));
+    EXPECT_FALSE(p.window.jyWindow()->isVisible());
+
+    ASSERT_TRUE(p.accounts.alerts.answer(0));
+    ASSERT_EQ(p.accounts.alerts.shown().size(), 2);
+    EXPECT_EQ(p.accounts.alerts.shown().back().window, p.opener->window());
+    EXPECT_EQ(p.lastAlert()->informativeText, QStringLiteral("修改交易密码成功，请重新登录"));
+    ASSERT_TRUE(p.accounts.alerts.answer(0));
+    p.accounts.timers.advance(Window::LogoutDelay);
+    EXPECT_EQ(logouts.count(QString(AppNotification::wtlogin_out)), 1) << "one logout";
 }
 
 TEST(JYModifyPwdWindow, NoPasswordIsLoggedOrTraced)

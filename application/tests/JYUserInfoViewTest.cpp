@@ -14,6 +14,7 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
 
+#include "BrokerSessionFixture.h"
 #include "Fixtures.h"
 #include "MainQueueDrain.h"
 #include "NotificationSpy.h"
@@ -21,7 +22,9 @@
 #include "ScopedTradeSkin.h"
 #include "TemporaryDocuments.h"
 #include "TradeAccountFixture.h"
+#include "WaitFor.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -346,4 +349,113 @@ TEST(JYUserInfoView, WhileCollapsedComingOnScreenDoesNothing)
     EXPECT_TRUE(p.view->isTradeVisible());
     EXPECT_TRUE(p.view->aShiPanUserInfoItemView()->isTradeVisible());
     EXPECT_GT(real->sentRequests().size(), before);
+}
+
+namespace {
+
+// The screen row of an asset title; -1 when it is not shown.
+int rowTitled(const JYUserInfoItemView& item, const QString& title)
+{
+    for (int row = 0; row < item.rowItemArray().size(); ++row) {
+        if (item.cellText(row, JYUserInfoItemView::TitleKey) == title)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Only a failure of its own kind whose session has lost its link marks the account view; a
+// logout or a new login of the account clears it.
+TEST(JYUserInfoView, ALoginFailureMarksTheLinkLostOnlyWhereTheShownSessionLostIt)
+{
+    Panel p;
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    JYUserInfoItemView& item = *p.view->aShiPanUserInfoItemView();
+    const auto fail = [&](bool simulated) {
+        QVariantMap failure{{u"Error"_s, u"连接服务器失败!"_s}};
+        if (simulated)
+            failure.insert(u"IsMoniUser"_s, u"YES"_s);
+        std::thread([&] { p.accounts.center.post(QString(AppNotification::wtlogin_fail), failure); }).join();
+        EXPECT_TRUE(mainQueueDrained());
+    };
+
+    fail(false);
+    EXPECT_FALSE(item.isLinkLost()) << "the shown session is connected: another login failed";
+    TradeAccountFixture::setDisconnected(*real, true);
+    fail(true);
+    EXPECT_FALSE(item.isLinkLost()) << "a simulated session's failure";
+    EXPECT_FALSE(p.view->aMoNiUserInfoItemView()->isLinkLost()) << "no simulated account shown";
+    fail(false);
+    EXPECT_TRUE(item.isLinkLost());
+    EXPECT_TRUE(item.linkLostView()->isVisible());
+
+    TradeAccountFixture::setDisconnected(*real, false);
+    item.updateUserData(real);
+    EXPECT_FALSE(item.isLinkLost());
+    EXPECT_FALSE(item.linkLostView()->isVisible());
+    TradeAccountFixture::setDisconnected(*real, true);
+    fail(false);
+    item.loginOutEvent();
+    EXPECT_FALSE(item.isLinkLost());
+    EXPECT_TRUE(item.linkLostView()->isHidden());
+}
+
+// The broker goes away and the reconnect fails: the panel keeps the account with its last figures,
+// greyed, says the link is lost and offers to reconnect; once the account logs in again it is
+// shown as before.
+TEST(JYUserInfoView, AFailedReconnectShowsTheAccountDisconnectedUntilItLogsInAgain)
+{
+    using namespace std::chrono_literals;
+    const ScopedTradeSkin skin{1};
+    const TemporaryDocuments documents;
+    BrokerSessionFixture broker;
+    const CustomInfo maker{fixturePath(u"dingzhi-maker.plist"_s)};
+    JYWaitIndicator indicator{&broker.accounts.timers};
+    QWidget host;
+    JYUserInfoView panel({.center = &broker.center,
+                          .users = &broker.accounts.users,
+                          .bridge = &broker.accounts.bridge,
+                          .customInfo = &maker,
+                          .waitIndicator = &indicator},
+                         &host);
+    host.resize(panel.size());
+    host.show();
+    panel.didLoad();
+    JYUserInfoItemView& item = *panel.aShiPanUserInfoItemView();
+    ASSERT_TRUE(broker.logIn(testsupport::FakeBrokerBook::DemoBook().Accounts().front()));
+    ASSERT_TRUE(waitFor([&] { return item.getNowUserModel() == broker.account; }));
+    const int balanceRow = rowTitled(item, u"资金余额"_s);
+    broker.account->getCacheDataObject().updateAssociateDataAfterTrade();
+    ASSERT_TRUE(waitFor([&] { return item.cellText(balanceRow, JYUserInfoItemView::ValueKey) != u"--"_s; }));
+    const QString balance = item.cellText(balanceRow, JYUserInfoItemView::ValueKey);
+    const QColor normal = item.cellColor(balanceRow, JYUserInfoItemView::ValueKey);
+    EXPECT_FALSE(item.linkLostView()->isVisible());
+
+    // The broker refuses every new link, then the link drops and the reconnect fails.
+    broker.server.SetToken(std::string(29, '\x5A'));
+    broker.server.CloseConnections();
+    ASSERT_TRUE(waitFor([&] { return !broker.session.isSessionConnected(); }, 15s));
+    const int failures = broker.failures.count(u"wtlogin_fail"_s);
+    broker.session.reconnectSession();
+    ASSERT_TRUE(waitFor([&] { return broker.failures.count(u"wtlogin_fail"_s) > failures; }, 15s));
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_TRUE(item.isLinkLost());
+    EXPECT_TRUE(item.linkLostView()->isVisible());
+    EXPECT_EQ(item.linkLostLabel()->text(), u"交易连接已断开"_s);
+    EXPECT_TRUE(item.reconnectBtn()->isVisible());
+    EXPECT_EQ(panel.aShiPanPagesView()->selectedIndex(), AccountPage) << "the account stays, marked";
+    EXPECT_EQ(item.cellText(balanceRow, JYUserInfoItemView::ValueKey), balance);
+    EXPECT_EQ(item.cellColor(balanceRow, JYUserInfoItemView::ValueKey),
+              JYThemesManage::shareInstance().textField_PlaceholderTextColor());
+    EXPECT_NE(item.cellColor(balanceRow, JYUserInfoItemView::ValueKey), normal);
+
+    // The broker is back; the panel's reconnect logs the account in again.
+    broker.server.SetToken(std::string());
+    item.reconnectBtn()->click();
+    ASSERT_TRUE(waitFor([&] { return !item.isLinkLost(); }, 15s));
+    EXPECT_TRUE(broker.account->isUserLogin());
+    EXPECT_FALSE(item.linkLostView()->isVisible());
+    EXPECT_EQ(item.cellColor(balanceRow, JYUserInfoItemView::ValueKey), normal);
+    EXPECT_EQ(item.getNowUserModel(), broker.account);
 }

@@ -76,24 +76,21 @@ TEST(TradeQueryTemplate, EndToEndTheOpenOrdersOfTheDayAreListedAndCancelledAtThe
     view.setViewName("JYPTWTSearchView");
 
     view.didAppear();
-    ASSERT_TRUE(waitFor([&] { return view.tableData().GetRowCount() == 2; }));
-    EXPECT_EQ(contractsListed(view), (QStringList{"100002", "100005"})) << "the open orders, newest first";
+    ASSERT_TRUE(waitFor([&] { return view.tableData().GetRowCount() == 1; }));
+    EXPECT_EQ(contractsListed(view), (QStringList{"100002"})) << "the open purchase; the morning's subscription stays";
 
     view.cancelAll();
     ASSERT_EQ(broker.accounts.alerts.shown().size(), 1);
-    EXPECT_EQ(broker.accounts.alerts.shown().front().request.informativeText, "您确定要撤销选中的2笔委托吗？");
+    EXPECT_EQ(broker.accounts.alerts.shown().front().request.informativeText, "您确定要撤销选中的1笔委托吗？");
     broker.accounts.alerts.answer(0);
-    ASSERT_TRUE(waitFor([&] { return packetsOfType(broker.server, 4).size() == 2; }));
-    std::vector<std::string> cancelled;
-    for (const BrokerPacket& cancel : packetsOfType(broker.server, 4))
-        cancelled.push_back(contractIn(cancel));
-    EXPECT_EQ(cancelled, (std::vector<std::string>{"100002", "100005"}));
+    ASSERT_TRUE(waitFor([&] { return packetsOfType(broker.server, 4).size() == 1; }));
+    EXPECT_EQ(contractIn(packetsOfType(broker.server, 4).front()), "100002");
     ASSERT_TRUE(waitFor([&] {
         int answered = 0;
         for (const testsupport::TradeReply& reply : broker.server.Replies(0))
             answered += (reply.typeWord & 0x0FFF) == 4 && reply.errorCode == 0;
-        return answered == 2;
-    })) << "the broker took both cancels";
+        return answered == 1;
+    })) << "the broker took the cancel";
 
     const std::size_t before = broker.server.Packets().size();
     broker.accounts.timers.advance(std::chrono::milliseconds(500));
@@ -105,4 +102,41 @@ TEST(TradeQueryTemplate, EndToEndTheOpenOrdersOfTheDayAreListedAndCancelledAtThe
         return std::includes(sent.begin(), sent.end(), refreshed.begin(), refreshed.end());
     })) << "the list and the account's funds and holdings";
     EXPECT_EQ(broker.accounts.alerts.shown().size(), 1) << "no warning";
+}
+
+// Cancels the broker refuses while another alert is on screen: each refusal waits for the alert
+// before it and is then shown, none lost.
+TEST(TradeQueryTemplate, CancelsRefusedUnderAnotherAlertAreEachShownInTurn)
+{
+    const configmanager config({nullptr, nullptr, nullptr, TradeEngineHome::publicModule()});
+    BrokerSessionFixture broker;
+    ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
+    ASSERT_TRUE(waitFor([&] { return broker.account->isUserLogin(); }));
+    FakeAlertPresenter& alerts = broker.accounts.alerts;
+    TradeQueryTemplate view(*TradeQueryLayout::named("JYPTWTSearchView"), nullptr,
+                            {&broker.accounts.users, &broker.center, &alerts, &broker.accounts.timers,
+                             &broker.accounts.quoteLogin, nullptr, nullptr, &config});
+    view.setViewName("JYPTWTSearchView");
+    view.didAppear();
+    ASSERT_TRUE(waitFor([&] { return view.tableData().GetRowCount() == 2; }));
+    view.cancelAll();
+    alerts.answer(0);
+    ASSERT_TRUE(waitFor([&] { return packetsOfType(broker.server, 4).size() == 2; }));
+
+    // The list still shows both: cancelling them again is refused by the broker.
+    view.cancelAll();
+    ASSERT_EQ(alerts.shown().size(), 2);
+    alerts.answer(0);
+    QWidget elsewhere;
+    ASSERT_TRUE(alerts.beginSheet(&elsewhere, AlertRequest{"另一提示", QString(), {}}, {}));
+
+    ASSERT_TRUE(waitFor([&] { return alerts.waitingCount() == 2; }));
+    EXPECT_EQ(packetsOfType(broker.server, 4).size(), 4u);
+    QStringList shown;
+    for (int answered = 0; answered < 3; ++answered) {
+        shown << alerts.shown().back().request.informativeText;
+        ASSERT_TRUE(alerts.answer(0));
+    }
+    EXPECT_EQ(shown, (QStringList{"", "该委托已成交或已撤单，不能撤单", "该委托已成交或已撤单，不能撤单"}));
+    EXPECT_FALSE(alerts.isPresenting());
 }

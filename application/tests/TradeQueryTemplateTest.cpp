@@ -381,9 +381,13 @@ TEST(TradeQueryTemplate, RepliesFillSortAndKeepTheRowsOnAnError)
         ordersTable({{"600000", "浦发", "买入", "091500"}, {"000001", "平安", "卖出", "100000"}, {"600036", "招商", "撤买", "093000"}});
     q.reply(replyOf(1539, orders, {}, {{"dataid", "ptwt_kcwt"}}));
     EXPECT_FALSE(q.spinning());
-    EXPECT_EQ(q.column(q.columnOf("2140")), (QStringList{"100000", "093000", "091500"})) << "newest first";
+    EXPECT_EQ(q.column(q.columnOf("2140")),
+              (QStringList{"2024-05-20 10:00:00", "2024-05-20 09:30:00", "2024-05-20 09:15:00"}))
+        << "newest first";
     q.reply(replyOf(1539, orders, {}, {{"dataid", "H"}}));
-    EXPECT_EQ(q.column(q.columnOf("2140")), (QStringList{"091500", "100000", "093000"})) << "history as it came";
+    EXPECT_EQ(q.column(q.columnOf("2140")),
+              (QStringList{"2024-05-20 09:15:00", "2024-05-20 10:00:00", "2024-05-20 09:30:00"}))
+        << "history as it came";
     q.reply(replyOf(4, ordersTable({})));
     EXPECT_EQ(q.view.table()->model()->rowCount(), 3) << "a cancel reply changes nothing";
     q.reply(replyOf(1539, ordersTable({}), {{"errorcode", "-1"}, {"errormsg", "no account"}}));
@@ -421,6 +425,62 @@ TEST(TradeQueryTemplate, CellsFallBackAlongTheirIdsAndRowsTakeTheColourOfSideOrP
     EXPECT_EQ(TradeQueryTableModel::rowColor(profits, 2, 1537), themes.jyQueryTemplate_Table_Blue_TextColor());
     EXPECT_EQ(TradeQueryTableModel::cellText(profits, 3, "2147"), "0.000");
     EXPECT_EQ(TradeQueryTableModel::cellText(profits, 3, "2147|2102"), "NULL") << "only column 2147 reads it as 0";
+}
+
+// A row's date 2139 and time 2140: the table's date column shows both; a row without a date is
+// of the query's day when the query covered one.
+TEST(TradeQueryTemplate, ADateColumnShowsTheRowsDateAndItsTimeOfDay)
+{
+    using Row = std::pair<std::string, std::string>;
+    const auto dated = [](const std::vector<Row>& rows, bool withTime) {
+        std::vector<Hd10Column> columns{{Text | 2102, 0, 8}, {Text | 2139, 0, 8}};
+        if (withTime)
+            columns.push_back({Text | 2140, 0, 8});
+        std::vector<Hd10Row> cells;
+        for (const auto& [date, time] : rows) {
+            cells.push_back(withTime ? Hd10Row{std::string("600000"), date, time}
+                                     : Hd10Row{std::string("600000"), date});
+        }
+        return testsupport::buildHd10(columns, cells);
+    };
+    const struct
+    {
+        const char* what;
+        std::string date;
+        std::string time;
+        bool withTime;
+        QString dayOfQuery;
+        QString shown;
+    } cases[] = {
+        {"a date and a compact time", "20240503", "091500", true, "", "2024-05-03 09:15:00"},
+        {"a date and a written time", "20240503", "10:30:00", true, "20240520", "2024-05-03 10:30:00"},
+        {"no date on the query's day", "", "091500", true, "20240520", "2024-05-20 09:15:00"},
+        {"no date over several days", "", "091500", true, "", "09:15:00"},
+        {"a table of dates alone", "20240503", "", false, "", "2024-05-03"},
+        {"nothing", "", "", true, "", "--"},
+    };
+    for (const auto& c : cases) {
+        const auto table = tableOf(dated({{c.date, c.time}}, c.withTime));
+        EXPECT_EQ(TradeQueryTableModel::dateTimeText(*table, 0, c.dayOfQuery), c.shown) << c.what;
+    }
+
+    for (const char* name : {"JYPTWTSearchView", "JYPTCJSearchView", "JYPTZJMXSearchView", "JYXinguPeiHaoQuery",
+                             "JYXinguZhongQianQuery", "JYStockAndBankSearchView"}) {
+        SCOPED_TRACE(name);
+        Query q(name);
+        q.view.resize(700, 200);
+        q.view.show();
+        q.view.didAppear();
+        q.view.pullDownDateVC()->clickToolMenuButton(PullDownDateVC::Month);
+        const int type = TradeQueryLayout::named(name)->queryType;
+        q.reply(replyOf(type, dated({{"20240503", "09:15:00"}, {"20240517", "14:02:11"}}, true), {},
+                        {{"dataid", "H"}}));
+        EXPECT_EQ(q.column(0), (QStringList{"2024-05-03 09:15:00", "2024-05-17 14:02:11"})) << "本月";
+        const QHeaderView* header = q.view.table()->horizontalHeader();
+        EXPECT_GE(header->sectionSize(0),
+                  q.view.table()->fontMetrics().horizontalAdvance(QStringLiteral("2024-05-17 14:02:11")))
+            << "shown whole";
+    }
 }
 
 TEST(TradeQueryTemplate, OnlyTheOrdinaryOrdersStartWithTheDealtAmountHidden)

@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -190,7 +191,9 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
     QTest::keyClicks(order.outlets().stockCodeTextField, u"600000"_s);
     ASSERT_TRUE(waitFor([&] { return !order.jyWuDangView()->getJywdModel().buyPrice(5).isEmpty(); }, TradeTimeLimit))
         << "the five levels came from the trade server";
-    const QString lowestBid = order.jyWuDangView()->getJywdModel().buyPrice(5);
+    // On the exchange's 0.01 tick, which the broker checks.
+    const QString lowestBid =
+        QString::number(std::floor(order.jyWuDangView()->getJywdModel().buyPrice(5).toDouble() * 100) / 100, 'f', 2);
     ASSERT_LT(lowestBid.toDouble(), testsupport::FindBrokerSecurity("600000")->latest) << "below the last price";
     order.outlets().jiaGeTextField->setText(lowestBid);
     QTest::keyClicks(order.outlets().shuliangTextField, u"100"_s);

@@ -132,17 +132,17 @@ TEST(UserModelReconnectPrompt, NoneWhileTheMainWindowIsHiddenOrTheAccountInactiv
     EXPECT_EQ(f.prompts(), 1);
 }
 
-TEST(UserModelReconnectPrompt, AnotherAlertOnScreenPutsThePromptOffToALaterTick)
+TEST(UserModelReconnectPrompt, AnotherAlertOnScreenHasThePromptWaitForItOnce)
 {
     PromptFixture f;
     f.main.bridge.setIsTradeVisible(true);
     f.loseSession();
     ASSERT_TRUE(f.main.alerts.beginSheet(f.main.controller->window(), AlertRequest{}, [](int) {}));
-    f.accounts.timers.advance(Tick);
+    f.accounts.timers.advance(2 * Tick);
     EXPECT_EQ(f.prompts(), 1) << "only the other alert";
-    EXPECT_FALSE(f.account->isDisconnectAlertShowing());
+    EXPECT_EQ(f.main.alerts.waitingCount(), 1) << "one prompt waits, however many ticks pass";
+    EXPECT_TRUE(f.account->isDisconnectAlertShowing());
     ASSERT_TRUE(f.main.alerts.answer(0));
-    f.accounts.timers.advance(Tick);
     ASSERT_EQ(f.prompts(), 2);
     EXPECT_EQ(f.main.alerts.shown().back().request.informativeText, QStringLiteral("交易连接已断开，是否需要重连？"));
 }

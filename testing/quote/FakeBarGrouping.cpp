@@ -45,11 +45,11 @@ void merge(FakeBarGrouping::Bar& into, const FakeBarGrouping::Bar& later)
 }
 }
 
-FakeBarGrouping::Bar FakeBarGrouping::dayBar(const FakeTradingDay& day, const QList<FakeTradingDay::Minute>& minutes,
+FakeBarGrouping::Bar FakeBarGrouping::dayBar(const FakeTradingDay& day, const std::vector<FakeTradingDay::Minute>& minutes,
                                              double turnoverBase)
 {
-    const FakeTradingDay::Minute& last = minutes.last();
-    return {dateNumber(day.date()), minutes.first().price, last.high,          last.low,
+    const FakeTradingDay::Minute& last = minutes.back();
+    return {dateNumber(QDate::fromJulianDay(day.date())), minutes.front().price, last.high,          last.low,
             last.price,             last.totalVolume,      last.totalAmount,   last.totalVolume / turnoverBase};
 }
 
@@ -69,11 +69,11 @@ QList<FakeBarGrouping::Bar> FakeBarGrouping::grouped(const QList<Bar>& dayBars, 
 }
 
 QList<FakeBarGrouping::Bar> FakeBarGrouping::minuteBars(const FakeTradingDay& day,
-                                                        const QList<FakeTradingDay::Minute>& minutes, int span,
+                                                        const std::vector<FakeTradingDay::Minute>& minutes, int span,
                                                         double turnoverBase)
 {
     const FakeMarketHours& hours = day.instrument().hours();
-    const QDate date = day.date();
+    const QDate date = QDate::fromJulianDay(day.date());
     QList<Bar> bars;
     qint64 group = -1;
     const FakeTradingDay::Minute* before = nullptr;

@@ -1,6 +1,6 @@
 #include "quote/FakeIntradayDay.h"
 
-#include "quote/FakeMarketHours.h"
+#include "support/FakeMarketHours.h"
 #include "quote/FakeQuoteServer.h"
 #include "quote/IntradayReplyBuilder.h"
 #include "quote/MinutePushBuilder.h"
@@ -41,7 +41,7 @@ Totals totalsThrough(double previousClose, int slot)
 
 FakeMarketHours hoursOf(const QString& stockKey)
 {
-    return FakeMarketHours::of(stockKey.left(4));
+    return FakeMarketHours::of(stockKey.left(4).toStdString());
 }
 
 bool isIndex(const QString& stockKey)
@@ -64,7 +64,7 @@ FakeIntradayDay::FakeIntradayDay(int minutesSoFar)
 
 qint64 FakeIntradayDay::secondsOfSlot(const QString& market, int slot)
 {
-    return FakeMarketHours::of(market).secondsOfSlot(QDate(Year, Month, Day), slot);
+    return FakeMarketHours::of(market.toStdString()).secondsOfSlot(QDate(Year, Month, Day).toJulianDay(), slot);
 }
 
 QByteArray FakeIntradayDay::table(const QString& stockKey, double previousClose, const QDate& day, int count) const
@@ -72,7 +72,7 @@ QByteArray FakeIntradayDay::table(const QString& stockKey, double previousClose,
     const FakeMarketHours hours = hoursOf(stockKey);
     IntradayReplyBuilder builder;
     builder.day(day.year(), day.month(), day.day())
-        .axis(hours.axis(day))
+        .hoursAxis(hours)
         .stockKey(stockKey.toUtf8())
         .previousClose(previousClose);
     Totals totals;

@@ -3,7 +3,6 @@
 #include "quote/FakeBarGrouping.h"
 #include "quote/FakeKLineSeries.h"
 #include "quote/FakeQuoteFields.h"
-#include "quote/FakeRandom.h"
 #include "quote/IntradayReplyBuilder.h"
 #include "quote/MinutePushBuilder.h"
 
@@ -11,30 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
-constexpr qsizetype DayCacheLimit = 2000;
-constexpr double MoveLimit = 4;  // standard deviations: inside every kind's limits
 
-QDate previousWeekday(QDate date)
+std::string keyOf(const QString& stockKey)
 {
-    do
-        date = date.addDays(-1);
-    while (date.dayOfWeek() > 5);
-    return date;
+    return stockKey.toStdString();
 }
 
-QDate nextWeekday(QDate date)
+QDate previousWeekday(const QDate& date)
 {
-    do
-        date = date.addDays(1);
-    while (date.dayOfWeek() > 5);
-    return date;
+    return QDate::fromJulianDay(FakeMarketPaths::previousWeekday(date.toJulianDay()));
 }
 
 bool isIndex(const QString& stockKey)
 {
-    return FakeInstrument::of(stockKey).kind() == FakeInstrument::Kind::Index;
+    return FakeInstrument::of(keyOf(stockKey)).kind() == FakeInstrument::Kind::Index;
 }
 
 // Indices carry a lead value; stocks none.
@@ -46,133 +38,64 @@ std::optional<qint32> leadOf(const QString& stockKey, double price)
 }
 
 FakeMarket::FakeMarket(quint64 seed, std::function<qint64()> now)
-    : m_seed(seed), m_now(now ? std::move(now) : [] { return QDateTime::currentSecsSinceEpoch(); })
+    : m_now(now ? std::move(now) : [] { return QDateTime::currentSecsSinceEpoch(); }), m_paths(seed, m_now)
 {
 }
 
 QDate FakeMarket::anchorDay()
 {
-    return QDate(2026, 12, 1);
+    return QDate::fromJulianDay(FakeMarketPaths::anchorDay());
 }
 
 void FakeMarket::add(const QString& stockKey, double anchorClose, double dayVolume)
 {
-    if (anchorClose > 0 && dayVolume > 0)
-        m_anchors.insert(stockKey, {anchorClose, dayVolume});
-}
-
-FakeMarket::Anchor FakeMarket::anchorOf(const QString& stockKey) const
-{
-    const auto found = m_anchors.constFind(stockKey);
-    if (found != m_anchors.cend())
-        return *found;
-    return {5.0 + double(FakeRandom::hashOf(stockKey) % 2000) / 100, 1.0e6};
+    m_paths.add(keyOf(stockKey), anchorClose, dayVolume);
 }
 
 QDate FakeMarket::lastTradingDay(const QString& stockKey) const
 {
-    const FakeMarketHours hours = FakeInstrument::of(stockKey).hours();
-    const qint64 now = m_now();
-    const QDate today = QDateTime::fromSecsSinceEpoch(now, hours.timeZone()).date();
-    if (today.dayOfWeek() <= 5 && now >= hours.secondsOfSlot(today, 0))
-        return today;
-    return previousWeekday(today);
+    return QDate::fromJulianDay(m_paths.lastTradingDay(keyOf(stockKey)));
 }
 
-double FakeMarket::closeOf(const QString& stockKey, const QDate& wanted)
+double FakeMarket::closeOf(const QString& stockKey, const QDate& day)
 {
-    const FakeInstrument instrument = FakeInstrument::of(stockKey);
-    QHash<qint64, double>& closes = m_closes[stockKey];
-    if (closes.isEmpty())
-        closes.insert(anchorDay().toJulianDay(), instrument.onStep(anchorOf(stockKey).close));
-    const QDate target = wanted.dayOfWeek() <= 5 ? wanted : previousWeekday(wanted);
-    if (const auto known = closes.constFind(target.toJulianDay()); known != closes.cend())
-        return *known;
-    const quint64 key = FakeRandom::hashOf(stockKey);
-    // The move into a day, the same walking forward or back.
-    const auto moveInto = [&](const QDate& day) {
-        const double draw = std::clamp(FakeRandom::of({m_seed, key, quint64(day.toJulianDay()), 1}).normal(), -MoveLimit,
-                                       MoveLimit);
-        return std::exp(instrument.dailyVolatility() * draw);
-    };
-    QDate day = anchorDay();
-    while (day < target) {
-        const QDate next = nextWeekday(day);
-        if (!closes.contains(next.toJulianDay())) {
-            const double before = closes.value(day.toJulianDay());
-            closes.insert(next.toJulianDay(), instrument.priced(before * moveInto(next), before));
-        }
-        day = next;
-    }
-    while (day > target) {
-        const QDate previous = previousWeekday(day);
-        if (!closes.contains(previous.toJulianDay()))
-            closes.insert(previous.toJulianDay(), instrument.onStep(closes.value(day.toJulianDay()) / moveInto(day)));
-        day = previous;
-    }
-    return closes.value(target.toJulianDay());
-}
-
-double FakeMarket::dayVolumeOf(const QString& stockKey, const QDate& date) const
-{
-    const double draw = FakeRandom::of({m_seed, FakeRandom::hashOf(stockKey), quint64(date.toJulianDay()), 2}).normal();
-    return anchorOf(stockKey).volume * std::exp(0.3 * std::clamp(draw, -MoveLimit, MoveLimit));
-}
-
-// The mean volume of the five days before.
-double FakeMarket::usualVolumeOf(const QString& stockKey, const QDate& date)
-{
-    double sum = 0;
-    QDate day = date;
-    for (int back = 0; back < 5; ++back) {
-        day = previousWeekday(day);
-        sum += dayVolumeOf(stockKey, day);
-    }
-    return sum / 5;
+    return m_paths.closeOf(keyOf(stockKey), day.toJulianDay());
 }
 
 const FakeTradingDay& FakeMarket::day(const QString& stockKey, const QDate& date)
 {
-    const QString cacheKey = stockKey + QLatin1Char('/') + QString::number(date.toJulianDay());
-    auto found = m_days.constFind(cacheKey);
-    if (found != m_days.cend())
-        return **found;
-    if (m_days.size() >= DayCacheLimit)
-        m_days.clear();
-    return *m_days.insert(cacheKey, std::make_shared<FakeTradingDay>(madeDay(stockKey, date))).value();
+    return m_paths.day(keyOf(stockKey), date.toJulianDay());
 }
 
-FakeTradingDay FakeMarket::madeDay(const QString& stockKey, const QDate& date)
+const FakeTradingDay& FakeMarket::today(const QString& stockKey)
 {
-    const quint64 stream = FakeRandom::of({m_seed, FakeRandom::hashOf(stockKey), quint64(date.toJulianDay())}).next();
-    return FakeTradingDay(FakeInstrument::of(stockKey), date, closeOf(stockKey, previousWeekday(date)),
-                          closeOf(stockKey, date), dayVolumeOf(stockKey, date), stream);
+    return m_paths.today(keyOf(stockKey));
 }
 
-QList<FakeTradingDay::Minute> FakeMarket::minutesNow(const QString& stockKey)
+std::vector<FakeTradingDay::Minute> FakeMarket::minutesNow(const QString& stockKey)
 {
-    return today(stockKey).minutesAt(m_now());
+    return m_paths.minutesNow(keyOf(stockKey));
 }
 
 FakeMarket::Row FakeMarket::quote(const Row& base)
 {
     const QString stockKey = base.value(5).toString();
     const FakeTradingDay& shown = today(stockKey);
-    const QList<FakeTradingDay::Minute> minutes = shown.minutesAt(m_now());
-    const QList<FakeTradingDay::Trade> trades = shown.tradesOf(minutes.last().slot, m_now());
-    const double usual = usualVolumeOf(stockKey, shown.date());
-    return FakeQuoteFields(shown, minutes, trades.last(), usual).applied(base);
+    const std::vector<FakeTradingDay::Minute> minutes = shown.minutesAt(m_now());
+    const FakeTradingDay::Trade last = m_paths.lastTrade(keyOf(stockKey));
+    const double usual = m_paths.usualVolumeOf(keyOf(stockKey), shown.date());
+    return FakeQuoteFields(shown, minutes, last, usual).applied(base);
 }
 
 namespace {
 QByteArray intradayTable(const QString& stockKey, const FakeTradingDay& day,
-                         const QList<FakeTradingDay::Minute>& minutes)
+                         const std::vector<FakeTradingDay::Minute>& minutes)
 {
     const FakeMarketHours& hours = day.instrument().hours();
-    const QDate date = day.date();
+    const QDate date = QDate::fromJulianDay(day.date());
     IntradayReplyBuilder builder;
     builder.day(date.year(), date.month(), date.day())
-        .axis(hours.axis(date))
+        .hoursAxis(hours)
         .stockKey(stockKey.toUtf8())
         .previousClose(day.previousClose());
     for (const FakeTradingDay::Minute& minute : minutes) {
@@ -218,7 +141,7 @@ QByteArray FakeMarket::preSettlementTable(const QString& stockKey)
 
 QByteArray FakeMarket::minutePush(const QString& stockKey)
 {
-    const FakeTradingDay::Minute minute = minutesNow(stockKey).last();
+    const FakeTradingDay::Minute minute = minutesNow(stockKey).back();
     MinutePushBuilder push(double(minute.time));
     push.price(minute.price).volume(minute.totalVolume).amount(minute.totalAmount).stockKey(stockKey.toUtf8());
     if (const auto lead = leadOf(stockKey, minute.price))
@@ -230,7 +153,7 @@ QList<FakeMarket::Bar> FakeMarket::dayBars(const QString& stockKey)
 {
     const QDate last = lastTradingDay(stockKey);
     const QString cacheKey = stockKey + QLatin1Char('/') + QString::number(last.toJulianDay());
-    const double turnoverBase = anchorOf(stockKey).volume * 100;
+    const double turnoverBase = m_paths.anchorVolumeOf(keyOf(stockKey)) * 100;
     auto past = m_pastDayBars.find(cacheKey);
     if (past == m_pastDayBars.end()) {
         QList<QDate> days;
@@ -241,7 +164,7 @@ QList<FakeMarket::Bar> FakeMarket::dayBars(const QString& stockKey)
         closeOf(stockKey, previousWeekday(days.first()));
         QList<Bar> bars;
         for (const QDate& date : days) {
-            const FakeTradingDay whole = madeDay(stockKey, date);
+            const FakeTradingDay whole = m_paths.madeDay(keyOf(stockKey), date.toJulianDay());
             bars.append(FakeBarGrouping::dayBar(whole, whole.minutes(), turnoverBase));
         }
         past = m_pastDayBars.insert(cacheKey, bars);
@@ -254,11 +177,11 @@ QList<FakeMarket::Bar> FakeMarket::dayBars(const QString& stockKey)
 // Today's minute bars so far after those of the days before, as many as asked.
 QList<FakeMarket::Bar> FakeMarket::minuteBars(const QString& stockKey, int span, int count)
 {
-    const double turnoverBase = anchorOf(stockKey).volume * 100;
+    const double turnoverBase = m_paths.anchorVolumeOf(keyOf(stockKey)) * 100;
     QList<Bar> bars = FakeBarGrouping::minuteBars(today(stockKey), minutesNow(stockKey), span, turnoverBase);
     for (QDate date = lastTradingDay(stockKey); bars.size() < count;) {
         date = previousWeekday(date);
-        const FakeTradingDay whole = madeDay(stockKey, date);
+        const FakeTradingDay whole = m_paths.madeDay(keyOf(stockKey), date.toJulianDay());
         bars = FakeBarGrouping::minuteBars(whole, whole.minutes(), span, turnoverBase) + bars;
     }
     return bars;
@@ -303,10 +226,10 @@ QList<FakeMarket::Row> FakeMarket::tradesAfter(const QString& stockKey, qint64 s
 {
     const FakeTradingDay& shown = today(stockKey);
     const bool future = shown.instrument().kind() == FakeInstrument::Kind::Future;
-    const QList<FakeTradingDay::Minute> minutes = shown.minutesAt(m_now());
+    const std::vector<FakeTradingDay::Minute> minutes = shown.minutesAt(m_now());
     QList<Row> rows;
     for (auto minute = minutes.crbegin(); minute != minutes.crend() && rows.size() < TradeCountLimit; ++minute) {
-        const QList<FakeTradingDay::Trade> trades = shown.tradesOf(minute->slot, m_now());
+        const std::vector<FakeTradingDay::Trade> trades = shown.tradesOf(minute->slot, m_now());
         double totalVolume = minute->totalVolume;
         int totalTrades = minute->totalTrades;
         QList<Row> ofMinute;
@@ -316,7 +239,7 @@ QList<FakeMarket::Row> FakeMarket::tradesAfter(const QString& stockKey, qint64 s
             --totalTrades;
         }
         rows = ofMinute + rows;
-        if (ofMinute.size() < trades.size())
+        if (std::size_t(ofMinute.size()) < trades.size())
             break;
     }
     return rows;

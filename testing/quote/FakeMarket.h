@@ -1,8 +1,7 @@
 #pragma once
 
-#include "quote/FakeInstrument.h"
-#include "quote/FakeTradingDay.h"
 #include "quote/RecordTableBuilder.h"
+#include "support/FakeMarketPaths.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -13,14 +12,10 @@
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 
-// The fake quote server's market: one price path per instrument, drawn from a seed, that every
-// reply and push reads. Each instrument's closes walk day by day (weekdays) from the close it
-// had on an anchor day, with the volatility of its kind and within its limits; each day is a
-// FakeTradingDay from the close before, in the periods of its market and its own time zone.
-// An instrument shows the day it trades now, up to now, or the last day it traded, whole. The
-// same seed and clock give the same replies.
+// The fake quote server's market: the replies and pushes of the simulated market's price paths
+// (FakeMarketPaths), which the fake broker reads too. The same seed and clock give the same
+// replies.
 class FakeMarket
 {
 public:
@@ -41,9 +36,9 @@ public:
     QDate lastTradingDay(const QString& stockKey) const;
     double closeOf(const QString& stockKey, const QDate& day);
     const FakeTradingDay& day(const QString& stockKey, const QDate& date);
-    const FakeTradingDay& today(const QString& stockKey) { return day(stockKey, lastTradingDay(stockKey)); }
+    const FakeTradingDay& today(const QString& stockKey);
     // Today's minutes up to now, the last one as far as it went.
-    QList<FakeTradingDay::Minute> minutesNow(const QString& stockKey);
+    std::vector<FakeTradingDay::Minute> minutesNow(const QString& stockKey);
 
     // The row with its prices, volumes, amounts, book and statistics as they stand now.
     Row quote(const Row& base);
@@ -64,24 +59,11 @@ public:
     QList<Row> tradesAfter(const QString& stockKey, qint64 secondsSince1970);
 
 private:
-    struct Anchor
-    {
-        double close = 0;
-        double volume = 0;
-    };
-
-    Anchor anchorOf(const QString& stockKey) const;
-    FakeTradingDay madeDay(const QString& stockKey, const QDate& date);
-    double dayVolumeOf(const QString& stockKey, const QDate& date) const;
-    double usualVolumeOf(const QString& stockKey, const QDate& date);
     QList<Bar> dayBars(const QString& stockKey);
     QList<Bar> minuteBars(const QString& stockKey, int span, int count);
     QList<Bar> barsOf(const QString& stockKey, int cycle, int count);
 
-    quint64 m_seed;
     std::function<qint64()> m_now;
-    QHash<QString, Anchor> m_anchors;
-    QHash<QString, QHash<qint64, double>> m_closes;  // by Julian day
-    QHash<QString, std::shared_ptr<FakeTradingDay>> m_days;
+    FakeMarketPaths m_paths;
     QHash<QString, QList<Bar>> m_pastDayBars;  // by key and last trading day
 };

@@ -1,6 +1,6 @@
 #include "quote/FakeQuoteFields.h"
 
-#include "quote/FakeRandom.h"
+#include "support/FakeBookLevels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ double hundredths(double value)
 }
 }
 
-FakeQuoteFields::FakeQuoteFields(const FakeTradingDay& day, const QList<FakeTradingDay::Minute>& minutes,
+FakeQuoteFields::FakeQuoteFields(const FakeTradingDay& day, const std::vector<FakeTradingDay::Minute>& minutes,
                                  const FakeTradingDay::Trade& lastTrade, double usualVolume)
     : m_day(day), m_minutes(minutes), m_lastTrade(lastTrade), m_usualVolume(usualVolume)
 {
@@ -44,10 +44,10 @@ FakeQuoteFields::Row FakeQuoteFields::applied(Row row) const
 
 void FakeQuoteFields::addPrices(Row& row) const
 {
-    const FakeTradingDay::Minute& now = m_minutes.last();
+    const FakeTradingDay::Minute& now = m_minutes.back();
     const double previousClose = m_day.previousClose();
     row.insert(6, previousClose);
-    row.insert(7, m_minutes.first().price);
+    row.insert(7, m_minutes.front().price);
     row.insert(8, now.high);
     row.insert(9, now.low);
     row.insert(10, now.price);
@@ -58,7 +58,7 @@ void FakeQuoteFields::addPrices(Row& row) const
     row.insert(199112, (now.price - previousClose) / previousClose * 100.0);
     row.insert(1247689, hundredths((now.high - now.low) / previousClose * 100.0));
     // The rise of the last five minutes.
-    const double before = m_minutes.at(std::max<qsizetype>(0, m_minutes.size() - 6)).price;
+    const double before = m_minutes.at(m_minutes.size() - std::min<std::size_t>(m_minutes.size(), 6)).price;
     row.insert(48, hundredths((now.price - before) / before * 100.0));
     for (const auto& [field, share] : CapitalFlowShares)
         row.insert(field, std::floor(now.totalAmount * share));
@@ -72,34 +72,19 @@ void FakeQuoteFields::addPrices(Row& row) const
         row.insert(96, std::min(row.value(96).toDouble(), now.low));
 }
 
-// Five levels a side, one price step apart, the last trade at the best price of the side it
-// took; no level past the day's limits.
+// The day's book after the last trade.
 void FakeQuoteFields::addBook(Row& row) const
 {
-    const FakeInstrument& instrument = m_day.instrument();
-    const double step = instrument.priceStep();
-    const double last = m_lastTrade.price;
-    const double bestBid = m_lastTrade.side == 1 ? last : last - step;
-    const double bestAsk = m_lastTrade.side == 1 ? last + step : last;
-    const double previousClose = m_day.previousClose();
-    FakeRandom random = FakeRandom::of({quint64(m_lastTrade.time), FakeRandom::hashOf(row.value(5).toString())});
-    const double lot = instrument.lot();
-    for (int level = 0; level < 5; ++level) {
-        const double bid = instrument.onStep(bestBid - step * level);
-        const double ask = instrument.onStep(bestAsk + step * level);
-        const bool bidShown = bid >= instrument.limitDown(previousClose) && bid > 0;
-        const bool askShown = ask <= instrument.limitUp(previousClose);
+    const FakeBookLevels book(m_day.instrument(), m_day.previousClose(), m_lastTrade, row.value(5).toString().toStdString());
+    for (int level = 0; level < FakeBookLevels::Depth; ++level) {
         for (const quint32 field : {BidPrices[level], BidPrices[level] + 1, AskPrices[level], AskPrices[level] + 1})
             row.remove(field);
-        const double bidLots = std::round(5 + 60 * random.uniform());
-        const double askLots = std::round(5 + 60 * random.uniform());
-        if (bidShown) {
-            row.insert(BidPrices[level], bid);
-            row.insert(BidPrices[level] + 1, bidLots * lot);
-        }
-        if (askShown) {
-            row.insert(AskPrices[level], ask);
-            row.insert(AskPrices[level] + 1, askLots * lot);
+        for (const auto& [field, side] : {std::pair{BidPrices[level], &book.bids()}, std::pair{AskPrices[level], &book.asks()}}) {
+            const FakeBookLevels::Level& shown = side->at(std::size_t(level));
+            if (shown.price > 0) {
+                row.insert(field, shown.price);
+                row.insert(field + 1, shown.volume);
+            }
         }
     }
     row.insert(395720, (row.value(25).toDouble() - row.value(31).toDouble()) * 100);
@@ -113,7 +98,7 @@ void FakeQuoteFields::addBook(Row& row) const
 
 void FakeQuoteFields::addStatistics(Row& row) const
 {
-    const FakeTradingDay::Minute& now = m_minutes.last();
+    const FakeTradingDay::Minute& now = m_minutes.back();
     const double change = (now.price - m_day.previousClose()) / m_day.previousClose();
     const double outer = std::round(now.totalVolume * std::clamp(0.5 + 2 * change, 0.2, 0.8));
     row.insert(14, outer);
@@ -132,7 +117,7 @@ void FakeQuoteFields::addStatistics(Row& row) const
 
 void FakeQuoteFields::addIndexStatistics(Row& row) const
 {
-    const FakeTradingDay::Minute& now = m_minutes.last();
+    const FakeTradingDay::Minute& now = m_minutes.back();
     double sum = 0;
     for (const FakeTradingDay::Minute& minute : m_minutes)
         sum += minute.price;
@@ -155,7 +140,7 @@ void FakeQuoteFields::addIndexFlows(Row& row, double volume, double amount)
 // day's volume.
 void FakeQuoteFields::addContract(Row& row) const
 {
-    const FakeTradingDay::Minute& now = m_minutes.last();
+    const FakeTradingDay::Minute& now = m_minutes.back();
     const double average = now.totalAmount / now.totalVolume / m_day.instrument().multiplier();
     row.insert(66, m_day.previousClose());
     row.insert(54, hundredths(average));

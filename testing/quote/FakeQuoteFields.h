@@ -1,12 +1,13 @@
 #pragma once
 
-#include "quote/FakeTradingDay.h"
+#include "support/FakeTradingDay.h"
 
-#include <QList>
 #include <QMap>
 #include <QVariant>
 
-// A quote row's fields as a fake trading day stands: prices, volume and amount, change and
+#include <vector>
+
+// A quote row's fields as a simulated trading day stands: prices, volume and amount, change and
 // amplitude, the five-level book around the last trade, the limits, volume ratio, turnover,
 // rise speed, the average price, the amounts by order size and what each kind adds (an index's
 // statistics, a contract's settlement and open interest). Fields the day does not decide (name,
@@ -17,7 +18,7 @@ public:
     using Row = QMap<quint32, QVariant>;
 
     // usualVolume: the mean volume of the days before, for the volume ratio.
-    FakeQuoteFields(const FakeTradingDay& day, const QList<FakeTradingDay::Minute>& minutes,
+    FakeQuoteFields(const FakeTradingDay& day, const std::vector<FakeTradingDay::Minute>& minutes,
                     const FakeTradingDay::Trade& lastTrade, double usualVolume);
 
     Row applied(Row row) const;
@@ -32,7 +33,7 @@ private:
     void addContract(Row& row) const;
 
     const FakeTradingDay& m_day;
-    const QList<FakeTradingDay::Minute>& m_minutes;
+    const std::vector<FakeTradingDay::Minute>& m_minutes;
     FakeTradingDay::Trade m_lastTrade;
     double m_usualVolume;
 };

@@ -1,7 +1,7 @@
 #include "quote/IntradayReplyBuilder.h"
 
-#include "quote/FakeMarketHours.h"
 #include "quote/RecordTableBuilder.h"
+#include "support/FakeMarketHours.h"
 
 #include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/QuoteDataTypeIds.h"
@@ -62,9 +62,19 @@ IntradayReplyBuilder& IntradayReplyBuilder::axis(const QList<qint32>& packedTime
     return *this;
 }
 
+IntradayReplyBuilder& IntradayReplyBuilder::hoursAxis(const FakeMarketHours& hours)
+{
+    QList<qint32> times;
+    for (const FakeMarketHours::Period& period : hours.periods()) {
+        for (const int minute : {period.start, period.end})
+            times.append(packedTime(m_year, m_month, m_day, minute / 60, minute % 60));
+    }
+    return axis(times);
+}
+
 IntradayReplyBuilder& IntradayReplyBuilder::aShareAxis()
 {
-    return axis(FakeMarketHours::of(QStringLiteral("USHA")).axis(QDate(m_year, m_month, m_day)));
+    return hoursAxis(FakeMarketHours::of("USHA"));
 }
 
 IntradayReplyBuilder& IntradayReplyBuilder::head(quint32 instance, quint32 packetType)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class FakeMarketHours;
 class PCDBFileDataModel;
 
 // The day's reply of an intraday request as the quote server sends it: minute records of
@@ -30,6 +31,8 @@ public:
     IntradayReplyBuilder& previousClose(double value);
     // Packed start and end times of the trading periods (field 32770).
     IntradayReplyBuilder& axis(const QList<qint32>& packedTimes);
+    // The periods of the market's hours on the builder's day.
+    IntradayReplyBuilder& hoursAxis(const FakeMarketHours& hours);
     // 09:30-11:30 and 13:00-15:00 of the builder's day.
     IntradayReplyBuilder& aShareAxis();
     IntradayReplyBuilder& head(quint32 instance, quint32 packetType);

@@ -1,6 +1,5 @@
 #include "BrokerFixedRecords.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "support/Gb18030Text.h"
@@ -25,40 +24,38 @@ std::string Field(const std::string& text, std::size_t width) {
   return field;
 }
 
-double Level(double price) { return std::round(price * 1000) / 1000; }
-
-// Buy prices from the latest down, sell prices from a cent above it up; 100-share lots.
-void PutQuoteLevels(ReplyFields& fields, double latest) {
+void PutQuoteLevels(ReplyFields& fields, const BrokerQuote& quote) {
   const std::size_t buyPrices[] = {374, 382, 390, 447, 455};
   const std::size_t sellPrices[] = {398, 406, 414, 463, 471};
   const std::size_t buyVolumes[] = {422, 426, 430, 479, 483};
   const std::size_t sellVolumes[] = {434, 438, 442, 487, 491};
-  for (int level = 0; level < 5; ++level) {
-    fields[buyPrices[level]] = Bytes(Level(latest - 0.01 * level));
-    fields[sellPrices[level]] = Bytes(Level(latest + 0.01 * (level + 1)));
-    fields[buyVolumes[level]] = Bytes<std::int32_t>(1000 + 700 * level);
-    fields[sellVolumes[level]] = Bytes<std::int32_t>(1200 + 500 * level);
+  for (std::size_t level = 0; level < quote.bids.size(); ++level) {
+    fields[buyPrices[level]] = Bytes(quote.bids[level].price);
+    fields[sellPrices[level]] = Bytes(quote.asks[level].price);
+    fields[buyVolumes[level]] = Bytes(static_cast<std::int32_t>(quote.bids[level].volume));
+    fields[sellVolumes[level]] = Bytes(static_cast<std::int32_t>(quote.asks[level].volume));
   }
 }
 
 }  // namespace
 
-ReplyFields StockInformationFields(const BrokerSecurity& security, int canTrade, std::int64_t serverTime) {
+ReplyFields StockInformationFields(const BrokerSecurity& security, const BrokerQuote& quote, int canTrade,
+                                   std::int64_t serverTime) {
   const BrokerMarket* market = FindBrokerMarket(security.market);
   ReplyFields fields;
   fields[146] = Byte(1);  // stamp duty, per mille
   fields[147] = Byte(3);  // commission, per mille
   fields[148] = Byte(5);  // least commission
   fields[149] = Bytes<std::int32_t>(canTrade);
-  fields[153] = Bytes<float>(security.IsNewShare() ? 0.0f : 0.1f);
+  fields[153] = Bytes(static_cast<float>(quote.limitShare));
   fields[162] = Byte(market ? market->codeType : 0);
   fields[163] = Field(security.code, 7);
-  fields[170] = Bytes(security.previousClose);
-  fields[178] = Bytes(security.previousClose);
+  fields[170] = Bytes(quote.previousClose);
+  fields[178] = Bytes(quote.previousClose);
   fields[186] = "N";
-  fields[194] = Bytes(static_cast<float>(security.previousClose));
-  fields[198] = Bytes(security.latest);
-  fields[206] = Bytes(security.latest);
+  fields[194] = Bytes(static_cast<float>(quote.previousClose));
+  fields[198] = Bytes(quote.latest);
+  fields[206] = Bytes(quote.latest);
   // Buying unit 10^(e-1) in bits 12-15: a Shanghai new share goes by 1000, another new share by
   // 100; ordinary orders count single shares, so an amount typed in shares totals as such.
   const bool thousands = security.IsNewShare() && market && market->codeType == 0x10;
@@ -67,8 +64,8 @@ ReplyFields StockInformationFields(const BrokerSecurity& security, int canTrade,
   fields[218] = Bytes(static_cast<std::int32_t>(serverTime));
   fields[222] = Bytes(static_cast<std::int32_t>(serverTime));
   fields[317] = Field(Gb18030(security.name), 9);
-  fields[326] = Bytes(security.latest);
-  PutQuoteLevels(fields, security.latest);
+  fields[326] = Bytes(quote.latest);
+  PutQuoteLevels(fields, quote);
   return fields;
 }
 

@@ -3,26 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/BrokerExchangeRules.h"
 #include "support/BrokerSecurities.h"
 
 namespace testsupport {
 
 namespace {
 
-double Cents(double money) { return std::round(money * 100) / 100; }
-
-// An order at or through the latest price: a purchase at it or above, a sale at it or below.
-bool Marketable(const BrokerOrder& order, const BrokerSecurity& security) {
-  return order.buy ? order.price >= security.latest : order.price <= security.latest;
+// An order at or through the last price: a purchase at it or above, a sale at it or below.
+bool Marketable(const BrokerOrder& order, const BrokerQuote& quote) {
+  return order.buy ? order.price >= quote.latest : order.price <= quote.latest;
 }
 
 }  // namespace
 
-BrokerFunds BrokerLedger::Funds() const {
+BrokerFunds BrokerLedger::Funds(const BrokerPrices& prices) const {
   BrokerFunds funds;
-  for (const BrokerHolding& holding : holdings)
-    if (const BrokerSecurity* security = FindBrokerSecurity(holding.code))
-      funds.marketValue += holding.quantity * security->latest;
+  for (const BrokerHolding& holding : holdings) funds.marketValue += holding.quantity * prices.LatestOf(holding.code);
   funds.marketValue = Cents(funds.marketValue);
   funds.balance = Cents(balance);
   funds.frozen = Cents(frozen);
@@ -39,29 +36,42 @@ const BrokerHolding* BrokerLedger::FindHolding(const std::string& code) const {
   return nullptr;
 }
 
-std::string BrokerLedger::RefusalOf(const BrokerOrder& order) const {
-  const BrokerSecurity* security = FindBrokerSecurity(order.code);
-  if (!security) return "证券代码不存在";
-  if (order.amount <= 0) return "委托数量错误";
-  if (!(order.price > 0)) return "委托价格错误";
-  if (security->IsNewShare()) {
-    if (!order.buy) return "新股不能卖出";
-    return order.amount > security->maxSubscription ? "超过申购上限" : "";
-  }
-  if (order.buy) return order.price * order.amount > balance - frozen + 0.005 ? "可用资金不足" : "";
-  const BrokerHolding* holding = FindHolding(order.code);
-  return !holding || holding->available < order.amount ? "可卖数量不足" : "";
+int BrokerLedger::AvailableToSell(const std::string& code) const {
+  const BrokerHolding* holding = FindHolding(code);
+  return holding ? holding->available : 0;
 }
 
-std::string BrokerLedger::PlaceOrder(const BrokerOrder& order) {
-  std::string refusal = RefusalOf(order);
+bool BrokerLedger::SubscribedToday(const std::string& code) const {
+  return std::any_of(orders.begin(), orders.end(), [&](const BrokerOrder& placed) {
+    return placed.subscription && placed.code == code && !placed.cancelled;
+  });
+}
+
+// A purchase needs its money and the fees it would cost; a sale the shares available.
+std::string BrokerLedger::AccountRefusal(const BrokerOrder& order) const {
+  if (order.subscription) return "";
+  if (order.buy) {
+    const double money = Cents(order.price * order.amount);
+    return money + BrokerFees::Of(true, money).Total() > balance - frozen + 0.005 ? "可用资金不足" : "";
+  }
+  return AvailableToSell(order.code) < order.amount ? "可卖数量不足" : "";
+}
+
+std::string BrokerLedger::PlaceOrder(const BrokerOrder& order, const BrokerQuote& quote) {
+  const BrokerSecurity* security = FindBrokerSecurity(order.code);
+  if (!security) return "证券代码不存在";
+  BrokerOrder checked = order;
+  checked.subscription = security->IsNewShare();
+  std::string refusal =
+      ExchangeRefusal(checked, *security, quote, AvailableToSell(order.code), SubscribedToday(order.code));
+  if (refusal.empty()) refusal = AccountRefusal(checked);
   if (!refusal.empty()) return refusal;
-  orders.push_back(order);
+  orders.push_back(checked);
   BrokerOrder& placed = orders.back();
-  const BrokerSecurity& security = *FindBrokerSecurity(order.code);
-  if (!security.IsNewShare() && Marketable(placed, security))
-    Fill(placed, security.latest);
-  else if (!security.IsNewShare())
+  if (placed.subscription) return {};
+  if (Marketable(placed, quote))
+    Fill(placed, quote.latest);
+  else
     Hold(placed);
   return {};
 }
@@ -73,15 +83,17 @@ BrokerHolding& BrokerLedger::HoldingFor(const BrokerOrder& order) {
   return holdings.back();
 }
 
+// The fees come off the money of a sale and on top of a purchase, whose cost price carries them.
 void BrokerLedger::Fill(BrokerOrder& order, double price) {
   const double money = Cents(price * order.amount);
+  const BrokerFees fees = BrokerFees::Of(order.buy, money);
+  const double amount = order.buy ? -(money + fees.Total()) : money - fees.Total();
+  balance += amount;
   BrokerHolding& holding = HoldingFor(order);
   if (order.buy) {
-    balance -= money;
-    holding.cost = (holding.cost * holding.quantity + money) / (holding.quantity + order.amount);
+    holding.cost = (holding.cost * holding.quantity + money + fees.Total()) / (holding.quantity + order.amount);
     holding.quantity += order.amount;
   } else {
-    balance += money;
     holding.quantity -= order.amount;
     holding.available -= order.amount;
     if (holding.quantity == 0)
@@ -91,7 +103,14 @@ void BrokerLedger::Fill(BrokerOrder& order, double price) {
   order.filled = order.amount;
   order.fillPrice = price;
   deals.push_back({order.contract, order.code, order.holder, order.buy ? BrokerDealKind::Buy : BrokerDealKind::Sell,
-                   order.amount, price, order.time});
+                   order.amount, price, order.time, fees});
+  Record({order.time, order.buy ? "证券买入" : "证券卖出", order.contract, order.code, order.amount, price, Cents(amount),
+          fees, 0});
+}
+
+void BrokerLedger::Record(BrokerMovement movement) {
+  movement.balance = Cents(balance);
+  movements.push_back(std::move(movement));
 }
 
 void BrokerLedger::Hold(const BrokerOrder& order) {
@@ -102,8 +121,6 @@ void BrokerLedger::Hold(const BrokerOrder& order) {
 }
 
 void BrokerLedger::Release(const BrokerOrder& order) {
-  const BrokerSecurity* security = FindBrokerSecurity(order.code);
-  if (security && security->IsNewShare()) return;
   const int rest = order.amount - order.filled;
   if (order.buy)
     frozen = std::max(0.0, frozen - Cents(order.price * rest));
@@ -115,11 +132,12 @@ std::string BrokerLedger::CancelOrder(const std::string& contract, const std::st
   auto order = std::find_if(orders.begin(), orders.end(),
                             [&](const BrokerOrder& placed) { return placed.contract == contract; });
   if (order == orders.end()) return "委托不存在";
+  if (order->subscription) return "新股申购委托不能撤单";
   if (!order->IsOpen()) return "该委托已成交或已撤单，不能撤单";
   Release(*order);
   order->cancelled = true;
   deals.push_back({order->contract, order->code, order->holder, BrokerDealKind::Cancel,
-                   -(order->amount - order->filled), 0, time});
+                   -(order->amount - order->filled), 0, time, BrokerFees{}});
   return {};
 }
 
@@ -132,7 +150,7 @@ BrokerBank* BrokerLedger::FindBank(const std::string& code) {
 std::string BrokerLedger::Transfer(const BrokerTransfer& transfer) {
   BrokerBank* bank = FindBank(transfer.bankCode);
   if (!bank) return "未开通该银行转账";
-  if (!(transfer.amount > 0)) return "转账金额错误";
+  if (!(transfer.amount > 0) || !std::isfinite(transfer.amount)) return "转账金额错误";
   const double amount = Cents(transfer.amount);
   if (transfer.toBroker) {
     if (amount > bank->balance + 0.005) return "银行余额不足";
@@ -145,6 +163,8 @@ std::string BrokerLedger::Transfer(const BrokerTransfer& transfer) {
   }
   transfers.push_back(transfer);
   transfers.back().amount = amount;
+  Record({transfer.time, transfer.toBroker ? "银行转证券" : "证券转银行", transfer.reference, "", 0, 0,
+          transfer.toBroker ? amount : -amount, BrokerFees{}, 0});
   return {};
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/BrokerFees.h"
+
 namespace testsupport {
 
 struct BrokerHolding {
@@ -25,7 +27,9 @@ struct BrokerOrder {
   double fillPrice = 0;
   bool cancelled = false;
   std::string time;  // HH:MM:SS today
+  bool subscription = false;  // of a new share: neither filled nor cancelled today
   bool IsOpen() const { return !cancelled && filled < amount; }
+  bool IsCancellable() const { return IsOpen() && !subscription; }
 };
 
 enum class BrokerDealKind { Buy, Sell, Cancel };
@@ -38,6 +42,20 @@ struct BrokerDeal {
   int quantity = 0;  // a cancellation's is negative
   double price = 0;
   std::string time;
+  BrokerFees fees;
+};
+
+// One change of the account's money: a fill settled (fees included) or a transfer.
+struct BrokerMovement {
+  std::string time;
+  std::string business;  // "证券买入", "证券卖出", "银行转证券", "证券转银行"
+  std::string contract;  // the order's contract or the transfer's reference
+  std::string code;      // empty for a transfer
+  int quantity = 0;
+  double price = 0;
+  double amount = 0;     // what the balance changed by, signed
+  BrokerFees fees;
+  double balance = 0;    // the balance after it
 };
 
 struct BrokerBank {

@@ -1,8 +1,10 @@
 #include "BrokerReplyTables.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
+#include "support/BrokerExchangeRules.h"
 #include "support/BrokerSecurities.h"
 #include "support/Gb18030Text.h"
 #include "support/Hd10Builder.h"
@@ -63,6 +65,23 @@ const BrokerBank* FindBank(const std::vector<BrokerBank>& banks, const std::stri
   return nullptr;
 }
 
+const char* OrderSide(const BrokerOrder& order) {
+  if (order.subscription) return "申购";
+  return order.buy ? "买入" : "卖出";
+}
+
+// "0" (or "R") yuan, "1" Hong Kong dollars, "2" US dollars.
+const char* CurrencyName(const std::string& code) {
+  if (code == "1") return "港币";
+  if (code == "2") return "美元";
+  return "人民币";
+}
+
+// Numbers are handed out per subscription in a range of their own.
+std::string FirstAllotment(const BrokerOrder& subscription) {
+  return std::to_string(100000000L + std::atol(subscription.contract.c_str()) % 1000000 * 10);
+}
+
 std::vector<Hd10Column> BankColumns() { return {Text(2138, 32), Text(2137, 8), Text(2172, 4), Text(2185, 24)}; }
 
 Hd10Row BankCells(const BrokerBank& bank) { return {Gb18030(bank.name), bank.code, bank.currency, bank.account}; }
@@ -89,14 +108,13 @@ std::string HolderTable(const std::map<std::string, std::string>& holders, const
   return HolderTable(rows);
 }
 
-std::string HoldingsTable(const std::vector<BrokerHolding>& holdings) {
+std::string HoldingsTable(const std::vector<BrokerHolding>& holdings, const BrokerPrices& prices) {
   const std::vector<Hd10Column> columns =
       Joined(SecurityColumns(), {Integer(2117), Integer(2164), Integer(2121), Decimal(2124, kPrice),
                                  Decimal(2125, kMoney), Decimal(2147, kMoney), Decimal(3616, kPrice)});
   std::vector<Hd10Row> rows;
   for (const BrokerHolding& holding : holdings) {
-    const BrokerSecurity* security = FindBrokerSecurity(holding.code);
-    const double latest = security ? security->latest : 0;
+    const double latest = prices.LatestOf(holding.code);
     const double value = holding.quantity * latest;
     const double profit = value - holding.cost * holding.quantity;
     const double spent = holding.cost * holding.quantity;
@@ -107,25 +125,27 @@ std::string HoldingsTable(const std::vector<BrokerHolding>& holdings) {
   return buildHd10(columns, rows);
 }
 
-std::string OrdersTable(const std::vector<BrokerOrder>& orders) {
-  const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2135, 16)}, SecurityColumns()),
-      {Text(2109, 12), Decimal(2127, kPrice), Integer(2126), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
+std::string OrdersTable(const std::vector<BrokerOrder>& orders, const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined(Joined({Text(2135, 16)}, SecurityColumns()), {Text(2109, 12), Decimal(2127, kPrice), Integer(2126),
+                                                           Integer(2128), Decimal(2129, kPrice), Text(kRowDateId, 8),
+                                                           Text(2140, 12)});
   std::vector<Hd10Row> rows;
   for (const BrokerOrder& order : orders)
     rows.push_back(Joined(Joined({order.contract}, SecurityCells(order.code, order.holder)),
-                          {Gb18030(order.buy ? "买入" : "卖出"), order.price, order.amount, order.filled,
-                           order.fillPrice, order.time}));
+                          {Gb18030(OrderSide(order)), order.price, order.amount, order.filled,
+                           order.fillPrice, date, order.time}));
   return buildHd10(columns, rows);
 }
 
-std::string DealsTable(const std::vector<BrokerDeal>& deals) {
-  const std::vector<Hd10Column> columns = Joined(
-      Joined({Text(2135, 16)}, SecurityColumns()), {Text(2109, 12), Integer(2128), Decimal(2129, kPrice), Text(2140, 12)});
+std::string DealsTable(const std::vector<BrokerDeal>& deals, const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined(Joined({Text(2135, 16)}, SecurityColumns()),
+             {Text(2109, 12), Integer(2128), Decimal(2129, kPrice), Text(kRowDateId, 8), Text(2140, 12)});
   std::vector<Hd10Row> rows;
   for (const BrokerDeal& deal : deals)
     rows.push_back(Joined(Joined({deal.contract}, SecurityCells(deal.code, deal.holder)),
-                          {Gb18030(DealSide(deal.kind)), deal.quantity, deal.price, deal.time}));
+                          {Gb18030(DealSide(deal.kind)), deal.quantity, deal.price, date, deal.time}));
   return buildHd10(columns, rows);
 }
 
@@ -135,13 +155,50 @@ std::string BanksTable(const std::vector<BrokerBank>& banks) {
   return buildHd10(BankColumns(), rows);
 }
 
-std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks) {
-  const std::vector<Hd10Column> columns = Joined({Text(2135, 16), Text(2140, 12), Text(2109, 16)}, BankColumns());
+std::string TransfersTable(const std::vector<BrokerTransfer>& transfers, const std::vector<BrokerBank>& banks,
+                           const std::string& date) {
+  const std::vector<Hd10Column> columns =
+      Joined({Text(2135, 16), Text(kRowDateId, 8), Text(2140, 12), Text(2109, 16), Decimal(kMoneyMovedId, kMoney),
+              Text(2108, 16)},
+             BankColumns());
   std::vector<Hd10Row> rows;
   for (const BrokerTransfer& transfer : transfers) {
     const BrokerBank* bank = FindBank(banks, transfer.bankCode);
-    rows.push_back(Joined({transfer.reference, transfer.time, Gb18030(transfer.toBroker ? "银行转证券" : "证券转银行")},
-                          bank ? BankCells(*bank) : Hd10Row{std::string(), transfer.bankCode, std::string(), std::string()}));
+    const BrokerBank known = bank ? *bank : BrokerBank{transfer.bankCode, "", "0", "", 0};
+    rows.push_back(Joined({transfer.reference, date, transfer.time, Gb18030(transfer.toBroker ? "银行转证券" : "证券转银行"),
+                           transfer.amount, Gb18030(CurrencyName(known.currency))},
+                          BankCells(known)));
+  }
+  return buildHd10(columns, rows);
+}
+
+std::string MovementsTable(const std::vector<BrokerMovement>& movements, const std::string& date) {
+  const std::vector<Hd10Column> columns{
+      Text(kRowDateId, 8), Text(2140, 12),      Text(2109, 16),       Text(2102, 8),
+      Text(2103, 16),      Integer(2128),        Decimal(2129, kPrice),
+      Text(2135, 16),      Decimal(kMoneyMovedId, kMoney), Decimal(kCommissionId, kMoney),
+      Decimal(kStampDutyId, kMoney), Decimal(kTransferFeeId, kMoney), Decimal(kBalanceAfterId, kMoney)};
+  std::vector<Hd10Row> rows;
+  for (const BrokerMovement& movement : movements) {
+    const BrokerSecurity* security = FindBrokerSecurity(movement.code);
+    rows.push_back({date, movement.time, Gb18030(movement.business), movement.code, Gb18030(security ? security->name : ""),
+                    movement.quantity, movement.price, movement.contract, movement.amount, movement.fees.commission,
+                    movement.fees.stampDuty, movement.fees.transferFee, movement.balance});
+  }
+  return buildHd10(columns, rows);
+}
+
+std::string AllotmentsTable(const std::vector<BrokerOrder>& subscriptions, int date) {
+  const std::vector<Hd10Column> columns = Joined(
+      Joined({Text(kRowDateId, 8)}, SecurityColumns()),
+      {Text(2135, 16), Integer(2128), Integer(kSharesWonId), Decimal(2197, kPrice), Text(2171, 16)});
+  std::vector<Hd10Row> rows;
+  for (const BrokerOrder& subscription : subscriptions) {
+    const BrokerSecurity* security = FindBrokerSecurity(subscription.code);
+    if (!security || !subscription.subscription || subscription.cancelled) continue;
+    rows.push_back(Joined(Joined({std::to_string(date)}, SecurityCells(subscription.code, subscription.holder)),
+                          {FirstAllotment(subscription), subscription.amount / SubscriptionUnit(*security), 0,
+                           subscription.price, Gb18030(FindBrokerMarket(security->market)->name)}));
   }
   return buildHd10(columns, rows);
 }

@@ -100,29 +100,20 @@ bool CoversToday(const BrokerRequest& request, int today) {
   return (from.empty() || std::atoi(from.c_str()) <= today) && (to.empty() || std::atoi(to.c_str()) >= today);
 }
 
-std::vector<BrokerOrder> OpenOrders(const std::vector<BrokerOrder>& orders) {
+std::vector<BrokerOrder> CancellableOrders(const std::vector<BrokerOrder>& orders) {
   std::vector<BrokerOrder> open;
   for (const BrokerOrder& order : orders)
-    if (order.IsOpen()) open.push_back(order);
+    if (order.IsCancellable()) open.push_back(order);
   return open;
 }
 
-std::vector<BrokerOrder> NewShareOrders(const std::vector<BrokerOrder>& orders) {
-  std::vector<BrokerOrder> subscriptions;
-  for (const BrokerOrder& order : orders) {
-    const BrokerSecurity* security = FindBrokerSecurity(order.code);
-    if (security && security->IsNewShare()) subscriptions.push_back(order);
-  }
-  return subscriptions;
-}
-
 // The deal push that follows an order filled at once.
-TradeReply DealPush(const BrokerDeal& deal) {
+TradeReply DealPush(const BrokerDeal& deal, const std::string& date) {
   char price[32];
   std::snprintf(price, sizeof price, "%.3f", deal.price);
   const std::string text = "cmd=gp_push_chengjiao\nhtbh=" + deal.contract + "\nzqdm=" + deal.code +
                            "\ncjsl=" + std::to_string(deal.quantity) + "\ncjjg=" + price + "\n";
-  return CommandReply(text, DealsTable({deal}));
+  return CommandReply(text, DealsTable({deal}, date));
 }
 
 std::string FundExtension(const BrokerFunds& funds) {
@@ -157,14 +148,23 @@ FakeBrokerBook FakeBrokerBook::DemoBook() {
   quick.holdings = {{"600000", "A123456789", 1000, 1000, 6.90}, {"000001", "0123456789", 500, 400, 10.848}};
   quick.orders = {{"100001", "000001", "0123456789", true, 10.24, 100, 100, 10.24, false, "09:31:05"},
                   {"100002", "600036", "A123456789", true, 31.50, 100, 0, 0, false, "10:02:40"},
-                  {"100005", "301888", "0123456789", true, 26.66, 500, 0, 0, false, "09:30:01"}};
-  quick.deals = {{"100001", "000001", "0123456789", BrokerDealKind::Buy, 100, 10.24, "09:31:05"}};
+                  {"100005", "301888", "0123456789", true, 26.66, 500, 0, 0, false, "09:30:01", true}};
+  const BrokerFees morningFees = BrokerFees::Of(true, 1024.00);
+  quick.deals = {{"100001", "000001", "0123456789", BrokerDealKind::Buy, 100, 10.24, "09:31:05", morningFees}};
   quick.banks = {{"1001", "演示银行", "0", "6222020011112222", 200000.00},
                  {"1002", "样例银行", "0", "6217000033334444", 50000.00}};
   quick.transfers = {{"100003", true, "1001", 5000.00, "09:15:00"}};
+  // The morning's money: the transfer in, then the purchase of 000001 with its fees.
+  const double morningCost = Cents(1024.00 + morningFees.Total());
+  quick.movements = {
+      {"09:15:00", "银行转证券", "100003", "", 0, 0, 5000.00, BrokerFees{}, quick.balance + morningCost},
+      {"09:31:05", "证券买入", "100001", "000001", 100, 10.24, -morningCost, morningFees, quick.balance}};
   BrokerLedger keyPair;
   keyPair.balance = 50000.00;
-  keyPair.holdings = {{"600036", "A987654321", 300, 300, 30.00}, {"000002", "0987654321", 2000, 1500, 8.00}};
+  // 150 shares of 600000 from a bonus issue: an odd remainder, sold in one go.
+  keyPair.holdings = {{"600036", "A987654321", 300, 300, 30.00},
+                      {"000002", "0987654321", 2000, 1500, 8.00},
+                      {"600000", "A987654321", 150, 150, 6.80}};
   keyPair.orders = {{"100004", "000002", "0987654321", false, 8.20, 500, 0, 0, false, "09:45:12"}};
   keyPair.banks = {{"1001", "演示银行", "0", "6222020055556666", 80000.00}};
   BrokerLedger simulated;
@@ -265,32 +265,38 @@ TradeReply FakeBrokerBook::Dispatch(const BrokerRequest& request, BrokerAccount&
 
 TradeReply FakeBrokerBook::Query(const BrokerRequest& request, const BrokerLedger& ledger) const {
   // Everything in the book is today's: a date range without today lists nothing.
-  const bool today = CoversToday(request, BeijingDate(Now()));
+  const int day = BeijingDate(Now());
+  const bool today = CoversToday(request, day);
+  const std::string date = std::to_string(day);
   switch (request.type) {
     case 1537:
-      return TableReply(request.type, HoldingsTable(ledger.holdings));
+      return TableReply(request.type, HoldingsTable(ledger.holdings, prices_));
     case 1538:
-      return TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>()));
+      return TableReply(request.type, DealsTable(today ? ledger.deals : std::vector<BrokerDeal>(), date));
     case 1539: {
       // A cancellable-orders query ("stockcode" "W") lists the open orders only.
       const bool openOnly = FieldOf(request, {"stockcode"}) == "W";
-      const std::vector<BrokerOrder> orders = openOnly ? OpenOrders(ledger.orders) : ledger.orders;
-      return TableReply(request.type, OrdersTable(today ? orders : std::vector<BrokerOrder>()));
+      const std::vector<BrokerOrder> orders = openOnly ? CancellableOrders(ledger.orders) : ledger.orders;
+      return TableReply(request.type, OrdersTable(today ? orders : std::vector<BrokerOrder>(), date));
     }
     case 1544:
-      return TableReply(request.type, OrdersTable(today ? ledger.orders : std::vector<BrokerOrder>()));
+      return TableReply(request.type, MovementsTable(today ? ledger.movements : std::vector<BrokerMovement>(), date));
     case 1549:
       return TableReply(request.type,
-                        TransfersTable(today ? ledger.transfers : std::vector<BrokerTransfer>(), ledger.banks));
+                        TransfersTable(today ? ledger.transfers : std::vector<BrokerTransfer>(), ledger.banks, date));
     case 1601:
-      return TableReply(request.type, OrdersTable(today ? NewShareOrders(ledger.orders) : std::vector<BrokerOrder>()));
+      return TableReply(request.type, Allotments(today, ledger));
     default:
       return TableReply(request.type, BanksTable(ledger.banks));
   }
 }
 
+std::string FakeBrokerBook::Allotments(bool today, const BrokerLedger& ledger) const {
+  return AllotmentsTable(today ? ledger.orders : std::vector<BrokerOrder>(), BeijingDate(Now()));
+}
+
 TradeReply FakeBrokerBook::Funds(const BrokerLedger& ledger) const {
-  const BrokerFunds funds = ledger.Funds();
+  const BrokerFunds funds = ledger.Funds(prices_);
   TradeReply reply = ReplyOfType(5);
   reply.fields = FundFields(funds);
   reply.trailer = FundExtension(funds);
@@ -303,11 +309,13 @@ TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const 
   // refuse, so it gets the record of no stock.
   if (code.empty()) {
     TradeReply reply = ReplyOfType(request.type);
-    reply.fields = StockInformationFields(BrokerSecurity{"", "", "", 0, 0, 0}, 0, Now());
+    const BrokerSecurity none{"", "", "", 0, 0, 0};
+    reply.fields = StockInformationFields(none, prices_.QuoteOf(none), 0, Now());
     return reply;
   }
   const BrokerSecurity* security = FindBrokerSecurity(code);
   if (!security) return Refusal(request.type, kRefused, "证券代码不存在");
+  const BrokerQuote quote = prices_.QuoteOf(*security);
   // "amount" 6 asks what can be sold, anything else what can be bought.
   int canTrade = 0;
   if (FieldOf(request, {"amount"}) == "6") {
@@ -316,10 +324,10 @@ TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const 
   } else if (security->IsNewShare()) {
     canTrade = security->maxSubscription;
   } else {
-    canTrade = static_cast<int>(ledger.Funds().available / security->latest / 100) * 100;
+    canTrade = static_cast<int>(ledger.Funds(prices_).available / quote.latest / 100) * 100;
   }
   TradeReply reply = ReplyOfType(request.type);
-  reply.fields = StockInformationFields(*security, canTrade, Now());
+  reply.fields = StockInformationFields(*security, quote, canTrade, Now());
   return reply;
 }
 
@@ -338,13 +346,14 @@ TradeReply FakeBrokerBook::Order(const BrokerRequest& request, BrokerLedger& led
     const auto holder = account.holders.find(security->market);
     if (holder != account.holders.end()) order.holder = holder->second;
   }
-  const std::string refusal = ledger.PlaceOrder(order);
+  const std::string refusal = ledger.PlaceOrder(order, security ? prices_.QuoteOf(*security) : BrokerQuote{});
   if (!refusal.empty()) return Refusal(request.type, kRefused, refusal);
   const BrokerOrder& placed = ledger.orders.back();
-  if (placed.filled > 0) pushes.push_back(DealPush(ledger.deals.back()));
+  if (placed.filled > 0) pushes.push_back(DealPush(ledger.deals.back(), std::to_string(BeijingDate(Now()))));
   TradeReply reply = ReplyOfType(request.type);
   reply.fields[kContractAt] = ZeroEnded(placed.contract);
-  reply.fields[kOrderMessageAt] = ZeroEnded(Gb18030(placed.filled > 0 ? "委托已成交" : "委托已受理"));
+  const char* message = placed.filled > 0 ? "委托已成交" : placed.subscription ? "申购委托已受理" : "委托已受理";
+  reply.fields[kOrderMessageAt] = ZeroEnded(Gb18030(message));
   return reply;
 }
 
@@ -358,6 +367,8 @@ TradeReply FakeBrokerBook::Cancel(const BrokerRequest& request, BrokerLedger& le
 }
 
 TradeReply FakeBrokerBook::Transfer(const BrokerRequest& request, const BrokerAccount& account, BrokerLedger& ledger) {
+  if (FieldOf(request, {"zzmm2", "password"}) != account.fundPassword)
+    return Refusal(request.type, kWrongPassword, "资金密码错误");
   if (FieldOf(request, {"yhzzmm", "zzmm1"}) != account.bankPassword)
     return Refusal(request.type, kWrongPassword, "银行密码错误");
   BrokerTransfer transfer;
@@ -389,7 +400,8 @@ TradeReply FakeBrokerBook::Command(const BrokerRequest& request, const BrokerLed
   const std::string command = FieldOf(request, {"cmd"});
   if (command == "cx_xginfo") return CommandReply("cmd=cx_xginfo\n", NewSharesTable());
   // The new-share query of brokers that take it as a command.
-  if (command == "Query_IPO") return CommandReply("cmd=Query_IPO\n", OrdersTable(NewShareOrders(ledger.orders)));
+  if (command == "Query_IPO")
+    return CommandReply("cmd=Query_IPO\n", Allotments(CoversToday(request, BeijingDate(Now())), ledger));
   return Refusal(request.type, kUnknownRequest, "不支持的命令 " + command);
 }
 

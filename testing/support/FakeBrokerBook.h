@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "support/BrokerLedger.h"
+#include "support/BrokerPrices.h"
+#include "support/BrokerSecurities.h"
 #include "support/TradeReplyBuilder.h"
 
 namespace testsupport {
@@ -72,6 +74,10 @@ class FakeBrokerBook {
   void SetServerTime(long long secondsSince1970) { serverTime_ = secondsSince1970; }
   // An account's money and securities as they stand; null for an account not in the book.
   const BrokerLedger* Ledger(const std::string& account) const;
+  // The prices the book trades and values at, and checks every order against: its securities
+  // table's unless it follows the simulated market (BrokerPrices::FollowMarket).
+  BrokerPrices& Prices() { return prices_; }
+  const BrokerPrices& Prices() const { return prices_; }
 
  private:
   // The account's place in accounts_ and ledgers_, or -1.
@@ -82,16 +88,21 @@ class FakeBrokerBook {
                       std::vector<TradeReply>& pushes);
   // The table queries: holdings, deals, orders, transfers, subscriptions, banks.
   TradeReply Query(const BrokerRequest& request, const BrokerLedger& ledger) const;
+  // The allotments table of the day's subscriptions; empty when the range leaves today out.
+  std::string Allotments(bool today, const BrokerLedger& ledger) const;
   TradeReply Funds(const BrokerLedger& ledger) const;
   TradeReply StockInformation(const BrokerRequest& request, const BrokerLedger& ledger) const;
   TradeReply Order(const BrokerRequest& request, BrokerLedger& ledger, std::vector<TradeReply>& pushes);
   TradeReply Cancel(const BrokerRequest& request, BrokerLedger& ledger);
+  // The fund password in the header's password place (or "zzmm2"), the bank password in "yhzzmm"
+  // (or "zzmm1").
   TradeReply Transfer(const BrokerRequest& request, const BrokerAccount& account, BrokerLedger& ledger);
   TradeReply ChangePassword(const BrokerRequest& request, BrokerAccount& account) const;
   TradeReply Command(const BrokerRequest& request, const BrokerLedger& ledger) const;
 
   std::vector<BrokerAccount> accounts_;
   std::vector<BrokerLedger> ledgers_;  // one per account, in the same order
+  BrokerPrices prices_;
   long long serverTime_ = 0;
   int lastNumber_ = 0;  // of contracts and transfer references
 };

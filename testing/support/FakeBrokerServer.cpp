@@ -25,11 +25,13 @@ constexpr std::size_t kTicketSize = 48;
 constexpr std::size_t kHolderNameSize = 11;
 // Replies longer than this travel compressed to quick sessions, so both outer forms are used.
 constexpr std::size_t kCompressAbove = 1024;
-// The program runs for hours: only the newest records are kept.
+// The program runs for hours: only the newest records are kept, the replies counted over every
+// connection.
 constexpr std::size_t kMaxRecords = 4096;
 
-// Their header 160 holds the old password of the kind they change.
-const std::set<unsigned short> kPasswordChanges{0xF, 0x1001, 0x404};
+// Their header 160 holds another password than the trade password, which the book checks: the
+// old one of the kind they change, or a transfer's fund password.
+const std::set<unsigned short> kOwnPasswordTypes{0xF, 0x1001, 0x404, 11, 12};
 
 // A text field of the header, up to its first zero byte.
 std::string TextAt(const std::string& bytes, std::size_t at, std::size_t width) {
@@ -122,12 +124,13 @@ BrokerRequest RequestOf(const BrokerPacket& packet) {
   return request;
 }
 
-TradeReply Refusal(unsigned short typeWord, unsigned int sequence, const std::string& message) {
+// The message in UTF-8; it travels in GB18030 as every text of the broker does.
+TradeReply Refusal(unsigned short typeWord, unsigned int sequence, const char* message) {
   TradeReply reply;
   reply.typeWord = typeWord;
   reply.sequence = sequence;
   reply.errorCode = FakeBrokerServer::kRefused;
-  reply.errorMessage = message;
+  reply.errorMessage = Gb18030(message);
   return reply;
 }
 
@@ -177,7 +180,8 @@ struct FakeBrokerServer::State {
   TradeReply TradePasswordReply(int connection, Link& link, const BrokerPacket& packet);
   TradeReply CompletionReply(Link& link, const BrokerPacket& packet);
   bool Open(const Link& link, const std::string& body, BrokerPacket& packet) const;
-  std::string Seal(Link& link, const TradeReply& reply) const;
+  std::string Seal(Link& link, const TradeReply& reply);
+  void LogReply(Link& link, const TradeReply& reply);
   SealKeys Keys(const Link& link) const;
   std::string FirstReply() const;
   void Remember(const BrokerPacket& packet);
@@ -203,6 +207,8 @@ struct FakeBrokerServer::State {
   std::vector<Link> links;
   std::deque<BrokerConnect> connects;
   std::deque<BrokerPacket> packets;
+  std::size_t packetsLogged = 0;
+  std::size_t repliesKept = 0;
   std::vector<Held> held;
   const std::string clientPublicRecord = BrokerRsaKey::DemoClientKey().PublicRecord();
   // Last, so that its thread stops before the rest goes.
@@ -246,7 +252,7 @@ std::vector<std::string> FakeBrokerServer::State::OnPreamble(int connection, Lin
   }
   connects.push_back(connect);
   if (connects.size() > kMaxRecords) connects.pop_front();
-  if (!connect.tokenMatched || !whole) return {std::string("\xFF" "connect head refused\0", 22)};
+  if (!connect.tokenMatched || !whole) return {"\xFF" + Gb18030("连接认证失败") + std::string(1, '\0')};
   link.phase = Link::Phase::Login;
   // Held like the answers to requests, under type 0: the link stays connecting meanwhile.
   if (const auto delay = delays.find(kFirstReplyType); delay != delays.end() && delay->second.count() > 0) {
@@ -267,7 +273,7 @@ std::string FakeBrokerServer::State::FirstReply() const {
 // The login request travels in clear, its 299-byte header digested; an account of the book gets
 // its session word, key and the login reply of its key mode.
 std::vector<std::string> FakeBrokerServer::State::OnLogin(int connection, Link& link, const std::string& body) {
-  if (body.size() < kHeader) return {buildReply(Refusal(kLoginType, 0, "short login request"))};
+  if (body.size() < kHeader) return {buildReply(Refusal(kLoginType, 0, "登录请求不完整"))};
   BrokerPacket packet;
   packet.connection = connection;
   packet.decoded = body;
@@ -278,8 +284,9 @@ std::vector<std::string> FakeBrokerServer::State::OnLogin(int connection, Link& 
   const BrokerAccount* account = book.FindAccount(packet.account);
   const bool known = account != nullptr || (anySimulatedAccount && !packet.account.empty());
   if (!known || !packet.verified)
-    return {buildReply(Refusal(kLoginType, packet.sequence, known ? "bad digest" : "unknown account"))};
+    return {buildReply(Refusal(kLoginType, packet.sequence, known ? "登录请求校验失败" : "账户不存在"))};
 
+  repliesKept -= link.replies.size();
   link = Link{};
   link.phase = Link::Phase::TradePassword;
   link.account = packet.account;
@@ -312,7 +319,7 @@ std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link
   if (!opened) {
     // Nothing to seal with, or nothing to read: the request is refused in clear.
     TradeReply refusal = Refusal(body.size() >= 8 ? static_cast<unsigned short>(U16At(body, kTypeWordAt) & 0xFFF) : 0, 0,
-                                 "request not readable");
+                                 "请求无法解析");
     refusal.typeWord |= kNotEnciphered;
     return {buildReply(refusal, link.sessionWord)};
   }
@@ -321,7 +328,7 @@ std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link
   link.lastSequence = packet.sequence;
   if (!packet.verified || !inOrder || packet.sessionWord != link.sessionWord ||
       packet.account != TextAt(link.accountField, 0, 16))
-    return {Seal(link, Refusal(packet.type, packet.sequence, "bad request header"))};
+    return {Seal(link, Refusal(packet.type, packet.sequence, "请求包头错误"))};
   std::vector<std::string> bodies = ApplyFault(connection, link, FaultOf(packet.type), Answer(link, packet));
   if (bodies.empty()) return {};
   const auto delay = delays.find(packet.type);
@@ -336,9 +343,9 @@ std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const Broke
   if (packet.type == kTradePasswordType) return {Seal(link, TradePasswordReply(packet.connection, link, packet))};
   if (packet.type == kCompletionType) return {Seal(link, CompletionReply(link, packet))};
   if (link.phase != Link::Phase::LoggedIn)
-    return {Seal(link, Refusal(packet.type, packet.sequence, "not logged in"))};
-  if (!packet.password.empty() && packet.password != link.tradePassword && !kPasswordChanges.count(packet.type))
-    return {Seal(link, Refusal(packet.type, packet.sequence, "wrong trade password"))};
+    return {Seal(link, Refusal(packet.type, packet.sequence, "尚未登录"))};
+  if (!packet.password.empty() && packet.password != link.tradePassword && !kOwnPasswordTypes.count(packet.type))
+    return {Seal(link, Refusal(packet.type, packet.sequence, "交易密码错误"))};
   std::vector<TradeReply> pushes;
   const auto script = scripted.find(packet.type);
   TradeReply reply = script != scripted.end() ? script->second : book.Answer(RequestOf(packet), pushes);
@@ -385,7 +392,7 @@ TradeReply FakeBrokerServer::State::TradePasswordReply(int connection, Link& lin
   const BrokerAccount* account = book.FindAccount(link.account);
   if (account == nullptr && anySimulatedAccount) account = book.AddSimulatedAccount(link.account, packet.password);
   if (account == nullptr || packet.password != account->tradePassword.substr(0, 16))
-    return Refusal(kTradePasswordType, packet.sequence, "wrong trade password");
+    return Refusal(kTradePasswordType, packet.sequence, "交易密码错误");
   TradeReply reply;
   reply.typeWord = kTradePasswordType;
   reply.sequence = packet.sequence;
@@ -401,7 +408,7 @@ TradeReply FakeBrokerServer::State::TradePasswordReply(int connection, Link& lin
 // The holder table, the fund account and the optional branch notice; the link is logged in.
 TradeReply FakeBrokerServer::State::CompletionReply(Link& link, const BrokerPacket& packet) {
   if (link.phase != Link::Phase::Completion && link.phase != Link::Phase::LoggedIn)
-    return Refusal(kCompletionType, packet.sequence, "trade password first");
+    return Refusal(kCompletionType, packet.sequence, "请先校验交易密码");
   const BrokerAccount* account = book.FindAccount(link.account);
   TradeReply reply;
   reply.typeWord = kCompletionType;
@@ -446,16 +453,26 @@ SealKeys FakeBrokerServer::State::Keys(const Link& link) const {
 }
 
 // Key-pair sessions get signed replies; quick sessions the outer form, compressed when long.
-std::string FakeBrokerServer::State::Seal(Link& link, const TradeReply& reply) const {
-  link.replies.push_back(reply);
-  if (link.replies.size() > kMaxRecords) link.replies.erase(link.replies.begin());
+std::string FakeBrokerServer::State::Seal(Link& link, const TradeReply& reply) {
+  LogReply(link, reply);
   const std::string decoded = buildReply(reply, link.sessionWord);
   if (link.mode == KeyMode::KeyPair) return sealReply(decoded, SealMode::Signed, Keys(link));
   return sealReply(decoded, decoded.size() > kCompressAbove ? SealMode::OuterCompressed : SealMode::Outer, Keys(link));
 }
 
+// Over the bound, the oldest replies of the oldest connection that has any go first.
+void FakeBrokerServer::State::LogReply(Link& link, const TradeReply& reply) {
+  link.replies.push_back(reply);
+  for (++repliesKept; repliesKept > kMaxRecords; --repliesKept) {
+    const auto oldest = std::find_if(links.begin(), links.end(), [](const Link& kept) { return !kept.replies.empty(); });
+    if (oldest == links.end()) break;
+    oldest->replies.erase(oldest->replies.begin());
+  }
+}
+
 void FakeBrokerServer::State::Remember(const BrokerPacket& packet) {
   packets.push_back(packet);
+  packets.back().number = packetsLogged++;
   packets.back().request = RequestOf(packet).fields;
   if (packets.size() > kMaxRecords) packets.pop_front();
 }
@@ -476,6 +493,8 @@ void FakeBrokerServer::State::SendDue() {
 
 FakeBrokerServer::FakeBrokerServer(FakeBrokerBook book) : state_(std::make_unique<State>(std::move(book))) {
   state_->server.SetIdle([state = state_.get()] { state->SendDue(); });
+  // What the connections send is opened and logged as packets; the raw bytes are not needed.
+  state_->server.SetKeepReceived(false);
 }
 
 FakeBrokerServer::~FakeBrokerServer() = default;

@@ -6,7 +6,9 @@
 // account's key, signature or digest checked, session word, sequence, account and password
 // checked), answers the trade password and the login completion itself and every other request
 // from its book (FakeBrokerBook), sealed for the session's key mode, with the deal pushes that
-// follow. Knobs let tests script it: token, key mode per account, close after N frames, delayed
+// follow. Requests carry the trade password of the login in their header, transfers the fund
+// password and password changes the old password instead, which the book checks. Refusals are
+// in Chinese, as a broker's are. It keeps no bytes of its connections and a bounded log. Knobs let tests script it: token, key mode per account, close after N frames, delayed
 // replies, closing, pushes, raw packets, a scripted answer and a faulty answer per request type.
 // Thread safety: any thread may call the knobs and read the records while it runs; the book is
 // used from the server's thread only.
@@ -26,6 +28,7 @@ namespace testsupport {
 // One client packet as the server opened it.
 struct BrokerPacket {
   int connection = 0;
+  std::size_t number = 0;      // its place among every packet logged since the start
   std::string decoded;         // the whole request, padding removed
   unsigned short type = 0;     // header 6
   bool compressed = false;     // it came in the compressed form
@@ -112,9 +115,11 @@ class FakeBrokerServer {
   bool LoggedIn(int connection) const;
 
   int Accepted() const;
+  // The newest connects and packets, at most a few thousand: the older ones are let go.
   std::vector<BrokerConnect> Connects() const;
   std::vector<BrokerPacket> Packets() const;
-  // Every reply sent, in its decoded form (before sealing), per connection in order.
+  // The replies sent, in their decoded form (before sealing), per connection in order; the oldest
+  // of all connections are let go past a few thousand.
   std::vector<TradeReply> Replies(int connection = 0) const;
 
   bool WaitForLoggedIn(int connection = 0, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;

@@ -38,6 +38,8 @@ class FakeTradeServer {
   // Before Start: as LoopbackServer's.
   void SetPort(unsigned short port) { server_.SetPort(port); }
   void SetIdle(std::function<void()> idle) { server_.SetIdle(std::move(idle)); }
+  // Before Start: false keeps none of the bytes the connections send (ReceivedPackets is empty).
+  void SetKeepReceived(bool keep) { server_.SetKeepReceived(keep); }
 
   bool Start();
   unsigned short port() const;

@@ -22,7 +22,8 @@ namespace {
 
 struct Connection {
   int fd = -1;
-  std::string received;
+  std::string received;          // empty when the server keeps none
+  std::size_t receivedBytes = 0;
   std::string unread;            // Handler mode: received, not yet consumed by the handler
   std::string pending;           // bytes waiting to be written
   std::vector<std::size_t> cuts; // sizes of the next writes out of pending
@@ -39,6 +40,7 @@ struct LoopbackServer::State {
   Handler handler;
   std::function<void()> idle;
   std::size_t closeAfter = 0;
+  bool keepReceived = true;
   int receiveBuffer = 0;
   bool reading = true;
   bool closeAll = false;
@@ -123,10 +125,11 @@ void LoopbackServer::State::ReadFrom(Connection& connection) {
   for (;;) {
     const ssize_t n = recv(connection.fd, buffer, sizeof(buffer), 0);
     if (n > 0) {
-      connection.received.append(buffer, static_cast<std::size_t>(n));
+      connection.receivedBytes += static_cast<std::size_t>(n);
+      if (keepReceived) connection.received.append(buffer, static_cast<std::size_t>(n));
       if (mode == Mode::Echo) connection.pending.append(buffer, static_cast<std::size_t>(n));
       if (mode == Mode::Handler) connection.unread.append(buffer, static_cast<std::size_t>(n));
-      if (closeAfter != 0 && connection.received.size() >= closeAfter) {
+      if (closeAfter != 0 && connection.receivedBytes >= closeAfter) {
         CloseConnection(connection);
         return;
       }
@@ -232,6 +235,8 @@ void LoopbackServer::SetIdle(std::function<void()> idle) { state_->idle = std::m
 
 void LoopbackServer::SetPort(unsigned short port) { state_->port = port; }
 
+void LoopbackServer::SetKeepReceived(bool keep) { state_->keepReceived = keep; }
+
 void LoopbackServer::SetReceiveBuffer(int bytes) {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->receiveBuffer = bytes;
@@ -304,7 +309,7 @@ std::string LoopbackServer::Received(int connection) const {
 std::size_t LoopbackServer::ReceivedSize(int connection) const {
   std::lock_guard<std::mutex> lock(state_->mutex);
   if (connection < 0 || connection >= static_cast<int>(state_->connections.size())) return 0;
-  return state_->connections[static_cast<std::size_t>(connection)].received.size();
+  return state_->connections[static_cast<std::size_t>(connection)].receivedBytes;
 }
 
 bool LoopbackServer::PeerClosed(int connection) const {

@@ -6,7 +6,8 @@
 //   Silent sends nothing;
 //   Handler hands the bytes a connection sent and nobody consumed yet to a callback on the
 //           server's thread, and sends what it answers back on that connection.
-// Every mode records the bytes received per connection and notices the peer's close. A
+// Every mode records the bytes received per connection (unless told not to) and notices the
+// peer's close. A
 // connection can be closed after N received bytes or on command, and reading can be paused so a
 // sender fills its socket buffer. Every wait is bounded.
 // Thread safety: any thread may call the accessors and commands while the server runs.
@@ -51,6 +52,9 @@ class LoopbackServer {
   void SetIdle(std::function<void()> idle);
   // Before Start: the port to listen on (0, the default: one the system picks).
   void SetPort(unsigned short port);
+  // Before Start: false keeps no received bytes (Received stays empty, ReceivedSize counts them),
+  // for a server that runs for hours.
+  void SetKeepReceived(bool keep);
 
   // Listens on 127.0.0.1 and starts the thread; false when it cannot.
   bool Start(Mode mode);

@@ -30,10 +30,16 @@ QString fieldsOf(const BrokerPacket& packet)
     return fields.join(QLatin1Char(' '));
 }
 
+// The number the next packet the broker logs will have.
+std::size_t nextNumber(const std::vector<BrokerPacket>& packets)
+{
+    return packets.empty() ? 0 : packets.back().number + 1;
+}
+
 } // namespace
 
 TradeSessionScript::TradeSessionScript(FakeBrokerServer& broker, Client client)
-    : m_broker(broker), m_client(std::move(client)), m_nextPacket(broker.Packets().size())
+    : m_broker(broker), m_client(std::move(client)), m_nextPacket(nextNumber(broker.Packets()))
 {
 }
 
@@ -107,18 +113,19 @@ QString TradeSessionScript::expectRequest(const QStringList& words)
 {
     const unsigned short type = static_cast<unsigned short>(words.value(0).toUInt());
     BrokerPacket next;
+    // By the packets' numbers: the broker lets its oldest packets go.
     const auto found = [&] {
-        const std::vector<BrokerPacket> packets = m_broker.Packets();
-        while (m_nextPacket < packets.size() && SessionTypes.count(packets[m_nextPacket].type))
-            ++m_nextPacket;
-        if (m_nextPacket >= packets.size())
-            return false;
-        next = packets[m_nextPacket];
-        return true;
+        for (const BrokerPacket& packet : m_broker.Packets()) {
+            if (packet.number >= m_nextPacket && !SessionTypes.count(packet.type)) {
+                next = packet;
+                return true;
+            }
+        }
+        return false;
     };
     if (!waitFor(found, WaitLimit))
         return QStringLiteral("no request came");
-    ++m_nextPacket;
+    m_nextPacket = next.number + 1;
     if (next.type != type)
         return QStringLiteral("the request is of type %1 (%2)").arg(next.type).arg(fieldsOf(next));
     for (const QString& field : words.mid(1)) {
@@ -198,7 +205,7 @@ QString TradeSessionScript::recentRequests() const
     for (std::size_t index = packets.size() > RecentRequestCount ? packets.size() - RecentRequestCount : 0;
          index < packets.size(); ++index)
         lines.append(QStringLiteral("  %1 [connection %2] type %3 %4")
-                         .arg(index)
+                         .arg(packets[index].number)
                          .arg(packets[index].connection)
                          .arg(packets[index].type)
                          .arg(fieldsOf(packets[index])));

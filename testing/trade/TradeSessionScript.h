@@ -59,5 +59,5 @@ private:
     testsupport::FakeBrokerServer& m_broker;
     Client m_client;
     int m_connection = -1;       // the newest connection that logged in
-    std::size_t m_nextPacket = 0;  // the first logged packet not yet expected
+    std::size_t m_nextPacket = 0;  // the number of the first logged packet not yet expected
 };

@@ -218,14 +218,15 @@ TEST_F(FakeBrokerBook, StockInformationIsTheWholeFixedRecordWithServerTime) {
   EXPECT_EQ(Ask(1025, {{"stockcode", "999999"}}).errorCode, -2);
 }
 
-TEST_F(FakeBrokerBook, PurchaseAtTheLatestPriceFillsAtOnceAndPushesItsDeal) {
-  const TradeReply reply = Order(258, "600000", "7.181", "200");
+TEST_F(FakeBrokerBook, PurchaseThroughTheLatestPriceFillsAtOnceAndPushesItsDeal) {
+  const TradeReply reply = Order(258, "600000", "7.19", "200");
   ASSERT_EQ(reply.errorCode, 0) << reply.errorMessage;
   const std::string bytes = testsupport::buildReply(reply);
   const std::string contract = TextAt(bytes, 317);
   EXPECT_FALSE(contract.empty());
   EXPECT_EQ(TextAt(bytes, 333), testsupport::Gb18030("委托已成交"));
-  EXPECT_DOUBLE_EQ(Ledger().balance, 100000.00 - 1436.20);
+  // 1,436.20 and the least commission 5.00 and the transfer fee 0.01.
+  EXPECT_NEAR(Ledger().balance, 100000.00 - 1441.21, 1e-6);
   EXPECT_EQ(Ledger().FindHolding("600000")->quantity, 1200);
   EXPECT_EQ(Ledger().FindHolding("600000")->available, 1000);
   ASSERT_EQ(pushes.size(), 1u);
@@ -252,7 +253,8 @@ TEST_F(FakeBrokerBook, PurchaseAtTheLatestPriceFillsAtOnceAndPushesItsDeal) {
 TEST_F(FakeBrokerBook, SaleThroughTheLatestPriceFillsAtTheLatestPrice) {
   ASSERT_EQ(Order(259, "600000", "7.00", "1000").errorCode, 0);
   EXPECT_EQ(Ledger().FindHolding("600000"), nullptr);
-  EXPECT_DOUBLE_EQ(Ledger().balance, 100000.00 + 7181.00);
+  // 7,181.00 less the least commission 5.00, stamp duty 3.59 and the transfer fee 0.07.
+  EXPECT_NEAR(Ledger().balance, 100000.00 + 7181.00 - 8.66, 1e-6);
   ASSERT_EQ(pushes.size(), 1u);
   EXPECT_EQ(Cell(*CommandTable(pushes[0]), 0, 2109), Gb("卖出"));
 }
@@ -265,11 +267,12 @@ TEST_F(FakeBrokerBook, OrdersAwayFromTheLatestPriceStayOpenAndHoldBack) {
   EXPECT_TRUE(pushes.empty());
   EXPECT_EQ(Ledger().FindHolding("600000")->available, 700);
   EXPECT_EQ(Ledger().FindHolding("600000")->quantity, 1000);
-  // The cancellable-orders query lists the open ones: the morning's purchase and subscription
-  // and these two.
+  // The cancellable-orders query lists the open ones: the morning's purchase and these two, not
+  // the morning's subscription, which cannot be withdrawn.
   const auto open = Table(Ask(1539, {{"stockcode", "W"}, {"dataid", "ptwt_kcwt"}}).dataPart);
-  EXPECT_EQ(open->GetRowCount(), 4);
+  EXPECT_EQ(open->GetRowCount(), 3);
   EXPECT_EQ(RowWith(*open, 2135, "100001"), -1);
+  EXPECT_EQ(RowWith(*open, 2135, "100005"), -1);
   const auto all = Table(Ask(1539).dataPart);
   EXPECT_EQ(all->GetRowCount(), 5);
 }
@@ -323,26 +326,147 @@ TEST_F(FakeBrokerBook, RefusedOrdersChangeNothing) {
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00);
 }
 
-TEST_F(FakeBrokerBook, TransfersCheckTheBankPasswordAndMoveMoney) {
-  const std::map<std::string, std::string> wrong{{"yhdm", "1002"}, {"yhzzje", "500"}, {"yhzzmm", "0000"}};
-  EXPECT_EQ(Ask(11, wrong).errorCode, -3);
+// Each order on a fresh demo book: 600000 closed at 7.08 yesterday (limits 6.37 and 7.79) and
+// last traded at 7.181; 87654321 holds an odd 150 of it; 12345678 subscribed 301888 this morning.
+TEST_F(FakeBrokerBook, OrdersAreAcceptedOrRefusedAsAnExchangeWould) {
+  const struct {
+    const char* name;
+    const char* account;
+    unsigned short type;
+    const char* code;
+    const char* price;
+    const char* amount;
+    const char* refusal;  // "" accepted
+  } cases[] = {
+      {"one share", kQuick, 258, "600000", "7.10", "1", "买入数量须为100股的整数倍"},
+      {"a lot", kQuick, 258, "600000", "7.10", "100", ""},
+      {"a lot and a half", kQuick, 258, "600000", "7.10", "150", "买入数量须为100股的整数倍"},
+      {"the odd holding sold whole", kKeyPair, 259, "600000", "7.20", "150", ""},
+      {"a lot of the odd holding", kKeyPair, 259, "600000", "7.20", "100", ""},
+      {"the odd remainder alone", kKeyPair, 259, "600000", "7.20", "50", ""},
+      {"part of the odd remainder", kKeyPair, 259, "600000", "7.20", "30", "零股须一次性卖出"},
+      {"a lot and part of the odd remainder", kKeyPair, 259, "600000", "7.20", "120", "零股须一次性卖出"},
+      {"an odd sale of a whole holding", kQuick, 259, "600000", "7.20", "150", "零股须一次性卖出"},
+      {"above the limit-up", kQuick, 258, "600000", "7.80", "100", "委托价格高于涨停价7.79元"},
+      {"at the limit-up", kQuick, 258, "600000", "7.79", "100", ""},
+      {"below the limit-down", kQuick, 259, "600000", "6.36", "100", "委托价格低于跌停价6.37元"},
+      {"at the limit-down", kQuick, 259, "600000", "6.37", "100", ""},
+      {"off the tick", kQuick, 258, "600000", "7.105", "100", "委托价格须为0.01元的整数倍"},
+      {"a huge amount", kQuick, 258, "600000", "7.10", "99999900", "单笔委托数量不能超过1000000股"},
+      {"more than the money", kQuick, 258, "600000", "7.10", "1000000", "可用资金不足"},
+      {"more than available", kQuick, 259, "600000", "7.20", "1100", "可卖数量不足"},
+      {"a second subscription", kQuick, 258, "301888", "26.66", "500", "该新股今日已申购，不能重复申购"},
+      {"a subscription past its maximum", kQuick, 258, "732888", "18.88", "30000", "超过申购上限15000股"},
+      {"a subscription off its unit", kQuick, 258, "732888", "18.88", "1500", "申购数量须为1000股的整数倍"},
+      {"a subscription off the issue price", kQuick, 258, "732888", "19.00", "1000", "申购价格须为发行价18.88元"},
+      {"a subscription at its maximum", kQuick, 258, "732888", "18.880", "15000", ""},
+      {"a new share sold", kQuick, 259, "732888", "18.88", "1000", "新股申购不能卖出"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    book = Book::DemoBook();
+    book.SetServerTime(kMorning);
+    const std::size_t ordersBefore = Ledger(c.account).orders.size();
+    const TradeReply reply = Order(c.type, c.code, c.price, c.amount, c.account);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(reply.errorCode, 0) << reply.errorMessage;
+      EXPECT_EQ(Ledger(c.account).orders.size(), ordersBefore + 1);
+    } else {
+      EXPECT_EQ(reply.errorCode, -2);
+      EXPECT_EQ(reply.errorMessage, Gb(c.refusal));
+      EXPECT_EQ(Ledger(c.account).orders.size(), ordersBefore);
+    }
+  }
+}
+
+TEST_F(FakeBrokerBook, ASubscriptionIsAcceptedOnceADayAndCannotBeWithdrawn) {
+  ASSERT_EQ(Order(258, "732888", "18.88", "15000").errorCode, 0);
+  const std::string contract = Ledger().orders.back().contract;
+  const TradeReply again = Order(258, "732888", "18.88", "1000");
+  EXPECT_EQ(again.errorMessage, Gb("该新股今日已申购，不能重复申购"));
+  for (const std::string& subscription : {contract, std::string("100005")}) {
+    const TradeReply cancel = Ask(4, {{"htbh", subscription}});
+    EXPECT_EQ(cancel.errorCode, -2) << subscription;
+    EXPECT_EQ(cancel.errorMessage, Gb("新股申购委托不能撤单"));
+  }
+  // Its side is no purchase's, so the purchases' cancellation leaves it out; the cancellable
+  // orders leave it out too.
+  const auto orders = Table(Ask(1539).dataPart);
+  const int row = RowWith(*orders, 2135, contract);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Cell(*orders, row, 2109), Gb("申购"));
+  EXPECT_EQ(Cell(*orders, RowWith(*orders, 2135, "100002"), 2109), Gb("买入"));
+  const auto cancellable = Table(Ask(1539, {{"stockcode", "W"}}).dataPart);
+  EXPECT_EQ(RowWith(*cancellable, 2135, contract), -1);
+  EXPECT_EQ(Ledger().orders.back().cancelled, false);
+}
+
+TEST_F(FakeBrokerBook, FundDetailsListEveryMovementWithItsFeesAndTheBalanceLeft) {
+  ASSERT_EQ(Order(258, "600000", "7.20", "1000").errorCode, 0);  // fills at 7.181
+  ASSERT_EQ(Order(259, "600000", "7.00", "1000").errorCode, 0);  // the morning's thousand
+  ASSERT_EQ(Order(258, "600000", "7.00", "100").errorCode, 0);  // stays open, then cancelled
+  ASSERT_EQ(Ask(4, {{"htbh", Ledger().orders.back().contract}}).errorCode, 0);
+  const auto details = Table(Ask(1544).dataPart);
+  // The morning's transfer and purchase, then today's two fills; the cancellation moved nothing.
+  ASSERT_EQ(details->GetRowCount(), 4);
+  EXPECT_EQ(Cell(*details, 0, 2109), Gb("银行转证券"));
+  EXPECT_DOUBLE_EQ(Number(*details, 0, 2130), 5000.00);
+  EXPECT_EQ(Cell(*details, 1, 2109), Gb("证券买入"));
+  EXPECT_DOUBLE_EQ(Number(*details, 1, 2131), 100000.00);
+  EXPECT_DOUBLE_EQ(Number(*details, 0, 2131), 100000.00 + 1029.01);
+  // 7,181.00 bought: commission 5.00 (the least), no stamp duty, transfer fee 0.07.
+  EXPECT_EQ(Cell(*details, 2, 2109), Gb("证券买入"));
+  EXPECT_EQ(Cell(*details, 2, 2102), "600000");
+  EXPECT_EQ(Number(*details, 2, 2128), 1000);
+  EXPECT_DOUBLE_EQ(Number(*details, 2, 2129), 7.181);
+  EXPECT_DOUBLE_EQ(Number(*details, 2, 2150), 5.00);
+  EXPECT_DOUBLE_EQ(Number(*details, 2, 2151), 0.00);
+  EXPECT_DOUBLE_EQ(Number(*details, 2, 2152), 0.07);
+  EXPECT_DOUBLE_EQ(Number(*details, 2, 2130), -7186.07);
+  EXPECT_NEAR(Number(*details, 2, 2131), 92813.93, 1e-6);
+  // 7,181.00 sold: commission 5.00 (the least), stamp duty 3.59, transfer fee 0.07.
+  EXPECT_EQ(Cell(*details, 3, 2109), Gb("证券卖出"));
+  EXPECT_DOUBLE_EQ(Number(*details, 3, 2150), 5.00);
+  EXPECT_DOUBLE_EQ(Number(*details, 3, 2151), 3.59);
+  EXPECT_DOUBLE_EQ(Number(*details, 3, 2152), 0.07);
+  EXPECT_DOUBLE_EQ(Number(*details, 3, 2130), 7172.34);
+  EXPECT_NEAR(Number(*details, 3, 2131), 92813.93 + 7172.34, 1e-6);
+  EXPECT_NEAR(Ledger().balance, 92813.93 + 7172.34, 1e-6);
+}
+
+TEST_F(FakeBrokerBook, TransfersCheckTheFundAndBankPasswordsAndMoveMoney) {
+  const struct {
+    const char* fundPassword;
+    const char* bankPassword;
+    const char* refusal;
+  } wrong[] = {{"975310", "0000", "银行密码错误"}, {"135790", "2468", "资金密码错误"}, {"", "2468", "资金密码错误"}};
+  for (const auto& c : wrong) {
+    const TradeReply refused =
+        Ask(11, {{"yhdm", "1002"}, {"yhzzje", "500"}, {"password", c.fundPassword}, {"yhzzmm", c.bankPassword}});
+    EXPECT_EQ(refused.errorCode, -3) << c.refusal;
+    EXPECT_EQ(refused.errorMessage, Gb(c.refusal));
+  }
   EXPECT_DOUBLE_EQ(Ledger().balance, 100000.00);
-  // The header's places (bank code as "stockcode", amount, password) serve as well as the lines.
-  const TradeReply in = Ask(11, {{"stockcode", "1002"}, {"yhzzje", "500.5"}, {"yhzzmm", "2468"}});
+  // The header's places (bank code as "stockcode", amount, passwords) serve as well as the lines.
+  const TradeReply in =
+      Ask(11, {{"stockcode", "1002"}, {"yhzzje", "500.5"}, {"password", "975310"}, {"yhzzmm", "2468"}});
   ASSERT_EQ(in.errorCode, 0) << in.errorMessage;
   EXPECT_FALSE(TextAt(testsupport::buildReply(in), 317).empty());
   EXPECT_DOUBLE_EQ(Ledger().balance, 100500.50);
   EXPECT_DOUBLE_EQ(Ledger().banks[1].balance, 49499.50);
-  const TradeReply out = Ask(12, {{"yhdm", "1001"}, {"wtje", "97351"}, {"zzmm1", "2468"}});
+  const TradeReply out = Ask(12, {{"yhdm", "1001"}, {"wtje", "97351"}, {"zzmm2", "975310"}, {"zzmm1", "2468"}});
   EXPECT_EQ(out.errorCode, -2);  // more than the available 97350.50
-  ASSERT_EQ(Ask(12, {{"yhdm", "1001"}, {"wtje", "350.50"}, {"zzmm1", "2468"}}).errorCode, 0);
+  ASSERT_EQ(Ask(12, {{"yhdm", "1001"}, {"wtje", "350.50"}, {"zzmm2", "975310"}, {"zzmm1", "2468"}}).errorCode, 0);
   EXPECT_DOUBLE_EQ(Ledger().balance, 100150.00);
   const auto records = Table(Ask(1549).dataPart);
   ASSERT_EQ(records->GetRowCount(), 3);
   EXPECT_EQ(Cell(*records, 1, 2109), Gb("银行转证券"));
   EXPECT_EQ(Cell(*records, 1, 2138), Gb("样例银行"));
   EXPECT_EQ(Cell(*records, 2, 2109), Gb("证券转银行"));
-  EXPECT_EQ(Ask(11, {{"yhdm", "7777"}, {"yhzzje", "1"}, {"yhzzmm", "2468"}}).errorCode, -2);
+  EXPECT_DOUBLE_EQ(Number(*records, 1, 2130), 500.50);
+  EXPECT_DOUBLE_EQ(Number(*records, 2, 2130), 350.50);
+  EXPECT_EQ(Cell(*records, 2, 2108), Gb("人民币"));
+  EXPECT_EQ(Ask(11, {{"yhdm", "7777"}, {"yhzzje", "1"}, {"password", "975310"}, {"yhzzmm", "2468"}}).errorCode, -2);
 }
 
 TEST_F(FakeBrokerBook, LinkedBanksAreListedByBankColumns) {
@@ -393,10 +517,19 @@ TEST_F(FakeBrokerBook, NewSharesAreListedSubscribedAndQueried) {
   ASSERT_EQ(Order(258, "732888", "18.88", "15000").errorCode, 0);
   EXPECT_TRUE(pushes.empty());
   EXPECT_DOUBLE_EQ(Ledger().frozen, 3150.00);
+  // Their allotments: dated today, a number per 1,000 shares in Shanghai and per 500 in Shenzhen.
   const auto subscriptions = Table(Ask(1601).dataPart);
   ASSERT_EQ(subscriptions->GetRowCount(), 2);  // this morning's of 301888 and this one
   EXPECT_EQ(Cell(*subscriptions, 1, 2102), "732888");
   EXPECT_EQ(Cell(*subscriptions, 1, 2106), "A123456789");
+  EXPECT_EQ(Cell(*subscriptions, 1, 2140), std::to_string(kToday));
+  EXPECT_EQ(Number(*subscriptions, 1, 2128), 15);
+  EXPECT_EQ(Number(*subscriptions, 0, 2128), 1);
+  EXPECT_EQ(Number(*subscriptions, 1, 2132), 0) << "drawn after the day";
+  EXPECT_DOUBLE_EQ(Number(*subscriptions, 1, 2197), 18.88);
+  EXPECT_EQ(Cell(*subscriptions, 1, 2171), Gb("上海A股"));
+  EXPECT_EQ(Cell(*subscriptions, 1, 2135).size(), 9u);
+  EXPECT_NE(Cell(*subscriptions, 1, 2135), Cell(*subscriptions, 0, 2135));
 }
 
 TEST_F(FakeBrokerBook, RangesWithoutTodayListNothing) {
@@ -426,8 +559,8 @@ TEST_F(FakeBrokerBook, EveryRequestTypeIsAnsweredAndParsesInTheSession) {
   } cases[] = {
       {4, {{"htbh", "100002"}}, 4, {"htbh"}, false},
       {5, {}, 5, {"extend_type", "extend_data"}, true},
-      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 11, {"htbh"}, false},
-      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"yhzzmm", "2468"}}, 12, {"htbh"}, false},
+      {11, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"password", "975310"}, {"yhzzmm", "2468"}}, 11, {"htbh"}, false},
+      {12, {{"yhdm", "1001"}, {"yhzzje", "100"}, {"password", "975310"}, {"yhzzmm", "2468"}}, 12, {"htbh"}, false},
       {0xF, {{"ymm", ""}, {"xmm", "900000"}}, 0xF, {"zjzh"}, false},
       {258, {{"zqdm", "600000"}, {"wtjg", "7.00"}, {"wtsl", "100"}}, 0x102, {"htbh", "wtmsg"}, false},
       {259, {{"zqdm", "600000"}, {"wtjg", "7.50"}, {"wtsl", "100"}}, 0x103, {"htbh", "wtmsg"}, false},

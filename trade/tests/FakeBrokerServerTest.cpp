@@ -380,10 +380,10 @@ TEST(FakeBrokerServer, EveryRequestTypeOfTheBookIsAnsweredThroughALoggedInSessio
       {"transfer records", 1549, {}, nullptr, true},
       {"linked banks", 0x604, {}, nullptr, true},
       {"open purchase", 258, {{"stockcode", "600036"}, {"price", "30.00"}, {"amount", "100"}}, "htbh", false},
-      {"open sale", 259, {{"stockcode", "600000"}, {"price", "9.00"}, {"amount", "100"}}, "wtmsg", false},
+      {"open sale", 259, {{"stockcode", "600000"}, {"price", "7.50"}, {"amount", "100"}}, "wtmsg", false},
       {"cancellation", 4, {{"htbh", "100002"}}, "htbh", false},
-      {"bank to broker", 11, {{"yhdm", "1001"}, {"yhzzmm", "2468"}, {"yhzzje", "1000"}}, "htbh", false},
-      {"broker to bank", 12, {{"yhdm", "1001"}, {"yhzzmm", "2468"}, {"yhzzje", "500"}}, "htbh", false},
+      {"bank to broker", 11, {{"yhdm", "1001"}, {"yhzzmm", "2468"}, {"password", "975310"}, {"yhzzje", "1000"}}, "htbh", false},
+      {"broker to bank", 12, {{"yhdm", "1001"}, {"yhzzmm", "2468"}, {"password", "975310"}, {"yhzzje", "500"}}, "htbh", false},
       {"communication password", 0xF, {{"xmm", "112233"}}, nullptr, false},
       {"fund password", 0x404, {{"ymm", "975310"}, {"xmm", "975311"}}, nullptr, false},
       {"trade password", 0x1001, {{"ymm", "135790"}, {"xmm", "135791"}}, nullptr, false},
@@ -413,10 +413,39 @@ TEST(FakeBrokerServer, EveryRequestTypeOfTheBookIsAnsweredThroughALoggedInSessio
   }
 }
 
+// The keys the transfer window sends: the fund password in the header's password place, the bank
+// password in its own, the trade password as "gdmm".
+TEST(FakeBrokerServer, ATransferWithTheFundAndBankPasswordsGoesThroughAndAWrongFundPasswordIsRefused) {
+  const auto transfer = [](const std::string& fundPassword) {
+    return std::vector<std::pair<std::string, std::string>>{
+        {"mkcode", "0"},       {"hbdm", "0"},         {"stockcode", "1001"},        {"yhdm", "1001"},
+        {"yhzh", "6222020011112222"}, {"yhzzje", "1000"}, {"wtje", "1000"},         {"yhzzmm", "2468"},
+        {"zzmm1", "2468"},     {"password", fundPassword}, {"zzmm2", fundPassword}, {"gdmm", "135790"}};
+  };
+  for (const KeyMode mode : {KeyMode::Quick, KeyMode::KeyPair}) {
+    SCOPED_TRACE(ModeName(mode));
+    BrokerLink link;
+    ASSERT_TRUE(link.LogIn(mode));
+    const Delivery done = link.Ask(11, transfer("975310"));
+    EXPECT_EQ(done.Value("errorcode"), "") << done.Value("errormsg");
+    EXPECT_FALSE(done.Value("htbh").empty());
+    ASSERT_EQ(link.PacketsOfType(11).size(), 1u);
+    EXPECT_EQ(link.PacketsOfType(11)[0].password, "975310") << "the fund password in the header";
+    const Delivery refused = link.Ask(11, transfer("000000"));
+    EXPECT_EQ(refused.Value("errorcode"), "-3");
+    EXPECT_EQ(refused.Value("errormsg"), testsupport::Gb18030("资金密码错误"));
+    // Any other request with another password than the login's is refused, in Chinese.
+    const Delivery order = link.Ask(258, {{"stockcode", "600036"}, {"price", "30.00"}, {"amount", "100"},
+                                          {"password", "000000"}});
+    EXPECT_EQ(order.Value("errormsg"), testsupport::Gb18030("交易密码错误"));
+    EXPECT_EQ(link.Ask(1537, {{"password", "135790"}}).Value("errorcode"), "");
+  }
+}
+
 TEST(FakeBrokerServer, AnOrderThatFillsIsFollowedByItsDealPush) {
   BrokerLink link;
   ASSERT_TRUE(link.LogIn(KeyMode::Quick));
-  const Delivery order = link.Ask(258, {{"stockcode", "600000"}, {"price", "8.00"}, {"amount", "100"}});
+  const Delivery order = link.Ask(258, {{"stockcode", "600000"}, {"price", "7.50"}, {"amount", "100"}});
   ASSERT_EQ(order.Value("errorcode"), "");
   const std::string contract = order.Value("htbh");
   ASSERT_FALSE(contract.empty());

@@ -81,6 +81,23 @@ TEST(FakeTradeServer, HandlerAnswersEachWholeFrameOnItsOwnConnection) {
   EXPECT_EQ(server.ReceivedPackets(0, true), (std::vector<std::string>{"hello", "x"}));
 }
 
+// A server that runs for hours keeps none of the bytes its connections send, yet answers them all.
+TEST(FakeTradeServer, WithoutKeptBytesTheHandlerStillAnswersEveryFrame) {
+  FakeTradeServer server([](int, const std::string& body) { return std::vector<std::string>{body + "!"}; });
+  server.SetKeepReceived(false);
+  ASSERT_TRUE(server.Start());
+  Client client(server.port());
+  ASSERT_TRUE(client.Connected());
+  std::string expected;
+  for (int i = 0; i < 50; ++i) {
+    const std::string body = "request " + std::to_string(i) + std::string(1000, 'x');
+    ASSERT_TRUE(client.Write(FakeTradeServer::Frame(body)));
+    expected += FakeTradeServer::Frame(body + "!");
+  }
+  EXPECT_EQ(client.Read(expected.size()), expected);
+  EXPECT_TRUE(server.ReceivedPackets().empty());
+}
+
 TEST(FakeTradeServer, HandlerClosesAConnectionWhoseFrameHeadIsMalformed) {
   const std::vector<std::string> heads = {
       "XXXX00000001\x09" "a",                            // no marker

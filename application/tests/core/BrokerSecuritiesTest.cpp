@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-// The fake broker trades the listed stocks at the quotes the fake quote server opens with, so
-// that the run command's trade pages and quote pages agree.
+// Without the simulated market the fake broker trades the listed stocks at the quotes the fake
+// quote server lists without it, and its previous closes are the closes that market walks from.
 TEST(BrokerSecurities, ListedStocksStandAtTheFakeQuoteServersOpeningQuotes)
 {
     const QList<FakeQuoteServer::Row> rows = FakeQuoteServer::rowsOf(FakeCodeTable::entries());

@@ -22,8 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <compare>
+#include <map>
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <ostream>
 #include <thread>
 
 namespace cachequotes {
@@ -374,6 +378,147 @@ TEST(CacheDataObject, HeldSharesAreQuotedLiveUntilThePagesHide)
     c.quotes.clearRecords();
     c.cache->clearAllSaveSourceData();
     EXPECT_EQ(c.quotes.writtenTexts().size(), 2) << "clearing the cache cancels the pushes too";
+}
+
+// What the account's pages show: the four figures and the revalued cells of every holding.
+struct Shown
+{
+    QStringList figures;
+    QStringList holdings;
+
+    friend bool operator==(const Shown&, const Shown&) = default;
+    friend void PrintTo(const Shown& shown, std::ostream* out)
+    {
+        *out << shown.figures.join(u' ').toStdString() << " | " << shown.holdings.join(u' ').toStdString();
+    }
+};
+
+Shown shownBy(const Cache& c)
+{
+    const ZichanDataModel figures = c.figures();
+    Shown shown{{figures.strZsz(), figures.strZzc(), figures.strZyk(), figures.strDryk()}, {}};
+    const std::unique_ptr<CTradeDataTableNew> holdings = c.copyOf(TradeReqType::Holdings, QString());
+    for (int row = 0; row < holdings->GetRowCount(); ++row) {
+        for (const long column : {2124, 2125, 2147, 3616})
+            shown.holdings.append(holdings->GetValueByWtId(row, column));
+    }
+    return shown;
+}
+
+// The replies and quotes an account has been given; the last of each kind stands.
+struct Given
+{
+    const Funds* funds = nullptr;
+    const std::vector<Held>* holdings = nullptr;
+    const Stocks* quotes = nullptr;
+
+    friend auto operator<=>(const Given&, const Given&) = default;
+};
+
+void deliverFunds(Cache& c, const Funds& funds)
+{
+    c.deliver(replyOf(TradeReqType::Funds, fundsTable(funds), {}, {}));
+}
+
+void deliverHoldings(Cache& c, const std::vector<Held>& holdings)
+{
+    c.deliver(replyOf(TradeReqType::Holdings, holdingsTable(holdings), {}, {}));
+}
+
+// A fresh login given the same replies and quotes, each made once.
+Shown freshLoad(const Given& given, std::map<Given, Shown>& loaded)
+{
+    if (const auto found = loaded.find(given); found != loaded.end())
+        return found->second;
+    Cache c;
+    deliverFunds(c, *given.funds);
+    c.deliver(replyOf(TradeReqType::TodayDeals, dealsTable({}), {}, {{"dataid", "calcyingkui"}}));
+    deliverHoldings(c, *given.holdings);
+    c.drainGuiQueue();
+    if (given.quotes)
+        c.cache->receiveNowQuotaData(*given.quotes, false);
+    return loaded[given] = shownBy(c);
+}
+
+// Refreshes, reconnects and pushes in any order show what a fresh load of the same replies and
+// quotes shows: nothing is counted twice.
+TEST(CacheDataObject, RefreshesReconnectsAndPushesShowWhatAFreshLoadShows)
+{
+    Funds funds;
+    funds.zzc = 20000;
+    funds.zsz = 10000;
+    Funds later = funds;
+    later.zzc = 20400;
+    later.zsz = 10200;
+    const std::vector<Held> holdings{Held(), {"000001", "深圳A股", "500", 20, 10000, -200, -2}};
+    // The broker's prices moved since: a holdings reply with no funds reply.
+    const std::vector<Held> moved{{"600000", "上海A股", "1000", 10.2, 10200, 1000, 10.8},
+                                  {"000001", "深圳A股", "500", 20.4, 10200, 0, 0}};
+    const auto quotes = [](const char* shanghai, const char* shenzhen) {
+        return stocksOf({{Shanghai600000, QStringLiteral("USHA"), QString::fromLatin1(shanghai), QStringLiteral("10.00")},
+                         {QStringLiteral("000001"), QStringLiteral("USZA"), QString::fromLatin1(shenzhen),
+                          QStringLiteral("20.00")}});
+    };
+    const Stocks up = quotes("10.50", "21.00");
+    const Stocks down = quotes("9.80", "19.50");
+
+    // A step: the funds, the holdings, a quote answer or push, or a reconnect (funds, today's
+    // deals and holdings again).
+    struct Step
+    {
+        enum Kind { FundsReply, HoldingsReply, Quotes, Reconnect } kind;
+        const Funds* funds = nullptr;
+        const std::vector<Held>* holdings = nullptr;
+        const Stocks* quotes = nullptr;
+    };
+    const Step givenFunds{Step::FundsReply, &funds};
+    const Step laterFunds{Step::FundsReply, &later};
+    const Step refresh{Step::HoldingsReply, nullptr, &holdings};
+    const Step refreshMoved{Step::HoldingsReply, nullptr, &moved};
+    const Step pushUp{Step::Quotes, nullptr, nullptr, &up};
+    const Step pushDown{Step::Quotes, nullptr, nullptr, &down};
+    const Step reconnect{Step::Reconnect, &funds, &holdings};
+    const struct
+    {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"holdings refreshed three times", {givenFunds, refresh, pushUp, refresh, refresh, pushUp, refresh}},
+        {"a reconnect", {givenFunds, refresh, pushUp, reconnect, pushUp, reconnect}},
+        {"pushes between refreshes", {givenFunds, refresh, pushUp, refresh, pushDown, refresh, pushUp, pushDown}},
+        {"holdings without a funds reply", {givenFunds, refresh, pushUp, refreshMoved, pushUp, refreshMoved, pushDown}},
+        {"the funds refreshed", {givenFunds, refresh, pushUp, laterFunds, pushDown, laterFunds, refresh}},
+    };
+    std::map<Given, Shown> loaded;
+    for (const auto& sequence : cases) {
+        Cache c;
+        c.deliver(replyOf(TradeReqType::TodayDeals, dealsTable({}), {}, {{"dataid", "calcyingkui"}}));
+        Given given;
+        for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+            SCOPED_TRACE(std::string(sequence.what) + ", step " + std::to_string(i + 1));
+            const Step& step = sequence.steps[i];
+            if (step.kind == Step::FundsReply || step.kind == Step::Reconnect) {
+                given.funds = step.funds;
+                deliverFunds(c, *step.funds);
+            }
+            if (step.kind == Step::Reconnect)
+                c.deliver(replyOf(TradeReqType::TodayDeals, dealsTable({}), {}, {{"dataid", "calcyingkui"}}));
+            if (step.kind == Step::HoldingsReply || step.kind == Step::Reconnect) {
+                given.holdings = step.holdings;
+                deliverHoldings(c, *step.holdings);
+            }
+            // Each reply was taken on its thread before delivery returned; the GUI thread's part
+            // runs here.
+            c.drainGuiQueue();
+            if (step.kind == Step::Quotes) {
+                given.quotes = step.quotes;
+                c.cache->receiveNowQuotaData(*step.quotes, true);
+            }
+            if (given.holdings) {
+                EXPECT_EQ(shownBy(c), freshLoad(given, loaded));
+            }
+        }
+    }
 }
 
 // Funds replies on a worker while quote pushes revalue the holdings on the GUI thread and a view

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FakeMarketInvariants,
 
 TEST_P(FakeMarketInvariants, EveryPriceStaysWithinTheDaysLimits)
 {
-    const FakeInstrument instrument = FakeInstrument::of(key());
+    const FakeInstrument instrument = FakeInstrument::of(key().toStdString());
     for (const qint64 instant : instantsOf(GetParam(), Wednesday)) {
         simulated.now = instant;
         const FakeQuoteServer::Row quote = simulated.quote(key());
@@ -118,17 +118,17 @@ TEST_P(FakeMarketInvariants, HighLowAmplitudeAndChangeFollowThePath)
         simulated.now = instant;
         const FakeQuoteServer::Row quote = simulated.quote(key());
         // The path so far: the prices of the whole minutes and the trades of the current one.
-        const QList<FakeTradingDay::Minute> minutes = simulated.market().minutesNow(key());
+        const std::vector<FakeTradingDay::Minute> minutes = simulated.market().minutesNow(key());
         QList<double> prices;
-        for (qsizetype i = 0; i + 1 < minutes.size(); ++i)
+        for (std::size_t i = 0; i + 1 < minutes.size(); ++i)
             prices.append(minutes[i].price);
-        for (const FakeTradingDay::Trade& trade : simulated.market().today(key()).tradesOf(minutes.last().slot, instant))
+        for (const FakeTradingDay::Trade& trade : simulated.market().today(key()).tradesOf(minutes.back().slot, instant))
             prices.append(trade.price);
         const auto [low, high] = std::minmax_element(prices.begin(), prices.end());
         const double previousClose = number(quote, 6);
         EXPECT_DOUBLE_EQ(number(quote, 8), *high);
         EXPECT_DOUBLE_EQ(number(quote, 9), *low);
-        EXPECT_DOUBLE_EQ(number(quote, 7), minutes.first().price);
+        EXPECT_DOUBLE_EQ(number(quote, 7), minutes.front().price);
         EXPECT_DOUBLE_EQ(number(quote, 1247689), std::round((*high - *low) / previousClose * 10000) / 100);
         EXPECT_DOUBLE_EQ(number(quote, 264648), number(quote, 10) - previousClose);
         EXPECT_NEAR(number(quote, 199112), (number(quote, 10) - previousClose) / previousClose * 100, 1e-9);
@@ -140,7 +140,7 @@ TEST_P(FakeMarketInvariants, TheIntradaysLastMinuteIsTheQuote)
     for (const qint64 instant : instantsOf(GetParam(), Wednesday)) {
         simulated.now = instant;
         const FakeQuoteServer::Row quote = simulated.quote(key());
-        const FakeTradingDay::Minute last = simulated.market().minutesNow(key()).last();
+        const FakeTradingDay::Minute last = simulated.market().minutesNow(key()).back();
         EXPECT_DOUBLE_EQ(last.price, number(quote, 10));
         EXPECT_DOUBLE_EQ(last.totalVolume, number(quote, 13));
         EXPECT_DOUBLE_EQ(last.totalAmount, number(quote, 19));
@@ -184,7 +184,7 @@ TEST_P(FakeMarketInvariants, TheAmountNeverFallsWithinTheDay)
 
 TEST_P(FakeMarketInvariants, TheBookBracketsTheLastPrice)
 {
-    const bool index = FakeInstrument::of(key()).kind() == FakeInstrument::Kind::Index;
+    const bool index = FakeInstrument::of(key().toStdString()).kind() == FakeInstrument::Kind::Index;
     for (const qint64 instant : instantsOf(GetParam(), Wednesday)) {
         simulated.now = instant;
         const FakeQuoteServer::Row quote = simulated.quote(key());
@@ -210,18 +210,18 @@ TEST_P(FakeMarketInvariants, TheLastDayBarIsTheDaysIntraday)
 {
     for (const qint64 instant : instantsOf(GetParam(), Wednesday)) {
         simulated.now = instant;
-        const QList<FakeTradingDay::Minute> minutes = simulated.market().minutesNow(key());
+        const std::vector<FakeTradingDay::Minute> minutes = simulated.market().minutesNow(key());
         const QList<FakeMarket::Bar> bars = simulated.market().newestBars(key(), 5, 2);
         ASSERT_EQ(bars.size(), 2);
         const FakeMarket::Bar& bar = bars.last();
         const QDate day = simulated.market().lastTradingDay(key());
         EXPECT_EQ(bar.time, day.year() * 10000 + day.month() * 100 + day.day());
-        EXPECT_DOUBLE_EQ(bar.open, minutes.first().price);
-        EXPECT_DOUBLE_EQ(bar.high, minutes.last().high);
-        EXPECT_DOUBLE_EQ(bar.low, minutes.last().low);
-        EXPECT_DOUBLE_EQ(bar.close, minutes.last().price);
-        EXPECT_DOUBLE_EQ(bar.volume, minutes.last().totalVolume);
-        EXPECT_DOUBLE_EQ(bar.amount, minutes.last().totalAmount);
+        EXPECT_DOUBLE_EQ(bar.open, minutes.front().price);
+        EXPECT_DOUBLE_EQ(bar.high, minutes.back().high);
+        EXPECT_DOUBLE_EQ(bar.low, minutes.back().low);
+        EXPECT_DOUBLE_EQ(bar.close, minutes.back().price);
+        EXPECT_DOUBLE_EQ(bar.volume, minutes.back().totalVolume);
+        EXPECT_DOUBLE_EQ(bar.amount, minutes.back().totalAmount);
         EXPECT_DOUBLE_EQ(bars.first().close, number(simulated.quote(key()), 6));
     }
 }
@@ -247,7 +247,7 @@ TEST(FakeMarket, OutsideItsSessionAMarketShowsItsLastDayWhole)
     simulated.now = at(QDate(2026, 12, 19), 10, 0, "Asia/Shanghai");
     const QDate friday(2026, 12, 18);
     EXPECT_EQ(simulated.market().lastTradingDay(QStringLiteral("USHA600000")), friday);
-    EXPECT_EQ(simulated.market().minutesNow(QStringLiteral("USHA600000")).size(), 242);
+    EXPECT_EQ(simulated.market().minutesNow(QStringLiteral("USHA600000")).size(), 242u);
     EXPECT_EQ(simulated.market().newestBars(QStringLiteral("USHA600000"), 5, 1).last().time, 20261218);
     // Before Monday's open: still Friday's.
     simulated.now = at(QDate(2026, 12, 21), 9, 0, "Asia/Shanghai");
@@ -255,7 +255,7 @@ TEST(FakeMarket, OutsideItsSessionAMarketShowsItsLastDayWhole)
     // New York trades on its own clock: at 23:00 in Shanghai on a Monday it is in its session.
     simulated.now = at(QDate(2026, 12, 21), 23, 0, "Asia/Shanghai");
     EXPECT_EQ(simulated.market().lastTradingDay(QStringLiteral("UNQSAAPL")), QDate(2026, 12, 21));
-    EXPECT_LT(simulated.market().minutesNow(QStringLiteral("UNQSAAPL")).size(), 391);
+    EXPECT_LT(simulated.market().minutesNow(QStringLiteral("UNQSAAPL")).size(), 391u);
 }
 
 TEST(FakeMarket, DuringTheSessionEachPushMovesTheDayOn)

@@ -40,7 +40,7 @@ TradeRequestsInDoubt::Order inDoubt(const RecordingTradeRequester& page, int req
 std::unique_ptr<CTradeResponse> dayOrders(const std::vector<BrokerOrder>& rows, const FakeEngineSink::Values& values = {})
 {
     std::unique_ptr<CTradeResponse> response = FakeEngineSink::reply(TradeReqType::TodayOrders, 1, values);
-    FakeEngineSink::attachTable(*response, testsupport::OrdersTable(rows));
+    FakeEngineSink::attachTable(*response, testsupport::OrdersTable(rows, "20261216"));
     return response;
 }
 

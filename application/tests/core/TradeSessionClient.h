@@ -5,9 +5,12 @@
 #include "ScriptWords.h"
 #include "WaitFor.h"
 
+#include "Platform/MainQueue.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/tools.h"
+
+#include "trade_client/CTradeResponse.h"
 
 #include <QStringList>
 
@@ -55,6 +58,13 @@
 //                                   and then the answer of the orders queried after the login
 //                                   (a cancellation's: the tables refreshed); tally() counts them
 //   logout                          the account logs out
+//   announce PAGE                   the page shows each later reply in an alert, as the views do:
+//                                   "警告" and the broker's message for a failure, "提示" and
+//                                   "委托已受理" or "撤单已受理" (a cancellation) else
+//   alert TEXT                      another part's alert with the text, left up for the user
+//   answer alert                    the user confirms the alert on screen
+//   expect alert [TEXT]             an alert is on screen, its title or message holding the text
+//   expect alerts-waiting N         N alerts wait for the one on screen, no more
 class TradeSessionClient
 {
 public:
@@ -131,6 +141,14 @@ public:
         }
         if (verb == QLatin1String("expect"))
             return expect(words.mid(1));
+        if (verb == QLatin1String("announce") && words.size() == 2)
+            return announce(words[1]);
+        if (verb == QLatin1String("alert") && words.size() > 1) {
+            showAlert(f.accounts.alerts, QStringLiteral("提示"), words.mid(1).join(QLatin1Char(' ')));
+            return QString();
+        }
+        if (verb == QLatin1String("answer") && words.value(1) == QLatin1String("alert"))
+            return f.accounts.alerts.clickButton(0) ? QString() : QStringLiteral("no alert is up");
         return QStringLiteral("unknown client line");
     }
 
@@ -160,13 +178,19 @@ private:
         return QString();
     }
 
-    QString send(const QString& name, int reqType, const std::vector<std::pair<const char*, QString>>& fields)
+    Page& pageNamed(const QString& name)
     {
         std::unique_ptr<Page>& page = m_pages[name];
         if (!page) {
             page = std::make_unique<Page>();
             page->instanceId = ++m_lastInstanceId;
         }
+        return *page;
+    }
+
+    QString send(const QString& name, int reqType, const std::vector<std::pair<const char*, QString>>& fields)
+    {
+        Page* page = &pageNamed(name);
         TradeRequest request(*f.account);
         request.setNsInsid(page->instanceId);
         request.setDelegate(&page->requester);
@@ -193,9 +217,49 @@ private:
         return send(name, TradeReqType::CancelOrder, {{"htbh", contract.isEmpty() ? QStringLiteral("0") : contract}});
     }
 
+    // The reply comes on a trade-library thread; the alert goes up on the GUI thread, while the
+    // client is there.
+    QString announce(const QString& name)
+    {
+        pageNamed(name).requester.onReply = [alerts = &f.accounts.alerts,
+                                             alive = std::weak_ptr<bool>(m_alive)](CTradeResponse& response) {
+            const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
+            if (reply == nullptr)
+                return;
+            const bool failed = reply->GetValueRef("errorcode") != nullptr;
+            const QString title = failed ? QStringLiteral("警告") : QStringLiteral("提示");
+            const QString message = failed ? tools::CString2NSstring(reply->GetValue("errormsg").c_str())
+                                  : reply->GetReplyType() == TradeReqType::CancelOrder ? QStringLiteral("撤单已受理")
+                                                                                        : QStringLiteral("委托已受理");
+            MainQueue::post([alerts, alive, title, message] {
+                if (alive.lock())
+                    showAlert(*alerts, title, message);
+            });
+        };
+        return QString();
+    }
+
+    static void showAlert(AlertPresenter& alerts, const QString& title, const QString& message)
+    {
+        tools::showAlertToWindow(nullptr, title, message, QString(), false, nullptr, &alerts);
+    }
+
+    QString expectAlert(const QString& text)
+    {
+        const FakeAlertPresenter& alerts = f.accounts.alerts;
+        if (!waitFor([&] { return alerts.isPresenting(); }))
+            return QStringLiteral("no alert is up");
+        const AlertRequest& up = alerts.shown().last().request;
+        if (up.messageText.contains(text) || up.informativeText.contains(text))
+            return QString();
+        return QStringLiteral("the alert up says \"%1\" \"%2\"").arg(up.messageText, up.informativeText);
+    }
+
     QString expect(const QStringList& words)
     {
         const QString what = words.value(0);
+        if (what == QLatin1String("alert"))
+            return expectAlert(words.mid(1).join(QLatin1Char(' ')));
         if (what == QLatin1String("reply"))
             return expectReply(words.value(1), words.value(2), words.mid(3).join(QLatin1Char(' ')));
         if (what == QLatin1String("outcome"))
@@ -233,6 +297,8 @@ private:
         }
         if (what == QLatin1String("reconnect-questions"))
             return expectCount(what, count, [this] { return f.account->reconnectQuestions(); });
+        if (what == QLatin1String("alerts-waiting"))
+            return expectCount(what, count, [this] { return f.accounts.alerts.waitingCount(); });
         if (what == QLatin1String("refreshes"))
             return expectCount(what, count, [this] { return m_refreshes.count(AfterOrder); });
         if (what == QLatin1String("failures"))
@@ -397,6 +463,8 @@ private:
     BrokerSessionFixture& f;
     NotificationSpy m_refreshes{f.center, {AfterOrder}};
     std::map<QString, std::unique_ptr<Page>> m_pages;
+    // Announcements posted to the GUI thread show only while the client is there.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     qint64 m_lastInstanceId = 200000;
     Tally m_tally;
     std::size_t m_phasesSeen = 0;

@@ -53,14 +53,15 @@ TEST(TradeSessionScript, TradePasswordAskedAgainAfterADrop) { expectPasses("trad
 TEST(TradeSessionScript, StrayRepliesReachNobody) { expectPasses("stray-replies.session"); }
 TEST(TradeSessionScript, ConnectionRefusedInTheFirstReply) { expectPasses("refused-connection.session"); }
 TEST(TradeSessionScript, HostileBroker) { expectPasses("hostile.session"); }
+TEST(TradeSessionScript, AnswersUnderAnOpenAlertShowInTurn) { expectPasses("alerts-stacked.session"); }
 
 namespace {
 
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
 // at random steps. Each order has an amount of its own, so that the broker's log tells them
 // apart. A step's first disruption decides how it goes (the link dropped before it, a late,
-// missing or cut answer, the request sent in the first moment of a reconnect); any other one at
-// the same step drops the link before it.
+// missing or cut answer, the request sent in the first moment of a reconnect, the answer shown
+// while another alert is up); any other one at the same step drops the link before it.
 class TradeSoak
 {
 public:
@@ -96,7 +97,8 @@ private:
         bool timeOut = false;           // the account's clock runs past the time for a reply
         bool reconnectAfter = false;    // the link is lost by the step: the user reconnects
         bool loginAfter = false;        // a reconnect under way logs in after the step
-        bool isEmpty() const { return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter; }
+        bool alertUp = false;           // another alert is up when the step's answer comes
+        bool isEmpty() const { return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp; }
     };
     using Kind = Plan (TradeSoak::*)(int step);
 
@@ -129,6 +131,9 @@ private:
     // The broker keeps the link open and never answers: the request times out.
     Plan neverAnswered(int) { return {QStringLiteral("never"), true, true}; }
 
+    // Two alerts at once: the step's answer comes while another alert is up.
+    Plan answerUnderAnotherAlert(int) { return {QString(), false, false, false, true}; }
+
     static constexpr Kind Kinds[] = {
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
@@ -136,6 +141,7 @@ private:
         &TradeSoak::cutAnswer,
         &TradeSoak::sendWhileReconnecting,
         &TradeSoak::neverAnswered,
+        &TradeSoak::answerUnderAnotherAlert,
     };
 
     void runStep(int step, const Plan& plan)
@@ -144,6 +150,8 @@ private:
         if (!plan.answer.isEmpty())
             m_lines << QStringLiteral("answer %1 %2").arg(type).arg(plan.answer);
         const QString page = QStringLiteral("P%1").arg(step);
+        if (plan.alertUp)
+            putUpAnotherAlert(page);
         if (type == 258)
             m_lines << QStringLiteral("client buy %1 600000 7.00 %2").arg(page).arg((step + 1) * 100);
         else if (type == 1025)
@@ -153,12 +161,27 @@ private:
         if (plan.timeOut)
             m_lines << QStringLiteral("client advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
         m_lines << QStringLiteral("client expect outcome %1").arg(page);
+        if (plan.alertUp)
+            answerBothAlerts();
         if (!plan.answer.isEmpty())
             m_lines << QStringLiteral("answer %1 now").arg(type);
         if (plan.reconnectAfter)
             reconnect();
         else if (plan.loginAfter)
             expectLogin();
+    }
+
+    // Two alerts at once: the page's answer comes while another alert is up.
+    void putUpAnotherAlert(const QString& page)
+    {
+        m_lines << QStringLiteral("client announce %1").arg(page) << "client alert 另一提示";
+    }
+
+    // The page's answer waits for the other alert, then shows.
+    void answerBothAlerts()
+    {
+        m_lines << "client expect alerts-waiting 1" << "client expect alert 另一提示" << "client answer alert"
+                << "client expect alerts-waiting 0" << "client expect alert" << "client answer alert";
     }
 
     void reconnect()

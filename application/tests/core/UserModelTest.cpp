@@ -301,7 +301,7 @@ TEST(UserModel, LogoutEmptiesTheAccountAndStopsItsTimer)
     EXPECT_EQ(accounts.timers.activeTimerCount(), timersBefore + 1);
     CacheDataObject& cache = account->getCacheDataObject();
     const std::unique_ptr<CTradeResponse> funds = FakeEngineSink::reply(5, 1);
-    FakeEngineSink::attachTable(*funds, testsupport::HoldingsTable({}));
+    FakeEngineSink::attachTable(*funds, testsupport::HoldingsTable({}, testsupport::BrokerPrices()));
     cache.saveSourceData(funds.get());
     CTradeDataTableNew copy;
     ASSERT_GT(cache.copyTableData(&copy, 5, QString())->GetColumnCount(), 0);

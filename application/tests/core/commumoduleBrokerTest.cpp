@@ -142,7 +142,7 @@ TEST(commumoduleBroker, TheAccountsCacheTakesItsFiguresFromTheBroker)
     cache.requestChicang();
     ASSERT_TRUE(waitFor([&] { return broker.ready.count(QStringLiteral("data_ready")) == 2; }));
 
-    const testsupport::BrokerFunds funds = ledger.Funds();
+    const testsupport::BrokerFunds funds = ledger.Funds(book.Prices());
     {
         const auto details = broker.account->lockUserInfo();
         const ZichanDataModel& figures = broker.account->getUserInfo().zichanData();

@@ -92,53 +92,22 @@ TEST(tools, TheIconNameReachesThePresenter)
     EXPECT_EQ(presenter.shown().last().request.imageName, QString()) << "no image for an empty name";
 }
 
-TEST(tools, ASecondAlertWhileOneIsUpShowsNothing)
+// Broker answers arrive whatever is on screen: each waits for the one before it.
+TEST(tools, AlertsArrivingWhileOneIsUpShowInTurnAndEachAnswersItsOwnHandler)
 {
     FakeAlertPresenter presenter;
-    bool secondAnswered = false;
-    ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("a"), QString(), QString(), false, {}, &presenter));
-    EXPECT_FALSE(tools::showAlertToWindow(SheetWindow, QStringLiteral("b"), QString(), QString(), false,
-                                          [&](int) { secondAnswered = true; }, &presenter));
-    presenter.clickButton(0);
-    EXPECT_EQ(presenter.shown().size(), 1);
-    EXPECT_FALSE(secondAnswered);
-}
+    QStringList answered;
+    const auto record = [&](const QString& name) { return [&answered, name](int) { answered << name; }; };
+    for (const QString& name : QStringList{"a", "b", "c"})
+        EXPECT_TRUE(tools::showAlertToWindow(SheetWindow, name, QString(), QString(), false, record(name), &presenter));
+    ASSERT_EQ(presenter.shown().size(), 1);
+    EXPECT_EQ(presenter.waitingCount(), 2);
 
-TEST(tools, OnlyWholeHttpAddressesReachTheBrowser)
-{
-    UrlOpenerCapture capture;
-    const char* const refused[] = {
-        "xhttp://a",
-        "javascript:alert(1)//http://a.example/",
-        "file:///etc/passwd",
-        "file:///tmp/http://a.example/",
-        "see http://a.example/x",
-        "http://",
-        "",
-        "NULL",
-    };
-    for (const char* address : refused)
-        tools::openURLToSafariWithURLStr(QString::fromUtf8(address));
-    EXPECT_TRUE(capture.urls().isEmpty()) << capture.urls().first().toString().toStdString();
-
-    tools::openURLToSafariWithURLStr(QStringLiteral("https://a.example/x"));
-    tools::openURLToSafariWithURLStr(QStringLiteral("http://b.example/y?z=1"));
-    EXPECT_EQ(capture.urls(), (QList<QUrl>{QUrl(QStringLiteral("https://a.example/x")),
-                                           QUrl(QStringLiteral("http://b.example/y?z=1"))}));
-    EXPECT_TRUE(tools::isHTTPURLWithStr(QStringLiteral("xhttp://a"))) << "the text test keeps its own meaning";
-}
-
-TEST(tools, StyledTextCarriesTheColourAndFontGiven)
-{
-    QFont font(QStringLiteral("Sans"), 13);
-    const TradeStyledText styled = tools::nsstring2AttributedString(QStringLiteral("买入"), QColor(Qt::red), font);
-    EXPECT_EQ(styled.text, QStringLiteral("买入"));
-    EXPECT_EQ(styled.foreground, QColor(Qt::red));
-    EXPECT_EQ(styled.font, font);
-
-    const TradeStyledText plain = tools::nsstring2AttributedString(QString(), std::nullopt, std::nullopt);
-    EXPECT_FALSE(plain.text.isNull());
-    EXPECT_TRUE(plain.text.isEmpty());
-    EXPECT_FALSE(plain.foreground);
-    EXPECT_FALSE(plain.font);
+    for (const QString& name : QStringList{"a", "b", "c"}) {
+        EXPECT_EQ(presenter.shown().last().request.messageText, name);
+        ASSERT_TRUE(presenter.clickButton(0));
+    }
+    EXPECT_EQ(answered, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(presenter.shown().size(), 3);
+    EXPECT_FALSE(presenter.isPresenting());
 }

@@ -25,6 +25,7 @@
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
 #include "Trade/ZichanDataModel.h"
+#include "Trade/commumodule.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeReplyData.h"
@@ -143,6 +144,9 @@ void JYUserInfoItemView::findOutlets()
     m_loginOutView = area(Layout::LoginOutView);
     m_logoutBtn = button(Layout::LogoutBtn);
     m_downBtnMenuBaseView = area(Layout::DownBtnMenuBaseView);
+    m_linkLostView = area(Layout::LinkLostView);
+    m_linkLostLabel = label(Layout::LinkLostLabel);
+    m_reconnectBtn = button(Layout::ReconnectBtn);
 }
 
 void JYUserInfoItemView::connectActions()
@@ -156,6 +160,7 @@ void JYUserInfoItemView::connectActions()
         {m_todayYingkuiInfoButton, &JYUserInfoItemView::clickTodayYingkuiInfoButton},
         {m_helpBtn, &JYUserInfoItemView::clickHelpBtn},
         {m_modifyPwdBtn, &JYUserInfoItemView::clickModifyPwdBtn},
+        {m_reconnectBtn, &JYUserInfoItemView::clickReconnectBtn},
     };
     for (const auto& [button, action] : actions) {
         if (button)
@@ -180,6 +185,14 @@ void JYUserInfoItemView::observe()
     center().addObserver(this, u"wt_risk_status_recv"_s, assets);
     center().addObserver(this, QString::fromLatin1(RiskTestWndController::RiskLevelUpdate),
                          [this](const Notification& notification) { onRiskLevelUpdate(notification); });
+    // A failed connect or reconnect, or a dropped link, of a session; which one is not said.
+    center().addObserver(this, QString(AppNotification::wtlogin_fail), [self = QPointer(this)](const Notification& notice) {
+        const bool simulated = notice.object.toMap().value(u"IsMoniUser"_s).toString() == u"YES"_s;
+        MainQueue::runOrPost([self, simulated] {
+            if (self)
+                self->checkLinkAfterFailure(simulated);
+        });
+    });
 }
 
 void JYUserInfoItemView::setIsMoniInfoItem(bool simulated)
@@ -224,6 +237,7 @@ void JYUserInfoItemView::reloadClearTradeDataWithType(qint64 kind)
     if (kind != ClearKindAppClose)
         return;
     m_useritem.reset();
+    setLinkLost(false);
     resetUserInfoItemView();
 }
 
@@ -253,6 +267,8 @@ void JYUserInfoItemView::updateUserData(const std::shared_ptr<UserModel>& accoun
     if (!account)
         return;
     m_useritem = account;
+    // Only a completed login shows an account.
+    setLinkLost(false);
     setQsNameAndUserName();
     center().post(QString(AppNotification::wt_refresh_data), QVariant::fromValue(static_cast<QObject*>(this)));
 }
@@ -261,6 +277,7 @@ void JYUserInfoItemView::loginOutEvent()
 {
     users().deleteUser(getNowUserModel());
     m_useritem.reset();
+    setLinkLost(false);
     resetUserInfoItemView();
     center().post(QString(AppNotification::wtlogin_out), QVariant::fromValue(static_cast<QObject*>(this)));
 }
@@ -379,6 +396,8 @@ QString JYUserInfoItemView::cellText(int screenRow, const QString& column) const
 QColor JYUserInfoItemView::cellColor(int screenRow, const QString& column) const
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
+    if (m_linkLost && column == ValueKey)
+        return skin.textField_PlaceholderTextColor();
     const bool profit = screenRow == m_funcIndexes[Zyk] || screenRow == m_funcIndexes[Dryk];
     if (column != ValueKey || !profit)
         return skin.laber_TextColor();
@@ -403,6 +422,37 @@ void JYUserInfoItemView::refreshUI()
             m_tbZiChanData->setItem(row, column, item);
         }
     }
+}
+
+// ---- Link ----
+
+void JYUserInfoItemView::checkLinkAfterFailure(bool simulatedFailure)
+{
+    const std::shared_ptr<UserModel> account = getNowUserModel();
+    if (!account || simulatedFailure != m_isMoniInfoItem || m_linkLost)
+        return;
+    commumodule& session = *account->tradeCommuModel();
+    if (session.isSessionConnected() && !session.isLostSocketConnection())
+        return;
+    setLinkLost(true);
+}
+
+void JYUserInfoItemView::setLinkLost(bool lost)
+{
+    if (lost == m_linkLost)
+        return;
+    m_linkLost = lost;
+    if (m_linkLostView)
+        m_linkLostView->setVisible(lost);
+    if (m_tbZiChanData)
+        m_tbZiChanData->setToolTip(lost ? u"交易连接已断开，资产数据为断开前所得"_s : QString());
+    refreshUI();
+}
+
+void JYUserInfoItemView::clickReconnectBtn()
+{
+    if (const std::shared_ptr<UserModel> account = getNowUserModel())
+        account->tradeCommuModel()->reconnectSession();
 }
 
 // ---- Notices and actions ----
@@ -508,6 +558,7 @@ void JYUserInfoItemView::upAreaThemes()
         {m_loginOutView, true, false, false, false, grid},
         {m_zhszBaseView, true, false, false, false, grid},
         {m_downBtnMenuBaseView, true, false, false, false, menuLine},
+        {m_linkLostView, false, false, false, false, QColor()},
     };
     for (const Edges& edges : areas) {
         if (!edges.area)
@@ -530,8 +581,9 @@ void JYUserInfoItemView::upLabelAndButtonThemes()
     for (QLabel* label : {m_zhuangZhangLabel.data(), m_riskLevelLabel.data(), m_riskLevelResultLabel.data(),
                           m_aQsNameTF.data(), m_aUserNameTF.data(), m_aCutLineTF.data(), m_userSetLabel.data()})
         WidgetPalette::setColor(label, {QPalette::WindowText}, skin.laber_TextColor());
+    WidgetPalette::setColor(m_linkLostLabel, {QPalette::WindowText}, skin.jyWuDang_Label_Red_TextColor());
     for (WTButton* button : {m_zhuanZhangButton.data(), m_liuShuiButton.data(), m_riskTestBtn.data(), m_helpBtn.data(),
-                             m_modifyPwdBtn.data(), m_logoutBtn.data()}) {
+                             m_modifyPwdBtn.data(), m_logoutBtn.data(), m_reconnectBtn.data()}) {
         if (!button)
             continue;
         button->setTitleColor(skin.button_MouseExitTextColor());

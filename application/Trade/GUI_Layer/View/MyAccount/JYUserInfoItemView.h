@@ -34,7 +34,10 @@ struct Notification;
 // the simulated account, which shows "模拟练习" and no transfer or settings.
 //
 // "data_ready" of funds ("5") and holdings ("1537") fills the rows from the shown account's
-// figures, whichever account's reply caused it. The notice may come on a trade-library thread: it
+// figures, whichever account's reply caused it. A "wtlogin_fail" of the view's kind of account
+// that finds the shown account's session without its link marks the link lost: the figures are
+// greyed as stale and the names give way to "交易连接已断开" with a reconnect button, until the
+// account logs in again (updateUserData) or goes. The notice may come on a trade-library thread: it
 // is read there and the rows change on the GUI thread. Every other call is made on the GUI thread;
 // a row reset asked for on another thread runs on the GUI thread later.
 class JYUserInfoItemView : public QVBaseTradeView
@@ -111,6 +114,9 @@ public:
     void clickTodayYingkuiInfoButton();
     void clickHelpBtn();
     void clickModifyPwdBtn();
+    // Reconnects the shown account's session; its login then brings the view back.
+    void clickReconnectBtn();
+    bool isLinkLost() const { return m_linkLost; }
 
     const QList<Row>& rowItemArray() const { return m_rowItemArray; }
     // Screen row of each logical row; -1 when it is not shown.
@@ -151,6 +157,9 @@ public:
     QVBaseView* loginOutView() const { return m_loginOutView; }
     WTButton* logoutBtn() const { return m_logoutBtn; }
     QVBaseView* downBtnMenuBaseView() const { return m_downBtnMenuBaseView; }
+    QVBaseView* linkLostView() const { return m_linkLostView; }
+    QLabel* linkLostLabel() const { return m_linkLostLabel; }
+    WTButton* reconnectBtn() const { return m_reconnectBtn; }
 
 private:
     void findOutlets();
@@ -158,6 +167,8 @@ private:
     void observe();
     void fillFromFigures(const QString& reqType);
     void onRiskLevelUpdate(const Notification& notification);
+    void checkLinkAfterFailure(bool simulatedFailure);
+    void setLinkLost(bool lost);
     void rebuildRows();
     void upThemes();
     void upLabelAndButtonThemes();
@@ -175,6 +186,7 @@ private:
     const Collaborators m_with;
     std::weak_ptr<UserModel> m_useritem;
     bool m_isMoniInfoItem = false;
+    bool m_linkLost = false;
     QList<Row> m_rowItemArray;
     std::array<qint32, AssetRowCount> m_funcIndexes{0, 1, 2, 3, 4, 5, 6};
     std::unique_ptr<JYStockAndBankTransWindow> m_transferWindow;
@@ -208,4 +220,7 @@ private:
     QPointer<QVBaseView> m_loginOutView;
     QPointer<WTButton> m_logoutBtn;
     QPointer<QVBaseView> m_downBtnMenuBaseView;
+    QPointer<QVBaseView> m_linkLostView;
+    QPointer<QLabel> m_linkLostLabel;
+    QPointer<WTButton> m_reconnectBtn;
 };

@@ -64,12 +64,26 @@ QLabel* barCaption(QWidget* bar, QLatin1StringView name, const QString& text)
     return caption(bar, name, text, QRectF(CaptionX, 5, CaptionWidth, 20));
 }
 
+// Hidden until the link is lost; the head's bottom border stays in sight below it.
+void buildLinkLost(QWidget& head)
+{
+    QVBaseView* lost = area(&head, LinkLostView, QRectF(0, 1, Width, HeadHeight - 1));
+    AutoresizingMask::set(lost, AutoresizingMask::FlexibleWidth);
+    caption(lost, LinkLostLabel, u"交易连接已断开"_s, QRectF(10, 7, 110, 20));
+    auto* reconnect = named(new WTButton(lost), ReconnectBtn);
+    reconnect->setText(u"重新连接"_s);
+    FrameConversion::place(reconnect, QRectF(Width - 80, 5, 70, 24));
+    AutoresizingMask::set(reconnect, AutoresizingMask::FlexibleLeftMargin);
+    lost->hide();
+}
+
 void buildHead(QWidget& view, int y)
 {
     QVBaseView* head = band(view, HeadBaseView, y, HeadHeight);
     caption(head, AQsNameTF, u"- -"_s, QRectF(10, 8, 80, 20));
     caption(head, ACutLineTF, u"|"_s, QRectF(90, 8, 12, 20))->setAlignment(Qt::AlignCenter);
     caption(head, AUserNameTF, u"- -"_s, QRectF(104, 8, 106, 20));
+    buildLinkLost(*head);
 }
 
 QTableWidget* assetTable(QWidget* parent)

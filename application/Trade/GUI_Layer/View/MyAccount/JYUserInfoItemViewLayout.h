@@ -24,6 +24,10 @@ inline constexpr QLatin1StringView HeadBaseView{"headBaseView"};
 inline constexpr QLatin1StringView AQsNameTF{"aQsNameTF"};
 inline constexpr QLatin1StringView ACutLineTF{"aCutLineTF"};
 inline constexpr QLatin1StringView AUserNameTF{"aUserNameTF"};
+// Over the names while the account's link is lost.
+inline constexpr QLatin1StringView LinkLostView{"linkLostView"};
+inline constexpr QLatin1StringView LinkLostLabel{"linkLostLabel"};
+inline constexpr QLatin1StringView ReconnectBtn{"reconnectBtn"};
 inline constexpr QLatin1StringView DownBaseView{"downBaseView"};
 inline constexpr QLatin1StringView TbZiChanData{"tbZiChanData"};
 inline constexpr QLatin1StringView TodayYingkuiInfoButton{"todayYingkuiInfoButton"};

@@ -132,16 +132,36 @@ QByteArray marketByte(const std::optional<QString>& market)
     return QByteArray(1, char(number / 10 * 16 + number % 10));
 }
 
+// The number a price text reads as, when the steppers' single precision holds it.
+std::optional<float> priceValue(const QString& text)
+{
+    bool isNumber = false;
+    const double value = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value) || std::abs(value) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(value);
+}
+
 bool isPlainPositiveDecimal(const QString& text)
 {
     static const QRegularExpression decimal(u"^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"_s);
-    return decimal.match(text).hasMatch() && !tools::isZero(text.toDouble());
+    const std::optional<float> price = priceValue(text);
+    return decimal.match(text).hasMatch() && price && !tools::isZero(*price);
 }
 
+// Within 64 bits: a longer amount would reach the broker cut or wrapped.
 bool isPositiveWholeNumber(const QString& text)
 {
     static const QRegularExpression whole(u"^[0-9]+$"_s);
-    return whole.match(text).hasMatch() && leadingInteger(text) > 0;
+    bool fits = false;
+    const qint64 amount = text.toLongLong(&fits);
+    return whole.match(text).hasMatch() && fits && amount > 0;
+}
+
+bool isDigitsCode(const QString& code)
+{
+    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    return tools::isValidCodeLen(code) && digits.match(code).hasMatch();
 }
 
 QString sideWord(qint64 reqType)
@@ -490,7 +510,8 @@ QString JYMaiMaiView::getNeedPayAllPrice()
     if (!tools::isNilOrEmpty(price) && !m_dicStockInfo.isEmpty())
         m_dicStockInfo.insert(u"price"_s, price);
     const std::shared_ptr<UserModel> account = activeUser();
-    if (!account)
+    // A price no order can carry has no total either.
+    if (!account || (!price.isEmpty() && !priceValue(price)))
         return NoValue;
     const QString code = m_dicStockInfo.value(u"stockcode"_s).toString();
     const qint64 codeType = tools::getStringHex(m_dicStockInfo.value(u"st_type"_s).toString());
@@ -518,11 +539,18 @@ void JYMaiMaiView::clickJiaGeSubButton()
     stepPrice(-1);
 }
 
+// An empty field steps from 0; a price past single precision is refused as the order check
+// refuses it, never stepped into "inf".
 void JYMaiMaiView::stepPrice(int direction)
 {
     JYTextField* field = m_outlets.jiaGeTextField;
     field->setFocus();
-    float price = field->text().toFloat() + float(direction) * (m_isNeed_3_Ponit ? FinePriceStep : PriceStep);
+    const std::optional<float> current = field->text().isEmpty() ? 0.0f : priceValue(field->text());
+    float price = current ? *current + float(direction) * (m_isNeed_3_Ponit ? FinePriceStep : PriceStep) : 0;
+    if (!current || !std::isfinite(price)) {
+        showInputError("MAIMAI_PRICE", field);
+        return;
+    }
     if (direction < 0 && price < 0)
         price = 0;
     field->setText(QString::asprintf(m_isNeed_3_Ponit ? "%.3f" : "%.2f", double(price)));
@@ -1027,7 +1055,7 @@ void JYMaiMaiView::onTrade()
 
 bool JYMaiMaiView::isValidData()
 {
-    if (!tools::isValidCodeLen(m_mmParam.strCode())) {
+    if (!isDigitsCode(m_mmParam.strCode())) {
         showInputError("MAIMAI_CODE", m_outlets.stockCodeTextField);
         return false;
     }

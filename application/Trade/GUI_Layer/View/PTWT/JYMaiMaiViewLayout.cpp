@@ -2,8 +2,10 @@
 
 #include "Trade/GUI_Layer/Base/NamedWidget.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
+#include "Trade/GUI_Layer/Controls/CodeSelectView.h"
 #include "Trade/GUI_Layer/Controls/FormatterForPrice.h"
 #include "Trade/GUI_Layer/Controls/JYTextField.h"
+#include "Trade/GUI_Layer/Controls/NumberFormatterForStockCode.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 
 #include <QHBoxLayout>
@@ -88,7 +90,10 @@ void buildForm(QVBaseTradeView* view, Outlets& outlets)
     outlets.maiMaiChangeBtn = button(view, u"maiMaiChangeBtn"_s, QString(),
                                      QRect(FieldX, rowY(0) + 1, SwitchWidth, SmallButton));
     outlets.codeLabel = caption(view, u"codeLabel"_s, u"证券代码"_s, Margin, 1);
+    outlets.codeSelectView = named(new CodeSelectView(view), u"codeSelectView"_s);
+    outlets.codeSelectView->setGeometry(FieldX, rowY(1), FieldWidth, RowHeight);
     outlets.stockCodeTextField = field(view, u"stockCodeTextField"_s, 1);
+    outlets.stockCodeTextField->setValidator(new NumberFormatterForStockCode(outlets.stockCodeTextField));
     const int nameX = FieldX + FieldWidth + 4;
     outlets.stockNameLabel = display(view, u"stockNameLabel"_s, nameX, 1, FormRight - nameX);
     outlets.priceLabel = caption(view, u"priceLabel"_s, u"委托价格"_s, Margin, 2);

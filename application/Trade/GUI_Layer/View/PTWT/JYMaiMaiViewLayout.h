@@ -1,5 +1,6 @@
 #pragma once
 
+class CodeSelectView;
 class JYTextField;
 class QLabel;
 class QVBaseTradeView;
@@ -39,6 +40,8 @@ struct Outlets
     WTButton* shuliangAddButton = nullptr;
     WTButton* shuliangSubButton = nullptr;
     WTButton* shuliangLockButton = nullptr;
+    // The white rounded ground under the code field.
+    CodeSelectView* codeSelectView = nullptr;
     JYTextField* stockCodeTextField = nullptr;
     JYTextField* stockNameLabel = nullptr;
     JYTextField* shuliangTextField = nullptr;

@@ -6,12 +6,18 @@ namespace {
 
 using Column = TradeQueryLayout::Column;
 
+// The date column of orders, deals, fund details, new-share results and transfers.
+Column dated(const QString& caption)
+{
+    return {u"2140"_s, caption, false, true};
+}
+
 const QList<Column> HoldingColumns = {
     {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2117"_s, u"证券数量"_s}, {u"2121"_s, u"可卖数量"_s},
     {u"2124"_s, u"当前价"_s},   {u"2125"_s, u"最新市值"_s}, {u"2147"_s, u"浮动盈亏"_s}, {u"3616"_s, u"盈亏比例(%)"_s},
     {u"2108"_s, u"交易市场"_s}, {u"2106"_s, u"股东代码"_s}};
 const QList<Column> OrderColumns = {
-    {u"2140"_s, u"委托时间"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},
+    dated(u"委托时间"_s), {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},
     {u"2127"_s, u"委托价格"_s}, {u"2126"_s, u"委托数量"_s}, {u"2128"_s, u"成交数量"_s}, {u"2135"_s, u"合同编号"_s},
     {u"2108"_s, u"交易市场"_s}, {u"2106"_s, u"股东代码"_s}};
 
@@ -27,19 +33,22 @@ QList<Column> hiding(QList<Column> columns, const QString& identifier)
 // Only some brokers' builds show how much of an ordinary order was dealt; new-share orders show it.
 const QList<Column> OrdinaryOrderColumns = hiding(OrderColumns, u"2128"_s);
 const QList<Column> DealColumns = {
-    {u"2140"_s, u"成交时间"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},
+    dated(u"成交时间"_s), {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s}, {u"2109"_s, u"操作"_s},
     {u"2129"_s, u"成交价格"_s}, {u"2128"_s, u"成交数量"_s}, {u"2135"_s, u"合同编号"_s}, {u"2106"_s, u"股东代码"_s}};
 const QList<Column> FundColumns = {
-    {u"2140"_s, u"发生时间"_s}, {u"2109"_s, u"业务名称"_s}, {u"2102|2103"_s, u"证券"_s},
-    {u"2128"_s, u"成交数量"_s}, {u"2129"_s, u"成交价格"_s}, {u"2135"_s, u"合同编号"_s}};
+    dated(u"发生时间"_s), {u"2109"_s, u"业务名称"_s}, {u"2102|2103"_s, u"证券"_s},
+    {u"2128"_s, u"成交数量"_s}, {u"2129"_s, u"成交价格"_s}, {u"2130"_s, u"发生金额"_s},
+    {u"2150"_s, u"佣金"_s},     {u"2151"_s, u"印花税"_s},   {u"2152"_s, u"过户费"_s},
+    {u"2131"_s, u"资金余额"_s}, {u"2135"_s, u"合同编号"_s}};
 const QList<Column> NewShareNumberColumns = {
-    {u"2140"_s, u"配号日期"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s},
+    dated(u"配号日期"_s), {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s},
     {u"2135"_s, u"起始配号"_s}, {u"2128"_s, u"配号数量"_s}, {u"2171"_s, u"交易市场"_s}};
 const QList<Column> NewShareWinColumns = {
-    {u"2140"_s, u"中签日期"_s}, {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s},
-    {u"2128"_s, u"中签数量"_s}, {u"2197"_s, u"申购价格"_s}, {u"2171"_s, u"交易市场"_s}};
+    dated(u"中签日期"_s), {u"2102"_s, u"证券代码"_s}, {u"2103"_s, u"证券名称"_s},
+    {u"2132"_s, u"中签数量"_s}, {u"2197"_s, u"申购价格"_s}, {u"2171"_s, u"交易市场"_s}};
 const QList<Column> TransferColumns = {
-    {u"2140"_s, u"转账时间"_s}, {u"2109"_s, u"业务名称"_s}, {u"2135"_s, u"流水号"_s}, {u"2108"_s, u"币种"_s}};
+    dated(u"转账时间"_s), {u"2109"_s, u"业务名称"_s}, {u"2130"_s, u"转账金额"_s},
+    {u"2135"_s, u"流水号"_s},   {u"2108"_s, u"币种"_s}};
 
 } // namespace
 

@@ -13,6 +13,8 @@ struct TradeQueryLayout
         QString caption;
         // Until a reply or the embedder decides.
         bool hidden = false;
+        // Shows the row's date before the field's time of day.
+        bool dated = false;
     };
 
     QString name;

@@ -6,6 +6,10 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/tools.h"
 
+#include <QRegularExpression>
+
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,6 +19,22 @@ using TradeReqType::TodayDeals;
 using TradeReqType::TodayOrders;
 constexpr qint64 OrderOrDealList = 1544;
 
+// Digits of the widths joined by the separator ("20240520" in 4, 2 and 2 with "-" gives
+// "2024-05-20"); any other text as it came.
+QString punctuated(const QString& text, std::initializer_list<int> widths, QChar separator)
+{
+    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    if (text.size() != std::accumulate(widths.begin(), widths.end(), 0) || !digits.match(text).hasMatch())
+        return text;
+    QStringList pieces;
+    qsizetype at = 0;
+    for (const int width : widths) {
+        pieces.append(text.mid(at, width));
+        at += width;
+    }
+    return pieces.join(separator);
+}
+
 } // namespace
 
 TradeQueryTableModel::TradeQueryTableModel(const QList<TradeQueryLayout::Column>& columns, QObject* parent)
@@ -23,7 +43,7 @@ TradeQueryTableModel::TradeQueryTableModel(const QList<TradeQueryLayout::Column>
 {
 }
 
-void TradeQueryTableModel::reload(const CTradeDataTableNew& table, qint64 queryType)
+void TradeQueryTableModel::reload(const CTradeDataTableNew& table, qint64 queryType, const QString& dayOfQuery)
 {
     beginResetModel();
     m_texts.clear();
@@ -31,7 +51,7 @@ void TradeQueryTableModel::reload(const CTradeDataTableNew& table, qint64 queryT
     for (int row = 0; row < table.GetRowCount(); ++row) {
         QStringList texts;
         for (const TradeQueryLayout::Column& column : m_columns)
-            texts.append(cellText(table, row, column.identifier));
+            texts.append(column.dated ? dateTimeText(table, row, dayOfQuery) : cellText(table, row, column.identifier));
         m_texts.append(texts);
         m_colors.append(rowColor(table, row, queryType));
     }
@@ -84,6 +104,20 @@ QString TradeQueryTableModel::cellText(const CTradeDataTableNew& table, int row,
     if (identifier == u"2147"_s && (text == u"NULL"_s || text == u"NUL"_s))
         return u"0.000"_s;
     return text;
+}
+
+QString TradeQueryTableModel::dateTimeText(const CTradeDataTableNew& table, int row, const QString& dayOfQuery)
+{
+    QString date = table.GetValueByWtId(row, TradeColumnId::RowDate).trimmed();
+    if (tools::isNilOrEmpty(date))
+        date = dayOfQuery;
+    const QString time = table.GetValueByWtId(row, TradeColumnId::RowTime).trimmed();
+    QStringList shown;
+    if (!tools::isNilOrEmpty(date))
+        shown.append(punctuated(date, {4, 2, 2}, u'-'));
+    if (!tools::isNilOrEmpty(time))
+        shown.append(punctuated(time, {2, 2, 2}, u':'));
+    return shown.isEmpty() ? u"--"_s : shown.join(u' ');
 }
 
 QColor TradeQueryTableModel::rowColor(const CTradeDataTableNew& table, int row, qint64 queryType)

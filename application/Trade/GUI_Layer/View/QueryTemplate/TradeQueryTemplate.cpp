@@ -212,6 +212,11 @@ void TradeQueryTemplate::buildControls(const TradeQueryLayout& layout)
     for (const TradeQueryLayout::Column& column : layout.columns)
         widestCaption = std::max(widestCaption, header->fontMetrics().horizontalAdvance(column.caption));
     header->setMinimumSectionSize(widestCaption + CaptionPadding);
+    // A date with its time is wider than a share of the width: it keeps what it needs.
+    for (int column = 0; column < layout.columns.size(); ++column) {
+        if (layout.columns[column].dated)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
         if (section >= 0 && section < m_model->columns().size())
             tableViewSortDescriptorsDidChange(m_model->columns()[section].identifier, order == Qt::AscendingOrder);
@@ -530,6 +535,13 @@ bool TradeQueryTemplate::isTodayQuery() const
            (!tools::isNilOrEmpty(m_beginDate) && m_beginDate == m_endDate && m_beginDate == today);
 }
 
+QString TradeQueryTemplate::dayOfQuery() const
+{
+    if (isTodayQuery())
+        return tools::getDateWithFormatter(DayFormat, m_with.login);
+    return m_beginDate == m_endDate ? m_beginDate : QString();
+}
+
 void TradeQueryTemplate::requestByType(qint64 type)
 {
     const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
@@ -769,7 +781,7 @@ void TradeQueryTemplate::refreshTableWithType(qint64 type)
 void TradeQueryTemplate::reloadTable()
 {
     m_reloadingTable = true;
-    m_model->reload(*m_tableData, queryType());
+    m_model->reload(*m_tableData, queryType(), dayOfQuery());
     if (!m_currentSelectedRowIndexs.isEmpty() && m_model->rowCount() >= m_currentSelectedRowIndexs.size()) {
         QItemSelection rows;
         for (int row : m_currentSelectedRowIndexs) {

@@ -141,6 +141,8 @@ private:
     void requestByType(qint64 type);
     void sendQuery(UserModel& account, qint64 type, bool cancellableOnly);
     bool isTodayQuery() const;
+    // The day of the rows when the query covers one day (yyyyMMdd), else empty.
+    QString dayOfQuery() const;
     // The "dataid" of the request the reply answers, "" without one.
     void takeReply(const CTradeReplyData& reply, const QString& requestDataId);
     void onDataReady(const QVariantMap& notice);

@@ -378,7 +378,7 @@ void JYModifyPwdWindow::acceptForm()
         _sendModPwdRequest();
         return;
     }
-    const bool asked = showAlert(QStringLiteral("错误"), QStringLiteral("新密码过于简单，确定继续吗？"), true, [this](int response) {
+    showAlert(QStringLiteral("错误"), QStringLiteral("新密码过于简单，确定继续吗？"), true, [this](int response) {
         if (response != tools::AlertFirstButton) {
             forgetPendingChange();
             return;
@@ -386,8 +386,6 @@ void JYModifyPwdWindow::acceptForm()
         _sendModPwdRequest();
         _resetBySelectedBtn();
     });
-    if (!asked)
-        forgetPendingChange();
 }
 
 void JYModifyPwdWindow::_sendModPwdRequest()
@@ -461,11 +459,15 @@ void JYModifyPwdWindow::showOutcome(const ReplyOutcome& outcome)
     if (outcome.succeeded)
         emptyFields();
     const QString title = outcome.succeeded ? QStringLiteral("提示") : QStringLiteral("警告");
-    const bool logout = outcome.logout;
-    showAlert(title, outcome.message, false, [this, logout](int response) {
-        if (logout && response == tools::AlertFirstButton)
-            m_timers.singleShot(LogoutDelay, this, [this] { _tradeLogout(); });
-    });
+    if (!outcome.logout) {
+        showAlert(title, outcome.message, false, nullptr);
+        return;
+    }
+    // The old password is void at the broker: the account logs out whatever else is on screen,
+    // without waiting for this answer's turn among the alerts. The answer goes on the opener's
+    // window, which stays when this one closes.
+    m_timers.singleShot(LogoutDelay, this, [this] { _tradeLogout(); });
+    showAlert(title, outcome.message, false, nullptr, m_userInfoItemView ? m_userInfoItemView->window() : nullptr);
 }
 
 void JYModifyPwdWindow::_tradeLogout()
@@ -505,15 +507,17 @@ void JYModifyPwdWindow::showError(const QString& message)
     showAlert(QStringLiteral("错误"), message, false, nullptr);
 }
 
-bool JYModifyPwdWindow::showAlert(const QString& title, const QString& message, bool withCancel,
-                                  std::function<void(int response)> handler)
+void JYModifyPwdWindow::showAlert(const QString& title, const QString& message, bool withCancel,
+                                  std::function<void(int response)> handler, QWidget* on)
 {
     auto answered = [self = QPointer<JYModifyPwdWindow>(this), handler = std::move(handler)](int response) {
         if (self && handler)
             handler(response);
     };
-    return tools::showAlertToWindow(jyWindow(), title, message, JYThemesManage::shareInstance().alert_Image_CautionPic(),
-                                    withCancel, std::move(answered), m_alerts);
+    const JYThemesManage& skin = JYThemesManage::shareInstance();
+    tools::showAlertToWindow(on ? on : jyWindow(), title, message,
+                             title == QStringLiteral("提示") ? skin.alert_Image_NormalPic() : skin.alert_Image_CautionPic(),
+                             withCancel, std::move(answered), m_alerts);
 }
 
 // However the window closes, the typed passwords and a change still waiting for its warning's

@@ -28,8 +28,9 @@ class WTButton;
 // client (old password against the stored one, presence, length, difference, confirmation, an
 // optional warning against simple passwords), one request goes out through the active account,
 // and the broker's answer is shown. A trade or communication password change ends, 0.3 s after
-// the user confirms the answer, with the window closed and the opener asked to log the account
-// out.
+// its answer arrives, with the window closed and the opener asked to log the account out; the
+// answer stays on the opener's window until the user confirms it, however many alerts are
+// before it.
 //
 // Passwords live no longer than needed: the pending change is emptied once it is sent, the
 // warning cancelled or the window closed, the fields after any success and whenever the window
@@ -148,9 +149,9 @@ private:
     void _tradeLogout();
 
     void showError(const QString& message);
-    // The caution sheet on the window; false when another alert is up and nothing shows.
-    bool showAlert(const QString& title, const QString& message, bool withCancel,
-                   std::function<void(int response)> handler);
+    // The caution sheet on the window (or on the one given), shown in its turn among the alerts.
+    void showAlert(const QString& title, const QString& message, bool withCancel,
+                   std::function<void(int response)> handler, QWidget* on = nullptr);
 
     const UserManager& m_users;
     AlertPresenter* m_alerts;

@@ -1,10 +1,10 @@
-#include "quote/FakeRandom.h"
+#include "support/FakeRandom.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-quint64 mixed(quint64 value)
+std::uint64_t mixed(std::uint64_t value)
 {
     value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
     value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
@@ -12,23 +12,23 @@ quint64 mixed(quint64 value)
 }
 }
 
-FakeRandom FakeRandom::of(std::initializer_list<quint64> parts)
+FakeRandom FakeRandom::of(std::initializer_list<std::uint64_t> parts)
 {
-    quint64 state = 0x9e3779b97f4a7c15ULL;
-    for (const quint64 part : parts)
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    for (const std::uint64_t part : parts)
         state = mixed(state ^ mixed(part + 0x9e3779b97f4a7c15ULL));
     return FakeRandom(state);
 }
 
-quint64 FakeRandom::hashOf(const QString& text)
+std::uint64_t FakeRandom::hashOf(std::string_view text)
 {
-    quint64 hash = 14695981039346656037ULL;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 1099511628211ULL;
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     return hash;
 }
 
-quint64 FakeRandom::next()
+std::uint64_t FakeRandom::next()
 {
     m_state += 0x9e3779b97f4a7c15ULL;
     return mixed(m_state);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "quote/FakeMarketHours.h"
-
-#include <QString>
+#include "support/FakeMarketHours.h"
 
 #include <optional>
+#include <string_view>
 
-// What the fake market knows of one kind of instrument: how much its price moves in a day, its
+// What the simulated market knows of one kind of instrument: how much its price moves in a day, its
 // price step and trading unit, the limit of a day's move where its market has one, and the
 // trading periods of its market.
 class FakeInstrument
@@ -14,7 +13,8 @@ class FakeInstrument
 public:
     enum class Kind { Index, AShare, Fund, HongKong, UnitedStates, Future };
 
-    static FakeInstrument of(const QString& stockKey);
+    // Of a stock key: market (four letters) and code.
+    static FakeInstrument of(std::string_view stockKey);
 
     Kind kind() const { return m_kind; }
     const FakeMarketHours& hours() const { return m_hours; }
@@ -26,6 +26,8 @@ public:
     // Money per point and unit: 300 for an index-futures contract, 1 otherwise.
     double multiplier() const { return m_multiplier; }
     bool hasLimits() const { return m_limit.has_value(); }
+    // The day's largest move as a share of the previous close; 0 without limits.
+    double limitShare() const { return m_limit.value_or(0); }
     // The highest and lowest price of a day after that previous close; unbounded without limits.
     double limitUp(double previousClose) const;
     double limitDown(double previousClose) const;

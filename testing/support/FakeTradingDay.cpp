@@ -1,8 +1,6 @@
-#include "quote/FakeTradingDay.h"
+#include "support/FakeTradingDay.h"
 
-#include "quote/FakeRandom.h"
-
-#include <QDateTime>
+#include "support/FakeRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +16,8 @@ int sideOf(double price, double before)
 }
 }
 
-FakeTradingDay::FakeTradingDay(const FakeInstrument& instrument, const QDate& date, double previousClose,
-                               double close, double volume, quint64 stream)
+FakeTradingDay::FakeTradingDay(const FakeInstrument& instrument, std::int64_t date, double previousClose,
+                               double close, double volume, std::uint64_t stream)
     : m_instrument(instrument), m_date(date), m_previousClose(previousClose), m_stream(stream)
 {
     buildPrices(close);
@@ -35,22 +33,21 @@ void FakeTradingDay::buildPrices(double close)
     const int count = hours.slotCount();
     FakeRandom random = FakeRandom::of({m_stream, 1});
     const double minuteVolatility = m_instrument.dailyVolatility() / std::sqrt(double(count));
-    QList<double> walk(count);
+    std::vector<double> walk(std::size_t(count), 0.0);
     walk[0] = 0.25 * m_instrument.dailyVolatility() * random.normal();
     for (int slot = 1; slot < count; ++slot)
         walk[slot] = walk[slot - 1] + minuteVolatility * random.normal();
     const double miss = walk[count - 1] - std::log(close / m_previousClose);
-    m_minutes.resize(count);
-    // The periods lie far from the changes of summer time.
-    const qint64 midnight = QDateTime(m_date, QTime(0, 0), hours.timeZone()).toSecsSinceEpoch();
+    m_minutes.resize(std::size_t(count));
+    const std::int64_t midnight = hours.midnightOf(m_date);
     for (int slot = 0; slot < count; ++slot) {
         Minute& minute = m_minutes[slot];
         minute.slot = slot;
-        minute.time = midnight + qint64(hours.minuteOfDay(slot)) * 60;
+        minute.time = midnight + std::int64_t(hours.minuteOfDay(slot)) * 60;
         const double bent = walk[slot] - miss * slot / std::max(1, count - 1);
         minute.price = m_instrument.priced(m_previousClose * std::exp(bent), m_previousClose);
     }
-    m_minutes.last().price = close;
+    m_minutes.back().price = close;
 }
 
 // The usual day: busy at the open and the close, quiet at noon, a burst in each opening minute.
@@ -58,7 +55,7 @@ void FakeTradingDay::buildVolumes(double volume)
 {
     const int count = int(m_minutes.size());
     FakeRandom random = FakeRandom::of({m_stream, 2});
-    QList<double> weights(count);
+    std::vector<double> weights(std::size_t(count), 0.0);
     double sum = 0;
     for (int slot = 0; slot < count; ++slot) {
         const double x = 2.0 * slot / std::max(1, count - 1) - 1;
@@ -99,8 +96,8 @@ void FakeTradingDay::buildTotals()
 // A minute's money per share: its trades run evenly from the price before to its own.
 double FakeTradingDay::averageOf(int slot) const
 {
-    const double price = m_minutes.at(slot).price;
-    const double before = tradeCountOf(slot) == 1 ? price : m_minutes.at(slot - 1).price;
+    const double price = m_minutes.at(std::size_t(slot)).price;
+    const double before = tradeCountOf(slot) == 1 ? price : m_minutes.at(std::size_t(slot - 1)).price;
     return (before + price) / 2 * m_instrument.multiplier();
 }
 
@@ -109,26 +106,26 @@ int FakeTradingDay::tradeCountOf(int slot) const
     return m_instrument.hours().opensPeriod(slot) ? 1 : TradesAMinute;
 }
 
-QList<FakeTradingDay::Trade> FakeTradingDay::tradesOf(int slot, qint64 until) const
+std::vector<FakeTradingDay::Trade> FakeTradingDay::tradesOf(int slot, std::int64_t until) const
 {
-    const Minute& minute = m_minutes.at(slot);
-    const double before = slot > 0 ? m_minutes.at(slot - 1).price : m_previousClose;
+    const Minute& minute = m_minutes.at(std::size_t(slot));
+    const double before = slot > 0 ? m_minutes.at(std::size_t(slot - 1)).price : m_previousClose;
     const int count = tradeCountOf(slot);
-    FakeRandom random = FakeRandom::of({m_stream, 3, quint64(slot)});
+    FakeRandom random = FakeRandom::of({m_stream, 3, std::uint64_t(slot)});
     const double lot = m_instrument.lot();
-    QList<double> weights(count);
+    std::vector<double> weights(std::size_t(count), 0.0);
     double sum = 0;
     for (double& weight : weights) {
         weight = 0.2 + random.uniform();
         sum += weight;
     }
     const double spareLots = minute.volume / lot - count;
-    QList<Trade> trades;
+    std::vector<Trade> trades;
     double shared = 0;
     double previous = before;
     for (int index = 0; index < count; ++index) {
         Trade trade;
-        trade.time = minute.time - qint64(count - 1 - index) * SecondsBetweenTrades;
+        trade.time = minute.time - std::int64_t(count - 1 - index) * SecondsBetweenTrades;
         if (trade.time > until)
             break;
         const bool last = index == count - 1;
@@ -142,26 +139,26 @@ QList<FakeTradingDay::Trade> FakeTradingDay::tradesOf(int slot, qint64 until) co
         trade.volume = lots * lot;
         trade.side = sideOf(trade.price, previous);
         previous = trade.price;
-        trades.append(trade);
+        trades.push_back(trade);
     }
     return trades;
 }
 
-QList<FakeTradingDay::Minute> FakeTradingDay::minutesAt(qint64 secondsSince1970) const
+std::vector<FakeTradingDay::Minute> FakeTradingDay::minutesAt(std::int64_t secondsSince1970) const
 {
-    QList<Minute> shown;
+    std::vector<Minute> shown;
     for (const Minute& minute : m_minutes) {
         if (minute.time <= secondsSince1970) {
-            shown.append(minute);
+            shown.push_back(minute);
             continue;
         }
-        const QList<Trade> trades = tradesOf(minute.slot, secondsSince1970);
-        if (trades.isEmpty())
+        const std::vector<Trade> trades = tradesOf(minute.slot, secondsSince1970);
+        if (trades.empty())
             break;
-        Minute partial = shown.isEmpty() ? Minute{} : shown.last();
-        if (shown.isEmpty()) {
-            partial.high = trades.first().price;
-            partial.low = trades.first().price;
+        Minute partial = shown.empty() ? Minute{} : shown.back();
+        if (shown.empty()) {
+            partial.high = trades.front().price;
+            partial.low = trades.front().price;
         }
         partial.slot = minute.slot;
         partial.time = minute.time;
@@ -174,8 +171,8 @@ QList<FakeTradingDay::Minute> FakeTradingDay::minutesAt(qint64 secondsSince1970)
             partial.low = std::min(partial.low, trade.price);
             ++partial.totalTrades;
         }
-        partial.price = trades.last().price;
-        shown.append(partial);
+        partial.price = trades.back().price;
+        shown.push_back(partial);
         break;
     }
     return shown;

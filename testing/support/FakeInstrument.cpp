@@ -1,14 +1,14 @@
-#include "quote/FakeInstrument.h"
+#include "support/FakeInstrument.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-bool startsWithAny(const QString& text, std::initializer_list<const char*> prefixes)
+bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes)
 {
     return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&text](const char* prefix) { return text.startsWith(QLatin1String(prefix)); });
+                       [text](std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; });
 }
 }
 
@@ -24,10 +24,10 @@ FakeInstrument::FakeInstrument(Kind kind, double dailyVolatility, double priceSt
 {
 }
 
-FakeInstrument FakeInstrument::of(const QString& stockKey)
+FakeInstrument FakeInstrument::of(std::string_view stockKey)
 {
-    const QString market = stockKey.left(4);
-    const QString code = stockKey.mid(4);
+    const std::string_view market = stockKey.substr(0, 4);
+    const std::string_view code = stockKey.substr(std::min<std::size_t>(4, stockKey.size()));
     FakeMarketHours hours = FakeMarketHours::of(market);
     if (startsWithAny(market, {"USHI", "USZI", "UHKI", "UFII"}))
         return {Kind::Index, 0.010, 0.01, 100, std::nullopt, hours};
@@ -38,9 +38,9 @@ FakeInstrument FakeInstrument::of(const QString& stockKey)
     }
     if (startsWithAny(market, {"USHJ", "USZJ"}))
         return {Kind::Fund, 0.012, 0.001, 100, 0.10, hours};
-    if (market.startsWith(QLatin1String("UHK")))
+    if (startsWithAny(market, {"UHK"}))
         return {Kind::HongKong, 0.018, 0.01, 100, std::nullopt, hours};
-    if (market == QLatin1String("UIFF"))
+    if (market == "UIFF")
         return {Kind::Future, 0.012, 0.2, 1, 0.10, hours};
     return {Kind::UnitedStates, 0.016, 0.01, 1, std::nullopt, hours};
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "quote/FakeInstrument.h"
+#include "support/FakeInstrument.h"
 
-#include <QDate>
-#include <QList>
+#include <cstdint>
+#include <vector>
 
-// One instrument's trading day in the fake market: a price path of one price a traded minute,
+// One instrument's trading day in the simulated market: a price path of one price a traded minute,
 // from the previous close to the day's close and within the day's limits, a volume a minute
 // that is high at the open and the close and low at noon, and the trades of every minute (a
 // single one at the start of a period, one every three seconds otherwise) whose volumes add up
@@ -19,7 +19,7 @@ public:
     struct Minute
     {
         int slot = 0;
-        qint64 time = 0;  // seconds since 1970 of the minute's label
+        std::int64_t time = 0;  // seconds since 1970 of the minute's label
         double price = 0;
         double volume = 0;  // of this minute
         double totalVolume = 0;
@@ -30,27 +30,27 @@ public:
     };
     struct Trade
     {
-        qint64 time = 0;
+        std::int64_t time = 0;
         double price = 0;
         double volume = 0;
         int side = 3;  // 5 up, 1 down, 3 neither
     };
 
-    // stream picks the day's numbers; the same stream gives the same day.
-    FakeTradingDay(const FakeInstrument& instrument, const QDate& date, double previousClose, double close,
-                   double volume, quint64 stream);
+    // date: a Julian day; stream picks the day's numbers; the same stream gives the same day.
+    FakeTradingDay(const FakeInstrument& instrument, std::int64_t date, double previousClose, double close,
+                   double volume, std::uint64_t stream);
 
     const FakeInstrument& instrument() const { return m_instrument; }
-    QDate date() const { return m_date; }
+    std::int64_t date() const { return m_date; }
     double previousClose() const { return m_previousClose; }
-    double close() const { return m_minutes.last().price; }
-    qint64 opening() const { return m_minutes.first().time; }
+    double close() const { return m_minutes.back().price; }
+    std::int64_t opening() const { return m_minutes.front().time; }
     // The minutes that traded up to the instant, the last one as far as it went; all of them
     // from the close on, none before the open.
-    QList<Minute> minutesAt(qint64 secondsSince1970) const;
-    const QList<Minute>& minutes() const { return m_minutes; }
+    std::vector<Minute> minutesAt(std::int64_t secondsSince1970) const;
+    const std::vector<Minute>& minutes() const { return m_minutes; }
     // The minute's trades up to the instant.
-    QList<Trade> tradesOf(int slot, qint64 until) const;
+    std::vector<Trade> tradesOf(int slot, std::int64_t until) const;
 
 private:
     void buildPrices(double close);
@@ -60,8 +60,8 @@ private:
     double averageOf(int slot) const;
 
     FakeInstrument m_instrument;
-    QDate m_date;
+    std::int64_t m_date;
     double m_previousClose;
-    quint64 m_stream;
-    QList<Minute> m_minutes;
+    std::uint64_t m_stream;
+    std::vector<Minute> m_minutes;
 };
