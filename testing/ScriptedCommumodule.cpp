@@ -25,6 +25,12 @@ void ScriptedCommumodule::refuseDataRequests(bool refuse)
     m_refuse = refuse;
 }
 
+void ScriptedCommumodule::setUnsentContexts(const std::string& contextIds)
+{
+    std::lock_guard lock(m_mutex);
+    m_unsent = contextIds;
+}
+
 unsigned int ScriptedCommumodule::lastContextId() const
 {
     std::lock_guard lock(m_mutex);
@@ -67,6 +73,8 @@ int ScriptedCommumodule::answerModuleFunction(CQLBaseRequest& request)
         std::lock_guard lock(m_mutex);
         m_functions.push_back({name, valuesOf(request), 0, false, {}});
         status = m_status;
+        if (name == "forget_requests")
+            request.SetValue("unsent_contexts", m_unsent.c_str());
     }
     if (name != "get_session_status")
         return 0;
@@ -87,8 +95,12 @@ int ScriptedCommumodule::answerDataRequest(CQLBaseRequest& request)
         const auto* head = reinterpret_cast<const char*>(&packet.GetHead());
         m_requests.push_back({std::to_string(packet.GetHead().requestType), valuesOf(packet), trade.GetSessionId(),
                               withContext, std::string(head, sizeof packet.GetHead())});
-        if (m_refuse)
+        if (m_refuse) {
+            // As the engine writes a refusal into the request.
+            request.SetValue("retcode", static_cast<int>(RefusedCode));
+            request.SetValue("retstring", RefusedText);
             return -1;
+        }
         contextId = withContext ? ++m_lastContext : 0;
     }
     if (onDataSend)

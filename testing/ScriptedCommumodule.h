@@ -11,7 +11,8 @@
 
 // A trade session whose engine is scripted, so tests see what it asks of the engine without a
 // server: module functions are recorded and not run ("get_session_status" answers the scripted
-// status, else it goes to the real engine), data requests are recorded and answered with context
+// status, else it goes to the real engine; "forget_requests" lists the scripted context ids as
+// never sent), data requests are recorded and answered with context
 // ids from 1 upward, or refused. onDataSend runs inside each accepted send, while the session
 // still holds its routing lock. Thread-safe records.
 class ScriptedCommumodule : public commumodule
@@ -28,8 +29,14 @@ public:
 
     using commumodule::commumodule;
 
+    // The "retcode" and "retstring" a refused data request gets.
+    static constexpr unsigned int RefusedCode = 65545;
+    static constexpr const char* RefusedText = "not sent";
+
     void setSessionStatus(std::optional<int> status);
     void refuseDataRequests(bool refuse);
+    // What "forget_requests" answers in "unsent_contexts" ("1,2").
+    void setUnsentContexts(const std::string& contextIds);
     std::function<void(unsigned int contextId)> onDataSend;
 
     // The context id of the last accepted data request; 0 before any.
@@ -49,6 +56,7 @@ private:
     mutable std::mutex m_mutex;
     std::optional<int> m_status;
     bool m_refuse = false;
+    std::string m_unsent;
     unsigned int m_lastContext = 0;
     std::vector<Sent> m_functions;
     std::vector<Sent> m_requests;

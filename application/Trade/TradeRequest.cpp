@@ -88,6 +88,22 @@ void TradeRequest::recordField(const char* key, const QString& value)
     m_fields.append({name, value});
 }
 
+TradeRequestTerms TradeRequest::terms() const
+{
+    return {firstField({"stockcode", "zqdm"}), firstField({"price", "wtjg"}), firstField({"amount", "wtsl"})};
+}
+
+QString TradeRequest::firstField(std::initializer_list<const char*> keys) const
+{
+    for (const char* key : keys) {
+        for (const auto& [name, value] : m_fields) {
+            if (name == QLatin1String(key) && !value.isEmpty())
+                return value;
+        }
+    }
+    return QString();
+}
+
 TradeResponceDispatch* TradeRequest::delegate() const
 {
     const std::shared_ptr<TradeRequesterLink> link = m_delegate.lock();

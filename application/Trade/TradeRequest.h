@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Trade/TradeRequestTerms.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 class CTradeRequest;
@@ -48,6 +51,8 @@ public:
     // Every field as set, in order, as text (the packet keeps many of them in its binary head);
     // a field set again keeps its place and takes the new value.
     const QList<QPair<QString, QString>>& fields() const { return m_fields; }
+    // The code, price and amount of an order, from whichever of their keys was set.
+    TradeRequestTerms terms() const;
     // The last "req_type" set as decimal text; a null text before.
     const QString& getReqTypeString() const { return m_strReqType; }
     const QString& strReqType() const { return m_strReqType; }
@@ -66,6 +71,7 @@ public:
 private:
     void fillAccount(const UserModel& account);
     void recordField(const char* key, const QString& value);
+    QString firstField(std::initializer_list<const char*> keys) const;
 
     std::unique_ptr<CTradeRequest> m_pTradeRequestTemplate;
     bool m_bNeedPush = false;

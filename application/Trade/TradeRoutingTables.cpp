@@ -8,7 +8,7 @@ quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, 
     const quint32 contextId = send();
     if (contextId == Refused)
         return contextId;
-    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0});
+    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms});
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -44,28 +44,23 @@ std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(q
 
 std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding()
 {
-    return takeContexts([](Awaited&) { return true; });
-}
-
-std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOverdue(int ticks)
-{
-    return takeContexts([ticks](Awaited& awaited) { return ++awaited.ticks > ticks; });
-}
-
-std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeContexts(const std::function<bool(Awaited&)>& pick)
-{
     std::lock_guard lock(m_mutex);
     std::vector<Outstanding> taken;
-    for (auto it = m_awaited.begin(); it != m_awaited.end();) {
-        if (!pick(it.value())) {
-            ++it;
-            continue;
-        }
+    for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it) {
         if (std::shared_ptr<TradeRequesterLink> requester = m_insId2ReqDelegate.value(it->instanceId).lock())
-            taken.push_back({std::move(requester), it->reqType});
-        it = m_awaited.erase(it);
+            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms});
     }
+    m_awaited.clear();
     return taken;
+}
+
+bool TradeRoutingTables::countTick(int ticks)
+{
+    std::lock_guard lock(m_mutex);
+    bool overdue = false;
+    for (Awaited& awaited : m_awaited)
+        overdue = ++awaited.ticks > ticks || overdue;
+    return overdue;
 }
 
 std::vector<std::shared_ptr<TradeRequesterLink>> TradeRoutingTables::pushReceivers(int replyType) const

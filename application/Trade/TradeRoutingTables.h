@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Trade/TradeRequestTerms.h"
 #include "Trade/TradeRequesterWatcher.h"
 
 #include <QHash>
@@ -31,6 +32,7 @@ public:
         std::weak_ptr<TradeRequesterLink> requester;
         bool needPush = false;
         QString reqType;
+        TradeRequestTerms terms;
     };
 
     // Runs send under the lock; when it answers a context id (not Refused), records the route.
@@ -45,12 +47,14 @@ public:
     {
         std::shared_ptr<TradeRequesterLink> requester;
         int reqType = 0;
+        quint32 contextId = 0;
+        TradeRequestTerms terms;
     };
     // Every context still awaiting its reply leaves the tables: the link that carried them is gone.
     std::vector<Outstanding> takeOutstanding();
-    // Counts one more tick for every context awaiting its reply; those that have waited more
-    // than the ticks leave the tables.
-    std::vector<Outstanding> takeOverdue(int ticks);
+    // Counts one more tick for every context awaiting its reply; true when one of them has now
+    // waited more than the ticks.
+    bool countTick(int ticks);
     // The live requesters that want pushes of the reply type, in the order they asked.
     std::vector<std::shared_ptr<TradeRequesterLink>> pushReceivers(int replyType) const;
 
@@ -69,12 +73,11 @@ private:
     {
         qint64 instanceId = 0;
         int reqType = 0;
-        int ticks = 0;  // of takeOverdue
+        int ticks = 0;  // of countTick
+        TradeRequestTerms terms;
     };
 
     void forgetInstance(qint64 instanceId);
-    // The contexts the predicate picks leave the tables; their live requesters.
-    std::vector<Outstanding> takeContexts(const std::function<bool(Awaited&)>& pick);
 
     mutable std::recursive_mutex m_mutex;
     QHash<quint32, Awaited> m_awaited;

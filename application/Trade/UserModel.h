@@ -108,6 +108,7 @@ public:
     Identity identity() const;
 
     // Dropped while the session counts as disconnected: the user is offered a reconnect instead.
+    // Otherwise the session sends it, or refuses it to its requester with the reason at once.
     virtual void sendRequest(TradeRequest* request);
 
     // The details; hold lockUserInfo() while reading them off the delivery thread.

@@ -7,6 +7,7 @@
 #include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
+#include "Trade/TradeRequestsInDoubt.h"
 #include "Trade/TradeRequesterLink.h"
 #include "Trade/TradeResponceDispatch.h"
 #include "Trade/TradeRoutingTables.h"
@@ -48,18 +49,21 @@ bool isClosingStatus(int status)
 // What the requester of an order or cancellation hears when the link went before its reply.
 const char* const OrderStateUnknown = "委托状态未知";
 const char* const RequestTimedOut = "请求超时";
-constexpr int LinkLostError = -1;
+// Requests the session held back and never sent when its link went.
+const char* const NotSentLinkGone = "交易连接已中断，请求未发送";
+// Requests refused before they reach the library: only a connected session takes one.
+const char* const NotSentConnecting = "交易连接正在建立，请求未发送，请稍后再试";
+const char* const NotSentClosing = "交易连接正在断开，请求未发送";
+const char* const NotSentDisconnected = "交易连接已断开，请求未发送";
+// When the engine refuses a request without a text of its own.
+const char* const NotSentRefused = "交易请求发送失败";
 
-// A failed reply of the type, as the library hands one over.
-void deliverFailure(TradeRequesterLink& requester, int reqType, const QString& message)
+QSet<quint32> contextIdsOf(const QString& list)
 {
-    const pendrel::CTLRefPtr<CTradeReplyData> reply(new CTradeReplyData);
-    reply->SetReplyType(static_cast<unsigned short>(reqType));
-    reply->SetValue("errorcode", QByteArray::number(LinkLostError).constData());
-    reply->SetValue("errormsg", tools::NSString2CString(message).constData());
-    CTradeResponse response;
-    response.SetTradeReplyPacket(reply);
-    requester.deliver(&response);
+    QSet<quint32> ids;
+    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.insert(id.toUInt());
+    return ids;
 }
 
 const char* const CryptWithVerificationCode = "AC";
@@ -70,6 +74,7 @@ const char* const CryptQovan = "QOVAN";
 commumodule::commumodule(std::weak_ptr<UserModel> account, NotificationCenter* center)
     : m_aUserModel(std::move(account))
     , m_tables(std::make_shared<TradeRoutingTables>())
+    , m_inDoubt(std::make_unique<TradeRequestsInDoubt>())
 {
     initModule();
     observeReachability(center ? *center : NotificationCenter::sharedInstance());
@@ -108,14 +113,16 @@ void commumodule::installHandlers()
     rspHandle.commuModule = this;
     rspHandle.defHandleBlock = [this](CTradeResponse& response) {
         m_dwSessionId = response.m_dwSessionID;
-        if (const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
-            reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion)
-            requeryUnknownOrders();
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
         if (const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver())
             receiver->deliver(&response);
+        // After the account has taken its login: the queries go out on a session it counts as up.
+        if (reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion)
+            requeryUnknownOrders();
     };
     rspHandle.responseBlock = [this](quint32 contextId, CTradeResponse& response) {
         const std::shared_ptr<TradeRequesterLink> requester = takeRspDelegateByContextId(contextId);
+        noteConfirmedOrder(response);
         if (requester && activeAccount())
             requester->deliver(&response);
     };
@@ -339,38 +346,73 @@ void commumodule::reconnectSession()
 
 void commumodule::linkLost(const QString& reason)
 {
-    failRequests(m_tables->takeOutstanding(), reason);
+    const QSet<quint32> unsent = forgetQueuedRequests();
+    failRequests(m_tables->takeOutstanding(), unsent, reason);
 }
 
 void commumodule::expireOverdueRequests()
 {
-    const std::vector<TradeRoutingTables::Outstanding> overdue = m_tables->takeOverdue(ReplyTimeoutTicks);
-    if (overdue.empty())
+    if (!m_tables->countTick(ReplyTimeoutTicks))
         return;
-    failRequests(overdue, QString::fromUtf8(RequestTimedOut));
-    requeryUnknownOrders();
+    // The link is wedged: nothing more goes out on it, and it counts as lost, so the user is
+    // offered a reconnect; the login after it queries the orders left in doubt.
+    const QSet<quint32> unsent = forgetQueuedRequests();
+    setIsLostSocketConnection(true);
+    failRequests(m_tables->takeOutstanding(), unsent, QString::fromUtf8(RequestTimedOut));
 }
 
-void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason)
+QSet<quint32> commumodule::forgetQueuedRequests()
+{
+    CQLBaseRequest forget;
+    if (callModuleFunction("forget_requests", {{"sessionid", QString::number(m_dwSessionId.load())}}, forget) != 0)
+        return {};
+    return contextIdsOf(replyText(forget, "unsent_contexts"));
+}
+
+void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests,
+                               const QSet<quint32>& unsent, const QString& reason)
 {
     for (const TradeRoutingTables::Outstanding& request : requests) {
-        const bool order = TradeReqType::isOrderOrCancellation(request.reqType);
-        // The tables refresh on an order's type; a cancellation changes an order too.
-        if (order)
+        QString message = reason;
+        if (unsent.contains(request.contextId)) {
+            message = QString::fromUtf8(NotSentLinkGone);
+        } else if (TradeReqType::isOrderOrCancellation(request.reqType)) {
+            message = QString::fromUtf8(OrderStateUnknown);
+            // The tables refresh on an order's type; a cancellation changes an order too.
             m_unknownOrderType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
-        qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(reason));
-        deliverFailure(*request.requester, request.reqType, order ? QString::fromUtf8(OrderStateUnknown) : reason);
+            if (request.reqType != TradeReqType::CancelOrder)
+                m_inDoubt->add({request.requester, request.reqType, request.terms});
+        }
+        qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(message));
+        TradeRequestsInDoubt::tell(*request.requester, request.reqType, message);
     }
 }
 
 void commumodule::requeryUnknownOrders()
 {
+    if (m_inDoubt->pending()) {
+        if (const std::shared_ptr<UserModel> account = aUserModel()) {
+            TradeRequest query(*account);
+            m_inDoubt->fillQuery(query);
+            sendTradeRequest(&query);
+        }
+    }
     const int unknownOrderType = m_unknownOrderType.exchange(0);
     if (unknownOrderType == 0)
         return;
     NotificationCenter& center = rspHandle.notificationCenter ? *rspHandle.notificationCenter
                                                               : NotificationCenter::sharedInstance();
     center.post(QStringLiteral("refreshdata_after_weituo"), QString::number(unknownOrderType));
+}
+
+void commumodule::noteConfirmedOrder(const CTradeResponse& response)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
+    if (reply == nullptr || reply->GetValueRef("errorcode") != nullptr)
+        return;
+    const int replyType = reply->GetReplyType();
+    if (replyType == TradeReqType::BuyOrder || replyType == TradeReqType::SellOrder)
+        m_inDoubt->noteContract(replyText(*reply, "htbh"));
 }
 
 QString commumodule::getSessionIpAndPort()
@@ -463,13 +505,38 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     CTradeRequest& packet = *request->getTradeRequestPacket();
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
-    if (isCommunicationToClose())
+    if (const char* refusal = notReadyText(getSessionStatus())) {
+        refuse(*request, QString::fromUtf8(refusal));
         return;
+    }
     packet.GetTradePacket();  // the packet exists even for a request given no field
     packet.SetSessionId(m_dwSessionId);
     const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
-                                          request->strReqType()};
-    m_tables->sendAndRecord([&] { return static_cast<quint32>(sendToEngine(packet)); }, route);
+                                          request->strReqType(), request->terms()};
+    if (m_tables->sendAndRecord([&] { return static_cast<quint32>(sendToEngine(packet)); }, route)
+        != TradeRoutingTables::Refused)
+        return;
+    // The engine wrote why into the request; no reply will come.
+    const QString reason = replyText(packet, "retstring");
+    refuse(*request, tools::isNilOrEmpty(reason) ? QString::fromUtf8(NotSentRefused) : reason);
+}
+
+// Null for a connected session, the only one that takes a request; else why it is refused.
+const char* commumodule::notReadyText(int status)
+{
+    if (status == StatusConnected)
+        return nullptr;
+    if (isConnectingStatus(status))
+        return NotSentConnecting;
+    return isClosingStatus(status) ? NotSentClosing : NotSentDisconnected;
+}
+
+void commumodule::refuse(const TradeRequest& request, const QString& reason)
+{
+    qCWarning(tradeSessionLog, "request not sent, reqtype:%s: %s", qUtf8Printable(request.strReqType()),
+              qUtf8Printable(reason));
+    if (const std::shared_ptr<TradeRequesterLink> requester = request.delegateLink().lock())
+        TradeRequestsInDoubt::tell(*requester, request.strReqType().toInt(), reason);
 }
 
 void commumodule::registerPushType(const QString& reqType, qint64 instanceId)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -19,9 +20,11 @@
 #include <vector>
 
 class CQLBaseRequest;
+class CTradeResponse;
 class NotificationCenter;
 class TradeRequest;
 class TradeRequesterLink;
+class TradeRequestsInDoubt;
 class TradeResponceDispatch;
 class UserInfoModel;
 class UserModel;
@@ -71,13 +74,17 @@ public:
     bool isDisconnected();
     void reconnectSession();
     QString getSessionIpAndPort();
-    // The link went down: every request still awaiting its reply fails at once. An order's or a
+    // The link went down: every request still awaiting its reply fails at once. One the library
+    // still held queued was never sent and its requester hears so. An order's or a
     // cancellation's fate is unknown: it is never sent again, its requester is told so, and once
-    // the session has logged in anew "refreshdata_after_weituo" has the orders queried again.
+    // the session has logged in anew the day's orders are queried, which tells each order's
+    // requester whether the broker has it, and "refreshdata_after_weituo" refreshes the tables.
     void linkLost(const QString& reason);
-    // One tick of the account's session timer: a request unanswered for more than
-    // ReplyTimeoutTicks ticks fails the same way, and an order among them has the orders queried
-    // again at once (its reply, should it come late, finds nobody).
+    // One tick of the account's session timer. A request unanswered for more than
+    // ReplyTimeoutTicks ticks wedges the link: the library forgets every request of it (none is
+    // sent afterwards), the link counts as lost (the account offers a reconnect, and the login
+    // after it resolves the orders in doubt), and every request awaiting its reply fails as for a
+    // lost link, the unanswered ones with "请求超时" unless they are orders or cancellations.
     static constexpr int ReplyTimeoutTicks = 8;
     void expireOverdueRequests();
 
@@ -102,8 +109,9 @@ public:
     QString yybNotice() const;
     void setYybNotice(const QString& notice);
 
-    // Sends the request and records where its reply and the later pushes of its type go. Dropped
-    // while the session is closing; nothing is recorded when the engine refuses it.
+    // Sends the request and records where its reply and the later pushes of its type go. Only a
+    // connected session takes it: one connecting, closing or gone, or an engine that refuses it,
+    // gives its requester at once a failure with the reason, and nothing is recorded.
     void sendTradeRequest(TradeRequest* request);
     void registerPushType(const QString& reqType, qint64 instanceId);
     std::vector<std::shared_ptr<TradeRequesterLink>> GetReceiveDelegateArray(int replyType) const;
@@ -132,10 +140,19 @@ protected:
 
 private:
     void installHandlers();
-    // Each requester hears of its failure; an order's or cancellation's is its unknown state.
-    void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
+    // Each requester hears of its failure: the unsent ones that they were not sent, an order's or
+    // cancellation's its unknown state, the others the reason.
+    void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QSet<quint32>& unsent,
+                      const QString& reason);
+    // The library forgets the session's requests; the context ids of those it never sent.
+    QSet<quint32> forgetQueuedRequests();
+    // After a login: the query of the day's orders when orders are in doubt, and
     // "refreshdata_after_weituo" when a failure left an order's state unknown.
     void requeryUnknownOrders();
+    // An accepted order's contract, which no order in doubt can be.
+    void noteConfirmedOrder(const CTradeResponse& response);
+    static const char* notReadyText(int status);
+    void refuse(const TradeRequest& request, const QString& reason);
     void observeReachability(NotificationCenter& center);
     void setSessionVariable(const char* name, const QString& value) const;
     void setModuleVariable(const char* name, const QString& value) const;
@@ -169,5 +186,6 @@ private:
     mutable std::mutex m_loginMutex;  // the login parameters, whose texts delivery threads read
     std::optional<tradeLoginModel> m_tradeLoginParam;
     std::shared_ptr<TradeRoutingTables> m_tables;
+    std::unique_ptr<TradeRequestsInDoubt> m_inDoubt;
     QObject m_observer;
 };

@@ -1,6 +1,7 @@
 // An order confirmed in the order view whose link drops before the broker's answer, against the
 // fake broker on a real trade session: the user is told its state is unknown, it is not sent
-// again, and the orders tables are told to refresh once the session is back.
+// again, and once the session is back the day's orders show it placed, which the user is told
+// as for an accepted order, and the orders tables are told to refresh.
 #include "BrokerOrderView.h"
 #include "NotificationSpy.h"
 #include "WaitFor.h"
@@ -9,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(JYMaiMaiView, AnOrderWhoseLinkDropsBeforeItsAnswerIsReportedUnknownAndNotSentAgain)
+TEST(JYMaiMaiView, AnOrderWhoseLinkDropsBeforeItsAnswerIsReportedUnknownThenPlacedAndNotSentAgain)
 {
     BrokerSessionFixture broker;
     ASSERT_TRUE(broker.logIn(testsupport::FakeBrokerBook::DemoBook().Accounts().front()));
@@ -35,6 +36,8 @@ TEST(JYMaiMaiView, AnOrderWhoseLinkDropsBeforeItsAnswerIsReportedUnknownAndNotSe
     ASSERT_TRUE(waitFor([&] { return broker.server.LoggedIn(1); }, std::chrono::seconds(15)));
     ASSERT_TRUE(waitFor([&] { return refreshes.count(u"refreshdata_after_weituo"_s) == 1; }));
     EXPECT_EQ(refreshes.lastObject(u"refreshdata_after_weituo"_s), QVariant(u"258"_s));
+    ASSERT_TRUE(waitFor([&] { return desktop.delivered().size() == 1; }));
+    EXPECT_TRUE(desktop.delivered().front().text.contains(u"合同号"_s)) << desktop.delivered().front().text.toStdString();
     int orders = 0;
     for (const testsupport::BrokerPacket& packet : broker.server.Packets())
         orders += packet.type == 258 ? 1 : 0;

@@ -254,6 +254,11 @@ std::vector<std::string> FakeBrokerServer::State::OnPreamble(int connection, Lin
   if (connects.size() > kMaxRecords) connects.pop_front();
   if (!connect.tokenMatched || !whole) return {"\xFF" + Gb18030("连接认证失败") + std::string(1, '\0')};
   link.phase = Link::Phase::Login;
+  // Held like the answers to requests, under type 0: the link stays connecting meanwhile.
+  if (const auto delay = delays.find(kFirstReplyType); delay != delays.end() && delay->second.count() > 0) {
+    held.push_back({std::chrono::steady_clock::now(), kFirstReplyType, connection, {FirstReply()}});
+    return {};
+  }
   return {FirstReply()};
 }
 

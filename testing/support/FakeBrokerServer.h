@@ -89,7 +89,9 @@ class FakeBrokerServer {
   // A connection is closed once it has sent this many frames, the last one unanswered (0: never).
   void CloseAfterFrames(std::size_t frames);
   // Replies to requests of the type are held this long after the request came; a new delay
-  // applies to the replies held already too (0 sends them at once).
+  // applies to the replies held already too (0 sends them at once). Type kFirstReplyType holds
+  // the first reply of every new link, which stays connecting until it goes.
+  static constexpr unsigned short kFirstReplyType = 0;
   void DelayReplies(unsigned short requestType, std::chrono::milliseconds delay);
   // Requests of the type get this answer (its sequence set) in place of the book's.
   void ScriptAnswer(unsigned short requestType, const TradeReply& answer);

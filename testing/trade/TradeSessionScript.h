@@ -24,6 +24,8 @@ class FakeBrokerServer;
 //                                  first N bytes of the answer's frame, 20 unless told) or
 //                                  "unanswered-drop" (the link closes on the request),
 //                                  "after-garbage" (a garbage frame first, in the same write)
+//                                  TYPE 0: the first reply of each new link, which stays
+//                                  connecting until it goes ("late D", then "now")
 //   release TYPE                   held answers of the type go out now
 //   drop                           close every connection
 //   send garbage                   bytes that are no packet, to every open connection

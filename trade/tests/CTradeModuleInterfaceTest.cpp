@@ -223,3 +223,28 @@ TEST(trade_interface, RegisterTradeModuleNamesTheModuleOnce) {
   ASSERT_TRUE(child.finished);
   EXPECT_EQ(child.ExitCode(), 0);
 }
+
+TEST_F(CTradeModuleInterfaceTest, ForgetRequestsReachesTheSessionAndOtherFunctionsTheEngine) {
+  CQLBaseRequest forget;
+  forget.SetValue("func_name", "forget_requests");
+  forget.SetValue("sessionid", static_cast<int>(session_));
+  forget.SetValue("unsent_contexts", "stale");
+  EXPECT_EQ(module_->CallModuleFunction(forget), 1);
+  EXPECT_EQ(std::string(forget.GetValue("unsent_contexts").c_str()), "") << "nothing was queued";
+
+  CQLBaseRequest nowhere;
+  nowhere.SetValue("func_name", "forget_requests");
+  nowhere.SetValue("sessionid", static_cast<int>(session_ + 100));
+  EXPECT_EQ(module_->CallModuleFunction(nowhere), -1);
+
+  module_->SetCurrent(session_);
+  CQLBaseRequest current;
+  current.SetValue("func_name", "FORGET_REQUESTS");
+  EXPECT_EQ(module_->CallModuleFunction(current), 1) << "session 0: the current one";
+
+  CQLBaseRequest status;
+  status.SetValue("func_name", "get_session_status");
+  status.SetValue("sessionid", static_cast<int>(session_));
+  EXPECT_EQ(module_->CallModuleFunction(status), 1);
+  EXPECT_NE(status.GetValueRef("session_status"), nullptr);
+}

@@ -362,6 +362,43 @@ TEST(CTradeSessionDataPacking, ANewLinkForgetsQueueContextsKeysAndTicket) {
   EXPECT_EQ(opened.substr(299, 7), "ND=1.0\n") << "enciphered under the zero key";
 }
 
+TEST(CTradeSessionDataPacking, ForgottenRequestsAreNeverSentAndTheirRepliesFindNoContext) {
+  SessionKit kit;
+  kit.LogIn();
+  const unsigned int awaited = U32At(OpenPacket(Send(kit, kQueryType, 0, 1).packet, kit.Key()), 140);
+  const unsigned int mapped = U32At(OpenPacket(Send(kit, kQueryType, kContext, 2).packet, kit.Key()), 140);
+  ASSERT_EQ(Send(kit, kQueryType, 5, 3).result, CTradeSessionData::PACKET_QUEUED);
+  ASSERT_EQ(Send(kit, kQueryType, 9, 4).result, CTradeSessionData::PACKET_QUEUED);
+
+  EXPECT_EQ(kit->ForgetRequests(), (std::vector<unsigned int>{4, 3})) << "the queued ones, in queue order";
+  EXPECT_FALSE(kit->_is_waiting());
+  EXPECT_EQ(Resolve(kit, awaited).contextId, 0u) << "a late answer reaches nobody";
+  EXPECT_EQ(Resolve(kit, mapped).contextId, 0u);
+  EXPECT_EQ(Pop(kit), "") << "nothing queued goes out afterwards";
+  EXPECT_TRUE(kit->ForgetRequests().empty());
+  EXPECT_EQ(kit->GetLoginState(), CTradeSessionData::STATE_LOGGED_IN) << "the link itself is left as it is";
+}
+
+TEST(CTradeSessionDataPacking, ARequestThatNeverLeftIsNoLongerAwaited) {
+  SessionKit kit;
+  kit.LogIn();
+  for (const unsigned int options : {0u, kContext}) {
+    CTradeRequestData request;
+    request.SetValue("req_type", kQueryType);
+    CTradeRequestParam param;
+    param.m_dwContextID = 9;
+    param.m_dwOptions = options;
+    pendrel::CTLSmartBuffer buffer;
+    ASSERT_EQ(kit->PacketRequest(request, param, buffer), 0);
+    const unsigned int sequence = U32At(OpenPacket(Text(buffer), kit.Key()), 140);
+    kit->ForgetUnsentRequest(param);
+    EXPECT_FALSE(kit->_is_waiting()) << options;
+    EXPECT_EQ(Resolve(kit, sequence).contextId, 0u) << options;
+    EXPECT_EQ(Send(kit, kQueryType, 0, 10).result, 0) << "the next request is not held back";
+    kit->ForgetRequests();
+  }
+}
+
 // Two senders and a reader of replies: every reply must reach exactly the request it answers,
 // the awaited one and those sent with a context alike, and every queued request must leave.
 TEST(CTradeSessionDataPacking, ConcurrentSendersNeverLoseOrSwapAContext) {

@@ -15,3 +15,11 @@ std::unique_ptr<CSaveTradeRequestDataQueue::Entry> CSaveTradeRequestDataQueue::P
   m_entries.erase(m_entries.begin());
   return first;
 }
+
+std::vector<unsigned int> CSaveTradeRequestDataQueue::TakeContextIds() {
+  std::vector<unsigned int> ids;
+  ids.reserve(m_entries.size());
+  for (const Slot& slot : m_entries) ids.push_back(slot.entry->param.m_dwContextID);
+  m_entries.clear();
+  return ids;
+}

@@ -23,6 +23,8 @@ class CSaveTradeRequestDataQueue {
   // The first entry, taken out of the queue; null when it is empty.
   std::unique_ptr<Entry> PopFirstRequest();
   void Clear() { m_entries.clear(); }
+  // Empties the queue; the context ids of the entries it held, in queue order.
+  std::vector<unsigned int> TakeContextIds();
   int GetCount() const { return static_cast<int>(m_entries.size()); }
 
  private:

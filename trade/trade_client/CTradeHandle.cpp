@@ -211,7 +211,10 @@ int CTradeHandle::SendRequest(CTradeRequestData& packet, CTradeRequestParam& par
   pendrel::CTLSmartBuffer buffer;
   switch (session->PacketRequest(packet, param, buffer)) {
     case 0:
-      return _SendRequest(session->m_dwSessionID, buffer) < 1 ? -1 : 0;
+      if (_SendRequest(session->m_dwSessionID, buffer) >= 1) return 0;
+      // Not on the wire: awaiting its reply would hold every later request back.
+      session->ForgetUnsentRequest(param);
+      return -1;
     case CTradeSessionData::PACKET_QUEUED:
       return 1;
     case CTradeSessionData::PACKET_QUEUE_REFUSED:
@@ -219,6 +222,13 @@ int CTradeHandle::SendRequest(CTradeRequestData& packet, CTradeRequestParam& par
     default:
       return -1;
   }
+}
+
+int CTradeHandle::ForgetRequests(unsigned int sessionId, std::vector<unsigned int>& unsent) {
+  CTLRefPtr<CTradeSessionData> session = FindTradeSession(sessionId);
+  if (session == nullptr) return -1;
+  unsent = session->ForgetRequests();
+  return 0;
 }
 
 int CTradeHandle::_SendRequest(unsigned int sessionId, const pendrel::CTLSmartBuffer& buffer) {

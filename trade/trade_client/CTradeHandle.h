@@ -10,6 +10,8 @@
 // thread the timer; the handle holds a reference to a session for each call. The stored
 // product, user name and log level texts are not locked.
 
+#include <vector>
+
 #include "clientinterface/CQovanHandle.h"
 #include "trade_client/CTradeSessionData.h"
 
@@ -44,6 +46,9 @@ class CTradeHandle : public CQovanHandle {
   // 0 sent, 1 queued, -2 the queue refused it, -1 no session, packing or send failed. A comm id
   // names its first session.
   int SendRequest(CTradeRequestData& packet, CTradeRequestParam& param);
+  // The session forgets every request it awaits or holds queued (CTradeSessionData::
+  // ForgetRequests); unsent gets the context ids of those never sent. 0, -1 no session.
+  int ForgetRequests(unsigned int sessionId, std::vector<unsigned int>& unsent);
 
   // The delegates of ForeachTradeConfig: open (folders made, flags | 0x40) or remove; 0.
   int HandleTradeConfig(unsigned int level, const char* path, unsigned int flags);

@@ -1,5 +1,10 @@
 #include "trade_client/CTradeModuleInterface.h"
 
+#include <strings.h>
+
+#include <string>
+#include <vector>
+
 #include "clientinterface/CH_COMM_EVENT.h"
 #include "trade_client/CTradeHandle.h"
 #include "trade_client/CTradeModule.h"
@@ -46,6 +51,20 @@ int CTradeModuleInterface::SendModuleRequest(CQLBaseRequest& request, unsigned i
       SetRequsetErrorCode(RETCODE_NOT_SENT, request);
       return -1;
   }
+}
+
+int CTradeModuleInterface::CallModuleFunction(CQLBaseRequest& request) {
+  const char* name = request.GetValueRef("func_name");
+  if (name == nullptr || strcasecmp(name, "forget_requests") != 0)
+    return CModuleInterfaceBase::CallModuleFunction(request);
+  if (m_pClientHandle == nullptr) return -1;
+  const unsigned int sessionId = request.GetKeyValue("sessionid");
+  std::vector<unsigned int> unsent;
+  if (TradeHandle()->ForgetRequests(sessionId != 0 ? sessionId : m_dwCurrentCommID, unsent) != 0) return -1;
+  std::string ids;
+  for (const unsigned int id : unsent) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  request.SetValue("unsent_contexts", ids.c_str());
+  return 1;
 }
 
 CQLBaseResponse* CTradeModuleInterface::PacketModuleResponse(CH_COMM_EVENT* event, const char* data, int) {

@@ -26,6 +26,11 @@ class CTradeModuleInterface : public CModuleInterfaceBase {
   int GetConfigFileModifyTime(unsigned int, const char*) override { return -1; }
   // 1 sent or queued (queued: "retcode" RETCODE_QUEUED), -1 not sent (see the RETCODE_s).
   int SendModuleRequest(CQLBaseRequest& request, unsigned int contextId) override;
+  // The engine's functions, and "forget_requests" ("sessionid"; 0 the current one): the session
+  // forgets every request it awaits or holds queued, which is never sent afterwards, and
+  // "unsent_contexts" lists the context ids of those never sent, separated by ",". 1, or -1
+  // without such a session.
+  int CallModuleFunction(CQLBaseRequest& request) override;
   // data is the decoded CTradeReplyData; the response holds a reference to it.
   CQLBaseResponse* PacketModuleResponse(CH_COMM_EVENT* event, const char* data, int length) override;
   int _CreateClientModule(unsigned int options, unsigned int& flags, unsigned int& value) override;

@@ -104,6 +104,11 @@ class CTradeSessionData : public CSessionData {
   virtual int PacketRequest(CTradeRequestData& packet, CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);
   // Packs the first queued request when the session is logged in and awaits no reply; 0, else -1.
   virtual int BuildQueueRequest(pendrel::CTLSmartBuffer& buffer);
+  // The application gave up on every request of the link: nothing queued is sent afterwards and
+  // no late reply finds a context. The context ids of the requests still queued, never sent.
+  std::vector<unsigned int> ForgetRequests();
+  // A packed request that never left: it is awaited no longer, or its context goes.
+  void ForgetUnsentRequest(const CTradeRequestParam& param);
 
   // The decoding alone (outer form, deciphering, checks, key set-up): 0 or a decoding error; the
   // decoded reply in buffer unless the error is DECODE_NOT_TRADE_PACKET or above.

@@ -187,6 +187,21 @@ int CTradeSessionData::_pop_request_in_queue(CTLSmartBuffer& buffer) {
   return _packet_request(entry->param, buffer);
 }
 
+std::vector<unsigned int> CTradeSessionData::ForgetRequests() {
+  CSingleLock lock(&m_contextLock, 1);
+  _clear_request_context();
+  return m_queue.TakeContextIds();
+}
+
+void CTradeSessionData::ForgetUnsentRequest(const CTradeRequestParam& param) {
+  CSingleLock lock(&m_contextLock, 1);
+  if (param.m_dwSequence == 0) return;
+  if (m_awaited.m_dwSequence == param.m_dwSequence)
+    m_awaited = CTradeContextData();
+  else
+    m_contexts.erase(param.m_dwSequence);
+}
+
 void CTradeSessionData::_clear_request_queue() {
   CSingleLock lock(&m_contextLock, 1);
   m_queue.Clear();

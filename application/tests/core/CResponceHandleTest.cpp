@@ -2,6 +2,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeRequest.h"
+#include "Trade/tools.h"
 #include "Trade/UserManager.h"
 
 #include "FakeEngineSink.h"
@@ -79,10 +80,13 @@ TEST(CResponceHandle, RepliesReachTheRequesterOfTheirContextOnce)
 {
     Dispatch dispatch;
     RecordingTradeRequester view;
+    RecordingTradeRequester refused;
     dispatch.session.refuseDataRequests(true);
-    EXPECT_EQ(dispatch.send(view, 100001, StockQuery), 0u);
+    EXPECT_EQ(dispatch.send(refused, 100002, StockQuery), 0u);
     EXPECT_TRUE(dispatch.session.dicContext2Insid().isEmpty()) << "a refused request leaves no trace";
     EXPECT_TRUE(dispatch.session.dicInsID2ReqDelegate().isEmpty());
+    ASSERT_EQ(refused.replyTypes(), std::vector<unsigned short>{StockQuery}) << "the refusal reaches its requester at once";
+    EXPECT_EQ(valueOf(refused.replies()[0], "errormsg"), ScriptedCommumodule::RefusedText);
 
     dispatch.session.refuseDataRequests(false);
     const unsigned int first = dispatch.send(view, 100001, StockQuery);
@@ -291,14 +295,24 @@ TEST(CResponceHandle, AReplyRacingItsOwnSendIsStillRouted)
     EXPECT_TRUE(dispatch.session.dicContext2Insid().isEmpty());
 }
 
-TEST(CResponceHandle, ARequestSentWhileTheSessionClosesIsDropped)
+TEST(CResponceHandle, OnlyAConnectedSessionTakesARequestTheOthersRefuseItToItsRequester)
 {
+    const struct
+    {
+        int status;
+        const char* text;
+    } cases[] = {{1, "正在建立"}, {2, "正在建立"}, {4, "正在断开"}, {32, "正在断开"}, {0, "已断开"}, {-1, "已断开"}};
     Dispatch dispatch;
-    RecordingTradeRequester view;
-    for (const int closing : {4, 32}) {
-        dispatch.session.setSessionStatus(closing);
-        EXPECT_EQ(dispatch.send(view, 100001, StockQuery), 0u);
+    for (const auto& c : cases) {
+        RecordingTradeRequester view;
+        dispatch.session.setSessionStatus(c.status);
+        EXPECT_EQ(dispatch.send(view, 100001, 258), 0u) << c.status;
+        ASSERT_EQ(view.replyTypes(), std::vector<unsigned short>{258}) << c.status;
+        EXPECT_NE(valueOf(view.replies()[0], "errorcode"), "");
+        EXPECT_TRUE(tools::CString2NSstring(view.replies()[0]->GetValue("errormsg").c_str()).contains(QString::fromUtf8(c.text)))
+            << c.status;
     }
     EXPECT_TRUE(dispatch.session.dataRequests().empty());
+    EXPECT_TRUE(dispatch.session.dicContext2Insid().isEmpty());
     dispatch.session.sendTradeRequest(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "ScriptWords.h"
 #include "WaitFor.h"
 
+#include "Platform/MainQueue.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/tools.h"
@@ -13,10 +14,10 @@
 
 #include <QStringList>
 
-#include "Platform/MainQueue.h"
-
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // The client side of a trade session script: the real account and trade session of a
@@ -27,6 +28,8 @@
 // Words after "client" in a script:
 //   login quick|key-pair            the demo account of that key mode logs in
 //   expect logins N                 the login completed N times, no more
+//   expect login-phase TYPE         a login phase of the type (4096, 1541) reached the account
+//                                   since the last such line
 //   query PAGE CODE                 the page's stock query (pushes on)
 //   funds PAGE                      the page's funds query, whose reply fills the account's cache
 //   buy PAGE CODE PRICE AMOUNT      the page's order, as confirmed by the user (also sell)
@@ -35,18 +38,25 @@
 //   expect reply PAGE ok            the page's next reply carries no error
 //   expect reply PAGE error [TEXT]  ... carries an error, its message holding the text
 //   expect reply PAGE any           ... came, with or without an error
+//   expect outcome PAGE             the page's next reply came, or its last request met the
+//                                   reconnect question
 //   expect quiet PAGE               no reply reached the page beyond those expected
 //   leave PAGE                      the page goes
-//   reconnect                       the user answers the reconnect prompt with yes
+//   reconnect                       the user answers the reconnect prompt with yes, once the
+//                                   session counts its link as lost
 //   advance D                       the account's timers move by D ("4s", "400ms")
 //   expect reconnect-questions N    the account offered a reconnect N times, no more
 //   expect refreshes N              "refreshdata_after_weituo" came N times, no more
 //   expect failures                 "wtlogin_fail" came
 //   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
-//   expect settled                  every order at most once in the broker's log, each either
-//                                   there or failed to its page, and every request the account
-//                                   sent answered
+//   expect resolved                 waits (15 s at most) until every page has exactly one
+//                                   outcome, as below
+//   expect settled                  every order at most once in the broker's log, and every
+//                                   page given exactly one outcome: its answer, a refusal with a
+//                                   message (the reconnect question included), or "委托状态未知"
+//                                   and then the answer of the orders queried after the login
+//                                   (a cancellation's: the tables refreshed); tally() counts them
 //   logout                          the account logs out
 //   announce PAGE                   the page shows each later reply in an alert, as the views do:
 //                                   "警告" and the broker's message for a failure, "提示" and
@@ -58,7 +68,41 @@
 class TradeSessionClient
 {
 public:
+    // What "expect settled" found, summed over its runs.
+    struct Tally
+    {
+        int pages = 0;
+        int orders = 0;
+        // Outcomes worth counting: refused while the session reconnected, a query timed out, an
+        // order in doubt then found placed or not by the query after the login.
+        int refusedWhileConnecting = 0;
+        int timedOut = 0;
+        int inDoubtResolved = 0;
+        int arrivedTwice = 0;
+        int lostSilently = 0;
+        int withoutOutcome = 0;
+        // Told placed but not at the broker, or told not sent but there.
+        int contradicted = 0;
+
+        bool clean() const { return arrivedTwice == 0 && lostSilently == 0 && withoutOutcome == 0 && contradicted == 0; }
+        Tally& operator+=(const Tally& other)
+        {
+            pages += other.pages;
+            orders += other.orders;
+            refusedWhileConnecting += other.refusedWhileConnecting;
+            timedOut += other.timedOut;
+            inDoubtResolved += other.inDoubtResolved;
+            arrivedTwice += other.arrivedTwice;
+            lostSilently += other.lostSilently;
+            withoutOutcome += other.withoutOutcome;
+            contradicted += other.contradicted;
+            return *this;
+        }
+    };
+
     explicit TradeSessionClient(BrokerSessionFixture& fixture) : f(fixture) {}
+
+    const Tally& tally() const { return m_tally; }
 
     QString act(const QStringList& words)
     {
@@ -77,8 +121,9 @@ public:
         if (verb == QLatin1String("leave"))
             return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
         if (verb == QLatin1String("reconnect")) {
-            // As the prompt would: once the session has seen its link go.
-            if (!waitFor([this] { return !f.session.isSessionConnected(); }, std::chrono::seconds(15)))
+            // As the prompt would: once the session has seen its link go, or counts it as lost.
+            if (!waitFor([this] { return !f.session.isSessionConnected() || f.session.isLostSocketConnection(); },
+                         std::chrono::seconds(15)))
                 return QStringLiteral("the session kept its link");
             f.session.reconnectSession();
             return QString();
@@ -113,8 +158,11 @@ private:
         qint64 instanceId = 0;
         RecordingTradeRequester requester;
         std::size_t seen = 0;
+        int questions = 0;      // of its requests that met the reconnect question
+        int seenQuestions = 0;
         QString contract;  // of the order the page placed
         QString amount;    // of the order the page placed: each order's own
+        int reqType = 0;   // of its last request
     };
 
     QString logIn(const QString& mode)
@@ -153,7 +201,10 @@ private:
             if (std::string_view(key) == "amount")
                 page->amount = value;
         }
+        page->reqType = reqType;
+        const int questions = f.account->reconnectQuestions();
         f.account->sendRequest(&request);
+        page->questions += f.account->reconnectQuestions() > questions ? 1 : 0;
         return QString();
     }
 
@@ -211,6 +262,8 @@ private:
             return expectAlert(words.mid(1).join(QLatin1Char(' ')));
         if (what == QLatin1String("reply"))
             return expectReply(words.value(1), words.value(2), words.mid(3).join(QLatin1Char(' ')));
+        if (what == QLatin1String("outcome"))
+            return expectOutcome(words.value(1));
         if (what == QLatin1String("logged-in"))
             return waitFor([this] { return f.account->isUserLogin() && f.session.isSessionConnected(); })
                        ? QString()
@@ -221,15 +274,27 @@ private:
                        : QStringLiteral("the session still counts its link");
         if (what == QLatin1String("settled"))
             return settled();
+        if (what == QLatin1String("resolved")) {
+            // A page still without its outcome is counted by "expect settled".
+            waitFor([this] { return resolved(); }, std::chrono::seconds(15));
+            return QString();
+        }
         if (what == QLatin1String("quiet")) {
             const auto page = m_pages.find(words.value(1));
             if (page == m_pages.end())
                 return QStringLiteral("no such page");
-            return page->second->requester.count() == page->second->seen ? QString() : QStringLiteral("a reply came");
+            return ownReplies(*page->second).size() == page->second->seen ? QString() : QStringLiteral("a reply came");
         }
         const int count = words.value(1).toInt();
-        if (what == QLatin1String("logins"))
-            return expectCount(what, count, [this] { return loginCompletions(); });
+        if (what == QLatin1String("login-phase"))
+            return expectLoginPhase(static_cast<unsigned short>(count));
+        if (what == QLatin1String("logins")) {
+            const QString error = expectCount(what, count, [this] { return loginCompletions(); });
+            // The account takes the completion after it was recorded: the link counts as up again.
+            if (error.isEmpty() && count > 0 && !waitFor([this] { return !f.session.isLostSocketConnection(); }))
+                return QStringLiteral("the link still counts as lost after the login");
+            return error;
+        }
         if (what == QLatin1String("reconnect-questions"))
             return expectCount(what, count, [this] { return f.account->reconnectQuestions(); });
         if (what == QLatin1String("alerts-waiting"))
@@ -241,6 +306,18 @@ private:
                        ? QString()
                        : QStringLiteral("no login failure came");
         return QStringLiteral("unknown client expectation");
+    }
+
+    QString expectLoginPhase(unsigned short type)
+    {
+        const auto arrived = [&] {
+            const std::vector<unsigned short> types = f.replyTypes();
+            return std::count(types.begin() + std::min(m_phasesSeen, types.size()), types.end(), type) > 0;
+        };
+        if (!waitFor(arrived, std::chrono::seconds(15)))
+            return QStringLiteral("no login phase %1 came").arg(type);
+        m_phasesSeen = f.replyTypes().size();
+        return QString();
     }
 
     int loginCompletions() const
@@ -257,6 +334,35 @@ private:
         return current() == count ? QString() : QStringLiteral("%1: %2").arg(what).arg(current());
     }
 
+    // The replies that answer the page's own requests, pushes left out.
+    static std::vector<pendrel::CTLRefPtr<CTradeReplyData>> ownReplies(const Page& page)
+    {
+        std::vector<pendrel::CTLRefPtr<CTradeReplyData>> own;
+        for (const pendrel::CTLRefPtr<CTradeReplyData>& reply : page.requester.replies()) {
+            if (reply->GetValueRef("push_reply") == nullptr)
+                own.push_back(reply);
+        }
+        return own;
+    }
+
+    QString expectOutcome(const QString& name)
+    {
+        const auto found = m_pages.find(name);
+        if (found == m_pages.end())
+            return QStringLiteral("no such page");
+        Page& page = *found->second;
+        if (page.questions > page.seenQuestions) {
+            ++page.seenQuestions;
+            return QString();
+        }
+        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }, std::chrono::seconds(15)))
+            return QStringLiteral("nothing reached page %1").arg(name);
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(page).at(page.seen++);
+        if (!failed(*reply) && page.contract.isEmpty())
+            page.contract = tools::CString2NSstring(reply->GetValue("htbh").c_str());
+        return QString();
+    }
+
     QString expectReply(const QString& name, const QString& outcome, const QString& text)
     {
         if (outcome != QLatin1String("ok") && outcome != QLatin1String("error") && outcome != QLatin1String("any"))
@@ -265,9 +371,9 @@ private:
         if (found == m_pages.end())
             return QStringLiteral("no such page");
         Page& page = *found->second;
-        if (!waitFor([&] { return page.requester.count() > page.seen; }, std::chrono::seconds(15)))
+        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }, std::chrono::seconds(15)))
             return QStringLiteral("nothing reached page %1").arg(name);
-        const pendrel::CTLRefPtr<CTradeReplyData> reply = page.requester.replies().at(page.seen++);
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(page).at(page.seen++);
         const bool failed = reply->GetValueRef("errorcode") != nullptr;
         const QString message = tools::CString2NSstring(reply->GetValue("errormsg").c_str());
         if (outcome != QLatin1String("any") && failed == (outcome == QLatin1String("ok")))
@@ -277,37 +383,79 @@ private:
         return message.contains(text) ? QString() : QStringLiteral("page %1 got \"%2\"").arg(name, message);
     }
 
-    QString settled() const
+    static bool failed(const CTradeReplyData& reply) { return reply.GetValueRef("errorcode") != nullptr; }
+    static QString messageOf(const CTradeReplyData& reply)
+    {
+        return tools::CString2NSstring(reply.GetValue("errormsg").c_str());
+    }
+
+    // Each page sent one request; its outcome by the replies it got and the broker's log.
+    QString settled()
     {
         std::map<std::string, int> logged;
         for (const testsupport::BrokerPacket& packet : f.server.Packets()) {
-            if (TradeReqType::isOrderOrCancellation(packet.type) && packet.type != TradeReqType::CancelOrder)
+            if (packet.type == TradeReqType::BuyOrder || packet.type == TradeReqType::SellOrder)
                 ++logged[packet.request.count("amount") ? packet.request.at("amount") : std::string()];
         }
-        std::map<qint64, std::size_t> sent;
-        for (const RecordingUserModel::SentRequest& request : f.account->sentRequests())
-            ++sent[request.instanceId];
+        // Orders in doubt hear of the query after the last login a moment later.
+        waitFor([this] { return resolved(); }, std::chrono::seconds(5));
+        Tally tally;
+        QStringList problems;
         for (const auto& [name, page] : m_pages) {
-            if (page->requester.count() < sent[page->instanceId])
-                return QStringLiteral("page %1 still waits").arg(name);
-            if (page->amount.isEmpty())
-                continue;
-            const int times = logged[page->amount.toStdString()];
-            if (times > 1)
-                return QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
-            if (times == 0 && !failedTo(*page))
-                return QStringLiteral("the order of page %1 was lost unheard").arg(name);
+            const std::vector<pendrel::CTLRefPtr<CTradeReplyData>> replies = ownReplies(*page);
+            const bool order = !page->amount.isEmpty();
+            const int times = order ? logged[page->amount.toStdString()] : 0;
+            ++tally.pages;
+            tally.orders += order ? 1 : 0;
+            const QString first = replies.empty() ? QString() : messageOf(*replies.front());
+            tally.refusedWhileConnecting += first.contains(QStringLiteral("正在建立")) ? 1 : 0;
+            tally.timedOut += first.contains(QStringLiteral("请求超时")) ? 1 : 0;
+            tally.inDoubtResolved += order && replies.size() == 2 && first.contains(QStringLiteral("委托状态未知")) ? 1 : 0;
+            if (times > 1) {
+                ++tally.arrivedTwice;
+                problems << QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
+            }
+            const std::optional<bool> placed = outcomeOf(*page, replies);
+            if (!placed) {
+                ++tally.withoutOutcome;
+                problems << QStringLiteral("page %1 has %2 replies and %3 reconnect questions")
+                                .arg(name).arg(replies.size()).arg(page->questions);
+                if (order && times == 0)
+                    ++tally.lostSilently;
+            } else if (order && *placed != (times == 1) && (*placed || first.contains(QStringLiteral("未发送")))) {
+                ++tally.contradicted;
+                problems << QStringLiteral("page %1 heard \"%2\", the broker has its order %3 times")
+                                .arg(name, *placed ? QStringLiteral("placed") : first).arg(times);
+            }
         }
-        return QString();
+        m_tally += tally;
+        return problems.join(QStringLiteral("; "));
     }
 
-    static bool failedTo(const Page& page)
+    bool resolved() const
     {
-        for (const pendrel::CTLRefPtr<CTradeReplyData>& reply : page.requester.replies()) {
-            if (reply->GetValueRef("errorcode") != nullptr)
-                return true;
+        for (const auto& [name, page] : m_pages) {
+            if (!outcomeOf(*page, ownReplies(*page)))
+                return false;
         }
-        return false;
+        return true;
+    }
+
+    // Exactly one outcome: nothing when there is none or more than one; else whether the order
+    // went through (false for a refusal).
+    std::optional<bool> outcomeOf(const Page& page, const std::vector<pendrel::CTLRefPtr<CTradeReplyData>>& replies) const
+    {
+        if (replies.empty())
+            return page.questions == 1 ? std::optional<bool>(false) : std::nullopt;
+        if (page.questions != 0)
+            return std::nullopt;
+        const bool inDoubt = failed(*replies.front()) && messageOf(*replies.front()).contains(QStringLiteral("委托状态未知"));
+        if (!inDoubt)
+            return replies.size() == 1 ? std::optional<bool>(!failed(*replies.front())) : std::nullopt;
+        // A cancellation's fate shows in the tables refreshed after the login.
+        if (page.reqType == TradeReqType::CancelOrder)
+            return replies.size() == 1 && m_refreshes.count(AfterOrder) > 0 ? std::optional<bool>(false) : std::nullopt;
+        return replies.size() == 2 ? std::optional<bool>(!failed(*replies.back())) : std::nullopt;
     }
 
     static inline const QString AfterOrder = QStringLiteral("refreshdata_after_weituo");
@@ -318,4 +466,6 @@ private:
     // Announcements posted to the GUI thread show only while the client is there.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     qint64 m_lastInstanceId = 200000;
+    Tally m_tally;
+    std::size_t m_phasesSeen = 0;
 };

@@ -7,7 +7,8 @@
 #include <QRandomGenerator>
 
 #include <iostream>
-#include <utility>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -43,6 +44,9 @@ TEST(TradeSessionScript, OrderWhenTheLinkDroppedBeforeItWasSent) { expectPasses(
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedAfterItWasSent) { expectPasses("order-drop-after-send.session"); }
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedDuringItsReply) { expectPasses("order-drop-during-reply.session"); }
 TEST(TradeSessionScript, OrderWhoseReplyNeverComes) { expectPasses("order-timeout.session"); }
+TEST(TradeSessionScript, OrderWhileTheSessionReconnects) { expectPasses("order-while-connecting.session"); }
+TEST(TradeSessionScript, OrderBeforeTheLoginCompletes) { expectPasses("order-before-login-completes.session"); }
+TEST(TradeSessionScript, UnansweredQueryWedgesTheLink) { expectPasses("query-unanswered-then-order.session"); }
 TEST(TradeSessionScript, ACacheReplyEndsItsRequestWithoutATimeOut) { expectPasses("cache-reply.session"); }
 TEST(TradeSessionScript, CancellationWhenTheLinkDrops) { expectPasses("cancel-drops.session"); }
 TEST(TradeSessionScript, TradePasswordAskedAgainAfterADrop) { expectPasses("trade-password-again.session"); }
@@ -54,9 +58,10 @@ TEST(TradeSessionScript, AnswersUnderAnOpenAlertShowInTurn) { expectPasses("aler
 namespace {
 
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
-// at random steps: the link dropped before the step, or the step's answer late, never sent with
-// the link dropped, or cut with the link dropped, or shown while another alert is up. Each order has an amount of its own, so that
-// the broker's log tells them apart.
+// at random steps. Each order has an amount of its own, so that the broker's log tells them
+// apart. A step's first disruption decides how it goes (the link dropped before it, a late,
+// missing or cut answer, the request sent in the first moment of a reconnect, the answer shown
+// while another alert is up); any other one at the same step drops the link before it.
 class TradeSoak
 {
 public:
@@ -67,52 +72,85 @@ public:
 
     QString script()
     {
-        QList<int> disruptedAt;
+        std::map<int, QList<int>> disruptionsAt;
         for (int disruption = 0; disruption < Disruptions; ++disruption)
-            disruptedAt.append(int(m_random.bounded(Steps)));
+            disruptionsAt[int(m_random.bounded(Steps))].append(int(m_random.bounded(int(std::size(Kinds)))));
         m_lines = {"client login quick", "expect login", "client expect logins 1"};
         for (int step = 0; step < Steps; ++step) {
-            QString fault;
-            for (int disruption = 0; disruption < int(disruptedAt.count(step)); ++disruption)
-                fault = disrupt(step);
-            runStep(step, fault);
+            // The step's first disruption decides how it goes; the others drop the link before.
+            const QList<int>& kinds = disruptionsAt[step];
+            for (int other = 1; other < kinds.size(); ++other)
+                dropBefore(step);
+            runStep(step, kinds.isEmpty() ? Plan() : (this->*Kinds[kinds.first()])(step));
         }
-        m_lines << "client expect logged-in" << "client advance 40s" << "client expect settled";
+        // The orders in doubt hear of the query after the last login before the clock runs on.
+        m_lines << "client expect logged-in" << "client expect resolved" << "client advance 40s"
+                << "client expect settled";
         return m_lines.join('\n');
     }
 
 private:
+    // How a disrupted step goes: the broker's answer to it and what follows its outcome.
+    struct Plan
+    {
+        QString answer;                 // the answer fault for the step's type
+        bool timeOut = false;           // the account's clock runs past the time for a reply
+        bool reconnectAfter = false;    // the link is lost by the step: the user reconnects
+        bool loginAfter = false;        // a reconnect under way logs in after the step
+        bool alertUp = false;           // another alert is up when the step's answer comes
+        bool isEmpty() const { return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp; }
+    };
+    using Kind = Plan (TradeSoak::*)(int step);
+
     static int typeOf(int step) { return step % 3 == 0 ? 258 : step % 3 == 1 ? 1025 : 4; }
 
-    // The answer fault the step gets ("" for none); a drop happens at once.
-    QString disrupt(int step)
+    Plan dropBefore(int)
     {
-        switch (m_random.bounded(5)) {
-        case 0:
-            m_lines << "drop";
-            reconnect();
-            return QString();
-        case 1:
-            return QStringLiteral("late %1ms").arg(50 + m_random.bounded(300));
-        case 2:
-            return QStringLiteral("unanswered-drop");
-        case 3:
-            m_alertUp = true;
-            return QString();
-        default:
-            // Within the frame's head or its body.
-            return QStringLiteral("cut bytes=%1").arg(1 + m_random.bounded(step % 3 == 1 ? 200 : 60));
-        }
+        m_lines << "drop";
+        reconnect();
+        return {};
     }
 
-    void runStep(int step, const QString& fault)
+    Plan lateAnswer(int) { return {QStringLiteral("late %1ms").arg(50 + m_random.bounded(300))}; }
+
+    Plan unansweredDrop(int) { return {QStringLiteral("unanswered-drop"), false, true}; }
+
+    // Within the frame's head or its body.
+    Plan cutAnswer(int step)
+    {
+        return {QStringLiteral("cut bytes=%1").arg(1 + m_random.bounded(step % 3 == 1 ? 200 : 60)), false, true};
+    }
+
+    // The step's request goes in the first moment of a reconnect.
+    Plan sendWhileReconnecting(int)
+    {
+        m_lines << "drop" << "client reconnect";
+        return {QString(), false, false, true};
+    }
+
+    // The broker keeps the link open and never answers: the request times out.
+    Plan neverAnswered(int) { return {QStringLiteral("never"), true, true}; }
+
+    // Two alerts at once: the step's answer comes while another alert is up.
+    Plan answerUnderAnotherAlert(int) { return {QString(), false, false, false, true}; }
+
+    static constexpr Kind Kinds[] = {
+        &TradeSoak::dropBefore,
+        &TradeSoak::lateAnswer,
+        &TradeSoak::unansweredDrop,
+        &TradeSoak::cutAnswer,
+        &TradeSoak::sendWhileReconnecting,
+        &TradeSoak::neverAnswered,
+        &TradeSoak::answerUnderAnotherAlert,
+    };
+
+    void runStep(int step, const Plan& plan)
     {
         const int type = typeOf(step);
-        if (!fault.isEmpty())
-            m_lines << QStringLiteral("answer %1 %2").arg(type).arg(fault);
+        if (!plan.answer.isEmpty())
+            m_lines << QStringLiteral("answer %1 %2").arg(type).arg(plan.answer);
         const QString page = QStringLiteral("P%1").arg(step);
-        const bool alertUp = std::exchange(m_alertUp, false);
-        if (alertUp)
+        if (plan.alertUp)
             putUpAnotherAlert(page);
         if (type == 258)
             m_lines << QStringLiteral("client buy %1 600000 7.00 %2").arg(page).arg((step + 1) * 100);
@@ -120,14 +158,17 @@ private:
             m_lines << QStringLiteral("client query %1 600000").arg(page);
         else
             m_lines << QStringLiteral("client cancel %1 P%2 anyway").arg(page).arg(step - 2);
-        m_lines << QStringLiteral("client expect reply %1 any").arg(page);
-        if (alertUp)
+        if (plan.timeOut)
+            m_lines << QStringLiteral("client advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
+        m_lines << QStringLiteral("client expect outcome %1").arg(page);
+        if (plan.alertUp)
             answerBothAlerts();
-        if (fault.isEmpty())
-            return;
-        m_lines << QStringLiteral("answer %1 now").arg(type);
-        if (!fault.startsWith(QLatin1String("late")))
+        if (!plan.answer.isEmpty())
+            m_lines << QStringLiteral("answer %1 now").arg(type);
+        if (plan.reconnectAfter)
             reconnect();
+        else if (plan.loginAfter)
+            expectLogin();
     }
 
     // Two alerts at once: the page's answer comes while another alert is up.
@@ -145,30 +186,59 @@ private:
 
     void reconnect()
     {
-        m_lines << "client reconnect" << "expect login" << QStringLiteral("client expect logins %1").arg(++m_logins);
+        m_lines << "client reconnect";
+        expectLogin();
     }
+
+    void expectLogin() { m_lines << "expect login" << QStringLiteral("client expect logins %1").arg(++m_logins); }
 
     QRandomGenerator m_random;
     QStringList m_lines;
     int m_logins = 1;
-    bool m_alertUp = false;
 };
 
-// The seed of QOVAN_TRADE_SOAK_SEED alone, else a few fixed ones.
+// QOVAN_TRADE_SOAK_SEED alone; else QOVAN_TRADE_SOAK_SEEDS seeds from 1 up; else a few fixed ones.
 QList<quint32> soakSeeds()
 {
     bool ok = false;
     const quint32 seed = qEnvironmentVariable("QOVAN_TRADE_SOAK_SEED").toUInt(&ok);
-    return ok ? QList<quint32>{seed} : QList<quint32>{20261215, 7, 4242};
+    if (ok)
+        return {seed};
+    const quint32 count = qEnvironmentVariable("QOVAN_TRADE_SOAK_SEEDS").toUInt(&ok);
+    if (!ok || count == 0)
+        return {20261215, 7, 4242};
+    QList<quint32> seeds;
+    for (quint32 next = 1; next <= count; ++next)
+        seeds.append(next);
+    return seeds;
+}
+
+// The failure, or an empty text; the run's tally added to tally.
+QString runSoak(quint32 seed, TradeSessionClient::Tally& tally)
+{
+    BrokerSessionFixture f;
+    TradeSessionClient client(f);
+    TradeSessionScript script(f.server, [&client](const QStringList& words) { return client.act(words); });
+    const QString error = script.run(TradeSoak(seed).script());
+    tally += client.tally();
+    return error;
 }
 
 } // namespace
 
 TEST(TradeSessionScript, SoakOfTwentyDropsAndLateAnswers)
 {
+    TradeSessionClient::Tally tally;
     for (const quint32 seed : soakSeeds()) {
         std::cout << "trade soak seed " << seed << " (QOVAN_TRADE_SOAK_SEED)" << std::endl;
-        const QString error = runScript(TradeSoak(seed).script());
+        const QString error = runSoak(seed, tally);
         EXPECT_TRUE(error.isEmpty()) << "seed " << seed << " (QOVAN_TRADE_SOAK_SEED): " << error.toStdString();
     }
+    std::cout << "trade soak: " << tally.pages << " pages (" << tally.refusedWhileConnecting
+              << " refused while the session reconnected, " << tally.timedOut << " timed out, "
+              << tally.inDoubtResolved << " orders in doubt then placed or not by the query), " << tally.orders
+              << " orders, " << tally.arrivedTwice << " arrived twice, "
+              << tally.lostSilently << " lost silently, " << tally.withoutOutcome << " pages without an outcome, "
+              << tally.contradicted << " outcomes the broker's log contradicts" << std::endl;
+    EXPECT_TRUE(tally.clean());
 }

@@ -2,11 +2,15 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
 #include "Trade/UserInfoModel.h"
+#include "Trade/UserManager.h"
 #include "Trade/tools.h"
 #include "Trade/tradeLoginModel.h"
 
+#include "FakeEngineSink.h"
 #include "QStringPrinting.h"
+#include "RecordingTradeRequester.h"
 #include "ScriptedCommumodule.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
@@ -339,4 +343,63 @@ TEST(commumodule, ASessionDestroyedWithoutLogoutLeavesNoPasswordAndGivesItsInsta
     EXPECT_EQ(GetClientEnvVariable(sessionDomain.constData(), "LoginTradePwd", "").c_str(), std::string());
     EXPECT_EQ(GetClientEnvVariable(sessionDomain.constData(), "LoginCommPwd", "").c_str(), std::string());
     EXPECT_EQ(module_interface::ReleaseModuleInterface(module), -1) << "released already";
+}
+
+namespace {
+
+// The context id of the request on the account's scripted session.
+unsigned int sendOn(ScriptedCommumodule& session, const RecordingTradeRequester& page, qint64 instanceId, int reqType)
+{
+    const UserManager noActiveAccount;
+    TradeRequest request(&noActiveAccount);
+    request.setNsInsid(instanceId);
+    request.setDelegate(const_cast<RecordingTradeRequester*>(&page));
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
+    request.setRequestParamStr("stockcode", "600000");
+    request.setRequestParamStr("price", "7.19");
+    request.setRequestParamStr("amount", "100");
+    session.sendTradeRequest(&request);
+    return session.lastContextId();
+}
+
+QString messageOf(const RecordingTradeRequester& page)
+{
+    return page.count() == 1 ? tools::CString2NSstring(page.replies().front()->GetValue("errormsg").c_str()) : QString();
+}
+
+} // namespace
+
+TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQueriedAfterTheLogin)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    RecordingTradeRequester query;
+    RecordingTradeRequester order;
+    RecordingTradeRequester waiting;
+    sendOn(session, query, 300001, TradeReqType::StockQuery);
+    sendOn(session, order, 300002, TradeReqType::BuyOrder);
+    const unsigned int queued = sendOn(session, waiting, 300003, TradeReqType::SellOrder);
+    session.setUnsentContexts(std::to_string(queued));
+
+    for (int tick = 0; tick < commumodule::ReplyTimeoutTicks; ++tick)
+        session.expireOverdueRequests();
+    EXPECT_EQ(query.count() + order.count() + waiting.count(), 0u);
+    EXPECT_FALSE(session.isLostSocketConnection());
+    EXPECT_TRUE(session.moduleFunctions("forget_requests").empty());
+
+    session.expireOverdueRequests();
+    EXPECT_EQ(messageOf(query), QStringLiteral("请求超时"));
+    EXPECT_EQ(messageOf(order), QStringLiteral("委托状态未知"));
+    EXPECT_TRUE(messageOf(waiting).contains(QStringLiteral("未发送"))) << "the library never sent it";
+    EXPECT_TRUE(session.isLostSocketConnection()) << "the link counts as lost: the account offers a reconnect";
+    EXPECT_EQ(session.moduleFunctions("forget_requests").size(), 1u);
+    EXPECT_TRUE(session.dicContext2Insid().isEmpty());
+
+    // The login after the reconnect: the day's orders are asked for once, for the order in doubt.
+    const std::size_t sent = session.dataRequests().size();
+    TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+    ASSERT_EQ(session.dataRequests().size(), sent + 1);
+    EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
+    EXPECT_FALSE(session.isLostSocketConnection());
 }
