@@ -17,6 +17,7 @@
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"
+#include "trade_client/CTradeResponse.h"
 
 #include <gtest/gtest.h>
 
