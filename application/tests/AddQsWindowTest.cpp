@@ -102,6 +102,18 @@ protected:
     }
 
     bool windowShown() const { return window->isWindowLoaded() && window->window()->isVisible(); }
+    // Once every request, retry and animation had its time: no request, alert or new frame, and
+    // the window still open.
+    void expectNothingDone()
+    {
+        ASSERT_TRUE(world.settle());
+        world.timers.advance(1s);
+        ASSERT_TRUE(world.settle());
+        EXPECT_EQ(world.client.requested(), 0);
+        EXPECT_TRUE(world.accounts.alerts.shown().isEmpty());
+        EXPECT_EQ(window->window()->findChild<QPropertyAnimation*>(), nullptr);
+        EXPECT_TRUE(windowShown());
+    }
     const AlertRequest* lastAlert() const
     {
         const auto& shown = world.accounts.alerts.shown();
@@ -222,13 +234,7 @@ TEST_F(AddQsWindow, ActionLinksOfDocumentsOnAnotherHostDoNothing)
         follow(u"action=frame&width=400&height=300"_s, host);
         follow(u"action=close"_s, host);
     }
-    ASSERT_TRUE(world.settle());
-    world.timers.advance(1s);
-    ASSERT_TRUE(world.settle());
-    EXPECT_EQ(world.client.requested(), 0);
-    EXPECT_TRUE(world.accounts.alerts.shown().isEmpty());
-    EXPECT_EQ(window->window()->findChild<QPropertyAnimation*>(), nullptr);
-    EXPECT_TRUE(windowShown());
+    expectNothingDone();
 }
 
 // A frame inside the page (another site's, say), or a site the main frame was led to, could
@@ -246,13 +252,7 @@ TEST_F(AddQsWindow, OnlyTheMainFrameShowingThePageIsHeard)
     EXPECT_TRUE(page->fireNavigation(QUrl(u"http://elsewhere.example/"_s), true)) << "led away";
     for (const QString& link : links)
         EXPECT_FALSE(follow(link)) << link.toStdString() << ": the site led to is not the page";
-    ASSERT_TRUE(world.settle());
-    world.timers.advance(1s);
-    ASSERT_TRUE(world.settle());
-    EXPECT_EQ(world.client.requested(), 0);
-    EXPECT_TRUE(world.accounts.alerts.shown().isEmpty());
-    EXPECT_EQ(window->window()->findChild<QPropertyAnimation*>(), nullptr);
-    EXPECT_TRUE(windowShown());
+    expectNothingDone();
 
     EXPECT_TRUE(follow(u"userid=7"_s)) << "back on the page";
     EXPECT_FALSE(follow(add));

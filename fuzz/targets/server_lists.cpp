@@ -4,7 +4,6 @@
 #include "clientinterface/CAddressInfoArray.h"
 #include "clientinterface/CServerListInfo.h"
 #include "clientinterface/qv_balance.h"
-#include "util/strutil/strutil.h"
 
 #include <cstdlib>
 #include <set>
@@ -16,9 +15,9 @@ namespace {
 
 std::string Folded(const char* text)
 {
-    std::string folded(text);
-    pendrel::strutil::makelower(folded);
-    return folded;
+    pendrel::CString folded(text);
+    folded.MakeLower();
+    return std::string(static_cast<const char*>(folded));
 }
 
 // No address twice (host without case, port), and never more than the array's room.

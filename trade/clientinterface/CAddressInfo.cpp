@@ -10,7 +10,6 @@
 
 #include "util/IntoContainer.h"
 #include "util/TLSpliteString.h"
-#include "util/strutil/strutil.h"
 
 namespace {
 
@@ -25,8 +24,9 @@ std::vector<std::string> Pieces(const char* text, char separator) {
 // Equal for two addresses exactly when Compare finds them equal: the host folded as strcasecmp
 // folds it, then the port.
 std::string IdentityOf(const CAddressInfo& address) {
-  std::string identity(address.m_szAddress);
-  pendrel::strutil::makelower(identity);
+  pendrel::CString host(address.m_szAddress);
+  host.MakeLower();
+  std::string identity(static_cast<const char*>(host));
   identity += '\0';
   identity += std::to_string(address.m_nPort);
   return identity;

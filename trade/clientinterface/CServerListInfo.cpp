@@ -5,7 +5,6 @@
 
 #include "util/IntoContainer.h"
 #include "util/TLSpliteString.h"
-#include "util/strutil/strutil.h"
 
 namespace {
 
@@ -19,9 +18,9 @@ bool IsEmptyText(const char* text) { return text == nullptr || *text == '\0'; }
 
 // Names folded as strcasecmp folds them.
 std::string NameKey(const char* name) {
-  std::string key(name);
-  pendrel::strutil::makelower(key);
-  return key;
+  pendrel::CString key(name);
+  key.MakeLower();
+  return std::string(static_cast<const char*>(key));
 }
 
 }  // namespace

@@ -209,7 +209,9 @@ TEST(CAddressInfoArray, LongListsMergeInEveryModeAndStayUsable) {
     old.BuildFromString("old:1");
     const int oldAt = candidates.FindAddressInfo(old);
     EXPECT_EQ(oldAt < 0, merge == CAddressInfoArray::MERGE_REPLACE);
-    if (oldAt >= 0) EXPECT_TRUE(candidates.IsExistAddr(oldAt)) << "the mark went with its candidate";
+    if (oldAt >= 0) {
+      EXPECT_TRUE(candidates.IsExistAddr(oldAt)) << "the mark went with its candidate";
+    }
     ASSERT_NE(candidates.GetNextAddressInfo(0), nullptr);
   }
 }

@@ -172,10 +172,8 @@ TEST(JYHTTPRequestManage, BadXmlRepliesAndFailedTransfersAreFailuresWithTheirTex
 TEST(JYHTTPRequestManage, HostileRepliesAreRefusedWithTheirMessageAndTheWrapperGoesOn)
 {
     WrapperServices served;
-    QByteArray calendar = "[\"0101\"";
-    while (calendar.size() <= 7 * 1000 * 1000)
-        calendar += ",\"0102\"";
-    served.server.route("/json_2026.txt", FakeHttpResponse{200, calendar + "]", "text/plain"});
+    const QByteArray calendar = "[\"0101\"" + QByteArray(",\"0102\"").repeated(1000000) + "]";
+    served.server.route("/json_2026.txt", FakeHttpResponse{200, calendar, "text/plain"});
     QByteArray crowded = "<r";
     for (int i = 0; i < 100000; ++i)
         crowded += " a" + QByteArray::number(i) + "=\"\"";
