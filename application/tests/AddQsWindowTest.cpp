@@ -257,7 +257,7 @@ TEST_F(AddQsWindow, OnlyTheMainFrameShowingThePageIsHeard)
     EXPECT_TRUE(follow(u"userid=7"_s)) << "back on the page";
     EXPECT_FALSE(follow(add));
     ASSERT_TRUE(world.settle());
-    EXPECT_EQ(world.client.requested(), 1) << "the page is heard again";
+    EXPECT_EQ(world.manager->getBrokerNameListArray(), QStringList{DemoName}) << "the page is heard again";
 }
 
 TEST_F(AddQsWindow, FrameCentresTheWindowOnTheScreenWithinItsSize)
