@@ -25,11 +25,11 @@ bool endsALine(const QString& text)
 }
 
 // A key or section name of server.ini that stays within its line and its folder, and reads back
-// as itself: not commented out, not trimmed.
+// as itself: not commented out, not trimmed, not empty (the library skips an empty one).
 bool isPlainName(const QString& name)
 {
     static const QRegularExpression forbidden(QStringLiteral(R"([/\\\[\]=;#]|\.\.)"));
-    return !endsALine(name) && !name.contains(forbidden) && name.trimmed() == name;
+    return !name.isEmpty() && !endsALine(name) && !name.contains(forbidden) && name.trimmed() == name;
 }
 
 bool isOwnSection(const QString& name)

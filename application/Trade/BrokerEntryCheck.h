@@ -10,14 +10,14 @@
 // another: it knows no quoting, takes a line with ";" or "#" before its "=" for a comment and
 // trims the blanks around a key.
 //
-// - A broker name (also in the value) holds none of "," "/" "\" ".." "[" "]" "=" ";" "#", NUL,
+// - A broker name (also in the value) is not empty, holds none of "," "/" "\" ".." "[" "]" "=" ";" "#", NUL,
 //   CR, LF, nor a character whose GB18030 bytes hold "]" (its section's header would end
 //   there), has no blank at either end, and is none of the sections server.ini keeps for itself
 //   ("server_list", "cur_server_name", "server_balance", in any case).
 // - A broker value is three ","-fields whose first splits into exactly six "_"-items; none of
 //   it holds NUL, CR or LF.
-// - A server name holds none of "/" "\" ".." "[" "]" "=" ";" "#", NUL, CR, LF, and has no blank
-//   at either end.
+// - A server name is not empty, holds none of "/" "\" ".." "[" "]" "=" ";" "#", NUL, CR, LF,
+//   and has no blank at either end.
 // - A server address is "host:port": host letters, digits, ".", "-" or "_"; port 1-65535.
 //
 // Contract: pure; any thread.

@@ -40,6 +40,7 @@ TEST(BrokerEntryCheck, ABrokerThatWouldSplitOrLeaveItsLineIsRefused)
         {"Alpha\t", GoodValue, "broker name"},
         {"Alpha", "66_1_2_3_A|_Z-1|,65537,Al#pha", "broker value"},
         {"Al pha", "66_1_2_3_A|_Z-1|,65537,Al pha", ""},
+        {"", "66_1_2_3_A|_Z-1|,65537,", "broker name"},  // the library would skip it unsaid
         {"廬山證券", "66_1_2_3_A|_Z-1|,65537,廬山證券", "broker name"},  // 廬 is 0x8F 0x5D: a "]"
         // server.ini's own sections: the servers would land among them
         {"server_list", "66_1_2_3_A|_Z-1|,65537,server_list", "broker name"},
@@ -93,6 +94,7 @@ TEST(BrokerEntryCheck, AServerIsAPlainNameAtHostAndPort)
         {"ma#in", "h:80", "Alpha", "server name"},
         {"main ", "h:80", "Alpha", "server name"},
         {"main", "h:80", ";Alpha", "broker name"},
+        {"", "h:80", "Alpha", "server name"},
         {"main", "h:80", "[Alpha]", "broker name"},
         {"main", "h:80", "Server_List", "broker name"},
         {"main", "", "Alpha", ""},
