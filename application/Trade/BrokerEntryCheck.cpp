@@ -56,7 +56,7 @@ bool isBrokerValue(const QString& value)
 {
     const QStringList fields = value.split(u',');
     return !endsALine(value) && fields.size() == ValueFields && fields.front().split(u'_').size() == TypeDataItems
-           && isBrokerName(fields.back());
+           && (fields.back().isEmpty() || isBrokerName(fields.back()));
 }
 
 bool isHostAndPort(const QString& address)

@@ -14,8 +14,8 @@
 //   CR, LF, nor a character whose GB18030 bytes hold "]" (its section's header would end
 //   there), has no blank at either end, and is none of the sections server.ini keeps for itself
 //   ("server_list", "cur_server_name", "server_balance", in any case).
-// - A broker value is three ","-fields whose first splits into exactly six "_"-items; none of
-//   it holds NUL, CR or LF.
+// - A broker value is three ","-fields whose first splits into exactly six "_"-items and whose
+//   last is empty or a broker name; none of it holds NUL, CR or LF.
 // - A server name is not empty, holds none of "/" "\" ".." "[" "]" "=" ";" "#", NUL, CR, LF,
 //   and has no blank at either end.
 // - A server address is "host:port": host letters, digits, ".", "-" or "_"; port 1-65535.
