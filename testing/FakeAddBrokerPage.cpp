@@ -10,10 +10,10 @@ const QString FakeAddBrokerPage::AlertText = u"券商已添加"_s;
 
 namespace {
 
-// An action link of the page, into the hidden frame.
+// An action link of the page, followed in the page's own frame.
 QString actionLink(const QString& id, const QString& query, const QString& text)
 {
-    return u"<li><a id=\"%1\" target=\"action\" href=\"%2?action=%3\">%4</a></li>"_s.arg(
+    return u"<li><a id=\"%1\" href=\"%2?action=%3\">%4</a></li>"_s.arg(
         id, QString::fromLatin1(FakeAddBrokerPage::Path), query.toHtmlEscaped(), text);
 }
 
@@ -30,8 +30,7 @@ QByteArray page(const FakeHttpRequest& request, const FakeListedBroker& broker)
         + actionLink(u"close"_s, u"close"_s, u"关闭"_s);
     return u"<!doctype html><html><head><meta charset=\"utf-8\"><title>添加券商</title>"
            "<style>body{font-family:sans-serif;margin:24px;background:%1;color:%2}a{color:%3}</style></head>"
-           "<body><h2>添加券商</h2><p>用户 %4</p><ul>%5</ul>"
-           "<iframe name=\"action\" style=\"display:none\"></iframe></body></html>"_s
+           "<body><h2>添加券商</h2><p>用户 %4</p><ul>%5</ul></body></html>"_s
         .arg(black ? u"#1e1e1e"_s : u"#ffffff"_s, black ? u"#e0e0e0"_s : u"#222222"_s,
              black ? u"#6ab0ff"_s : u"#0a58ca"_s, request.queryValue(u"userid"_s).toHtmlEscaped(), links)
         .toUtf8();

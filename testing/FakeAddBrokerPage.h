@@ -8,8 +8,8 @@ class FakeHttpServer;
 
 // The add-broker page of the trade web service on a FakeHttpServer, at Path: titled "添加券商", it
 // greets the "userid" of its query and takes the colours of its "theme" (white or black). Its
-// links, each on this server and loaded into a hidden frame so that the page stays, are the
-// window's actions: "add" (id "add") names the given broker's qsid and yybrid, "frame" (id
+// links, each on this server and followed in the page's own frame (the window takes them
+// without navigating, so the page stays), are the window's actions: "add" (id "add") names the given broker's qsid and yybrid, "frame" (id
 // "frame") asks for FrameWidth × FrameHeight, "showalert" (id "alert") shows AlertText and closes
 // the window after it, and "close" (id "close"). A request whose query carries "action" gets an
 // empty page. Runs on the server's thread.

@@ -9,6 +9,7 @@ struct HttpFailure
         Status,         // the server answered with an error status
         Network,        // no answer: refused, reset, name not found, ...
         TimedOut,       // nothing moved for the transfer time-out
+        TooLarge,       // the reply outgrew the client's reply limit; the transfer was cut off
         UnsupportedUrl  // not an http or https URL; nothing was sent
     };
 

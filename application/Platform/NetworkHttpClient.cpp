@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(httpClientLog, "qovan.platform.http")
 
 struct NetworkHttpClient::Request
@@ -24,6 +26,10 @@ struct NetworkHttpClient::Request
     Failure onFailure;
     std::unique_ptr<Timer> transferTimer;
     bool timedOut = false;
+    // The reply's bytes as they arrive, never more than the limit and one read.
+    QByteArray body;
+    qint64 replyLimit = 0;
+    bool tooLarge = false;
 
     bool contextGone() const { return guarded && context.isNull(); }
 };
@@ -37,9 +43,11 @@ QString errorName(QNetworkReply::NetworkError error)
 
 } // namespace
 
-NetworkHttpClient::NetworkHttpClient(TimerFactory* timers, std::chrono::milliseconds transferTimeout)
+NetworkHttpClient::NetworkHttpClient(TimerFactory* timers, std::chrono::milliseconds transferTimeout,
+                                     qint64 replyLimit)
     : m_timers(timers)
     , m_transferTimeout(transferTimeout)
+    , m_replyLimit(replyLimit)
     , m_manager(std::make_unique<QNetworkAccessManager>())
 {
 }
@@ -57,6 +65,7 @@ void NetworkHttpClient::send(Method method, const QUrl& url, const QByteArray& f
     request->context = context;
     request->onSuccess = std::move(onSuccess);
     request->onFailure = std::move(onFailure);
+    request->replyLimit = m_replyLimit;
     // Queued even on the client's own thread: callbacks never run inside send().
     QMetaObject::invokeMethod(m_manager.get(), [this, request] { start(request); }, Qt::QueuedConnection);
 }
@@ -74,9 +83,12 @@ void NetworkHttpClient::start(const std::shared_ptr<Request>& request)
     if (request->guarded)
         QObject::connect(request->context, &QObject::destroyed, reply, &QNetworkReply::abort);
     watchTransfer(request, reply);
+    limitReply(request, reply);
     QObject::connect(reply, &QNetworkReply::finished, reply, [request, reply] {
         request->transferTimer.reset();
         reply->deleteLater();
+        if (reply->error() == QNetworkReply::NoError)
+            takeArrived(*request, reply);
         finish(*request, reply);
     });
 }
@@ -108,6 +120,34 @@ void NetworkHttpClient::watchTransfer(const std::shared_ptr<Request>& request, Q
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, restart);
 }
 
+// The body is taken as it streams in; a reply that announces or brings more than the limit is
+// cut off at once.
+void NetworkHttpClient::limitReply(const std::shared_ptr<Request>& request, QNetworkReply* reply)
+{
+    Request* state = request.get();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [state, reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > state->replyLimit)
+            refuse(*state, reply);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [state, reply] { takeArrived(*state, reply); });
+}
+
+void NetworkHttpClient::takeArrived(Request& request, QNetworkReply* reply)
+{
+    if (request.tooLarge)
+        return;
+    request.body += reply->read(request.replyLimit + 1 - request.body.size());
+    if (request.body.size() > request.replyLimit)
+        refuse(request, reply);
+}
+
+void NetworkHttpClient::refuse(Request& request, QNetworkReply* reply)
+{
+    request.tooLarge = true;
+    request.body.clear();
+    reply->abort();
+}
+
 void NetworkHttpClient::finish(Request& request, QNetworkReply* reply)
 {
     if (request.contextGone())
@@ -117,9 +157,13 @@ void NetworkHttpClient::finish(Request& request, QNetworkReply* reply)
         fail(request, {HttpFailure::Kind::TimedOut, 0, QStringLiteral("timed out: %1").arg(address)});
         return;
     }
+    if (request.tooLarge) {
+        fail(request, {HttpFailure::Kind::TooLarge, 0, QStringLiteral("reply over the limit from %1").arg(address)});
+        return;
+    }
     if (reply->error() == QNetworkReply::NoError) {
         if (request.onSuccess)
-            request.onSuccess(reply->readAll(), reply->rawHeader(QByteArrayLiteral("Content-Type")));
+            request.onSuccess(std::exchange(request.body, QByteArray()), reply->rawHeader(QByteArrayLiteral("Content-Type")));
         return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -1,5 +1,7 @@
 #include "Trade/BrokerEntryCheck.h"
 
+#include "Platform/Gb18030Codec.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -22,11 +24,12 @@ bool endsALine(const QString& text)
     return text.contains(QChar(u'\0')) || text.contains(u'\n') || text.contains(u'\r');
 }
 
-// A key or section name of server.ini that stays within its line and its folder.
+// A key or section name of server.ini that stays within its line and its folder, and reads back
+// as itself: not commented out, not trimmed, not empty (the library skips an empty one).
 bool isPlainName(const QString& name)
 {
-    static const QRegularExpression forbidden(QStringLiteral(R"([/\\\[\]=]|\.\.)"));
-    return !endsALine(name) && !name.contains(forbidden);
+    static const QRegularExpression forbidden(QStringLiteral(R"([/\\\[\]=;#]|\.\.)"));
+    return !name.isEmpty() && !endsALine(name) && !name.contains(forbidden) && name.trimmed() == name;
 }
 
 bool isOwnSection(const QString& name)
@@ -37,16 +40,23 @@ bool isOwnSection(const QString& name)
                        });
 }
 
+// The INI reader reads bytes: a section's header ends at its first "]" byte, and the second
+// GB18030 byte of some characters is one.
+bool readsBackAsSection(const QString& name)
+{
+    return !Gb18030Codec::encode(name).contains(']');
+}
+
 bool isBrokerName(const QString& name)
 {
-    return isPlainName(name) && !name.contains(u',') && !isOwnSection(name);
+    return isPlainName(name) && !name.contains(u',') && !isOwnSection(name) && readsBackAsSection(name);
 }
 
 bool isBrokerValue(const QString& value)
 {
     const QStringList fields = value.split(u',');
     return !endsALine(value) && fields.size() == ValueFields && fields.front().split(u'_').size() == TypeDataItems
-           && isBrokerName(fields.back());
+           && (fields.back().isEmpty() || isBrokerName(fields.back()));
 }
 
 bool isHostAndPort(const QString& address)

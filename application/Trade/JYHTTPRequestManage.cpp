@@ -18,6 +18,7 @@
 
 const QString JYHTTPRequestManage::TransferFailedMessage = QStringLiteral("网络请求失败");
 const QString JYHTTPRequestManage::JsonRefusedMessage = QStringLiteral("JSON解析出错");
+const QString JYHTTPRequestManage::ReplyTooLargeMessage = QStringLiteral("返回数据过大");
 
 struct JYHTTPRequestManage::Request
 {
@@ -156,7 +157,9 @@ void JYHTTPRequestManage::send(const Request& request, const QVariantMap& sendDi
         [this, url = request.url, sendDic, deliver](const QByteArray& body, const QByteArray& contentType) {
             (this->*deliver)(url, body, contentType, sendDic);
         },
-        [this, url = request.url, sendDic](const HttpFailure&) { fail(url, TransferFailedMessage, sendDic); });
+        [this, url = request.url, sendDic](const HttpFailure& failure) {
+            fail(url, failure.kind == HttpFailure::Kind::TooLarge ? ReplyTooLargeMessage : TransferFailedMessage, sendDic);
+        });
 }
 
 void JYHTTPRequestManage::deliverXml(const QUrl& request, const QByteArray& body, const QByteArray&,

@@ -23,7 +23,8 @@ class QObject;
 // "http://h/svc" is "http://h/svc/list.xml"; a leading "/" starts at the host). XML replies are read by
 // JYXMLParser; a JSON reply is taken when it is served as application/json, text/json,
 // text/javascript, text/plain or text/html and parses. A failed transfer is reported with
-// TransferFailedMessage, a JSON reply not taken with JsonRefusedMessage.
+// TransferFailedMessage, a reply the client cut off for its size (HttpFailure::Kind::TooLarge)
+// with ReplyTooLargeMessage, a JSON reply not taken with JsonRefusedMessage.
 //
 // On the broker service's base address, "wt_debug_ac_url" of the trade configuration's [debug]
 // section, Base64 of an http or https address, replaces the base address; any other text there is
@@ -46,6 +47,7 @@ public:
     static constexpr int GetMethod = 2;
     static const QString TransferFailedMessage;
     static const QString JsonRefusedMessage;
+    static const QString ReplyTooLargeMessage;
 
     // Over the shared collaborators.
     JYHTTPRequestManage(JYHTTPRequestManageDelegate* delegate, const QString& baseURL);

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 const QString JYXMLParser::NoDataMessage = QStringLiteral("XML数据源为空");
@@ -66,6 +68,51 @@ QByteArray undeclared(const QByteArray& data)
     return text.isNull() ? data : text.toUtf8();
 }
 
+// Whether the markup holds a document type declaration or a start tag of too many attributes:
+// every "=" outside the quoted values of a tag counts, so none is missed. Comments, character
+// data sections and processing instructions are skipped whole. One pass over the bytes.
+bool isRefusedMarkup(QByteArrayView xml)
+{
+    const struct
+    {
+        QByteArrayView open;
+        QByteArrayView close;
+    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    qsizetype at = xml.indexOf('<');
+    while (at >= 0) {
+        const QByteArrayView rest = xml.sliced(at);
+        const auto* skip = std::find_if(std::begin(skipped), std::end(skipped),
+                                        [rest](const auto& kind) { return rest.startsWith(kind.open); });
+        if (skip != std::end(skipped)) {
+            const qsizetype end = xml.indexOf(skip->close, at + skip->open.size());
+            if (end < 0)
+                return false;
+            at = xml.indexOf('<', end + skip->close.size());
+            continue;
+        }
+        if (rest.startsWith("<!"))
+            return true;
+        int attributes = 0;
+        char quote = 0;
+        qsizetype i = at + 1;
+        for (; i < xml.size(); ++i) {
+            const char c = xml[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=' && ++attributes > JYXMLParser::MaxAttributesPerElement) {
+                return true;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        at = xml.indexOf('<', i);
+    }
+    return false;
+}
+
 QVariantMap attributesOf(const QXmlStreamReader& reader)
 {
     QVariantMap attributes;
@@ -100,6 +147,8 @@ void JYXMLParser::xmlParserWithData(const QByteArray& data)
 bool JYXMLParser::parse(const QByteArray& data)
 {
     m_xmlDic.clear();
+    if (isRefusedMarkup(data))
+        return false;
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd()) {

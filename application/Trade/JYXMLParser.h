@@ -13,7 +13,9 @@ class JYXMLParserDelegate;
 //
 // Replies in a Chinese code page are turned into UTF-8 first (transCodingXMLData). A document
 // with a document type declaration is refused: its entities could make a small reply expand
-// into a huge one.
+// into a huge one. So is one with an element of more than MaxAttributesPerElement attributes,
+// before Qt's reader sees it: that reader checks each attribute against all the earlier ones of
+// its element, so one element of many attributes would cost their count squared.
 //
 // Contract: one parser a reply, any one thread. xmlParserWithData reports to the delegate exactly
 // once, before it returns.
@@ -22,6 +24,8 @@ class JYXMLParser
 public:
     static const QString NoDataMessage;
     static const QString ParseErrorMessage;
+    // Far above the few dozen a reply's element carries.
+    static constexpr int MaxAttributesPerElement = 256;
 
     explicit JYXMLParser(JYXMLParserDelegate* delegate);
 

@@ -79,10 +79,11 @@ protected:
 
     QString base() const { return world.http.baseAddress(); }
 
-    // The page navigates a sub-frame to a link of its own host; the hook's answer.
-    bool follow(const QString& query, const QString& host = QString())
+    // The page follows a link of its own host (or of the given one) in its main frame, or in a
+    // frame inside it; the hook's answer.
+    bool follow(const QString& query, const QString& host = QString(), bool isMainFrame = true)
     {
-        return page->fireNavigation(QUrl((host.isEmpty() ? base() : host) + u"/ao/mac.html?"_s + query), false);
+        return page->fireNavigation(QUrl((host.isEmpty() ? base() : host) + u"/ao/mac.html?"_s + query), isMainFrame);
     }
 
     void add(const QString& qsid, const QString& yybrid)
@@ -101,6 +102,18 @@ protected:
     }
 
     bool windowShown() const { return window->isWindowLoaded() && window->window()->isVisible(); }
+    // Once every request, retry and animation had its time: no request, alert or new frame, and
+    // the window still open.
+    void expectNothingDone()
+    {
+        ASSERT_TRUE(world.settle());
+        world.timers.advance(1s);
+        ASSERT_TRUE(world.settle());
+        EXPECT_EQ(world.client.requested(), 0);
+        EXPECT_TRUE(world.accounts.alerts.shown().isEmpty());
+        EXPECT_EQ(window->window()->findChild<QPropertyAnimation*>(), nullptr);
+        EXPECT_TRUE(windowShown());
+    }
     const AlertRequest* lastAlert() const
     {
         const auto& shown = world.accounts.alerts.shown();
@@ -221,13 +234,30 @@ TEST_F(AddQsWindow, ActionLinksOfDocumentsOnAnotherHostDoNothing)
         follow(u"action=frame&width=400&height=300"_s, host);
         follow(u"action=close"_s, host);
     }
+    expectNothingDone();
+}
+
+// A frame inside the page (another site's, say), or a site the main frame was led to, could
+// otherwise write the trade configuration through the page's own links.
+TEST_F(AddQsWindow, OnlyTheMainFrameShowingThePageIsHeard)
+{
+    showWithUser();
+    const QString add = u"action=add&qsid=%1&yybrid=1"_s.arg(DemoQsid);
+    const QString links[] = {add, u"action=showalert&content=x&afteraction=close"_s,
+                             u"action=frame&width=400&height=300"_s, u"action=close"_s};
+    for (const QString& link : links)
+        EXPECT_FALSE(follow(link, QString(), false)) << link.toStdString() << ": a frame's link neither acts nor loads";
+    EXPECT_TRUE(page->fireNavigation(QUrl(u"http://elsewhere.example/ad.html"_s), false)) << "a frame may load";
+    EXPECT_TRUE(follow(u"userid=7"_s)) << "and the page's main frame too";
+    EXPECT_TRUE(page->fireNavigation(QUrl(u"http://elsewhere.example/"_s), true)) << "led away";
+    for (const QString& link : links)
+        EXPECT_FALSE(follow(link)) << link.toStdString() << ": the site led to is not the page";
+    expectNothingDone();
+
+    EXPECT_TRUE(follow(u"userid=7"_s)) << "back on the page";
+    EXPECT_FALSE(follow(add));
     ASSERT_TRUE(world.settle());
-    world.timers.advance(1s);
-    ASSERT_TRUE(world.settle());
-    EXPECT_EQ(world.client.requested(), 0);
-    EXPECT_TRUE(world.accounts.alerts.shown().isEmpty());
-    EXPECT_EQ(window->window()->findChild<QPropertyAnimation*>(), nullptr);
-    EXPECT_TRUE(windowShown());
+    EXPECT_EQ(world.manager->getBrokerNameListArray(), QStringList{DemoName}) << "the page is heard again";
 }
 
 TEST_F(AddQsWindow, FrameCentresTheWindowOnTheScreenWithinItsSize)
@@ -246,7 +276,7 @@ TEST_F(AddQsWindow, FrameCentresTheWindowOnTheScreenWithinItsSize)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE((test.width + u" x "_s + test.height).toStdString());
-        EXPECT_TRUE(follow(u"action=frame&width=%1&height=%2"_s.arg(test.width, test.height)));
+        EXPECT_FALSE(follow(u"action=frame&width=%1&height=%2"_s.arg(test.width, test.height))) << "the page stays";
         EXPECT_TRUE(waitFor([&] { return window->window()->geometry() == test.frame; }))
             << window->window()->geometry().x() << "," << window->window()->geometry().y() << " "
             << window->window()->geometry().width() << "x" << window->window()->geometry().height();
@@ -502,7 +532,8 @@ TEST_F(AddQsWindow, WithoutAWebEngineTheViewStaysEmpty)
     EXPECT_EQ(bare.userId(), UserId);
 }
 
-// The run command's page on the real engine: its links reach the window from a sub-frame.
+// The run command's page on the real engine: its links reach the window from the main frame,
+// which stays on the page.
 TEST_F(AddQsWindow, TheServedPageDrivesTheWindowOnTheWebEngine)
 {
     FakeAddBrokerPage served(world.http);

@@ -786,7 +786,7 @@ TEST(JiaoYiWTLoginWindow, TheAddedBrokerIsSelectedOnlyWhileTheWindowIsASheet)
         EXPECT_EQ(world.adding.window()->parentWidget(), world.window->window());
         world.page->fireNavigation(QUrl(world.brokers.http.baseAddress() + u"/ao/mac.html?action=add&qsid=%1&yybrid=1"_s.arg(
                                             QString::fromLatin1(testsupport::FakeBrokerBook::DemoBrokerId()))),
-                                   false);
+                                   true);
         ASSERT_TRUE(world.brokers.settle());
         ASSERT_TRUE(world.brokers.manager->getBrokerNameListArray().contains(demo)) << "the broker was added";
         EXPECT_EQ(world.window->comboBrokerList()->currentText(), asSheet ? demo : Jia);

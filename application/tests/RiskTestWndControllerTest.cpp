@@ -131,10 +131,10 @@ protected:
         reply({{"l_data", testsupport::Gb18030(lines.toStdString())}}, context);
     }
 
-    // The page navigates; the window acts once the engine's call returned.
-    bool navigate(const QString& link)
+    // The page (or a frame inside it) navigates; the window acts once the engine's call returned.
+    bool navigate(const QString& link, bool isMainFrame = true)
     {
-        const bool proceeds = page->fireNavigation(QUrl(Base.toString() + link));
+        const bool proceeds = page->fireNavigation(QUrl(Base.toString() + link), isMainFrame);
         EXPECT_TRUE(mainQueueDrained());
         return proceeds;
     }
@@ -431,6 +431,27 @@ TEST_F(RiskTestWndController, OnlyTheAssessmentPageSendsCommands)
     window.showRiskTestWindow();
     navigate(u"action=risk_query^fn"_s);
     EXPECT_EQ(sent().size(), commands + 2) << "the page shown again is heard again";
+}
+
+// A frame the assessment page embeds (another site's, say) could otherwise send commands through
+// the trade session, close the window or run page functions while the page is shown.
+TEST_F(RiskTestWndController, AFrameInsideTheAssessmentPageIsNeverHeard)
+{
+    openWithPage();
+    const size_t commands = sent().size();
+    const int scripts = int(page->scripts.size());
+    for (const QString& link : {u"action=risk_query^fn"_s, u"action=closeDialog"_s, u"action=decode|5L2g^fn"_s,
+                                u"action=encode|x^fn"_s, u"action=askAlert|hi"_s}) {
+        SCOPED_TRACE(link.toStdString());
+        EXPECT_FALSE(navigate(link, false)) << "nor does it navigate";
+    }
+    EXPECT_EQ(sent().size(), commands);
+    EXPECT_EQ(page->scripts.size(), scripts);
+    EXPECT_TRUE(accounts.alerts.shown().isEmpty());
+    EXPECT_TRUE(window.window()->isVisible());
+
+    EXPECT_FALSE(navigate(u"action=risk_query^fn"_s));
+    EXPECT_EQ(sent().size(), commands + 1) << "the page itself is still heard";
 }
 
 TEST_F(RiskTestWndController, PageTextsReachThePageFunctionAsJsonOnly)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "util/IntoContainer.h"
@@ -20,11 +21,27 @@ std::vector<std::string> Pieces(const char* text, char separator) {
   return pieces;
 }
 
-bool HoldsAddress(const CAddressArray& array, const CAddressInfo& address) {
-  for (int i = 0; i < array.GetSize(); ++i) {
-    if (array[i].Compare(address) == 0) return true;
-  }
-  return false;
+// Equal for two addresses exactly when Compare finds them equal: the host folded as strcasecmp
+// folds it, then the port.
+std::string IdentityOf(const CAddressInfo& address) {
+  pendrel::CString host(address.m_szAddress);
+  host.MakeLower();
+  std::string identity(static_cast<const char*>(host));
+  identity += '\0';
+  identity += std::to_string(address.m_nPort);
+  return identity;
+}
+
+// Puts added in at position as one insertion per address would: in front of position each
+// lands before the one added just before it; at the end they keep their order.
+void Insert(CAddressArray& array, const std::vector<CAddressInfo>& added, int position) {
+  const int count = array.GetSize();
+  const int addedCount = static_cast<int>(added.size());
+  if (addedCount == 0 || !array.SetSize(count + addedCount)) return;
+  const bool atEnd = position < 0 || position > count;
+  const int at = atEnd ? count : position;
+  for (int i = count - 1; i >= at; --i) array[i + addedCount] = array[i];
+  for (int i = 0; i < addedCount; ++i) array[at + i] = added[static_cast<size_t>(atEnd ? i : addedCount - 1 - i)];
 }
 
 }  // namespace
@@ -66,12 +83,20 @@ int CAddressInfo::Compare(const CAddressInfo& other) const {
   return Compare(other.m_szAddress, other.m_nPort);
 }
 
+// Duplicates are found through a set of the held addresses, so a long list costs its length.
+// What the array has no room for is left out, as an insertion that fails would leave it.
 int BuildAddrArray(const char* text, int position, CAddressArray& array) {
+  std::unordered_set<std::string> held;
+  for (int i = 0; i < array.GetSize(); ++i) held.insert(IdentityOf(array[i]));
+  const size_t room = static_cast<size_t>(CAddressArray::kMaxCount - array.GetSize());
+  std::vector<CAddressInfo> added;
   for (const std::string& piece : Pieces(text, '|')) {
+    if (added.size() >= room) break;
     CAddressInfo address;
-    if (address.BuildFromString(piece.c_str()) != 0 || HoldsAddress(array, address)) continue;
-    array.InsertAt(position >= 0 && position <= array.GetSize() ? position : -1, address);
+    if (address.BuildFromString(piece.c_str()) != 0 || !held.insert(IdentityOf(address)).second) continue;
+    added.push_back(address);
   }
+  Insert(array, added, position);
   return 0;
 }
 

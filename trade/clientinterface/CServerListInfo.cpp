@@ -1,7 +1,6 @@
 #include "clientinterface/CServerListInfo.h"
 
-#include <strings.h>
-
+#include <algorithm>
 #include <cstdlib>
 
 #include "util/IntoContainer.h"
@@ -17,6 +16,13 @@ std::vector<pendrel::CString> Fields(const char* text, char separator, int keepE
 
 bool IsEmptyText(const char* text) { return text == nullptr || *text == '\0'; }
 
+// Names folded as strcasecmp folds them.
+std::string NameKey(const char* name) {
+  pendrel::CString key(name);
+  key.MakeLower();
+  return std::string(static_cast<const char*>(key));
+}
+
 }  // namespace
 
 void CServerListInfo::Empty() {
@@ -24,6 +30,7 @@ void CServerListInfo::Empty() {
   m_strTypeData.Empty();
   m_nTypeId = 0;
   m_arrAddress.clear();
+  m_nameIndex.clear();
   m_pCurServer = nullptr;
   m_fnIspFilter.clear();
 }
@@ -63,23 +70,31 @@ int CServerListInfo::GetServerTypeString(pendrel::CString& name, pendrel::CStrin
   return 0;
 }
 
-int CServerListInfo::IndexOfName(const char* name) const {
-  if (IsEmptyText(name)) return -1;
-  for (size_t i = 0; i < m_arrAddress.size(); ++i) {
-    if (strcasecmp(m_arrAddress[i]->m_strName, name) == 0) return static_cast<int>(i);
-  }
-  return -1;
+// The entry takes name (null: its own) in the index unless an earlier entry holds it.
+void CServerListInfo::Append(std::unique_ptr<CQovanAddrInfo> entry, const char* name) {
+  const char* indexed = name != nullptr ? name : static_cast<const char*>(entry->m_strName);
+  if (!IsEmptyText(indexed)) m_nameIndex.emplace(NameKey(indexed), entry.get());
+  m_arrAddress.push_back(std::move(entry));
 }
 
+void CServerListInfo::IndexFirstNamed(const std::string& key) {
+  m_nameIndex.erase(key);
+  for (const auto& entry : m_arrAddress) {
+    if (NameKey(entry->m_strName) == key) {
+      m_nameIndex.emplace(key, entry.get());
+      return;
+    }
+  }
+}
+
+// The new entry is indexed under name, which its caller gives it next.
 CQovanAddrInfo* CServerListInfo::FindAddrByNameForAdd(const char* name, unsigned int addFlags) {
-  const int found = IndexOfName(name);
-  if (found >= 0) {
+  if (CQovanAddrInfo* entry = FindAddrByName(name)) {
     if ((addFlags & ADD_REPLACE) == 0) return nullptr;
-    CQovanAddrInfo* entry = GetEntry(found);
     entry->Empty();
     return entry;
   }
-  m_arrAddress.push_back(std::make_unique<CQovanAddrInfo>());
+  Append(std::make_unique<CQovanAddrInfo>(), name);
   return m_arrAddress.back().get();
 }
 
@@ -102,17 +117,22 @@ int CServerListInfo::UpdateAddressInfo(const char* name, const CAddressInfo& add
   return 0;
 }
 
+// A later entry of the same name takes the index over. The name may be the entry's own.
 int CServerListInfo::DeleteAddressInfo(const char* name) {
-  const int found = IndexOfName(name);
-  if (found < 0) return -1;
-  if (m_pCurServer == GetEntry(found)) m_pCurServer = nullptr;
-  m_arrAddress.erase(m_arrAddress.begin() + found);
+  CQovanAddrInfo* entry = FindAddrByName(name);
+  if (entry == nullptr) return -1;
+  const std::string key = NameKey(name);
+  if (m_pCurServer == entry) m_pCurServer = nullptr;
+  m_arrAddress.erase(std::find_if(m_arrAddress.begin(), m_arrAddress.end(),
+                                  [entry](const auto& held) { return held.get() == entry; }));
+  IndexFirstNamed(key);
   return 0;
 }
 
 CQovanAddrInfo* CServerListInfo::FindAddrByName(const char* name) const {
-  const int found = IndexOfName(name);
-  return found < 0 ? nullptr : GetEntry(found);
+  if (IsEmptyText(name)) return nullptr;
+  const auto found = m_nameIndex.find(NameKey(name));
+  return found == m_nameIndex.end() ? nullptr : found->second;
 }
 
 CQovanAddrInfo* CServerListInfo::FindAddrByAddr(const char* host, unsigned short port) const {
@@ -195,7 +215,7 @@ int CServerListInfo::InitServerListFromString(const char* typeName, unsigned int
   if (first->m_strName.IsEmpty()) {
     first->m_strName.Format("%s_%d", static_cast<const char*>(m_strListName), number++);
   }
-  m_arrAddress.push_back(std::move(first));
+  Append(std::move(first), nullptr);
   _InitServerListString(extra, '#', '-', number);
   return 0;
 }
@@ -207,7 +227,7 @@ void CServerListInfo::_InitServerListString(const char* text, char entrySeparato
     if (entry->InitAddressFromString(piece, fieldSeparator) != 0) continue;
     if (entry->m_strName.IsEmpty())
       entry->m_strName.Format("%s_%d", static_cast<const char*>(m_strListName), number++);
-    m_arrAddress.push_back(std::move(entry));
+    Append(std::move(entry), nullptr);
   }
 }
 

@@ -3,8 +3,12 @@
 // entries in order, the current server and the ISP filter that hides entries from candidate
 // lists. Type text "data,id,name" (empty fields kept), written "%s,%d,%s". Shared through
 // CTLRefPtr; no lock of its own (the owning handle's server-list lock guards it).
+// Entries are found by name through an index of the first entry of each name, so a list of many
+// entries costs its length to load; an entry's name changes only through the list.
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "clientinterface/CQovanAddrInfo.h"
@@ -67,9 +71,13 @@ class CServerListInfo : public pendrel::EnableRefPtr<CServerListInfo*> {
   pendrel::CString m_strTypeName;
   unsigned int m_nTypeId = 0;
   pendrel::CString m_strTypeData;
-  std::vector<std::unique_ptr<CQovanAddrInfo>> m_arrAddress;
   CQovanAddrInfo* m_pCurServer = nullptr;
 
  private:
-  int IndexOfName(const char* name) const;
+  void Append(std::unique_ptr<CQovanAddrInfo> entry, const char* name);
+  void IndexFirstNamed(const std::string& key);
+
+  std::vector<std::unique_ptr<CQovanAddrInfo>> m_arrAddress;
+  // Names folded as strcasecmp folds them, each to the first entry of that name.
+  std::unordered_map<std::string, CQovanAddrInfo*> m_nameIndex;
 };

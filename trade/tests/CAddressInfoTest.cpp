@@ -81,6 +81,43 @@ TEST(CAddressInfo, ListTextsAddWithoutDuplicatesAtAPosition) {
   EXPECT_EQ(std::string(unchanged), "keep");
 }
 
+// A list of count distinct addresses "h<i>:<1000 + i % 50000>", each given a second time in
+// upper case with another weight, which the first must win over.
+std::string DoubledAddresses(int count) {
+  std::string text;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      text += (pass == 0 ? "h" : "H") + std::to_string(i) + ":" + std::to_string(1000 + i % 50000);
+      text += pass == 0 ? "|" : ":7|";
+    }
+  }
+  return text;
+}
+
+// 40,000 addresses, each twice: a scan of the array per address made this quadratic (seconds).
+// The array keeps the first of each in order, at the end or in front (the last added first),
+// up to its capacity, and takes more afterwards only while it has room.
+TEST(CAddressInfo, LongListsKeepTheFirstOfEachAddressUpToTheArraysRoom) {
+  constexpr int kCount = 40000;
+  const std::string text = DoubledAddresses(kCount);
+  for (const int position : {-1, 0}) {
+    SCOPED_TRACE(position);
+    CAddressArray array;
+    BuildAddrArray("kept:1", -1, array);
+    EXPECT_EQ(BuildAddrArray(text.c_str(), position, array), 0);
+    ASSERT_EQ(array.GetSize(), CAddressArray::kMaxCount);
+    const int newest = CAddressArray::kMaxCount - 2;  // the last address that found room
+    const CAddressInfo& first = array[position == 0 ? newest : 1];
+    const CAddressInfo& last = array[position == 0 ? 0 : newest + 1];
+    EXPECT_STREQ(first.m_szAddress, "h0");
+    EXPECT_STREQ(last.m_szAddress, ("h" + std::to_string(newest)).c_str());
+    EXPECT_EQ(last.m_nWeight, 0) << "the first of the pair wins";
+    EXPECT_STREQ(array[position == 0 ? CAddressArray::kMaxCount - 1 : 0].m_szAddress, "kept");
+    BuildAddrArray("more:1", -1, array);
+    EXPECT_EQ(array.GetSize(), CAddressArray::kMaxCount) << "no room is left";
+  }
+}
+
 // --- candidate lists ---
 
 std::string Picks(CAddressInfoArray& candidates, unsigned int group, int times) {
@@ -155,6 +192,28 @@ TEST(CAddressInfoArray, SetAddressFirstSwapsEntriesButNotMarks) {
   EXPECT_EQ(std::string(candidates.GetAddressInfo(0)->m_szAddress), "d");
   EXPECT_EQ(candidates.GetAddressInfo(4), nullptr);
   EXPECT_EQ(candidates.GetAddressInfo(-1), nullptr);
+}
+
+// The session's candidates from a hostile list: every merge mode reads it in one pass and the
+// candidates still rotate afterwards.
+TEST(CAddressInfoArray, LongListsMergeInEveryModeAndStayUsable) {
+  const std::string text = DoubledAddresses(40000);
+  for (const int merge : {CAddressInfoArray::MERGE_REPLACE, CAddressInfoArray::MERGE_NEW_FIRST,
+                          CAddressInfoArray::MERGE_APPEND}) {
+    SCOPED_TRACE(merge);
+    CAddressInfoArray candidates;
+    candidates.BuildFromString("old:1|h1:1001", CAddressInfoArray::MERGE_REPLACE);
+    candidates.SetExistAddr(0);
+    EXPECT_EQ(candidates.BuildFromString(text.c_str(), merge), CAddressArray::kMaxCount);
+    CAddressInfo old;
+    old.BuildFromString("old:1");
+    const int oldAt = candidates.FindAddressInfo(old);
+    EXPECT_EQ(oldAt < 0, merge == CAddressInfoArray::MERGE_REPLACE);
+    if (oldAt >= 0) {
+      EXPECT_TRUE(candidates.IsExistAddr(oldAt)) << "the mark went with its candidate";
+    }
+    ASSERT_NE(candidates.GetNextAddressInfo(0), nullptr);
+  }
 }
 
 TEST(CAddressInfoArray, MergeModesKeepMarksWithTheirCandidates) {

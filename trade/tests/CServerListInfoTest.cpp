@@ -118,6 +118,56 @@ TEST(CServerListInfo, CandidatesPassTheCurrentServerFirstAndTheIspFilter) {
   EXPECT_EQ(other.seen.size(), 2u);
 }
 
+// 80,000 keys of a server list's section, each name twice (the second time in upper case): a
+// scan of the entries per key made this quadratic (tens of seconds). Without the replace flag the
+// first entry of a name stays; with it the last one's address and spelling take the first one's
+// place. Either way the order is the keys' and the list works on.
+TEST(CServerListInfo, EightyThousandKeysLoadFirstOrLastWinsInOrder) {
+  constexpr int kNames = 40000;
+  for (const unsigned int flags : {0u, CServerListInfo::ADD_REPLACE}) {
+    SCOPED_TRACE(flags);
+    CServerListInfo list;
+    list.InitServerType("L", nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 0; i < kNames; ++i) {
+        const std::string name = (pass == 0 ? "s" : "S") + std::to_string(i);
+        const std::string entry = "h" + std::to_string(i) + ":" + std::to_string(pass + 1);
+        list.AddAddressInfo(name.c_str(), entry.c_str(), flags);
+      }
+    }
+    ASSERT_EQ(list.GetEntryCount(), kNames);
+    const bool lastWins = flags == CServerListInfo::ADD_REPLACE;
+    for (const int i : {0, 1, kNames / 2, kNames - 1}) {
+      const CQovanAddrInfo* entry = list.GetEntry(i);
+      EXPECT_EQ(Text(entry->m_strName), (lastWins ? "S" : "s") + std::to_string(i));
+      EXPECT_EQ(entry->m_addr.m_nPort, lastWins ? 2 : 1);
+    }
+    EXPECT_EQ(list.AddAddressInfo("s7", "x:9", 0), -1);
+    ASSERT_EQ(list.SetCurServerName("s7"), 0);
+    EXPECT_EQ(list.DeleteAddressInfo("S7"), 0);
+    EXPECT_EQ(Text(list.GetCurServerName()), "");
+    EXPECT_EQ(list.FindAddrByName("s7"), nullptr);
+    EXPECT_EQ(list.AddAddressInfo("s7", "x:9", 0), 0);
+    EXPECT_EQ(list.GetEntry(kNames - 1), list.FindAddrByName("S7")) << "a new entry goes last";
+  }
+}
+
+// Loaded lists may name two entries alike: a name finds the first, and the next once it goes.
+TEST(CServerListInfo, ANameFindsItsFirstEntryAndTheNextOnceItIsDeleted) {
+  CServerListInfo list;
+  list.InitOtherServerListFromString("L", 1, "a:1:twin,b:2:other,c:3:TWIN");
+  ASSERT_EQ(list.GetEntryCount(), 3);
+  EXPECT_EQ(list.FindAddrByName("twin"), list.GetEntry(0));
+  EXPECT_EQ(list.AddAddressInfo("Twin", "d:4", CServerListInfo::ADD_REPLACE), 0);
+  EXPECT_EQ(Text(list.GetEntry(0)->m_addr.toString()), "d:4:0:0");
+  ASSERT_EQ(list.DeleteAddressInfo("twin"), 0);
+  EXPECT_EQ(list.FindAddrByName("twin"), list.GetEntry(1));
+  EXPECT_EQ(Text(list.GetEntry(1)->m_addr.toString()), "c:3:0:0");
+  ASSERT_EQ(list.DeleteAddressInfo("TWIN"), 0);
+  EXPECT_EQ(list.FindAddrByName("twin"), nullptr);
+  EXPECT_EQ(list.GetEntryCount(), 1);
+}
+
 TEST(CServerListInfo, DormantListTextsLoad) {
   CServerListInfo one;
   ASSERT_EQ(one.InitServerListFromString("Quotes", 0x10, "h:80:data:x-81-extra-$3-2#y-82:first:$5:4", 2), 0);

@@ -46,6 +46,24 @@ TEST(ClientBalance, UnreadableAddressChangesNothing) {
   SetClientBalance("10.0.0.3:7000", "");
 }
 
+// 80,000 alternatives naming 1,000 servers, the first time each with weight 0: a scan per
+// alternative made this quadratic (seconds). Each server is kept once, as first given.
+TEST(ClientBalance, EightyThousandAlternativesKeepTheFirstOfEachServer) {
+  std::string alternatives;
+  for (int i = 0; i < 80000; ++i)
+    alternatives += "alt" + std::to_string(i % 1000) + ":" + std::to_string(2000 + i % 1000) + ":" +
+                    std::to_string(i / 1000) + "|";
+  ASSERT_EQ(SetClientBalance("10.0.0.4", 7000, alternatives.c_str()), 0);
+  for (int i = 0; i < 20; ++i) {
+    unsigned short port = 7000;
+    const auto chosen = GetClientBalance("10.0.0.4", port);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(std::string(chosen->m_szAddress), "alt" + std::to_string(port - 2000));
+    EXPECT_EQ(chosen->m_nWeight, 0);
+  }
+  SetClientBalance("10.0.0.4", 7000, nullptr);
+}
+
 TEST(ClientBalance, KeyIsHostAndPort) {
   char buffer[80];
   EXPECT_STREQ(GenerateKey("h", 8002, buffer), "h:8002");

@@ -32,6 +32,16 @@ TEST(BrokerEntryCheck, ABrokerThatWouldSplitOrLeaveItsLineIsRefused)
         {"Al\npha", GoodValue, "broker name"},
         {"Al\rpha", GoodValue, "broker name"},
         {"Al" + nul + "pha", GoodValue, "broker name"},
+        // The INI reader would take the line for a comment, or trim the name it reads back.
+        {";Alpha", "66_1_2_3_A|_Z-1|,65537,;Alpha", "broker name"},
+        {"#Alpha", GoodValue, "broker name"},
+        {"Al;pha", GoodValue, "broker name"},
+        {" Alpha", GoodValue, "broker name"},
+        {"Alpha\t", GoodValue, "broker name"},
+        {"Alpha", "66_1_2_3_A|_Z-1|,65537,Al#pha", "broker value"},
+        {"Al pha", "66_1_2_3_A|_Z-1|,65537,Al pha", ""},
+        {"", "66_1_2_3_A|_Z-1|,65537,", "broker name"},  // the library would skip it unsaid
+        {"廬山證券", "66_1_2_3_A|_Z-1|,65537,廬山證券", "broker name"},  // 廬 is 0x8F 0x5D: a "]"
         // server.ini's own sections: the servers would land among them
         {"server_list", "66_1_2_3_A|_Z-1|,65537,server_list", "broker name"},
         {" Cur_Server_Name ", "66_1_2_3_A|_Z-1|,65537,Alpha", "broker name"},
@@ -80,6 +90,11 @@ TEST(BrokerEntryCheck, AServerIsAPlainNameAtHostAndPort)
         {"..", "h:80", "Alpha", "server name"},
         {"m]", "h:80", "Alpha", "server name"},
         {"m\n", "h:80", "Alpha", "server name"},
+        {";main", "h:80", "Alpha", "server name"},
+        {"ma#in", "h:80", "Alpha", "server name"},
+        {"main ", "h:80", "Alpha", "server name"},
+        {"main", "h:80", ";Alpha", "broker name"},
+        {"", "h:80", "Alpha", "server name"},
         {"main", "h:80", "[Alpha]", "broker name"},
         {"main", "h:80", "Server_List", "broker name"},
         {"main", "", "Alpha", ""},

@@ -166,6 +166,38 @@ TEST(JYHTTPRequestManage, BadXmlRepliesAndFailedTransfersAreFailuresWithTheirTex
     }
 }
 
+// A 7 MB calendar (a million days) is cut off as it arrives instead of being read whole and
+// parsed; an element of 100,000 attributes (1 MB) is refused before it is read. Each is a
+// failure with its message, and the wrapper answers its next request.
+TEST(JYHTTPRequestManage, HostileRepliesAreRefusedWithTheirMessageAndTheWrapperGoesOn)
+{
+    WrapperServices served;
+    const QByteArray calendar = "[\"0101\"" + QByteArray(",\"0102\"").repeated(1000000) + "]";
+    served.server.route("/json_2026.txt", FakeHttpResponse{200, calendar, "text/plain"});
+    QByteArray crowded = "<r";
+    for (int i = 0; i < 100000; ++i)
+        crowded += " a" + QByteArray::number(i) + "=\"\"";
+    served.server.route("/crowded.xml", FakeHttpResponse{200, crowded + "/>", "text/xml"});
+    const auto wrapper = served.wrapper();
+
+    wrapper->jsonRequestWithMethod(2, "/json_2026.txt", {}, WrapperSendDic);
+    wrapper->xmlRequestWithMethod(2, "/crowded.xml", {}, WrapperSendDic);
+    ASSERT_TRUE(served.answered(2));
+    QStringList messages;
+    for (const WrapperAnswer& answer : served.owner.answers) {
+        EXPECT_EQ(answer.kind, WrapperAnswer::Kind::Failure);
+        EXPECT_EQ(answer.sendDic, WrapperSendDic);
+        messages << answer.message;
+    }
+    messages.sort();
+    EXPECT_EQ(messages, (QStringList{JYXMLParser::ParseErrorMessage, JYHTTPRequestManage::ReplyTooLargeMessage}));
+
+    served.owner.answers.clear();
+    wrapper->xmlRequestWithMethod(2, "/utf8.xml", {}, WrapperSendDic);
+    ASSERT_TRUE(served.answered());
+    EXPECT_EQ(served.owner.answers.front().source.toMap(), StockDictionary);
+}
+
 TEST(JYHTTPRequestManage, JsonIsTakenWhenServedAsJsonOrText)
 {
     WrapperServices served;

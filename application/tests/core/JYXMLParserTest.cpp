@@ -158,6 +158,48 @@ TEST(JYXMLParser, BadRepliesGetTheirMessage)
     EXPECT_EQ(JYXMLParser::ParseErrorMessage, QStringLiteral("XML解析出错"));
 }
 
+// An element of count attributes a0, a1, ... with empty values.
+QByteArray crowdedElement(int count)
+{
+    QByteArray element = "<r";
+    for (int i = 0; i < count; ++i)
+        element += " a" + QByteArray::number(i) + "=\"\"";
+    return element + "/>";
+}
+
+// Qt's reader checks each attribute against the earlier ones of its element: 100,000 attributes
+// (1 MB) took it half a minute. Such an element is refused before the reader sees it; an "=" in
+// a value, a comment, a character data section or a processing instruction counts for none.
+TEST(JYXMLParser, AnElementOfTooManyAttributesIsRefusedBeforeItIsRead)
+{
+    const QByteArray quotedEquals = "<r a=\"" + QByteArray(1000, '=') + "\" b='==' c=\"'=\"/>";
+    const QByteArray skippedEquals = "<?pi " + QByteArray(1000, '=') + "?><r a=\"1\"><!-- " + QByteArray(1000, '=')
+                                     + " --><![CDATA[" + QByteArray(1000, '=') + "]]></r>";
+    const struct
+    {
+        QByteArray reply;
+        int attributes;  // -1: refused
+    } cases[] = {
+        {crowdedElement(100000), -1},
+        {crowdedElement(JYXMLParser::MaxAttributesPerElement + 1), -1},
+        {"<list>" + crowdedElement(1) + crowdedElement(JYXMLParser::MaxAttributesPerElement + 1) + "</list>", -1},
+        {crowdedElement(JYXMLParser::MaxAttributesPerElement), JYXMLParser::MaxAttributesPerElement},
+        {quotedEquals, 3},
+        {skippedEquals, 1},
+    };
+    for (const auto& [reply, attributes] : cases) {
+        SCOPED_TRACE(reply.left(60).constData());
+        const ParserReport outcome = reportOf(reply);
+        if (attributes < 0) {
+            EXPECT_FALSE(outcome.dictionary);
+            EXPECT_EQ(outcome.message, JYXMLParser::ParseErrorMessage);
+            continue;
+        }
+        ASSERT_TRUE(outcome.dictionary);
+        EXPECT_EQ(outcome.dictionary->value("r").toList().value(0).toMap().size(), attributes);
+    }
+}
+
 TEST(JYXMLParser, AParserWithoutDelegateReportsNothing)
 {
     JYXMLParser parser(nullptr);

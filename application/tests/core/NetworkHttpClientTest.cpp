@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
 
@@ -214,4 +217,79 @@ TEST(NetworkHttpClient, RequestFromAWorkerAnswersOnTheGuiThread)
 
     ASSERT_TRUE(outcome.body.has_value());
     EXPECT_EQ(outcome.thread, QThread::currentThread());
+}
+
+namespace {
+
+// A server that answers every request with the given head and bytes and then keeps the
+// connection open, as a reply that never ends would.
+class EndlessReplyServer
+{
+public:
+    explicit EndlessReplyServer(QByteArray answer)
+        : m_answer(std::move(answer))
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    socket->write(m_answer);
+                });
+        });
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/endless").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_answer;
+};
+
+constexpr qint64 SmallLimit = 1000;
+
+} // namespace
+
+// A reply is cut off once it announces or brings more than the limit, without waiting for its
+// end: neither server below ever ends its reply, and no time-out runs.
+TEST(NetworkHttpClient, AReplyOverTheLimitIsCutOffWhileItStreams)
+{
+    const QByteArray over(SmallLimit + 1, 'x');
+    const QByteArray answers[] = {
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + over,
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000000\r\n\r\nxx",
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n3e9\r\n" + over + "\r\n",
+    };
+    for (const QByteArray& answer : answers) {
+        SCOPED_TRACE(answer.left(80).constData());
+        EndlessReplyServer server(answer);
+        FakeTimerFactory timers;
+        NetworkHttpClient client(&timers, NetworkHttpClient::DefaultTransferTimeout, SmallLimit);
+        Outcome outcome;
+        fetch(client, server.address(), outcome);
+        ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+        ASSERT_TRUE(outcome.failure.has_value());
+        EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::TooLarge);
+        EXPECT_EQ(outcome.callbacks, 1);
+        EXPECT_EQ(timers.activeTimerCount(), 0);
+    }
+}
+
+// A reply of exactly the limit arrives whole; the client goes on serving after a refusal.
+TEST(NetworkHttpClient, AReplyUpToTheLimitArrivesAndTheClientGoesOnAfterARefusal)
+{
+    Served served;
+    NetworkHttpClient limited(&served.timers, NetworkHttpClient::DefaultTransferTimeout, SmallLimit);
+    served.server.route(QStringLiteral("/full"), FakeHttpResponse{200, QByteArray(SmallLimit, 'f')});
+    served.server.route(QStringLiteral("/over"), FakeHttpResponse{200, QByteArray(SmallLimit + 1, 'o')});
+    for (const auto& [path, fits] : {std::pair{"/full", true}, std::pair{"/over", false}, std::pair{"/full", true}}) {
+        Outcome outcome;
+        fetch(limited, served.server.baseAddress() + QString::fromLatin1(path), outcome);
+        ASSERT_TRUE(waitFor([&] { return outcome.done(); })) << path;
+        EXPECT_EQ(outcome.body.has_value(), fits) << path;
+        if (fits)
+            EXPECT_EQ(*outcome.body, QByteArray(SmallLimit, 'f'));
+        else
+            EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::TooLarge);
+    }
 }

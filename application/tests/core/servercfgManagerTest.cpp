@@ -194,10 +194,16 @@ TEST(servercfgManager, RefusedBrokersAndServersAreWrittenNowhereAndTraced)
         {"Beta=", "9_1_1_1__,131073,Beta="},
         {"Beta", "9_1_1_1__\nAlpha=0_0_0_0__,131073,Beta"},
         {"Server_List", "9_1_1_1__,131073,Server_List"},
+        // Lines the INI reader would skip as comments, or names it would trim.
+        {";Beta", "9_1_1_1__,131073,;Beta"},
+        {"#Beta", "9_1_1_1__,131073,#Beta"},
+        {"Be;ta", "9_1_1_1__,131073,Be;ta"},
+        {" Beta", "9_1_1_1__,131073, Beta"},
     };
     const std::pair<QString, QString> refusedServers[] = {
         {"backup", "127.0.0.1"}, {"backup", "127.0.0.1:0"}, {"backup", "127.0.0.1:70000"},
         {"backup", ":8002"},     {"back=up", "127.0.0.1:8003"}, {"backup", "127.0.0.1:8003\n[x]"},
+        {";backup", "127.0.0.1:8003"}, {"backup ", "127.0.0.1:8003"},
     };
     const QByteArray before = readBytes(world.home.brokerFolder() + "server.ini");
     LogCapture log;

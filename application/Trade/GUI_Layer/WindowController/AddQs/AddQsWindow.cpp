@@ -116,7 +116,7 @@ void AddQsWindow::makePage()
         return;
     if (QLayout* layout = m_webBrokerList->layout())
         layout->addWidget(m_pageWidget);
-    m_page->setNavigationHandler([this](const QUrl& url, bool) { return pageNavigation(url); });
+    m_page->setNavigationHandler([this](const QUrl& url, bool isMainFrame) { return pageNavigation(url, isMainFrame); });
     m_page->setTitleHandler([this](const QString& title) {
         if (JYBaseWindow* shown = jyWindow())
             shown->setTitle(title);
@@ -139,8 +139,10 @@ void AddQsWindow::shouldReloadDataWithAddSucceedBlock(AddSucceedBlock block)
     m_userId = bridge().aQuotaUserID();
     if (tools::isNilOrEmpty(m_userId))
         return;
-    if (TradeWebPage* page = webPage())
+    if (TradeWebPage* page = webPage()) {
+        m_showsOwnPage = true;
         page->loadUrl(QUrl(pageAddress()));
+    }
 }
 
 QString AddQsWindow::pageAddress() const
@@ -153,11 +155,20 @@ QString AddQsWindow::pageAddress() const
     return endpoints().tradeWebHost() + u"/ao/mac.html?"_s + query.toString(QUrl::FullyEncoded);
 }
 
-bool AddQsWindow::pageNavigation(const QUrl& url)
+// An action link is the page talking to the window: it never navigates, so the page stays. It
+// speaks for the page only from the main frame while that shows a document of the page's service;
+// any other navigation of the main frame decides whether the next link counts.
+bool AddQsWindow::pageNavigation(const QUrl& url, bool isMainFrame)
 {
     const AddQsLink link(url, endpoints().tradeWebHost(), screenSize());
-    act(link);
-    return link.action() != AddQsLink::Action::Close;
+    if (link.action() == AddQsLink::Action::None) {
+        if (isMainFrame)
+            m_showsOwnPage = AddQsLink::isOnPageHost(url, endpoints().tradeWebHost());
+        return true;
+    }
+    if (isMainFrame && m_showsOwnPage)
+        act(link);
+    return false;
 }
 
 void AddQsWindow::act(const AddQsLink& link)

@@ -28,7 +28,8 @@ class servercfgManager;
 // The window in which the user adds a broker branch: a web view on the add-broker page of the
 // trade web service ("/ao/mac.html?userid=…&version=…&theme=white|black", for the quote user),
 // which drives the window through "action=" links (AddQsLink): close it, add a branch, resize and
-// centre it, show an alert. Adding a branch asks the broker service for the user's broker list
+// centre it, show an alert. Links are taken only from the main frame while it shows a document of
+// the page's service: a frame inside the page, or a site the view was led to, speaks not for it. Adding a branch asks the broker service for the user's broker list
 // (up to four times, 0.1 s apart, while the branch is missing), writes the branch and then its
 // trade servers through the broker list (which refuses what would corrupt the configuration), and
 // calls the opener's block with the broker's display name. A refused branch ends the add; a
@@ -96,8 +97,8 @@ protected:
 private:
     void makePage();
     QString pageAddress() const;
-    // The page's navigations: an action link acts; "close" stops its own load.
-    bool pageNavigation(const QUrl& url);
+    // The page's navigations: an action link of the page acts, and none navigates.
+    bool pageNavigation(const QUrl& url, bool isMainFrame);
     void act(const AddQsLink& link);
     void resizeAnimated(const QRect& frame);
     void showPageAlert(const QString& message, AddQsLink::AfterAction afterAction);
@@ -121,5 +122,7 @@ private:
     QPointer<QWidget> m_webBrokerList;
     TradeWebPage* m_page = nullptr;
     QPointer<QWidget> m_pageWidget;
+    // Whether the main frame shows a document of the page's service, the only sender of links.
+    bool m_showsOwnPage = false;
     QPointer<QPropertyAnimation> m_frameAnimation;
 };

@@ -386,8 +386,9 @@ TradeWebPage* RiskTestWndController::page()
 }
 
 // An "action=" link is the page talking to the window: it never navigates, and is acted on once
-// the engine's call has returned. Once the view has left the assessment page for another site,
-// that site's links reach the trade session no more.
+// the engine's call has returned. Only the main frame showing the assessment page speaks for it:
+// a frame the page embeds, or a site the view has left the page for, reaches the trade session
+// no more.
 bool RiskTestWndController::pageNavigation(const QUrl& url, bool isMainFrame)
 {
     const RiskPageReader::Link link = RiskPageReader::readLink(url.toString(QUrl::FullyEncoded));
@@ -396,7 +397,7 @@ bool RiskTestWndController::pageNavigation(const QUrl& url, bool isMainFrame)
             m_showsRiskPage = false;
         return true;
     }
-    if (!m_showsRiskPage)
+    if (!isMainFrame || !m_showsRiskPage)
         return false;
     MainQueue::post([self = QPointer<RiskTestWndController>(this), link] {
         if (self)

@@ -37,7 +37,8 @@ class WTButton;
 // process is deleted when the window first loads) and shown from there. The page drives the
 // window through "action=" links (RiskPageReader): page commands go to the trade server and their
 // results back to a page function, texts are encoded or decoded for the page, alerts are shown,
-// the window closes.
+// the window closes. Links are taken only from the main frame while it shows the page, never
+// from a frame inside it.
 //
 // The page is loaded as text under a web base address, never as a file: it reads no local file,
 // and its new windows go to the browser through the page's link policy (http and https only). Its
@@ -164,7 +165,7 @@ private:
     QPointer<WTButton> m_backBtn;
     QPointer<WTButton> m_closeBtn;
     TradeWebPage* m_page = nullptr;
-    // Commands are taken only from the assessment page, not from a site it led to.
+    // Whether the main frame shows the assessment page, whose links alone are commands.
     bool m_showsRiskPage = false;
     QPointer<QWidget> m_pageWidget;
 };
