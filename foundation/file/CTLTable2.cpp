@@ -66,6 +66,28 @@ int CTLTable2::InsertRow(int position, const char* caption, unsigned long long i
   return position;
 }
 
+void CTLTable2::ReserveRows(int count) {
+  if (count <= GetRowCount()) return;
+  m_rows.reserve(static_cast<std::size_t>(count));
+  m_mapRowId.reserve(static_cast<std::size_t>(count));
+}
+
+void CTLTable2::TruncateTo(int rowCount, int columnCount) {
+  for (int position = GetRowCount() - 1; position >= std::max(rowCount, 0); --position) _delete_row(position);
+  if (columnCount < 0 || columnCount >= static_cast<int>(m_columns.size())) return;
+  for (auto column = m_columns.begin() + columnCount; column != m_columns.end(); ++column) {
+    const int* captioned = m_mapColCaption.LookupRef(column->GetCaption());
+    if (captioned != nullptr && *captioned == column->GetIndex()) m_mapColCaption.RemoveKey(column->GetCaption());
+    const auto identified = m_mapColId.find(column->GetId());
+    if (identified != m_mapColId.end() && identified->second == column->GetIndex()) m_mapColId.erase(identified);
+  }
+  m_display.erase(std::remove_if(m_display.begin(), m_display.end(),
+                                 [columnCount](int index) { return index >= columnCount; }),
+                  m_display.end());
+  m_columns.erase(m_columns.begin() + columnCount, m_columns.end());
+  for (CTLRow2* row : m_rows) row->Truncate(columnCount);
+}
+
 int CTLTable2::DeleteRow(int position) {
   if (_find_row_by_index(position) == nullptr) return TL_TABLE_NO_ROW;
   _delete_row(position);

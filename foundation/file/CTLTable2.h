@@ -69,6 +69,13 @@ class CTLTable2 {
   int Sort(int column, int sortType);
 
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+  // Makes room for count rows at once, so that filling a large table moves nothing.
+  void ReserveRows(int count);
+  // Undoes a fill that failed half way: deletes the rows from position rowCount on and the
+  // columns created after the first columnCount (records, display entries, caption and id
+  // keys; a key a dropped column had taken over from an older one stays unmapped). Allocates
+  // nothing.
+  void TruncateTo(int rowCount, int columnCount);
   // The new row's position, or -4. A position below 0 or from the row count on appends.
   int InsertRow(int position, const char* caption, unsigned long long id);
   int DeleteRow(int position);
@@ -87,6 +94,8 @@ class CTLTable2 {
 
   // The number of visible columns (display positions).
   int GetColumnCount() const { return static_cast<int>(m_display.size()); }
+  // The number of columns created, hidden ones included.
+  int GetCreatedColumnCount() const { return static_cast<int>(m_columns.size()); }
   // The new column's display position, or -2.
   int AppendColumn(const char* caption, unsigned int id);
   // The display position used (a position beyond the count appends), -2, or -3 for a negative
