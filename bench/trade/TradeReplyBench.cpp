@@ -119,6 +119,18 @@ void TradeReplyPath(benchmark::State& state) {
   SetRates(state, reply);
 }
 
+// The reply path's last step alone: the result table read from the decoded reply, then freed.
+void ResultTableParse(benchmark::State& state) {
+  const std::string table = HoldingsTable(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CTradeDataTable parsed;
+    if (parsed.ParseBuffer(table.data(), static_cast<int>(table.size()), nullptr) != state.range(0))
+      state.SkipWithError("table refused");
+    benchmark::DoNotOptimize(parsed.GetRowCount());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * table.size()));
+}
+
 // Decipher the body, inflate it, check the digest over the reply with its digest area zeroed.
 void FairAnchor(benchmark::State& state) {
   const Reply& reply = ReplyOf(static_cast<int>(state.range(0)));
@@ -165,6 +177,7 @@ void RawInflate(benchmark::State& state) {
 }
 
 BENCHMARK(TradeReplyPath)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResultTableParse)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FairAnchor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawInflate)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

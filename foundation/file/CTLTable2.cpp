@@ -69,7 +69,7 @@ int CTLTable2::InsertRow(int position, const char* caption, unsigned long long i
 void CTLTable2::ReserveRows(int count) {
   if (count <= GetRowCount()) return;
   m_rows.reserve(static_cast<std::size_t>(count));
-  m_mapRowId.reserve(static_cast<std::size_t>(count));
+  m_mapRowId.Reserve(static_cast<std::size_t>(count));
 }
 
 void CTLTable2::TruncateTo(int rowCount, int columnCount) {
@@ -114,7 +114,7 @@ void CTLTable2::DeleteAllRows() {
   for (CTLRow2* row : m_rows) delete row;
   m_rows.clear();
   m_mapRowCaption.RemoveAll();
-  m_mapRowId.clear();
+  m_mapRowId.Clear();
 }
 
 const CTLRow2* CTLTable2::GetRow(int position) const { return _find_row_by_index(position); }
@@ -131,8 +131,7 @@ CTLRow2* CTLTable2::_find_row_by_cap(const char* caption) const {
 }
 
 CTLRow2* CTLTable2::_find_row_by_id(unsigned long long id) const {
-  const auto found = m_mapRowId.find(id);
-  return found != m_mapRowId.end() ? found->second : nullptr;
+  return m_mapRowId.Find(id);
 }
 
 int CTLTable2::GetRowIndexByCaption(const char* caption) const {
@@ -158,7 +157,7 @@ bool CTLTable2::_can_map_row_cap(const CTLRow2* row) const {
 
 bool CTLTable2::_can_map_row_id(const CTLRow2* row) const {
   return row->GetId() == TL_NO_ROW_ID || (m_nFlags & TL_TABLE_UNIQUE_ROW_ID) == 0 ||
-         m_mapRowId.count(row->GetId()) == 0;
+         m_mapRowId.Find(row->GetId()) == nullptr;
 }
 
 void CTLTable2::_set_row_cap(CTLRow2* row) {
@@ -166,12 +165,12 @@ void CTLTable2::_set_row_cap(CTLRow2* row) {
 }
 
 void CTLTable2::_set_row_id(CTLRow2* row) {
-  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId[row->GetId()] = row;
+  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId.Set(row->GetId(), row);
 }
 
 void CTLTable2::_unmap_row(const CTLRow2* row) {
   if (_has_caption(row->GetCaption())) m_mapRowCaption.RemoveKey(row->GetCaption());
-  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId.erase(row->GetId());
+  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId.Erase(row->GetId());
 }
 
 void CTLTable2::_delete_row(int position) {

@@ -18,6 +18,7 @@
 #include "file/CTLColumn2.h"
 #include "file/CTLRow2.h"
 #include "file/CTLValue.h"
+#include "file/TLRowIdMap.h"
 #include "mem/TLAllocator.h"
 #include "util/CMap.h"
 #include "util/FastDelegate.h"
@@ -154,10 +155,6 @@ class CTLTable2 {
                                        std::equal_to<unsigned int>,
                                        tlallocator<std::pair<const unsigned int, int>>>;
   using CaptionToRow = CMap<CString, const char*, CTLRow2*, CTLRow2*>;
-  using IdToRow =
-      std::unordered_map<unsigned long long, CTLRow2*, std::hash<unsigned long long>,
-                         std::equal_to<unsigned long long>,
-                         tlallocator<std::pair<const unsigned long long, CTLRow2*>>>;
 
   static bool _has_caption(const char* caption) { return caption != nullptr && *caption != '\0'; }
   // The new creation index, or -2; the column is not yet displayed and rows have no cell.
@@ -183,7 +180,7 @@ class CTLTable2 {
   CaptionToIndex m_mapColCaption;
   IdToIndex m_mapColId;
   CaptionToRow m_mapRowCaption;
-  IdToRow m_mapRowId;
+  TLRowIdMap m_mapRowId;
   int m_nFlags = 0;
 };
 
