@@ -9,16 +9,20 @@ namespace {
 constexpr std::size_t kFirstSlots = 16;
 
 // Ids may be small consecutive numbers: spread them over the whole array.
-std::size_t Spread(unsigned long long id) {
+unsigned long long Spread(unsigned long long id) {
   id ^= id >> 33;
   id *= 0xFF51AFD7ED558CCDULL;
   id ^= id >> 33;
-  return static_cast<std::size_t>(id);
+  id *= 0xC4CEB9FE1A85EC53ULL;
+  return id ^ (id >> 33);
 }
 
 }  // namespace
 
-std::size_t TLRowIdMap::Home(unsigned long long id) const { return Spread(id) & (m_slots.size() - 1); }
+// The spread id scaled onto the slots: any number of slots will do.
+std::size_t TLRowIdMap::Home(unsigned long long id) const {
+  return static_cast<std::size_t>((static_cast<unsigned __int128>(Spread(id)) * m_slots.size()) >> 64);
+}
 
 std::size_t TLRowIdMap::Place(unsigned long long id) const {
   std::size_t place = Home(id);
@@ -64,8 +68,7 @@ void TLRowIdMap::Clear() {
 }
 
 void TLRowIdMap::Reserve(std::size_t count) {
-  std::size_t slots = kFirstSlots;
-  while (3 * slots < 4 * count) slots *= 2;
+  const std::size_t slots = count + count / 3 + 1;
   if (slots > m_slots.size()) Rehash(slots);
 }
 

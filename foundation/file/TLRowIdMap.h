@@ -31,12 +31,12 @@ class TLRowIdMap {
   };
 
   std::size_t Home(unsigned long long id) const;
-  std::size_t Next(std::size_t place) const { return (place + 1) & (m_slots.size() - 1); }
+  std::size_t Next(std::size_t place) const { return place + 1 == m_slots.size() ? 0 : place + 1; }
   // The slot holding id, or the free slot where it would go.
   std::size_t Place(unsigned long long id) const;
   void Rehash(std::size_t slots);
 
-  std::vector<Slot, tlallocator<Slot>> m_slots;  // a power of two, or empty
+  std::vector<Slot, tlallocator<Slot>> m_slots;
   std::size_t m_count = 0;
 };
 

@@ -18,9 +18,9 @@ using testsupport::Hd10Memo;
 
 namespace {
 
-// What a row may cost beyond its bytes: the row, its cells, its place in the table and its id's
-// entry; and what the columns cost once.
-constexpr long long kRowCost = 176;
+// What a row may cost beyond its cells: the row, its place in the table and its id's entry; and
+// what the columns cost once.
+constexpr long long kRowCost = 100;
 constexpr long long kColumnsCost = 16 << 10;
 
 int Parse(CTradeDataTable& table, const std::string& bytes) {
@@ -221,7 +221,9 @@ TEST_P(CostlyHd10Table, IsRefusedWholeOrReadWithinItsBytes) {
     testsupport::PoolPeakMeter meter;
     EXPECT_EQ(Parse(table, bytes), parsed < 0 ? parsed : parsed + 2);
     const long long rows = parsed < 0 ? 0 : parsed;
-    EXPECT_LE(meter.Peak(), 3 * static_cast<long long>(bytes.size()) + kRowCost * rows + kColumnsCost);
+    // A row holds a cell for every column of the table, the earlier table's included.
+    const long long cells = static_cast<long long>(sizeof(pendrel::CTLValue)) * table.GetCreatedColumnCount();
+    EXPECT_LE(meter.Peak(), 3 * static_cast<long long>(bytes.size()) + (kRowCost + cells) * rows + kColumnsCost);
   }
   if (parsed < 0) {
     EXPECT_EQ(table.GetRowCount(), 2);

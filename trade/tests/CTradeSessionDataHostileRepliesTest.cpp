@@ -129,6 +129,9 @@ std::string GoodTable() {
 // One-byte rows that make a reply of just under the reply cap.
 constexpr std::uint32_t kRowsFillingTheCap = CTradeSessionData::REPLY_LIMIT - 400;
 
+// One-byte rows of a reply of 100 MB: within a frame's largest body, far above the reply cap.
+constexpr std::uint32_t kHundredMegabytes = 100000000;
+
 struct HostileInput {
   const char* name;
   int proto;                  // the link's default version
@@ -149,7 +152,7 @@ const HostileInput kHostileInputs[] = {
      [] { return V2ZlibFrame(OneByteRows(kRowsFillingTheCap)); },
      16777216, 1, CTradeSessionData::DECODE_TOO_LARGE},
     {"AV2FrameAnnouncing100MB", CFDProtoFilter::FD_PROTO_DETECT,
-     [] { return V2ZlibFrame(OneByteRows(100u << 20)); },
+     [] { return V2ZlibFrame(OneByteRows(kHundredMegabytes)); },
      0, 0, 0},
 };
 
