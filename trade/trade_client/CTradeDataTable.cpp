@@ -132,6 +132,7 @@ void CTradeDataTable::Fill(const Hd10TableLayout& layout, pendrel::CTLLangEncode
   const std::vector<Column>& columns = layout.Columns();
   pendrel::tlstring converted;
   std::vector<int> positions(columns.size(), -1);
+  ReserveColumns(static_cast<int>(columns.size()));
   for (std::size_t i = 0; i < columns.size(); ++i) {
     int captionLength = 0;
     const char* caption =
