@@ -2,7 +2,8 @@
 // result table of 10, 1,000 and 100,000 rows of a holdings query. Beside the session's whole
 // reply path, in the same run: the fair anchor, a plain OpenSSL and zlib pipeline doing only
 // what the form makes mandatory (decipher, inflate, digest check), and a bare inflate of the
-// same zlib stream. Compare the reply path's time with each anchor's at the same row count.
+// same zlib stream; and the result table's parse alone, the reply path's own share. Compare the
+// reply path's time with each anchor's at the same row count.
 
 #include <benchmark/benchmark.h>
 #include <openssl/des.h>
