@@ -21,6 +21,8 @@ class CTLRow2 : public CTLObject {
  public:
   CTLRow2(int index, const char* caption, unsigned long long id);
   ~CTLRow2() override;
+  CTLRow2(const CTLRow2&) = delete;
+  CTLRow2& operator=(const CTLRow2&) = delete;
 
   // Replaces the values by count copies of value.
   void Init(int count, const CTLValue& value);
@@ -30,6 +32,8 @@ class CTLRow2 : public CTLObject {
   // appends instead and returns where.
   int InsertCol(int position);
   void DeleteAll();
+  // Drops the values from position count on.
+  void Truncate(int count);
   // Appends a copy of value; the new number of values.
   int AppendValue(const CTLValue& value);
 
@@ -52,17 +56,20 @@ class CTLRow2 : public CTLObject {
   // Stores value (any type CTLValue takes) under name, replacing an earlier one.
   template <class T>
   void SetProperty(const char* name, const T& value) {
-    TL_SetProperty(m_properties, name, value);
+    TL_SetProperty(Properties(), name, value);
   }
   // Copies caption, id, index and (unless other is this row) the properties; not the values.
   void CloneOtherProp(const CTLRow2* other);
 
  private:
+  // Made on the first property: most rows never get one.
+  TLPropertyMap& Properties();
+
   std::vector<CTLValue, tlallocator<CTLValue>> m_values;
   CString m_strCaption;
   unsigned long long m_nId;
   int m_nIndex;
-  TLPropertyMap m_properties;
+  TLPropertyMap* m_properties = nullptr;
 };
 
 }  // namespace pendrel

@@ -66,6 +66,28 @@ int CTLTable2::InsertRow(int position, const char* caption, unsigned long long i
   return position;
 }
 
+void CTLTable2::ReserveRows(int count) {
+  if (count <= GetRowCount()) return;
+  m_rows.reserve(static_cast<std::size_t>(count));
+  m_mapRowId.Reserve(static_cast<std::size_t>(count));
+}
+
+void CTLTable2::TruncateTo(int rowCount, int columnCount) {
+  for (int position = GetRowCount() - 1; position >= std::max(rowCount, 0); --position) _delete_row(position);
+  if (columnCount < 0 || columnCount >= static_cast<int>(m_columns.size())) return;
+  for (auto column = m_columns.begin() + columnCount; column != m_columns.end(); ++column) {
+    const int* captioned = m_mapColCaption.LookupRef(column->GetCaption());
+    if (captioned != nullptr && *captioned == column->GetIndex()) m_mapColCaption.RemoveKey(column->GetCaption());
+    const auto identified = m_mapColId.find(column->GetId());
+    if (identified != m_mapColId.end() && identified->second == column->GetIndex()) m_mapColId.erase(identified);
+  }
+  m_display.erase(std::remove_if(m_display.begin(), m_display.end(),
+                                 [columnCount](int index) { return index >= columnCount; }),
+                  m_display.end());
+  m_columns.erase(m_columns.begin() + columnCount, m_columns.end());
+  for (CTLRow2* row : m_rows) row->Truncate(columnCount);
+}
+
 int CTLTable2::DeleteRow(int position) {
   if (_find_row_by_index(position) == nullptr) return TL_TABLE_NO_ROW;
   _delete_row(position);
@@ -92,7 +114,7 @@ void CTLTable2::DeleteAllRows() {
   for (CTLRow2* row : m_rows) delete row;
   m_rows.clear();
   m_mapRowCaption.RemoveAll();
-  m_mapRowId.clear();
+  m_mapRowId.Clear();
 }
 
 const CTLRow2* CTLTable2::GetRow(int position) const { return _find_row_by_index(position); }
@@ -109,8 +131,7 @@ CTLRow2* CTLTable2::_find_row_by_cap(const char* caption) const {
 }
 
 CTLRow2* CTLTable2::_find_row_by_id(unsigned long long id) const {
-  const auto found = m_mapRowId.find(id);
-  return found != m_mapRowId.end() ? found->second : nullptr;
+  return m_mapRowId.Find(id);
 }
 
 int CTLTable2::GetRowIndexByCaption(const char* caption) const {
@@ -136,7 +157,7 @@ bool CTLTable2::_can_map_row_cap(const CTLRow2* row) const {
 
 bool CTLTable2::_can_map_row_id(const CTLRow2* row) const {
   return row->GetId() == TL_NO_ROW_ID || (m_nFlags & TL_TABLE_UNIQUE_ROW_ID) == 0 ||
-         m_mapRowId.count(row->GetId()) == 0;
+         m_mapRowId.Find(row->GetId()) == nullptr;
 }
 
 void CTLTable2::_set_row_cap(CTLRow2* row) {
@@ -144,12 +165,12 @@ void CTLTable2::_set_row_cap(CTLRow2* row) {
 }
 
 void CTLTable2::_set_row_id(CTLRow2* row) {
-  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId[row->GetId()] = row;
+  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId.Set(row->GetId(), row);
 }
 
 void CTLTable2::_unmap_row(const CTLRow2* row) {
   if (_has_caption(row->GetCaption())) m_mapRowCaption.RemoveKey(row->GetCaption());
-  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId.erase(row->GetId());
+  if (row->GetId() != TL_NO_ROW_ID) m_mapRowId.Erase(row->GetId());
 }
 
 void CTLTable2::_delete_row(int position) {

@@ -18,6 +18,7 @@
 #include "file/CTLColumn2.h"
 #include "file/CTLRow2.h"
 #include "file/CTLValue.h"
+#include "file/TLRowIdMap.h"
 #include "mem/TLAllocator.h"
 #include "util/CMap.h"
 #include "util/FastDelegate.h"
@@ -69,6 +70,13 @@ class CTLTable2 {
   int Sort(int column, int sortType);
 
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+  // Makes room for count rows at once, so that filling a large table moves nothing.
+  void ReserveRows(int count);
+  // Undoes a fill that failed half way: deletes the rows from position rowCount on and the
+  // columns created after the first columnCount (records, display entries, caption and id
+  // keys; a key a dropped column had taken over from an older one stays unmapped). Allocates
+  // nothing.
+  void TruncateTo(int rowCount, int columnCount);
   // The new row's position, or -4. A position below 0 or from the row count on appends.
   int InsertRow(int position, const char* caption, unsigned long long id);
   int DeleteRow(int position);
@@ -87,6 +95,10 @@ class CTLTable2 {
 
   // The number of visible columns (display positions).
   int GetColumnCount() const { return static_cast<int>(m_display.size()); }
+  // The number of columns created, hidden ones included.
+  int GetCreatedColumnCount() const { return static_cast<int>(m_columns.size()); }
+  // Makes room for count more columns at once: growing copies every column record.
+  void ReserveColumns(int count);
   // The new column's display position, or -2.
   int AppendColumn(const char* caption, unsigned int id);
   // The display position used (a position beyond the count appends), -2, or -3 for a negative
@@ -145,10 +157,6 @@ class CTLTable2 {
                                        std::equal_to<unsigned int>,
                                        tlallocator<std::pair<const unsigned int, int>>>;
   using CaptionToRow = CMap<CString, const char*, CTLRow2*, CTLRow2*>;
-  using IdToRow =
-      std::unordered_map<unsigned long long, CTLRow2*, std::hash<unsigned long long>,
-                         std::equal_to<unsigned long long>,
-                         tlallocator<std::pair<const unsigned long long, CTLRow2*>>>;
 
   static bool _has_caption(const char* caption) { return caption != nullptr && *caption != '\0'; }
   // The new creation index, or -2; the column is not yet displayed and rows have no cell.
@@ -174,7 +182,7 @@ class CTLTable2 {
   CaptionToIndex m_mapColCaption;
   IdToIndex m_mapColId;
   CaptionToRow m_mapRowCaption;
-  IdToRow m_mapRowId;
+  TLRowIdMap m_mapRowId;
   int m_nFlags = 0;
 };
 

@@ -19,6 +19,10 @@ int CTLTable2::_insert_col(const char* caption, unsigned int id) {
   return index;
 }
 
+void CTLTable2::ReserveColumns(int count) {
+  if (count > 0) m_columns.reserve(m_columns.size() + static_cast<std::size_t>(count));
+}
+
 int CTLTable2::AppendColumn(const char* caption, unsigned int id) {
   const int index = _insert_col(caption, id);
   if (index < 0) return index;

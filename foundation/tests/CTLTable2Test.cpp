@@ -518,6 +518,30 @@ TEST(CTLTable2, ReleaseEmptiesAllButTheFlags) {
   delete table;
 }
 
+// A fill that failed half way is undone: the table reads as before it, keys included.
+TEST(CTLTable2, TruncateToUndoesNewerRowsAndColumns) {
+  CTLTable2 table;
+  AddColumns(table, {"P", "Q"});  // ids 100, 101
+  AddRows(table, {"A", "B"});
+  table.SetValue(1, 1, 7);
+  table.AppendColumn("R", 102);
+  table.AppendColumn("Q", 103);  // takes the caption over from the older Q
+  table.InsertRow(-1, "C", 55);
+  table.TruncateTo(2, 2);
+  EXPECT_EQ(RowCaptions(table), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(table.GetColumnCount(), 2);
+  EXPECT_EQ(table.GetCreatedColumnCount(), 2);
+  EXPECT_EQ(table.GetRow(1)->GetCount(), 2);
+  EXPECT_EQ(table.GetValue(1, 1).GetLong(), 7);
+  EXPECT_EQ(table.GetRowIndexByCaption("C"), TL_TABLE_NO_ROW);
+  EXPECT_EQ(table.GetRowIndexById(55), TL_TABLE_NO_ROW);
+  EXPECT_EQ(table.GetColumnIndexById(102), TL_TABLE_NO_COLUMN);
+  EXPECT_EQ(table.GetColumnIndexById(101), 1);
+  EXPECT_EQ(table.GetColumnIndexByCaption("R"), TL_TABLE_NO_COLUMN);
+  EXPECT_EQ(table.AppendColumn("S", 104), 2);
+  EXPECT_EQ(table.GetRow(0)->GetCount(), 3);
+}
+
 // A visitor that empties the table ends the visit instead of reading freed rows.
 TEST(CTLTable2, VisitsStopWhenTheVisitorRemovesRows) {
   struct Remover {

@@ -135,8 +135,11 @@ void WriteV2(pendrel::CTLSmartBuffer& out, const char* data, int length, bool ma
   out.AppendDataEx(kTrailer, kTrailerLength);
 }
 
-// Expands an LZP1 stream into out; the expanded length, or 0 when it does not expand.
+// Expands an LZP1 stream into out; the expanded length, or 0 when it does not expand or
+// announces more than a frame may expand to.
 int ExpandLzp1(const char* stream, int length, pendrel::CTLSmartBuffer& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(stream);
+  if (length < 4 || getul(bytes) > FD_MAX_UNPACKED) return 0;
   unsigned char* expanded = nullptr;
   const uint32_t n = Unzip(reinterpret_cast<const unsigned char*>(stream),
                            static_cast<uint32_t>(length), &expanded);
@@ -357,9 +360,7 @@ bool CFDProtoFilter::ExpandV2(const char* packet, int length, pendrel::CTLSmartB
   const uint32_t unpacked = getul(head + 1);
   const uint32_t packed = getul(head + 5);
   const int packedBytes = length - kPackedHead;
-  if (packed != static_cast<uint32_t>(packedBytes) || unpacked == 0 ||
-      unpacked > static_cast<uint32_t>(FD_MAX_BODY))
-    return false;
+  if (packed != static_cast<uint32_t>(packedBytes) || unpacked == 0 || unpacked > FD_MAX_UNPACKED) return false;
   if (head[0] == kInnerLzp1) {
     pendrel::CTLSmartBuffer scratch;
     if (ExpandLzp1(packet + kPackedHead, packedBytes, scratch) != static_cast<int>(unpacked)) return false;

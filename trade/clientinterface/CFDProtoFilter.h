@@ -12,18 +12,23 @@
 // failed to expand and only that frame was dropped (the frames behind it stay buffered and come
 // out of the following calls). No empty packet is ever handed out.
 //
-// A 'z' body announcing more than its packed bytes can give (AnnouncedInflate.h) fails to
-// expand before any room is made for it; an escaped (3.x) body gets room only once its bytes
-// are all buffered.
+// A 'z' body announcing more than its packed bytes can give (AnnouncedInflate.h), or a
+// compressed body of any kind announcing more than FD_MAX_UNPACKED, fails to expand before any
+// room is made for it; an escaped (3.x) body gets room only once its bytes are all buffered.
 //
 // Thread safety: a filter belongs to one link, which calls it in order; g_nFDZipLimit is shared
 // by every filter of the process.
 
 #include <atomic>
+#include <cstdint>
 
 #include "clientinterface/CFDBuffer.h"
 #include "util/FastDelegate.h"
 #include "util/xml/CTLPackFilter.h"
+
+// The most a compressed frame may expand to: no trade reply is larger (the session refuses
+// anything above it), so expanding further would only cost memory.
+inline constexpr uint32_t FD_MAX_UNPACKED = 0x1000000;
 
 // Packets whose frame would exceed this many bytes are compressed; 1500 at start.
 extern std::atomic<unsigned short> g_nFDZipLimit;

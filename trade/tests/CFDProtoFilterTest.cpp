@@ -330,6 +330,8 @@ TEST(CFDProtoFilter, FrameThatFailsToExpandIsAFilterErrorAndTheNextStillComesOut
   } cases[] = {
       {"0x0A announcing 4 GB", V1("x"), Frame('\x0A', badLzp1), V1("next")},
       {"0x0A cut short", V1("x"), Frame('\x0A', Lzp1Stream(Compressible(2000)).substr(0, 30)), V1("next")},
+      {"0x0A one byte above the unpacked cap", V1("x"),
+       Frame('\x0A', Lzp1Stream(std::string(FD_MAX_UNPACKED + 1, 'x'))), V1("next")},
       {"z with a wrong packed length", V2("x"), Frame('z', zlibBody + kTrailer), V2("next")},
       {"z with an unknown inner kind", V2("x"),
        Frame('z', "q" + BigEndian(4) + BigEndian(4) + "abcd" + kTrailer), V2("next")},
@@ -389,6 +391,8 @@ TEST(CFDProtoFilter, HostileZlibFramesCostLittleAndTheNextFrameStillComesOut) {
     int mostRoom;
   } cases[] = {
       {"the largest body from a 12-byte stream", FD_MAX_BODY, tiny, 0},
+      {"one byte above the unpacked cap, within reach", FD_MAX_UNPACKED + 1,
+       ZlibStream(std::string(FD_MAX_UNPACKED + 1, 'x')), 0},
       {"just beyond deflate's reach", static_cast<uint32_t>(tiny.size()) * TL_INFLATE_MAX_RATIO + 1, tiny, 0},
       {"within reach, ending early", static_cast<uint32_t>(tiny.size()) * TL_INFLATE_MAX_RATIO, tiny,
        static_cast<int>(TL_INFLATE_FIRST_STEP)},

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "support/Hd10Builder.h"
+#include "support/PoolPeakMeter.h"
+#include "trade_client/Hd10TableLayout.h"
 #include "util/CTLLangEncode.h"
 
 using testsupport::buildHd10;
@@ -15,6 +17,11 @@ using testsupport::Hd10Column;
 using testsupport::Hd10Memo;
 
 namespace {
+
+// What a row may cost beyond its cells: the row, its place in the table and its id's entry; and
+// what the columns cost once.
+constexpr long long kRowCost = 100;
+constexpr long long kColumnsCost = 16 << 10;
 
 int Parse(CTradeDataTable& table, const std::string& bytes) {
   return table.ParseBuffer(bytes.data(), static_cast<int>(bytes.size()), nullptr);
@@ -169,5 +176,63 @@ TEST(CTradeDataTable, CellsCannotOutnumberTheTablesBytes) {
   CTradeDataTable table;
   EXPECT_EQ(Parse(table, buildHd10(columns, rows)), 0);
 }
+
+struct CostlyTable {
+  const char* name;
+  std::function<std::string()> bytes;
+  int parsed;  // ParseBuffer's answer
+};
+
+std::string MemoTable(const std::vector<Hd10Memo>& memos, std::size_t area) {
+  std::vector<testsupport::Hd10Row> rows;
+  for (const Hd10Memo& memo : memos) rows.push_back({memo});
+  return buildHd10({{0x6000 | 1, 0, 0x50}}, rows, std::string(area, 'm'));
+}
+
+std::string OneByteRows(std::int32_t rows) {
+  std::string table = buildHd10({{0x2000 | 1, 0, 0x01}}, {{std::string("x")}});
+  Put<std::int32_t>(table, testsupport::kHd10RowCountOffset, rows);
+  table.append(static_cast<std::size_t>(rows - 1), 'x');
+  return table;
+}
+
+// Tables that would cost far more than their bytes are refused whole; their honest neighbours
+// are read, each within a few times its bytes plus a small constant a row.
+const CostlyTable kCostlyTables[] = {
+    {"EveryRowNamesTheWholeMemoArea",
+     [] { return MemoTable(std::vector<Hd10Memo>(1000, Hd10Memo{0, 1 << 20}), 1 << 20); },
+     CTradeDataTable::TABLE_REFUSED},
+    {"MemosOverlapByOneByte", [] { return MemoTable({{0, 5}, {4, 3}}, 8); }, CTradeDataTable::TABLE_REFUSED},
+    {"AMemoInsideAnother", [] { return MemoTable({{0, 8}, {2, 3}}, 8); }, CTradeDataTable::TABLE_REFUSED},
+    {"MemosSideBySide", [] { return MemoTable({{5, 3}, {0, 5}}, 8); }, 2},
+    {"EmptyMemosAtOnePlace", [] { return MemoTable({{4, 0}, {4, 0}, {0, 8}}, 8); }, 3},
+    {"OneCellBeyondTheCap", [] { return OneByteRows(Hd10TableLayout::kMaxCells + 1); }, CTradeDataTable::TABLE_REFUSED},
+    {"OneByteRowsUnderTheCap", [] { return OneByteRows(100000); }, 100000},
+};
+
+class CostlyHd10Table : public ::testing::TestWithParam<CostlyTable> {};
+
+TEST_P(CostlyHd10Table, IsRefusedWholeOrReadWithinItsBytes) {
+  const std::string bytes = GetParam().bytes();
+  CTradeDataTable table;
+  ASSERT_EQ(Parse(table, GoodTable()), 2);
+  const int parsed = GetParam().parsed;
+  {
+    testsupport::PoolPeakMeter meter;
+    EXPECT_EQ(Parse(table, bytes), parsed < 0 ? parsed : parsed + 2);
+    const long long rows = parsed < 0 ? 0 : parsed;
+    // A row holds a cell for every column of the table, the earlier table's included.
+    const long long cells = static_cast<long long>(sizeof(pendrel::CTLValue)) * table.GetCreatedColumnCount();
+    EXPECT_LE(meter.Peak(), 3 * static_cast<long long>(bytes.size()) + (kRowCost + cells) * rows + kColumnsCost);
+  }
+  if (parsed < 0) {
+    EXPECT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.GetColumnCount(), 4);
+  }
+  EXPECT_STREQ(table.GetValue(1, 0).GetString().c_str(), "600036");
+}
+
+INSTANTIATE_TEST_SUITE_P(CTradeDataTable, CostlyHd10Table, ::testing::ValuesIn(kCostlyTables),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

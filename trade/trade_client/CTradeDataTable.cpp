@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "trade_client/Hd10TableLayout.h"
 #include "util/CTLLangEncode.h"
@@ -14,16 +16,24 @@ using Column = Hd10TableLayout::Column;
 
 bool IsTrimmed(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-// A fixed text field up to its first NUL, converted to the local code page, white space trimmed.
-pendrel::CString LocalText(const unsigned char* field, int size, pendrel::CTLLangEncode& codePage) {
-  int length = static_cast<int>(strnlen(reinterpret_cast<const char*>(field), static_cast<std::size_t>(size)));
-  pendrel::tlstring converted;
-  const char* text = pendrel::TL_L10N_InputString(reinterpret_cast<const char*>(field), length,
-                                                  converted, codePage, 1);
+bool IsAscii(const char* text, int length) {
+  for (int i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+// A fixed text field up to its first NUL, converted to the local code page (plain ASCII needs
+// no conversion), white space trimmed. Points into the field or into converted.
+const char* LocalText(const unsigned char* field, int size, pendrel::CTLLangEncode& codePage,
+                      pendrel::tlstring& converted, int& length) {
+  const char* text = reinterpret_cast<const char*>(field);
+  length = static_cast<int>(strnlen(text, static_cast<std::size_t>(size)));
+  if (!IsAscii(text, length)) text = pendrel::TL_L10N_InputString(text, length, converted, codePage, 1);
   int begin = 0;
   while (begin < length && IsTrimmed(text[begin])) ++begin;
   while (length > begin && IsTrimmed(text[length - 1])) --length;
-  return pendrel::CString(text + begin, length - begin);
+  length -= begin;
+  return text + begin;
 }
 
 unsigned short StoredType(unsigned short type) { return type == 0x1000 ? 0x2000 : type; }
@@ -65,26 +75,27 @@ unsigned long long RowId(const Hd10TableLayout& layout, const unsigned char* row
                                         static_cast<unsigned long>(layout.RowSize()), 0);
 }
 
-void SaveCell(pendrel::CTLTable2& table, int row, int position, const Hd10TableLayout& layout,
-              const Column& column, const unsigned char* field, pendrel::CTLLangEncode& codePage) {
+void SaveCell(pendrel::CTLValue& cell, const Hd10TableLayout& layout, const Column& column,
+              const unsigned char* field, pendrel::CTLLangEncode& codePage, pendrel::tlstring& converted) {
   switch (column.type) {
     case 0x3000:
     case 0x4000:
-      table.SetValue(row, position, static_cast<int>(Hd10TableLayout::Little<std::int32_t>(field)));
-      return;
+      cell.SetLong(static_cast<int>(Hd10TableLayout::Little<std::int32_t>(field)));
+      break;
     case 0x5000:
-      table.SetValue(row, position, Hd10TableLayout::Little<double>(field));
-      return;
+      cell.SetDouble(Hd10TableLayout::Little<double>(field));
+      break;
     case 0x6000: {
       std::uint32_t length = 0;
       const unsigned char* memo = layout.Memo(field, length);
-      pendrel::CTLValue value;
-      value.SetMemo(const_cast<unsigned char*>(memo), length);
-      table.SetValue(row, position, value);
-      return;
+      cell.SetMemo(const_cast<unsigned char*>(memo), length);
+      break;
     }
-    default:
-      table.SetValue(row, position, LocalText(field, column.fieldSize, codePage).c_str());
+    default: {
+      int length = 0;
+      const char* text = LocalText(field, column.fieldSize, codePage, converted, length);
+      cell.SetString(text, static_cast<unsigned long>(length));
+    }
   }
 }
 
@@ -94,35 +105,63 @@ CTradeDataTable::~CTradeDataTable() { m_extra.RemoveAll(); }
 
 int CTradeDataTable::ParseBuffer(const char* data, int length, pendrel::CTLLangEncode* codePage) {
   Hd10TableLayout layout;
-  const auto result = layout.Read(reinterpret_cast<const unsigned char*>(data), length);
-  if (result == Hd10TableLayout::Result::NoData) return -1;
-  if (result == Hd10TableLayout::Result::NotTable) return 0;
+  switch (layout.Read(reinterpret_cast<const unsigned char*>(data), length)) {
+    case Hd10TableLayout::Result::NoData:
+      return -1;
+    case Hd10TableLayout::Result::NotTable:
+      return 0;
+    case Hd10TableLayout::Result::Refused:
+      return TABLE_REFUSED;
+    case Hd10TableLayout::Result::Table:
+      break;
+  }
   pendrel::CTLLangEncode fallback;
   fallback.m_nLanguage = fallback.m_nCodePage = 936;
-  pendrel::CTLLangEncode& from = codePage != nullptr ? *codePage : fallback;
-
-  const std::vector<Column>& columns = layout.Columns();
-  std::vector<int> positions(columns.size(), -1);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const pendrel::CString caption =
-        layout.HasCaptions() && (columns[i].flags & Hd10TableLayout::FLAG_CAPTION) != 0
-            ? LocalText(layout.Caption(static_cast<int>(i)), Hd10TableLayout::kCaptionSize, from)
-            : pendrel::CString();
-    positions[i] = AppendColumn(caption.c_str(), columns[i].id);
-    if (positions[i] < 0) continue;
-    SetProperties(*_find_col_by_index(positions[i]), columns[i]);
-    if (IsDecimal(columns[i]))
-      SetOutputFormat(positions[i], static_cast<unsigned short>(Decimals(columns[i])), 0x0F);
-  }
-  for (int r = 0; r < layout.RowCount(); ++r) {
-    const unsigned char* bytes = layout.Row(r);
-    const int row = InsertRow(-1, nullptr, RowId(layout, bytes));
-    if (row < 0) continue;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      if (positions[i] >= 0)
-        SaveCell(*this, row, positions[i], layout, columns[i], bytes + columns[i].fieldOffset, from);
+  const int rowsBefore = GetRowCount();
+  const int columnsBefore = GetCreatedColumnCount();
+  try {
+    Fill(layout, codePage != nullptr ? *codePage : fallback);
+  } catch (const std::bad_alloc&) {
+    TruncateTo(rowsBefore, columnsBefore);
+    return TABLE_REFUSED;
   }
   return GetRowCount();
+}
+
+void CTradeDataTable::Fill(const Hd10TableLayout& layout, pendrel::CTLLangEncode& codePage) {
+  const std::vector<Column>& columns = layout.Columns();
+  pendrel::tlstring converted;
+  std::vector<int> positions(columns.size(), -1);
+  ReserveColumns(static_cast<int>(columns.size()));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    int captionLength = 0;
+    const char* caption =
+        layout.HasCaptions() && (columns[i].flags & Hd10TableLayout::FLAG_CAPTION) != 0
+            ? LocalText(layout.Caption(static_cast<int>(i)), Hd10TableLayout::kCaptionSize, codePage, converted,
+                        captionLength)
+            : "";
+    const int position = AppendColumn(pendrel::CString(caption, captionLength).c_str(), columns[i].id);
+    positions[i] = position;
+    if (position < 0) continue;
+    SetProperties(*_find_col_by_index(position), columns[i]);
+    if (IsDecimal(columns[i])) SetOutputFormat(position, static_cast<unsigned short>(Decimals(columns[i])), 0x0F);
+  }
+  // Column records stay where they are from here on: no column is created while rows fill.
+  std::vector<const pendrel::CTLColumn2*> targets(columns.size(), nullptr);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (positions[i] >= 0) targets[i] = _find_col_by_index(positions[i]);
+  ReserveRows(GetRowCount() + layout.RowCount());
+  for (int r = 0; r < layout.RowCount(); ++r) {
+    const unsigned char* bytes = layout.Row(r);
+    pendrel::CTLRow2* row = GetRow(InsertRow(-1, nullptr, RowId(layout, bytes)));
+    if (row == nullptr) continue;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (targets[i] == nullptr) continue;
+      pendrel::CTLValue& cell = row->GetValue(targets[i]->GetIndex());
+      SaveCell(cell, layout, columns[i], bytes + columns[i].fieldOffset, codePage, converted);
+      targets[i]->FormatValue(cell);
+    }
+  }
 }
 
 void CTradeDataTable::CopyFrom(const CTradeDataTable& other) {

@@ -6,6 +6,8 @@
 #include "file/CTLTable2.h"
 #include "util/CTLKey2Value.h"
 
+class Hd10TableLayout;
+
 namespace pendrel {
 class CTLLangEncode;
 }  // namespace pendrel
@@ -19,12 +21,17 @@ inline constexpr const char* TDT_COL_OPS = "opstion";
 
 class CTradeDataTable : public pendrel::CTLTable2 {
  public:
+  // ParseBuffer: a table refused for what it would cost.
+  static constexpr int TABLE_REFUSED = -2;
+
   CTradeDataTable() = default;
   ~CTradeDataTable();
 
   // Appends the columns and rows of an "hd1.0" table, its texts converted from codePage (null:
   // code page 936). Returns the table's row count; 0, adding nothing, when the data is not such
-  // a table or any size inside it does not fit; -1 for no data.
+  // a table or any size inside it does not fit; -1 for no data; TABLE_REFUSED, adding nothing,
+  // for a table that would cost far more than its bytes (Hd10TableLayout.h) or when memory ran
+  // out while filling it.
   int ParseBuffer(const char* data, int length, pendrel::CTLLangEncode* codePage);
 
   void CopyFrom(const CTradeDataTable& other);
@@ -46,5 +53,7 @@ class CTradeDataTable : public pendrel::CTLTable2 {
   }
 
  private:
+  void Fill(const Hd10TableLayout& layout, pendrel::CTLLangEncode& codePage);
+
   pendrel::CTLKey2Value m_extra;
 };

@@ -50,6 +50,8 @@ class CTradeSessionData : public CSessionData {
   static constexpr int DECODE_NO_SERVER_KEY = -106;
   static constexpr int DECODE_SIGNATURE = -107;
   static constexpr int DECODE_TYPE15_ONLY = -108;
+  // The largest reply a packet may hold or unpack to.
+  static constexpr unsigned int REPLY_LIMIT = 0x1000000;
   // HandleReceiveData's results after the login reply and the trade-password reply.
   static constexpr int LOGIN_REPLIED = 1;
   static constexpr int TRADE_PASSWORD_REPLIED = 2;
@@ -98,7 +100,9 @@ class CTradeSessionData : public CSessionData {
   virtual int BuildOperatorRequest(int step, pendrel::CTLSmartBuffer& buffer);
   // Decodes one packet into reply: 0 ordinary, 1 after the login reply, 2 after the
   // trade-password reply, or a negative code (also in reply's "errorcode"). A reply too short
-  // or inconsistent for its type gives DECODE_NOT_TRADE_PACKET with its context resolved.
+  // or inconsistent for its type gives DECODE_NOT_TRADE_PACKET with its context resolved; a
+  // packet above REPLY_LIMIT, however it was unpacked, DECODE_TOO_LARGE; a result table refused
+  // for its cost, or memory running out, DECODE_TOO_LARGE with the context resolved and no table.
   virtual int HandleReceiveData(const char* data, int length, CTradeReplyData& reply);
   // 0 with a packet in buffer, PACKET_QUEUED or PACKET_QUEUE_REFUSED.
   virtual int PacketRequest(CTradeRequestData& packet, CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);
@@ -223,6 +227,7 @@ class CTradeSessionData : public CSessionData {
   void DropStaleContexts(unsigned int now);
 
   // Decoding.
+  int DecodeReply(const char* data, int length, CTradeReplyData& reply);
   int DecodeWorkBuffer(pendrel::CTLSmartBuffer& work, bool fromOuter);
   std::string CommPassword(const unsigned char* packet);
   void InstallKeyPair(const unsigned char* iv, const std::vector<unsigned char>& privateRecord,
@@ -230,8 +235,9 @@ class CTradeSessionData : public CSessionData {
   void InstallAccountKey(const unsigned char* iv);
   int AdvanceLogin(const unsigned char* reply, int length);
   // Reply parsing.
-  void ParseDataPart(const char* reply, int dataLength, CTradeReplyData& replyData);
-  void ParseTable(const char* table, int length, CTradeReplyData& replyData);
+  // False when the data part's table was refused for its cost.
+  bool ParseDataPart(const char* reply, int dataLength, CTradeReplyData& replyData);
+  bool ParseTable(const char* table, int length, CTradeReplyData& replyData);
   void ParseExtensionRecords(const char* reply, int length, int from, CTradeReplyData& replyData);
   void ParseFixedFields(const char* reply, int length, int dataLength, CTradeReplyData& replyData);
   void ParseStockRow(const char* reply, CTradeReplyData& replyData);

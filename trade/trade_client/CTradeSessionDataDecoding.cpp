@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "thread/CSingleLock.h"
@@ -37,7 +38,6 @@ constexpr int kRsaBlockMin = 64;
 constexpr int kRsaBlockMax = 128;
 constexpr int kKeyInfoSize = 2401;
 constexpr int kRsaPlainMax = TL_RECORD_MAX_BITS / 8;
-constexpr unsigned int kUncompressedLimit = 0x1000000;
 constexpr unsigned int kAmplificationLimit = 1000;
 
 constexpr unsigned short kFlagZlib = 0x1000;
@@ -127,7 +127,19 @@ bool CTradeSessionData::_check_md5(unsigned char* data, int length, int areaOffs
          CRYPTO_memcmp(digest, expected, kDigestSize) == 0;
 }
 
+// Memory running out anywhere in a reply refuses that reply alone; the session goes on.
 int CTradeSessionData::HandleReceiveData(const char* data, int length, CTradeReplyData& reply) {
+  try {
+    return DecodeReply(data, length, reply);
+  } catch (const std::bad_alloc&) {
+    reply.GetTable().ClearData();
+    reply.SetReplyOption(CTradeReplyData::RESULT_DECODE_ERROR, CTradeReplyData::OPTION_RESULT_MASK);
+    reply.SetValue("errorcode", DECODE_TOO_LARGE);
+    return DECODE_TOO_LARGE;
+  }
+}
+
+int CTradeSessionData::DecodeReply(const char* data, int length, CTradeReplyData& reply) {
   CTLSmartBuffer work;
   const WipedBuffer wiped{work};
   int result = _pre_handle_reply_data(data, length, work);
@@ -141,7 +153,7 @@ int CTradeSessionData::HandleReceiveData(const char* data, int length, CTradeRep
   _check_request_context(decoded, workLength, reply);
   if (result != 0) return result;
   const int parsed = _parse_reply_data(decoded, workLength, reply);
-  if (parsed == DECODE_NOT_TRADE_PACKET) {
+  if (parsed == DECODE_NOT_TRADE_PACKET || parsed == DECODE_TOO_LARGE) {
     reply.SetReplyOption(CTradeReplyData::RESULT_DECODE_ERROR, CTradeReplyData::OPTION_RESULT_MASK);
     reply.SetValue("errorcode", parsed);
     return parsed;
@@ -172,6 +184,7 @@ int CTradeSessionData::_pre_handle_reply_data(const char* data, int length, CTLS
   buffer.SetDataLength(0);
   const auto* packet = reinterpret_cast<const unsigned char*>(data);
   if (packet == nullptr || length <= kOuterHead || U16(packet) != kMarker) return DECODE_NOT_TRADE_PACKET;
+  if (static_cast<unsigned int>(length) > REPLY_LIMIT) return DECODE_TOO_LARGE;
   const bool outer = U16(packet + kTypeWordAt) == kOuterTypeWord;
   if (outer) {
     if (const int result = _decode_packet3(data, length, buffer); result != 0) return result;
@@ -203,7 +216,7 @@ int CTradeSessionData::_decode_packet3(const char* data, int length, CTLSmartBuf
   if ((flags & kFlagZlib) != 0) {
     if (bodyLength < 4) return DECODE_NOT_TRADE_PACKET;
     const unsigned int size = U32(body.data());
-    if (size > kUncompressedLimit || size > static_cast<unsigned long long>(length) * kAmplificationLimit)
+    if (size > CTradeSessionData::REPLY_LIMIT || size > static_cast<unsigned long long>(length) * kAmplificationLimit)
       return DECODE_TOO_LARGE;
     auto* out = reinterpret_cast<unsigned char*>(buffer.AllocBuffer(static_cast<int>(size), 1));
     uLongf made = size;

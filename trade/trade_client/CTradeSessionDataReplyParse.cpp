@@ -174,38 +174,35 @@ int CTradeSessionData::_parse_reply_data(const char* reply, int length, CTradeRe
   }
   const long long dataLength = CheckedDataLength(reply, length);
   if (dataLength < 0) return DECODE_NOT_TRADE_PACKET;
-  ParseDataPart(reply, static_cast<int>(dataLength), replyData);
+  if (!ParseDataPart(reply, static_cast<int>(dataLength), replyData)) return DECODE_TOO_LARGE;
   ParseExtensionRecords(reply, length, kExtensionBase + static_cast<int>(dataLength), replyData);
   ParseFixedFields(reply, length, static_cast<int>(dataLength), replyData);
   return 0;
 }
 
-void CTradeSessionData::ParseDataPart(const char* reply, int dataLength, CTradeReplyData& replyData) {
+bool CTradeSessionData::ParseDataPart(const char* reply, int dataLength, CTradeReplyData& replyData) {
   const unsigned int kind = DataKind(reply);
-  if (!HasDataPart(kind)) return;
+  if (!HasDataPart(kind)) return true;
   const char* data = reply + kDataAt;
-  if (kind == 0x600) {
-    ParseTable(data, dataLength, replyData);
-    return;
-  }
+  if (kind == 0x600) return ParseTable(data, dataLength, replyData);
   const char dataType = reply[kDataTypeAt];
   replyData.SetValue("l_datatype", std::string(1, dataType).c_str());
   if (dataType == '4') {
     const std::int32_t textPart = Load<std::int32_t>(data);
     SetReplyText(replyData, "l_data", data + kTextLengthSize, textPart - kTextLengthSize);
-    ParseTable(data + textPart, dataLength - textPart, replyData);
-  } else if (dataType == '2') {
-    ParseTable(data, dataLength, replyData);
-  } else {
-    SetReplyText(replyData, "l_data", data, dataLength);
+    return ParseTable(data + textPart, dataLength - textPart, replyData);
   }
+  if (dataType == '2') return ParseTable(data, dataLength, replyData);
+  SetReplyText(replyData, "l_data", data, dataLength);
+  return true;
 }
 
-void CTradeSessionData::ParseTable(const char* table, int length, CTradeReplyData& replyData) {
-  if (length <= 0) return;
+bool CTradeSessionData::ParseTable(const char* table, int length, CTradeReplyData& replyData) {
+  if (length <= 0) return true;
   pendrel::CTLLangEncode codePage = GetSessionLangEncode();
-  replyData.GetTable().ParseBuffer(table, length, &codePage);
+  if (replyData.GetTable().ParseBuffer(table, length, &codePage) == CTradeDataTable::TABLE_REFUSED) return false;
   replyData.SetReplyOption(CTradeReplyData::OPTION_HAS_TABLE, CTradeReplyData::OPTION_HAS_TABLE);
+  return true;
 }
 
 // "EX"/"SX", type at 3-5, "EXL"/"SXL" at 7-9, decimal total length from 11; a record that does

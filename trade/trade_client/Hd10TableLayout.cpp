@@ -1,6 +1,8 @@
 #include "trade_client/Hd10TableLayout.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -25,11 +27,13 @@ Hd10TableLayout::Result Hd10TableLayout::Read(const unsigned char* data, int len
   m_columns.clear();
   if (data == nullptr || length < 1) return Result::NoData;
   m_data = data;
-  if (!ReadHead(length) || !ReadColumns() || !MemosInside()) {
-    m_columns.clear();
-    return Result::NotTable;
-  }
-  return Result::Table;
+  Result result = Result::Table;
+  if (!ReadHead(length) || !ReadColumns() || !MemosInside())
+    result = Result::NotTable;
+  else if (static_cast<long long>(m_rows) * m_columnCount > kMaxCells || !MemosApart())
+    result = Result::Refused;
+  if (result != Result::Table) m_columns.clear();
+  return result;
 }
 
 bool Hd10TableLayout::ReadHead(int length) {
@@ -79,6 +83,25 @@ bool Hd10TableLayout::MemosInside() const {
                             Little<std::uint32_t>(field + 4);
       if (end > m_memoLength) return false;
     }
+  }
+  return true;
+}
+
+// Each non-empty memo cell's bytes are its own: no two cells share a byte of the area.
+bool Hd10TableLayout::MemosApart() const {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // offset, length
+  for (const Column& column : m_columns) {
+    if (column.type != 0x6000) continue;
+    for (int row = 0; row < m_rows; ++row) {
+      const unsigned char* field = Row(row) + column.fieldOffset;
+      const std::uint32_t length = Little<std::uint32_t>(field + 4);
+      if (length > 0) spans.emplace_back(Little<std::uint32_t>(field), length);
+    }
+  }
+  std::sort(spans.begin(), spans.end());
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    const long long previousEnd = static_cast<long long>(spans[i - 1].first) + spans[i - 1].second;
+    if (spans[i].first < previousEnd) return false;
   }
   return true;
 }

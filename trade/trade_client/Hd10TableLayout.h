@@ -3,6 +3,10 @@
 // places, caption and variable areas. Every size inside the table is checked against the
 // buffer before anything is read through it, memo cells included.
 //
+// A table that would cost far more than its bytes is refused: more than kMaxCells cells (the
+// cap of the quote side's record tables), or memo cells whose bytes overlap (each cell gets its own copy, so one area named by every row would be
+// copied once a row).
+//
 // Layout (little-endian): "hd1.0\0", row count (i32), data offset d (u16), row size s (u16),
 // column count c (u16), c descriptors of 4 bytes (column word, flags, size byte), 16-byte
 // captions at d - 16c when d > 16 + 4c, r rows of s bytes at d, then the memo area.
@@ -22,6 +26,7 @@ class Hd10TableLayout {
   static constexpr unsigned char FLAG_KEY = 0x20;
   static constexpr unsigned char FLAG_ALIGN2 = 0x40;
   static constexpr unsigned char FLAG_ALIGN1 = 0x80;
+  static constexpr long long kMaxCells = 1 << 20;
 
   struct Column {
     unsigned int id;
@@ -32,7 +37,8 @@ class Hd10TableLayout {
     int fieldSize;
   };
 
-  enum class Result { NoData, NotTable, Table };
+  // Refused: a well-formed table too costly to read (see above).
+  enum class Result { NoData, NotTable, Refused, Table };
 
   // A little-endian number of the table, read where it lies.
   template <class T>
@@ -58,6 +64,7 @@ class Hd10TableLayout {
   bool ReadHead(int length);
   bool ReadColumns();
   bool MemosInside() const;
+  bool MemosApart() const;
 
   const unsigned char* m_data = nullptr;
   int m_rows = 0;
