@@ -12,6 +12,9 @@ inline constexpr long HoldingQuantity = 2117;
 inline constexpr long AvailableQuantity = 2121;
 inline constexpr long CurrentPrice = 2124;
 inline constexpr long MarketValue = 2125;
+// An order's amount and limit price as sent.
+inline constexpr long OrderAmount = 2126;
+inline constexpr long OrderPrice = 2127;
 inline constexpr long DealQuantity = 2128;
 inline constexpr long DealPrice = 2129;
 // An order's contract number, which a cancel names.

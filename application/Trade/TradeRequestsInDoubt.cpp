@@ -1,6 +1,7 @@
 #include "Trade/TradeRequestsInDoubt.h"
 
 #include "Trade/CTradeDataTableNew.h"
+#include "Trade/TradeColumnId.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeRequesterLink.h"
@@ -14,13 +15,6 @@
 
 namespace {
 
-// Columns of the day's orders.
-constexpr long ColumnCode = 2102;
-constexpr long ColumnSide = 2109;
-constexpr long ColumnAmount = 2126;
-constexpr long ColumnPrice = 2127;
-constexpr long ColumnContract = 2135;
-
 constexpr int FailureCode = -1;
 constexpr double PriceTolerance = 0.0005;
 
@@ -33,13 +27,20 @@ bool sameNumber(const QString& row, const QString& sent, double tolerance)
     return rowOk && sentOk && std::fabs(a - b) <= tolerance;
 }
 
+// A purchase's row says "买", or "申购" for a new share's subscription; a sale's says "卖".
+bool sameSide(const QString& rowSide, int reqType)
+{
+    if (reqType == TradeReqType::SellOrder)
+        return rowSide.contains(QStringLiteral("卖"));
+    return rowSide.contains(QStringLiteral("买")) || rowSide.contains(QStringLiteral("申购"));
+}
+
 bool rowIsOrder(const CTradeDataTable& table, int row, const TradeRequestsInDoubt::Order& order)
 {
-    const QString side = order.reqType == TradeReqType::SellOrder ? QStringLiteral("卖") : QStringLiteral("买");
-    return CTradeDataTableNew::GetValueByWtId(table, row, ColumnCode) == order.terms.code
-           && CTradeDataTableNew::GetValueByWtId(table, row, ColumnSide).contains(side)
-           && sameNumber(CTradeDataTableNew::GetValueByWtId(table, row, ColumnAmount), order.terms.amount, 0.5)
-           && sameNumber(CTradeDataTableNew::GetValueByWtId(table, row, ColumnPrice), order.terms.price, PriceTolerance);
+    const auto cell = [&](long column) { return CTradeDataTableNew::GetValueByWtId(table, row, column); };
+    return cell(TradeColumnId::StockCode) == order.terms.code && sameSide(cell(TradeColumnId::SideText), order.reqType)
+           && sameNumber(cell(TradeColumnId::OrderAmount), order.terms.amount, 0.5)
+           && sameNumber(cell(TradeColumnId::OrderPrice), order.terms.price, PriceTolerance);
 }
 
 } // namespace
@@ -98,7 +99,7 @@ int TradeRequestsInDoubt::OnTradeRsponceNotify(CTradeResponse* response)
     for (const Order& order : takeOrders()) {
         QString contract;
         for (int row = 0; row < table.GetRowCount() && contract.isEmpty(); ++row) {
-            const QString rowContract = CTradeDataTableNew::GetValueByWtId(table, row, ColumnContract);
+            const QString rowContract = CTradeDataTableNew::GetValueByWtId(table, row, TradeColumnId::ContractNumber);
             if (!taken.contains(rowContract) && rowIsOrder(table, row, order))
                 contract = rowContract;
         }

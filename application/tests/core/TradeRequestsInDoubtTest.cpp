@@ -31,6 +31,14 @@ BrokerOrder row(const char* contract, const char* code, bool buy, double price, 
     return order;
 }
 
+// A new share's subscription, which the day's orders list as "申购".
+BrokerOrder subscription(const char* contract, const char* code, double price, int amount)
+{
+    BrokerOrder order = row(contract, code, true, price, amount);
+    order.subscription = true;
+    return order;
+}
+
 TradeRequestsInDoubt::Order inDoubt(const RecordingTradeRequester& page, int reqType, const char* code,
                                     const char* price, const char* amount)
 {
@@ -70,6 +78,7 @@ TEST(TradeRequestsInDoubt, AnOrderIsPlacedWhenTheDaysOrdersHoldItsTermsAndNotPla
     } cases[] = {
         {"same terms", TradeReqType::BuyOrder, row("C1", "600000", true, 7.19, 100), QStringLiteral("placed C1")},
         {"a sell", TradeReqType::SellOrder, row("C1", "600000", false, 7.19, 100), QStringLiteral("placed C1")},
+        {"a subscription", TradeReqType::BuyOrder, subscription("C1", "600000", 7.19, 100), QStringLiteral("placed C1")},
         {"other side", TradeReqType::BuyOrder, row("C1", "600000", false, 7.19, 100), NotPlaced},
         {"other price", TradeReqType::BuyOrder, row("C1", "600000", true, 7.2, 100), NotPlaced},
         {"other amount", TradeReqType::BuyOrder, row("C1", "600000", true, 7.19, 200), NotPlaced},
