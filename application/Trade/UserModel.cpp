@@ -382,7 +382,7 @@ void UserModel::showDisconnectConfirm()
     if (!window || m_isDisconnectAlertShowing)
         return;
     m_isDisconnectAlertShowing = true;
-    const bool shown = tools::showAlertToWindow(
+    tools::showAlertToWindow(
         window, QStringLiteral("提示"), QStringLiteral("交易连接已断开，是否需要重连？"),
         JYThemesManage::shareInstance().alert_Image_NormalPic(), true,
         [self = weak_from_this()](int answer) {
@@ -390,9 +390,6 @@ void UserModel::showDisconnectConfirm()
                 account->answerDisconnectConfirm(answer);
         },
         m_with.alerts);
-    // Another alert is up: this one may be offered again at the next tick.
-    if (!shown)
-        m_isDisconnectAlertShowing = false;
 }
 
 // The main window while the trade page and it are on screen.

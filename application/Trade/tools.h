@@ -224,11 +224,11 @@ public:
     // the icon name when there is one. Returns at once; the handler gets AlertFirstButton or
     // AlertSecondButton once the user answers. While another alert is up the sheet waits its turn
     // (AlertPresenter::queueSheet), so a broker's answer is never lost to another alert; it goes
-    // unshown only when its window is destroyed first. Always YES.
-    static bool showAlertToWindow(QWidget* window, const QString& title, const QString& message,
+    // unshown only when its window is destroyed first.
+    static void showAlertToWindow(QWidget* window, const QString& title, const QString& message,
                                   const QString& iconImage, bool isNeedCancenBtn, AlertHandler completionHandler,
                                   AlertPresenter* presenter = nullptr);
-    static bool showAlertToWindow(QWidget* window, const QString& title, const QString& message,
+    static void showAlertToWindow(QWidget* window, const QString& title, const QString& message,
                                   const QString& iconImage, bool isNeedCancenBtn, const QString& yesText,
                                   const QString& noText, AlertHandler completionHandler,
                                   AlertPresenter* presenter = nullptr);

@@ -39,15 +39,15 @@ void tools::openURLToSafariWithURLStr(const QString& address)
         UrlOpener::sharedInstance().open(url);
 }
 
-bool tools::showAlertToWindow(QWidget* window, const QString& title, const QString& message,
+void tools::showAlertToWindow(QWidget* window, const QString& title, const QString& message,
                               const QString& iconImage, bool isNeedCancenBtn, AlertHandler completionHandler,
                               AlertPresenter* presenter)
 {
-    return showAlertToWindow(window, title, message, iconImage, isNeedCancenBtn, QString(), QString(),
-                             std::move(completionHandler), presenter);
+    showAlertToWindow(window, title, message, iconImage, isNeedCancenBtn, QString(), QString(),
+                      std::move(completionHandler), presenter);
 }
 
-bool tools::showAlertToWindow(QWidget* window, const QString& title, const QString& message,
+void tools::showAlertToWindow(QWidget* window, const QString& title, const QString& message,
                               const QString& iconImage, bool isNeedCancenBtn, const QString& yesText,
                               const QString& noText, AlertHandler completionHandler, AlertPresenter* presenter)
 {
@@ -65,5 +65,4 @@ bool tools::showAlertToWindow(QWidget* window, const QString& title, const QStri
         if (handler)
             handler(AlertFirstButton + buttonIndex);
     });
-    return true;
 }

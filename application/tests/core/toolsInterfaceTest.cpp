@@ -25,8 +25,8 @@ TEST(tools, AnAlertSheetReturnsAtOnceAndAnswers1000Or1001)
     QList<int> responses;
     const auto record = [&](int response) { responses.append(response); };
 
-    ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("提示"), QStringLiteral("请输入金额"), QString(), false,
-                                         record, &presenter));
+    tools::showAlertToWindow(SheetWindow, QStringLiteral("提示"), QStringLiteral("请输入金额"), QString(), false,
+                             record, &presenter);
     EXPECT_TRUE(responses.isEmpty()) << "the call does not wait for the user";
     ASSERT_EQ(presenter.shown().size(), 1);
     const FakeAlertPresenter::Shown& single = presenter.shown().last();
@@ -38,7 +38,7 @@ TEST(tools, AnAlertSheetReturnsAtOnceAndAnswers1000Or1001)
     EXPECT_EQ(single.request.informativeText, QStringLiteral("请输入金额"));
     ASSERT_TRUE(presenter.clickButton(0));
 
-    ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("警告"), QString(), QString(), true, record, &presenter));
+    tools::showAlertToWindow(SheetWindow, QStringLiteral("警告"), QString(), QString(), true, record, &presenter);
     EXPECT_EQ(presenter.shown().last().request.buttons, (QStringList{AlertConfirm, AlertCancel}));
     ASSERT_TRUE(presenter.clickButton(1));
 
@@ -61,21 +61,21 @@ TEST(tools, EmptyButtonTextsFallBackToConfirmAndCancel)
         {QStringLiteral("继续"), QStringLiteral("返回"), {QStringLiteral("继续"), QStringLiteral("返回")}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QStringLiteral("m"), QString(), true, c.yes,
-                                             c.no, {}, &presenter));
+        tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QStringLiteral("m"), QString(), true, c.yes,
+                                 c.no, {}, &presenter);
         EXPECT_EQ(presenter.shown().last().request.buttons, c.buttons);
         presenter.clickButton(0);
     }
-    ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QStringLiteral("m"), QString(), false,
-                                         QStringLiteral("好"), QStringLiteral("不"), {}, &presenter));
+    tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QStringLiteral("m"), QString(), false,
+                             QStringLiteral("好"), QStringLiteral("不"), {}, &presenter);
     EXPECT_EQ(presenter.shown().last().request.buttons, QStringList{QStringLiteral("好")}) << "no second button asked for";
 }
 
 TEST(tools, EmptyTitleAndMessageShowNoText)
 {
     FakeAlertPresenter presenter;
-    ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("NULL"), QStringLiteral("NUL"), QString(), false, {},
-                                         &presenter));
+    tools::showAlertToWindow(SheetWindow, QStringLiteral("NULL"), QStringLiteral("NUL"), QString(), false, {},
+                             &presenter);
     EXPECT_EQ(presenter.shown().last().request.messageText, QString(""));
     EXPECT_EQ(presenter.shown().last().request.informativeText, QString(""));
 }
@@ -83,12 +83,12 @@ TEST(tools, EmptyTitleAndMessageShowNoText)
 TEST(tools, TheIconNameReachesThePresenter)
 {
     FakeAlertPresenter presenter;
-    ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QString(), QStringLiteral("jy_warning"), false,
-                                         {}, &presenter));
+    tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QString(), QStringLiteral("jy_warning"), false,
+                             {}, &presenter);
     EXPECT_EQ(presenter.shown().last().request.imageName, QStringLiteral("jy_warning"));
     presenter.clickButton(0);
-    ASSERT_TRUE(tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QString(), QStringLiteral("NULL"), false, {},
-                                         &presenter));
+    tools::showAlertToWindow(SheetWindow, QStringLiteral("t"), QString(), QStringLiteral("NULL"), false, {},
+                             &presenter);
     EXPECT_EQ(presenter.shown().last().request.imageName, QString()) << "no image for an empty name";
 }
 
@@ -99,7 +99,7 @@ TEST(tools, AlertsArrivingWhileOneIsUpShowInTurnAndEachAnswersItsOwnHandler)
     QStringList answered;
     const auto record = [&](const QString& name) { return [&answered, name](int) { answered << name; }; };
     for (const QString& name : QStringList{"a", "b", "c"})
-        EXPECT_TRUE(tools::showAlertToWindow(SheetWindow, name, QString(), QString(), false, record(name), &presenter));
+        tools::showAlertToWindow(SheetWindow, name, QString(), QString(), false, record(name), &presenter);
     ASSERT_EQ(presenter.shown().size(), 1);
     EXPECT_EQ(presenter.waitingCount(), 2);
 

@@ -271,18 +271,16 @@ void JYStockAndBankTransWindow::clickOkButton()
                   nullptr);
         return;
     }
-    const bool asked = showAlert(m_isBankToQs ? BankToQsTitle : QsToBankTitle, confirmationMessage(),
-                                 skin.alert_Image_NormalPic(), true, [this](int response) {
-                                     if (response == tools::AlertFirstButton) {
-                                         sendZhuanZhangRequest();
-                                         if (m_transferMoney)
-                                             m_transferMoney->setFocus();
-                                         emptyFields();
-                                     }
-                                     m_zzParam.resetData();
-                                 });
-    if (!asked)
-        m_zzParam.resetData();
+    showAlert(m_isBankToQs ? BankToQsTitle : QsToBankTitle, confirmationMessage(), skin.alert_Image_NormalPic(), true,
+              [this](int response) {
+                  if (response == tools::AlertFirstButton) {
+                      sendZhuanZhangRequest();
+                      if (m_transferMoney)
+                          m_transferMoney->setFocus();
+                      emptyFields();
+                  }
+                  m_zzParam.resetData();
+              });
 }
 
 // The bank combo box's text names the line; a text of no line leaves its three codes empty.
@@ -457,13 +455,12 @@ const configmanager& JYStockAndBankTransWindow::config() const
     return m_with.common.config ? *m_with.common.config : configmanager::shareInstance();
 }
 
-bool JYStockAndBankTransWindow::showAlert(const QString& title, const QString& message, const QString& icon,
+void JYStockAndBankTransWindow::showAlert(const QString& title, const QString& message, const QString& icon,
                                           bool withCancel, std::function<void(int response)> handler)
 {
     auto answered = [self = QPointer<JYStockAndBankTransWindow>(this), handler = std::move(handler)](int response) {
         if (self && handler)
             handler(response);
     };
-    return tools::showAlertToWindow(jyWindow(), title, message, icon, withCancel, std::move(answered),
-                                    m_with.common.alerts);
+    tools::showAlertToWindow(jyWindow(), title, message, icon, withCancel, std::move(answered), m_with.common.alerts);
 }

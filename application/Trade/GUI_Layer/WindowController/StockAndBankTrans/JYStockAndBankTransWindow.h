@@ -128,8 +128,8 @@ private:
     void refreshAfterTransfer(int replyType);
     const UserManager& users() const;
     const configmanager& config() const;
-    // A sheet on the window; false when another alert is up and nothing shows.
-    bool showAlert(const QString& title, const QString& message, const QString& icon, bool withCancel,
+    // A sheet on the window, shown once the alerts before it are answered.
+    void showAlert(const QString& title, const QString& message, const QString& icon, bool withCancel,
                    std::function<void(int response)> handler);
 
     const Collaborators m_with;
