@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "support/BrokerFees.h"
 #include "support/FakeBookLevels.h"
 #include "support/FakeMarketPaths.h"
 
@@ -15,11 +16,10 @@ constexpr double kDayVolume = 1.0e6;
 constexpr double kFixedLimitShare = 0.1;
 
 double Mills(double price) { return std::round(price * 1000) / 1000; }
-// An exchange states its limits to the cent.
-double Cents(double price) { return std::round(price * 100) / 100; }
 
-// The table's prices: a 10 % limit for listed stocks (the issue price as both limits for a new
-// share), buy levels from the latest down and sell levels from a cent above it up.
+// The table's prices: a 10 % limit for listed stocks, to the cent as an exchange states it (the
+// issue price as both limits for a new share), buy levels from the latest down and sell levels
+// from a cent above it up.
 BrokerQuote FixedQuote(const BrokerSecurity& security) {
   BrokerQuote quote;
   quote.latest = security.latest;

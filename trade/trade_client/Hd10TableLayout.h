@@ -4,8 +4,8 @@
 // buffer before anything is read through it, memo cells included.
 //
 // A table that would cost far more than its bytes is refused: more than kMaxCells cells (the
-// cap of the quote side's record tables), or memo cells whose bytes overlap (each cell gets its own copy, so one area named by every row would be
-// copied once a row).
+// cap of the quote side's record tables), or memo cells whose bytes overlap (each cell gets its
+// own copy, so one area named by every row would be copied once a row).
 //
 // Layout (little-endian): "hd1.0\0", row count (i32), data offset d (u16), row size s (u16),
 // column count c (u16), c descriptors of 4 bytes (column word, flags, size byte), 16-byte

@@ -29,10 +29,11 @@ class servercfgManager;
 // trade web service ("/ao/mac.html?userid=…&version=…&theme=white|black", for the quote user),
 // which drives the window through "action=" links (AddQsLink): close it, add a branch, resize and
 // centre it, show an alert. Links are taken only from the main frame while it shows a document of
-// the page's service: a frame inside the page, or a site the view was led to, speaks not for it. Adding a branch asks the broker service for the user's broker list
-// (up to four times, 0.1 s apart, while the branch is missing), writes the branch and then its
-// trade servers through the broker list (which refuses what would corrupt the configuration), and
-// calls the opener's block with the broker's display name. A refused branch ends the add; a
+// the page's service: a frame inside the page, or a site the view was led to, speaks not for it.
+// Adding a branch asks the broker service for the user's broker list (up to four times, 0.1 s
+// apart, while the branch is missing), writes the branch and then its trade servers through the
+// broker list (which refuses what would corrupt the configuration), and calls the opener's block
+// with the broker's display name. A refused branch ends the add; a
 // refused server is skipped.
 //
 // The openers show the window as a sheet on their own window and then call
