@@ -1,0 +1,364 @@
+#include "Trade/OrderTicketRequester.h"
+
+#include "Trade/TradeFieldKey.h"
+#include "Trade/TradeReqType.h"
+#include "Trade/UserInfoModel.h"
+#include "Trade/configmanager.h"
+
+#include "BrokerSessionFixture.h"
+#include "QStringPrinting.h"
+#include "RecordingTradeRequester.h"
+#include "TradeEngineHome.h"
+
+#include "trade_client/CTradeResponse.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+constexpr qint64 TicketId = 4711;
+
+// The ticket on the demo account, logged in at the fake broker; the replies it reads as they
+// reach its receiver.
+struct Ticket
+{
+    Ticket()
+    {
+        EXPECT_TRUE(broker.logIn(TradeAccountFixture::realAccount()));
+        receiver.onReply = [this](CTradeResponse& response) {
+            const std::lock_guard lock(mutex);
+            reads.push_back(OrderTicketRequester::read(response));
+        };
+    }
+
+    // The fields of the broker's next packet of the type, as the broker read them.
+    Fields nextPacket(int type)
+    {
+        const auto find = [&]() -> std::optional<testsupport::BrokerPacket> {
+            for (const testsupport::BrokerPacket& packet : broker.server.Packets()) {
+                if (packet.type == type && packet.number >= seen)
+                    return packet;
+            }
+            return std::nullopt;
+        };
+        if (!testsupport::WaitUntil([&] { return find().has_value(); }))
+            return {};
+        const testsupport::BrokerPacket packet = *find();
+        seen = packet.number + 1;
+        return packet.request;
+    }
+
+    // The account's identity as every request carries it.
+    Fields identity() const
+    {
+        const auto details = broker.account->lockUserInfo();
+        const UserInfoModel& info = broker.account->getUserInfo();
+        return {{TradeFieldKey::FundAccount, info.strZjzh().toStdString()},
+                {TradeFieldKey::LoginAccount, info.strLoginAccount().toStdString()},
+                {TradeFieldKey::BrokerId, info.strUniqueQsid().toStdString()}};
+    }
+
+    QString holder(const QString& code) const
+    {
+        const auto details = broker.account->lockUserInfo();
+        const UserInfoModel& info = broker.account->getUserInfo();
+        return info.getGdzhBySetCode(info.getSetCodeByStockCode(code, 0));
+    }
+
+    std::vector<OrderTicketRequester::Reply> readsSoFar()
+    {
+        const std::lock_guard lock(mutex);
+        return reads;
+    }
+    // The next reply read of the kind given.
+    std::optional<OrderTicketRequester::Reply> nextRead(std::size_t& index)
+    {
+        if (!testsupport::WaitUntil([&] { return readsSoFar().size() > index; }))
+            return std::nullopt;
+        return readsSoFar().at(index++);
+    }
+
+    BrokerSessionFixture broker;
+    RecordingTradeRequester receiver;
+    OrderTicketRequester ticket{{&receiver, [] { return TicketId; }}, {&broker.accounts.users, broker.accounts.config}};
+    std::mutex mutex;
+    std::vector<OrderTicketRequester::Reply> reads;
+    std::size_t seen = 0;
+};
+
+// The ticket's rules on a configuration of their own and an account list without an account.
+struct Rules
+{
+    TradeEngineHome home{u"TicketRules"_s};
+    const configmanager config{{nullptr, nullptr, nullptr, TradeEngineHome::publicModule()}};
+    TradeAccountFixture accounts;
+    OrderTicketRequester ticket{{nullptr, {}}, {&accounts.users, &config}};
+};
+
+void expectFields(const Fields& packet, const Fields& expected, const char* label)
+{
+    for (const auto& [key, value] : expected) {
+        const auto found = packet.find(key);
+        ASSERT_NE(found, packet.end()) << label << ": no " << key;
+        EXPECT_EQ(found->second, value) << label << ": " << key;
+    }
+}
+
+} // namespace
+
+TEST(OrderTicketRequester, AStockQueryCarriesItsCodePriceSideAndMarketAndItsReplyReadsIntoTexts)
+{
+    Ticket t;
+    const struct
+    {
+        const char* label;
+        std::optional<QString> price;
+        bool buying;
+        std::optional<QString> market;
+        Fields fields;
+    } cases[] = {
+        {"the default price, buying", std::nullopt, true, std::nullopt,
+         {{"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
+        {"a price, selling, a picked market", u"7.19"_s, false, u"11"_s,
+         {{"stockcode", "600000"}, {"price", "7.19"}, {"wtjg", "7.19"}, {"amount", "6"}, {"scdm", "\x11"}}},
+    };
+    std::size_t read = 0;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(t.ticket.queryStock(u"600000"_s, c.price, c.buying, c.market)) << c.label;
+        const Fields packet = t.nextPacket(TradeReqType::StockQuery);
+        expectFields(packet, c.fields, c.label);
+        expectFields(packet, t.identity(), c.label);
+        EXPECT_EQ(packet.count("inputcode"), c.price ? 0u : 1u) << c.label;
+        EXPECT_EQ(t.ticket.lastQuery(), (OrderTicketRequester::StockQuery{u"600000"_s, c.price})) << c.label;
+
+        const std::optional<OrderTicketRequester::Reply> reply = t.nextRead(read);
+        ASSERT_TRUE(reply) << c.label;
+        EXPECT_EQ(reply->kind, OrderTicketRequester::Reply::StockInformation) << c.label;
+        EXPECT_EQ(reply->fundAccount.toStdString(), t.identity().at(TradeFieldKey::FundAccount)) << c.label;
+        EXPECT_EQ(reply->requestPrice, c.price.value_or(QString())) << c.label;
+    }
+    ASSERT_FALSE(t.receiver.replies().empty());
+    const OrderTicketRequester::StockReply stock = t.ticket.readStock(*t.receiver.replies().front());
+    EXPECT_EQ(stock.code, u"600000"_s);
+    EXPECT_FALSE(stock.name.isEmpty());
+    EXPECT_FALSE(stock.market.isEmpty());
+    EXPECT_FALSE(stock.upLimit.isEmpty());
+    EXPECT_FALSE(stock.serverFigure.isEmpty()) << "a buy's query brings the can-buy figure";
+    EXPECT_TRUE(t.ticket.hasAccountMarket(stock.code, stock.market));
+}
+
+TEST(OrderTicketRequester, ARepeatedPriceIsNotAskedAgainButTheDefaultPriceAlwaysIs)
+{
+    Ticket t;
+    EXPECT_TRUE(t.ticket.queryStock(u"600000"_s, u"7.19"_s, true, std::nullopt));
+    EXPECT_FALSE(t.ticket.queryStock(u"600000"_s, u"7.19"_s, true, std::nullopt));
+    EXPECT_TRUE(t.ticket.queryStock(u"600000"_s, std::nullopt, true, std::nullopt));
+    EXPECT_TRUE(t.ticket.queryStock(u"600000"_s, std::nullopt, true, std::nullopt));
+    EXPECT_FALSE(t.nextPacket(TradeReqType::StockQuery).count("inputcode"));
+    for (int sent = 0; sent < 2; ++sent)
+        EXPECT_EQ(t.nextPacket(TradeReqType::StockQuery).at("inputcode"), "1");
+    EXPECT_TRUE(t.nextPacket(TradeReqType::StockQuery).empty()) << "the repeated price went out";
+}
+
+TEST(OrderTicketRequester, AnOrderCarriesEveryFieldOfTheTicketAndTheBrokersAnswerReadsBack)
+{
+    Ticket t;
+    const QString holder = t.holder(u"600000"_s);
+    ASSERT_FALSE(holder.isEmpty());
+    OrderTicketRequester::StockReply prompted;
+    prompted.extension.extendData = tools::KeyValues{{u"prompt_flag"_s, u"7"_s}};
+    const struct
+    {
+        const char* label;
+        bool buying;
+        std::optional<QString> flag;
+        bool prompt;
+        int type;
+        Fields fields;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"a buy", true, std::nullopt, false, TradeReqType::BuyOrder, {{"interact", "1"}}, {"confirm", "flag", "prompt_flag"}},
+        {"a sale confirmed with the broker's flag", false, u"F9"_s, false, TradeReqType::SellOrder,
+         {{"interact", "1"}, {"confirm", "1"}, {"flag", "F9"}}, {"prompt_flag"}},
+        {"a buy of a prompted stock", true, std::nullopt, true, TradeReqType::BuyOrder,
+         {{"interact", "1"}, {"prompt_flag", "7"}}, {"confirm", "flag"}},
+    };
+    std::size_t read = 0;
+    for (const auto& c : cases) {
+        if (c.prompt)
+            t.ticket.takeStock(prompted, u"7.19"_s, {});
+        t.ticket.prepareOrder(u"600000"_s, u"7.19"_s, u"100"_s, 0, c.buying);
+        const QString setCode = t.ticket.order().strSetCode();
+        EXPECT_FALSE(setCode.isEmpty()) << c.label;
+        EXPECT_EQ(t.ticket.order().strGdzh(), holder) << c.label;
+        EXPECT_EQ(t.ticket.order().nReqType(), c.type) << c.label;
+
+        t.ticket.sendOrder(c.flag);
+
+        const Fields packet = t.nextPacket(c.type);
+        Fields expected = c.fields;
+        expected.insert({{"stockcode", "600000"}, {"zqdm", "600000"}, {"price", "7.19"}, {"wtjg", "7.19"},
+                         {"amount", "100"}, {"wtsl", "100"}, {"gdzh", holder.toStdString()},
+                         {"mkcode", setCode.toStdString()}, {"scdm", setCode.toStdString()}});
+        expectFields(packet, expected, c.label);
+        expectFields(packet, t.identity(), c.label);
+        for (const std::string& key : c.absent)
+            EXPECT_EQ(packet.count(key), 0u) << c.label << ": " << key;
+
+        const std::optional<OrderTicketRequester::Reply> reply = t.nextRead(read);
+        ASSERT_TRUE(reply) << c.label;
+        EXPECT_EQ(reply->type, c.type) << c.label;
+        EXPECT_TRUE(reply->isOrder) << c.label;
+        if (reply->kind == OrderTicketRequester::Reply::Failure) {
+            // The demo ledger may refuse a sale it holds too little for: the refusal names the order.
+            EXPECT_FALSE(reply->message.isEmpty()) << c.label;
+            EXPECT_EQ(reply->failedOrder.strCode(), u"600000"_s) << c.label;
+            EXPECT_EQ(reply->failedOrder.strAmount(), u"100"_s) << c.label;
+            EXPECT_EQ(reply->failedOrder.strPrice(), u"7.19"_s) << c.label;
+        } else {
+            EXPECT_EQ(reply->kind, OrderTicketRequester::Reply::OrderAccepted) << c.label;
+            EXPECT_FALSE(reply->contract.isEmpty()) << c.label;
+        }
+    }
+}
+
+TEST(OrderTicketRequester, WithoutAnActiveAccountNothingIsSentButTheQueryIsRemembered)
+{
+    TradeAccountFixture accounts;
+    RecordingTradeRequester receiver;
+    OrderTicketRequester ticket({&receiver, [] { return TicketId; }}, {&accounts.users, accounts.config});
+    EXPECT_TRUE(ticket.queryStock(u"600000"_s, u"7.19"_s, true, std::nullopt));
+    EXPECT_EQ(ticket.lastQuery().price, u"7.19"_s);
+    ticket.prepareOrder(u"600000"_s, u"7.19"_s, u"100"_s, 0, true);
+    EXPECT_EQ(ticket.order().strSetCode(), QString());
+    EXPECT_EQ(ticket.orderMoney(u"7.19"_s, u"100"_s, true), u"- -"_s);
+    ticket.sendOrder(std::nullopt);
+    EXPECT_EQ(receiver.count(), 0u);
+}
+
+TEST(OrderTicketRequester, TheOrderChecksNameTheFirstInputThatFails)
+{
+    using Fault = OrderTicketRequester::InputFault;
+    const struct
+    {
+        QString code;
+        QString price;
+        QString amount;
+        Fault fault;
+    } cases[] = {
+        {u"600000"_s, u"7.19"_s, u"300"_s, Fault::None},
+        {u"600000"_s, u".5"_s, u"1"_s, Fault::None},
+        {u"60000"_s, u"7.19"_s, u"300"_s, Fault::Code},
+        {u"60000a"_s, u"7.19"_s, u"300"_s, Fault::Code},
+        {u"60000"_s, u""_s, u""_s, Fault::Code},
+        {u"600000"_s, u""_s, u"300"_s, Fault::Price},
+        {u"600000"_s, u"0.00"_s, u"300"_s, Fault::Price},
+        {u"600000"_s, u"-1"_s, u"300"_s, Fault::Price},
+        {u"600000"_s, u"1e3"_s, u"300"_s, Fault::Price},
+        {u"600000"_s, u"1e39"_s, u"300"_s, Fault::Price},
+        {u"600000"_s, u"7.19"_s, u""_s, Fault::Amount},
+        {u"600000"_s, u"7.19"_s, u"150.5"_s, Fault::Amount},
+        {u"600000"_s, u"7.19"_s, u"-100"_s, Fault::Amount},
+        {u"600000"_s, u"7.19"_s, u"0"_s, Fault::Amount},
+        {u"600000"_s, u"7.19"_s, u"99999999999999999999"_s, Fault::Amount},
+    };
+    for (const auto& c : cases) {
+        weituoParam order;
+        order.setStrCode(c.code);
+        order.setStrPrice(c.price);
+        order.setStrAmount(c.amount);
+        EXPECT_EQ(OrderTicketRequester::check(order), c.fault) << c.code << " " << c.price << " " << c.amount;
+    }
+}
+
+TEST(OrderTicketRequester, LocksKeepTheirSideAndShareTheFigureInWholeLots)
+{
+    Rules rules;
+    OrderTicketRequester& ticket = rules.ticket;
+    ticket.clearLocks();
+    ticket.setPriceLock(true, 2);
+    ticket.setAmountLock(false, 3);
+    EXPECT_EQ(ticket.priceLock(true), 2);
+    EXPECT_EQ(ticket.priceLock(false), 0);
+    EXPECT_EQ(ticket.amountLock(true), 0);
+    EXPECT_EQ(ticket.amountLock(false), 3);
+
+    const struct
+    {
+        bool buying;
+        QString canBuy;
+        QString typed;
+        QString amount;
+    } amounts[] = {
+        {true, u"3000"_s, u"250"_s, u"250"_s},    // no lock: what was typed
+        {false, u"1000"_s, u"250"_s, u"300"_s},   // a third of 1000, in lots of 100
+        {false, u"250"_s, u"1"_s, u""_s},         // a third of 250 is no whole lot
+    };
+    for (const auto& c : amounts)
+        EXPECT_EQ(ticket.lockedAmount(c.canBuy, c.typed, c.buying), c.amount) << c.canBuy;
+    EXPECT_EQ(ticket.lockedAmount(u"1e30"_s, QString(), false).size(), 30) << "a huge figure writes as a number";
+    ticket.clearLocks();
+    EXPECT_EQ(ticket.priceLock(true) + ticket.amountLock(false), 0);
+
+    const struct
+    {
+        qint64 index;
+        bool buying;
+        QString caption;
+    } captions[] = {
+        {0, true, QString()},         {1, true, u"mcjw1"_s},          {5, false, u"mrjw5"_s},
+        {6, true, u"st_up_limit"_s},  {6, false, u"st_down_limit"_s},
+    };
+    for (const auto& c : captions)
+        EXPECT_EQ(OrderTicketRequester::lockPriceCaption(c.index, c.buying), c.caption) << c.index;
+    EXPECT_DOUBLE_EQ(OrderTicketRequester::lockShare(0), 0);
+    EXPECT_DOUBLE_EQ(OrderTicketRequester::lockShare(4), 0.25);
+}
+
+TEST(OrderTicketRequester, TheAmountTipCountsLotsOrShowsTheEstimateOrTheAvailableAmount)
+{
+    Rules rules;
+    const OrderTicketRequester& ticket = rules.ticket;
+    const QVariantMap shares{{u"stockcode"_s, u"600000"_s}, {u"st_type"_s, u"10"_s}, {u"st_mrdw"_s, u"100"_s}};
+    const QVariantMap single{{u"stockcode"_s, u"600000"_s}, {u"st_type"_s, u"10"_s}, {u"st_mrdw"_s, u"1"_s}};
+    const QVariantMap wrapping{{u"stockcode"_s, u"600000"_s}, {u"st_type"_s, u"10"_s}, {u"st_mrdw"_s, u"-1"_s}};
+    const struct
+    {
+        const char* label;
+        QVariantMap info;
+        QString figure;
+        bool local;
+        bool buying;
+        QString tip;
+    } cases[] = {
+        {"no stock", {}, u"3000"_s, false, true, QString()},
+        {"lots of 100", shares, u"3000"_s, false, true, u"可买(手):30"_s},
+        {"single shares", single, u"3000"_s, false, true, u"可买(股):3000"_s},
+        {"the local estimate", shares, u"2900"_s, true, true, u"参考可买(手):2900"_s},
+        {"selling", shares, u"500"_s, false, false, u"可用余额:500"_s},
+        {"the one quotient past 64 bits", wrapping, u"-9223372036854775808"_s, false, true,
+         u"可买(手):9223372036854775807"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ticket.amountTip(c.info, c.figure, c.local, c.buying), c.tip) << c.label;
+
+    const struct
+    {
+        QString text;
+        QString separator;
+        QString piece;
+    } pieces[] = {
+        {u"可买(股):3000"_s, u":"_s, u"3000"_s}, {u"no figure"_s, u":"_s, u""_s}, {QString(), u":"_s, u""_s},
+        {u"a:b"_s, QString(), u"a:b"_s},        {u"a:b"_s, u""_s, u""_s},
+    };
+    for (const auto& c : pieces)
+        EXPECT_EQ(OrderTicketRequester::secondPiece(c.text, c.separator), c.piece) << c.text;
+}
