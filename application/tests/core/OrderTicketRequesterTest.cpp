@@ -128,7 +128,7 @@ TEST(OrderTicketRequester, AStockQueryCarriesItsCodePriceSideAndMarketAndItsRepl
         {"the default price, buying", std::nullopt, true, std::nullopt,
          {{"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
         {"a price, selling, a picked market", u"7.19"_s, false, u"11"_s,
-         {{"stockcode", "600000"}, {"price", "7.19"}, {"wtjg", "7.19"}, {"amount", "6"}, {"scdm", "\x11"}}},
+         {{"stockcode", "600000"}, {"price", "7.190"}, {"wtjg", "7.19"}, {"amount", "6"}, {"scdm", "\x11"}}},
     };
     std::size_t read = 0;
     for (const auto& c : cases) {
@@ -205,7 +205,8 @@ TEST(OrderTicketRequester, AnOrderCarriesEveryFieldOfTheTicketAndTheBrokersAnswe
 
         const Fields packet = t.nextPacket(c.type);
         Fields expected = c.fields;
-        expected.insert({{"stockcode", "600000"}, {"zqdm", "600000"}, {"price", "7.19"}, {"wtjg", "7.19"},
+        // The head carries the price as a number of three decimals, the line as typed.
+        expected.insert({{"stockcode", "600000"}, {"zqdm", "600000"}, {"price", "7.190"}, {"wtjg", "7.19"},
                          {"amount", "100"}, {"wtsl", "100"}, {"gdzh", holder.toStdString()},
                          {"mkcode", setCode.toStdString()}, {"scdm", setCode.toStdString()}});
         expectFields(packet, expected, c.label);
@@ -275,7 +276,7 @@ TEST(OrderTicketRequester, TheOrderChecksNameTheFirstInputThatFails)
         order.setStrCode(c.code);
         order.setStrPrice(c.price);
         order.setStrAmount(c.amount);
-        EXPECT_EQ(OrderTicketRequester::check(order), c.fault) << c.code << " " << c.price << " " << c.amount;
+        EXPECT_EQ(OrderTicketRequester::check(order), c.fault) << (c.code + u' ' + c.price + u' ' + c.amount).toStdString();
     }
 }
 
@@ -300,10 +301,11 @@ TEST(OrderTicketRequester, LocksKeepTheirSideAndShareTheFigureInWholeLots)
     } amounts[] = {
         {true, u"3000"_s, u"250"_s, u"250"_s},    // no lock: what was typed
         {false, u"1000"_s, u"250"_s, u"300"_s},   // a third of 1000, in lots of 100
-        {false, u"250"_s, u"1"_s, u""_s},         // a third of 250 is no whole lot
+        {false, u"250"_s, u"1"_s, u"0"_s},        // a third of 250 is no whole lot
+        {false, u"0"_s, u"1"_s, u""_s},           // nothing to share
     };
     for (const auto& c : amounts)
-        EXPECT_EQ(ticket.lockedAmount(c.canBuy, c.typed, c.buying), c.amount) << c.canBuy;
+        EXPECT_EQ(ticket.lockedAmount(c.canBuy, c.typed, c.buying), c.amount) << c.canBuy.toStdString();
     EXPECT_EQ(ticket.lockedAmount(u"1e30"_s, QString(), false).size(), 30) << "a huge figure writes as a number";
     ticket.clearLocks();
     EXPECT_EQ(ticket.priceLock(true) + ticket.amountLock(false), 0);
@@ -360,5 +362,5 @@ TEST(OrderTicketRequester, TheAmountTipCountsLotsOrShowsTheEstimateOrTheAvailabl
         {u"a:b"_s, QString(), u"a:b"_s},        {u"a:b"_s, u""_s, u""_s},
     };
     for (const auto& c : pieces)
-        EXPECT_EQ(OrderTicketRequester::secondPiece(c.text, c.separator), c.piece) << c.text;
+        EXPECT_EQ(OrderTicketRequester::secondPiece(c.text, c.separator), c.piece) << c.text.toStdString();
 }
