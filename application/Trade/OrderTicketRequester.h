@@ -146,6 +146,7 @@ public:
     // ---- Stock information
 
     QVariantMap& stockInfo() { return m_stockInfo; }
+    const QVariantMap& stockInfo() const { return m_stockInfo; }
     const std::optional<tools::KeyValues>& stockExtension() const { return m_stockExtension; }
     // The information of a stock reply, the price on screen, the funds of the account that
     // asked and the fees; the first reply's "extend_data".

@@ -206,30 +206,6 @@ TEST(JYMaiMaiView, APushRefreshesThePanelAndOnlyALockedPrice)
     EXPECT_EQ(shownName(desk), u"浦发银行"_s);
 }
 
-TEST(JYMaiMaiView, TheDefaultPriceIsTheFirstUsableOfItsCaptions)
-{
-    const struct
-    {
-        const char* label;
-        bool buying;
-        Captions row;
-        const char* price;
-    } cases[] = {
-        {"best ask", true, {{"mcjw1", "7.19"}, {"mrjw1", "7.17"}, {"st_price", "7.18"}}, "7.19"},
-        {"zero ask: latest", true, {{"mcjw1", "0.00"}, {"st_price", "7.18"}, {"st_pclose", "7.08"}}, "7.18"},
-        {"empty ask and latest: close", true, {{"mcjw1", ""}, {"st_price", "0"}, {"st_pclose", "7.08"}}, "7.08"},
-        {"only the opening", true, {{"st_open", "7.10"}}, "7.10"},
-        {"selling: best bid", false, {{"mcjw1", "7.19"}, {"mrjw1", "7.17"}}, "7.17"},
-        {"nothing usable: the opening as it is", false, {{"mrjw1", "0"}, {"st_open", "0.000"}}, "0.000"},
-    };
-    for (const auto& c : cases) {
-        const std::string bytes = stockTable(c.row);
-        CTradeDataTableNew table;
-        table.ParseBuffer(bytes.data(), int(bytes.size()), nullptr);
-        EXPECT_EQ(JYMaiMaiView::_getPriceFromTable(table, c.buying), QString::fromUtf8(c.price)) << c.label;
-    }
-}
-
 TEST(JYMaiMaiView, TheCanBuyFigureIsTheBrokersTheLocalOneOrTheHoldings)
 {
     const struct

@@ -9,6 +9,7 @@
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
 #include "TradeEngineHome.h"
+#include "support/Hd10Builder.h"
 
 #include "trade_client/CTradeResponse.h"
 
@@ -94,14 +95,33 @@ struct Ticket
     std::size_t seen = 0;
 };
 
-// The ticket's rules on a configuration of their own and an account list without an account.
+// The ticket's rules on a trade configuration of their own (a broker level with the [system]
+// lines given) and an account list without an account.
 struct Rules
 {
+    explicit Rules(const QByteArray& systemLines = QByteArray())
+    {
+        EXPECT_TRUE(home.writeBrokerFile(u"qovan.ini"_s, "[system]\n" + systemLines));
+    }
+
     TradeEngineHome home{u"TicketRules"_s};
     const configmanager config{{nullptr, nullptr, nullptr, TradeEngineHome::publicModule()}};
     TradeAccountFixture accounts;
     OrderTicketRequester ticket{{nullptr, {}}, {&accounts.users, &config}};
 };
+
+// A one-row reply table of the captions and texts given.
+std::string replyTable(const std::vector<std::pair<std::string, QString>>& row)
+{
+    std::vector<testsupport::Hd10Column> columns;
+    testsupport::Hd10Row cells;
+    unsigned short id = 1;
+    for (const auto& [caption, text] : row) {
+        columns.push_back({static_cast<unsigned short>(0x2000 | id++), 0, 24, caption});
+        cells.push_back(tools::NSString2CString(text).toStdString());
+    }
+    return testsupport::buildHd10(columns, {cells});
+}
 
 void expectFields(const Fields& packet, const Fields& expected, const char* label)
 {
@@ -280,87 +300,157 @@ TEST(OrderTicketRequester, TheOrderChecksNameTheFirstInputThatFails)
     }
 }
 
-TEST(OrderTicketRequester, LocksKeepTheirSideAndShareTheFigureInWholeLots)
+TEST(OrderTicketRequester, LocksKeepTheirSideInTheConfigurationUntilAnAccountChange)
 {
     Rules rules;
-    OrderTicketRequester& ticket = rules.ticket;
-    ticket.clearLocks();
+    const OrderTicketRequester& ticket = rules.ticket;
     ticket.setPriceLock(true, 2);
     ticket.setAmountLock(false, 3);
     EXPECT_EQ(ticket.priceLock(true), 2);
     EXPECT_EQ(ticket.priceLock(false), 0);
     EXPECT_EQ(ticket.amountLock(true), 0);
     EXPECT_EQ(ticket.amountLock(false), 3);
+    EXPECT_EQ(rules.config.GetConfigValue(u"system"_s, u"WT_BUY_LOCKPRICE"_s, 99u), 2u);
+    EXPECT_EQ(rules.config.GetConfigValue(u"system"_s, u"WT_Sell_LOCKAMOUNT"_s, 99u), 3u);
 
-    const struct
-    {
-        bool buying;
-        QString canBuy;
-        QString typed;
-        QString amount;
-    } amounts[] = {
-        {true, u"3000"_s, u"250"_s, u"250"_s},    // no lock: what was typed
-        {false, u"1000"_s, u"250"_s, u"300"_s},   // a third of 1000, in lots of 100
-        {false, u"250"_s, u"1"_s, u"0"_s},        // a third of 250 is no whole lot
-        {false, u"0"_s, u"1"_s, u""_s},           // nothing to share
-    };
-    for (const auto& c : amounts)
-        EXPECT_EQ(ticket.lockedAmount(c.canBuy, c.typed, c.buying), c.amount) << c.canBuy.toStdString();
-    EXPECT_EQ(ticket.lockedAmount(u"1e30"_s, QString(), false).size(), 30) << "a huge figure writes as a number";
     ticket.clearLocks();
-    EXPECT_EQ(ticket.priceLock(true) + ticket.amountLock(false), 0);
 
+    for (const char* key : {"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"})
+        EXPECT_EQ(rules.config.GetConfigValue(u"system"_s, QString::fromLatin1(key), 99u), 0u) << key;
+}
+
+TEST(OrderTicketRequester, APriceLockNamesTheOppositeSidesLevelOrTheLimitPrice)
+{
     const struct
     {
         qint64 index;
         bool buying;
-        QString caption;
-    } captions[] = {
-        {0, true, QString()},         {1, true, u"mcjw1"_s},          {5, false, u"mrjw5"_s},
-        {6, true, u"st_up_limit"_s},  {6, false, u"st_down_limit"_s},
+        const char* caption;
+    } cases[] = {
+        {0, true, ""},
+        {0, false, ""},
+        {1, true, "mcjw1"},
+        {3, true, "mcjw3"},
+        {3, false, "mrjw3"},
+        {5, false, "mrjw5"},
+        {6, true, "st_up_limit"},
+        {6, false, "st_down_limit"},
     };
-    for (const auto& c : captions)
-        EXPECT_EQ(OrderTicketRequester::lockPriceCaption(c.index, c.buying), c.caption) << c.index;
+    for (const auto& c : cases) {
+        EXPECT_EQ(OrderTicketRequester::lockPriceCaption(c.index, c.buying), QString::fromLatin1(c.caption))
+            << c.index << (c.buying ? " buying" : " selling");
+    }
+}
+
+TEST(OrderTicketRequester, ALockedAmountIsTheLocksShareOfTheFigureInWholeLots)
+{
+    const struct
+    {
+        qint64 lock;
+        const char* canBuy;
+        const char* amount;
+    } cases[] = {
+        {2, "1250", "600"},
+        {3, "250", "0"},
+        {1, "5000", "5000"},
+        {6, "5000", "800"},
+        {4, "1299.9", "300"},
+        {1, "0", ""},
+        {5, "0", ""},
+        {2, "- -", ""},
+        {3, "-250", "0"},
+        {0, "1250", "350"},
+    };
+    Rules rules;
+    for (const auto& c : cases) {
+        rules.ticket.setAmountLock(true, c.lock);
+
+        EXPECT_EQ(rules.ticket.lockedAmount(QString::fromLatin1(c.canBuy), u"350"_s, true), QString::fromLatin1(c.amount))
+            << "lock " << c.lock << ", can buy " << c.canBuy;
+    }
+    rules.ticket.setAmountLock(true, 3);
+    EXPECT_EQ(rules.ticket.lockedAmount(u"1e30"_s, QString(), true).size(), 30) << "a huge figure writes as a number";
     EXPECT_DOUBLE_EQ(OrderTicketRequester::lockShare(0), 0);
     EXPECT_DOUBLE_EQ(OrderTicketRequester::lockShare(4), 0.25);
 }
 
-TEST(OrderTicketRequester, TheAmountTipCountsLotsOrShowsTheEstimateOrTheAvailableAmount)
+TEST(OrderTicketRequester, TheTipCountsLotsOfTheBuyingUnitOrShowsTheFigureAsItIs)
 {
-    Rules rules;
-    const OrderTicketRequester& ticket = rules.ticket;
-    const QVariantMap shares{{u"stockcode"_s, u"600000"_s}, {u"st_type"_s, u"10"_s}, {u"st_mrdw"_s, u"100"_s}};
-    const QVariantMap single{{u"stockcode"_s, u"600000"_s}, {u"st_type"_s, u"10"_s}, {u"st_mrdw"_s, u"1"_s}};
-    const QVariantMap wrapping{{u"stockcode"_s, u"600000"_s}, {u"st_type"_s, u"10"_s}, {u"st_mrdw"_s, u"-1"_s}};
     const struct
     {
         const char* label;
-        QVariantMap info;
-        QString figure;
-        bool local;
         bool buying;
-        QString tip;
+        const char* code;
+        const char* buyUnit;
+        const char* canBuy;
+        bool local;
+        const char* tip;
     } cases[] = {
-        {"no stock", {}, u"3000"_s, false, true, QString()},
-        {"lots of 100", shares, u"3000"_s, false, true, u"可买(手):30"_s},
-        {"single shares", single, u"3000"_s, false, true, u"可买(股):3000"_s},
-        {"the local estimate", shares, u"2900"_s, true, true, u"参考可买(手):2900"_s},
-        {"selling", shares, u"500"_s, false, false, u"可用余额:500"_s},
-        {"the one quotient past 64 bits", wrapping, u"-9223372036854775808"_s, false, true,
-         u"可买(手):9223372036854775807"_s},
+        {"a lot of 100", true, "600000", "100", "5000", false, "可买(手):50"},
+        {"a lot of 100, part of a lot", true, "600000", "100", "5099", false, "可买(手):50"},
+        {"single shares", true, "600000", "1", "5000", false, "可买(股):5000"},
+        {"single pieces", true, "110001", "1", "5000", false, "可买(张):5000"},
+        {"no unit", true, "600000", "0", "5000", false, "可买(手):5000"},
+        {"estimated here", true, "600000", "100", "5000", true, "参考可买(手):5000"},
+        {"estimated here, shares", true, "600000", "1", "300", true, "参考可买(股):300"},
+        {"estimated here, pieces", true, "110001", "1", "300", true, "参考可买(张):300"},
+        {"the quotient past the 64-bit range", true, "600000", "-1", "-9223372036854775808", false,
+         "可买(手):9223372036854775807"},
+        {"selling", false, "600000", "100", "5000", false, "可用余额:5000"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ticket.amountTip(c.info, c.figure, c.local, c.buying), c.tip) << c.label;
+    Rules rules("WT_ZhangMask=11*;\n");
+    for (const auto& c : cases) {
+        const QVariantMap stock{{u"stockcode"_s, QString::fromLatin1(c.code)},
+                                {u"st_type"_s, u"11"_s},
+                                {u"st_mrdw"_s, QString::fromLatin1(c.buyUnit)}};
 
+        EXPECT_EQ(rules.ticket.amountTip(stock, QString::fromLatin1(c.canBuy), c.local, c.buying),
+                  QString::fromUtf8(c.tip))
+            << c.label;
+    }
+    EXPECT_EQ(rules.ticket.amountTip({}, u"5000"_s, false, true), QString()) << "no stock";
+}
+
+TEST(OrderTicketRequester, TheSecondPieceOfATextIsWhatFollowsTheFirstSeparator)
+{
     const struct
     {
         QString text;
         QString separator;
         QString piece;
-    } pieces[] = {
-        {u"可买(股):3000"_s, u":"_s, u"3000"_s}, {u"no figure"_s, u":"_s, u""_s}, {QString(), u":"_s, u""_s},
-        {u"a:b"_s, QString(), u"a:b"_s},        {u"a:b"_s, u""_s, u""_s},
+    } cases[] = {
+        {u"可买(手):50"_s, u":"_s, u"50"_s},
+        {u"a:b:c"_s, u":"_s, u"b"_s},
+        {u"no separator"_s, u":"_s, u""_s},
+        {u"ends:"_s, u":"_s, u""_s},
+        {u"whole"_s, QString(), u"whole"_s},
+        {QString(), u":"_s, u""_s},
+        {u"a:b"_s, u""_s, u""_s},
     };
-    for (const auto& c : pieces)
+    for (const auto& c : cases)
         EXPECT_EQ(OrderTicketRequester::secondPiece(c.text, c.separator), c.piece) << c.text.toStdString();
+}
+
+TEST(OrderTicketRequester, TheDefaultPriceIsTheFirstUsableOfItsCaptions)
+{
+    const struct
+    {
+        const char* label;
+        bool buying;
+        std::vector<std::pair<std::string, QString>> row;
+        const char* price;
+    } cases[] = {
+        {"best ask", true, {{"mcjw1", u"7.19"_s}, {"mrjw1", u"7.17"_s}, {"st_price", u"7.18"_s}}, "7.19"},
+        {"zero ask: latest", true, {{"mcjw1", u"0.00"_s}, {"st_price", u"7.18"_s}, {"st_pclose", u"7.08"_s}}, "7.18"},
+        {"empty ask and latest: close", true, {{"mcjw1", u""_s}, {"st_price", u"0"_s}, {"st_pclose", u"7.08"_s}}, "7.08"},
+        {"only the opening", true, {{"st_open", u"7.10"_s}}, "7.10"},
+        {"selling: best bid", false, {{"mcjw1", u"7.19"_s}, {"mrjw1", u"7.17"_s}}, "7.17"},
+        {"nothing usable: the opening as it is", false, {{"mrjw1", u"0"_s}, {"st_open", u"0.000"_s}}, "0.000"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = replyTable(c.row);
+        CTradeDataTableNew table;
+        table.ParseBuffer(bytes.data(), int(bytes.size()), nullptr);
+        EXPECT_EQ(OrderTicketRequester::defaultPrice(table, c.buying), QString::fromUtf8(c.price)) << c.label;
+    }
 }

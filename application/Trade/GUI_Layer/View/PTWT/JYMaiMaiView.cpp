@@ -629,11 +629,6 @@ void JYMaiMaiView::requestWithStockCode(const QString& code, const std::optional
     m_requester.queryStock(code, price, m_isMai, m_marketInfo.getSelectedMkt());
 }
 
-QString JYMaiMaiView::_getPriceFromTable(const CTradeDataTableNew& table, bool isBuy)
-{
-    return OrderTicketRequester::defaultPrice(table, isBuy);
-}
-
 void JYMaiMaiView::controlTextDidEndEditing(const Notification& notification)
 {
     if (m_isMai && tagOf(ControlTextNotifier::sender(notification)) == PriceField)
@@ -645,7 +640,7 @@ void JYMaiMaiView::priceEditingDidEnd()
     const QString price = m_outlets.jiaGeTextField->text();
     if (m_requester.stockInfo().value(u"local_calc_canbuy"_s).toString() == u"1"_s) {
         const QString local = m_requester.localCanBuy(price);
-        showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(m_requester.stockInfo(), local, true));
+        showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(local, true));
         if (getWTSystemLockAmount() != 0)
             m_outlets.shuliangTextField->setText(getShuLiangValueWithCanBuy(local));
         return;
@@ -726,7 +721,7 @@ void JYMaiMaiView::handleStockReply(const CTradeReplyData& held, const Reply& qu
         return;
     m_outlets.shuliangTextField->setText(getShuLiangValueWithCanBuy(figure));
     showTotal();
-    showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(m_requester.stockInfo(), figure, localCalc));
+    showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(figure, localCalc));
 }
 
 // False when the handling ends here: a push without a price lock.
@@ -735,7 +730,7 @@ bool JYMaiMaiView::showReplyPrice(const StockReply& reply, bool localCalc, const
     JYTextField* field = m_outlets.jiaGeTextField;
     const qint64 lock = getWTSystemLockPrice();
     if (lock != 0) {
-        const QString locked = reply.cell(getLockPriceStringWithIndex(lock, m_isMai));
+        const QString locked = reply.cell(OrderTicketRequester::lockPriceCaption(lock, m_isMai));
         if (!localCalc && field->text() != locked && tools::isValidCodeLen(reply.code))
             requestWithStockCode(reply.code, locked);
         field->setText(locked);
@@ -744,7 +739,7 @@ bool JYMaiMaiView::showReplyPrice(const StockReply& reply, bool localCalc, const
     if (reply.push)
         return false;
     if (!OrderTicketRequester::isPriceGiven(requestPrice))
-        field->setText(_getPriceFromTable(*reply.table, m_isMai));
+        field->setText(OrderTicketRequester::defaultPrice(*reply.table, m_isMai));
     return true;
 }
 
@@ -1009,36 +1004,19 @@ void JYMaiMaiView::setWTSystemLockAmount(qint64 index)
     m_outlets.shuliangTextField->setEnabled(index == 0);
 }
 
-QString JYMaiMaiView::getLockPriceStringWithIndex(qint64 index, bool isMaiRu)
-{
-    return OrderTicketRequester::lockPriceCaption(index, isMaiRu);
-}
-
-double JYMaiMaiView::getLockCangweiWithIndex(qint64 index)
-{
-    return OrderTicketRequester::lockShare(index);
-}
-
 QString JYMaiMaiView::getShuLiangValueWithCanBuy(const QString& canBuy) const
 {
     return m_requester.lockedAmount(canBuy, m_outlets.shuliangTextField->text(), m_isMai);
 }
 
-// The stock information is the requester's own; the one given stands in for it.
-QString JYMaiMaiView::getCanTradeAmountShowTip(const QVariantMap& stockInfo, const QString& canBuy,
-                                               bool localCalc) const
+QString JYMaiMaiView::getCanTradeAmountShowTip(const QString& canBuy, bool localCalc) const
 {
-    return m_requester.amountTip(stockInfo, canBuy, localCalc, m_isMai);
-}
-
-QString JYMaiMaiView::getStrFromStr(const QString& text, const QString& separator)
-{
-    return OrderTicketRequester::secondPiece(text, separator);
+    return m_requester.amountTip(m_requester.stockInfo(), canBuy, localCalc, m_isMai);
 }
 
 QString JYMaiMaiView::tipFigure() const
 {
-    return getStrFromStr(m_outlets.tfTipCanBuySell->text(), u":"_s);
+    return OrderTicketRequester::secondPiece(m_outlets.tfTipCanBuySell->text(), u":"_s);
 }
 
 std::unique_ptr<PullDownListingViewController> JYMaiMaiView::creatorPullDownListingViewWithDataArray(

@@ -14,7 +14,6 @@
 #include <optional>
 
 class AlertPresenter;
-class CTradeDataTableNew;
 class CTradeReplyData;
 class CustomInfo;
 class DropdownWndController;
@@ -147,9 +146,6 @@ public:
     // On a trade-library thread: reads the reply, traces a failure and hands the rest over to the
     // GUI thread. Answers 0.
     int OnTradeRsponceNotify(CTradeResponse* response) override;
-    // The first of the best opposite price, the latest, the previous close and the opening price
-    // that is neither empty nor zero; else the opening price as it is.
-    static QString _getPriceFromTable(const CTradeDataTableNew& table, bool isBuy);
     // The price field's editing ended while buying: a locally computed figure is computed again
     // for the price, else the code is queried with it.
     void controlTextDidEndEditing(const Notification& notification);
@@ -185,20 +181,11 @@ public:
     void setWTSystemLockPrice(qint64 index);
     qint64 getWTSystemLockAmount() const;
     void setWTSystemLockAmount(qint64 index);
-    // The reply caption of a price lock: none (empty) for 0, the limit price for 6, else the
-    // opposite side's level.
-    static QString getLockPriceStringWithIndex(qint64 index, bool isMaiRu);
-    // The share of the can-buy figure an amount lock takes: 1 / index, 0 for none.
-    static double getLockCangweiWithIndex(qint64 index);
     // The amount field's text without an amount lock; else the lock's share of the figure in
     // whole lots of 100, empty for none.
     QString getShuLiangValueWithCanBuy(const QString& canBuy) const;
-    // The tip over the amount field: what can be bought (in the buying unit's lots, or the local
-    // estimate), or the available amount when selling; empty without stock information.
-    QString getCanTradeAmountShowTip(const QVariantMap& stockInfo, const QString& canBuy, bool localCalc) const;
-    // The second piece of the text split at the separator, "" when there is none; the text
-    // itself for a null separator, "" for a null text.
-    static QString getStrFromStr(const QString& text, const QString& separator);
+    // The tip over the amount field for the stock on screen.
+    QString getCanTradeAmountShowTip(const QString& canBuy, bool localCalc) const;
     // The order's money for the price and amount fields and the stock information, "%.3f"; "- -"
     // without an active account or a market of that account for the stock.
     QString getNeedPayAllPrice();
