@@ -8,6 +8,7 @@
 #include "BrokerSessionFixture.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
+#include "RecordingUserModel.h"
 #include "TradeEngineHome.h"
 #include "support/Hd10Builder.h"
 
@@ -109,6 +110,37 @@ struct Rules
     TradeAccountFixture accounts;
     OrderTicketRequester ticket{{nullptr, {}}, {&accounts.users, &config}};
 };
+
+// The ticket on the demo account, logged in on a scripted session that records what is sent.
+struct RecordedTicket
+{
+    TradeAccountFixture accounts;
+    std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    RecordingTradeRequester receiver;
+    OrderTicketRequester ticket{{&receiver, [] { return TicketId; }}, {&accounts.users, accounts.config}};
+
+    std::vector<RecordingUserModel::SentRequest> sent(const QString& type) const
+    {
+        std::vector<RecordingUserModel::SentRequest> byTicket;
+        for (const auto& request : account->sentRequests()) {
+            if (request.sentBy(receiver) && request.value(u"req_type"_s) == type)
+                byTicket.push_back(request);
+        }
+        return byTicket;
+    }
+};
+
+// A request's fields but the account's identity and default market, which come first.
+QList<QPair<QString, QString>> ownFields(const RecordingUserModel::SentRequest& request)
+{
+    const QStringList accountKeys{u"zjzh"_s, u"dlzh"_s, u"unique_id"_s, u"scdm"_s, u"mkcode"_s};
+    QList<QPair<QString, QString>> own;
+    for (const auto& field : request.fields) {
+        if (!accountKeys.contains(field.first))
+            own.append(field);
+    }
+    return own;
+}
 
 // A one-row reply table of the captions and texts given.
 std::string replyTable(const std::vector<std::pair<std::string, QString>>& row)
@@ -452,5 +484,81 @@ TEST(OrderTicketRequester, TheDefaultPriceIsTheFirstUsableOfItsCaptions)
         CTradeDataTableNew table;
         table.ParseBuffer(bytes.data(), int(bytes.size()), nullptr);
         EXPECT_EQ(OrderTicketRequester::defaultPrice(table, c.buying), QString::fromUtf8(c.price)) << c.label;
+    }
+}
+
+TEST(OrderTicketRequester, AStockQueryCarriesItsKeysInTheirOrder)
+{
+    using Fields = QList<QPair<QString, QString>>;
+    const struct
+    {
+        const char* label;
+        bool selling;
+        std::optional<QString> price;
+        std::optional<QString> market;
+        Fields fields;
+        QString marketText = u""_s;
+    } cases[] = {
+        {"no price", false, std::nullopt, {},
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
+        {"a price", false, u"10.50"_s, {},
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"price", "10.50"}, {"wtjg", "10.50"}, {"amount", "5"}}},
+        {"an empty price", false, u""_s, {},
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"amount", "5"}}},
+        {"a zero price", true, u"0"_s, {},
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"amount", "6"}}},
+        {"market 11", false, std::nullopt, u"11"_s,
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}},
+         u"\x11"_s},
+        {"market 0 would be a NUL", false, std::nullopt, u"0"_s,
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
+        {"market 160 is past a byte", false, std::nullopt, u"160"_s,
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
+        {"market 1a is no decimal", false, std::nullopt, u"1a"_s,
+         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
+    };
+    for (const auto& c : cases) {
+        RecordedTicket t;
+
+        t.ticket.queryStock(u"600000"_s, c.price, !c.selling, c.market);
+
+        const auto sent = t.sent(u"1025"_s);
+        ASSERT_EQ(sent.size(), 1u) << c.label;
+        EXPECT_EQ(ownFields(sent.back()), c.fields) << c.label;
+        EXPECT_EQ(sent.back().value(u"scdm"_s), c.marketText) << c.label;
+        EXPECT_EQ(sent.back().value(u"mkcode"_s), c.marketText) << c.label;
+        EXPECT_TRUE(sent.back().needPush) << c.label;
+        EXPECT_EQ(sent.back().instanceId, TicketId) << c.label;
+    }
+}
+
+TEST(OrderTicketRequester, AnOrderCarriesItsKeysInOrder)
+{
+    OrderTicketRequester::StockReply prompted;
+    prompted.extension.extendData = tools::KeyValues{{u"prompt_flag"_s, u"7"_s}};
+    for (const bool withFlag : {false, true}) {
+        RecordedTicket t;
+        if (withFlag)
+            t.ticket.takeStock(prompted, u"7.19"_s, {});
+        t.ticket.prepareOrder(u"600000"_s, u"7.19"_s, u"300"_s, 0x10, true);
+
+        t.ticket.sendOrder(std::nullopt);
+
+        const auto sent = t.sent(u"258"_s);
+        ASSERT_EQ(sent.size(), 1u);
+        QStringList keys;
+        for (const auto& field : sent.front().fields)
+            keys << field.first;
+        // The account's identity and default market come first; the market keeps that place.
+        for (const QString& accountKey : {u"zjzh"_s, u"dlzh"_s, u"unique_id"_s, u"mkcode"_s, u"scdm"_s})
+            keys.removeAll(accountKey);
+        QStringList expected{u"stockcode"_s, u"zqdm"_s, u"amount"_s,   u"wtsl"_s,    u"price"_s,
+                             u"wtjg"_s,      u"gdzh"_s, u"req_type"_s, u"interact"_s};
+        if (withFlag)
+            expected << u"prompt_flag"_s;
+        EXPECT_EQ(keys, expected);
+        EXPECT_EQ(sent.front().value(u"prompt_flag"_s), withFlag ? u"7"_s : QString());
+        EXPECT_FALSE(sent.front().needPush);
+        EXPECT_EQ(sent.front().instanceId, TicketId);
     }
 }
