@@ -65,7 +65,6 @@ inline constexpr const char* PasswordKind = "mmlx";
 inline constexpr const char* AccountKind = "zhlx";
 
 // Keys of a reply's head.
-inline constexpr const char* ReplyErrorCode = "errorcode";
 inline constexpr const char* ReplyErrorMessage = "errormsg";
 inline constexpr const char* ReplyExtendData = "extend_data";
 inline constexpr const char* ReplyServerExtendData = "svr_extend_data";

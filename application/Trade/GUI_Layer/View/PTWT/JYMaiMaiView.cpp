@@ -27,6 +27,7 @@
 #include "Trade/GUI_Layer/WindowController/WTLogin/JiaoYiWTLoginWindow.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeLayoutRegistry.h"
+#include "Trade/TradeFieldKey.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeTextFormat.h"
 #include "Trade/UserManager.h"
@@ -788,7 +789,7 @@ void JYMaiMaiView::onTrade()
     if (!isValidData())
         return;
     const std::optional<tools::KeyValues>& extension = m_requester.stockExtension();
-    const QString prompt = extension ? extension->value(u"prompt_content"_s) : QString();
+    const QString prompt = extension ? extension->value(QString::fromLatin1(TradeFieldKey::ExtendPrompt)) : QString();
     if (!m_isMai || tools::isNilOrEmpty(prompt)) {
         confirmOrder();
         return;

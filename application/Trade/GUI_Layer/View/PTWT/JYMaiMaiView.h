@@ -143,8 +143,8 @@ public:
     // empty nor zero goes with it unless it is the last query's. The query is remembered even
     // without an active account, to which alone it is sent. Virtual so that tests see each call.
     virtual void requestWithStockCode(const QString& code, const std::optional<QString>& price);
-    // On a trade-library thread: reads the reply, traces a failure and hands the rest over to the
-    // GUI thread. Answers 0.
+    // On a trade-library thread: the requester reads the reply (tracing a failure) and the view
+    // hands what it read over to the GUI thread. Answers 0.
     int OnTradeRsponceNotify(CTradeResponse* response) override;
     // The price field's editing ended while buying: a locally computed figure is computed again
     // for the price, else the code is queried with it.
