@@ -778,8 +778,7 @@ void JYMaiMaiView::showReplyChart(const StockReply& reply, const QString& name)
 
 void JYMaiMaiView::onTrade()
 {
-    const std::shared_ptr<UserModel> account = activeUser();
-    if (!account) {
+    if (!activeUser()) {
         showLoginWindow();
         return;
     }
