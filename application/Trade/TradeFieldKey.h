@@ -64,4 +64,14 @@ inline constexpr const char* NewPassword = "xmm";
 inline constexpr const char* PasswordKind = "mmlx";
 inline constexpr const char* AccountKind = "zhlx";
 
+// Keys of a reply's head.
+inline constexpr const char* ReplyErrorMessage = "errormsg";
+inline constexpr const char* ReplyExtendData = "extend_data";
+inline constexpr const char* ReplyServerExtendData = "svr_extend_data";
+// "1" on a reply the server pushed.
+inline constexpr const char* ReplyPush = "push_reply";
+// Items of "extend_data".
+inline constexpr const char* ExtendMessage = "retmsg";
+inline constexpr const char* ExtendPrompt = "prompt_content";
+
 } // namespace TradeFieldKey

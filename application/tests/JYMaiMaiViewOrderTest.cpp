@@ -177,7 +177,9 @@ TEST(JYMaiMaiView, ABuyWithAPromptShowsItFirstAndItsCancelSendsNothing)
     }
 }
 
-TEST(JYMaiMaiView, AConfirmedOrderCarriesItsKeysInOrderAndEmptiesTheCode)
+// The keys and their order are the requester's (OrderTicketRequester's tests); the view gives it
+// what is on screen.
+TEST(JYMaiMaiView, AConfirmedOrderCarriesWhatIsOnScreenAndEmptiesTheCode)
 {
     for (const bool withFlag : {false, true}) {
         Desk desk;
@@ -190,17 +192,6 @@ TEST(JYMaiMaiView, AConfirmedOrderCarriesItsKeysInOrderAndEmptiesTheCode)
 
         const auto sent = desk.sent(u"258"_s);
         ASSERT_EQ(sent.size(), 1u);
-        QStringList keys;
-        for (const auto& field : sent.front().fields)
-            keys << field.first;
-        // The account's identity and default market come first; the market keeps that place.
-        for (const QString& accountKey : {u"zjzh"_s, u"dlzh"_s, u"unique_id"_s, u"mkcode"_s, u"scdm"_s})
-            keys.removeAll(accountKey);
-        QStringList expected{u"stockcode"_s, u"zqdm"_s, u"amount"_s,   u"wtsl"_s,    u"price"_s,
-                             u"wtjg"_s,      u"gdzh"_s, u"req_type"_s, u"interact"_s};
-        if (withFlag)
-            expected << u"prompt_flag"_s;
-        EXPECT_EQ(keys, expected);
         const RecordingUserModel::SentRequest& order = sent.front();
         EXPECT_EQ(order.value(u"zqdm"_s), u"600000"_s);
         EXPECT_EQ(order.value(u"scdm"_s), shanghaiSetCode(desk));

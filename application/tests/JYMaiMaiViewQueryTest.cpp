@@ -52,7 +52,9 @@ const QString TwoMarkets = u"zqmc=浦发银行&dup=2&s1=11,A1,1,浦发银行&s2=
 
 } // namespace
 
-TEST(JYMaiMaiView, AStockQueryCarriesItsKeysInTheirOrder)
+// The keys and their order are the requester's (OrderTicketRequester's tests); the view gives it
+// its side, its picked market and its instance id.
+TEST(JYMaiMaiView, AStockQueryCarriesTheViewsSideMarketAndInstanceId)
 {
     const struct
     {
@@ -63,23 +65,11 @@ TEST(JYMaiMaiView, AStockQueryCarriesItsKeysInTheirOrder)
         Fields fields;
         QString marketText = u""_s;
     } cases[] = {
-        {"no price", false, std::nullopt, {},
-         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
-        {"a price", false, u"10.50"_s, {},
-         {{"req_type", "1025"}, {"stockcode", "600000"}, {"price", "10.50"}, {"wtjg", "10.50"}, {"amount", "5"}}},
-        {"an empty price", false, u""_s, {},
-         {{"req_type", "1025"}, {"stockcode", "600000"}, {"amount", "5"}}},
         {"a zero price", true, u"0"_s, {},
          {{"req_type", "1025"}, {"stockcode", "600000"}, {"amount", "6"}}},
         {"market 11", false, std::nullopt, u"11"_s,
          {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}},
          u"\x11"_s},
-        {"market 0 would be a NUL", false, std::nullopt, u"0"_s,
-         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
-        {"market 160 is past a byte", false, std::nullopt, u"160"_s,
-         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
-        {"market 1a is no decimal", false, std::nullopt, u"1a"_s,
-         {{"req_type", "1025"}, {"stockcode", "600000"}, {"inputcode", "1"}, {"amount", "5"}}},
     };
     for (const auto& c : cases) {
         Desk desk;
@@ -204,30 +194,6 @@ TEST(JYMaiMaiView, APushRefreshesThePanelAndOnlyALockedPrice)
     desk.reply({{"mcjw2", "7.33"}}, {{"push_reply", "1"}});
     EXPECT_EQ(desk.price().text(), u"7.33"_s) << "the locked level's price";
     EXPECT_EQ(shownName(desk), u"浦发银行"_s);
-}
-
-TEST(JYMaiMaiView, TheDefaultPriceIsTheFirstUsableOfItsCaptions)
-{
-    const struct
-    {
-        const char* label;
-        bool buying;
-        Captions row;
-        const char* price;
-    } cases[] = {
-        {"best ask", true, {{"mcjw1", "7.19"}, {"mrjw1", "7.17"}, {"st_price", "7.18"}}, "7.19"},
-        {"zero ask: latest", true, {{"mcjw1", "0.00"}, {"st_price", "7.18"}, {"st_pclose", "7.08"}}, "7.18"},
-        {"empty ask and latest: close", true, {{"mcjw1", ""}, {"st_price", "0"}, {"st_pclose", "7.08"}}, "7.08"},
-        {"only the opening", true, {{"st_open", "7.10"}}, "7.10"},
-        {"selling: best bid", false, {{"mcjw1", "7.19"}, {"mrjw1", "7.17"}}, "7.17"},
-        {"nothing usable: the opening as it is", false, {{"mrjw1", "0"}, {"st_open", "0.000"}}, "0.000"},
-    };
-    for (const auto& c : cases) {
-        const std::string bytes = stockTable(c.row);
-        CTradeDataTableNew table;
-        table.ParseBuffer(bytes.data(), int(bytes.size()), nullptr);
-        EXPECT_EQ(JYMaiMaiView::_getPriceFromTable(table, c.buying), QString::fromUtf8(c.price)) << c.label;
-    }
 }
 
 TEST(JYMaiMaiView, TheCanBuyFigureIsTheBrokersTheLocalOneOrTheHoldings)

@@ -682,60 +682,6 @@ TEST(JYMaiMaiView, AResetEmptiesTheMarketsAndHidesAnOpenDropDown)
 
 // ---- Locks
 
-TEST(JYMaiMaiView, APriceLockNamesTheOppositeSidesLevelOrTheLimitPrice)
-{
-    const struct
-    {
-        qint64 index;
-        bool buying;
-        const char* caption;
-    } cases[] = {
-        {0, true, ""},
-        {0, false, ""},
-        {1, true, "mcjw1"},
-        {3, true, "mcjw3"},
-        {3, false, "mrjw3"},
-        {5, false, "mrjw5"},
-        {6, true, "st_up_limit"},
-        {6, false, "st_down_limit"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(JYMaiMaiView::getLockPriceStringWithIndex(c.index, c.buying), QString::fromLatin1(c.caption))
-            << c.index << (c.buying ? " buying" : " selling");
-    }
-}
-
-TEST(JYMaiMaiView, ALockedAmountIsTheLocksShareOfTheFigureInWholeLots)
-{
-    const struct
-    {
-        qint64 lock;
-        const char* canBuy;
-        const char* amount;
-    } cases[] = {
-        {2, "1250", "600"},
-        {3, "250", "0"},
-        {1, "5000", "5000"},
-        {6, "5000", "800"},
-        {4, "1299.9", "300"},
-        {1, "0", ""},
-        {5, "0", ""},
-        {2, "- -", ""},
-        {3, "-250", "0"},
-        {0, "1250", "350"},
-    };
-    Form form;
-    form.amount().setText(u"350"_s);
-    for (const auto& c : cases) {
-        form.view.setWTSystemLockAmount(c.lock);
-
-        EXPECT_EQ(form.view.getShuLiangValueWithCanBuy(QString::fromLatin1(c.canBuy)), QString::fromLatin1(c.amount))
-            << "lock " << c.lock << ", can buy " << c.canBuy;
-    }
-    EXPECT_DOUBLE_EQ(JYMaiMaiView::getLockCangweiWithIndex(0), 0);
-    EXPECT_DOUBLE_EQ(JYMaiMaiView::getLockCangweiWithIndex(4), 0.25);
-}
-
 TEST(JYMaiMaiView, APickInTheBuyPriceListStoresTheLockMarksThePanelAndAsksForThePriceAgain)
 {
     Form form;
@@ -850,45 +796,6 @@ TEST(JYMaiMaiView, AnAccountChangeShowsBothLocksOffAndTheListsOpenOnTheirFirstRo
 
 // ---- Can-buy tip
 
-TEST(JYMaiMaiView, TheTipCountsLotsOfTheBuyingUnitOrShowsTheFigureAsItIs)
-{
-    const struct
-    {
-        const char* label;
-        bool buying;
-        const char* code;
-        const char* buyUnit;
-        const char* canBuy;
-        bool local;
-        const char* tip;
-    } cases[] = {
-        {"a lot of 100", true, "600000", "100", "5000", false, "可买(手):50"},
-        {"a lot of 100, part of a lot", true, "600000", "100", "5099", false, "可买(手):50"},
-        {"single shares", true, "600000", "1", "5000", false, "可买(股):5000"},
-        {"single pieces", true, "110001", "1", "5000", false, "可买(张):5000"},
-        {"no unit", true, "600000", "0", "5000", false, "可买(手):5000"},
-        {"estimated here", true, "600000", "100", "5000", true, "参考可买(手):5000"},
-        {"estimated here, shares", true, "600000", "1", "300", true, "参考可买(股):300"},
-        {"estimated here, pieces", true, "110001", "1", "300", true, "参考可买(张):300"},
-        {"the quotient past the 64-bit range", true, "600000", "-1", "-9223372036854775808", false,
-         "可买(手):9223372036854775807"},
-        {"selling", false, "600000", "100", "5000", false, "可用余额:5000"},
-    };
-    Form form("WT_ZhangMask=11*;\n");
-    for (const auto& c : cases) {
-        if (form.view.isMai() != c.buying)
-            form.view.clickMaiMaiChangeBtn();
-        const QVariantMap stock{{u"stockcode"_s, QString::fromLatin1(c.code)},
-                                {u"st_type"_s, u"11"_s},
-                                {u"st_mrdw"_s, QString::fromLatin1(c.buyUnit)}};
-
-        EXPECT_EQ(form.view.getCanTradeAmountShowTip(stock, QString::fromLatin1(c.canBuy), c.local),
-                  QString::fromUtf8(c.tip))
-            << c.label;
-    }
-    EXPECT_EQ(form.view.getCanTradeAmountShowTip({}, u"5000"_s, false), QString()) << "no stock";
-}
-
 TEST(JYMaiMaiView, AClickOnTheTipFillsTheAmountWithItsFigureUnlessTheAmountIsLocked)
 {
     Form form;
@@ -907,23 +814,4 @@ TEST(JYMaiMaiView, AClickOnTheTipFillsTheAmountWithItsFigureUnlessTheAmountIsLoc
     form.at().tfTipCanBuySell->click();
     EXPECT_EQ(form.amount().text(), u"50"_s) << "a locked amount stays";
     EXPECT_EQ(spy.count(DidChange), 1);
-}
-
-TEST(JYMaiMaiView, TheSecondPieceOfATextIsWhatFollowsTheFirstSeparator)
-{
-    const struct
-    {
-        QString text;
-        QString separator;
-        QString piece;
-    } cases[] = {
-        {u"可买(手):50"_s, u":"_s, u"50"_s},
-        {u"a:b:c"_s, u":"_s, u"b"_s},
-        {u"no separator"_s, u":"_s, u""_s},
-        {u"ends:"_s, u":"_s, u""_s},
-        {u"whole"_s, QString(), u"whole"_s},
-        {QString(), u":"_s, u""_s},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(JYMaiMaiView::getStrFromStr(c.text, c.separator), c.piece) << c.text.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "WaitFor.h"
 
 #include "Platform/MainQueue.h"
+#include "Trade/OrderTicketRequester.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/tools.h"
@@ -18,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 // The client side of a trade session script: the real account and trade session of a
 // BrokerSessionFixture, and pages that send their requests through the account, each a requester
@@ -32,7 +32,8 @@
 //                                   since the last such line
 //   query PAGE CODE                 the page's stock query (pushes on)
 //   funds PAGE                      the page's funds query, whose reply fills the account's cache
-//   buy PAGE CODE PRICE AMOUNT      the page's order, as confirmed by the user (also sell)
+//   buy PAGE CODE PRICE AMOUNT      the page's order through the order ticket's requester, as
+//                                   confirmed by the user (also sell)
 //   cancel PAGE OTHER [anyway]      the page cancels the order page OTHER placed (anyway: a
 //                                   contract the broker never gave when OTHER has none)
 //   expect reply PAGE ok            the page's next reply carries no error
@@ -114,8 +115,7 @@ public:
         if (verb == QLatin1String("funds") && words.size() == 2)
             return send(words[1], TradeReqType::Funds, {});
         if ((verb == QLatin1String("buy") || verb == QLatin1String("sell")) && words.size() == 5)
-            return send(words[1], verb == QLatin1String("buy") ? TradeReqType::BuyOrder : TradeReqType::SellOrder,
-                        {{"stockcode", words[2]}, {"price", words[3]}, {"amount", words[4]}});
+            return placeOrder(words[1], verb == QLatin1String("buy"), words[2], words[3], words[4]);
         if (verb == QLatin1String("cancel") && words.size() >= 3)
             return cancel(words[1], words[2], words.value(3) == QLatin1String("anyway"));
         if (verb == QLatin1String("leave"))
@@ -196,15 +196,34 @@ private:
         request.setDelegate(&page->requester);
         request.setBNeedPush(reqType == TradeReqType::StockQuery);
         request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
-        for (const auto& [key, value] : fields) {
+        for (const auto& [key, value] : fields)
             request.setRequestParamStr(key, tools::NSString2CString(value).constData());
-            if (std::string_view(key) == "amount")
-                page->amount = value;
-        }
         page->reqType = reqType;
         const int questions = f.account->reconnectQuestions();
         f.account->sendRequest(&request);
         page->questions += f.account->reconnectQuestions() > questions ? 1 : 0;
+        return QString();
+    }
+
+    // The order the ticket sends once the user confirms it, every field of it; its replies go to
+    // the page.
+    QString placeOrder(const QString& name, bool buying, const QString& code, const QString& price,
+                       const QString& amount)
+    {
+        Page& page = pageNamed(name);
+        OrderTicketRequester ticket({&page.requester, [id = page.instanceId] { return id; }},
+                                    {&f.accounts.users, f.accounts.config});
+        ticket.prepareOrder(code, price, amount, 0, buying);
+        if (OrderTicketRequester::check(ticket.order()) != OrderTicketRequester::InputFault::None)
+            return QStringLiteral("the ticket refuses the order");
+        // The ticket sends through the active account, which the login's first phase makes it.
+        if (!waitFor([this] { return f.accounts.users.getActiveUser() == f.account; }))
+            return QStringLiteral("no active account");
+        page.amount = amount;
+        page.reqType = int(ticket.order().nReqType());
+        const int questions = f.account->reconnectQuestions();
+        ticket.sendOrder(std::nullopt);
+        page.questions += f.account->reconnectQuestions() > questions ? 1 : 0;
         return QString();
     }
 

@@ -12,8 +12,6 @@
 #include "Public/CustomInfo.h"
 #include "Public/QVTools.h"
 #include "Public/LeadingNumbers.h"
-#include "Trade/CResponceHandle.h"
-#include "Trade/CTradeDataTableNew.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/DropdownWndController.h"
@@ -29,13 +27,11 @@
 #include "Trade/GUI_Layer/WindowController/WTLogin/JiaoYiWTLoginWindow.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeLayoutRegistry.h"
-#include "Trade/TradeReplyText.h"
-#include "Trade/TradeRequest.h"
+#include "Trade/TradeFieldKey.h"
+#include "Trade/TradeReqType.h"
 #include "Trade/TradeTextFormat.h"
-#include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
-#include "Trade/ZichanDataModel.h"
 #include "Trade/configmanager.h"
 #include "Trade/notificationManager.h"
 #include "Trade/tools.h"
@@ -45,7 +41,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -65,25 +60,11 @@ const QString IndexName = u"上证指数"_s;
 const QString ShenzhenIndexCode = u"399001"_s;
 const QString BuyTip = u"可买(股):- -"_s;
 const QString SellTip = u"可用余额:- -"_s;
-const char* const LockKeys[] = {"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"};
 constexpr float PriceStep = 0.01f;
 constexpr float FinePriceStep = 0.001f;
 constexpr qint64 AmountStep = 100;
-// Locked amounts go in whole lots.
-constexpr double AmountLot = 100;
 constexpr double OrderButtonCornerRadius = 3.0;
-constexpr unsigned short StockInformation = 1025;
-constexpr unsigned short BuyOrder = 258;
-constexpr unsigned short SellOrder = 259;
-// The "amount" of a stock query: what can be bought, what can be sold.
-constexpr qint64 BuyQueryAmount = 5;
-constexpr qint64 SellQueryAmount = 6;
-constexpr qsizetype CodeLength = 6;
-// A reply's table is read at three decimals until the code's own are known; fees always are.
-constexpr int ReplyDecimals = 3;
-constexpr int FeeDecimals = 3;
 constexpr std::chrono::milliseconds RefreshDelay(500);
-const char* const FeeCaptions[] = {"st_mfare", "st_afare", "st_sfare"};
 const char* const InteractionKeys[] = {"interact_jk", "action_yes", "show_modal", "show_yesno", "retmsg"};
 const char* const InteractionFlags[] = {"interact_jk", "show_modal", "show_yesno"};
 
@@ -109,64 +90,9 @@ void showTitle(WTButton* button, const QString& text)
         button->setAutomaticFontWithTitle(text);
 }
 
-QString cell(const CTradeDataTableNew& table, const char* caption)
-{
-    return table.GetValueByCaption(0, caption);
-}
-
-bool isPriceGiven(const QString& price)
-{
-    return !tools::isNilOrEmpty(price) && !tools::isZero(price.toDouble());
-}
-
-// The market's two decimal digits read as one hexadecimal byte ("11" gives 0x11). Anything else
-// gives none: "0" would give a NUL, and three digits a value past one byte.
-QByteArray marketByte(const std::optional<QString>& market)
-{
-    static const QRegularExpression digits(u"^[0-9]{1,2}$"_s);
-    if (!market || !digits.match(*market).hasMatch())
-        return QByteArray();
-    const int number = market->toInt();
-    if (number == 0)
-        return QByteArray();
-    return QByteArray(1, char(number / 10 * 16 + number % 10));
-}
-
-// The number a price text reads as, when the steppers' single precision holds it.
-std::optional<float> priceValue(const QString& text)
-{
-    bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(value) || std::abs(value) > double(std::numeric_limits<float>::max()))
-        return std::nullopt;
-    return float(value);
-}
-
-bool isPlainPositiveDecimal(const QString& text)
-{
-    static const QRegularExpression decimal(u"^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"_s);
-    const std::optional<float> price = priceValue(text);
-    return decimal.match(text).hasMatch() && price && !tools::isZero(*price);
-}
-
-// Within 64 bits: a longer amount would reach the broker cut or wrapped.
-bool isPositiveWholeNumber(const QString& text)
-{
-    static const QRegularExpression whole(u"^[0-9]+$"_s);
-    bool fits = false;
-    const qint64 amount = text.toLongLong(&fits);
-    return whole.match(text).hasMatch() && fits && amount > 0;
-}
-
-bool isDigitsCode(const QString& code)
-{
-    static const QRegularExpression digits(u"^[0-9]+$"_s);
-    return tools::isValidCodeLen(code) && digits.match(code).hasMatch();
-}
-
 QString sideWord(qint64 reqType)
 {
-    return reqType == BuyOrder ? u"买入"_s : u"卖出"_s;
+    return reqType == TradeReqType::BuyOrder ? u"买入"_s : u"卖出"_s;
 }
 
 void setImages(QAbstractButton* button, const QString& image, const QString& highlightImage)
@@ -188,6 +114,7 @@ JYMaiMaiView::JYMaiMaiView(const Collaborators& collaborators, QWidget* parent)
     : QVBaseTradeView(parent, collaborators.users)
     , m_with(collaborators)
     , m_outlets(JYMaiMaiViewLayout::build(this))
+    , m_requester({this, [this] { return getInstanceID(); }}, {&tradeUsers(), collaborators.config})
 {
     connectActions();
 }
@@ -367,8 +294,7 @@ void JYMaiMaiView::reloadTradeData()
 void JYMaiMaiView::reloadClearTradeDataWithType(qint64 kind)
 {
     QVBaseTradeView::reloadClearTradeDataWithType(kind);
-    for (const char* key : LockKeys)
-        config().SetConfigValue(SystemSection, QString::fromLatin1(key), 0u);
+    m_requester.clearLocks();
     showLocks(0, 0);
     bool side = m_isMai;
     if (const std::shared_ptr<UserModel> account = activeUser()) {
@@ -412,9 +338,7 @@ void JYMaiMaiView::resetAllData()
     m_outlets.jiaGeTextField->clear();
     m_outlets.shuliangTextField->clear();
     showTitle(m_outlets.tfTipCanBuySell, m_isMai ? BuyTip : SellTip);
-    m_mmParam.resetData();
-    m_dicStockInfo.clear();
-    m_dictStockInfoEx.reset();
+    m_requester.reset();
     m_pendingInteraction.reset();
     if (m_jyWuDangView)
         m_jyWuDangView->resetAllData();
@@ -506,25 +430,7 @@ void JYMaiMaiView::showTotal()
 
 QString JYMaiMaiView::getNeedPayAllPrice()
 {
-    const QString price = m_outlets.jiaGeTextField->text();
-    if (!tools::isNilOrEmpty(price) && !m_dicStockInfo.isEmpty())
-        m_dicStockInfo.insert(u"price"_s, price);
-    const std::shared_ptr<UserModel> account = activeUser();
-    // A price no order can carry has no total either.
-    if (!account || (!price.isEmpty() && !priceValue(price)))
-        return NoValue;
-    const QString code = m_dicStockInfo.value(u"stockcode"_s).toString();
-    const qint64 codeType = tools::getStringHex(m_dicStockInfo.value(u"st_type"_s).toString());
-    QString setCode;
-    {
-        const auto lock = account->lockUserInfo();
-        setCode = account->getUserInfo().getSetCodeByStockCode(code, quint8(codeType));
-    }
-    if (setCode.isEmpty())
-        return NoValue;
-    const qint64 amount = m_outlets.shuliangTextField->text().toLongLong();
-    const double money = amount != 0 ? tools::countMoney(m_dicStockInfo, double(amount), m_isMai, false, &config()) : 0;
-    return QString::asprintf("%.3f", money);
+    return m_requester.orderMoney(m_outlets.jiaGeTextField->text(), m_outlets.shuliangTextField->text(), m_isMai);
 }
 
 // ---- Steppers and clicked prices
@@ -545,7 +451,8 @@ void JYMaiMaiView::stepPrice(int direction)
 {
     JYTextField* field = m_outlets.jiaGeTextField;
     field->setFocus();
-    const std::optional<float> current = field->text().isEmpty() ? 0.0f : priceValue(field->text());
+    const std::optional<float> current =
+        field->text().isEmpty() ? 0.0f : OrderTicketRequester::priceValue(field->text());
     float price = current ? *current + float(direction) * (m_isNeed_3_Ponit ? FinePriceStep : PriceStep) : 0;
     if (!current || !std::isfinite(price)) {
         showInputError("MAIMAI_PRICE", field);
@@ -689,8 +596,8 @@ void JYMaiMaiView::onCodeMarketSelected(qint64 index)
         m_marketInfo.setSelectedMktIndex(index);
     // A last choice that the list lacks selects nothing: the stock keeps the market it has.
     if (const std::optional<QString> market = m_marketInfo.getSelectedMkt()) {
-        m_dicStockInfo.insert(u"st_type"_s, *market);
-        m_mmParam.setStrSetCode(*market);
+        m_requester.stockInfo().insert(u"st_type"_s, *market);
+        m_requester.order().setStrSetCode(*market);
     }
     const QString code = m_outlets.stockCodeTextField->text();
     if (!tools::isValidCodeLen(code))
@@ -720,37 +627,7 @@ std::optional<QString> JYMaiMaiView::dataOfCodeListAtRow(qint64 row, qint64 colu
 
 void JYMaiMaiView::requestWithStockCode(const QString& code, const std::optional<QString>& price)
 {
-    TradeRequest request(&tradeUsers());
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setBNeedPush(true);
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, StockInformation);
-    request.setRequestParamStr("stockcode", code);
-    if (!price) {
-        request.setRequestParamStr("inputcode", u"1"_s);
-    } else if (isPriceGiven(*price)) {
-        if (m_queryStockParam.price == price)
-            return;
-        request.setRequestParamStr("price", *price);
-        request.setRequestParamStr("wtjg", *price);
-    }
-    m_queryStockParam = {code, price};
-    request.setRequestParamInteger("amount", m_isMai ? BuyQueryAmount : SellQueryAmount);
-    const QByteArray market = marketByte(m_marketInfo.getSelectedMkt());
-    request.setRequestParamStr("scdm", market.constData());
-    request.setRequestParamStr("mkcode", market.constData());
-    if (const std::shared_ptr<UserModel> account = activeUser())
-        account->sendRequest(&request);
-}
-
-QString JYMaiMaiView::_getPriceFromTable(const CTradeDataTableNew& table, bool isBuy)
-{
-    for (const char* caption : {isBuy ? "mcjw1" : "mrjw1", "st_price", "st_pclose", "st_open"}) {
-        const QString price = cell(table, caption);
-        if (isPriceGiven(price))
-            return price;
-    }
-    return cell(table, "st_open");
+    m_requester.queryStock(code, price, m_isMai, m_marketInfo.getSelectedMkt());
 }
 
 void JYMaiMaiView::controlTextDidEndEditing(const Notification& notification)
@@ -762,11 +639,9 @@ void JYMaiMaiView::controlTextDidEndEditing(const Notification& notification)
 void JYMaiMaiView::priceEditingDidEnd()
 {
     const QString price = m_outlets.jiaGeTextField->text();
-    if (m_dicStockInfo.value(u"local_calc_canbuy"_s).toString() == u"1"_s) {
-        if (!m_dicStockInfo.isEmpty())
-            m_dicStockInfo.insert(u"price"_s, price);
-        const QString local = QString::asprintf("%.0f", tools::countCanBuy(m_dicStockInfo, &config()));
-        showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(m_dicStockInfo, local, true));
+    if (m_requester.stockInfo().value(u"local_calc_canbuy"_s).toString() == u"1"_s) {
+        const QString local = m_requester.localCanBuy(price);
+        showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(local, true));
         if (getWTSystemLockAmount() != 0)
             m_outlets.shuliangTextField->setText(getShuLiangValueWithCanBuy(local));
         return;
@@ -780,59 +655,32 @@ void JYMaiMaiView::priceEditingDidEnd()
 
 int JYMaiMaiView::OnTradeRsponceNotify(CTradeResponse* response)
 {
-    const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
-    if (!reply)
+    if (!response)
         return 0;
-    const unsigned short type = reply->GetReplyType();
-    const bool order = type == BuyOrder || type == SellOrder;
-    if (CResponceHandle::hasError(*reply)) {
-        CResponceHandle::traceFailedReply(*reply);
-        const std::optional<tools::KeyValues> extendData =
-            StockQueryExtension::itemsOf(replyText(*reply, "extend_data"));
-        const QString retmsg = extendData ? extendData->value(u"retmsg"_s) : QString();
-        const QString message = tools::isNilOrEmpty(retmsg) ? replyText(*reply, "errormsg") : retmsg;
-        const CTradeRequestData* request = CResponceHandle::requestOf(*response);
-        const FailedOrder failed{CResponceHandle::requestField(request, "zqdm"),
-                                 CResponceHandle::requestField(request, "wtsl"),
-                                 CResponceHandle::requestField(request, "wtjg"), type};
-        handOverToMainQueue(response, [this, order, failed, extendData,
-                                       message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
-            if (order)
-                takeOrderFailure(failed, extendData);
-            showBrokerWarning(message);
+    const Reply reply = OrderTicketRequester::read(*response);
+    switch (reply.kind) {
+    case Reply::Failure:
+        handOverToMainQueue(response, [this, reply](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+            if (reply.isOrder)
+                takeOrderFailure(reply.failedOrder, reply.extendData);
+            showBrokerWarning(reply.message);
         });
-        return 0;
-    }
-    if (order) {
-        const QString contract = replyText(*reply, "htbh");
-        handOverToMainQueue(response, [this, type, contract](const pendrel::CTLRefPtr<CTradeReplyData>&) {
-            takeOrderAccepted(type, contract);
+        break;
+    case Reply::OrderAccepted:
+        handOverToMainQueue(response, [this, reply](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+            takeOrderAccepted(reply.type, reply.contract);
         });
-        return 0;
+        break;
+    case Reply::StockInformation:
+        handOverToMainQueue(response, [this, reply](const pendrel::CTLRefPtr<CTradeReplyData>& held) {
+            handleStockReply(*held, reply);
+        });
+        break;
+    case Reply::Other:
+        break;
     }
-    if (type != StockInformation)
-        return 0;
-    const CTradeRequestData* request = CResponceHandle::requestOf(*response);
-    const StockReplyContext context{CResponceHandle::requestField(request, "zjzh"),
-                                    CResponceHandle::requestField(request, "unique_id"),
-                                    CResponceHandle::requestField(request, "wtjg")};
-    handOverToMainQueue(response, [this, context](const pendrel::CTLRefPtr<CTradeReplyData>& held) {
-        handleStockReply(*held, context);
-    });
     return 0;
 }
-
-struct JYMaiMaiView::StockReplyState
-{
-    QString code;
-    // The reply's "st_type".
-    QString market;
-    QString name;
-    bool push = false;
-    // The can-buy figure is computed here.
-    bool localCalc = false;
-    bool hasAccountMarket = false;
-};
 
 // Once the user has picked a market for the code, a reply of the code under another market is
 // another stock's.
@@ -849,198 +697,98 @@ bool JYMaiMaiView::replyBelongs(const QString& code, const QString& market) cons
 
 // The market list never waits for the user: a pick queries again, so what is shown is always the
 // reply's own.
-void JYMaiMaiView::handleStockReply(const CTradeReplyData& reply, const StockReplyContext& context)
+void JYMaiMaiView::handleStockReply(const CTradeReplyData& held, const Reply& query)
 {
-    CTradeDataTableNew table;
-    table.CopyFrom(reply.GetTable());
-    table.SetAllColumDecimal(ReplyDecimals);
-    StockReplyState state;
-    state.code = cell(table, "stockcode").right(CodeLength);
-    state.market = cell(table, "st_type");
-    if (!replyBelongs(state.code, state.market))
+    const StockReply reply = m_requester.readStock(held);
+    if (!replyBelongs(reply.code, reply.market))
         return;
     if (m_jyWuDangView)
-        m_jyWuDangView->setTableData(table);
-    state.push = replyText(reply, "push_reply") == u"1"_s;
-    state.localCalc = tools::isCodeCalcZdkm(state.code, &config());
-    if (const std::shared_ptr<UserModel> account = activeUser()) {
-        const auto details = account->lockUserInfo();
-        const qint64 codeType = tools::getStringHex(state.market);
-        state.hasAccountMarket = !account->getUserInfo().getSetCodeByStockCode(state.code, quint8(codeType)).isEmpty();
-    }
-    state.localCalc = state.localCalc && state.hasAccountMarket;
-    const QString serverFigure = cell(table, "canbuy");
-    if (!tools::isNilOrEmpty(serverFigure) && !state.push && m_isMai) {
-        const QString defaultPrice = _getPriceFromTable(table, true);
-        if (!tools::isNilOrEmpty(defaultPrice))
-            m_queryStockParam.price = defaultPrice;
-        state.localCalc = false;
-    }
-    if (!showReplyPrice(table, state, context.requestPrice) || state.push)
+        m_jyWuDangView->setTableData(*reply.table);
+    const bool hasAccountMarket = m_requester.hasAccountMarket(reply.code, reply.market);
+    bool localCalc = m_requester.computesCanBuy(reply, m_isMai);
+    m_requester.noteDefaultPrice(reply, m_isMai);
+    if (!showReplyPrice(reply, localCalc, query.requestPrice) || reply.push)
         return;
 
-    const int decimals = tools::getCodeDecimal(state.code, &config());
-    m_isNeed_3_Ponit = decimals == 3;
+    m_isNeed_3_Ponit = reply.decimals == 3;
     const qint64 marketsBefore = m_marketInfo.getMarketsCount();
-    table.SetAllColumDecimal(decimals);
-    fillStockInfo(table, state);
-    const StockQueryExtension::Reading extension =
-        StockQueryExtension::read(replyText(reply, "extend_data"), replyText(reply, "svr_extend_data"));
-    if (!m_dictStockInfoEx)
-        m_dictStockInfoEx = extension.extendData;
-    showStockName(table, extension, state);
+    m_requester.takeStock(reply, m_outlets.jiaGeTextField->text(), query);
+    const QString name = showStockName(reply);
     if (marketsBefore == 0 && m_marketInfo.needSelectMarket())
         ShowTable(true);
-    showReplyChart(state);
-    if (extension.typeName)
-        m_dicStockInfo.insert(u"s_typename"_s, *extension.typeName);
-    if (tools::isDebt(state.code, int(tools::getStringHex(state.market)), &config())) {
-        const QString interest = cell(table, "st_open");
-        m_dicStockInfo.insert(u"gzlx"_s, interest.toDouble() >= 0 ? interest : u""_s);
-    }
-    fillFunds(table, context, decimals);
-    const QString figure = canTradeFigure(serverFigure, state);
-    if (!state.hasAccountMarket)
+    showReplyChart(reply, name);
+    const QString figure = m_requester.canTradeFigure(reply.serverFigure, reply.code, m_isMai, localCalc);
+    if (!hasAccountMarket)
         return;
     m_outlets.shuliangTextField->setText(getShuLiangValueWithCanBuy(figure));
     showTotal();
-    showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(m_dicStockInfo, figure, state.localCalc));
+    showTitle(m_outlets.tfTipCanBuySell, getCanTradeAmountShowTip(figure, localCalc));
 }
 
 // False when the handling ends here: a push without a price lock.
-bool JYMaiMaiView::showReplyPrice(const CTradeDataTableNew& table, const StockReplyState& state,
-                                  const QString& requestPrice)
+bool JYMaiMaiView::showReplyPrice(const StockReply& reply, bool localCalc, const QString& requestPrice)
 {
     JYTextField* field = m_outlets.jiaGeTextField;
     const qint64 lock = getWTSystemLockPrice();
     if (lock != 0) {
-        const QString locked = cell(table, getLockPriceStringWithIndex(lock, m_isMai).toLatin1().constData());
-        if (!state.localCalc && field->text() != locked && tools::isValidCodeLen(state.code))
-            requestWithStockCode(state.code, locked);
+        const QString locked = reply.cell(OrderTicketRequester::lockPriceCaption(lock, m_isMai));
+        if (!localCalc && field->text() != locked && tools::isValidCodeLen(reply.code))
+            requestWithStockCode(reply.code, locked);
         field->setText(locked);
         return true;
     }
-    if (state.push)
+    if (reply.push)
         return false;
-    if (!isPriceGiven(requestPrice))
-        field->setText(_getPriceFromTable(table, m_isMai));
+    if (!OrderTicketRequester::isPriceGiven(requestPrice))
+        field->setText(OrderTicketRequester::defaultPrice(*reply.table, m_isMai));
     return true;
 }
 
-void JYMaiMaiView::fillStockInfo(const CTradeDataTableNew& table, const StockReplyState& state)
-{
-    m_dicStockInfo.clear();
-    m_dicStockInfo.insert(u"stockcode"_s, state.code);
-    m_dicStockInfo.insert(u"st_type"_s, state.market);
-    m_dicStockInfo.insert(u"st_xsdw"_s, cell(table, "st_xsdw"));
-    m_dicStockInfo.insert(u"st_mrdw"_s, cell(table, "st_mrdw"));
-    m_dicStockInfo.insert(u"price"_s, m_outlets.jiaGeTextField->text());
-}
-
 // The name (the server's when the table has none), the markets of the code and the labels.
-void JYMaiMaiView::showStockName(const CTradeDataTableNew& table, const StockQueryExtension::Reading& extension,
-                                 StockReplyState& state)
+QString JYMaiMaiView::showStockName(const StockReply& reply)
 {
-    state.name = cell(table, "stockname");
-    if (extension.name && tools::isNilOrEmpty(state.name)) {
-        state.name = *extension.name;
-        m_dicStockInfo.insert(u"StockName"_s, state.name);
-    }
-    for (const StockQueryExtension::Market& market : extension.markets)
+    const QString name = reply.extension.name && tools::isNilOrEmpty(reply.name) ? *reply.extension.name : reply.name;
+    for (const StockQueryExtension::Market& market : reply.extension.markets)
         m_marketInfo.addStockName(market.name, market.market);
     if (m_marketInfo.getMarketsCount() == 0)
-        m_marketInfo.addStockName(state.name, state.market);
-    const auto limit = [&](const char* caption) {
-        const QString price = cell(table, caption);
-        return price.isEmpty() ? NoValue : price;
-    };
-    showText(m_outlets.stockNameLabel, state.name);
-    showTitle(m_outlets.upLimitPrice, limit("st_up_limit"));
-    showTitle(m_outlets.downLimitPrice, limit("st_down_limit"));
+        m_marketInfo.addStockName(name, reply.market);
+    showText(m_outlets.stockNameLabel, name);
+    showTitle(m_outlets.upLimitPrice, reply.upLimit.isEmpty() ? NoValue : reply.upLimit);
+    showTitle(m_outlets.downLimitPrice, reply.downLimit.isEmpty() ? NoValue : reply.downLimit);
+    return name;
 }
 
 // The chart, and the stock as the active account's current one.
-void JYMaiMaiView::showReplyChart(const StockReplyState& state)
+void JYMaiMaiView::showReplyChart(const StockReply& reply, const QString& name)
 {
-    const QString quoteMarket = tools::getQuotaMarketWithSetType(state.market);
-    requestFenShiDataWithStockCode(state.code, quoteMarket, titleOf(state.name, state.code));
+    const QString quoteMarket = tools::getQuotaMarketWithSetType(reply.market);
+    requestFenShiDataWithStockCode(reply.code, quoteMarket, titleOf(name, reply.code));
     const std::shared_ptr<UserModel> account = activeUser();
-    if (!account || state.code.isEmpty() || state.market.isEmpty() || state.name.isEmpty())
+    if (!account || reply.code.isEmpty() || reply.market.isEmpty() || name.isEmpty())
         return;
     CacheDataObject& cache = account->getCacheDataObject();
     QVariantMap current = cache.nowStockInfo();
-    current.insert(u"StockCode"_s, state.code);
+    current.insert(u"StockCode"_s, reply.code);
     current.insert(u"QuotaMarket"_s, quoteMarket);
-    current.insert(u"StockName"_s, state.name);
+    current.insert(u"StockName"_s, name);
     cache.setNowStockInfo(current);
-}
-
-// The funds of the account that asked, and the fees with at least three decimals.
-void JYMaiMaiView::fillFunds(CTradeDataTableNew& table, const StockReplyContext& context, int decimals)
-{
-    const std::shared_ptr<UserModel> asker = tradeUsers().findUserByZjzh(context.fundAccount, context.uniqueId);
-    if (!asker)
-        return;
-    {
-        const auto details = asker->lockUserInfo();
-        m_dicStockInfo.insert(u"kyje"_s, asker->getUserInfo().zichanData().strKyje());
-    }
-    const int feeDecimals = std::max(decimals, FeeDecimals);
-    table.SetAllColumDecimal(feeDecimals);
-    for (const char* caption : FeeCaptions)
-        m_dicStockInfo.insert(QString::fromLatin1(caption), cell(table, caption));
-    table.SetAllColumDecimal(decimals);
-}
-
-// The figure of the tip: the broker's, or one computed here while buying, or the holding's
-// available amount while selling.
-QString JYMaiMaiView::canTradeFigure(const QString& serverFigure, StockReplyState& state)
-{
-    if (!m_isMai) {
-        if (!tools::isNilOrEmpty(serverFigure) && !tools::isZero(leadingNumber(serverFigure)))
-            return serverFigure;
-        const std::shared_ptr<UserModel> account = activeUser();
-        return account ? account->getCacheDataObject().getChiCangKyslWithCode(state.code) : u"0"_s;
-    }
-    if (!state.localCalc)
-        return serverFigure;
-    const QString local = QString::asprintf("%.0f", tools::countCanBuy(m_dicStockInfo, &config()));
-    if (!tools::isNilOrEmpty(serverFigure) && leadingInteger(serverFigure) == leadingInteger(local)) {
-        state.localCalc = false;
-        return serverFigure;
-    }
-    m_dicStockInfo.insert(u"local_calc_canbuy"_s, u"1"_s);
-    return local;
 }
 
 // ---- Orders
 
 void JYMaiMaiView::onTrade()
 {
-    const std::shared_ptr<UserModel> account = activeUser();
-    if (!account) {
+    if (!activeUser()) {
         showLoginWindow();
         return;
     }
-    const QString code = m_outlets.stockCodeTextField->text();
     const quint8 codeType = m_jyWuDangView ? quint8(m_jyWuDangView->getJywdModel().codeType()) : 0;
-    QString setCode;
-    QString gdzh;
-    {
-        const auto details = account->lockUserInfo();
-        setCode = account->getUserInfo().getSetCodeByStockCode(code, codeType);
-        gdzh = account->getUserInfo().getGdzhBySetCode(setCode);
-    }
-    m_mmParam.resetData();
-    m_mmParam.setStrCode(code);
-    m_mmParam.setStrAmount(m_outlets.shuliangTextField->text());
-    m_mmParam.setStrPrice(m_outlets.jiaGeTextField->text());
-    m_mmParam.setStrGdzh(tools::isNilOrEmpty(gdzh) ? u""_s : gdzh);
-    m_mmParam.setStrSetCode(setCode);
-    m_mmParam.setNReqType(m_isMai ? BuyOrder : SellOrder);
+    m_requester.prepareOrder(m_outlets.stockCodeTextField->text(), m_outlets.jiaGeTextField->text(),
+                             m_outlets.shuliangTextField->text(), codeType, m_isMai);
     if (!isValidData())
         return;
-    const QString prompt = m_dictStockInfoEx ? m_dictStockInfoEx->value(u"prompt_content"_s) : QString();
+    const std::optional<tools::KeyValues>& extension = m_requester.stockExtension();
+    const QString prompt = extension ? extension->value(QString::fromLatin1(TradeFieldKey::ExtendPrompt)) : QString();
     if (!m_isMai || tools::isNilOrEmpty(prompt)) {
         confirmOrder();
         return;
@@ -1055,17 +803,18 @@ void JYMaiMaiView::onTrade()
 
 bool JYMaiMaiView::isValidData()
 {
-    if (!isDigitsCode(m_mmParam.strCode())) {
+    switch (OrderTicketRequester::check(m_requester.order())) {
+    case OrderTicketRequester::InputFault::Code:
         showInputError("MAIMAI_CODE", m_outlets.stockCodeTextField);
         return false;
-    }
-    if (!isPlainPositiveDecimal(m_mmParam.strPrice())) {
+    case OrderTicketRequester::InputFault::Price:
         showInputError("MAIMAI_PRICE", m_outlets.jiaGeTextField);
         return false;
-    }
-    if (!isPositiveWholeNumber(m_mmParam.strAmount())) {
+    case OrderTicketRequester::InputFault::Amount:
         showInputError("MAIMAI_AMOUNT", m_outlets.shuliangTextField);
         return false;
+    case OrderTicketRequester::InputFault::None:
+        break;
     }
     return true;
 }
@@ -1083,26 +832,27 @@ void JYMaiMaiView::showInputError(const char* reasonKey, JYTextField* field)
 // cannot see.
 QString JYMaiMaiView::confirmationText() const
 {
-    const QString side = sideWord(m_mmParam.nReqType());
+    const weituoParam& order = m_requester.order();
+    const QString side = sideWord(order.nReqType());
     const QString format = config().loadString(u"MAIMAI_CONFRIM_FORMAT"_s);
     if (tools::isNilOrEmpty(format)) {
         return u"操作：%1\n证券代码：%2\n委托价格：%3\n委托数量：%4\n股东账号：%5"_s.arg(
-            side, m_mmParam.strCode(), m_mmParam.strPrice(), m_mmParam.strAmount(), m_mmParam.strGdzh());
+            side, order.strCode(), order.strPrice(), order.strAmount(), order.strGdzh());
     }
-    return TradeTextFormat::format(format, {m_mmParam.strGdzh(), m_mmParam.strCode(), side, m_mmParam.strPrice(), side,
-                                            m_mmParam.strAmount(), side});
+    return TradeTextFormat::format(
+        format, {order.strGdzh(), order.strCode(), side, order.strPrice(), side, order.strAmount(), side});
 }
 
 void JYMaiMaiView::confirmOrder()
 {
-    const QString title = sideWord(m_mmParam.nReqType()) + u"委托"_s;
+    const QString title = sideWord(m_requester.order().nReqType()) + u"委托"_s;
     const QString picture = JYThemesManage::shareInstance().alert_Image_NormalPic();
     tools::showAlertToWindow(window(), title, confirmationText(), picture, true,
                              [self = QPointer(this)](int answer) {
                                  if (!self)
                                      return;
                                  if (answer != tools::AlertFirstButton) {
-                                     self->m_mmParam.resetData();
+                                     self->m_requester.order().resetData();
                                      return;
                                  }
                                  self->sendWeituoRequestWithFlag(std::nullopt);
@@ -1113,37 +863,13 @@ void JYMaiMaiView::confirmOrder()
 
 void JYMaiMaiView::sendWeituoRequestWithFlag(const std::optional<QString>& flag)
 {
-    const std::shared_ptr<UserModel> account = activeUser();
-    if (!account)
-        return;
-    TradeRequest request(&tradeUsers());
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setBNeedPush(false);
-    for (const char* key : {"stockcode", "zqdm"})
-        request.setRequestParamStr(key, m_mmParam.strCode());
-    for (const char* key : {"mkcode", "scdm"})
-        request.setRequestParamStr(key, m_mmParam.strSetCode());
-    for (const char* key : {"amount", "wtsl"})
-        request.setRequestParamStr(key, m_mmParam.strAmount());
-    for (const char* key : {"price", "wtjg"})
-        request.setRequestParamStr(key, m_mmParam.strPrice());
-    request.setRequestParamStr("gdzh", m_mmParam.strGdzh());
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, m_mmParam.nReqType());
-    request.setRequestParamStr("interact", u"1"_s);
-    if (flag) {
-        request.setRequestParamStr("confirm", u"1"_s);
-        request.setRequestParamStr("flag", *flag);
-    }
-    if (m_dictStockInfoEx && m_dictStockInfoEx->contains(u"prompt_flag"_s))
-        request.setRequestParamStr("prompt_flag", m_dictStockInfoEx->value(u"prompt_flag"_s));
-    account->sendRequest(&request);
+    m_requester.sendOrder(flag);
 }
 
 void JYMaiMaiView::takeOrderAccepted(unsigned short replyType, const QString& contract)
 {
     resetAllData();
-    const QString key = replyType == BuyOrder ? u"MAIRU_PROMPT_FORMAT"_s : u"MAICHU_PROMPT_FORMAT"_s;
+    const QString key = replyType == TradeReqType::BuyOrder ? u"MAIRU_PROMPT_FORMAT"_s : u"MAICHU_PROMPT_FORMAT"_s;
     notifications().showNotificationWithTitle(u"提示"_s, TradeTextFormat::format(config().loadString(key), {contract}),
                                               true);
     focusCode(false);
@@ -1156,7 +882,7 @@ void JYMaiMaiView::takeOrderAccepted(unsigned short replyType, const QString& co
 
 // A question about an order the view no longer holds (reset or replaced meanwhile) is not asked:
 // its yes would send the order on screen, not the one refused.
-void JYMaiMaiView::takeOrderFailure(const FailedOrder& failed, const std::optional<tools::KeyValues>& extendData)
+void JYMaiMaiView::takeOrderFailure(const weituoParam& failed, const std::optional<tools::KeyValues>& extendData)
 {
     if (holdsOrder(failed) && handleErrorDict(extendData))
         return;
@@ -1164,10 +890,11 @@ void JYMaiMaiView::takeOrderFailure(const FailedOrder& failed, const std::option
     focusCode(false);
 }
 
-bool JYMaiMaiView::holdsOrder(const FailedOrder& order) const
+bool JYMaiMaiView::holdsOrder(const weituoParam& order) const
 {
-    return !order.code.isEmpty() && order.code == m_mmParam.strCode() && order.amount == m_mmParam.strAmount() &&
-           order.price == m_mmParam.strPrice() && order.reqType == m_mmParam.nReqType();
+    const weituoParam& held = m_requester.order();
+    return !order.strCode().isEmpty() && order.strCode() == held.strCode() && order.strAmount() == held.strAmount() &&
+           order.strPrice() == held.strPrice() && order.nReqType() == held.nReqType();
 }
 
 bool JYMaiMaiView::handleErrorDict(const std::optional<tools::KeyValues>& dict)
@@ -1254,102 +981,42 @@ void JYMaiMaiView::showLoginWindow()
 
 // ---- Locks
 
-QString JYMaiMaiView::lockKey(const char* buyKey, const char* sellKey) const
-{
-    return QString::fromLatin1(m_isMai ? buyKey : sellKey);
-}
-
 qint64 JYMaiMaiView::getWTSystemLockPrice() const
 {
-    return config().GetConfigValue(SystemSection, lockKey("WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE"), 0u);
+    return m_requester.priceLock(m_isMai);
 }
 
 void JYMaiMaiView::setWTSystemLockPrice(qint64 index)
 {
-    config().SetConfigValue(SystemSection, lockKey("WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE"), quint32(index));
+    m_requester.setPriceLock(m_isMai, index);
     setLockImages(m_outlets.jiaGeLockButton, index != 0);
 }
 
 qint64 JYMaiMaiView::getWTSystemLockAmount() const
 {
-    return config().GetConfigValue(SystemSection, lockKey("WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"), 0u);
+    return m_requester.amountLock(m_isMai);
 }
 
 void JYMaiMaiView::setWTSystemLockAmount(qint64 index)
 {
-    config().SetConfigValue(SystemSection, lockKey("WT_Buy_LOCKAMOUNT", "WT_Sell_LOCKAMOUNT"), quint32(index));
+    m_requester.setAmountLock(m_isMai, index);
     setLockImages(m_outlets.shuliangLockButton, index != 0);
     m_outlets.shuliangTextField->setEnabled(index == 0);
 }
 
-QString JYMaiMaiView::getLockPriceStringWithIndex(qint64 index, bool isMaiRu)
-{
-    if (index == 0)
-        return QString();
-    if (index == LimitPriceLock)
-        return isMaiRu ? u"st_up_limit"_s : u"st_down_limit"_s;
-    return (isMaiRu ? u"mcjw%1"_s : u"mrjw%1"_s).arg(index);
-}
-
-double JYMaiMaiView::getLockCangweiWithIndex(qint64 index)
-{
-    return index == 0 ? 0 : 1.0 / double(index);
-}
-
-// A figure past any sensible count still writes as a number, never through an overflowing
-// integer.
 QString JYMaiMaiView::getShuLiangValueWithCanBuy(const QString& canBuy) const
 {
-    const qint64 lock = getWTSystemLockAmount();
-    if (lock == 0)
-        return m_outlets.shuliangTextField->text();
-    const double share = getLockCangweiWithIndex(lock) * leadingNumber(canBuy);
-    if (tools::isZero(share))
-        return QString();
-    return QString::asprintf("%.0f", std::trunc(share / AmountLot) * AmountLot);
+    return m_requester.lockedAmount(canBuy, m_outlets.shuliangTextField->text(), m_isMai);
 }
 
-QString JYMaiMaiView::getCanTradeAmountShowTip(const QVariantMap& stockInfo, const QString& canBuy,
-                                               bool localCalc) const
+QString JYMaiMaiView::getCanTradeAmountShowTip(const QString& canBuy, bool localCalc) const
 {
-    if (stockInfo.isEmpty())
-        return QString();
-    const qint64 buyUnit = leadingInteger(stockInfo.value(u"st_mrdw"_s).toString());
-    QString unit = u"手"_s;
-    if (buyUnit == 1) {
-        const QString code = stockInfo.value(u"stockcode"_s).toString();
-        const qint64 codeType = tools::getStringHex(stockInfo.value(u"st_type"_s).toString());
-        unit = tools::isShowZhang(code, int(codeType), &config()) ? u"张"_s : u"股"_s;
-    }
-    if (!m_isMai)
-        return u"可用余额:%1"_s.arg(canBuy);
-    if (localCalc)
-        return u"参考可买(%1):%2"_s.arg(unit, canBuy);
-    QString lots = canBuy;
-    if (buyUnit != 0) {
-        const qint64 figure = leadingInteger(canBuy);
-        // The one quotient that leaves the 64-bit range.
-        const bool overflows = buyUnit == -1 && figure == std::numeric_limits<qint64>::min();
-        lots = QString::number(overflows ? std::numeric_limits<qint64>::max() : figure / buyUnit);
-    }
-    return u"可买(%1):%2"_s.arg(unit, lots);
-}
-
-QString JYMaiMaiView::getStrFromStr(const QString& text, const QString& separator)
-{
-    if (text.isNull())
-        return u""_s;
-    if (separator.isNull())
-        return text;
-    if (separator.isEmpty())
-        return u""_s;
-    const QStringList pieces = text.split(separator);
-    return pieces.size() > 1 ? pieces.at(1) : u""_s;
+    return m_requester.amountTip(m_requester.stockInfo(), canBuy, localCalc, m_isMai);
 }
 
 QString JYMaiMaiView::tipFigure() const
 {
-    return getStrFromStr(m_outlets.tfTipCanBuySell->text(), u":"_s);
+    return OrderTicketRequester::secondPiece(m_outlets.tfTipCanBuySell->text(), u":"_s);
 }
 
 std::unique_ptr<PullDownListingViewController> JYMaiMaiView::creatorPullDownListingViewWithDataArray(

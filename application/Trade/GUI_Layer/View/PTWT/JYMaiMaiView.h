@@ -5,8 +5,7 @@
 #include "Trade/GUI_Layer/Controls/PullDownListingViewControllerDelegate.h"
 #include "Trade/GUI_Layer/View/PTWT/JYMaiMaiViewLayout.h"
 #include "Trade/GUI_Layer/View/PTWT/MultiMarketsStock.h"
-#include "Trade/GUI_Layer/View/PTWT/StockQueryExtension.h"
-#include "Trade/GUI_Layer/View/PTWT/weituoParam.h"
+#include "Trade/OrderTicketRequester.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -15,7 +14,6 @@
 #include <optional>
 
 class AlertPresenter;
-class CTradeDataTableNew;
 class CTradeReplyData;
 class CustomInfo;
 class DropdownWndController;
@@ -52,7 +50,10 @@ struct Notification;
 // query. Price and amount locks of each side live in the configuration; their three lists
 // (tags 1 and 2 the buy and sell price locks, 3 the amount locks) are made on first use.
 //
-// A valid code starts a stock query (1025, with pushes) through the active account. Its replies
+// The requests, the reading of their replies and the ticket's rules (checks, money, locks, the
+// amount tip) are the requester's; the view draws what it holds.
+//
+// A valid code starts a stock query (with pushes) through the active account. Its replies
 // come on a trade-library thread and are handed over to the GUI thread, where a reply counts
 // only while it belongs to the stock on screen: its code is the code field's and, once the user
 // has picked a market for it, its market is that one. A reply fills the panel, the price, the
@@ -61,7 +62,7 @@ struct Notification;
 // and a locked price only.
 //
 // The order button checks the code, price and amount, asks for a confirmation and sends a buy
-// (258) or sell (259) order; an accepted order is announced on the desktop and, half a second
+// or sell order; an accepted order is announced on the desktop and, half a second
 // later, refreshes the account cache and the query tables; a refused one is shown, and a
 // broker's question may send it again with the broker's flag. Texts of the string table are
 // filled as formats without ever reading broker data as one. GUI thread but for
@@ -99,16 +100,9 @@ public:
     // Tags of the lock lists.
     enum LockListTag { BuyPriceLockList = 1, SellPriceLockList = 2, AmountLockList = 3 };
     // The price lock of the limit price; the lists offer 0 to 5 only.
-    static constexpr qint64 LimitPriceLock = 6;
+    static constexpr qint64 LimitPriceLock = OrderTicketRequester::LimitPriceLock;
 
-    // A stock query: the code and the price; no price asks the broker for the default one.
-    struct StockQuery
-    {
-        QString code;
-        std::optional<QString> price;
-
-        friend bool operator==(const StockQuery&, const StockQuery&) = default;
-    };
+    using StockQuery = OrderTicketRequester::StockQuery;
 
     explicit JYMaiMaiView(QWidget* parent = nullptr);
     explicit JYMaiMaiView(const Collaborators& collaborators, QWidget* parent = nullptr);
@@ -149,12 +143,9 @@ public:
     // empty nor zero goes with it unless it is the last query's. The query is remembered even
     // without an active account, to which alone it is sent. Virtual so that tests see each call.
     virtual void requestWithStockCode(const QString& code, const std::optional<QString>& price);
-    // On a trade-library thread: reads the reply, traces a failure and hands the rest over to the
-    // GUI thread. Answers 0.
+    // On a trade-library thread: the requester reads the reply (tracing a failure) and the view
+    // hands what it read over to the GUI thread. Answers 0.
     int OnTradeRsponceNotify(CTradeResponse* response) override;
-    // The first of the best opposite price, the latest, the previous close and the opening price
-    // that is neither empty nor zero; else the opening price as it is.
-    static QString _getPriceFromTable(const CTradeDataTableNew& table, bool isBuy);
     // The price field's editing ended while buying: a locally computed figure is computed again
     // for the price, else the code is queried with it.
     void controlTextDidEndEditing(const Notification& notification);
@@ -190,20 +181,11 @@ public:
     void setWTSystemLockPrice(qint64 index);
     qint64 getWTSystemLockAmount() const;
     void setWTSystemLockAmount(qint64 index);
-    // The reply caption of a price lock: none (empty) for 0, the limit price for 6, else the
-    // opposite side's level.
-    static QString getLockPriceStringWithIndex(qint64 index, bool isMaiRu);
-    // The share of the can-buy figure an amount lock takes: 1 / index, 0 for none.
-    static double getLockCangweiWithIndex(qint64 index);
     // The amount field's text without an amount lock; else the lock's share of the figure in
     // whole lots of 100, empty for none.
     QString getShuLiangValueWithCanBuy(const QString& canBuy) const;
-    // The tip over the amount field: what can be bought (in the buying unit's lots, or the local
-    // estimate), or the available amount when selling; empty without stock information.
-    QString getCanTradeAmountShowTip(const QVariantMap& stockInfo, const QString& canBuy, bool localCalc) const;
-    // The second piece of the text split at the separator, "" when there is none; the text
-    // itself for a null separator, "" for a null text.
-    static QString getStrFromStr(const QString& text, const QString& separator);
+    // The tip over the amount field for the stock on screen.
+    QString getCanTradeAmountShowTip(const QString& canBuy, bool localCalc) const;
     // The order's money for the price and amount fields and the stock information, "%.3f"; "- -"
     // without an active account or a market of that account for the stock.
     QString getNeedPayAllPrice();
@@ -225,13 +207,14 @@ public:
     const QStringList& jiaGeLockSubMenuBtnArraySell() const { return m_jiaGeLockSubMenuBtnArraySell; }
     const QStringList& shuliangLockSubMenuBtnArray() const { return m_shuliangLockSubMenuBtnArray; }
     // The current stock's information, read by the money computation.
-    QVariantMap& dicStockInfo() { return m_dicStockInfo; }
+    QVariantMap& dicStockInfo() { return m_requester.stockInfo(); }
     // The last query, or the default price a broker's can-buy figure came with.
-    const StockQuery& queryStockParam() const { return m_queryStockParam; }
+    const StockQuery& queryStockParam() const { return m_requester.lastQuery(); }
     // "extend_data" of the first reply for the code; none before it.
-    const std::optional<tools::KeyValues>& dictStockInfoEx() const { return m_dictStockInfoEx; }
+    const std::optional<tools::KeyValues>& dictStockInfoEx() const { return m_requester.stockExtension(); }
     MultiMarketsStock& marketInfo() { return m_marketInfo; }
-    const weituoParam& mmParam() const { return m_mmParam; }
+    const weituoParam& mmParam() const { return m_requester.order(); }
+    const OrderTicketRequester& requester() const { return m_requester; }
     // Made on first use; null before.
     DropdownWndController* codeSelectWndCtrller() const { return m_codeSelectWndCtrller.get(); }
     PullDownListingViewController* jiaGeLockPullDownListViewBuy() const { return m_jiaGeLockPullDownListViewBuy.get(); }
@@ -242,23 +225,8 @@ public:
     FieldTag tagOf(const QObject* field) const;
 
 private:
-    // What a stock reply needs of its request, read on the trade-library thread.
-    struct StockReplyContext
-    {
-        QString fundAccount;
-        QString uniqueId;
-        QString requestPrice;
-    };
-    // What a stock reply is being read into.
-    struct StockReplyState;
-    // The order a refused order's reply answers, as its request carried it.
-    struct FailedOrder
-    {
-        QString code;
-        QString amount;
-        QString price;
-        qint64 reqType = 0;
-    };
+    using Reply = OrderTicketRequester::Reply;
+    using StockReply = OrderTicketRequester::StockReply;
     // A broker's question after a refused order.
     struct Interaction
     {
@@ -284,17 +252,13 @@ private:
     void codeTextDidChange();
     void priceEditingDidEnd();
     bool replyBelongs(const QString& code, const QString& market) const;
-    void handleStockReply(const CTradeReplyData& reply, const StockReplyContext& context);
-    bool showReplyPrice(const CTradeDataTableNew& table, const StockReplyState& state, const QString& requestPrice);
-    void fillStockInfo(const CTradeDataTableNew& table, const StockReplyState& state);
-    void showStockName(const CTradeDataTableNew& table, const StockQueryExtension::Reading& extension,
-                       StockReplyState& state);
-    void showReplyChart(const StockReplyState& state);
-    void fillFunds(CTradeDataTableNew& table, const StockReplyContext& context, int decimals);
-    QString canTradeFigure(const QString& serverFigure, StockReplyState& state);
+    void handleStockReply(const CTradeReplyData& reply, const Reply& query);
+    bool showReplyPrice(const StockReply& reply, bool localCalc, const QString& requestPrice);
+    QString showStockName(const StockReply& reply);
+    void showReplyChart(const StockReply& reply, const QString& name);
     void takeOrderAccepted(unsigned short replyType, const QString& contract);
-    void takeOrderFailure(const FailedOrder& failed, const std::optional<tools::KeyValues>& extendData);
-    bool holdsOrder(const FailedOrder& order) const;
+    void takeOrderFailure(const weituoParam& failed, const std::optional<tools::KeyValues>& extendData);
+    bool holdsOrder(const weituoParam& order) const;
     void showBrokerWarning(const QString& message);
     void askPendingInteraction();
     void answerInteraction(const Interaction& interaction, int answer);
@@ -320,7 +284,6 @@ private:
     QString tipFigure() const;
     void setFieldThemes();
     void setTextColors();
-    QString lockKey(const char* buyKey, const char* sellKey) const;
 
     const Collaborators m_with;
     JYMaiMaiViewLayout::Outlets m_outlets;
@@ -333,12 +296,9 @@ private:
     QStringList m_jiaGeLockSubMenuBtnArrayBuy;
     QStringList m_jiaGeLockSubMenuBtnArraySell;
     QStringList m_shuliangLockSubMenuBtnArray;
-    QVariantMap m_dicStockInfo;
-    StockQuery m_queryStockParam;
-    std::optional<tools::KeyValues> m_dictStockInfoEx;
+    OrderTicketRequester m_requester;
     std::optional<Interaction> m_pendingInteraction;
     MultiMarketsStock m_marketInfo;
-    weituoParam m_mmParam;
     std::unique_ptr<DropdownWndController> m_codeSelectWndCtrller;
     std::unique_ptr<PullDownListingViewController> m_jiaGeLockPullDownListViewBuy;
     std::unique_ptr<PullDownListingViewController> m_jiaGeLockPullDownListViewSell;
