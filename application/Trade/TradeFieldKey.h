@@ -42,6 +42,8 @@ inline constexpr const char* BeginDate = TRT_KEY_QSRQ;
 inline constexpr const char* EndDate = TRT_KEY_JZRQ;
 inline constexpr const char* MenuId = "menuid";
 inline constexpr const char* Command = "cmd";
+// A command's argument, as the command reads it.
+inline constexpr const char* CommandParam = "param";
 
 // Bank transfers.
 inline constexpr const char* BankTransferAmount = TRT_KEY_YHZZJE;
@@ -63,5 +65,9 @@ inline constexpr const char* OldPassword = "ymm";
 inline constexpr const char* NewPassword = "xmm";
 inline constexpr const char* PasswordKind = "mmlx";
 inline constexpr const char* AccountKind = "zhlx";
+
+// Reply fields: the broker's refusal text and a command's answer lines ("key=value" each).
+inline constexpr const char* ErrorMessage = "errormsg";
+inline constexpr const char* LineData = "l_data";
 
 } // namespace TradeFieldKey
