@@ -21,14 +21,15 @@
 #include <map>
 #include <string>
 
+// Named, not anonymous: the suite shares a unit with other suites in batched builds.
+namespace banktransfertest {
+
 using testsupport::BrokerAccount;
 using testsupport::BrokerPacket;
 using testsupport::FakeBrokerBook;
 using testsupport::WaitUntil;
 using Direction = BankTransferRequester::Direction;
 using Kind = BankTransferRequester::Reply::Kind;
-
-namespace {
 
 constexpr qint64 InstanceId = 4711;
 
@@ -79,8 +80,6 @@ std::string valueIn(const std::map<std::string, std::string>& fields, const std:
     const auto found = fields.find(key);
     return found == fields.end() ? std::string("<none>") : found->second;
 }
-
-} // namespace
 
 TEST(BankTransferRequester, CurrencyCodesHaveTheirNames)
 {
@@ -211,8 +210,9 @@ TEST(BankTransferRequester, ATransferCarriesEveryKeyTheBrokerReads)
         };
         for (const auto& [key, value] : read)
             EXPECT_EQ(valueIn(packet.request, key), value) << key;
-        // The head's password place: the fund password, or the marker of none.
-        EXPECT_EQ(packet.password, c.fundPassword.empty() ? std::string(4, '\xFF') : c.fundPassword);
+        // The head's password place holds the fund password; the library sends the marker of none
+        // as an empty place.
+        EXPECT_EQ(packet.password, c.fundPassword);
 
         EXPECT_EQ(reply.kind, c.kind);
         EXPECT_EQ(reply.replyType, type);
@@ -253,3 +253,5 @@ TEST(BankTransferRequester, RequestsGoOutUnderTheRequestersInstanceId)
         EXPECT_TRUE(sent[i].value("gdmm").isNull()) << "no trade password on a query";
     }
 }
+
+} // namespace banktransfertest

@@ -2,12 +2,12 @@
 // rules: the kinds offered, the form's checks and the simple password warning.
 #include "Trade/PasswordChangeRequester.h"
 
-#include "Platform/PropertyList.h"
 #include "Public/CustomInfo.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/UserManager.h"
 
 #include "BrokerSessionFixture.h"
+#include "BrokerCustomisation.h"
 #include "FakeEngineSink.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
@@ -18,7 +18,6 @@
 
 #include "trade_client/CTradeResponse.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,13 +25,14 @@
 #include <memory>
 #include <string>
 
+// Named, not anonymous: the suite shares a unit with other suites in batched builds.
+namespace passwordchangetest {
+
 using testsupport::BrokerAccount;
 using testsupport::BrokerPacket;
 using testsupport::FakeBrokerBook;
 using testsupport::WaitUntil;
 using Requester = PasswordChangeRequester;
-
-namespace {
 
 constexpr qint64 InstanceId = 4712;
 
@@ -42,25 +42,6 @@ BrokerAccount accountWithBothPasswords()
     return FakeBrokerBook::DemoBook().Accounts().at(1);
 }
 
-// A broker customisation written for the test.
-class Customisation
-{
-public:
-    explicit Customisation(const QVariantMap& values)
-    {
-        QVariantMap all = values;
-        all.insert(QStringLiteral("QSCUSTOMIZED"), true);
-        all.insert(QStringLiteral("QSNAME"), QStringLiteral("TESTQS"));
-        const QString path = m_folder.filePath(QStringLiteral("dingzhi.plist"));
-        PropertyList::write(all, path);
-        m_info = std::make_unique<CustomInfo>(path);
-    }
-    const CustomInfo* info() const { return m_info.get(); }
-
-private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<CustomInfo> m_info;
-};
 
 std::string valueIn(const std::map<std::string, std::string>& fields, const std::string& key)
 {
@@ -73,8 +54,6 @@ Requester::Outcome outcomeOf(unsigned short type, const FakeEngineSink::Values& 
     const std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(type, 1, values);
     return Requester::readReply(*reply->GetTradeReplyPacket());
 }
-
-} // namespace
 
 TEST(PasswordChangeRequester, TheOfferedKindsAndTheCurrentOne)
 {
@@ -104,8 +83,8 @@ TEST(PasswordChangeRequester, TheOfferedKindsAndTheCurrentOne)
     const TemporaryDocuments documents;
     TradeAccountFixture accounts;
     RecordingTradeRequester replies;
-    const Customisation allKinds({{QStringLiteral("MODPWDTYPE"), 7}});
-    const Customisation none({{QStringLiteral("MODPWDTYPE"), 0}});
+    const BrokerCustomisation allKinds({{QStringLiteral("MODPWDTYPE"), 7}});
+    const BrokerCustomisation none({{QStringLiteral("MODPWDTYPE"), 0}});
     EXPECT_EQ(Requester(replies, [] { return InstanceId; }, &accounts.users, allKinds.info()).customisedKinds(), 7u);
     EXPECT_EQ(Requester(replies, [] { return InstanceId; }, &accounts.users, none.info()).customisedKinds(), T | F);
 }
@@ -165,8 +144,8 @@ TEST(PasswordChangeRequester, ASimplePasswordNeedsAWarningUnlessTheBrokerTurnedT
     const TemporaryDocuments documents;
     TradeAccountFixture accounts;
     RecordingTradeRequester replies;
-    const Customisation checked({});
-    const Customisation unchecked({{QStringLiteral("SimplePasswordCheck"), QStringLiteral("NO")}});
+    const BrokerCustomisation checked({});
+    const BrokerCustomisation unchecked({{QStringLiteral("SimplePasswordCheck"), QStringLiteral("NO")}});
     const Requester warns(replies, [] { return InstanceId; }, &accounts.users, checked.info());
     const Requester silent(replies, [] { return InstanceId; }, &accounts.users, unchecked.info());
     for (const char* simple : {"123456", "111111", "fedcba", "abab"}) {
@@ -277,3 +256,5 @@ TEST(PasswordChangeRequester, NothingIsSentForAnUnknownKindOrAnEmptyNewPassword)
     EXPECT_TRUE(account->sentRequests().back().sentBy(replies));
     EXPECT_EQ(account->sentRequests().back().instanceId, InstanceId);
 }
+
+} // namespace passwordchangetest

@@ -22,14 +22,15 @@
 #include <map>
 #include <string>
 
+// Named, not anonymous: the suite shares a unit with other suites in batched builds.
+namespace riskassessmenttest {
+
 using testsupport::BrokerPacket;
 using testsupport::FakeBrokerBook;
 using testsupport::WaitUntil;
 using Requester = RiskAssessmentRequester;
 using Kind = Requester::Reply::Kind;
 using StepKind = Requester::Step::Kind;
-
-namespace {
 
 constexpr qint64 InstanceId = 4713;
 using Fields = std::map<std::string, std::string>;
@@ -74,8 +75,6 @@ Requester::Reply readLines(const Requester& requester, const std::string& lines,
         FakeEngineSink::reply(type, 1, {{"l_data", testsupport::Gb18030(lines)}});
     return requester.readReply(*reply->GetTradeReplyPacket());
 }
-
-} // namespace
 
 TEST(RiskAssessmentRequester, EachCommandCarriesItsFieldsToTheBroker)
 {
@@ -235,3 +234,5 @@ TEST(RiskAssessmentRequester, APageCommandsAnswerAndTheLevel)
     EXPECT_FALSE(Requester::levelOf({{QStringLiteral("level_name"), QString()}}).has_value());
     EXPECT_FALSE(Requester::levelOf({}).has_value());
 }
+
+} // namespace riskassessmenttest
