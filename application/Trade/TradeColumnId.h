@@ -26,5 +26,10 @@ inline constexpr long FloatingProfit = 2147;
 // The holding quantity that today's profit counts; 2117 when it is empty.
 inline constexpr long TodayHoldingQuantity = 2164;
 inline constexpr long ProfitRatioPercent = 3616;
+// A linked bank's line: its code, name, currency code and bank account.
+inline constexpr long BankCode = 2137;
+inline constexpr long BankName = 2138;
+inline constexpr long CurrencyCode = 2172;
+inline constexpr long BankAccount = 2185;
 
 } // namespace TradeColumnId

@@ -42,6 +42,8 @@ inline constexpr const char* BeginDate = TRT_KEY_QSRQ;
 inline constexpr const char* EndDate = TRT_KEY_JZRQ;
 inline constexpr const char* MenuId = "menuid";
 inline constexpr const char* Command = "cmd";
+// A command's argument, as the command reads it.
+inline constexpr const char* CommandParam = "param";
 
 // Bank transfers.
 inline constexpr const char* BankTransferAmount = TRT_KEY_YHZZJE;
@@ -73,5 +75,7 @@ inline constexpr const char* ReplyPush = "push_reply";
 // Items of "extend_data".
 inline constexpr const char* ExtendMessage = "retmsg";
 inline constexpr const char* ExtendPrompt = "prompt_content";
+// A command's answer lines ("key=value" each).
+inline constexpr const char* ReplyLineData = "l_data";
 
 } // namespace TradeFieldKey

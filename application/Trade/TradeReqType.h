@@ -33,4 +33,21 @@ inline constexpr int StockQuery = 0x401;
 // A command named by "cmd".
 inline constexpr int Command = 0x900;
 
+// Money between the account and a linked bank, each way, and the linked banks themselves.
+inline constexpr int BankToSecurities = 11;
+inline constexpr int SecuritiesToBank = 12;
+inline constexpr int BankList = 0x604;
+
+// Password changes, one type per kind of password.
+inline constexpr int TradePasswordChange = 0x1001;
+inline constexpr int FundPasswordChange = 0x404;
+inline constexpr int CommPasswordChange = 0xF;
+
+// The trade library reports a reply under its request type's low 12 bits.
+inline constexpr int ReplyTypeMask = 0xFFF;
+inline constexpr int replyTypeOf(int reqType)
+{
+    return reqType & ReplyTypeMask;
+}
+
 } // namespace TradeReqType

@@ -10,6 +10,7 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
 #include "Trade/TradeLayoutRegistry.h"
 
+#include "BrokerCustomisation.h"
 #include "FakeEngineSink.h"
 #include "Fixtures.h"
 #include "LogCapture.h"
@@ -45,29 +46,7 @@ testsupport::BrokerAccount accountWithBothPasswords()
     return testsupport::FakeBrokerBook::DemoBook().Accounts().at(1);
 }
 
-// A broker customisation written for the test; the fixtures' files where they fit.
-class Customisation
-{
-public:
-    explicit Customisation(const QVariantMap& values)
-    {
-        QVariantMap all = values;
-        all.insert(QStringLiteral("QSCUSTOMIZED"), true);
-        all.insert(QStringLiteral("QSNAME"), QStringLiteral("TESTQS"));
-        const QString path = m_folder.filePath(QStringLiteral("dingzhi.plist"));
-        PropertyList::write(all, path);
-        m_info = std::make_unique<CustomInfo>(path);
-    }
-    explicit Customisation(const char* fixture)
-        : m_info(std::make_unique<CustomInfo>(fixturePath(QString::fromLatin1(fixture))))
-    {
-    }
-    const CustomInfo* info() const { return m_info.get(); }
-
-private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<CustomInfo> m_info;
-};
+using Customisation = BrokerCustomisation;
 
 // A password window on the fixture's accounts, loaded, with an opener.
 struct PasswordWindow

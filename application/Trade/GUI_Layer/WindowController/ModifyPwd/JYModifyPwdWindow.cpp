@@ -2,25 +2,16 @@
 
 #include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/TimerFactory.h"
-#include "Public/CustomInfo.h"
-#include "Trade/CResponceHandle.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Base/ToolMenuBarSkin.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoItemView.h"
-#include "Trade/GUI_Layer/WindowController/ModifyPwd/IsSimplePassword.h"
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/JYModifyPwdWindowLayout.h"
-#include "Trade/TradeReplyText.h"
-#include "Trade/TradeRequest.h"
-#include "Trade/UserInfoModel.h"
-#include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeResponse.h"
-#include "trade_client/TradeRequestTransforms.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,52 +24,6 @@ namespace Layout = JYModifyPwdWindowLayout;
 namespace {
 
 const char* const TagProperty = "tag";
-constexpr qsizetype MinimumPasswordLength = 6;
-// The trade library reports a reply under its request type's low 12 bits.
-constexpr int ReplyTypeMask = 0xFFF;
-
-struct PasswordKind
-{
-    quint64 bit;
-    QStringView name;
-    int reqType;
-    int mmlx;
-    QStringView changedMessage;
-    bool needsNewLogin;
-};
-
-constexpr PasswordKind Kinds[] = {
-    {JYModifyPwdWindow::TradePassword, u"交易密码", 0x1001, 0x405, u"修改交易密码成功，请重新登录", true},
-    {JYModifyPwdWindow::FundPassword, u"资金密码", 0x404, 0x462, u"修改资金密码成功！", false},
-    {JYModifyPwdWindow::CommPassword, u"通讯密码", 0xF, 0x406, u"修改通讯密码成功，请重新登录", true},
-};
-
-constexpr quint64 KnownKinds =
-    JYModifyPwdWindow::TradePassword | JYModifyPwdWindow::FundPassword | JYModifyPwdWindow::CommPassword;
-
-const PasswordKind* kindOf(quint64 bit)
-{
-    for (const PasswordKind& kind : Kinds) {
-        if (kind.bit == bit)
-            return &kind;
-    }
-    return nullptr;
-}
-
-const PasswordKind* kindOfReply(unsigned short replyType)
-{
-    for (const PasswordKind& kind : Kinds) {
-        if ((kind.reqType & ReplyTypeMask) == replyType)
-            return &kind;
-    }
-    return nullptr;
-}
-
-QString nameOf(quint64 bit)
-{
-    const PasswordKind* kind = kindOf(bit);
-    return kind ? kind->name.toString() : QString();
-}
 
 QString textOf(const QLineEdit* field)
 {
@@ -99,11 +44,10 @@ JYModifyPwdWindow::JYModifyPwdWindow()
 
 JYModifyPwdWindow::JYModifyPwdWindow(const Collaborators& collaborators)
     : QVBaseTradeWindow(nullptr, collaborators.center)
-    , m_users(collaborators.users ? *collaborators.users : UserManager::shareInstance())
     , m_alerts(collaborators.alerts)
     , m_timers(collaborators.timers ? *collaborators.timers : TimerFactory::sharedInstance())
-    , m_customInfo(collaborators.customInfo ? *collaborators.customInfo : CustomInfo::sharedInstance())
     , m_layouts(collaborators.layouts)
+    , m_requester(*this, [this] { return getInstanceID(); }, collaborators.users, collaborators.customInfo)
 {
 }
 
@@ -127,15 +71,8 @@ JYUserInfoItemView* JYModifyPwdWindow::userInfoItemView() const
 
 void JYModifyPwdWindow::setJyModPwdTypes(quint64 types)
 {
-    m_jyModPwdTypes = (types & KnownKinds) ? types : DefaultTypes;
-    if (hasModPwdType(m_jyModPwdCurrType))
-        return;
-    for (const PasswordKind& kind : Kinds) {
-        if (hasModPwdType(kind.bit)) {
-            m_jyModPwdCurrType = kind.bit;
-            return;
-        }
-    }
+    m_jyModPwdTypes = PasswordChangeRequester::offeredKinds(types);
+    m_jyModPwdCurrType = PasswordChangeRequester::currentKindIn(m_jyModPwdTypes, m_jyModPwdCurrType);
 }
 
 bool JYModifyPwdWindow::hasModPwdType(quint64 kind) const
@@ -203,10 +140,7 @@ void JYModifyPwdWindow::connectActions()
 
 void JYModifyPwdWindow::_initJYModPwdTypes()
 {
-    const qint64 types = m_customInfo.isQSCustomizedVersion()
-                             ? m_customInfo.getIntegerValueOfKey(QStringLiteral("MODPWDTYPE"), DefaultTypes)
-                             : DefaultTypes;
-    setJyModPwdTypes(static_cast<quint64>(types));
+    setJyModPwdTypes(m_requester.customisedKinds());
 }
 
 void JYModifyPwdWindow::_setTags()
@@ -261,7 +195,7 @@ void JYModifyPwdWindow::layOutToolBarButtons()
 
 void JYModifyPwdWindow::_resetBySelectedBtn()
 {
-    const QString name = nameOf(m_jyModPwdCurrType);
+    const QString name = PasswordChangeRequester::kindName(m_jyModPwdCurrType);
     if (m_oldPwdLabel)
         m_oldPwdLabel->setText(QStringLiteral("原") + name + QStringLiteral(":"));
     if (m_currPwdLabel)
@@ -321,49 +255,12 @@ void JYModifyPwdWindow::onCancel()
 
 void JYModifyPwdWindow::onOK()
 {
-    if (const std::optional<QString> error = formError()) {
+    if (const std::optional<QString> error = m_requester.formError(
+            m_jyModPwdCurrType, textOf(m_oldPwdTextField), textOf(m_currPwdTextField), textOf(m_pwdCfmTextField))) {
         showError(*error);
         return;
     }
     acceptForm();
-}
-
-std::optional<QString> JYModifyPwdWindow::formError() const
-{
-    const QString oldPwd = textOf(m_oldPwdTextField);
-    const QString newPwd = textOf(m_currPwdTextField);
-    const QString confirmation = textOf(m_pwdCfmTextField);
-    if (oldPwd.isEmpty())
-        return QStringLiteral("请输入") + nameOf(m_jyModPwdCurrType);
-    // An account that stored no password has nothing to compare with.
-    const std::optional<QString> stored = _getOldPwd();
-    if (stored && !stored->isEmpty() && *stored != oldPwd)
-        return QStringLiteral("密码输入错误，请重新输入");
-    if (newPwd.isEmpty())
-        return QStringLiteral("密码不能为空，请输入新密码");
-    if (newPwd.size() < MinimumPasswordLength)
-        return QStringLiteral("密码长度不能小于6位，请重新输入");
-    if (newPwd == oldPwd)
-        return QStringLiteral("新密码不得与原密码相同，请重新输入");
-    if (confirmation.isEmpty())
-        return QStringLiteral("请确认新密码");
-    if (confirmation != newPwd)
-        return QStringLiteral("两次密码输入不一致，请重新输入");
-    return std::nullopt;
-}
-
-std::optional<QString> JYModifyPwdWindow::_getOldPwd() const
-{
-    const std::shared_ptr<UserModel> account = m_users.getActiveUser();
-    if (!account)
-        return std::nullopt;
-    const auto details = account->lockUserInfo();
-    const UserInfoModel& info = account->getUserInfo();
-    if (m_jyModPwdCurrType == TradePassword)
-        return info.strJymm();
-    if (m_jyModPwdCurrType == CommPassword)
-        return info.strTxmm();
-    return std::nullopt;
 }
 
 void JYModifyPwdWindow::acceptForm()
@@ -374,7 +271,7 @@ void JYModifyPwdWindow::acceptForm()
     m_modPwdParam->setStrNewPwd(m_pwdNew);
     m_modPwdParam->setStrOldPwd(textOf(m_oldPwdTextField));
     m_modPwdParam->setNReqType(0);
-    if (!m_customInfo.getBooleanValueOfKey(QStringLiteral("SimplePasswordCheck"), true) || !IsSimplePassword(m_pwdNew)) {
+    if (!m_requester.needsSimpleWarning(m_pwdNew)) {
         _sendModPwdRequest();
         return;
     }
@@ -388,39 +285,11 @@ void JYModifyPwdWindow::acceptForm()
     });
 }
 
+// A change forgotten while its warning was up (the window closed) is not sent.
 void JYModifyPwdWindow::_sendModPwdRequest()
 {
-    const PasswordKind* kind = kindOf(m_jyModPwdCurrType);
-    const std::shared_ptr<UserModel> account = m_users.getActiveUser();
-    // A change forgotten while its warning was up (the window closed) is not sent.
-    if (account && kind && m_modPwdParam && !m_modPwdParam->strNewPwd().isEmpty()) {
-        QString zjzh;
-        {
-            const auto details = account->lockUserInfo();
-            zjzh = account->getUserInfo().strZjzh();
-        }
-        const QString oldPwd = m_modPwdParam->strOldPwd();
-        const QString newPwd = m_modPwdParam->strNewPwd();
-        TradeRequest request(&m_users);
-        request.setNsInsid(getInstanceID());
-        request.setDelegate(this);
-        request.setRequestParamInteger(TRT_KEY_TYPE, kind->reqType);
-        request.setRequestParamStr("ymm", oldPwd);
-        request.setRequestParamStr("xmm", newPwd);
-        request.setRequestParamStr(TRT_KEY_MKCODE, "");
-        request.setRequestParamStr("scdm", "");
-        request.setRequestParamStr("xd_local_setcode", "");
-        // Which holder account a password change concerns is not the client's to say.
-        request.setRequestParamStr(TRT_KEY_GDZH, "");
-        request.setRequestParamStr("zjzh", zjzh);
-        request.setRequestParamInteger("mmlx", kind->mmlx);
-        request.setRequestParamInteger("zhlx", 0);
-        if (kind->bit == FundPassword) {
-            request.setRequestParamStr(TRT_KEY_YHZZMM, oldPwd);
-            request.setRequestParamStr(TRT_KEY_NEWPWD, newPwd);
-        }
-        account->sendRequest(&request);
-    }
+    if (m_modPwdParam)
+        m_requester.sendChange(m_jyModPwdCurrType, m_modPwdParam->strOldPwd(), m_modPwdParam->strNewPwd());
     forgetPendingChange();
 }
 
@@ -436,22 +305,9 @@ int JYModifyPwdWindow::OnTradeRsponceNotify(CTradeResponse* response)
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
     if (!reply)
         return 0;
-    const ReplyOutcome outcome = outcomeOf(*reply);
+    const ReplyOutcome outcome = PasswordChangeRequester::readReply(*reply);
     handOverToMainQueue(response, [this, outcome](const pendrel::CTLRefPtr<CTradeReplyData>&) { showOutcome(outcome); });
     return 0;
-}
-
-// On the trade-library thread: reads the reply only.
-JYModifyPwdWindow::ReplyOutcome JYModifyPwdWindow::outcomeOf(const CTradeReplyData& reply)
-{
-    if (CResponceHandle::hasError(reply)) {
-        CResponceHandle::traceFailedReply(reply);
-        return {replyText(reply, "errormsg"), false, false};
-    }
-    const PasswordKind* kind = kindOfReply(reply.GetReplyType());
-    if (!kind)
-        return {QStringLiteral("修改密码成功，请牢记新密码"), true, false};
-    return {kind->changedMessage.toString(), true, kind->needsNewLogin};
 }
 
 void JYModifyPwdWindow::showOutcome(const ReplyOutcome& outcome)

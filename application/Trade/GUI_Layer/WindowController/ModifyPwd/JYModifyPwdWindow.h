@@ -2,6 +2,7 @@
 
 #include "Trade/GUI_Layer/Base/QVBaseTradeWindow.h"
 #include "Trade/GUI_Layer/WindowController/ModifyPwd/ModPwdParam.h"
+#include "Trade/PasswordChangeRequester.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class AlertPresenter;
-class CTradeReplyData;
 class CustomInfo;
 class JYUserInfoItemView;
 class QLabel;
@@ -27,7 +27,8 @@ class WTButton;
 // account. The broker customisation decides which kinds it offers; the form is checked on the
 // client (old password against the stored one, presence, length, difference, confirmation, an
 // optional warning against simple passwords), one request goes out through the active account,
-// and the broker's answer is shown. A trade or communication password change ends, 0.3 s after
+// and the broker's answer is shown. The kinds, the checks, the request and the reading of the
+// answer are its PasswordChangeRequester's; the window draws them. A trade or communication password change ends, 0.3 s after
 // its answer arrives, with the window closed and the opener asked to log the account out; the
 // answer stays on the opener's window until the user confirms it, however many alerts are
 // before it.
@@ -44,10 +45,10 @@ class JYModifyPwdWindow : public QVBaseTradeWindow
 
 public:
     // Password kinds, single bits; a set of kinds is their union.
-    static constexpr quint64 TradePassword = 1;
-    static constexpr quint64 FundPassword = 2;
-    static constexpr quint64 CommPassword = 4;
-    static constexpr quint64 DefaultTypes = TradePassword | FundPassword;
+    static constexpr quint64 TradePassword = PasswordChangeRequester::TradePassword;
+    static constexpr quint64 FundPassword = PasswordChangeRequester::FundPassword;
+    static constexpr quint64 CommPassword = PasswordChangeRequester::CommPassword;
+    static constexpr quint64 DefaultTypes = PasswordChangeRequester::DefaultTypes;
     static constexpr std::chrono::milliseconds LogoutDelay{300};
 
     // Null members take the shared ones.
@@ -119,13 +120,7 @@ protected:
     QWidget* loadWindow() override;
 
 private:
-    // What the handler on the trade-library thread made of a reply.
-    struct ReplyOutcome
-    {
-        QString message;
-        bool succeeded = false;
-        bool logout = false;
-    };
+    using ReplyOutcome = PasswordChangeRequester::Outcome;
 
     void findOutlets();
     void connectActions();
@@ -137,14 +132,9 @@ private:
     void setSelectedButtonWithTag(quint64 kind);
     void emptyFields();
 
-    // The first failing check's message; nothing when the form passes.
-    std::optional<QString> formError() const;
-    // The stored password of the current kind; nothing without an account or for the fund kind.
-    std::optional<QString> _getOldPwd() const;
     void acceptForm();
     void _sendModPwdRequest();
     void forgetPendingChange();
-    static ReplyOutcome outcomeOf(const CTradeReplyData& reply);
     void showOutcome(const ReplyOutcome& outcome);
     void _tradeLogout();
 
@@ -153,11 +143,10 @@ private:
     void showAlert(const QString& title, const QString& message, bool withCancel,
                    std::function<void(int response)> handler, QWidget* on = nullptr);
 
-    const UserManager& m_users;
     AlertPresenter* m_alerts;
     TimerFactory& m_timers;
-    const CustomInfo& m_customInfo;
     const TradeLayoutRegistry* m_layouts;
+    PasswordChangeRequester m_requester;
 
     bool m_isToolBarBtnUpThemes = false;
     QPointer<JYUserInfoItemView> m_userInfoItemView;

@@ -10,14 +10,10 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/InteractionHandler.h"
+#include "Trade/QVInstanceIDMan.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/TradeLayoutRegistry.h"
-#include "Trade/TradeReplyText.h"
-#include "Trade/TradeReqType.h"
-#include "Trade/TradeRequest.h"
 #include "Trade/TradeWindowHooks.h"
-#include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeReplyData.h"
@@ -44,16 +40,6 @@ const QString WebViewName = u"webView"_s;
 const QString BackButtonName = u"btnBack"_s;
 const QString CloseButtonName = u"btnClose"_s;
 
-const QString CmdKey = u"cmd"_s;
-const QString DataIdKey = u"dataid"_s;
-const QString RiskAuto = u"RISK_AUTO"_s;
-const QString FromJS = u"FromJS"_s;
-const QString AjaxHtml = u"ajax_html"_s;
-const QString RiskGetStatus = u"risk_get_status"_s;
-const QString RiskGetResult = u"risk_get_result"_s;
-const QString RiskMark = u"risk_mark"_s;
-const QString RiskAssess = u"risk_assess"_s;
-const QString PageParam = u"html/fxpc/risk_appraisal.html"_s;
 const QString NoticeTitle = u"提示"_s;
 
 WTButton* button(const QString& name, const QString& title, QWidget* parent)
@@ -94,11 +80,6 @@ QWidget* buildLayout()
     return true;
 }();
 
-QString valueOf(const QVariantMap& values, const QString& key)
-{
-    return values.value(key).toString();
-}
-
 } // namespace
 
 RiskTestWndController::RiskTestWndController()
@@ -109,6 +90,7 @@ RiskTestWndController::RiskTestWndController()
 RiskTestWndController::RiskTestWndController(const Collaborators& collaborators)
     : QVBaseTradeWindow(nullptr, collaborators.center)
     , m_with(collaborators)
+    , m_requester(*this, [this] { return requestInstanceId(); }, collaborators.users)
 {
     if (!m_with.pages)
         m_with.pages = TradeWebPage::moduleFactory();
@@ -141,48 +123,23 @@ void RiskTestWndController::registerRiskCheck(RiskTestWndController* window)
 
 void RiskTestWndController::setUser(const std::shared_ptr<UserModel>& account)
 {
-    const std::lock_guard lock(m_userMutex);
-    m_user = account;
+    m_requester.setUser(account);
 }
 
 std::shared_ptr<UserModel> RiskTestWndController::user() const
 {
-    const std::lock_guard lock(m_userMutex);
-    return m_user.lock();
-}
-
-// Any thread.
-std::shared_ptr<UserModel> RiskTestWndController::activeBoundAccount() const
-{
-    const std::shared_ptr<UserModel> bound = user();
-    return bound && users().getActiveUser() == bound ? bound : nullptr;
+    return m_requester.user();
 }
 
 void RiskTestWndController::requestRiskStatus()
 {
-    sendRiskRequest(RiskGetStatus);
+    m_requester.requestRiskStatus();
 }
 
-void RiskTestWndController::sendRiskRequest(const QString& command)
+// The replies find the window by the id it holds once its window is built.
+qint64 RiskTestWndController::requestInstanceId()
 {
-    sendRequest(TradeReqType::Command, {{CmdKey, command}, {DataIdKey, RiskAuto}});
-}
-
-void RiskTestWndController::sendRequest(qint64 reqType, const Fields& fields)
-{
-    const std::shared_ptr<UserModel> account = activeBoundAccount();
-    if (!account)
-        return;
-    // The replies find the window by the id it holds once its window is built.
-    if (!window())
-        return;
-    TradeRequest request(*account);
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
-    for (const auto& [key, value] : fields)
-        request.setRequestParamStr(tools::NSString2CString(key).constData(), value);
-    account->sendRequest(&request);
+    return window() ? getInstanceID() : QVInstanceIDMan::NoInstanceID;
 }
 
 void RiskTestWndController::showRiskTestWindow()
@@ -207,7 +164,7 @@ void RiskTestWndController::requestData()
 {
     if (QFileInfo(cacheFilePath()).isFile() && loadCachedPage())
         return;
-    sendRequest(TradeReqType::Command, {{CmdKey, AjaxHtml}, {DataIdKey, AjaxHtml}, {u"param"_s, PageParam}});
+    m_requester.requestPage();
 }
 
 QString RiskTestWndController::cacheFilePath() const
@@ -249,85 +206,76 @@ WTButton* RiskTestWndController::closeBtn() const
     return m_closeBtn;
 }
 
-// On the reply's thread: checked and read here, acted on in the GUI thread.
+// On the reply's thread: read here, acted on in the GUI thread.
 int RiskTestWndController::OnTradeRsponceNotify(CTradeResponse* response)
 {
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
-    if (!reply || !activeBoundAccount())
+    if (!reply)
         return 0;
-    if (CResponceHandle::hasError(*reply)) {
-        CResponceHandle::traceFailedReply(*reply);
-        const QString message = replyText(*reply, "errormsg");
-        handOverToMainQueue(response, [this, message](const auto&) { showWarning(message); });
-        return 0;
+    const RiskAssessmentRequester::Reply read = m_requester.readReply(*reply);
+    using Kind = RiskAssessmentRequester::Reply::Kind;
+    if (read.kind == Kind::Refused) {
+        handOverToMainQueue(response, [this, message = read.message](const auto&) { showWarning(message); });
+    } else if (read.kind == Kind::Values) {
+        handOverToMainQueue(response,
+                            [this, values = read.values, page = read.page](const auto&) { handleReply(values, page); });
     }
-    if (reply->GetReplyType() != TradeReqType::Command)
-        return 0;
-    const QVariantMap values = RiskPageReader::replyValues(replyText(*reply, "l_data"));
-    if (values.isEmpty())
-        return 0;
-    std::optional<QByteArray> page;
-    if (valueOf(values, DataIdKey) != FromJS && valueOf(values, CmdKey) == AjaxHtml)
-        page = RiskPageReader::pageOf(valueOf(values, u"data"_s));
-    handOverToMainQueue(response, [this, values, page](const auto&) { handleReply(values, page); });
     return 0;
 }
 
 void RiskTestWndController::handleReply(const QVariantMap& values, const std::optional<QByteArray>& page)
 {
-    const QString command = valueOf(values, CmdKey);
-    const QString dataId = valueOf(values, DataIdKey);
-    if (dataId == FromJS) {
+    const RiskAssessmentRequester::Step step = RiskAssessmentRequester::stepOf(values);
+    using Kind = RiskAssessmentRequester::Step::Kind;
+    switch (step.kind) {
+    case Kind::PageCommandFinished:
         commandFinished(values);
-        if (command == RiskGetResult || command == RiskAssess)
+        if (step.postsLevel)
             postRiskLevel(values);
-    } else if (command == AjaxHtml) {
+        break;
+    case Kind::PageArrived:
         if (page)
             storePage(*page);
-    } else if (dataId == RiskAuto) {
-        handleRisk(values);
-        if (command == RiskGetStatus)
-            sendRiskRequest(RiskGetResult);
-    } else if (command == RiskMark) {
-        handleRisk(values);
+        break;
+    case Kind::Risk:
+        handleRisk(values, step);
+        if (step.asksResult)
+            m_requester.requestRiskResult();
+        break;
+    case Kind::Nothing:
+        break;
     }
 }
 
 void RiskTestWndController::commandFinished(const QVariantMap& values)
 {
-    if (valueOf(values, u"retcode"_s).trimmed().toInt() == 1) {
+    if (RiskAssessmentRequester::pageCommandSucceeded(values)) {
         callPageFunction(QJsonValue(QJsonObject::fromVariantMap(values)));
         return;
     }
-    const QString retmsg = valueOf(values, u"retmsg"_s);
-    const QString message = (tools::isNilOrEmpty(retmsg) ? u"操作失败"_s : retmsg) + u"\n网页即将关闭"_s;
-    alerts().runModal({NoticeTitle, message, {u"确认"_s}, AlertRequest::Style::Informational},
+    alerts().runModal({NoticeTitle, RiskAssessmentRequester::pageCommandFailure(values), {u"确认"_s},
+                       AlertRequest::Style::Informational},
                       [self = QPointer<RiskTestWndController>(this)](int) {
                           if (self)
                               self->onCancel();
                       });
 }
 
-void RiskTestWndController::handleRisk(const QVariantMap& values)
+void RiskTestWndController::handleRisk(const QVariantMap& values, const RiskAssessmentRequester::Step& step)
 {
-    m_alertWndSize = 0;
-    const QString command = valueOf(values, CmdKey);
-    if (command == RiskGetStatus) {
+    m_alertWndSize = step.alertWndSize;
+    if (step.interact)
         interaction().handleInteractionDict(values, this, nullptr);
-    } else if (command == RiskMark) {
-        m_alertWndSize = 1;
-        interaction().handleInteractionDict(values, this, nullptr);
-    } else if (command == RiskGetResult) {
+    if (step.postsLevel)
         postRiskLevel(values);
-    }
 }
 
 void RiskTestWndController::postRiskLevel(const QVariantMap& values)
 {
-    const QString level = valueOf(values, u"level_name"_s);
-    if (level.isEmpty())
+    const std::optional<QString> level = RiskAssessmentRequester::levelOf(values);
+    if (!level)
         return;
-    m_riskLevel = level;
+    m_riskLevel = *level;
     center().post(QString::fromLatin1(RiskLevelUpdate), m_riskLevel);
 }
 
@@ -442,13 +390,7 @@ void RiskTestWndController::act(const RiskPageReader::Link& link)
 // The function is stored once the request is out, before its reply can be handled here.
 void RiskTestWndController::sendPageCommand(const RiskPageReader::Link& link)
 {
-    if (!link.command.isEmpty()) {
-        Fields fields{{CmdKey, link.command}};
-        if (!link.fieldKey.isEmpty())
-            fields.append({link.fieldKey, link.fieldValue});
-        fields.append({DataIdKey, FromJS});
-        sendRequest(TradeReqType::Command, fields);
-    }
+    m_requester.sendPageCommand(link.command, link.fieldKey, link.fieldValue);
     m_javascriptFunc = link.function;
 }
 
@@ -474,14 +416,7 @@ QString RiskTestWndController::defaultTitle() const
 
 void RiskTestWndController::sendRequestWithDict(const QVariantMap& request)
 {
-    QVariantMap fields = request;
-    const qint64 reqType = fields.take(QString::fromLatin1(TradeRequest::ReqTypeKey)).toLongLong();
-    if (reqType == 0)
-        return;
-    Fields sent;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        sent.append({it.key(), it.value().toString()});
-    sendRequest(reqType, sent);
+    m_requester.sendFields(request);
 }
 
 void RiskTestWndController::jumpToMenuID(qint64 menuId)
@@ -522,11 +457,6 @@ void RiskTestWndController::upThemes()
 QWidget* RiskTestWndController::applicationMainWindow() const
 {
     return (m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
-}
-
-const UserManager& RiskTestWndController::users() const
-{
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
 }
 
 AlertPresenter& RiskTestWndController::alerts() const

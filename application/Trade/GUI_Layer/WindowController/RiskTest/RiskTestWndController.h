@@ -4,6 +4,7 @@
 #include "Trade/GUI_Layer/WindowController/MultiAlert/TradeWebPage.h"
 #include "Trade/GUI_Layer/WindowController/RiskTest/RiskPageReader.h"
 #include "Trade/InteractionDelegate.h"
+#include "Trade/RiskAssessmentRequester.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -12,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 class AlertPresenter;
@@ -45,8 +45,9 @@ class WTButton;
 // scripts run; the window runs in it only calls of the page's own functions (RiskPageReader).
 //
 // Requests go out only while the bound account is the active one; replies that come while another
-// account is active are ignored. Replies arrive on a trade-library thread, where they are read and
-// the page decoded; everything else runs on the GUI thread.
+// account is active are ignored. The commands, the reading of their answers and the flow's steps
+// are the window's RiskAssessmentRequester's. Replies arrive on a trade-library thread, where they
+// are read and the page decoded; everything else runs on the GUI thread.
 class RiskTestWndController : public QVBaseTradeWindow, public InteractionDelegate
 {
     Q_OBJECT
@@ -125,17 +126,14 @@ protected:
     QWidget* loadWindow() override;
 
 private:
-    using Fields = QList<QPair<QString, QString>>;
-
-    std::shared_ptr<UserModel> activeBoundAccount() const;
-    void sendRequest(qint64 reqType, const Fields& fields);
-    void sendRiskRequest(const QString& command);
+    // The id the replies find the window by, once its window is built; none when it cannot be.
+    qint64 requestInstanceId();
     void requestData();
 
     // GUI thread, after the reply's thread read it.
     void handleReply(const QVariantMap& values, const std::optional<QByteArray>& page);
     void commandFinished(const QVariantMap& values);
-    void handleRisk(const QVariantMap& values);
+    void handleRisk(const QVariantMap& values, const RiskAssessmentRequester::Step& step);
     void postRiskLevel(const QVariantMap& values);
     void storePage(const QByteArray& page);
     bool loadCachedPage();
@@ -150,14 +148,12 @@ private:
     void showPageAlert(const QString& message);
     QWidget* applicationMainWindow() const;
 
-    const UserManager& users() const;
     AlertPresenter& alerts() const;
     const CustomInfo& customInfo() const;
     InteractionHandler& interaction() const;
 
     Collaborators m_with;
-    mutable std::mutex m_userMutex;
-    std::weak_ptr<UserModel> m_user;
+    RiskAssessmentRequester m_requester;
     QString m_riskLevel;
     QString m_javascriptFunc;
     quint64 m_alertWndSize = 0;

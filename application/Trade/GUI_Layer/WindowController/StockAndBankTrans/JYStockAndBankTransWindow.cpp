@@ -4,34 +4,22 @@
 #include "Platform/BundleImage.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
-#include "Public/LeadingNumbers.h"
-#include "Trade/CResponceHandle.h"
-#include "Trade/CTradeDataTableNew.h"
-#include "Trade/CacheDataObject.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/TradeFieldSkin.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryLayout.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankTrans/JYStockAndBankTransWindowLayout.h"
-#include "Trade/TradeReplyText.h"
-#include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
-#include "Trade/UserInfoModel.h"
-#include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 #include "Trade/configmanager.h"
 #include "Trade/notificationManager.h"
 #include "Trade/tools.h"
 
-#include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
-#include "trade_client/TradeRequestTransforms.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -45,12 +33,6 @@ const QString TransferListName = u"JYStockAndBankTransView"_s;
 const QString BankToQsTitle = u"银行→券商"_s;
 const QString QsToBankTitle = u"券商→银行"_s;
 
-// Columns of the linked-banks reply.
-constexpr long BankNameColumn = 2138;
-constexpr long BankCodeColumn = 2137;
-constexpr long CurrencyCodeColumn = 2172;
-constexpr long BankAccountColumn = 2185;
-
 QString textOf(const QLineEdit* field)
 {
     return field ? field->text() : QString();
@@ -59,13 +41,6 @@ QString textOf(const QLineEdit* field)
 QString textOf(const QComboBox* box)
 {
     return box ? box->currentText() : QString();
-}
-
-// A positive amount of money: digits, and at most two decimals after a point.
-bool isTransferAmount(const QString& amount)
-{
-    static const QRegularExpression form(u"^[0-9]+(\\.[0-9]{1,2})?$"_s);
-    return form.match(amount).hasMatch() && amount.toDouble() > 0;
 }
 
 } // namespace
@@ -78,6 +53,7 @@ JYStockAndBankTransWindow::JYStockAndBankTransWindow()
 JYStockAndBankTransWindow::JYStockAndBankTransWindow(const Collaborators& collaborators)
     : QVBaseTradeWindow(nullptr, collaborators.common.center)
     , m_with(collaborators)
+    , m_requester(*this, [this] { return getInstanceID(); }, collaborators.common.users)
 {
 }
 
@@ -85,17 +61,7 @@ JYStockAndBankTransWindow::~JYStockAndBankTransWindow() = default;
 
 QString JYStockAndBankTransWindow::getShowMoneyTypeNameByHblx(const QString& currencyCode)
 {
-    const qint64 value = currencyCode == u"R"_s ? 0 : leadingInteger(currencyCode);
-    switch (value) {
-    case 0:
-        return u"人民币"_s;
-    case 1:
-        return u"港币"_s;
-    case 2:
-        return u"美元"_s;
-    default:
-        return QString();
-    }
+    return BankTransferRequester::currencyName(currencyCode);
 }
 
 QWidget* JYStockAndBankTransWindow::loadWindow()
@@ -109,7 +75,6 @@ void JYStockAndBankTransWindow::windowDidLoad()
     findOutlets();
     connectActions();
     upThemes();
-    m_zzParam.resetData();
     addTransferList();
     resetAlldata();
 }
@@ -160,20 +125,7 @@ void JYStockAndBankTransWindow::addTransferList()
 void JYStockAndBankTransWindow::showWindow()
 {
     QVBaseTradeWindow::showWindow();
-    requestByType(BankListType);
-    requestByType(FundsType);
-}
-
-void JYStockAndBankTransWindow::requestByType(int type)
-{
-    const std::shared_ptr<UserModel> account = users().getActiveUser();
-    if (!account)
-        return;
-    TradeRequest request(&users());
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setRequestParamInteger(TRT_KEY_TYPE, type);
-    account->sendRequest(&request);
+    m_requester.requestBanksAndFunds();
 }
 
 void JYStockAndBankTransWindow::windowWillClose(const Notification& notification)
@@ -195,8 +147,8 @@ void JYStockAndBankTransWindow::resetAlldata()
     emptyFields();
     if (m_transferMoney)
         m_transferMoney->setFocus();
-    m_bankLines = BankLines();
-    m_zzParam.resetData();
+    m_requester.setBankLines(BankLines());
+    m_pendingTransfer.reset();
     upDataUI();
 }
 
@@ -232,12 +184,13 @@ void JYStockAndBankTransWindow::emptyFields()
 
 void JYStockAndBankTransWindow::upDataUI()
 {
-    if (m_bankLines.allBankArray.isEmpty() || !m_allBankComboBox)
+    const QStringList& lines = bankLines().allBankArray;
+    if (lines.isEmpty() || !m_allBankComboBox)
         return;
     m_allBankComboBox->clear();
-    m_allBankComboBox->addItems(m_bankLines.allBankArray);
+    m_allBankComboBox->addItems(lines);
     m_allBankComboBox->setCurrentIndex(0);
-    setCurrencyComboBoxForSelectedBankName(m_bankLines.allBankArray.front());
+    setCurrencyComboBoxForSelectedBankName(lines.front());
 }
 
 void JYStockAndBankTransWindow::setCurrencyComboBoxForSelectedBankName(const QString& displayName)
@@ -245,7 +198,7 @@ void JYStockAndBankTransWindow::setCurrencyComboBoxForSelectedBankName(const QSt
     if (!m_allCurrencyComboBox)
         return;
     m_allCurrencyComboBox->clear();
-    m_allCurrencyComboBox->addItem(getShowMoneyTypeNameByHblx(m_bankLines.allCurrencyDic.value(displayName)));
+    m_allCurrencyComboBox->addItem(m_requester.currencyNameOfLine(displayName));
     m_allCurrencyComboBox->setCurrentIndex(0);
 }
 
@@ -263,15 +216,17 @@ void JYStockAndBankTransWindow::clickBankOrQsChangeBtn()
 
 void JYStockAndBankTransWindow::clickOkButton()
 {
-    takeForm();
+    m_pendingTransfer.reset();
+    Transfer transfer = takeForm();
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    if (!isValidData()) {
-        m_zzParam.resetData();
+    if (!BankTransferRequester::isTransferAmount(transfer.amount)) {
         showAlert(u"提示"_s, config().loadString(u"ZHUANZHANG_EMPTY_MONEY"_s), skin.alert_Image_CautionPic(), false,
                   nullptr);
         return;
     }
-    showAlert(m_isBankToQs ? BankToQsTitle : QsToBankTitle, confirmationMessage(), skin.alert_Image_NormalPic(), true,
+    const QString message = confirmationMessage(transfer.amount);
+    m_pendingTransfer = std::move(transfer);
+    showAlert(m_isBankToQs ? BankToQsTitle : QsToBankTitle, message, skin.alert_Image_NormalPic(), true,
               [this](int response) {
                   if (response == tools::AlertFirstButton) {
                       sendZhuanZhangRequest();
@@ -279,34 +234,24 @@ void JYStockAndBankTransWindow::clickOkButton()
                           m_transferMoney->setFocus();
                       emptyFields();
                   }
-                  m_zzParam.resetData();
+                  m_pendingTransfer.reset();
               });
 }
 
-// The bank combo box's text names the line; a text of no line leaves its three codes empty.
-void JYStockAndBankTransWindow::takeForm()
+// The bank combo box's text names the line.
+JYStockAndBankTransWindow::Transfer JYStockAndBankTransWindow::takeForm() const
 {
-    m_zzParam.resetData();
-    m_zzParam.setNReqType(m_isBankToQs ? zhuanzhangParam::BankToSecurities : zhuanzhangParam::SecuritiesToBank);
-    const QString line = textOf(m_allBankComboBox);
-    m_zzParam.setStrYhdm(m_bankLines.dicBankName2Code.value(line));
-    m_zzParam.setStrYhzh(m_bankLines.dicBankName2BankAcc.value(line));
-    m_zzParam.setStrHbdm(m_bankLines.allCurrencyDic.value(line));
-    m_zzParam.setStrZzje(textOf(m_transferMoney).trimmed());
-    m_zzParam.setStrZjmm(textOf(m_password));
-    m_zzParam.setStrYhmm(textOf(m_bankPassword));
-}
-
-bool JYStockAndBankTransWindow::isValidData() const
-{
-    return isTransferAmount(m_zzParam.strZzje());
+    return m_requester.transferOf(m_isBankToQs ? BankTransferRequester::Direction::BankToSecurities
+                                               : BankTransferRequester::Direction::SecuritiesToBank,
+                                  textOf(m_allBankComboBox), textOf(m_transferMoney), textOf(m_password),
+                                  textOf(m_bankPassword));
 }
 
 // Without its configured text the user is still shown what would move, and where.
-QString JYStockAndBankTransWindow::confirmationMessage() const
+QString JYStockAndBankTransWindow::confirmationMessage(const QString& amount) const
 {
     const QString format = config().loadString(u"ZHUANZHANG_CONFRIM_FORMAT"_s);
-    const QStringList arguments = {textOf(m_allBankComboBox), textOf(m_allCurrencyComboBox), m_zzParam.strZzje()};
+    const QStringList arguments = {textOf(m_allBankComboBox), textOf(m_allCurrencyComboBox), amount};
     if (!format.isEmpty())
         return TradeTextFormat::format(format, arguments);
     return TradeTextFormat::format(u"转账方向：%@&return&银行：%@&return&币种：%@&return&转账金额：%@&return&您确认转账吗？"_s,
@@ -316,84 +261,46 @@ QString JYStockAndBankTransWindow::confirmationMessage() const
 // A transfer forgotten while its confirmation was up (the window closed) is not sent.
 void JYStockAndBankTransWindow::sendZhuanZhangRequest()
 {
-    const std::shared_ptr<UserModel> account = users().getActiveUser();
-    if (!account || m_zzParam.nReqType() == 0)
-        return;
-    QString tradePassword;
-    {
-        const auto details = account->lockUserInfo();
-        tradePassword = account->getUserInfo().strJymm();
-    }
-    TradeRequest request(&users());
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setRequestParamInteger(TRT_KEY_TYPE, m_zzParam.nReqType());
-    request.setRequestParamStr(TRT_KEY_MKCODE, m_zzParam.strHbdm());
-    request.setRequestParamStr("hbdm", m_zzParam.strHbdm());
-    request.setRequestParamStr(TRT_KEY_STOCKCODE, m_zzParam.strYhdm());
-    request.setRequestParamStr("yhdm", m_zzParam.strYhdm());
-    request.setRequestParamStr("yhzh", m_zzParam.strYhzh());
-    request.setRequestParamStr(TRT_KEY_YHZZJE, m_zzParam.strZzje());
-    request.setRequestParamStr("wtje", m_zzParam.strZzje());
-    request.setRequestParamStr(TRT_KEY_YHZZMM, m_zzParam.strYhmm());
-    request.setRequestParamStr("zzmm1", m_zzParam.strYhmm());
-    // The broker reads the marker as "no fund password".
-    if (m_zzParam.strZjmm().isEmpty())
-        request.setRequestParamStr(TRT_KEY_PASSWORD, TRT_VALUE_EMPTYPWD);
-    else
-        request.setRequestParamStr(TRT_KEY_PASSWORD, m_zzParam.strZjmm());
-    request.setRequestParamStr("zzmm2", m_zzParam.strZjmm());
-    request.setRequestParamStr("gdmm", tradePassword);
-    account->sendRequest(&request);
+    if (m_pendingTransfer)
+        m_requester.sendTransfer(*m_pendingTransfer);
 }
 
-// On the trade-library thread: reads the reply and hands the rest to the GUI thread.
+// On the trade-library thread: the requester reads the reply, the GUI thread draws it.
 int JYStockAndBankTransWindow::OnTradeRsponceNotify(CTradeResponse* response)
 {
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
     if (!reply)
         return 0;
-    if (CResponceHandle::hasError(*reply)) {
-        CResponceHandle::traceFailedReply(*reply);
-        const QString message = replyText(*reply, "errormsg");
-        handOverToMainQueue(response, [this, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
-            showAlert(u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic(), false, nullptr);
-        });
+    BankTransferRequester::Reply read = BankTransferRequester::readReply(*reply);
+    if (read.kind == BankTransferRequester::Reply::Kind::Other)
         return 0;
-    }
-    const int type = reply->GetReplyType();
-    if (type == zhuanzhangParam::BankToSecurities || type == zhuanzhangParam::SecuritiesToBank) {
-        const QString referenceNumber = replyText(*reply, TRT_KEY_HTBH);
-        handOverToMainQueue(response, [this, type, referenceNumber](const pendrel::CTLRefPtr<CTradeReplyData>&) {
-            announceTransfer(type, referenceNumber);
-        });
-    } else if (type == BankListType) {
-        BankLines lines = bankLinesOf(reply->GetTable());
-        handOverToMainQueue(response, [this, lines = std::move(lines)](const pendrel::CTLRefPtr<CTradeReplyData>&) {
-            takeBankLines(lines);
-        });
-    }
+    handOverToMainQueue(response, [this, read = std::move(read)](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+        takeReply(read);
+    });
     return 0;
 }
 
-JYStockAndBankTransWindow::BankLines JYStockAndBankTransWindow::bankLinesOf(const CTradeDataTable& table)
+void JYStockAndBankTransWindow::takeReply(const BankTransferRequester::Reply& reply)
 {
-    BankLines lines;
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        const QString name = CTradeDataTableNew::GetValueByWtId(table, row, BankNameColumn);
-        const QString currency = CTradeDataTableNew::GetValueByWtId(table, row, CurrencyCodeColumn);
-        const QString line = u"%1(%2)"_s.arg(name, getShowMoneyTypeNameByHblx(currency));
-        lines.allBankArray.append(line);
-        lines.allCurrencyDic.insert(line, currency);
-        lines.dicBankName2Code.insert(line, CTradeDataTableNew::GetValueByWtId(table, row, BankCodeColumn));
-        lines.dicBankName2BankAcc.insert(line, CTradeDataTableNew::GetValueByWtId(table, row, BankAccountColumn));
+    using Kind = BankTransferRequester::Reply::Kind;
+    switch (reply.kind) {
+    case Kind::Refused:
+        showAlert(u"警告"_s, reply.message, JYThemesManage::shareInstance().alert_Image_CautionPic(), false, nullptr);
+        break;
+    case Kind::Transferred:
+        announceTransfer(reply.replyType, reply.message);
+        break;
+    case Kind::BankList:
+        takeBankLines(reply.lines);
+        break;
+    case Kind::Other:
+        break;
     }
-    return lines;
 }
 
 void JYStockAndBankTransWindow::takeBankLines(BankLines lines)
 {
-    m_bankLines = std::move(lines);
+    m_requester.setBankLines(std::move(lines));
     upDataUI();
 }
 
@@ -409,8 +316,7 @@ void JYStockAndBankTransWindow::announceTransfer(int replyType, const QString& r
 
 void JYStockAndBankTransWindow::refreshAfterTransfer(int replyType)
 {
-    if (const std::shared_ptr<UserModel> account = users().getActiveUser())
-        account->getCacheDataObject().requestZijin();
+    m_requester.refreshFunds();
     center().post(u"refreshdata_after_weituo"_s, QString::number(replyType));
 }
 
@@ -443,11 +349,6 @@ QComboBox* JYStockAndBankTransWindow::allBankComboBox() const
 QComboBox* JYStockAndBankTransWindow::allCurrencyComboBox() const
 {
     return m_allCurrencyComboBox;
-}
-
-const UserManager& JYStockAndBankTransWindow::users() const
-{
-    return m_with.common.users ? *m_with.common.users : UserManager::shareInstance();
 }
 
 const configmanager& JYStockAndBankTransWindow::config() const

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "Trade/GUI_Layer/Base/QVBaseTradeWindow.h"
+#include "Trade/BankTransferRequester.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplate.h"
-#include "Trade/GUI_Layer/WindowController/StockAndBankTrans/zhuanzhangParam.h"
+#include "Trade/TradeReqType.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
-class CTradeDataTable;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +23,8 @@ class notificationManager;
 // either direction. Each showing asks for the linked banks (one line per bank and currency) and
 // the funds; the user picks the direction, a bank line, types the amount (a positive amount of
 // at most two decimals) and the fund and bank password, confirms, and one transfer request goes
-// out. Success is announced as a desktop notification; 0.5 s later the funds and the transfer
+// out. The requests, the replies and the rules are its BankTransferRequester's; the window draws
+// what it holds. Success is announced as a desktop notification; 0.5 s later the funds and the transfer
 // lists are asked for again. The embedded list on the right shows today's transfers.
 //
 // Passwords live no longer than needed: the fields are emptied once the transfer is sent and
@@ -40,8 +40,8 @@ class JYStockAndBankTransWindow : public QVBaseTradeWindow
 
 public:
     static constexpr std::chrono::milliseconds RefreshDelay{500};
-    static constexpr int BankListType = 0x604;
-    static constexpr int FundsType = 5;
+    static constexpr int BankListType = TradeReqType::BankList;
+    static constexpr int FundsType = TradeReqType::Funds;
 
     // Null members take the shared ones; the transfer list takes `common` too.
     struct Collaborators
@@ -50,22 +50,14 @@ public:
         notificationManager* notifications = nullptr;
     };
 
-    // The linked bank lines: display names in reply order, and by display name the bank code,
-    // bank account and currency code.
-    struct BankLines
-    {
-        QStringList allBankArray;
-        QHash<QString, QString> dicBankName2Code;
-        QHash<QString, QString> dicBankName2BankAcc;
-        QHash<QString, QString> allCurrencyDic;
-    };
+    using BankLines = BankTransferRequester::BankLines;
+    using Transfer = BankTransferRequester::Transfer;
 
     JYStockAndBankTransWindow();
     explicit JYStockAndBankTransWindow(const Collaborators& collaborators);
     ~JYStockAndBankTransWindow() override;
 
-    // "人民币", "港币" or "美元" for the codes 0, 1, 2 ("R" counts as 0, as does a code without a
-    // leading number); "" for any other.
+    // The currency code's name (BankTransferRequester::currencyName).
     static QString getShowMoneyTypeNameByHblx(const QString& currencyCode);
 
     void windowDidLoad() override;
@@ -80,16 +72,15 @@ public:
     void clickOkButton();
     // The bank combo box's chosen line gets its currency.
     void comboBoxSelected(QObject* sender);
-    // A request with only its type, through the active account.
-    void requestByType(int type);
     void upDataUI();
     void resetAlldata();
     void setCurrencyComboBoxForSelectedBankName(const QString& displayName);
     void upThemes();
 
     bool isBankToQs() const { return m_isBankToQs; }
-    const BankLines& bankLines() const { return m_bankLines; }
-    const zhuanzhangParam& zzParam() const { return m_zzParam; }
+    const BankLines& bankLines() const { return m_requester.bankLines(); }
+    // The transfer waiting for the user's confirmation, with its passwords; none otherwise.
+    const std::optional<Transfer>& pendingTransfer() const { return m_pendingTransfer; }
 
     // Outlets; null until the window is built.
     TradeQueryTemplate* jyStockAndBankTransSearchView() const { return m_jyStockAndBankTransSearchView; }
@@ -118,24 +109,22 @@ private:
     // The switch's images, the OK button's colours and title of the current direction.
     void showDirection();
     void emptyFields();
-    void takeForm();
-    bool isValidData() const;
-    QString confirmationMessage() const;
+    Transfer takeForm() const;
+    QString confirmationMessage(const QString& amount) const;
     void sendZhuanZhangRequest();
-    static BankLines bankLinesOf(const CTradeDataTable& table);
+    void takeReply(const BankTransferRequester::Reply& reply);
     void takeBankLines(BankLines lines);
     void announceTransfer(int replyType, const QString& referenceNumber);
     void refreshAfterTransfer(int replyType);
-    const UserManager& users() const;
     const configmanager& config() const;
     // A sheet on the window, shown once the alerts before it are answered.
     void showAlert(const QString& title, const QString& message, const QString& icon, bool withCancel,
                    std::function<void(int response)> handler);
 
     const Collaborators m_with;
+    BankTransferRequester m_requester;
     bool m_isBankToQs = true;
-    BankLines m_bankLines;
-    zhuanzhangParam m_zzParam;
+    std::optional<Transfer> m_pendingTransfer;
 
     QPointer<TradeQueryTemplate> m_jyStockAndBankTransSearchView;
     QPointer<QVBaseTradeView> m_leftBaseView;
