@@ -74,7 +74,7 @@ BankTransferRequester::Reply BankTransferRequester::readReply(const CTradeReplyD
 {
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        return {Reply::Kind::Refused, reply.GetReplyType(), replyText(reply, Key::ErrorMessage), {}};
+        return {Reply::Kind::Refused, reply.GetReplyType(), replyText(reply, Key::ReplyErrorMessage), {}};
     }
     const int type = reply.GetReplyType();
     if (type == TradeReqType::BankToSecurities || type == TradeReqType::SecuritiesToBank)

@@ -92,7 +92,7 @@ PasswordChangeRequester::Outcome PasswordChangeRequester::readReply(const CTrade
 {
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        return {replyText(reply, Key::ErrorMessage), false, false};
+        return {replyText(reply, Key::ReplyErrorMessage), false, false};
     }
     const PasswordKind* kind = kindOfReply(reply.GetReplyType());
     if (!kind)

@@ -71,11 +71,11 @@ RiskAssessmentRequester::Reply RiskAssessmentRequester::readReply(const CTradeRe
         return {};
     if (CResponceHandle::hasError(reply)) {
         CResponceHandle::traceFailedReply(reply);
-        return {Reply::Kind::Refused, replyText(reply, Key::ErrorMessage), {}, std::nullopt};
+        return {Reply::Kind::Refused, replyText(reply, Key::ReplyErrorMessage), {}, std::nullopt};
     }
     if (reply.GetReplyType() != TradeReqType::Command)
         return {};
-    const QVariantMap values = RiskPageReader::replyValues(replyText(reply, Key::LineData));
+    const QVariantMap values = RiskPageReader::replyValues(replyText(reply, Key::ReplyLineData));
     if (values.isEmpty())
         return {};
     std::optional<QByteArray> page;
