@@ -1,7 +1,9 @@
 #include "Platform/ChartLinePlot.h"
 
 #include "Platform/ChartColumnFill.h"
+#include "Platform/ChartPixelColumns.h"
 #include "Platform/ChartPlotDataSource.h"
+#include "Platform/ChartPointMapping.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +11,6 @@
 #include <QTransform>
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -17,20 +18,10 @@
 namespace {
 constexpr qsizetype KeptPerColumn = 4;
 
-// std::round without the library call: halves away from zero, exact below 2^52.
-double roundedHalfAway(double value)
-{
-    if (!(std::fabs(value) < 0x1p52))
-        return std::round(value);
-    const double truncated = double(std::int64_t(value));
-    const double fraction = value - truncated;
-    return fraction >= 0.5 ? truncated + 1 : fraction <= -0.5 ? truncated - 1 : truncated;
-}
-
 // The column the rasterizer puts a point in: it reads coordinates in 1/64 of a pixel.
 double pixelColumnOf(const QPointF& point)
 {
-    return std::floor(roundedHalfAway(point.x() * 64) / 64);
+    return std::floor(ChartPixelColumns::roundedHalfAway(point.x() * 64) / 64);
 }
 
 // Appends the run of points [begin, end) of one column: all of them when few, else the
@@ -96,22 +87,7 @@ void ChartLinePlot::reloadData()
 
 QList<QList<QPointF>> ChartLinePlot::segmentsInWidget() const
 {
-    const QTransform toWidget = widgetTransform();
-    const QTransform::TransformationType type = toWidget.type();
-    // QTransform::map's own arithmetic for the translations and scales a plot space makes,
-    // without a call per point.
-    const auto map = [&toWidget, type](const QPointF& point) {
-        switch (type) {
-        case QTransform::TxNone:
-            return point;
-        case QTransform::TxTranslate:
-            return QPointF(point.x() + toWidget.dx(), point.y() + toWidget.dy());
-        case QTransform::TxScale:
-            return QPointF(toWidget.m11() * point.x() + toWidget.dx(), toWidget.m22() * point.y() + toWidget.dy());
-        default:
-            return toWidget.map(point);
-        }
-    };
+    const ChartPointMapping map(widgetTransform());
     // Mapped through a pointer into one list, as an append per point costs more than the
     // mapping; the runs between missing points are the segments.
     QList<QPointF> mapped(m_points.size());
