@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -21,7 +22,11 @@ constexpr qsizetype KeptPerColumn = 4;
 // The column the rasterizer puts a point in: it reads coordinates in 1/64 of a pixel.
 double pixelColumnOf(const QPointF& point)
 {
-    return std::floor(ChartPixelColumns::roundedHalfAway(point.x() * 64) / 64);
+    const double sixtyFourths = ChartPixelColumns::roundedHalfAway(point.x() * 64);
+    // A whole number of 64ths floors to its column by a shift; a division waits far longer.
+    if (std::fabs(sixtyFourths) < 0x1p52)
+        return double(std::int64_t(sixtyFourths) >> 6);
+    return std::floor(sixtyFourths / 64);
 }
 
 // Appends the run of points [begin, end) of one column: all of them when few, else the
