@@ -25,7 +25,8 @@ inline double roundedHalfAway(double value)
         return std::round(value);
     const double truncated = double(std::int64_t(value));
     const double fraction = value - truncated;
-    return fraction >= 0.5 ? truncated + 1 : fraction <= -0.5 ? truncated - 1 : truncated;
+    // Without branches: the fractions come in no order a predictor could follow.
+    return truncated + double(fraction >= 0.5) - double(fraction <= -0.5);
 }
 
 // The bar on whole pixel columns, at least one, its top and bottom unchanged.
