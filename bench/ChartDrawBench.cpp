@@ -1,6 +1,7 @@
 // Drawing through the chart kit beside bare QCustomPlot with the same sizes and points: the
 // intraday chart (three graphs, seven curves) at 242, 1,210, 4,840 and 20,000 points, and the
-// real candlestick page with 4,000 day bars on screen beside the same candles in QCPFinancial.
+// real candlestick page with 4,000 day bars on screen in its three panes (each checked to have
+// painted) beside the same candles in QCPFinancial.
 // Targets: the kit within 1.5 x bare QCustomPlot at every size; the 4,000-bar page within 8 ms.
 // Run with --benchmark_repetitions and --benchmark_enable_random_interleaving so that each
 // figure and its anchor share the machine's load.
@@ -27,12 +28,16 @@
 #include <qcustomplot.h>
 
 #include <QDate>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,11 +219,13 @@ PCDBFileDataModel dayBars(int count)
     return PCDBFileDataModel(RecordTableBuilder::bars(bars).build());
 }
 
-// The real candlestick page: a shown 1200 x 800 day chart of 4,000 bars (price with its moving
-// averages, volume with its averages and MACD), zoomed out so that every bar is on screen.
+// The real candlestick page: a shown 1200 x 800 day chart of 4,000 bars in its three panes,
+// price 400 px high with its moving averages, volume 200 px with its averages and MACD 200 px,
+// zoomed out so that every bar is on screen.
 struct KLinePage
 {
     static constexpr int Bars = 4000;
+    static constexpr int PaneHeights[] = {400, 200, 200};
 
     KLinePage()
     {
@@ -229,6 +236,7 @@ struct KLinePage
         service.injectRecords(QuoteInstanceIds::KLineDefault, table.arrBody(), table.dicExt());
         view.showIndexWithIdentifier(0);
         view.MACDDataIsRequired();
+        view.setIndexViewHidden(false);
         // The narrowest level, with room for every bar loaded (the chart keeps three places
         // free at the newest end).
         view.setCurrentLevel(1);
@@ -236,16 +244,58 @@ struct KLinePage
         view.plotItem()->reloadData();
     }
 
-    void draw()
+    const std::vector<std::unique_ptr<ChartGraph>>& panes() const { return view.plotItem()->graphs(); }
+
+    // Why the page is not the one named, or nothing.
+    std::optional<std::string> layoutFault() const
     {
-        for (const std::unique_ptr<ChartGraph>& graph : view.plotItem()->graphs())
-            benchmark::DoNotOptimize(graph->toPixmap());
+        if (panes().size() != std::size(PaneHeights))
+            return "the page has " + std::to_string(panes().size()) + " panes";
+        for (std::size_t pane = 0; pane < panes().size(); ++pane) {
+            const QSize size = panes()[pane]->size().toSize();
+            if (size != QSize(1200, PaneHeights[pane]))
+                return "pane " + std::to_string(pane) + " is " + std::to_string(size.width()) + " x "
+                       + std::to_string(size.height()) + " px";
+        }
+        return drawingFault();
+    }
+
+    // Each pane's drawing shows its rising and falling candles or bars.
+    std::optional<std::string> drawingFault() const
+    {
+        for (std::size_t pane = 0; pane < panes().size(); ++pane) {
+            const QImage image = panes()[pane]->toPixmap().toImage();
+            bool rise = false;
+            bool fall = false;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb pixel = image.pixel(x, y) | 0xff000000;
+                    rise = rise || pixel == KLinePlotItem::riseColor().rgb();
+                    fall = fall || pixel == KLinePlotItem::fallColor().rgb();
+                }
+            if (!rise || !fall)
+                return "pane " + std::to_string(pane) + " shows no rising or no falling bars";
+        }
+        return std::nullopt;
+    }
+
+    // Every pane drawn into a pixmap of its size; the first pane that was not, or nothing.
+    std::optional<std::size_t> draw()
+    {
+        std::optional<std::size_t> unpainted;
+        for (std::size_t pane = 0; pane < panes().size(); ++pane) {
+            const QPixmap pixmap = panes()[pane]->toPixmap();
+            if ((pixmap.isNull() || pixmap.size() != panes()[pane]->size().toSize()) && !unpainted)
+                unpainted = pane;
+            benchmark::DoNotOptimize(pixmap);
+        }
+        return unpainted;
     }
 
     qsizetype candles() const
     {
         qsizetype count = 0;
-        for (const std::unique_ptr<ChartGraph>& graph : view.plotItem()->graphs())
+        for (const std::unique_ptr<ChartGraph>& graph : panes())
             for (ChartPlot* plot : graph->plots())
                 if (const auto* ranges = dynamic_cast<const ChartTradingRangePlot*>(plot); ranges && !plot->isHidden())
                     count += ranges->bars().size();
@@ -286,10 +336,16 @@ struct BareKLinePage
         }
     }
 
-    void draw()
+    // False when a plot was not drawn.
+    bool draw()
     {
-        for (const auto& plot : plots)
-            benchmark::DoNotOptimize(plot->toPixmap());
+        bool painted = true;
+        for (const auto& plot : plots) {
+            const QPixmap pixmap = plot->toPixmap();
+            painted = painted && !pixmap.isNull();
+            benchmark::DoNotOptimize(pixmap);
+        }
+        return painted;
     }
 
     static void addCandles(QCustomPlot& plot, const QVector<double>& keys)
@@ -343,12 +399,20 @@ struct BareKLinePage
 void BM_KLinePage4000Bars(benchmark::State& state)
 {
     KLinePage page;
-    for (auto _ : state)
-        page.draw();
+    if (const std::optional<std::string> fault = page.layoutFault()) {
+        state.SkipWithError(fault->c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (const std::optional<std::size_t> pane = page.draw()) {
+            state.SkipWithError(("pane " + std::to_string(*pane) + " did not paint").c_str());
+            break;
+        }
+    }
     state.counters["candles"] = double(page.candles());
-    state.counters["panes"] = double(page.view.plotItem()->graphs().size());
+    state.counters["panes"] = double(page.panes().size());
     int lines = 0;
-    for (const std::unique_ptr<ChartGraph>& graph : page.view.plotItem()->graphs())
+    for (const std::unique_ptr<ChartGraph>& graph : page.panes())
         for (ChartPlot* plot : graph->plots())
             lines += dynamic_cast<ChartLinePlot*>(plot) && !plot->isHidden();
     state.counters["lines"] = lines;
@@ -358,9 +422,17 @@ BENCHMARK(BM_KLinePage4000Bars)->Unit(benchmark::kMicrosecond);
 void BM_KLinePage4000BarsBareQCustomPlot(benchmark::State& state)
 {
     const KLinePage page;
+    if (const std::optional<std::string> fault = page.layoutFault()) {
+        state.SkipWithError(fault->c_str());
+        return;
+    }
     BareKLinePage bare(page);
-    for (auto _ : state)
-        bare.draw();
+    for (auto _ : state) {
+        if (!bare.draw()) {
+            state.SkipWithError("a plot did not paint");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_KLinePage4000BarsBareQCustomPlot)->Unit(benchmark::kMicrosecond);
 

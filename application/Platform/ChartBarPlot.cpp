@@ -3,6 +3,7 @@
 #include "Platform/ChartColumnFill.h"
 #include "Platform/ChartPixelColumns.h"
 #include "Platform/ChartPlotDataSource.h"
+#include "Platform/ChartPointMapping.h"
 
 #include <QHash>
 #include <QPainter>
@@ -93,22 +94,23 @@ void ChartBarPlot::draw(QPainter* painter) const
 {
     if (m_bars.isEmpty())
         return;
-    const QTransform toWidget = widgetTransform();
-    const bool narrow = std::abs(toWidget.m11() * m_barWidth) < ChartPixelColumns::NarrowWidth;
+    const QTransform transform = widgetTransform();
+    const ChartPointMapping toWidget(transform);
+    const bool narrow = std::abs(transform.m11() * m_barWidth) < ChartPixelColumns::NarrowWidth;
     if (narrow && !m_lineStyle)
         drawNarrowFills(painter, toWidget);
     else
         drawRects(painter, toWidget, narrow);
 }
 
-QRectF ChartBarPlot::widgetRectOf(const Bar& bar, const QTransform& toWidget) const
+QRectF ChartBarPlot::widgetRectOf(const Bar& bar, const ChartPointMapping& toWidget) const
 {
-    const QPointF corner = toWidget.map(QPointF(bar.location - m_barWidth / 2, m_baseValue));
-    const QPointF opposite = toWidget.map(QPointF(bar.location + m_barWidth / 2, bar.tip));
+    const QPointF corner = toWidget(QPointF(bar.location - m_barWidth / 2, m_baseValue));
+    const QPointF opposite = toWidget(QPointF(bar.location + m_barWidth / 2, bar.tip));
     return QRectF(corner, opposite).normalized();
 }
 
-void ChartBarPlot::drawRects(QPainter* painter, const QTransform& toWidget, bool narrow) const
+void ChartBarPlot::drawRects(QPainter* painter, const ChartPointMapping& toWidget, bool narrow) const
 {
     FillBatches<QList<QRectF>> batches;
     for (const Bar& bar : m_bars) {
@@ -130,14 +132,14 @@ void ChartBarPlot::drawRects(QPainter* painter, const QTransform& toWidget, bool
     painter->restore();
 }
 
-void ChartBarPlot::drawNarrowFills(QPainter* painter, const QTransform& toWidget) const
+void ChartBarPlot::drawNarrowFills(QPainter* painter, const ChartPointMapping& toWidget) const
 {
-    const double baseY = toWidget.map(QPointF(0, m_baseValue)).y();
+    const double baseY = toWidget(QPointF(0, m_baseValue)).y();
     const QRect visible = ChartColumnFill::visibleRect(*painter);
     FillBatches<ChartColumnFill> batches;
     for (const Bar& bar : m_bars) {
         const QRectF columns = onPixelColumns(widgetRectOf(bar, toWidget));
-        const double tip = toWidget.map(QPointF(bar.location, bar.tip)).y();
+        const double tip = toWidget(QPointF(bar.location, bar.tip)).y();
         batches.of(bar.fill, [&] { return ChartColumnFill(baseY, visible); })
             .extend(columns.left(), columns.right(), tip);
     }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class ChartPointMapping;
+
 class QTransform;
 
 // Vertical bars from a base value to each record's tip, centred on its location, each
@@ -46,11 +48,11 @@ public:
     void draw(QPainter* painter) const override;
 
 private:
-    QRectF widgetRectOf(const Bar& bar, const QTransform& toWidget) const;
+    QRectF widgetRectOf(const Bar& bar, const ChartPointMapping& toWidget) const;
     // Wide or outlined bars, a batch of rectangles per fill.
-    void drawRects(QPainter* painter, const QTransform& toWidget, bool narrow) const;
+    void drawRects(QPainter* painter, const ChartPointMapping& toWidget, bool narrow) const;
     // Narrow bars without outline fill whole pixel columns from the base.
-    void drawNarrowFills(QPainter* painter, const QTransform& toWidget) const;
+    void drawNarrowFills(QPainter* painter, const ChartPointMapping& toWidget) const;
 
     double m_barWidth = 0.5;
     double m_baseValue = 0;

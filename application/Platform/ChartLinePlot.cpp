@@ -1,7 +1,9 @@
 #include "Platform/ChartLinePlot.h"
 
 #include "Platform/ChartColumnFill.h"
+#include "Platform/ChartPixelColumns.h"
 #include "Platform/ChartPlotDataSource.h"
+#include "Platform/ChartPointMapping.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +11,10 @@
 #include <QTransform>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr qsizetype KeptPerColumn = 4;
@@ -16,7 +22,11 @@ constexpr qsizetype KeptPerColumn = 4;
 // The column the rasterizer puts a point in: it reads coordinates in 1/64 of a pixel.
 double pixelColumnOf(const QPointF& point)
 {
-    return std::floor(std::round(point.x() * 64) / 64);
+    const double sixtyFourths = ChartPixelColumns::roundedHalfAway(point.x() * 64);
+    // A whole number of 64ths floors to its column by a shift; a division waits far longer.
+    if (std::fabs(sixtyFourths) < 0x1p52)
+        return double(std::int64_t(sixtyFourths) >> 6);
+    return std::floor(sixtyFourths / 64);
 }
 
 // Appends the run of points [begin, end) of one column: all of them when few, else the
@@ -82,16 +92,29 @@ void ChartLinePlot::reloadData()
 
 QList<QList<QPointF>> ChartLinePlot::segmentsInWidget() const
 {
-    const QTransform toWidget = widgetTransform();
-    QList<QList<QPointF>> segments(1);
+    const ChartPointMapping map(widgetTransform());
+    // Mapped through a pointer into one list, as an append per point costs more than the
+    // mapping; the runs between missing points are the segments.
+    QList<QPointF> mapped(m_points.size());
+    QPointF* const first = mapped.data();
+    QPointF* next = first;
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    qsizetype runStart = 0;
     for (const std::optional<QPointF>& point : m_points) {
-        if (point)
-            segments.back().append(toWidget.map(*point));
-        else if (!segments.back().isEmpty())
-            segments.append(QList<QPointF>());
+        if (point) {
+            *next++ = map(*point);
+            continue;
+        }
+        if (next - first > runStart)
+            runs.emplace_back(runStart, next - first);
+        runStart = next - first;
     }
-    for (QList<QPointF>& segment : segments)
-        segment = thinnedToPixelColumns(segment);
+    if (next - first > runStart)
+        runs.emplace_back(runStart, next - first);
+    mapped.resize(next - first);
+    QList<QList<QPointF>> segments;
+    for (const auto& [begin, end] : runs)
+        segments.append(thinnedToPixelColumns(mapped.mid(begin, end - begin)));
     return segments;
 }
 
@@ -99,20 +122,29 @@ QList<QPointF> ChartLinePlot::thinnedToPixelColumns(const QList<QPointF>& widget
 {
     if (widgetPoints.size() <= KeptPerColumn)
         return widgetPoints;
+    // Filled only from the first column that has more points than it keeps.
     QList<QPointF> kept;
+    bool thinning = false;
     qsizetype begin = 0;
     double column = pixelColumnOf(widgetPoints.front());
     for (qsizetype i = 1; i <= widgetPoints.size(); ++i) {
-        const bool sameColumn = i < widgetPoints.size() && pixelColumnOf(widgetPoints[i]) == column;
-        if (sameColumn)
+        // Past the last point no column matches, NaN not even itself.
+        const double next =
+            i < widgetPoints.size() ? pixelColumnOf(widgetPoints[i]) : std::numeric_limits<double>::quiet_NaN();
+        if (next == column)
             continue;
-        appendColumn(kept, widgetPoints, begin, i);
-        if (i < widgetPoints.size()) {
-            begin = i;
-            column = pixelColumnOf(widgetPoints[i]);
+        if (!thinning && i - begin > KeptPerColumn) {
+            thinning = true;
+            kept.reserve(widgetPoints.size());
+            for (qsizetype j = 0; j < begin; ++j)
+                kept.append(widgetPoints[j]);
         }
+        if (thinning)
+            appendColumn(kept, widgetPoints, begin, i);
+        begin = i;
+        column = next;
     }
-    return kept;
+    return thinning ? kept : widgetPoints;
 }
 
 void ChartLinePlot::draw(QPainter* painter) const

@@ -8,7 +8,7 @@
 QRectF ChartPixelColumns::onPixelColumns(const QRectF& bar)
 {
     const double left = std::floor(bar.left());
-    const double right = std::max(left + 1, std::round(bar.right()));
+    const double right = std::max(left + 1, roundedHalfAway(bar.right()));
     return QRectF(QPointF(left, bar.top()), QPointF(right, bar.bottom()));
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/ChartGraph.h"
 #include "Platform/ChartPixelColumns.h"
 #include "Platform/ChartPlotDataSource.h"
+#include "Platform/ChartPointMapping.h"
 #include "Platform/ChartPlotSpace.h"
 
 #include <QPainter>
@@ -152,18 +153,18 @@ std::optional<QColor> ChartTradingRangePlot::narrowColor(bool rising) const
 // a column fill the union of their rows there, so a page of thousands costs a rectangle a column.
 void ChartTradingRangePlot::drawNarrowCandlesticks(QPainter* painter) const
 {
-    const QTransform toWidget = widgetTransform();
+    const ChartPointMapping toWidget(widgetTransform());
     const QRect visible = ChartColumnFill::visibleRect(*painter);
     ChartColumnSpans rising(visible);
     ChartColumnSpans falling(visible);
     for (const Bar& bar : m_bars) {
-        const double x = toWidget.map(QPointF(bar.location, 0)).x();
+        const double x = toWidget(QPointF(bar.location, 0)).x();
         const QRectF body = ChartPixelColumns::onPixelColumns(QRectF(x - m_barWidth / 2, 0, m_barWidth, 0));
         const double wick = std::clamp(std::floor(x), body.left(), body.right() - 1);
-        const double high = toWidget.map(QPointF(bar.location, bar.high)).y();
-        const double low = toWidget.map(QPointF(bar.location, bar.low)).y();
-        const double open = toWidget.map(QPointF(bar.location, bar.open)).y();
-        const double close = toWidget.map(QPointF(bar.location, bar.close)).y();
+        const double high = toWidget(QPointF(bar.location, bar.high)).y();
+        const double low = toWidget(QPointF(bar.location, bar.low)).y();
+        const double open = toWidget(QPointF(bar.location, bar.open)).y();
+        const double close = toWidget(QPointF(bar.location, bar.close)).y();
         ChartColumnSpans& spans = bar.isRising() ? rising : falling;
         spans.extend(wick, wick + 1, std::min(high, low), std::max(high, low));
         spans.extend(body.left(), body.right(), std::min(open, close), std::max(open, close));

@@ -11,8 +11,10 @@
 #include "Platform/ChartHostView.h"
 #include "Platform/ChartLayer.h"
 #include "Platform/ChartLinePlot.h"
+#include "Platform/ChartPixelColumns.h"
 #include "Platform/ChartPlotAreaFrame.h"
 #include "Platform/ChartPlotSpace.h"
+#include "Platform/ChartPointMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -370,6 +373,38 @@ TEST(ChartGraph, ThemesSetFillsAndAxisLinesAndTheNullMarkerNothing)
     EXPECT_EQ(graph.plotAreaFrame().fill(), QColor(0, 0, 0));
     for (const std::shared_ptr<ChartAxis>& axis : graph.axes())
         EXPECT_EQ(axis->axisLineStyle()->color, QColor(255, 255, 255));
+}
+
+TEST(ChartPointMapping, MapsPointsAsTheTransformDoes)
+{
+    const QTransform transforms[] = {
+        QTransform(),
+        QTransform::fromTranslate(10.25, -3.5),
+        QTransform(0.2731, 0, 0, -3.7, 55.5, 391.125),
+        // A shear too small for QTransform to count is ignored by both.
+        QTransform(0.2731, 1e-14, 0, -3.7, 55.5, 391.125),
+        QTransform().rotate(30).scale(2, 3),
+    };
+    const QPointF points[] = {{0, 0}, {-0.0, 1}, {3999, 12.15}, {-1e9, 1e-9}, {0.1, -0.7}};
+    for (const QTransform& transform : transforms) {
+        const ChartPointMapping mapping(transform);
+        for (const QPointF& point : points) {
+            const QPointF expected = transform.map(point);
+            EXPECT_EQ(mapping(point).x(), expected.x());
+            EXPECT_EQ(mapping(point).y(), expected.y());
+        }
+    }
+}
+
+TEST(ChartPixelColumns, RoundsHalvesAwayFromZeroAsStdRound)
+{
+    const double huge = std::numeric_limits<double>::max();
+    const double values[] = {0.0,  0.5,  -0.5,  1.5,   -1.5,  2.5,     0.49999999999999994, -0.49999999999999994,
+                             7.3,  -7.3, 255.5, 0x1p52 - 0.5, -0x1p52 + 0.5, 0x1p53 + 2, huge, -huge,
+                             std::numeric_limits<double>::infinity()};
+    for (const double value : values)
+        EXPECT_EQ(ChartPixelColumns::roundedHalfAway(value), std::round(value)) << value;
+    EXPECT_TRUE(std::isnan(ChartPixelColumns::roundedHalfAway(std::nan(""))));
 }
 
 TEST(ChartLinePlot, ThinningToPixelColumnsKeepsThePicture)
