@@ -1,15 +1,14 @@
 #include "clientinterface/CLHttpRequest.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <mutex>
 
 #include "clientinterface/CHttpEventInterface.h"
 #include "clientinterface/CTLHttpRequest.h"
+#include "clientinterface/CurlLibrary.h"
 #include "util/CTLSmartBuffer.h"
 
 namespace {
@@ -19,28 +18,22 @@ constexpr const char* kAllowedProtocols = "http,https";
 
 CURL* Easy(void* handle) { return static_cast<CURL*>(handle); }
 
-// libcurl's global set-up is not thread-safe: done once before the first handle.
-void InitLibraryOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Hands a value to libcurl only in the form the option takes: a wrongly typed value (a number
 // where libcurl expects a pointer) would make it read or call through a stray address.
-CURLcode SetTypedOption(CURL* curl, const HttpOptionSet& entry) {
-  const curl_easyoption* known = curl_easy_option_by_id(static_cast<CURLoption>(entry.m_nOption));
+CURLcode SetTypedOption(const CurlLibrary& library, CURL* curl, const HttpOptionSet& entry) {
+  const curl_easyoption* known = library.easy_option_by_id(static_cast<CURLoption>(entry.m_nOption));
   if (known == nullptr) return CURLE_UNKNOWN_OPTION;
   const auto option = static_cast<CURLoption>(entry.m_nOption);
   if (entry.m_nValue == -1) {
     if (known->type != CURLOT_STRING || entry.m_strText.IsEmpty()) return CURLE_BAD_FUNCTION_ARGUMENT;
-    return curl_easy_setopt(curl, option, entry.m_strText.c_str());
+    return library.easy_setopt(curl, option, entry.m_strText.c_str());
   }
   switch (known->type) {
     case CURLOT_LONG:
     case CURLOT_VALUES:
-      return curl_easy_setopt(curl, option, static_cast<long>(entry.m_nValue));
+      return library.easy_setopt(curl, option, static_cast<long>(entry.m_nValue));
     case CURLOT_OFF_T:
-      return curl_easy_setopt(curl, option, static_cast<curl_off_t>(entry.m_nValue));
+      return library.easy_setopt(curl, option, static_cast<curl_off_t>(entry.m_nValue));
     default:
       return CURLE_BAD_FUNCTION_ARGUMENT;
   }
@@ -48,7 +41,7 @@ CURLcode SetTypedOption(CURL* curl, const HttpOptionSet& entry) {
 
 }  // namespace
 
-CLHttpRequest::CLHttpRequest() { InitLibraryOnce(); }
+CLHttpRequest::CLHttpRequest() : m_pLibrary(CurlLibrary::Get()) {}
 
 CLHttpRequest::~CLHttpRequest() { CloseRequest(); }
 
@@ -60,9 +53,9 @@ void CLHttpRequest::SetData(pendrel::CTLSmartBuffer* dataBuffer, pendrel::CStrin
 }
 
 void CLHttpRequest::CloseRequest() {
-  if (m_pHeaderList != nullptr) curl_slist_free_all(m_pHeaderList);
+  if (m_pHeaderList != nullptr) m_pLibrary->slist_free_all(m_pHeaderList);
   m_pHeaderList = nullptr;
-  if (m_pCurl != nullptr) curl_easy_cleanup(Easy(m_pCurl));
+  if (m_pCurl != nullptr) m_pLibrary->easy_cleanup(Easy(m_pCurl));
   m_pCurl = nullptr;
 }
 
@@ -72,7 +65,7 @@ int CLHttpRequest::Request(const char* url, const char* body, unsigned long leng
   m_bAborted = false;
   m_dwUploadOffset = 0;
   if (((flags & FLAG_REUSE) == 0 || m_pCurl == nullptr) && !PrepareHandle()) return -5;
-  if (url == nullptr || curl_easy_setopt(Easy(m_pCurl), CURLOPT_URL, url) != CURLE_OK) return -4;
+  if (url == nullptr || m_pLibrary->easy_setopt(Easy(m_pCurl), CURLOPT_URL, url) != CURLE_OK) return -4;
   m_strUrl = url;
   SetBody(body, length);
   m_dwFlags = flags;
@@ -85,33 +78,37 @@ int CLHttpRequest::Request(const char* url, const char* body, unsigned long leng
 bool CLHttpRequest::PrepareHandle() {
   CloseRequest();
   m_nStoreBody = 1;
-  m_pCurl = curl_easy_init();
+  if (m_pLibrary == nullptr) {
+    m_strSendError = CurlLibrary::LoadError().c_str();
+    return false;
+  }
+  m_pCurl = m_pLibrary->easy_init();
   if (m_pCurl == nullptr) return false;
   SetDefaults();
   SetOptions();
   CURL* curl = Easy(m_pCurl);
   // After the options, so none of them can lift these.
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CLHttpRequest::OnWrite);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CLHttpRequest::OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CLHttpRequest::OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  m_pLibrary->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  m_pLibrary->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  m_pLibrary->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  m_pLibrary->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  m_pLibrary->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  m_pLibrary->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CLHttpRequest::OnWrite);
+  m_pLibrary->easy_setopt(curl, CURLOPT_WRITEDATA, this);
+  m_pLibrary->easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CLHttpRequest::OnHeader);
+  m_pLibrary->easy_setopt(curl, CURLOPT_HEADERDATA, this);
+  m_pLibrary->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CLHttpRequest::OnProgress);
+  m_pLibrary->easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  m_pLibrary->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   SetRequestHeaders();
   return true;
 }
 
 void CLHttpRequest::SetDefaults() {
   CURL* curl = Easy(m_pCurl);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDefaultTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kDefaultTimeoutSeconds);
+  m_pLibrary->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  m_pLibrary->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDefaultTimeoutSeconds);
+  m_pLibrary->easy_setopt(curl, CURLOPT_TIMEOUT, kDefaultTimeoutSeconds);
 }
 
 void CLHttpRequest::SetOptions() {
@@ -131,8 +128,8 @@ void CLHttpRequest::SetOption(HttpOptionSet& option) {
     case OPTION_TIMEOUT_MS: {
       if (option.m_nValue < 0) return;
       const long ms = TimeoutMs(option.m_nValue);
-      if (curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms) == CURLE_OK &&
-          curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms) == CURLE_OK)
+      if (m_pLibrary->easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms) == CURLE_OK &&
+          m_pLibrary->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms) == CURLE_OK)
         option.m_bApplied = 1;
       return;
     }
@@ -140,11 +137,11 @@ void CLHttpRequest::SetOption(HttpOptionSet& option) {
       const int equals = option.m_strText.Find('=');
       if (equals < 0) return;
       const pendrel::CString address = option.m_strText.Mid(equals + 1);
-      if (curl_easy_setopt(curl, CURLOPT_PROXY, address.c_str()) == CURLE_OK) option.m_bApplied = 1;
+      if (m_pLibrary->easy_setopt(curl, CURLOPT_PROXY, address.c_str()) == CURLE_OK) option.m_bApplied = 1;
       return;
     }
     default:
-      if (SetTypedOption(curl, option) == CURLE_OK) option.m_bApplied = 1;
+      if (SetTypedOption(*m_pLibrary, curl, option) == CURLE_OK) option.m_bApplied = 1;
   }
 }
 
@@ -156,35 +153,36 @@ void CLHttpRequest::SetRequestHeaders() {
     int end = text.Find("\r\n", start);
     if (end < 0) end = text.GetLength();
     if (end > start) {
-      curl_slist* grown = curl_slist_append(m_pHeaderList, text.Mid(start, end - start).c_str());
+      curl_slist* grown = m_pLibrary->slist_append(m_pHeaderList, text.Mid(start, end - start).c_str());
       if (grown != nullptr) m_pHeaderList = grown;
     }
     start = end + 2;
   }
-  if (m_pHeaderList != nullptr) curl_easy_setopt(Easy(m_pCurl), CURLOPT_HTTPHEADER, m_pHeaderList);
+  if (m_pHeaderList != nullptr) m_pLibrary->easy_setopt(Easy(m_pCurl), CURLOPT_HTTPHEADER, m_pHeaderList);
 }
 
 void CLHttpRequest::SetBody(const char* body, unsigned long length) {
   if (length == 0) return;
   CURL* curl = Easy(m_pCurl);
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  m_pLibrary->easy_setopt(curl, CURLOPT_POST, 1L);
   if (body != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
+    m_pLibrary->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
+    m_pLibrary->easy_setopt(curl, CURLOPT_POSTFIELDS, body);
   } else if (m_pHandler != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CLHttpRequest::OnRead);
-    curl_easy_setopt(curl, CURLOPT_READDATA, this);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    m_pLibrary->easy_setopt(curl, CURLOPT_READFUNCTION, &CLHttpRequest::OnRead);
+    m_pLibrary->easy_setopt(curl, CURLOPT_READDATA, this);
+    m_pLibrary->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
   } else {
     // An empty body: without one libcurl would read the POST body from standard input.
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+    m_pLibrary->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    m_pLibrary->easy_setopt(curl, CURLOPT_POSTFIELDS, "");
   }
 }
 
 int CLHttpRequest::SendRequest() {
-  const CURLcode result = curl_easy_perform(Easy(m_pCurl));
-  if (result != CURLE_OK) m_strSendError = curl_easy_strerror(result);
+  const CURLcode result = m_pLibrary != nullptr ? m_pLibrary->easy_perform(Easy(m_pCurl)) : CURLE_FAILED_INIT;
+  if (result != CURLE_OK)
+    m_strSendError = m_pLibrary != nullptr ? m_pLibrary->easy_strerror(result) : CurlLibrary::LoadError().c_str();
   // Read now: a handler may close the handle on the finish event.
   GetStatus();
   if (m_pHandler != nullptr) {
@@ -195,7 +193,7 @@ int CLHttpRequest::SendRequest() {
 }
 
 unsigned short CLHttpRequest::GetStatus() {
-  if (m_pCurl != nullptr) curl_easy_getinfo(Easy(m_pCurl), CURLINFO_RESPONSE_CODE, &m_nStatus);
+  if (m_pCurl != nullptr) m_pLibrary->easy_getinfo(Easy(m_pCurl), CURLINFO_RESPONSE_CODE, &m_nStatus);
   return static_cast<unsigned short>(m_nStatus & 0xFFFF);
 }
 

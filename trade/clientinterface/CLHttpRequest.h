@@ -1,5 +1,6 @@
 #pragma once
-// One HTTP or HTTPS transfer at a time over libcurl's easy interface: set up from the owner's
+// One HTTP or HTTPS transfer at a time over libcurl's easy interface (loaded on the first request
+// object, clientinterface/CurlLibrary; without it no handle can be made): set up from the owner's
 // option vector, an optional body (given or streamed through the handler's ReadData), response
 // headers kept as received and the body appended to the owner's buffer. Every transfer ends with
 // event 100 to the handler.
@@ -14,6 +15,7 @@
 #include "clientinterface/CHttpRequestImpl.h"
 
 struct curl_slist;
+struct CurlLibrary;
 
 class CLHttpRequest : public CHttpRequestImpl {
  public:
@@ -76,6 +78,7 @@ class CLHttpRequest : public CHttpRequestImpl {
   size_t Write(const char* data, size_t size);
   size_t Read(char* buffer, size_t room);
 
+  const CurlLibrary* m_pLibrary;
   CHttpEventInterface* m_pHandler = nullptr;
   CTLHttpRequest* m_pOwner = nullptr;
   void* m_pCurl = nullptr;
