@@ -43,6 +43,12 @@ inline constexpr const char* EndDate = TRT_KEY_JZRQ;
 inline constexpr const char* MenuId = "menuid";
 inline constexpr const char* Command = "cmd";
 
+// A reply's head and first row.
+inline constexpr const char* ErrorMessage = "errormsg";
+inline constexpr const char* PushReply = "push_reply";
+inline constexpr const char* CanBuy = "canbuy";
+inline constexpr const char* SecurityTypeFlags = "st_type";
+
 // Bank transfers.
 inline constexpr const char* BankTransferAmount = TRT_KEY_YHZZJE;
 inline constexpr const char* BankTransferPassword = TRT_KEY_YHZZMM;

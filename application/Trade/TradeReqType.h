@@ -32,5 +32,11 @@ inline constexpr int TodayOrders = 0x603;
 inline constexpr int StockQuery = 0x401;
 // A command named by "cmd".
 inline constexpr int Command = 0x900;
+// Transfers between the bank and the broker, and their records.
+inline constexpr int BankToBroker = 11;
+inline constexpr int BrokerToBank = 12;
+inline constexpr int TransferRecords = 0x60D;
+// The day's new-share subscriptions.
+inline constexpr int NewShareOrders = 0x641;
 
 } // namespace TradeReqType
