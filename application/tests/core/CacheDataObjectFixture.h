@@ -12,6 +12,8 @@
 #include "TradeAccountFixture.h"
 #include "TradeCalendarFixture.h"
 
+#include "trade_client/CTradeResponse.h"
+
 #include <QThread>
 #include <QVariantMap>
 

@@ -9,10 +9,10 @@
 #include "Trade/UserInfoModel.h"
 #include "Trade/tools.h"
 
-#include "BrokerSessionFixture.h"
 #include "FakeEngineSink.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
+#include "RequesterBrokerSession.h"
 #include "WaitFor.h"
 #include "support/FakeBrokerServer.h"
 #include "support/Hd10Builder.h"
@@ -31,7 +31,6 @@ namespace {
 using testsupport::BrokerPacket;
 using testsupport::FakeBrokerBook;
 using testsupport::WaitUntil;
-using Fields = std::map<std::string, std::string>;
 
 constexpr qint64 Instance = 930001;
 constexpr unsigned short Text = 0x2000;
@@ -41,36 +40,15 @@ std::string gb(const QString& text)
     return tools::NSString2CString(text).toStdString();
 }
 
-// A logged-in demo account at the fake broker, and a requester whose replies are recorded with
-// the "dataid" of the request each answers.
-struct QuerySession : BrokerSessionFixture
+// A requester whose replies are recorded with the "dataid" of the request each answers.
+struct QuerySession : RequesterBrokerSession
 {
     QuerySession()
     {
-        EXPECT_TRUE(logIn(demo));
-        EXPECT_TRUE(WaitUntil([&] { return account->isUserLogin(); }));
         replies.onReply = [this](CTradeResponse& response) {
             const std::lock_guard lock(dataIdsMutex);
             dataIds.push_back(TradeQueryRequester::dataIdOf(response));
         };
-    }
-
-    // The first packet of the type the broker logs after what `send` sends.
-    std::optional<BrokerPacket> sent(unsigned short type, const std::function<bool()>& send)
-    {
-        const std::size_t before = server.Packets().size();
-        if (!send())
-            return std::nullopt;
-        std::optional<BrokerPacket> found;
-        WaitUntil([&] {
-            const std::vector<BrokerPacket> packets = server.Packets();
-            for (std::size_t i = before; i < packets.size() && !found; ++i) {
-                if (packets[i].type == type)
-                    found = packets[i];
-            }
-            return found.has_value();
-        });
-        return found;
     }
 
     QString dataIdOfReply(std::size_t reply)
@@ -79,23 +57,12 @@ struct QuerySession : BrokerSessionFixture
         return reply < dataIds.size() ? dataIds[reply] : QString();
     }
 
-    const testsupport::BrokerAccount demo = FakeBrokerBook::DemoBook().Accounts().front();
-    RecordingTradeRequester replies;
-    TradeQueryRequester requester{replies, Instance, &accounts.users, true};
+    // Before the requester, which may still be answered while the members go.
     std::mutex dataIdsMutex;
     std::vector<QString> dataIds;
+    RecordingTradeRequester replies;
+    TradeQueryRequester requester{replies, Instance, &accounts.users, true};
 };
-
-void expectFields(const BrokerPacket& packet, const Fields& expected, const std::vector<std::string>& absent)
-{
-    for (const auto& [key, value] : expected) {
-        const auto field = packet.request.find(key);
-        ASSERT_NE(field, packet.request.end()) << key;
-        EXPECT_EQ(field->second, value) << key;
-    }
-    for (const std::string& key : absent)
-        EXPECT_EQ(packet.request.count(key), 0u) << key;
-}
 
 } // namespace
 
@@ -107,7 +74,7 @@ TEST(TradeQueryRequester, EachQueryCarriesTheKeysOfItsKindAndTheAccountsIdentity
         TradeQueryRequester::Query query;
         QString pendingCancelType;
         unsigned short sentType;
-        Fields fields;
+        RequesterBrokerSession::Fields fields;
         std::vector<std::string> absent;
     };
     const std::vector<Case> cases = {
@@ -146,7 +113,7 @@ TEST(TradeQueryRequester, EachQueryCarriesTheKeysOfItsKindAndTheAccountsIdentity
         const std::optional<BrokerPacket> packet =
             broker.sent(c.sentType, [&] { return broker.requester.query(c.query); });
         ASSERT_TRUE(packet);
-        expectFields(*packet, c.fields, c.absent);
+        RequesterBrokerSession::expectFields(*packet, c.fields, c.absent);
         EXPECT_EQ(packet->request.at("zjzh"), broker.demo.fundAccount);
         EXPECT_EQ(packet->account, broker.demo.account);
     }
@@ -193,7 +160,7 @@ TEST(TradeQueryRequester, APendingCancelRunsOverItsListAndTheCancelNamesTheOrder
         broker.sent(TradeReqType::CancelOrder, [&] { return broker.requester.cancel(orders[0]); });
     ASSERT_TRUE(cancel);
     // The holder account and the contract number share a place in the head: the contract stays.
-    expectFields(*cancel,
+    RequesterBrokerSession::expectFields(*cancel,
                  {{"htbh", "100002"},
                   {"stockcode", gb(orders[0].stockCode)},
                   {"zqdm", gb(orders[0].stockCode)},
@@ -245,7 +212,7 @@ TEST(TradeQueryRequester, TodaysOrdersComeNewestFirstAndAHistoryAsTheBrokerSentI
              {"", {"600001", "600000"}},
              {TradeQueryRequester::CancellableDataId, {"600001", "600000"}},
              {TradeQueryRequester::HistoryDataId, {"600000", "600001"}}}) {
-        SCOPED_TRACE(dataId);
+        SCOPED_TRACE(dataId.toStdString());
         OfflineRequester offline;
         CTradeDataTableNew table;
         const TradeQueryRequester::Reply read = offline.requester.read(*reply->GetTradeReplyPacket(), dataId, table);
@@ -329,7 +296,7 @@ TEST(TradeQueryRequester, TheRangeDecidesWhetherAQueryIsTodaysAndTheDayOfItsRows
         {true, "", "", "", false, false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title + " " + c.begin + "-" + c.end);
+        SCOPED_TRACE((c.title + " " + c.begin + "-" + c.end).toStdString());
         UserManager noAccount;
         RecordingTradeRequester replies;
         TradeQueryRequester requester(replies, Instance, &noAccount, c.pickable);
