@@ -83,7 +83,7 @@ bool TradeQueryRequester::refreshesAfterAccepted(qint64 acceptedType, qint64 que
 
 bool TradeQueryRequester::query(const Query& query)
 {
-    const bool byCommand = query.type == TradeReqType::NewShareOrders && query.newSharesByCommand;
+    const bool byCommand = query.type == TradeReqType::NewShareResults && query.newSharesByCommand;
     return send(byCommand ? TradeReqType::Command : query.type, [&](TradeRequest& request, const UserInfoModel&) {
         if (query.cancellableOnly) {
             request.setRequestParamStr(TradeFieldKey::DataId,

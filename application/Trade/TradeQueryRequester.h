@@ -48,7 +48,7 @@ public:
         bool cancellableOnly = false;
         // The range is today's: no dates travel.
         bool today = true;
-        // The broker takes the new-share query as a command.
+        // The broker takes the query of new-share results as a command.
         bool newSharesByCommand = false;
     };
 
@@ -74,7 +74,7 @@ public:
     const QString& beginDate() const { return m_beginDate; }
     const QString& endDate() const { return m_endDate; }
     const QString& title() const { return m_title; }
-    // Today is the server's day (yyyyMMdd). The new-share orders are always today's.
+    // Today is the server's day (yyyyMMdd). The new-share orders (their own window) are always today's.
     bool isTodayQuery(const QString& today, bool newShareOrders) const;
     // The day of the rows when the query covers one day, else "".
     QString dayOfQuery(const QString& today, bool newShareOrders) const;

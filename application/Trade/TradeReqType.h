@@ -36,7 +36,7 @@ inline constexpr int Command = 0x900;
 inline constexpr int BankToBroker = 11;
 inline constexpr int BrokerToBank = 12;
 inline constexpr int TransferRecords = 0x60D;
-// The day's new-share subscriptions.
-inline constexpr int NewShareOrders = 0x641;
+// The numbers allotted to new-share subscriptions, and the winning ones.
+inline constexpr int NewShareResults = 0x641;
 
 } // namespace TradeReqType
