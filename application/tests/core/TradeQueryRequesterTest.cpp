@@ -13,6 +13,7 @@
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
 #include "RequesterBrokerSession.h"
+#include "TradeAccountFixture.h"
 #include "WaitFor.h"
 #include "support/FakeBrokerServer.h"
 #include "support/Hd10Builder.h"
@@ -319,4 +320,37 @@ TEST(TradeQueryRequester, AcceptedOrdersRefreshOrdersAndDealsAndTransfersTheirRe
     };
     for (const auto& [accepted, query, refreshes] : cases)
         EXPECT_EQ(TradeQueryRequester::refreshesAfterAccepted(accepted, query), refreshes) << accepted << " " << query;
+}
+
+// The account's own fields come first; the market code replaces its default market's. The
+// contract number follows the holder account, which shares its place in the request's head.
+TEST(TradeQueryRequester, ACancelNamesTheOrderInOrderAndTheMarketCodeOfItsMarketName)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    RecordingTradeRequester replies;
+    TradeQueryRequester requester(replies, Instance, &accounts.users, true);
+    const std::vector<std::pair<TradeQueryRequester::OrderToCancel, QString>> cases = {
+        {{"600036", "7001", "A123456789", "上海A股"}, "1"},
+        {{"000001", "7002", "0123456789", "深圳A股"}, "2"},
+        {{"830001", "7003", "B1", "北交所"}, ""},
+    };
+    for (const auto& [order, marketCode] : cases) {
+        SCOPED_TRACE(order.marketName.toStdString());
+        ASSERT_TRUE(requester.cancel(order));
+        const RecordingUserModel::SentRequest sent = account->sentRequests().back();
+        QStringList keys;
+        bool from = false;
+        for (const auto& [key, value] : sent.fields) {
+            from = from || key == "req_type";
+            if (from)
+                keys << key + "=" + value;
+        }
+        EXPECT_EQ(keys, (QStringList{"req_type=4", "stockcode=" + order.stockCode, "zqdm=" + order.stockCode,
+                                     "gdzh=" + order.shareholderAccount, "htbh=" + order.contractNumber}));
+        EXPECT_EQ(sent.value("mkcode"), marketCode);
+        EXPECT_EQ(sent.value("scdm"), marketCode);
+        EXPECT_EQ(sent.instanceId, Instance);
+        EXPECT_TRUE(sent.sentBy(replies));
+    }
 }
