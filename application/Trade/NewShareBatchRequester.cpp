@@ -19,7 +19,7 @@ const QString NewShareBatchRequester::ListCommand = u"cx_xginfo"_s;
 
 namespace {
 
-// The amount a maximum query names; the broker answers with the account's maximum.
+// The amount a maximum query names.
 constexpr int MaximumQueryAmount = 5;
 
 QString firstRowText(const CTradeReplyData& reply, const char* caption)
