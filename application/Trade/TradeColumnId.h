@@ -4,6 +4,7 @@
 namespace TradeColumnId {
 
 inline constexpr long StockCode = 2102;
+inline constexpr long StockName = 2103;
 inline constexpr long ShareholderAccount = 2106;
 inline constexpr long MarketName = 2108;
 // A deal's side: "撤" in a cancellation, "卖" in a sale.
@@ -25,6 +26,10 @@ inline constexpr long RowTime = 2140;
 inline constexpr long FloatingProfit = 2147;
 // The holding quantity that today's profit counts; 2117 when it is empty.
 inline constexpr long TodayHoldingQuantity = 2164;
+// A new share's market name, issue price and the account's maximum subscription.
+inline constexpr long NewShareMarketName = 2171;
+inline constexpr long IssuePrice = 2197;
+inline constexpr long NewShareMaximum = 3016;
 inline constexpr long ProfitRatioPercent = 3616;
 // A linked bank's line: its code, name, currency code and bank account.
 inline constexpr long BankCode = 2137;

@@ -45,6 +45,10 @@ inline constexpr const char* Command = "cmd";
 // A command's argument, as the command reads it.
 inline constexpr const char* CommandParam = "param";
 
+// A reply's first row.
+inline constexpr const char* CanBuy = "canbuy";
+inline constexpr const char* SecurityTypeFlags = "st_type";
+
 // Bank transfers.
 inline constexpr const char* BankTransferAmount = TRT_KEY_YHZZJE;
 inline constexpr const char* BankTransferPassword = TRT_KEY_YHZZMM;

@@ -32,6 +32,10 @@ inline constexpr int TodayOrders = 0x603;
 inline constexpr int StockQuery = 0x401;
 // A command named by "cmd".
 inline constexpr int Command = 0x900;
+// The records of transfers between the bank and the broker.
+inline constexpr int TransferRecords = 0x60D;
+// The numbers allotted to new-share subscriptions, and the winning ones.
+inline constexpr int NewShareResults = 0x641;
 
 // Money between the account and a linked bank, each way, and the linked banks themselves.
 inline constexpr int BankToSecurities = 11;

@@ -869,7 +869,10 @@ TEST(TradeQueryTemplate, ADoubleClickCancelsTheOrderOfItsRowOnly)
     EXPECT_TRUE(newShares.accounts.alerts.shown().isEmpty());
 }
 
-TEST(TradeQueryTemplate, ACancelRequestNamesTheOrderAndTheMarketCodeOfItsMarketName)
+// The request's keys, their order and the market code are the requester's
+// (TradeQueryRequester.ACancelNamesTheOrderInOrderAndTheMarketCodeOfItsMarketName); here, each
+// confirmed row goes out once, from this view, naming its own order.
+TEST(TradeQueryTemplate, EachConfirmedRowSendsTheCancelOfItsOrder)
 {
     OrdersQuery q;
     q.listCancellable({
@@ -882,26 +885,14 @@ TEST(TradeQueryTemplate, ACancelRequestNamesTheOrderAndTheMarketCodeOfItsMarketN
     q.accounts.alerts.answer(0);
     const auto sent = q.sentByView();
     ASSERT_EQ(sent.size(), before + 3);
-    // The account's own fields come first; the market code replaces its default market's. The
-    // contract number comes after the holder account, which shares its place in the request's head.
-    const auto keysOf = [](const RecordingUserModel::SentRequest& request) {
-        QStringList keys;
-        bool from = false;
-        for (const auto& [key, value] : request.fields) {
-            from = from || key == "req_type";
-            if (from)
-                keys << key + "=" + value;
-        }
-        return keys << "mkcode=" + request.value("mkcode") << "scdm=" + request.value("scdm");
-    };
-    EXPECT_EQ(keysOf(sent[before]), (QStringList{"req_type=4", "stockcode=600036", "zqdm=600036", "gdzh=A123456789",
-                                                 "htbh=7001", "mkcode=1", "scdm=1"}));
-    EXPECT_EQ(keysOf(sent[before + 1]), (QStringList{"req_type=4", "stockcode=000001", "zqdm=000001", "gdzh=0123456789",
-                                                     "htbh=7002", "mkcode=2", "scdm=2"}));
-    EXPECT_EQ(keysOf(sent[before + 2]), (QStringList{"req_type=4", "stockcode=830001", "zqdm=830001", "gdzh=B1",
-                                                     "htbh=7003", "mkcode=", "scdm="}))
-        << "a market the account does not have";
-    EXPECT_EQ(sent[before].instanceId, q.view.getInstanceID());
+    const QStringList codes{"600036", "000001", "830001"};
+    const QStringList contracts{"7001", "7002", "7003"};
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        EXPECT_EQ(sent[before + i].value("req_type"), "4");
+        EXPECT_EQ(sent[before + i].value("stockcode"), codes[i]);
+        EXPECT_EQ(sent[before + i].value("htbh"), contracts[i]);
+        EXPECT_EQ(sent[before + i].instanceId, q.view.getInstanceID());
+    }
 }
 
 TEST(TradeQueryTemplate, HalfASecondAfterConfirmingTheShownListAndTheAccountCacheRefresh)

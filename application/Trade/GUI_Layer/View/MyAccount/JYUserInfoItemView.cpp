@@ -8,7 +8,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
-#include "Trade/CResponceHandle.h"
+#include "Trade/AccountFiguresReader.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
@@ -20,7 +20,6 @@
 #include "Trade/GUI_Layer/WindowController/StockAndBankSearch/JYStockAndBankSearchWindow.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankTrans/JYStockAndBankTransWindow.h"
 #include "Trade/TradeLayoutRegistry.h"
-#include "Trade/TradeReplyText.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
@@ -52,14 +51,12 @@ const QString JYUserInfoItemView::HelpPath = u"/liuyan/new/wen"_s;
 
 namespace {
 
-const QString FundsReply = u"5"_s;
-const QString HoldingsReply = u"1537"_s;
 const QString SimulatedBrokerTitle = u"模拟练习"_s;
 const QString NoName = u"- -"_s;
 const QString NoRiskLevel = u"－－"_s;
 constexpr int BrokerNameLength = 4;
-// Logical rows of the figures.
-enum AssetRow { Zzc, Zsz, Zyk, Dryk, Zjye, Kqje, Kyje };
+using Figures = AccountFiguresReader;
+static_assert(Figures::RowCount == JYUserInfoItemView::AssetRowCount);
 
 [[maybe_unused]] const bool registered = [] {
     TradeLayoutRegistry& layouts = TradeLayoutRegistry::sharedInstance();
@@ -174,7 +171,7 @@ void JYUserInfoItemView::observe()
 {
     const auto assets = [self = QPointer(this)](const Notification& notice) {
         const QString reqType = notice.object.toMap().value(u"reqType"_s).toString();
-        if (reqType != FundsReply && reqType != HoldingsReply)
+        if (!Figures::bringsFigures(reqType))
             return;
         MainQueue::runOrPost([self, reqType] {
             if (self)
@@ -250,11 +247,10 @@ void JYUserInfoItemView::reloadThemes()
 int JYUserInfoItemView::OnTradeRsponceNotify(CTradeResponse* response)
 {
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response ? response->GetTradeReplyPacket() : nullptr;
-    if (!reply || !CResponceHandle::hasError(*reply))
+    const std::optional<QString> failure = reply ? Figures::failureOf(*reply) : std::nullopt;
+    if (!failure)
         return 0;
-    CResponceHandle::traceFailedReply(*reply);
-    const QString message = replyText(*reply, "errormsg");
-    handOverToMainQueue(response, [this, message](const pendrel::CTLRefPtr<CTradeReplyData>&) {
+    handOverToMainQueue(response, [this, message = *failure](const pendrel::CTLRefPtr<CTradeReplyData>&) {
         showAlert(u"警告"_s, message, JYThemesManage::shareInstance().alert_Image_CautionPic());
     });
     return 0;
@@ -343,7 +339,7 @@ void JYUserInfoItemView::rebuildRows()
         m_rowItemArray.append(Row{{TitleKey, title}, {ValueKey, NoValue}});
     m_funcIndexes = {0, 1, 2, 3, 4, 5, 6};
     if (!showsTodayProfit()) {
-        m_rowItemArray.removeAt(Dryk);
+        m_rowItemArray.removeAt(Figures::TodayProfit);
         m_funcIndexes = {0, 1, 2, -1, 3, 4, 5};
     }
 }
@@ -369,20 +365,8 @@ void JYUserInfoItemView::fillFromFigures(const QString& reqType)
         const auto details = account->lockUserInfo();
         figures = account->getUserInfo().zichanData();
     }
-    const bool funds = reqType == FundsReply;
-    if (funds) {
-        fillRowItemArrayOnIndex(Zjye, figures.strZjye(), ValueKey);
-        fillRowItemArrayOnIndex(Dryk, figures.strDryk(), ValueKey);
-        fillRowItemArrayOnIndex(Kqje, figures.strKqje(), ValueKey);
-        fillRowItemArrayOnIndex(Kyje, figures.strKyje(), ValueKey);
-    } else {
-        fillRowItemArrayOnIndex(Zyk, figures.strZyk(), ValueKey);
-    }
-    // The totals follow the funds reply where the broker gives them, else the computed values.
-    if (figures.needCalcZzc() != funds)
-        fillRowItemArrayOnIndex(Zzc, figures.strZzc(), ValueKey);
-    if (figures.needCalcZsz() != funds)
-        fillRowItemArrayOnIndex(Zsz, figures.strZsz(), ValueKey);
+    for (const Figures::Figure& figure : Figures::figuresOf(reqType, figures))
+        fillRowItemArrayOnIndex(figure.row, figure.value, ValueKey);
     refreshUI();
 }
 
@@ -398,7 +382,7 @@ QColor JYUserInfoItemView::cellColor(int screenRow, const QString& column) const
     const JYThemesManage& skin = JYThemesManage::shareInstance();
     if (m_linkLost && column == ValueKey)
         return skin.textField_PlaceholderTextColor();
-    const bool profit = screenRow == m_funcIndexes[Zyk] || screenRow == m_funcIndexes[Dryk];
+    const bool profit = screenRow == m_funcIndexes[Figures::TotalProfit] || screenRow == m_funcIndexes[Figures::TodayProfit];
     if (column != ValueKey || !profit)
         return skin.laber_TextColor();
     // A text that is no number counts as zero.

@@ -7,7 +7,6 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
 #include "Public/CustomInfo.h"
-#include "Trade/CResponceHandle.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYProgressIndicator.h"
@@ -17,11 +16,8 @@
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplateDelegate.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeLayoutRegistry.h"
-#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
-#include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
-#include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
 #include "Trade/commumodule.h"
@@ -45,22 +41,9 @@ const QString TradeQueryTemplate::XinguWeituoQuery = u"JYXinguWeituoQuery"_s;
 namespace {
 
 using TradeReqType::Holdings;
-using TradeReqType::TodayDeals;
 using TradeReqType::TodayOrders;
-constexpr qint64 TransferRecords = 1549;
-constexpr qint64 NewShareQuery = 1601;
-constexpr qint64 BuyOrder = 258;
-constexpr qint64 SellOrder = 259;
-constexpr qint64 BankToBroker = 11;
-constexpr qint64 BrokerToBank = 12;
 const QString DayFormat = u"yyyyMMdd"_s;
-const QString TodayTitle = u"今天"_s;
-const QString HistoryDataId = u"H"_s;
-const QString CancellableDataId = u"ptwt_kcwt"_s;
-const QString OrderSortKey = u"2140"_s;
-const QString CancelTypeAll = u"wt_canceltype_all"_s;
-const QString CancelTypeBuy = u"wt_canceltype_buy"_s;
-const QString CancelTypeSell = u"wt_canceltype_sell"_s;
+const QString& TodayTitle = TradeQueryRequester::TodayTitle;
 constexpr std::chrono::milliseconds RefreshAfterCancelDelay(500);
 
 constexpr int StripHeight = 30;
@@ -106,18 +89,6 @@ int firstColumnOf(const CTradeDataTableNew& table, const QString& identifier)
     return -1;
 }
 
-bool isCancelType(const QString& text)
-{
-    return text == CancelTypeAll || text == CancelTypeBuy || text == CancelTypeSell;
-}
-
-// A side text may hold both "买" and "卖": such an order is selected by both sides.
-bool cancelTypeSelects(const QString& cancelType, const QString& side)
-{
-    return cancelType == CancelTypeAll || (cancelType == CancelTypeBuy && side.contains(u"买"_s)) ||
-           (cancelType == CancelTypeSell && side.contains(u"卖"_s));
-}
-
 } // namespace
 
 TradeQueryTemplate::TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent)
@@ -129,6 +100,7 @@ TradeQueryTemplate::TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* 
                                        const Collaborators& collaborators)
     : QVBaseTradeView(parent, collaborators.users)
     , m_with(collaborators)
+    , m_requester(*this, getInstanceID(), collaborators.users, layout.hasDateButton)
     , m_tableData(std::make_unique<CTradeDataTableNew>())
     , m_waitIndicator(collaborators.timers)
 {
@@ -360,7 +332,7 @@ void TradeQueryTemplate::didAppear()
 void TradeQueryTemplate::reloadTradeData()
 {
     QVBaseTradeView::reloadTradeData();
-    if (queryType() != TransferRecords)
+    if (queryType() != TradeReqType::TransferRecords)
         clickRefreshButton();
 }
 
@@ -422,17 +394,17 @@ void TradeQueryTemplate::onChkKeCheWt()
 
 void TradeQueryTemplate::cancelAll()
 {
-    pressCancelButton(CancelTypeAll);
+    pressCancelButton(TradeQueryRequester::CancelTypeAll);
 }
 
 void TradeQueryTemplate::cancelBuy()
 {
-    pressCancelButton(CancelTypeBuy);
+    pressCancelButton(TradeQueryRequester::CancelTypeBuy);
 }
 
 void TradeQueryTemplate::cancelSell()
 {
-    pressCancelButton(CancelTypeSell);
+    pressCancelButton(TradeQueryRequester::CancelTypeSell);
 }
 
 // With the switch off the rows shown may not be cancellable: the broker is asked for the
@@ -445,7 +417,7 @@ void TradeQueryTemplate::pressCancelButton(const QString& cancelType)
     }
     m_chkKecheWT->setChecked(true);
     m_chkKecheWT->setEnabled(true);
-    m_wtCancelType = cancelType;
+    m_requester.setPendingCancelType(cancelType);
     clickRefreshButton();
 }
 
@@ -457,7 +429,7 @@ void TradeQueryTemplate::doubleClickTableViewRow(int row)
             m_delegate->doubleClickTableViewRowWithStockCode(code);
     } else if (queryType() == TodayOrders && viewName() != XinguWeituoQuery && row >= 0 &&
                row < m_tableData->GetRowCount()) {
-        chedanShowAlertWithMessage(confirmationMessage(1), {orderAt(row)});
+        chedanShowAlertWithMessage(confirmationMessage(1), {TradeQueryRequester::orderAt(*m_tableData, row)});
     }
 }
 
@@ -475,8 +447,7 @@ void TradeQueryTemplate::clickOkButtonReturnBeginDateStr(const QString& beginDat
 
 void TradeQueryTemplate::setDateForBegin(const QString& begin, const QString& end, const QString& title)
 {
-    m_beginDate = begin;
-    m_endDate = end;
+    m_requester.setRange(begin, end, title);
     if (!m_selectedDateButton)
         return;
     m_selectedDateButton->setText(title);
@@ -508,8 +479,7 @@ void TradeQueryTemplate::takePickerRange()
 
 void TradeQueryTemplate::setTodayRange()
 {
-    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
-    setDateForBegin(today, today, TodayTitle);
+    setDateForBegin(today(), today(), TodayTitle);
 }
 
 // After a failed query: back to today, remembered for the view; a query that was not today's
@@ -518,28 +488,23 @@ void TradeQueryTemplate::resetRangeAfterFailure()
 {
     if (!m_pullDownDateVC)
         return;
-    const bool wasToday = m_pullDownDateVC->getTitle() == TodayTitle;
+    const QString titleBefore = m_pullDownDateVC->getTitle();
     m_pullDownDateVC->resetDate();
     takePickerRange();
-    if (!wasToday)
+    if (TradeQueryRequester::retriesAfterFailure(titleBefore))
         clickRefreshButton();
 }
 
 // ---- Queries ----
 
-// Without a date button nobody can pick a range: such a view asks for today.
-bool TradeQueryTemplate::isTodayQuery() const
+QString TradeQueryTemplate::today() const
 {
-    const QString today = tools::getDateWithFormatter(DayFormat, m_with.login);
-    return !m_selectedDateButton || m_selectedDateButton->text() == TodayTitle || viewName() == XinguWeituoQuery ||
-           (!tools::isNilOrEmpty(m_beginDate) && m_beginDate == m_endDate && m_beginDate == today);
+    return tools::getDateWithFormatter(DayFormat, m_with.login);
 }
 
-QString TradeQueryTemplate::dayOfQuery() const
+bool TradeQueryTemplate::isNewShareOrders() const
 {
-    if (isTodayQuery())
-        return tools::getDateWithFormatter(DayFormat, m_with.login);
-    return m_beginDate == m_endDate ? m_beginDate : QString();
+    return viewName() == XinguWeituoQuery;
 }
 
 void TradeQueryTemplate::requestByType(qint64 type)
@@ -554,7 +519,7 @@ void TradeQueryTemplate::requestByType(qint64 type)
     CacheDataObject& cache = account->getCacheDataObject();
     bool cancellableOnly = false;
     if (type == TodayOrders) {
-        if (viewName() == XinguWeituoQuery && tools::isNilOrEmpty(cache.xinguStockCodesStr()))
+        if (isNewShareOrders() && tools::isNilOrEmpty(cache.xinguStockCodesStr()))
             cache.requestNewStockCodeQuery();
         cancellableOnly = m_chkKecheWT && m_chkKecheWT->isChecked();
     }
@@ -563,32 +528,18 @@ void TradeQueryTemplate::requestByType(qint64 type)
     if (type == Holdings)
         cache.requestChicang();
     else
-        sendQuery(*account, type, cancellableOnly);
+        sendQuery(type, cancellableOnly);
     if (dropped)
         m_waitIndicator.stopShow();
 }
 
-void TradeQueryTemplate::sendQuery(UserModel& account, qint64 type, bool cancellableOnly)
+void TradeQueryTemplate::sendQuery(qint64 type, bool cancellableOnly)
 {
-    TradeRequest request(m_with.users);
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, type);
-    if (cancellableOnly) {
-        request.setRequestParamStr("dataid", isCancelType(m_wtCancelType) ? m_wtCancelType : CancellableDataId);
-        request.setRequestParamStr("stockcode", u"W"_s);
-    } else if (!isTodayQuery()) {
-        request.setRequestParamStr("qsrq", m_beginDate);
-        request.setRequestParamStr("jzrq", m_endDate);
-        request.setRequestParamStr("dataid", HistoryDataId);
-    }
     const CustomInfo& customInfo = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
-    if (type == NewShareQuery && customInfo.isQS(u"VEMU"_s)) {
-        request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::Command);
-        request.setRequestParamStr("menuid", u"1501"_s);
-        request.setRequestParamStr("cmd", u"Query_IPO"_s);
-    }
-    account.sendRequest(&request);
+    m_requester.query({.type = type,
+                       .cancellableOnly = cancellableOnly,
+                       .today = m_requester.isTodayQuery(today(), isNewShareOrders()),
+                       .newSharesByCommand = customInfo.isQS(u"VEMU"_s)});
 }
 
 // ---- Replies ----
@@ -597,7 +548,7 @@ int TradeQueryTemplate::OnTradeRsponceNotify(CTradeResponse* response)
 {
     if (!response)
         return 0;
-    const QString dataid = CResponceHandle::requestField(CResponceHandle::requestOf(*response), "dataid");
+    const QString dataid = TradeQueryRequester::dataIdOf(*response);
     handOverToMainQueue(response, [this, dataid](const pendrel::CTLRefPtr<CTradeReplyData>& reply) {
         takeReply(*reply, dataid);
     });
@@ -607,43 +558,23 @@ int TradeQueryTemplate::OnTradeRsponceNotify(CTradeResponse* response)
 void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& requestDataId)
 {
     m_waitIndicator.stopShow();
-    const qint64 type = reply.GetReplyType();
-    if (type == TodayOrders && requestDataId == CancellableDataId && m_chkKecheWT)
+    const TradeQueryRequester::Reply read = m_requester.read(reply, requestDataId, *m_tableData);
+    if (read.answersCancellable && m_chkKecheWT)
         m_chkKecheWT->setEnabled(true);
-    if (CResponceHandle::hasError(reply)) {
-        CResponceHandle::traceFailedReply(reply);
-        showWarning(replyText(reply, "errormsg"));
+    if (read.failure) {
+        showWarning(*read.failure);
         resetRangeAfterFailure();
         return;
     }
-    if (type == TradeReqType::CancelOrder)
+    if (!read.listed)
         return;
-    m_tableData->DeleteAllRows();
-    m_tableData->CopyFrom(reply.GetTable());
-    m_tableData->SetAllColumDecimal(3);
-    if (type == TodayOrders) {
-        xinguWeituoQueryDeleteRow();
-        if (requestDataId != HistoryDataId)
-            sortTableDataWithTableColumnIdentifier(OrderSortKey, false);
-    }
-    refreshTableWithType(0);
-    if (type == TodayOrders && isCancelType(requestDataId)) {
-        m_wtCancelType.clear();
-        cancelWithType(requestDataId);
-    }
-}
-
-// Codes of the "-code-code" list compare whole: a short code must not match inside a longer one.
-void TradeQueryTemplate::xinguWeituoQueryDeleteRow()
-{
+    // Codes of the "-code-code" list compare whole: a short code must not match inside a longer one.
     const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    if (viewName() != XinguWeituoQuery || m_tableData->GetRowCount() == 0 || !account)
-        return;
-    const QStringList codes = account->getCacheDataObject().xinguStockCodesStr().split(u'-', Qt::SkipEmptyParts);
-    for (int row = m_tableData->GetRowCount() - 1; row >= 0; --row) {
-        if (!codes.contains(m_tableData->GetValueByWtId(row, TradeColumnId::StockCode)))
-            m_tableData->DeleteRow(row);
-    }
+    if (reply.GetReplyType() == TodayOrders && isNewShareOrders() && account)
+        TradeQueryRequester::keepCodes(*m_tableData, account->getCacheDataObject().xinguStockCodesStr());
+    refreshTableWithType(0);
+    if (!read.cancelTypeToRun.isEmpty())
+        cancelWithType(read.cancelTypeToRun);
 }
 
 // GUI thread: a notice from another thread was queued, never waited for.
@@ -666,11 +597,7 @@ void TradeQueryTemplate::onWeituoNotify(const QVariant& object)
 {
     if (isTableHidden())
         return;
-    const qint64 accepted = object.toString().toLongLong();
-    const bool order = (accepted == BuyOrder || accepted == SellOrder) &&
-                       (queryType() == TodayDeals || queryType() == TodayOrders);
-    const bool transfer = (accepted == BankToBroker || accepted == BrokerToBank) && queryType() == TransferRecords;
-    if (order || transfer)
+    if (TradeQueryRequester::refreshesAfterAccepted(object.toString().toLongLong(), queryType()))
         clickRefreshButton();
 }
 
@@ -684,11 +611,7 @@ void TradeQueryTemplate::showWarning(const QString& message)
 
 void TradeQueryTemplate::cancelWithType(const QString& cancelType)
 {
-    QList<OrderToCancel> orders;
-    for (int row = 0; row < m_tableData->GetRowCount(); ++row) {
-        if (cancelTypeSelects(cancelType, m_tableData->GetValueByWtId(row, TradeColumnId::SideText)))
-            orders.append(orderAt(row));
-    }
+    const QList<OrderToCancel> orders = TradeQueryRequester::ordersToCancel(*m_tableData, cancelType);
     if (orders.isEmpty()) {
         tools::showAlertToWindow(window(), u"提示"_s, u"无可撤委托"_s,
                                  JYThemesManage::shareInstance().alert_Image_CautionPic(), false, nullptr,
@@ -696,14 +619,6 @@ void TradeQueryTemplate::cancelWithType(const QString& cancelType)
         return;
     }
     chedanShowAlertWithMessage(confirmationMessage(orders.size()), orders);
-}
-
-TradeQueryTemplate::OrderToCancel TradeQueryTemplate::orderAt(int row) const
-{
-    return {m_tableData->GetValueByWtId(row, TradeColumnId::StockCode),
-            m_tableData->GetValueByWtId(row, TradeColumnId::ContractNumber),
-            m_tableData->GetValueByWtId(row, TradeColumnId::ShareholderAccount),
-            m_tableData->GetValueByWtId(row, TradeColumnId::MarketName)};
 }
 
 QString TradeQueryTemplate::confirmationMessage(qsizetype orders) const
@@ -721,36 +636,11 @@ void TradeQueryTemplate::chedanShowAlertWithMessage(const QString& message, cons
                                  if (!self || response != tools::AlertFirstButton)
                                      return;
                                  for (const OrderToCancel& order : orders)
-                                     self->sendChedanRequest(order);
+                                     self->m_requester.cancel(order);
                                  self->timers().singleShot(RefreshAfterCancelDelay, self,
                                                            [self] { self->refreshAfterCancel(); });
                              },
                              m_with.alerts);
-}
-
-void TradeQueryTemplate::sendChedanRequest(const OrderToCancel& order)
-{
-    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    if (!account)
-        return;
-    QString marketCode;
-    {
-        const auto details = account->lockUserInfo();
-        marketCode = account->getUserInfo().getSetCodeByScmc(order.marketName);
-    }
-    TradeRequest request(m_with.users);
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::CancelOrder);
-    request.setRequestParamStr("stockcode", order.stockCode);
-    request.setRequestParamStr("zqdm", order.stockCode);
-    // Both go to one place of the request's head, where the last one written stays: the broker
-    // must read the contract number there.
-    request.setRequestParamStr("gdzh", order.shareholderAccount);
-    request.setRequestParamStr("htbh", order.contractNumber);
-    request.setRequestParamStr("mkcode", marketCode);
-    request.setRequestParamStr("scdm", marketCode);
-    account->sendRequest(&request);
 }
 
 // The broker has had half a second to take the cancels: the list and the account's funds,
@@ -781,7 +671,7 @@ void TradeQueryTemplate::refreshTableWithType(qint64 type)
 void TradeQueryTemplate::reloadTable()
 {
     m_reloadingTable = true;
-    m_model->reload(*m_tableData, queryType(), dayOfQuery());
+    m_model->reload(*m_tableData, queryType(), m_requester.dayOfQuery(today(), isNewShareOrders()));
     if (!m_currentSelectedRowIndexs.isEmpty() && m_model->rowCount() >= m_currentSelectedRowIndexs.size()) {
         QItemSelection rows;
         for (int row : m_currentSelectedRowIndexs) {

@@ -3,6 +3,7 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/JYWaitIndicator.h"
 #include "Trade/GUI_Layer/Controls/PullDownDateVCDelegate.h"
+#include "Trade/TradeQueryRequester.h"
 
 #include <QHash>
 #include <QList>
@@ -34,7 +35,8 @@ class WTButton;
 class configmanager;
 
 // The one table of every account query: holdings, orders, deals, fund details, new-share queries
-// and transfer records, chosen by its layout's query type. It queries each time it is shown, on
+// and transfer records, chosen by its layout's query type; its requester (TradeQueryRequester)
+// builds the requests, reads the replies and keeps the range. It queries each time it is shown, on
 // refresh, after accepted orders and transfers ("refreshdata_after_weituo") and when the trade
 // data reload; cached types (holdings, today's deals) refill from the account cache on
 // "data_ready". It keeps its own copy of the reply table and changes it only on the GUI thread.
@@ -71,14 +73,7 @@ public:
         const configmanager* config = nullptr;
     };
 
-    // What a cancel request names of one order of the list.
-    struct OrderToCancel
-    {
-        QString stockCode;
-        QString contractNumber;
-        QString shareholderAccount;
-        QString marketName;
-    };
+    using OrderToCancel = TradeQueryRequester::OrderToCancel;
 
     TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent = nullptr);
     TradeQueryTemplate(const TradeQueryLayout& layout, QWidget* parent, const Collaborators& collaborators);
@@ -117,8 +112,8 @@ public:
     void tableViewSortDescriptorsDidChange(const QString& identifier, bool ascending);
     void setDateForBegin(const QString& begin, const QString& end, const QString& title);
 
-    QString beginDate() const { return m_beginDate; }
-    QString endDate() const { return m_endDate; }
+    QString beginDate() const { return m_requester.beginDate(); }
+    QString endDate() const { return m_requester.endDate(); }
     QTableView* table() const;
     WTButton* selectedDateButton() const;
     WTButton* btnRefresh() const;
@@ -126,7 +121,7 @@ public:
     QList<WTButton*> cancelButtons() const;
     QCheckBox* chkKecheWT() const;
     // The cancel type the next cancellable-orders query carries; "" when none is pending.
-    QString wtCancelType() const { return m_wtCancelType; }
+    QString wtCancelType() const { return m_requester.pendingCancelType(); }
     PullDownDateVC* pullDownDateVC() const { return m_pullDownDateVC; }
     const CTradeDataTableNew& tableData() const { return *m_tableData; }
     QList<int> currentSelectedRowIndexs() const { return m_currentSelectedRowIndexs; }
@@ -139,10 +134,9 @@ private:
     void layoutControls();
     // With the current range.
     void requestByType(qint64 type);
-    void sendQuery(UserModel& account, qint64 type, bool cancellableOnly);
-    bool isTodayQuery() const;
-    // The day of the rows when the query covers one day (yyyyMMdd), else empty.
-    QString dayOfQuery() const;
+    void sendQuery(qint64 type, bool cancellableOnly);
+    bool isNewShareOrders() const;
+    QString today() const;
     // The "dataid" of the request the reply answers, "" without one.
     void takeReply(const CTradeReplyData& reply, const QString& requestDataId);
     void onDataReady(const QVariantMap& notice);
@@ -153,7 +147,6 @@ private:
     void setNeedHiddenWithSearchTableColumn();
     void applySpecialColumns();
     void needHideViewWithNowTableViewWidth();
-    void xinguWeituoQueryDeleteRow();
     // The model read anew, the remembered selection restored.
     void reloadTable();
     void showWarning(const QString& message);
@@ -163,10 +156,8 @@ private:
     void resetRangeAfterFailure();
     void pressCancelButton(const QString& cancelType);
     void cancelWithType(const QString& cancelType);
-    OrderToCancel orderAt(int row) const;
     QString confirmationMessage(qsizetype orders) const;
     void chedanShowAlertWithMessage(const QString& message, const QList<OrderToCancel>& orders);
-    void sendChedanRequest(const OrderToCancel& order);
     void refreshAfterCancel();
     // Stops the spinner, empties the table and shows it empty.
     void clearTable();
@@ -177,18 +168,16 @@ private:
     const configmanager& config() const;
 
     const Collaborators m_with;
+    TradeQueryRequester m_requester;
     std::unique_ptr<CTradeDataTableNew> m_tableData;
     PullDownDateVC* m_pullDownDateVC = nullptr;
     QList<int> m_currentSelectedRowIndexs;
     bool m_reloadingTable = false;
     TradeQueryTemplateDelegate* m_delegate = nullptr;
-    QString m_beginDate;
-    QString m_endDate;
     // Identifier and ascending.
     std::optional<std::pair<QString, bool>> m_clickTableHeadSortDescriptor;
     QHash<QString, QString> m_specialColumns;
     JYWaitIndicator m_waitIndicator;
-    QString m_wtCancelType;
 
     QPointer<QVBaseTradeView> m_toolMenuView;
     QPointer<QLabel> m_viewNameLabel;

@@ -2,24 +2,17 @@
 
 #include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/BundleImage.h"
-#include "Public/LeadingNumbers.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
-#include "Trade/CResponceHandle.h"
-#include "Trade/CTradeDataTableNew.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/XinGu/JYXinguAmountDelegate.h"
 #include "Trade/GUI_Layer/View/XinGu/JYXinguBatchBuyTableModel.h"
-#include "Trade/TradeColumnId.h"
 #include "Trade/TradeLayoutRegistry.h"
-#include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
-#include "Trade/TradeRequest.h"
 #include "Trade/TradeTextFormat.h"
-#include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
 #include "Trade/configmanager.h"
@@ -41,14 +34,6 @@ const QString JYXinguBatchBuyView::ListIdentifier = u"2304"_s;
 
 namespace {
 
-const QString ListCommand = u"cx_xginfo"_s;
-constexpr qint64 StockInformation = 1025;
-constexpr qint64 BuyOrder = 258;
-constexpr int MaximumQueryAmount = 5;
-constexpr int MaximumColumnId = 3016;
-constexpr int NameColumnId = 2103;
-constexpr int PriceColumnId = 2197;
-constexpr int NewShareMarketColumnId = 2171;
 constexpr std::chrono::milliseconds PromptDelay(500);
 constexpr double OkCornerRadius = 3.0;
 
@@ -64,11 +49,6 @@ constexpr int CaptionHeight = 20;
     return true;
 }();
 
-QString firstRowText(const CTradeReplyData& reply, const char* caption)
-{
-    return CTradeDataTableNew::GetValueByCaption(reply.GetTable(), 0, caption);
-}
-
 } // namespace
 
 JYXinguBatchBuyView::JYXinguBatchBuyView(QWidget* parent)
@@ -79,7 +59,7 @@ JYXinguBatchBuyView::JYXinguBatchBuyView(QWidget* parent)
 JYXinguBatchBuyView::JYXinguBatchBuyView(const Collaborators& collaborators, QWidget* parent)
     : QVBaseTradeView(parent, collaborators.users)
     , m_with(collaborators)
-    , m_tableData(std::make_unique<CTradeDataTableNew>())
+    , m_requester(*this, getInstanceID(), collaborators.users)
 {
     buildControls();
     resize(480, 250);
@@ -104,7 +84,7 @@ void JYXinguBatchBuyView::buildControls()
 
     m_batchTableView = new QTableView(this);
     m_batchTableView->setObjectName(ListIdentifier);
-    m_model = new JYXinguBatchBuyTableModel(m_tableDataSource, this);
+    m_model = new JYXinguBatchBuyTableModel(m_requester.list(), this);
     m_rowView = new JYXinguAmountDelegate(this);
     m_batchTableView->setModel(m_model);
     m_batchTableView->setItemDelegate(m_rowView);
@@ -115,7 +95,7 @@ void JYXinguBatchBuyView::buildControls()
     m_batchTableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(m_batchTableView, &QAbstractItemView::clicked, this, &JYXinguBatchBuyView::clickTableViewRow);
     connect(m_model, &JYXinguBatchBuyTableModel::ticksChanged, this,
-            [this] { setOkButtonStateWithCanEnabled(!m_tableDataSource.tickedCodes().isEmpty()); });
+            [this] { setOkButtonStateWithCanEnabled(!m_requester.list().tickedCodes().isEmpty()); });
 
     m_imageBaseView = new QVBaseTradeView(this, m_with.users);
     m_imageBaseView->setObjectName(u"imageBaseView"_s);
@@ -220,12 +200,12 @@ void JYXinguBatchBuyView::reloadThemes()
 void JYXinguBatchBuyView::onDataReady(const QVariantMap& notice)
 {
     if (notice.value(u"reqType"_s).toString() != m_batchTableView->objectName() ||
-        notice.value(u"cmd"_s).toString() != ListCommand)
+        notice.value(u"cmd"_s).toString() != NewShareBatchRequester::ListCommand)
         return;
     const QString error = notice.value(u"error"_s).toString();
     if (!tools::isNilOrEmpty(error)) {
         showWarning(error);
-        if (!m_tableDataSource.stockCodeAry().isEmpty() && !isHidden())
+        if (!m_requester.list().stockCodeAry().isEmpty() && !isHidden())
             m_model->reload();
         return;
     }
@@ -235,69 +215,11 @@ void JYXinguBatchBuyView::onDataReady(const QVariantMap& notice)
     CacheDataObject& cache = account->getCacheDataObject();
     resetDataForClearTableData(true, false);
     m_model->reload([&] {
-        cache.copyTableData(m_tableData.get(), TradeReqType::Command, ListCommand);
-        setEmptyStateShown(!fillFromListTable() && !fillFromCalendar(cache.xinguStockCodesInfoAry()));
-        m_tableDataSource.tickAllCodes();
+        cache.copyTableData(&m_requester.listTable(), TradeReqType::Command, NewShareBatchRequester::ListCommand);
+        setEmptyStateShown(!m_requester.fillList(cache.xinguStockCodesInfoAry()));
     });
-    setOkButtonStateWithCanEnabled(!m_tableDataSource.tickedCodes().isEmpty());
-    for (const QString& code : m_tableDataSource.stockCodeAry())
-        requestKSGSLWithStockCode(code, m_tableDataSource.priceDic().value(code));
-}
-
-bool JYXinguBatchBuyView::fillFromListTable()
-{
-    if (m_tableData->GetRowCount() == 0)
-        return false;
-    m_tableData->SetColumDecimal(MaximumColumnId, 0);
-    for (int row = 0; row < m_tableData->GetRowCount(); ++row) {
-        const QString code = m_tableData->GetValueByWtId(row, TradeColumnId::StockCode);
-        if (!listShare(code, m_tableData->GetValueByWtId(row, NameColumnId),
-                       m_tableData->GetValueByWtId(row, PriceColumnId),
-                       m_tableData->GetValueByWtId(row, NewShareMarketColumnId)))
-            continue;
-        const qint64 maximum = leadingInteger(m_tableData->GetValueByWtId(row, MaximumColumnId));
-        setMaximum(code, QString::number(maximum));
-    }
-    return true;
-}
-
-bool JYXinguBatchBuyView::fillFromCalendar(const QVariantList& entries)
-{
-    if (entries.isEmpty())
-        return false;
-    for (const QVariant& entry : entries) {
-        const QVariantMap share = entry.toMap();
-        listShare(share.value(u"SGCODE"_s).toString(), share.value(u"STOCKNAME"_s).toString(),
-                  share.value(u"YCFXJG"_s).toString(), share.value(u"SSDD"_s).toString());
-    }
-    return true;
-}
-
-// A code listed twice would be ordered twice: the second row is left out.
-bool JYXinguBatchBuyView::listShare(const QString& code, const QString& name, const QString& price,
-                                    const QString& market)
-{
-    if (tools::isNilOrEmpty(code) || isListed(code))
-        return false;
-    m_tableDataSource.stockCodeAry().append(code);
-    m_tableDataSource.priceDic().insert(code, price);
-    m_tableDataSource.stockNameDic().insert(code, name);
-    m_tableDataSource.setCodeNameDic().insert(code, market);
-    return true;
-}
-
-// Every listed code has a name entry: a lookup, where a search of the list would make a long
-// broker list cost its square.
-bool JYXinguBatchBuyView::isListed(const QString& code) const
-{
-    return m_tableDataSource.stockNameDic().contains(code);
-}
-
-// The amount to subscribe starts as the maximum.
-void JYXinguBatchBuyView::setMaximum(const QString& code, const QString& maximum)
-{
-    m_tableDataSource.maxAmountDic().insert(code, maximum);
-    m_tableDataSource.amountDic().insert(code, maximum);
+    setOkButtonStateWithCanEnabled(!m_requester.list().tickedCodes().isEmpty());
+    m_requester.queryMaximums();
 }
 
 void JYXinguBatchBuyView::setEmptyStateShown(bool shown)
@@ -311,40 +233,12 @@ void JYXinguBatchBuyView::setEmptyStateShown(bool shown)
 
 void JYXinguBatchBuyView::requestKSGSLWithStockCode(const QString& code, const QString& price)
 {
-    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    if (!account)
-        return;
-    TradeRequest request(m_with.users);
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setBNeedPush(false);
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, StockInformation);
-    request.setRequestParamStr("stockcode", code);
-    request.setRequestParamStr("price", price);
-    request.setRequestParamStr("wtjg", price);
-    request.setRequestParamInteger("amount", MaximumQueryAmount);
-    account->sendRequest(&request);
+    m_requester.queryMaximum(code, price);
 }
 
 void JYXinguBatchBuyView::sendShenGouRequestByParamModal(const JYShenGouParamModel& order)
 {
-    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    if (!account)
-        return;
-    TradeRequest request(m_with.users);
-    request.setNsInsid(getInstanceID());
-    request.setDelegate(this);
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, order.nReqType());
-    request.setRequestParamStr("stockcode", order.strStockCode());
-    request.setRequestParamStr("zqdm", order.strStockCode());
-    request.setRequestParamStr("mkcode", order.strSetCode());
-    request.setRequestParamStr("scdm", order.strSetCode());
-    request.setRequestParamStr("amount", order.strAmount());
-    request.setRequestParamStr("wtsl", order.strAmount());
-    request.setRequestParamStr("price", order.strPrice());
-    request.setRequestParamStr("wtjg", order.strPrice());
-    request.setRequestParamStr("gdzh", order.strGdzh());
-    account->sendRequest(&request);
+    m_requester.subscribe(order);
 }
 
 // ---- Replies ----
@@ -358,44 +252,29 @@ int JYXinguBatchBuyView::OnTradeRsponceNotify(CTradeResponse* response)
 
 void JYXinguBatchBuyView::takeReply(const CTradeReplyData& reply)
 {
-    if (CResponceHandle::hasError(reply)) {
-        CResponceHandle::traceFailedReply(reply);
-        showWarning(replyText(reply, "errormsg"));
-        return;
+    const NewShareBatchRequester::Reply read = m_requester.read(reply);
+    switch (read.kind) {
+    case NewShareBatchRequester::Reply::Kind::Failure:
+        showWarning(read.text);
+        break;
+    case NewShareBatchRequester::Reply::Kind::Maximum:
+        if (read.listComplete)
+            m_model->reload();
+        break;
+    case NewShareBatchRequester::Reply::Kind::Order:
+        takeOrderReply(read.text);
+        break;
+    case NewShareBatchRequester::Reply::Kind::Other:
+        break;
     }
-    if (reply.GetReplyType() == StockInformation)
-        takeMaximum(reply);
-    else if (reply.GetReplyType() == BuyOrder)
-        takeOrderReply(reply);
 }
 
-// A code no longer listed (the list was read again meanwhile) is left alone. Without "canbuy"
-// the list's own maximum stays.
-void JYXinguBatchBuyView::takeMaximum(const CTradeReplyData& reply)
+void JYXinguBatchBuyView::takeOrderReply(const QString& contractNumber)
 {
-    if (replyText(reply, "push_reply") == u"1"_s)
-        return;
-    const QString code = firstRowText(reply, "stockcode");
-    if (!tools::isNilOrEmpty(code) && isListed(code)) {
-        const QString canBuy = firstRowText(reply, "canbuy");
-        const QString amount = tools::isNilOrEmpty(canBuy) ? m_tableDataSource.maxAmountDic().value(code) : canBuy;
-        setMaximum(code, JYShenGouParamModel::unsignedAmountOf(amount));
-        const QString flags = firstRowText(reply, "st_type");
-        if (!flags.isEmpty())
-            m_tableDataSource.setTypeDic().insert(code, flags);
-    }
-    const qsizetype listed = m_tableDataSource.stockCodeAry().size();
-    if (m_tableDataSource.maxAmountDic().size() == listed || m_tableDataSource.setTypeDic().size() == listed)
-        m_model->reload();
-}
-
-void JYXinguBatchBuyView::takeOrderReply(const CTradeReplyData& reply)
-{
-    const QString message =
-        TradeTextFormat::format(config().loadString(u"MAIRU_PROMPT_FORMAT"_s), {replyText(reply, "htbh")});
+    const QString message = TradeTextFormat::format(config().loadString(u"MAIRU_PROMPT_FORMAT"_s), {contractNumber});
     timers().singleShot(PromptDelay, this, [this, message] {
         notifications().showNotificationWithTitle(u"提示"_s, message, true);
-        center().post(u"refreshdata_after_weituo"_s, QString::number(BuyOrder));
+        center().post(u"refreshdata_after_weituo"_s, QString::number(TradeReqType::BuyOrder));
     });
 }
 
@@ -403,8 +282,8 @@ void JYXinguBatchBuyView::takeOrderReply(const CTradeReplyData& reply)
 
 void JYXinguBatchBuyView::clickTableViewRow(const QModelIndex& index)
 {
-    if (!index.isValid() || index.row() >= m_tableDataSource.stockCodeAry().size() ||
-        m_tableDataSource.stockCodeAry()[index.row()].isEmpty())
+    if (!index.isValid() || index.row() >= m_requester.list().stockCodeAry().size() ||
+        m_requester.list().stockCodeAry()[index.row()].isEmpty())
         return;
     const QModelIndex amount = m_model->index(index.row(), JYXinguBatchBuyTableModel::AmountColumn);
     m_batchTableView->setCurrentIndex(amount);
@@ -413,50 +292,14 @@ void JYXinguBatchBuyView::clickTableViewRow(const QModelIndex& index)
 
 void JYXinguBatchBuyView::clickOkButton()
 {
-    const QStringList ticked = m_tableDataSource.tickedCodes();
-    if (ticked.isEmpty())
+    if (m_requester.list().tickedCodes().isEmpty())
         return;
-    QList<JYShenGouParamModel> batch;
-    for (const QString& code : ticked) {
-        const qsizetype row = m_tableDataSource.stockCodeAry().indexOf(code);
-        const QString amount = m_tableDataSource.amountByRule(m_tableDataSource.amountDic().value(code), row);
-        m_tableDataSource.amountDic().insert(code, amount);
-        if (tools::isNilOrEmpty(amount) || tools::isZero(amount.toDouble())) {
-            m_model->reload();
-            showAmountAlert();
-            return;
-        }
-        if (std::optional<JYShenGouParamModel> order = orderFor(code, amount))
-            batch.append(*order);
-    }
+    const NewShareBatchRequester::Batch batch = m_requester.batchOfTicked();
     m_model->reload();
-    if (!batch.isEmpty())
-        confirmBatch(batch);
-}
-
-std::optional<JYShenGouParamModel> JYXinguBatchBuyView::orderFor(const QString& code, const QString& amount) const
-{
-    const QString flags = m_tableDataSource.setTypeDic().value(code);
-    const QString market = m_tableDataSource.setCodeNameDic().value(code);
-    const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
-    if ((tools::isNilOrEmpty(flags) && tools::isNilOrEmpty(market)) || !account)
-        return std::nullopt;
-    const auto details = account->lockUserInfo();
-    const UserInfoModel& info = account->getUserInfo();
-    const QString setCode = !tools::isNilOrEmpty(flags)
-                                ? info.getSetCodeByStockCode(code, quint8(tools::getStringHex(flags) & 0xFF))
-                                : info.getSetCodeByScmc(market);
-    if (tools::isNilOrEmpty(setCode))
-        return std::nullopt;
-    JYShenGouParamModel order;
-    order.setStrStockCode(code);
-    order.setStrStockName(m_tableDataSource.stockNameDic().value(code));
-    order.setStrPrice(m_tableDataSource.priceDic().value(code));
-    order.setStrAmount(amount);
-    order.setStrSetCode(setCode);
-    order.setStrGdzh(info.getGdzhBySetCode(setCode));
-    order.setNReqType(BuyOrder);
-    return order;
+    if (batch.amountMissing)
+        showAmountAlert();
+    else if (!batch.orders.isEmpty())
+        confirmBatch(batch.orders);
 }
 
 // One pass with the count as the last argument: broker data filled into the text are never read
@@ -515,16 +358,13 @@ void JYXinguBatchBuyView::resetDataForClearTableData(bool clearTableData, bool u
 {
     setOkButtonStateWithCanEnabled(false);
     m_model->reload([&] {
-        m_tableDataSource.untickAllCodes();
-        if (clearTableData) {
-            if (m_tableData->GetRowCount() > 0)
-                m_tableData->DeleteAllRows();
-            m_tableDataSource.resetData();
-        }
+        m_requester.list().untickAllCodes();
+        if (clearTableData)
+            m_requester.clearList();
         if (upTableView)
-            m_tableDataSource.tickAllCodes();
+            m_requester.list().tickAllCodes();
     });
-    setOkButtonStateWithCanEnabled(!m_tableDataSource.tickedCodes().isEmpty());
+    setOkButtonStateWithCanEnabled(!m_requester.list().tickedCodes().isEmpty());
 }
 
 void JYXinguBatchBuyView::setOkButtonStateWithCanEnabled(bool enabled)

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
-#include "Trade/GUI_Layer/View/XinGu/JYShenGouParamModel.h"
-#include "Trade/GUI_Layer/View/XinGu/JYShenGouTableDataSource.h"
+#include "Trade/NewShareBatchRequester.h"
 
 #include <QList>
 #include <QVariantMap>
 
-#include <memory>
-#include <optional>
-
 class AlertPresenter;
-class CTradeDataTableNew;
 class CTradeReplyData;
 class JYXinguAmountDelegate;
 class JYXinguBatchBuyTableModel;
@@ -27,7 +22,8 @@ class notificationManager;
 
 // The batch subscription view of the new-share page: today's new shares of the active account
 // (the broker's "cx_xginfo" list from the account cache, else the day's calendar entries) with
-// each share's maximum amount, asked for one share at a time, and an editable amount. The user
+// each share's maximum amount, asked for one share at a time, and an editable amount; its
+// requester (NewShareBatchRequester) holds the list, builds the requests and reads the replies. The user
 // ticks shares and presses OK; after one confirmation one subscription order goes out per ticked
 // share, and each accepted order shows a desktop notification and refreshes the query tables.
 //
@@ -79,7 +75,7 @@ public:
     // The amount of a listed row takes the focus.
     void clickTableViewRow(const QModelIndex& index);
 
-    const JYShenGouTableDataSource& tableDataSource() const { return m_tableDataSource; }
+    const JYShenGouTableDataSource& tableDataSource() const { return m_requester.list(); }
     JYXinguBatchBuyTableModel* model() const { return m_model; }
     QTableView* batchTableView() const { return m_batchTableView; }
     WTButton* okButton() const { return m_okButton; }
@@ -95,19 +91,8 @@ private:
     void buildControls();
     void layoutControls();
     void onDataReady(const QVariantMap& notice);
-    // The list from the copied "cx_xginfo" table; false when it has no rows.
-    bool fillFromListTable();
-    // The list from the calendar entries; false when there are none.
-    bool fillFromCalendar(const QVariantList& entries);
-    // False for a code that is not valid or already listed.
-    bool listShare(const QString& code, const QString& name, const QString& price, const QString& market);
-    bool isListed(const QString& code) const;
-    void setMaximum(const QString& code, const QString& maximum);
     void takeReply(const CTradeReplyData& reply);
-    void takeMaximum(const CTradeReplyData& reply);
-    void takeOrderReply(const CTradeReplyData& reply);
-    // The order of the ticked share; none when its market cannot be resolved.
-    std::optional<JYShenGouParamModel> orderFor(const QString& code, const QString& amount) const;
+    void takeOrderReply(const QString& contractNumber);
     QString confirmationText(const QList<JYShenGouParamModel>& batch) const;
     void confirmBatch(const QList<JYShenGouParamModel>& batch);
     void showAmountAlert();
@@ -121,8 +106,7 @@ private:
     notificationManager& notifications() const;
 
     const Collaborators m_with;
-    std::unique_ptr<CTradeDataTableNew> m_tableData;
-    JYShenGouTableDataSource m_tableDataSource;
+    NewShareBatchRequester m_requester;
     bool m_okEnabled = true;
 
     QLabel* m_todayLabel = nullptr;
