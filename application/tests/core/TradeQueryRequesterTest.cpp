@@ -315,8 +315,8 @@ TEST(TradeQueryRequester, AcceptedOrdersRefreshOrdersAndDealsAndTransfersTheirRe
     const std::vector<std::tuple<qint64, qint64, bool>> cases = {
         {BuyOrder, TodayOrders, true},         {SellOrder, TodayDeals, true},
         {BuyOrder, Holdings, false},           {BuyOrder, TransferRecords, false},
-        {BankToBroker, TransferRecords, true}, {BrokerToBank, TransferRecords, true},
-        {BankToBroker, TodayOrders, false},    {CancelOrder, TodayOrders, false},
+        {BankToSecurities, TransferRecords, true}, {SecuritiesToBank, TransferRecords, true},
+        {BankToSecurities, TodayOrders, false},    {CancelOrder, TodayOrders, false},
     };
     for (const auto& [accepted, query, refreshes] : cases)
         EXPECT_EQ(TradeQueryRequester::refreshesAfterAccepted(accepted, query), refreshes) << accepted << " " << query;
