@@ -23,8 +23,6 @@ namespace {
 constexpr int StockQuery = 1025;
 
 // An active account's session on a scripted engine, connected, with a sink feeding its handler.
-// What the account writes to the trade configuration (a branch notice's id) goes to a broker
-// level of the fixture's own, never to the shared one later tests read.
 struct Dispatch
 {
     Dispatch()
@@ -60,7 +58,6 @@ struct Dispatch
     // The replies the cache announced; it announces a failed reply at once, whatever its type.
     int cached() const { return announced.count(QStringLiteral("data_ready")); }
 
-    TradeEngineHome home{QStringLiteral("ResponceHandle")};
     TradeAccountFixture accounts;
     NotificationCenter& center = accounts.center;
     UserManager noActiveAccount;
