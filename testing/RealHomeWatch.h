@@ -1,11 +1,14 @@
 #pragma once
 
+#include "OwnFileWrites.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-// Fails the test during which anything changed under the real home's program places (see
-// TemporaryHome). Install once after InitGoogleTest: end events reach listeners in reverse
+// Fails the test during which this process changed one of the program's places under the real
+// home (see TemporaryHome), by what the process's own file calls wrote (OwnFileWrites): other
+// processes on the machine, such as a running copy of the program, never count. Install once
+// after InitGoogleTest: end events reach listeners in reverse
 // order, so it reports before the result printer and the failure shows under the test's name.
 class RealHomeWatch : public ::testing::EmptyTestEventListener
 {
@@ -14,13 +17,18 @@ public:
 
     static void install(TemporaryHome& home)
     {
+        OwnFileWrites::watch(home.realHome());
         ::testing::UnitTest::GetInstance()->listeners().Append(new RealHomeWatch(home));
     }
 
-    void OnTestStart(const ::testing::TestInfo&) override { m_home.snapshot(); }
+    void OnTestStart(const ::testing::TestInfo&) override { OwnFileWrites::take(); }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        const QStringList changes = m_home.changesSinceSnapshot();
+        QStringList changes;
+        for (const QString& path : OwnFileWrites::take()) {
+            if (m_home.isProgramPlace(path) && !changes.contains(path))
+                changes.append(path);
+        }
         EXPECT_TRUE(changes.isEmpty()) << "the test changed the real home (" << m_home.realHome().toStdString()
                                        << "): " << changes.join(QStringLiteral(", ")).toStdString();
     }

@@ -1,49 +1,19 @@
 #include "TemporaryHome.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
 const char* const Variables[] = {"HOME", "QOVAN_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"};
 
-QString stamp(const QFileInfo& file)
+bool startsWithAny(const QString& name, const QStringList& prefixes)
 {
-    return QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
-}
-
-// Every file and folder under the folder, the folder included.
-void addTree(const QString& folder, QHash<QString, QString>& listing)
-{
-    const QFileInfo top(folder);
-    if (!top.exists())
-        return;
-    listing.insert(folder, stamp(top));
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        entries.next();
-        listing.insert(entries.filePath(), stamp(entries.fileInfo()));
+    for (const QString& prefix : prefixes) {
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
     }
-}
-
-// The entries of the folder whose names start with one of the prefixes (case-insensitive), with
-// everything under them; an entry named exactly "except" is left out.
-void addNamed(const QString& folder, const QStringList& prefixes, QHash<QString, QString>& listing,
-              const QString& except = QString())
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (entry.fileName() == except)
-            continue;
-        for (const QString& prefix : prefixes) {
-            if (entry.fileName().startsWith(prefix, Qt::CaseInsensitive)) {
-                addTree(entry.filePath(), listing);
-                break;
-            }
-        }
-    }
+    return false;
 }
 
 } // namespace
@@ -62,7 +32,6 @@ TemporaryHome::TemporaryHome()
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral(".config")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral(".cache")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral(".local/share")).toLocal8Bit());
-    snapshot();
 }
 
 TemporaryHome::~TemporaryHome()
@@ -75,39 +44,21 @@ TemporaryHome::~TemporaryHome()
     }
 }
 
-TemporaryHome::Listing TemporaryHome::watched() const
+// Documents and the files named after it or after the caches folder beside them; the program's
+// entries in the caches, settings and data folders.
+bool TemporaryHome::isProgramPlace(const QString& path) const
 {
-    Listing listing;
-    const QDir home(m_realHome);
-    // Files named after the documents and caches folders sit beside them.
-    addNamed(m_realHome, {QStringLiteral("Documents"), QStringLiteral(".cache")}, listing, QStringLiteral(".cache"));
-    addNamed(home.filePath(QStringLiteral(".cache")), {QStringLiteral("qovan"), QStringLiteral("staticText"),
-                                                       QStringLiteral("availAbleIP")}, listing);
-    addNamed(home.filePath(QStringLiteral(".config")), {QStringLiteral("qovan")}, listing);
-    addNamed(home.filePath(QStringLiteral(".local/share")), {QStringLiteral("qovan")}, listing);
-    return listing;
-}
-
-void TemporaryHome::snapshot()
-{
-    m_snapshot = watched();
-}
-
-QStringList TemporaryHome::changesSinceSnapshot() const
-{
-    const Listing now = watched();
-    QStringList changes;
-    for (auto entry = now.cbegin(); entry != now.cend(); ++entry) {
-        const auto before = m_snapshot.constFind(entry.key());
-        if (before == m_snapshot.cend())
-            changes.append(QStringLiteral("added ") + entry.key());
-        else if (before.value() != entry.value())
-            changes.append(QStringLiteral("changed ") + entry.key());
-    }
-    for (auto entry = m_snapshot.cbegin(); entry != m_snapshot.cend(); ++entry) {
-        if (!now.contains(entry.key()))
-            changes.append(QStringLiteral("removed ") + entry.key());
-    }
-    changes.sort();
-    return changes;
+    const QString prefix = m_realHome + u'/';
+    if (!path.startsWith(prefix))
+        return false;
+    const QStringList parts = path.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    const QString first = parts.value(0);
+    if (first == QLatin1String(".cache"))
+        return startsWithAny(parts.value(1), {QStringLiteral("qovan"), QStringLiteral("staticText"),
+                                              QStringLiteral("availAbleIP")});
+    if (first == QLatin1String(".config"))
+        return startsWithAny(parts.value(1), {QStringLiteral("qovan")});
+    if (first == QLatin1String(".local") && parts.value(1) == QLatin1String("share"))
+        return startsWithAny(parts.value(2), {QStringLiteral("qovan")});
+    return startsWithAny(first, {QStringLiteral("Documents"), QStringLiteral(".cache")});
 }

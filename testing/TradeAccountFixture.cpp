@@ -31,7 +31,8 @@ QString money(double amount)
 TradeAccountFixture::TradeAccountFixture()
     : m_makerCustomisation(std::make_unique<CustomInfo>(fixturePath(QStringLiteral("dingzhi-maker.plist"))))
 {
-    TradeEngineHome::publicModule();
+    if (!TradeEngineHome::anyOpen())
+        m_ownLevel.emplace(QStringLiteral("TradeAccountFixture"));
     customInfo = m_makerCustomisation.get();
     services.listen();
     services.route(QStringLiteral("/update/"), FakeHttpResponse{});

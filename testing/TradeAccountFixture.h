@@ -5,6 +5,7 @@
 #include "FakeQuoteLoginService.h"
 #include "FakeTimerFactory.h"
 #include "RecordingUserModel.h"
+#include "TradeEngineHome.h"
 
 #include "Platform/Endpoints.h"
 #include "Platform/NetworkHttpClient.h"
@@ -16,6 +17,7 @@
 #include "support/FakeBrokerBook.h"
 
 #include <memory>
+#include <optional>
 
 class CQLBaseResponse;
 class CustomInfo;
@@ -33,10 +35,15 @@ class servercfgManager;
 // pointed elsewhere before the account is made). Their HTTP requests (the login report) go to
 // the loopback server `services`, which answers "/update/" with an empty page; their server date
 // is `quoteLogin`'s; the trade configuration and broker list are the shared ones unless pointed
-// elsewhere before the account is made. Replies are delivered on worker threads, as the trade library does.
+// elsewhere before the account is made. What the accounts write to the trade configuration (a
+// branch notice's id, the last broker) stays in the test: the fixture opens a broker level of its
+// own (TradeEngineHome) unless the test has one open. Replies are delivered on worker threads, as the trade library does.
 // Every account is logged out when the fixture goes.
 class TradeAccountFixture
 {
+    // First made, last gone: open while the accounts live.
+    std::optional<TradeEngineHome> m_ownLevel;
+
 public:
     TradeAccountFixture();
     ~TradeAccountFixture();

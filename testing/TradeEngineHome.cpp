@@ -38,23 +38,33 @@ const StartedEngine& startedEngine()
     return engine;
 }
 
+// The broker level the homes have open on the public instance; empty for none.
+QString& openBroker()
+{
+    static QString broker;
+    return broker;
+}
+
 } // namespace
 
 // Each home starts from an empty level, also for a name used before in the process; the level
 // takes writes only once its qovan.ini exists.
 TradeEngineHome::TradeEngineHome(const QString& broker)
     : m_broker(broker)
+    , m_previousBroker(openBroker())
 {
     QDir(brokerFolder()).removeRecursively();
     QDir().mkpath(brokerFolder());
     writeBytes(brokerFolder() + QStringLiteral("qovan.ini"), QByteArray());
     openBrokerLevel(publicModule(), broker);
+    openBroker() = broker;
 }
 
 // The first replacement of a file holds its original.
 TradeEngineHome::~TradeEngineHome()
 {
-    openBrokerLevel(publicModule(), QString());
+    openBrokerLevel(publicModule(), m_previousBroker);
+    openBroker() = m_previousBroker;
     for (auto file = m_replacedFiles.crbegin(); file != m_replacedFiles.crend(); ++file) {
         if (file->previous)
             writeBytes(file->path, *file->previous);
@@ -66,6 +76,11 @@ TradeEngineHome::~TradeEngineHome()
 void* TradeEngineHome::publicModule()
 {
     return startedEngine().module;
+}
+
+bool TradeEngineHome::anyOpen()
+{
+    return !openBroker().isEmpty();
 }
 
 QString TradeEngineHome::baseFolder()

@@ -17,7 +17,10 @@
 // A test that needs configuration files or writes values makes a TradeEngineHome with a broker name
 // of its own: while it lives the public module's broker level is open on
 // "config/trade/communal/@<broker>/", emptied first but for an empty qovan.ini, where values
-// written without a user go, so tests never meet each other's files nor an earlier run's.
+// written without a user go, so tests never meet each other's files nor an earlier run's. When it
+// goes, the level open before it (another home's, or none) opens again. With no level open,
+// values go to the system level, which every later home reads through: TradeAccountFixture opens
+// a home of its own then.
 //
 // The system level's files (commu.ini, string.ini) are read once by each module instance, when
 // it is loaded: a test that needs other ones replaces them through the home and loads a module
@@ -32,6 +35,8 @@ public:
 
     // The running public instance; starts the engine on the first call.
     static void* publicModule();
+    // Whether a home is open on the public instance.
+    static bool anyOpen();
     // The folder the engine was started in, with a trailing separator; starts it like publicModule().
     static QString baseFolder();
 
@@ -59,5 +64,6 @@ private:
     static void openBrokerLevel(void* module, const QString& broker);
 
     QString m_broker;
+    QString m_previousBroker;  // of the home open when this one was made, if any
     QList<ReplacedFile> m_replacedFiles;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 // The "req_type" values the trade side sends or routes. Orders, transfers, the bank list,
 // password changes and table queries carry their own types and are routed like CancelOrder.
 namespace TradeReqType {
@@ -52,6 +55,45 @@ inline constexpr int ReplyTypeMask = 0xFFF;
 inline constexpr int replyTypeOf(int reqType)
 {
     return reqType & ReplyTypeMask;
+}
+
+// The types by name, as the session scripts write them.
+struct Named
+{
+    int type;
+    std::string_view name;
+};
+inline constexpr Named Names[] = {
+    {Login, "login"},
+    {TradePasswordLogin, "trade-password"},
+    {LoginCompletion, "login-completion"},
+    {Logout, "logout"},
+    {CancelOrder, "cancel"},
+    {BuyOrder, "buy"},
+    {SellOrder, "sell"},
+    {Funds, "funds"},
+    {Holdings, "holdings"},
+    {TodayDeals, "today-deals"},
+    {TodayOrders, "today-orders"},
+    {StockQuery, "stock-query"},
+    {Command, "command"},
+};
+// Empty for a type without a name.
+inline constexpr std::string_view nameOf(int type)
+{
+    for (const Named& named : Names) {
+        if (named.type == type)
+            return named.name;
+    }
+    return {};
+}
+inline constexpr std::optional<int> typeNamed(std::string_view name)
+{
+    for (const Named& named : Names) {
+        if (named.name == name)
+            return named.type;
+    }
+    return std::nullopt;
 }
 
 } // namespace TradeReqType

@@ -32,6 +32,7 @@
 #include "FakeHttpServer.h"
 #include "FakeNewShareCalendar.h"
 #include "FakeTradeCalendarService.h"
+#include "FreshProcess.h"
 #include "MainWindowFixture.h"
 #include "QStringPrinting.h"
 #include "WaitFor.h"
@@ -82,8 +83,8 @@ QStringList contractsOf(const TradeQueryTemplate& table)
 // (accounts on real sessions, broker list, login window, alerts, notification centre), whose
 // services are loopback fakes: the broker web service and the new-share calendar on one HTTP
 // server named by the endpoints override, and the fake trade server those brokers list. The
-// shared side is the process's, so this suite keeps to itself; every account logs out at the end,
-// before the trade server goes.
+// shared side reads the override when first made, so each test runs in a fresh process of its
+// own (FreshProcess); every account logs out at the end, before the trade server goes.
 struct TradeTab
 {
     TradeTab()
@@ -154,6 +155,8 @@ struct TradeTab
 
 TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenOrder)
 {
+    if (!FreshProcess::runsHere())
+        return;
     TradeTab tab;
     const testsupport::BrokerAccount demo = testsupport::FakeBrokerBook::DemoBook().Accounts().front();
 

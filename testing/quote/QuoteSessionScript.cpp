@@ -72,71 +72,39 @@ QString describe(const QStringList& keys) { return QLatin1Char('{') + keys.join(
 }
 
 QuoteSessionScript::QuoteSessionScript(FakeQuoteServer& server, Client client)
-    : m_server(server), m_client(std::move(client)), m_port(server.port())
+    : m_server(server)
+    , m_client(std::move(client))
+    , m_script(m_client.act, [this](std::chrono::milliseconds period) { return advance(period); })
+    , m_port(server.port())
 {
     m_server.setRepliesHeld(true);
     m_connection = m_server.lastConnection();
     m_nextRequest = int(m_server.requests().size());
+    m_script.add(QStringLiteral("connect"), [this](const QStringList&) { return connect(); });
+    m_script.add(QStringLiteral("expect login"), [this](const QStringList&) { return expectLogin(); });
+    m_script.add(QStringLiteral("expect request"), [this](const QStringList& words) { return expectRequest(words); });
+    m_script.add(QStringLiteral("expect no request within"),
+                 [this](const QStringList& words) { return expectNoRequest(words); });
+    m_script.add(QStringLiteral("expect subscriptions"),
+                 [this](const QStringList& words) { return expectSubscriptions(words); });
+    m_script.add(QStringLiteral("expect closed"), [this](const QStringList&) {
+        return waitFor([&] { return !m_server.isOpen(m_connection); }) ? QString()
+                                                                       : QStringLiteral("the client kept the connection open");
+    });
+    m_script.add(QStringLiteral("send"), [this](const QStringList& words) { return send(words); });
+    m_script.add(QStringLiteral("push"), [this](const QStringList& words) { return push(words); });
+    m_script.add(QStringLiteral("drop"), [this](const QStringList& words) { return drop(words); });
+    m_script.add(QStringLiteral("kill"), [this](const QStringList&) {
+        m_server.stopListening();
+        return QString();
+    });
+    m_script.add(QStringLiteral("restart"), [this](const QStringList&) { return restart(); });
+    m_script.setContext([this] { return recentRequests(); });
 }
 
 QString QuoteSessionScript::run(const QString& script)
 {
-    const QStringList lines = script.split(QLatin1Char('\n'));
-    for (int index = 0; index < lines.size(); ++index) {
-        const QString line = lines[index].section(QLatin1Char('#'), 0, 0).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QString error = step(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-        if (!error.isEmpty())
-            return QStringLiteral("line %1 \"%2\": %3\n%4").arg(index + 1).arg(line, error, recentRequests());
-    }
-    return QString();
-}
-
-QString QuoteSessionScript::step(const QStringList& words)
-{
-    const QString verb = words.first();
-    const QStringList rest = words.mid(1);
-    if (verb == QLatin1String("connect"))
-        return connect();
-    if (verb == QLatin1String("expect"))
-        return expect(rest);
-    if (verb == QLatin1String("send"))
-        return send(rest);
-    if (verb == QLatin1String("push"))
-        return push(rest);
-    if (verb == QLatin1String("drop"))
-        return drop(rest);
-    if (verb == QLatin1String("kill")) {
-        m_server.stopListening();
-        return QString();
-    }
-    if (verb == QLatin1String("restart"))
-        return restart();
-    if (verb == QLatin1String("advance"))
-        return advance(rest.value(0));
-    if (verb == QLatin1String("client"))
-        return m_client.act(rest);
-    return QStringLiteral("unknown line");
-}
-
-QString QuoteSessionScript::expect(const QStringList& words)
-{
-    const QString what = words.value(0);
-    if (what == QLatin1String("login"))
-        return expectLogin();
-    if (what == QLatin1String("request"))
-        return expectRequest(words.mid(1));
-    if (what == QLatin1String("no"))
-        return expectNoRequest(words.mid(1));
-    if (what == QLatin1String("subscriptions"))
-        return expectSubscriptions(words.mid(1));
-    if (what == QLatin1String("closed")) {
-        if (!waitFor([&] { return !m_server.isOpen(m_connection); }))
-            return QStringLiteral("the client kept the connection open");
-        return QString();
-    }
-    return QStringLiteral("unknown expectation");
+    return m_script.run(script);
 }
 
 QString QuoteSessionScript::connect()
@@ -166,15 +134,12 @@ QString QuoteSessionScript::expectLogin()
     return QString();
 }
 
-QString QuoteSessionScript::advance(const QString& duration)
+QString QuoteSessionScript::advance(std::chrono::milliseconds period)
 {
-    const auto period = durationOf(duration);
-    if (!period)
-        return QStringLiteral("not a duration");
     const QString error = sync();
     if (!error.isEmpty())
         return error;
-    m_client.advance(*period);
+    m_client.advance(period);
     return QString();
 }
 
@@ -241,11 +206,12 @@ QString QuoteSessionScript::expectRequest(const QStringList& fields)
 // keeps the order, so a request read before the marker was written within the time.
 QString QuoteSessionScript::expectNoRequest(const QStringList& words)
 {
-    if (words.value(0) != QLatin1String("request") || words.value(1) != QLatin1String("within"))
-        return QStringLiteral("unknown expectation");
+    const auto period = durationOf(words.value(0));
+    if (!period)
+        return QStringLiteral("not a duration");
     if (!m_server.isOpen(m_connection))
         return QStringLiteral("the client's connection is closed");
-    const QString error = advance(words.value(2));
+    const QString error = advance(*period);
     if (!error.isEmpty())
         return error;
     const int marker = writeMarker(MarkerInstanceBase + ++m_markers);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SessionScript.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +10,8 @@
 
 class FakeQuoteServer;
 
-// Runs a session test: a short text the fake quote server acts on and checks line by line, in
-// order; the first line that fails ends the run. Words are split at blanks, '#' starts a comment.
+// Runs a quote session test on a SessionScript: its verbs (advance, client) and the fake quote
+// server's. "advance D" moves the client's clock once the client has read all the server sent.
 //
 //   connect                        wait for the client's next connection
 //   expect login                   wait for a login packet on a connection since then
@@ -31,14 +33,11 @@ class FakeQuoteServer;
 //   kill                           stop listening and close every connection
 //   restart                        listen again on the same port
 //   expect closed                  the client closes its connection
-//   advance D                      move the client's clock by D ("400ms", "3s"), once the client
-//                                  has read all the server sent
 //   expect no request within D     advance D; a marker the client then writes must be the next
 //                                  request read
 //   expect subscriptions {K,...}   the stock keys the client's connection's requests leave subscribed
 //   expect subscriptions as before the same keys as the client's connection before this one,
 //                                  each subscribed exactly once
-//   client WORDS ...               handed to the test's client: its actions and checks
 //
 // The server holds its replies (setRepliesHeld) while a script runs. Before the client's clock
 // moves, a marker round trip (a request the server answers at once) shows that the client has
@@ -68,12 +67,10 @@ public:
     QString run(const QString& script);
 
 private:
-    QString step(const QStringList& words);
-    QString expect(const QStringList& words);
     QString send(const QStringList& words);
     QString drop(const QStringList& words);
     QString expectRequest(const QStringList& fields);
-    QString advance(const QString& duration);
+    QString advance(std::chrono::milliseconds period);
     // The index of the marker request, or -1 when it did not come.
     int writeMarker(long instance);
     QString sync();
@@ -89,6 +86,7 @@ private:
 
     FakeQuoteServer& m_server;
     Client m_client;
+    SessionScript m_script;
     quint16 m_port = 0;
     int m_connection = -1;       // the client's connection
     int m_loginFrom = 0;         // the first connection that may carry the next login

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 int RunTestInFreshProcess(const char* testFilter, const char* argument,
-                          const std::function<void()>& prepare) {
+                          const std::function<void()>& prepare, std::chrono::milliseconds limit) {
   const std::string filter = std::string("--gtest_filter=") + testFilter;
   const ChildResult result = RunInChild([&] {
     if (prepare) prepare();
@@ -18,7 +18,7 @@ int RunTestInFreshProcess(const char* testFilter, const char* argument,
     execl("/proc/self/exe", "fresh-process", filter.c_str(), "--gtest_brief=1",
           static_cast<char*>(nullptr));
     return 127;
-  });
+  }, limit);
   return result.finished ? result.ExitCode() : -1;
 }
 

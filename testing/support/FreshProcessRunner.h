@@ -5,6 +5,7 @@
 // kFreshProcessVariable set to a text of the caller's; the test body finds that text with
 // FreshProcessArgument and does its part in the copy.
 
+#include <chrono>
 #include <functional>
 
 namespace testsupport {
@@ -15,7 +16,8 @@ inline constexpr const char* kFreshProcessVariable = "PENDREL_FRESH_PROCESS_ARGU
 // The copy's exit code (0: its test passed), -1 when it did not end within the time limit or was
 // ended by a signal.
 int RunTestInFreshProcess(const char* testFilter, const char* argument,
-                          const std::function<void()>& prepare = {});
+                          const std::function<void()>& prepare = {},
+                          std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // The argument in a copy started by RunTestInFreshProcess, null elsewhere.
 const char* FreshProcessArgument();

@@ -4,6 +4,8 @@
 #include "WaitFor.h"
 #include "support/FakeBrokerServer.h"
 
+#include "Trade/TradeReqType.h"
+
 #include <set>
 
 using testsupport::BrokerPacket;
@@ -17,7 +19,10 @@ constexpr std::chrono::hours Never(24);
 constexpr std::size_t DefaultCutBytes = 20;
 constexpr std::size_t RecentRequestCount = 6;
 // The login phases and the logout, which the library sends by itself.
-const std::set<unsigned short> SessionTypes = {16, 0x1000, 0x605, 64};
+const std::set<unsigned short> SessionTypes = {TradeReqType::Login, TradeReqType::TradePasswordLogin,
+                                               TradeReqType::LoginCompletion, TradeReqType::Logout};
+// The broker's first reply on a link, answered under type 0.
+const QString ConnectionType = QStringLiteral("connection");
 
 // 29 bytes no client sends: every link gets the refusal.
 const std::string RefusingToken(29, '\x5A');
@@ -39,59 +44,50 @@ std::size_t nextNumber(const std::vector<BrokerPacket>& packets)
 } // namespace
 
 TradeSessionScript::TradeSessionScript(FakeBrokerServer& broker, Client client)
-    : m_broker(broker), m_client(std::move(client)), m_nextPacket(nextNumber(broker.Packets()))
+    : m_broker(broker)
+    , m_script(std::move(client.act), std::move(client.advance))
+    , m_nextPacket(nextNumber(broker.Packets()))
 {
+    m_script.add(QStringLiteral("expect login"), [this](const QStringList&) { return expectLogin(); });
+    m_script.add(QStringLiteral("expect request"), [this](const QStringList& words) { return expectRequest(words); });
+    m_script.add(QStringLiteral("expect requests"), [this](const QStringList& words) { return expectRequestCount(words); });
+    m_script.add(QStringLiteral("answer"), [this](const QStringList& words) { return answer(words); });
+    m_script.add(QStringLiteral("release"), [this](const QStringList& words) {
+        const std::optional<unsigned short> type = typeOf(words.value(0));
+        if (!type)
+            return QStringLiteral("unknown type");
+        m_broker.DelayReplies(*type, std::chrono::milliseconds(0));
+        return QString();
+    });
+    m_script.add(QStringLiteral("drop"), [this](const QStringList&) {
+        m_broker.CloseConnections();
+        return QString();
+    });
+    m_script.add(QStringLiteral("send"), [this](const QStringList& words) { return send(words); });
+    m_script.add(QStringLiteral("refuse"), [this](const QStringList& words) { return connections(true, words); });
+    m_script.add(QStringLiteral("accept"), [this](const QStringList& words) { return connections(false, words); });
+    m_script.setContext([this] { return recentRequests(); });
 }
 
 QString TradeSessionScript::run(const QString& script)
 {
-    const QStringList lines = script.split(QLatin1Char('\n'));
-    for (int index = 0; index < lines.size(); ++index) {
-        const QString line = lines[index].section(QLatin1Char('#'), 0, 0).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QString error = step(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-        if (!error.isEmpty())
-            return QStringLiteral("line %1 \"%2\": %3\n%4").arg(index + 1).arg(line, error, recentRequests());
-    }
-    return QString();
+    return m_script.run(script);
 }
 
-QString TradeSessionScript::step(const QStringList& words)
+QString TradeSessionScript::nameOf(unsigned short type)
 {
-    const QString verb = words.first();
-    const QStringList rest = words.mid(1);
-    if (verb == QLatin1String("expect"))
-        return expect(rest);
-    if (verb == QLatin1String("answer"))
-        return answer(rest);
-    if (verb == QLatin1String("release")) {
-        m_broker.DelayReplies(static_cast<unsigned short>(rest.value(0).toUInt()), std::chrono::milliseconds(0));
-        return QString();
-    }
-    if (verb == QLatin1String("drop")) {
-        m_broker.CloseConnections();
-        return QString();
-    }
-    if (verb == QLatin1String("send"))
-        return send(rest);
-    if (verb == QLatin1String("refuse") || verb == QLatin1String("accept"))
-        return connections(words);
-    if (verb == QLatin1String("client"))
-        return m_client(rest);
-    return QStringLiteral("unknown line");
+    if (type == 0)
+        return ConnectionType;
+    const std::string_view name = TradeReqType::nameOf(type);
+    return name.empty() ? QString::number(type) : QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-QString TradeSessionScript::expect(const QStringList& words)
+std::optional<unsigned short> TradeSessionScript::typeOf(const QString& word)
 {
-    const QString what = words.value(0);
-    if (what == QLatin1String("login"))
-        return expectLogin();
-    if (what == QLatin1String("request"))
-        return expectRequest(words.mid(1));
-    if (what == QLatin1String("requests"))
-        return expectRequestCount(words.mid(1));
-    return QStringLiteral("unknown expectation");
+    if (word == ConnectionType)
+        return 0;
+    const std::optional<int> type = TradeReqType::typeNamed(word.toStdString());
+    return type ? std::optional<unsigned short>(static_cast<unsigned short>(*type)) : std::nullopt;
 }
 
 QString TradeSessionScript::expectLogin()
@@ -111,7 +107,10 @@ QString TradeSessionScript::expectLogin()
 
 QString TradeSessionScript::expectRequest(const QStringList& words)
 {
-    const unsigned short type = static_cast<unsigned short>(words.value(0).toUInt());
+    const std::optional<unsigned short> wanted = typeOf(words.value(0));
+    if (!wanted)
+        return QStringLiteral("unknown type");
+    const unsigned short type = *wanted;
     BrokerPacket next;
     // By the packets' numbers: the broker lets its oldest packets go.
     const auto found = [&] {
@@ -127,7 +126,7 @@ QString TradeSessionScript::expectRequest(const QStringList& words)
         return QStringLiteral("no request came");
     m_nextPacket = next.number + 1;
     if (next.type != type)
-        return QStringLiteral("the request is of type %1 (%2)").arg(next.type).arg(fieldsOf(next));
+        return QStringLiteral("the request is of type %1 (%2)").arg(nameOf(next.type), fieldsOf(next));
     for (const QString& field : words.mid(1)) {
         const std::string key = field.section(QLatin1Char('='), 0, 0).toStdString();
         const auto value = next.fields.find(key);
@@ -139,17 +138,21 @@ QString TradeSessionScript::expectRequest(const QStringList& words)
 
 QString TradeSessionScript::expectRequestCount(const QStringList& words)
 {
-    const unsigned short type = static_cast<unsigned short>(words.value(0).toUInt());
+    const std::optional<unsigned short> type = typeOf(words.value(0));
+    if (!type)
+        return QStringLiteral("unknown type");
     const std::size_t wanted = words.value(1).toUInt();
     std::size_t count = 0;
     for (const BrokerPacket& packet : m_broker.Packets())
-        count += packet.type == type ? 1 : 0;
+        count += packet.type == *type ? 1 : 0;
     return count == wanted ? QString() : QStringLiteral("%1 requests of the type").arg(count);
 }
 
 QString TradeSessionScript::answer(const QStringList& words)
 {
-    const unsigned short type = static_cast<unsigned short>(words.value(0).toUInt());
+    const std::optional<unsigned short> type = typeOf(words.value(0));
+    if (!type)
+        return QStringLiteral("unknown type");
     const QString how = words.value(1);
     using Fault = FakeBrokerServer::ReplyFault;
     Fault fault = Fault::None;
@@ -177,8 +180,8 @@ QString TradeSessionScript::answer(const QStringList& words)
     } else if (how != QLatin1String("now")) {
         return QStringLiteral("unknown answer");
     }
-    m_broker.SetReplyFault(type, fault, cutBytes);
-    m_broker.DelayReplies(type, delay);
+    m_broker.SetReplyFault(*type, fault, cutBytes);
+    m_broker.DelayReplies(*type, delay);
     return QString();
 }
 
@@ -190,11 +193,11 @@ QString TradeSessionScript::send(const QStringList& words)
     return QString();
 }
 
-QString TradeSessionScript::connections(const QStringList& words)
+QString TradeSessionScript::connections(bool refused, const QStringList& words)
 {
-    if (words.value(1) != QLatin1String("connections"))
+    if (words != QStringList{QStringLiteral("connections")})
         return QStringLiteral("unknown line");
-    m_broker.SetToken(words.value(0) == QLatin1String("refuse") ? RefusingToken : std::string());
+    m_broker.SetToken(refused ? RefusingToken : std::string());
     return QString();
 }
 
@@ -207,7 +210,6 @@ QString TradeSessionScript::recentRequests() const
         lines.append(QStringLiteral("  %1 [connection %2] type %3 %4")
                          .arg(packets[index].number)
                          .arg(packets[index].connection)
-                         .arg(packets[index].type)
-                         .arg(fieldsOf(packets[index])));
+                         .arg(nameOf(packets[index].type), fieldsOf(packets[index])));
     return lines.join(QLatin1Char('\n'));
 }

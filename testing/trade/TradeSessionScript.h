@@ -1,17 +1,20 @@
 #pragma once
 
+#include "SessionScript.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 
 namespace testsupport {
 class FakeBrokerServer;
 }
 
-// Runs a trade session test: a short text the fake broker acts on and checks line by line, in
-// order; the first line that fails ends the run. Words are split at blanks, '#' starts a comment.
+// Runs a trade session test on a SessionScript: its verbs (advance, client) and the fake
+// broker's. TYPE is a request type by the name of TradeReqType's table ("buy", "stock-query",
+// "trade-password"), or "connection": the first reply of each new link.
 //
 //   expect login                   a connection newer than the last one expected logged in
 //   expect request TYPE [K=V ...]  the next request the broker logged, not yet expected, is of the
@@ -23,41 +26,47 @@ class FakeBrokerServer;
 //                                  "other-sequence", "cut [bytes=N]" (the link closes after the
 //                                  first N bytes of the answer's frame, 20 unless told) or
 //                                  "unanswered-drop" (the link closes on the request),
-//                                  "after-garbage" (a garbage frame first, in the same write)
-//                                  TYPE 0: the first reply of each new link, which stays
-//                                  connecting until it goes ("late D", then "now")
+//                                  "after-garbage" (a garbage frame first, in the same write);
+//                                  a link stays connecting until its "connection" reply goes
+//                                  ("late D", then "now")
 //   release TYPE                   held answers of the type go out now
 //   drop                           close every connection
 //   send garbage                   bytes that are no packet, to every open connection
 //   refuse connections             the broker refuses every new link in its first reply
 //   accept connections             ... and takes them again
-//   client WORDS ...               handed to the test's client: its actions and checks
 //
 // Waits end on the fake's own records or the client's checks and are bounded.
 class TradeSessionScript
 {
 public:
-    // Runs the words after "client"; an empty text when they succeeded, else the reason.
-    using Client = std::function<QString(const QStringList& words)>;
+    struct Client
+    {
+        // Runs the words after "client"; an empty text when they succeeded, else the reason.
+        SessionScript::Verb act;
+        SessionScript::Advance advance;
+    };
 
     TradeSessionScript(testsupport::FakeBrokerServer& broker, Client client);
 
     // An empty text when every line passed; otherwise the failing line and its reason.
     QString run(const QString& script);
 
+    // The type of a script's word: a name of the table or "connection".
+    static std::optional<unsigned short> typeOf(const QString& word);
+    // The type's name, or its number when it has none.
+    static QString nameOf(unsigned short type);
+
 private:
-    QString step(const QStringList& words);
-    QString expect(const QStringList& words);
     QString expectLogin();
     QString expectRequest(const QStringList& words);
     QString expectRequestCount(const QStringList& words);
     QString answer(const QStringList& words);
     QString send(const QStringList& words);
-    QString connections(const QStringList& words);
+    QString connections(bool refused, const QStringList& words);
     QString recentRequests() const;
 
     testsupport::FakeBrokerServer& m_broker;
-    Client m_client;
+    SessionScript m_script;
     int m_connection = -1;       // the newest connection that logged in
     std::size_t m_nextPacket = 0;  // the number of the first logged packet not yet expected
 };

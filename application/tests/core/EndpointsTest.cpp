@@ -3,6 +3,7 @@
 #include "Platform/PropertyList.h"
 #include "Platform/WebUrl.h"
 
+#include "FreshProcess.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,9 @@ TEST(Endpoints, UnreadableOverrideFileKeepsTheDefaults)
 
 TEST(Endpoints, SharedInstanceReadsTheFileNamedInTheEnvironment)
 {
+    // The shared instance reads the environment when first used, maybe by an earlier test here.
+    if (!FreshProcess::runsHere())
+        return;
     QTemporaryDir dir;
     qputenv(Endpoints::OverrideVariable,
             QFile::encodeName(overrideFile(dir, {{QStringLiteral("QuoteHost"), QStringLiteral("127.0.0.1")}})));

@@ -12,6 +12,29 @@ using Manager = EnvironmentVariablesManager;
 const char* const MarketOfType[] = {"USHA", "USHI", "URFI", "UHKI", "UHKM", "UIFF", "UFII", "UNYN", "USHJ"};
 const char* const OtherMarkets[] = {"USZA", "USZI", "UHKG", "UNQS", "USZJ", "XXXX", ""};
 
+// The shared instance's cycles as they were, back when it goes: later tests of the process find
+// the shared instance as this test did.
+class RestoredCycles
+{
+public:
+    explicit RestoredCycles(Manager& manager) : m_manager(manager)
+    {
+        for (int kind = 0; kind < Manager::KindCount; ++kind)
+            m_cycles[kind] = manager.cycle(Manager::Kind(kind));
+    }
+    ~RestoredCycles()
+    {
+        for (int kind = 0; kind < Manager::KindCount; ++kind)
+            m_manager.setCycle(Manager::Kind(kind), m_cycles[kind]);
+    }
+    RestoredCycles(const RestoredCycles&) = delete;
+    RestoredCycles& operator=(const RestoredCycles&) = delete;
+
+private:
+    Manager& m_manager;
+    quint64 m_cycles[Manager::KindCount];
+};
+
 } // namespace
 
 TEST(EnvironmentVariablesManager, AFreshProcessGivesTheDayCycleForEveryMarket)
@@ -30,6 +53,7 @@ TEST(EnvironmentVariablesManager, EachStockTypeReadsItsOwnKind)
 {
     Manager& shared = Manager::shareInstance();
     EXPECT_EQ(&shared, &Manager::shareInstance());
+    const RestoredCycles restored(shared);
     shared.setCurrentKLineCycleTypeSingleStock(11);
     EXPECT_EQ(Manager::getCurrentKLineTypeWithMarket(QStringLiteral("USHA")), 11u);
     EXPECT_EQ(Manager::getCurrentKLineTypeWithMarket(QStringLiteral("USHI")), 5u);
@@ -61,6 +85,7 @@ TEST(EnvironmentVariablesManager, HongKongAndOverseasIndicesShareOneCycle)
     EXPECT_EQ(manager.kLineTypeOfStockType(6), 12u);
     EXPECT_EQ(manager.currentKLineCycleTypeHongKongZhiShu(), 12u);
 
+    const RestoredCycles restored(Manager::shareInstance());
     Manager::shareInstance().setCurrentKLineCycleTypeHongKongZhiShu(19);
     EXPECT_EQ(Manager::getCurrentKLineTypeWithMarket(QStringLiteral("UHKI")), 19u);
     EXPECT_EQ(Manager::getCurrentKLineTypeWithMarket(QStringLiteral("UFII")), 19u);
@@ -87,6 +112,7 @@ TEST(EnvironmentVariablesManager, CycleNames)
         EXPECT_EQ(Manager::kLineTypeName(cycle), QString::fromUtf8(name)) << cycle;
 
     Manager& shared = Manager::shareInstance();
+    const RestoredCycles restored(shared);
     shared.setCurrentKLineCycleTypeMeiGuSingleStock(18);
     shared.setCurrentKLineCycleTypeJiJin(7);
     EXPECT_EQ(Manager::getCurrentKLineTypeNameWithMarket(QStringLiteral("UNQS")), QStringLiteral("30分钟"));

@@ -1,24 +1,16 @@
 #include "QuoteSessionClient.h"
+#include "SessionScriptFiles.h"
 #include "SoakSession.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
 
-QString readScript(const QString& name)
-{
-    QFile file(QStringLiteral(QOVAN_SESSION_SCRIPTS "/") + name);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // The failure, or an empty text.
 QString runScript(const QString& text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("no script");
     LoginFixture f;
     QuoteSessionClient client(f);
     QuoteSessionScript script(f.quote, client.hooks());
@@ -27,8 +19,7 @@ QString runScript(const QString& text)
 
 void expectPasses(const char* name)
 {
-    const QString error = runScript(readScript(QString::fromLatin1(name)));
-    EXPECT_TRUE(error.isEmpty()) << name << ": " << error.toStdString();
+    expectScriptPasses(QOVAN_SESSION_SCRIPTS, name, runScript);
 }
 
 // The soak session with drops at random steps: the first login, then the steps with a drop

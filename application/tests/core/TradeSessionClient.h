@@ -2,8 +2,8 @@
 
 #include "BrokerSessionFixture.h"
 #include "RecordingTradeRequester.h"
-#include "ScriptWords.h"
 #include "WaitFor.h"
+#include "trade/TradeSessionScript.h"
 
 #include "Platform/MainQueue.h"
 #include "Trade/OrderTicketRequester.h"
@@ -28,8 +28,8 @@
 // Words after "client" in a script:
 //   login quick|key-pair            the demo account of that key mode logs in
 //   expect logins N                 the login completed N times, no more
-//   expect login-phase TYPE         a login phase of the type (4096, 1541) reached the account
-//                                   since the last such line
+//   expect login-phase TYPE         a login phase of the type (trade-password, login-completion)
+//                                   reached the account since the last such line
 //   query PAGE CODE                 the page's stock query (pushes on)
 //   funds PAGE                      the page's funds query, whose reply fills the account's cache
 //   buy PAGE CODE PRICE AMOUNT      the page's order through the order ticket's requester, as
@@ -45,7 +45,6 @@
 //   leave PAGE                      the page goes
 //   reconnect                       the user answers the reconnect prompt with yes, once the
 //                                   session counts its link as lost
-//   advance D                       the account's timers move by D ("4s", "400ms")
 //   expect reconnect-questions N    the account offered a reconnect N times, no more
 //   expect refreshes N              "refreshdata_after_weituo" came N times, no more
 //   expect failures                 "wtlogin_fail" came
@@ -105,6 +104,16 @@ public:
 
     const Tally& tally() const { return m_tally; }
 
+    // The script's "client" lines come to act(); its "advance" moves the account's timers.
+    TradeSessionScript::Client hooks()
+    {
+        return {[this](const QStringList& words) { return act(words); },
+                [this](std::chrono::milliseconds duration) {
+                    f.accounts.timers.advance(duration);
+                    return QString();
+                }};
+    }
+
     QString act(const QStringList& words)
     {
         const QString verb = words.value(0);
@@ -126,13 +135,6 @@ public:
                          std::chrono::seconds(15)))
                 return QStringLiteral("the session kept its link");
             f.session.reconnectSession();
-            return QString();
-        }
-        if (verb == QLatin1String("advance")) {
-            const auto duration = ScriptWords::durationOf(words.value(1));
-            if (!duration)
-                return QStringLiteral("not a duration");
-            f.accounts.timers.advance(*duration);
             return QString();
         }
         if (verb == QLatin1String("logout")) {
@@ -304,9 +306,11 @@ private:
                 return QStringLiteral("no such page");
             return ownReplies(*page->second).size() == page->second->seen ? QString() : QStringLiteral("a reply came");
         }
+        if (what == QLatin1String("login-phase")) {
+            const std::optional<unsigned short> type = TradeSessionScript::typeOf(words.value(1));
+            return type ? expectLoginPhase(*type) : QStringLiteral("unknown type");
+        }
         const int count = words.value(1).toInt();
-        if (what == QLatin1String("login-phase"))
-            return expectLoginPhase(static_cast<unsigned short>(count));
         if (what == QLatin1String("logins")) {
             const QString error = expectCount(what, count, [this] { return loginCompletions(); });
             // The account takes the completion after it was recorded: the link counts as up again.
@@ -334,7 +338,7 @@ private:
             return std::count(types.begin() + std::min(m_phasesSeen, types.size()), types.end(), type) > 0;
         };
         if (!waitFor(arrived, std::chrono::seconds(15)))
-            return QStringLiteral("no login phase %1 came").arg(type);
+            return QStringLiteral("no login phase %1 came").arg(TradeSessionScript::nameOf(type));
         m_phasesSeen = f.replyTypes().size();
         return QString();
     }

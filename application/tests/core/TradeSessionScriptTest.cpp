@@ -1,9 +1,9 @@
+#include "SessionScriptFiles.h"
 #include "TradeSessionClient.h"
 #include "trade/TradeSessionScript.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <iostream>
@@ -12,27 +12,18 @@
 
 namespace {
 
-QString readScript(const QString& name)
-{
-    QFile file(QStringLiteral(QOVAN_TRADE_SESSION_SCRIPTS "/") + name);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // The failure, or an empty text.
 QString runScript(const QString& text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("no script");
     BrokerSessionFixture f;
     TradeSessionClient client(f);
-    TradeSessionScript script(f.server, [&client](const QStringList& words) { return client.act(words); });
+    TradeSessionScript script(f.server, client.hooks());
     return script.run(text);
 }
 
 void expectPasses(const char* name)
 {
-    const QString error = runScript(readScript(QString::fromLatin1(name)));
-    EXPECT_TRUE(error.isEmpty()) << name << ": " << error.toStdString();
+    expectScriptPasses(QOVAN_TRADE_SESSION_SCRIPTS, name, runScript);
 }
 
 } // namespace
@@ -84,7 +75,7 @@ public:
             runStep(step, kinds.isEmpty() ? Plan() : (this->*Kinds[kinds.first()])(step));
         }
         // The orders in doubt hear of the query after the last login before the clock runs on.
-        m_lines << "client expect logged-in" << "client expect resolved" << "client advance 40s"
+        m_lines << "client expect logged-in" << "client expect resolved" << "advance 40s"
                 << "client expect settled";
         return m_lines.join('\n');
     }
@@ -148,7 +139,7 @@ private:
     {
         const int type = typeOf(step);
         if (!plan.answer.isEmpty())
-            m_lines << QStringLiteral("answer %1 %2").arg(type).arg(plan.answer);
+            m_lines << QStringLiteral("answer %1 %2").arg(TradeSessionScript::nameOf(type), plan.answer);
         const QString page = QStringLiteral("P%1").arg(step);
         if (plan.alertUp)
             putUpAnotherAlert(page);
@@ -159,12 +150,12 @@ private:
         else
             m_lines << QStringLiteral("client cancel %1 P%2 anyway").arg(page).arg(step - 2);
         if (plan.timeOut)
-            m_lines << QStringLiteral("client advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
+            m_lines << QStringLiteral("advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
         m_lines << QStringLiteral("client expect outcome %1").arg(page);
         if (plan.alertUp)
             answerBothAlerts();
         if (!plan.answer.isEmpty())
-            m_lines << QStringLiteral("answer %1 now").arg(type);
+            m_lines << QStringLiteral("answer %1 now").arg(TradeSessionScript::nameOf(type));
         if (plan.reconnectAfter)
             reconnect();
         else if (plan.loginAfter)
@@ -218,7 +209,7 @@ QString runSoak(quint32 seed, TradeSessionClient::Tally& tally)
 {
     BrokerSessionFixture f;
     TradeSessionClient client(f);
-    TradeSessionScript script(f.server, [&client](const QStringList& words) { return client.act(words); });
+    TradeSessionScript script(f.server, client.hooks());
     const QString error = script.run(TradeSoak(seed).script());
     tally += client.tally();
     return error;
