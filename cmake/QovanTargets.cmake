@@ -3,13 +3,16 @@
 # qovan_collect_sources(<var> <dir> [EXCLUDE <regex>...])
 function(qovan_collect_sources out dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS
+  # Matched below the folder, so a checkout under a folder named "tests" still builds.
+  file(GLOB_RECURSE relative RELATIVE ${dir} CONFIGURE_DEPENDS
        "${dir}/*.cpp" "${dir}/*.c" "${dir}/*.h" "${dir}/*.hpp")
-  list(FILTER found EXCLUDE REGEX "/(tests|bench)/")
+  list(TRANSFORM relative PREPEND "/")
+  list(FILTER relative EXCLUDE REGEX "/(tests|bench)/")
   foreach(pattern IN LISTS ARG_EXCLUDE)
-    list(FILTER found EXCLUDE REGEX "${pattern}")
+    list(FILTER relative EXCLUDE REGEX "${pattern}")
   endforeach()
-  set(${out} ${found} PARENT_SCOPE)
+  list(TRANSFORM relative PREPEND "${dir}")
+  set(${out} ${relative} PARENT_SCOPE)
 endfunction()
 
 # Test code is built without optimisation: it runs once per build, and compiling it with -O2
