@@ -3,6 +3,7 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerController.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -42,7 +43,8 @@ public:
     RecordingRelatedQuotes* related = nullptr;
     RecordingTopPanel* top = nullptr;
     RecordingTickList* ticks = nullptr;
-    RecordingWebView* webView = nullptr;
+    // Null again once the container lets its web view go.
+    QPointer<RecordingWebView> webView;
 
 private:
     int m_holderTopHeight;

@@ -9,6 +9,7 @@
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
 #include "Platform/EmbeddedWebView.h"
 #include "Platform/Endpoints.h"
+#include "Platform/FreedMemory.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
 #include "Platform/UserDefaults.h"
@@ -110,10 +111,15 @@ void FamilyPageContainerController::placeWebViewHolder()
     holder->show();
 }
 
+// The web view goes with its page: hidden, it would keep the engine's page and its pictures,
+// and the next showing loads its address afresh in any case.
 void FamilyPageContainerController::hideWebPage()
 {
-    if (m_webWidget)
-        m_webWidget->hide();
+    if (m_webWidget) {
+        delete m_webViewForGeGu;
+        m_webViewForGeGu = nullptr;
+        FreedMemory::returnSoon();
+    }
     if (QWidget* holder = m_outlets.viewForWebView)
         holder->hide();
 }
