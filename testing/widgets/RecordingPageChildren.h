@@ -3,7 +3,6 @@
 #include "GUI_Layer/ViewController/个股控制器/个股/ContainerController/FamilyPageContainerController.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -43,8 +42,7 @@ public:
     RecordingRelatedQuotes* related = nullptr;
     RecordingTopPanel* top = nullptr;
     RecordingTickList* ticks = nullptr;
-    // Null again once the container lets its web view go.
-    QPointer<RecordingWebView> webView;
+    RecordingWebView* webView = nullptr;
 
 private:
     int m_holderTopHeight;

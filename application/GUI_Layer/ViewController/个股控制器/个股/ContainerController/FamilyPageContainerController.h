@@ -364,7 +364,7 @@ protected:
     // Whether the K-line of that stock type shows the ex-rights control (A shares: type 0).
     virtual bool showsExRightsFor(int stockType) const { return stockType == 0; }
     bool showsExRightsForShownStock() const;
-    // The web view is released and its holder hidden; the holder would take the charts' pointer events.
+    // The web view and its holder go; the holder would take the charts' pointer events.
     void hideWebPage();
 
     // ---- Start-up steps and traits shared by the families (FamilyPageContainerStartup.cpp).

@@ -9,7 +9,6 @@
 #include "GUI_Layer/WindowController/QVHUDTipsWindowController.h"
 #include "Platform/EmbeddedWebView.h"
 #include "Platform/Endpoints.h"
-#include "Platform/FreedMemory.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
 #include "Platform/UserDefaults.h"
@@ -111,15 +110,10 @@ void FamilyPageContainerController::placeWebViewHolder()
     holder->show();
 }
 
-// The web view goes with its page: hidden, it would keep the engine's page and its pictures,
-// and the next showing loads its address afresh in any case.
 void FamilyPageContainerController::hideWebPage()
 {
-    if (m_webWidget) {
-        delete m_webViewForGeGu;
-        m_webViewForGeGu = nullptr;
-        FreedMemory::returnSoon();
-    }
+    if (m_webWidget)
+        m_webWidget->hide();
     if (QWidget* holder = m_outlets.viewForWebView)
         holder->hide();
 }
