@@ -82,12 +82,13 @@ void ChartCanvas::resizeEvent(QResizeEvent* event)
     QCustomPlot::resizeEvent(event);
 }
 
-// A page not shown keeps its charts but not their pictures; the layers' weak references to the
-// buffers lapse with them, and the next paint replots them all afresh.
+// A page not shown keeps its charts but not their pictures: each buffer shrinks to a pixel (the
+// layers keep theirs), and the next paint replots them all at full size.
 void ChartCanvas::hideEvent(QHideEvent* event)
 {
     QCustomPlot::hideEvent(event);
-    mPaintBuffers.clear();
+    for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers))
+        buffer->setSize(QSize(1, 1));
     m_buffersReleased = true;
     m_needsReplot = true;
     FreedMemory::returnSoon();
