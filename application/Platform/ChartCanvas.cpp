@@ -1,6 +1,7 @@
 #include "Platform/ChartCanvas.h"
 
 #include "Platform/ChartGraphLayerable.h"
+#include "Platform/FreedMemory.h"
 
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -54,6 +55,7 @@ void ChartCanvas::paintEvent(QPaintEvent* event)
     }
     if (m_needsReplot) {
         m_needsReplot = false;
+        m_buffersReleased = false;
         m_needsOverlayReplot = false;
         replot(rpQueuedRefresh);
     } else if (m_needsOverlayReplot) {
@@ -71,7 +73,25 @@ void ChartCanvas::resizeEvent(QResizeEvent* event)
         m_needsReplot = true;
         return;
     }
+    // Hidden with its buffers gone: the layout follows, the drawing waits for the next paint.
+    if (m_buffersReleased) {
+        setViewport(rect());
+        updateLayout();
+        return;
+    }
     QCustomPlot::resizeEvent(event);
+}
+
+// A page not shown keeps its charts but not their pictures: each buffer shrinks to a pixel (the
+// layers keep theirs), and the next paint replots them all at full size.
+void ChartCanvas::hideEvent(QHideEvent* event)
+{
+    QCustomPlot::hideEvent(event);
+    for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers))
+        buffer->setSize(QSize(1, 1));
+    m_buffersReleased = true;
+    m_needsReplot = true;
+    FreedMemory::returnSoon();
 }
 
 // QCustomPlot takes every wheel event; the page around a chart pages or switches with it.

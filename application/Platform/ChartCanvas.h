@@ -8,7 +8,8 @@ class ChartGraph;
 // that plottables need; the graph's fills, axes, labels and overlay are drawn by
 // layerables of the kit. Redraws are gathered and made at the next paint; the overlay
 // layer has its own buffer and is redrawn alone when only overlay items changed. An empty
-// canvas keeps its last viewport, so that no replot ever draws into an empty buffer.
+// canvas keeps its last viewport, so that no replot ever draws into an empty buffer. A hidden
+// canvas lets its paint buffers go (a window-sized picture each) and replots when next painted.
 class ChartCanvas final : public QCustomPlot
 {
 public:
@@ -24,6 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // Charts take no wheel: it goes on to the views around them.
     void wheelEvent(QWheelEvent* event) override;
 
@@ -33,4 +35,5 @@ private:
     ChartGraph* m_graph;
     bool m_needsReplot = true;
     bool m_needsOverlayReplot = false;
+    bool m_buffersReleased = false;
 };

@@ -73,3 +73,31 @@ TEST(ChartCanvas, WheelEventsGoOnToTheViewsAroundIt)
     qApp->notify(canvas, &press);
     EXPECT_EQ(counter.presses, 0) << "a click stays with the chart";
 }
+
+// A page not shown lets its charts' pictures go: a canvas hidden with its window, and resized
+// meanwhile, draws the same picture when it shows again.
+TEST(ChartCanvas, AHiddenCanvasDrawsTheSamePictureWhenShownAgain)
+{
+    const LogCapture log;
+    QWidget parent;
+    parent.resize(300, 200);
+    auto* canvas = new ChartCanvas(nullptr);
+    canvas->setParent(&parent);
+    canvas->setGeometry(0, 0, 300, 200);
+    QCPGraph* line = canvas->addGraph();
+    line->setData(QVector<double>{0, 1, 2, 3}, QVector<double>{1, 3, 2, 4});
+    canvas->xAxis->setRange(0, 3);
+    canvas->yAxis->setRange(0, 5);
+    // Over a fill, as the program's graphs are.
+    canvas->setBackground(QBrush(Qt::white));
+    parent.show();
+    const QImage before = parent.grab().toImage();
+
+    parent.hide();
+    canvas->setGeometry(0, 0, 400, 250);
+    canvas->setGeometry(0, 0, 300, 200);
+    parent.show();
+    const QImage after = parent.grab().toImage();
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(log.contains(QStringLiteral("no valid paint buffer"))) << log.lines().join('\n').toStdString();
+}
