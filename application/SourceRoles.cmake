@@ -269,13 +269,14 @@ qovan_source_roles("Middle_Layer"
 
 qovan_source_roles("Platform"
   CORE AlertPresenter AlertRequest AppPaths ApplicationStateSource Clock CursorPointerService
-    Endpoints FileSecretStore Gb18030Codec Gradient GuiApplicationStateSource HostResolver
-    HttpClient HttpFailure KeyCodeTable KeyedArchive KeyringSecretStore LibraryLogFolder
-    LogindWakeSource MainQueue NetworkHttpClient NetworkInformationReachabilityMonitor
-    NetworkInterfaces NetworkRouteCheck Notification NotificationCenter PointerService
-    ProcessStarter PropertyList QtTranslations ReachabilityMonitor SecretStore SharedFactory
-    SystemHostResolver TableColumnIdentifier ThreadTextDecoder Timer TimerFactory UrlOpener
-    UserDefaults WakeSource WebEngineStartup WebModule WebModuleLoader WebUrl X11DirectRendering
+    Endpoints FileSecretStore FreedMemory Gb18030Codec Gradient GuiApplicationStateSource
+    HostResolver HttpClient HttpFailure KeyCodeTable KeyedArchive KeyringSecretStore
+    LibraryLogFolder LogindWakeSource MainQueue NetworkHttpClient
+    NetworkInformationReachabilityMonitor NetworkInterfaces NetworkRouteCheck Notification
+    NotificationCenter PointerService ProcessStarter PropertyList QtTranslations ReachabilityMonitor
+    SecretStore SharedFactory SystemHostResolver TableColumnIdentifier ThreadTextDecoder Timer
+    TimerFactory UrlOpener UserDefaults WakeSource WebEngineStartup WebModule WebModuleLoader WebUrl
+    X11DirectRendering
   WIDGET AutoresizingMask BundleImage ChartAnnotation ChartAttributedText ChartAxis
     ChartAxisDelegate ChartAxisLabel ChartBarPlot ChartBorderedLayer ChartCanvas ChartColumnFill
     ChartColumnSpans ChartCoordinate ChartCrosshairLine ChartGradient ChartGraph ChartGraphLayerable
