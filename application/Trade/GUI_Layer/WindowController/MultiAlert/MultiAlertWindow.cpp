@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindow.h"
 
 #include "GUI_Layer/AppKit/WidgetPalette.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/WebUrl.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
@@ -188,7 +189,7 @@ QWidget* MultiAlertWindow::showAlertToWindow(QWidget* parent, quint64 style, con
 
 QWidget* MultiAlertWindow::applicationMainWindow() const
 {
-    return (m_bridge ? *m_bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
+    return injectedOrShared(m_bridge, &TradeAndQuotaMutual::shareInstance).visibleMainWindow();
 }
 
 void MultiAlertWindow::endAlert(qint64 returnCode, bool closeWindow)
