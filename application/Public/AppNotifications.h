@@ -58,8 +58,7 @@ inline constexpr QLatin1StringView QVThemeTypeWhiteNotification{"QVThemeTypeWhit
 inline constexpr QLatin1StringView QVThemeTypeBlackNotification{"QVThemeTypeBlackNotification"};
 // Posted by the trade bridge when the application ends; no object.
 inline constexpr QLatin1StringView app_will_close{"app_will_close"};
-// The trade bridge's reading of a reachability change, for the trade sessions; no object. The
-// quote login posts the first, too, when the computer wakes.
+// The trade bridge's reading of a reachability change, for the trade sessions; no object.
 inline constexpr QLatin1StringView JYNotification_Network_NotReachable{"JYNotification_Network_NotReachable"};
 inline constexpr QLatin1StringView JYNotification_Network_ReachableVia{"JYNotification_Network_ReachableVia"};
 // A trade account's login completed, its details changed: the account (std::shared_ptr<UserModel>).
