@@ -10,9 +10,10 @@ class TradeAndQuotaMutual;
 class UserModel;
 
 // The windows an account opens (risk assessment, branch notice, last-login echo, the offer to
-// reconnect) and the trade skin are widgets, which the core cannot include. The widget layer fills these slots when it starts, each window
-// registering itself; core tests fill them with recorders. An empty slot does nothing. Call the
-// slots on the GUI thread; setting them is thread-safe.
+// reconnect) and the trade skin are widgets, which the core cannot include. The widget layer
+// fills these slots when it starts, each window registering itself; core tests fill them with
+// recorders. An empty slot does nothing. Call the slots on the GUI thread; setting them is
+// thread-safe.
 class TradeWindowHooks
 {
 public:
