@@ -270,8 +270,8 @@ qovan_source_roles("Middle_Layer"
 qovan_source_roles("Platform"
   CORE AlertPresenter AlertRequest AppPaths ApplicationStateSource Clock CursorPointerService
     Endpoints FileSecretStore FreedMemory Gb18030Codec Gradient GuiApplicationStateSource
-    HostResolver HttpClient HttpFailure KeyCodeTable KeyedArchive KeyringSecretStore
-    LibraryLogFolder LogindWakeSource MainQueue NetworkHttpClient
+    HostResolver HttpClient HttpFailure InjectedOrShared KeyCodeTable KeyedArchive
+    KeyringSecretStore LibraryLogFolder LogindWakeSource MainQueue NetworkHttpClient
     NetworkInformationReachabilityMonitor NetworkInterfaces NetworkRouteCheck Notification
     NotificationCenter PointerService ProcessStarter PropertyList QtTranslations ReachabilityMonitor
     SecretStore SharedFactory SystemHostResolver TableColumnIdentifier ThreadTextDecoder Timer
@@ -313,19 +313,23 @@ qovan_source_roles("Trade"
     JYXMLParserDelegate LastLoginTemplate LoginReportAddress MarketModel ModuleFunctionRequest
     NewShareBatchRequester NewStockListRequest NotificationBackend OrderTicketRequester
     PasswordChangeRequester QVInstanceIDMan QuoteMarketManager RiskAssessmentRequester
-    SafeTradeDataTableWrapper TradeAndQuotaMutual TradeAndQuotaMutualDelegate TradeColumnId
-    TradeDataLogger TradeDataTableWrapper TradeFieldKey TradeLayoutRegistry TradeQueryRequester
-    TradeReplyText TradeReqType TradeRequest TradeRequestTerms TradeRequesterLink
-    TradeRequesterWatcher TradeRequestsInDoubt TradeResponceDispatch TradeRoutingTables
-    TradeStyledText TradeTextFormat TradeWindowHooks UserInfoModel UserManager UserModel
-    ZichanDataModel ZijinyueFigures commumodule configmanager notificationManager
-    serverListDataModel servercfgManager tools toolsAmounts toolsDates toolsIdentity toolsInterface
-    toolsMasks tradeLoginModel trademodulemanager weituoParam)
+    SafeTradeDataTableWrapper TradeAccount TradeAccountList TradeAndQuotaMutual
+    TradeAndQuotaMutualDelegate TradeColumnId TradeDataLogger TradeDataTableWrapper TradeFieldKey
+    TradeLayoutRegistry TradeQueryRequester TradeReplyText TradeReqType TradeRequest
+    TradeRequestTerms TradeRequesterLink TradeRequesterWatcher TradeRequestsInDoubt
+    TradeResponceDispatch TradeRoutingTables TradeStyledText TradeTextFormat TradeWindowHooks
+    UserInfoModel UserManager UserModel ZichanDataModel ZijinyueFigures commumodule configmanager
+    notificationManager serverListDataModel servercfgManager tools toolsAmounts toolsDates
+    toolsIdentity toolsInterface toolsMasks tradeLoginModel trademodulemanager weituoParam)
 
 qovan_source_roles("Trade/GUI_Layer/Base"
-  CORE JYThemesImageNames JYThemesManage JYThemesPalette QVBaseObject
+  CORE JYThemesImageNames JYThemesPalette QVBaseObject
   WIDGET JYBaseViewController JYBaseWindow JYThemeFrame NamedWidget QVBaseTradeView
-    QVBaseTradeWindow ToolMenuBarSkin)
+    QVBaseTradeWindow ToolMenuBarSkin
+  HEADLESS
+    # The trade windows' skin, read and changed on the GUI thread only, and the reconnect prompt
+    # it dresses: they fill the window hooks the core calls.
+    JYThemesManage TradeReconnectPrompt)
 
 qovan_source_roles("Trade/GUI_Layer/Controls"
   CORE AutomaticTitleFont FormatterForPrice NumberFormatterForStockCode TextValueFormatter

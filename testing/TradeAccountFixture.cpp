@@ -93,7 +93,7 @@ UserModel::Collaborators TradeAccountFixture::collaborators()
     with.brokers = brokers;
     with.http = &http;
     with.endpoints = &endpoints;
-    with.session = [](std::weak_ptr<UserModel> account, NotificationCenter* sessionCenter) {
+    with.session = [](std::weak_ptr<TradeAccount> account, NotificationCenter* sessionCenter) {
         auto session = std::make_unique<ScriptedCommumodule>(std::move(account), sessionCenter);
         session->setSessionStatus(ScriptedConnected);
         return session;

@@ -21,7 +21,6 @@
 #include "Public/ProjectAndDeviceInfoManager.h"
 #include "Public/SelfStock.h"
 #include "Public/UserInfoManager.h"
-#include "Trade/UserManager.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -87,7 +86,6 @@ QVLoginManager::QVLoginManager(const Collaborators& with)
     , m_alerts(with.alerts ? with.alerts : &AlertPresenter::sharedInstance())
     , m_reachability(with.reachability ? with.reachability : &ReachabilityMonitor::sharedInstance())
     , m_wake(with.wake ? with.wake : &WakeSource::sharedInstance())
-    , m_tradeUsers(with.tradeUsers ? with.tradeUsers : &UserManager::shareInstance())
     , m_serverInitProcessor(std::make_unique<QVServerInitProcessor>(m_dataService, m_timers, m_center))
     , m_context(std::make_unique<QObject>())
     , m_connectQueue(serialQueue())

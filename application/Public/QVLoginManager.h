@@ -31,7 +31,6 @@ class Timer;
 class TimerFactory;
 class UserDefaults;
 class UserInfoManager;
-class UserManager;
 class WakeSource;
 
 // The quote login: a passport from the passport service over HTTP, the login packet built from
@@ -68,7 +67,6 @@ public:
         AlertPresenter* alerts = nullptr;
         ReachabilityMonitor* reachability = nullptr;
         WakeSource* wake = nullptr;
-        UserManager* tradeUsers = nullptr;
     };
 
     static constexpr const char* PassportKey = "QVPassport";
@@ -170,7 +168,6 @@ private:
     AlertPresenter* const m_alerts;
     ReachabilityMonitor* const m_reachability;
     WakeSource* const m_wake;
-    UserManager* const m_tradeUsers;
 
     QString m_passportStr;
     QString m_signatureStr;

@@ -16,7 +16,6 @@
 #include "Public/ProjectAndDeviceInfoManager.h"
 #include "Public/SelfStock.h"
 #include "Public/UserInfoManager.h"
-#include "Trade/UserManager.h"
 
 #include <QLoggingCategory>
 #include <QThreadPool>
@@ -296,6 +295,7 @@ void QVLoginManager::receiveAppDidWakeNote()
 {
     m_timers->singleShot(WakeDelay, m_context.get(), [this] {
         m_dataService->disConnect();
-        m_tradeUsers->setAllUserNetworkState(true);
+        // Every trade session counts its link as lost too.
+        m_center->post(QString(AppNotification::JYNotification_Network_NotReachable));
     });
 }

@@ -9,6 +9,7 @@
 #include "Platform/UserDefaults.h"
 #include "Public/CustomInfo.h"
 #include "Public/SelfStock.h"
+#include "Trade/GUI_Layer/Base/TradeReconnectPrompt.h"
 
 #include <QWidget>
 
@@ -54,6 +55,7 @@ QString AppDelegate::agreementKey() const
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    TradeReconnectPrompt::registerPrompt();
     DataService& mobile = m_with.dataService ? *m_with.dataService : DataService::sharedInstance();
     mobile.registerAuthProcessor(std::make_unique<QVAuthProcessor>(m_with.center));
     MacDataService& quote = m_with.macDataService ? *m_with.macDataService : MacDataService::sharedInstance();

@@ -1,5 +1,6 @@
 #include "Trade/CacheDataObject.h"
 
+#include "Platform/InjectedOrShared.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
@@ -10,11 +11,12 @@
 #include "Trade/JYChangeQuotaDataToTradeModel.h"
 #include "Trade/JYTradeDateManage.h"
 #include "Trade/SafeTradeDataTableWrapper.h"
+#include "Trade/TradeAccount.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
-#include "Trade/UserModel.h"
+#include "Trade/UserInfoModel.h"
 #include "Trade/ZijinyueFigures.h"
 #include "Trade/tools.h"
 
@@ -31,7 +33,7 @@ const QString TodayProfitDealsKey = QStringLiteral("TodayChengJiao");
 
 } // namespace
 
-CacheDataObject::CacheDataObject(std::weak_ptr<UserModel> account, const Collaborators& collaborators)
+CacheDataObject::CacheDataObject(std::weak_ptr<TradeAccount> account, const Collaborators& collaborators)
     : m_with(collaborators)
     , m_aUserModel(std::move(account))
     , m_xinguStockCodesStr(QStringLiteral(""))
@@ -50,17 +52,17 @@ QString CacheDataObject::cacheKey(qint64 type, const QString& command)
 
 NotificationCenter& CacheDataObject::center() const
 {
-    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+    return injectedOrShared(m_with.center, &NotificationCenter::sharedInstance);
 }
 
 JYTradeDateManage& CacheDataObject::calendar() const
 {
-    return m_with.calendar ? *m_with.calendar : JYTradeDateManage::shareInstance();
+    return injectedOrShared(m_with.calendar, &JYTradeDateManage::shareInstance);
 }
 
 const CustomInfo& CacheDataObject::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 // ---- Tables ----
@@ -193,7 +195,7 @@ void CacheDataObject::makeingZijinyue(CTradeReplyData& reply, const CTradeReques
 
 void CacheDataObject::writeZijinyue(const ZijinyueFigures& figures, const QVariantMap& notice)
 {
-    const std::shared_ptr<UserModel> account = aUserModel();
+    const std::shared_ptr<TradeAccount> account = aUserModel();
     if (!account)
         return;
     {
@@ -213,7 +215,7 @@ void CacheDataObject::makeingChicang(CTradeReplyData& reply, const QVariantMap& 
     holdingsAsSent(true)->copyFrom(&reply.GetTable());
     _saveTableData(reply.GetTable(), TradeReqType::Holdings, QString());
     onGuiThread([notice](CacheDataObject& cache) {
-        const std::shared_ptr<UserModel> account = cache.aUserModel();
+        const std::shared_ptr<TradeAccount> account = cache.aUserModel();
         if (!account)
             return;
         cache.takeFreshHoldings(account);
@@ -340,7 +342,7 @@ void CacheDataObject::updateAssociateDataAfterTrade()
 
 void CacheDataObject::sendRequestOfType(int reqType, const RequestFields& fields)
 {
-    const std::shared_ptr<UserModel> account = aUserModel();
+    const std::shared_ptr<TradeAccount> account = aUserModel();
     if (!account)
         return;
     TradeRequest request(*account);
@@ -390,13 +392,13 @@ void CacheDataObject::setXinguStockCodesInfoAry(const QVariantList& shares)
     m_xinguStockCodesInfoAry = shares;
 }
 
-std::shared_ptr<UserModel> CacheDataObject::aUserModel() const
+std::shared_ptr<TradeAccount> CacheDataObject::aUserModel() const
 {
     const std::lock_guard lock(m_mutex);
     return m_aUserModel.lock();
 }
 
-void CacheDataObject::setAUserModel(std::weak_ptr<UserModel> account)
+void CacheDataObject::setAUserModel(std::weak_ptr<TradeAccount> account)
 {
     const std::lock_guard lock(m_mutex);
     m_aUserModel = std::move(account);

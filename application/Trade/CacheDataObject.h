@@ -27,7 +27,7 @@ class MacDataService;
 class NotificationCenter;
 class SafeTradeDataTableWrapper;
 class SubscribeDataPool;
-class UserModel;
+class TradeAccount;
 class ZichanDataModel;
 class ZijinyueFigures;
 class configmanager;
@@ -74,7 +74,7 @@ public:
         SubscribeDataPool* pushPool = nullptr;
     };
 
-    CacheDataObject(std::weak_ptr<UserModel> account, const Collaborators& collaborators);
+    CacheDataObject(std::weak_ptr<TradeAccount> account, const Collaborators& collaborators);
     ~CacheDataObject() override;
 
     // "type|command", or the type alone without a usable command; for a type of 0 or less the
@@ -122,7 +122,7 @@ public:
     // when the funds reply left the market value out, or else the funds reply's plus the move of
     // the holdings since their own prices; the total assets computed when the funds reply left
     // them out, or else its own plus that move.
-    void calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account);
+    void calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<TradeAccount>& account);
     // Null until quotes were first asked for.
     JYChangeQuotaDataToTradeModel* jyChangeQuotaDataToTradeModel() const
     {
@@ -141,8 +141,8 @@ public:
     QVariantList xinguStockCodesInfoAry() const;
     void setXinguStockCodesInfoAry(const QVariantList& shares);
     // Null once the account is gone or let go.
-    std::shared_ptr<UserModel> aUserModel() const;
-    void setAUserModel(std::weak_ptr<UserModel> account);
+    std::shared_ptr<TradeAccount> aUserModel() const;
+    void setAUserModel(std::weak_ptr<TradeAccount> account);
 
 private:
     using Wrapper = std::shared_ptr<SafeTradeDataTableWrapper>;
@@ -172,13 +172,13 @@ private:
     void sendRequestOfType(int reqType, const RequestFields& fields);
 
     JYChangeQuotaDataToTradeModel& quoteBridge();
-    void writeTodayYingkui(const std::shared_ptr<UserModel>& account, double profit);
+    void writeTodayYingkui(const std::shared_ptr<TradeAccount>& account, double profit);
     // The cached holdings become the broker's table revalued at the latest quotes; false when
     // there are no rows or no quotes, and the move is then left as it was.
     bool revalueHoldingsAtLatestQuotes();
     // A fresh holdings table: today's profit and the revaluation at once at the quotes already
     // known, then the totals.
-    void takeFreshHoldings(const std::shared_ptr<UserModel>& account);
+    void takeFreshHoldings(const std::shared_ptr<TradeAccount>& account);
     void forgetQuotesAndFigures();
     // The funds reply's own market value and total assets, as just written into the model.
     void rememberFundsFigures(const ZichanDataModel& model);
@@ -189,7 +189,7 @@ private:
 
     const Collaborators m_with;
     mutable std::mutex m_mutex;
-    std::weak_ptr<UserModel> m_aUserModel;
+    std::weak_ptr<TradeAccount> m_aUserModel;
     QHash<QString, Wrapper> m_cacheTableDict;
     QVariantMap m_nowStockInfo;
     QString m_xinguStockCodesStr;

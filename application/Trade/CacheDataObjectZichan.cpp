@@ -10,9 +10,10 @@
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/JYChangeQuotaDataToTradeModel.h"
 #include "Trade/SafeTradeDataTableWrapper.h"
+#include "Trade/TradeAccount.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeReqType.h"
-#include "Trade/UserModel.h"
+#include "Trade/UserInfoModel.h"
 #include "Trade/tools.h"
 
 #include <cmath>
@@ -277,7 +278,7 @@ void CacheDataObject::requestQuotaDataForCalcTodayYingkui()
     });
     if (codes.isValid())
         quoteBridge().requestNowQueryDataItems(TodayYingkuiDataItems, codes.toStringList(), true);
-    else if (const std::shared_ptr<UserModel> account = aUserModel())
+    else if (const std::shared_ptr<TradeAccount> account = aUserModel())
         writeTodayYingkui(account, 0);
 }
 
@@ -293,7 +294,7 @@ void CacheDataObject::receiveNowQuotaData(const StockInfoDic& stocks, bool /*isP
 
 void CacheDataObject::calcTodayYingkuiWithStockInfoDic(const StockInfoDic& stocks)
 {
-    const std::shared_ptr<UserModel> account = aUserModel();
+    const std::shared_ptr<TradeAccount> account = aUserModel();
     const Wrapper deals = todayProfitDealsTable();
     const Wrapper holdings = holdingsTable();
     if (!account || stocks.isEmpty() || (!deals && !holdings))
@@ -315,7 +316,7 @@ void CacheDataObject::calcTodayYingkuiWithStockInfoDic(const StockInfoDic& stock
     writeTodayYingkui(account, add9(add9(dealsParts.purchase, dealsParts.sale), holdingPart));
 }
 
-void CacheDataObject::writeTodayYingkui(const std::shared_ptr<UserModel>& account, double profit)
+void CacheDataObject::writeTodayYingkui(const std::shared_ptr<TradeAccount>& account, double profit)
 {
     {
         const auto details = account->lockUserInfo();
@@ -354,7 +355,7 @@ bool CacheDataObject::revalueHoldingsAtLatestQuotes()
     return true;
 }
 
-void CacheDataObject::takeFreshHoldings(const std::shared_ptr<UserModel>& account)
+void CacheDataObject::takeFreshHoldings(const std::shared_ptr<TradeAccount>& account)
 {
     m_quoteMove = 0;
     if (!m_latestQuotes.isEmpty()) {
@@ -377,7 +378,7 @@ void CacheDataObject::rememberFundsFigures(const ZichanDataModel& model)
     m_fundsFigures = {usableValueOf(model.strZsz()), usableValueOf(model.strZzc())};
 }
 
-void CacheDataObject::calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<UserModel>& account)
+void CacheDataObject::calcZichanFromTbChicangSaveDataToUserModel(const std::shared_ptr<TradeAccount>& account)
 {
     if (!account)
         return;

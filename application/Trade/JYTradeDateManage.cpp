@@ -2,15 +2,17 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/PropertyList.h"
 #include "Platform/UserDefaults.h"
 #include "Trade/CResponceHandle.h"
+#include "Trade/CacheDataObject.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/JYHTTPRequestManage.h"
+#include "Trade/TradeAccount.h"
+#include "Trade/TradeAccountList.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
-#include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeReplyData.h"
@@ -73,7 +75,7 @@ QString usableOr(const QVariantMap& sendDic, const QString& key, const std::func
 }
 
 // The stock of the order being entered, else a code every server knows.
-QString stockCodeToAsk(UserModel& account)
+QString stockCodeToAsk(TradeAccount& account)
 {
     const QString code = account.getCacheDataObject().nowStockInfo().value(QStringLiteral("StockCode")).toString();
     return tools::isValidCodeLen(code) ? code : DefaultStockCode;
@@ -109,19 +111,19 @@ void JYTradeDateManage::setProcessTimeZone()
     tzset();
 }
 
-UserManager& JYTradeDateManage::users() const
+const TradeAccountList& JYTradeDateManage::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &TradeAccountList::shared);
 }
 
 UserDefaults& JYTradeDateManage::defaults() const
 {
-    return m_with.defaults ? *m_with.defaults : UserDefaults::standardUserDefaults();
+    return injectedOrShared(m_with.defaults, &UserDefaults::standardUserDefaults);
 }
 
 const Endpoints& JYTradeDateManage::endpoints() const
 {
-    return m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    return injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
 }
 
 // ---- Lookups ----
@@ -251,10 +253,10 @@ void JYTradeDateManage::requestQuotaDateTimeWithSucceedBlock(SucceedBlock block)
         const std::lock_guard lock(m_blockMutex);
         m_requestQuotaDateTimeSucceedBlock = std::move(block);
     }
-    const std::shared_ptr<UserModel> account = users().getActiveUser();
+    const std::shared_ptr<TradeAccount> account = users().activeAccount();
     if (!account)
         return;
-    TradeRequest request(&users());
+    TradeRequest request(*account);
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
     request.setBNeedPush(false);

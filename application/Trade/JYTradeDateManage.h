@@ -19,8 +19,8 @@ class Endpoints;
 class HttpClient;
 class JYHTTPRequestManage;
 class QuoteLoginService;
+class TradeAccountList;
 class UserDefaults;
-class UserManager;
 class configmanager;
 
 // The trading days of the current year and the trade server's time.
@@ -49,7 +49,7 @@ public:
     struct Collaborators
     {
         // Whose active account asks the server's time.
-        UserManager* users = nullptr;
+        const TradeAccountList* users = nullptr;
         // The quote server's clock, for the year when the trade server gives no time.
         const QuoteLoginService* login = nullptr;
         UserDefaults* defaults = nullptr;
@@ -119,7 +119,7 @@ private:
     qint64 localTimestamp() const;
     static QString yearOf(qint64 timestamp);
 
-    UserManager& users() const;
+    const TradeAccountList& users() const;
     UserDefaults& defaults() const;
     const Endpoints& endpoints() const;
 

@@ -1,6 +1,7 @@
 #include "Trade/NewStockListRequest.h"
 
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Public/CustomInfo.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/JYHTTPRequestManage.h"
@@ -117,5 +118,5 @@ QString NewStockListRequest::today() const
 
 const UserManager& NewStockListRequest::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &UserManager::shareInstance);
 }

@@ -1,13 +1,14 @@
 #include "Trade/TradeAndQuotaMutual.h"
 
+#include "Platform/InjectedOrShared.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ReachabilityMonitor.h"
 #include "Public/AppNotifications.h"
 #include "Public/UserEntity.h"
 #include "Public/UserInfoManager.h"
-#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/JYTradeDateManage.h"
 #include "Trade/TradeAndQuotaMutualDelegate.h"
+#include "Trade/TradeWindowHooks.h"
 #include "Trade/UserManager.h"
 #include "Trade/configmanager.h"
 #include "Trade/tools.h"
@@ -22,13 +23,6 @@ const QString LockSection = QStringLiteral("system");
 constexpr std::array<const char*, 4> LockKeys{"WT_BUY_LOCKPRICE", "WT_SELL_LOCKPRICE", "WT_Buy_LOCKAMOUNT",
                                               "WT_Sell_LOCKAMOUNT"};
 
-// The collaborator given, else the shared one.
-template <class T, class Shared>
-T& givenOr(T* given, Shared shared)
-{
-    return given ? *given : shared();
-}
-
 } // namespace
 
 TradeAndQuotaMutual::TradeAndQuotaMutual(NotificationCenter* center)
@@ -38,7 +32,7 @@ TradeAndQuotaMutual::TradeAndQuotaMutual(NotificationCenter* center)
 
 TradeAndQuotaMutual::TradeAndQuotaMutual(const Collaborators& collaborators)
     : m_with(collaborators)
-    , m_center(givenOr(collaborators.center, &NotificationCenter::sharedInstance))
+    , m_center(injectedOrShared(collaborators.center, &NotificationCenter::sharedInstance))
 {
     init();
 }
@@ -51,7 +45,7 @@ TradeAndQuotaMutual& TradeAndQuotaMutual::shareInstance()
 
 void TradeAndQuotaMutual::init()
 {
-    givenOr(m_with.themes, &JYThemesManage::shareInstance).setJyThemes(JYThemesManage::WhiteSkin);
+    TradeWindowHooks::applyStartSkin();
     createTradeDateCalendar();
     resetTradeAndQuotaMutual();
     m_center.addObserver(&m_observer, QString(ReachabilityMonitor::ChangedNotification),
@@ -166,21 +160,21 @@ void TradeAndQuotaMutual::reachabilityChanged()
 
 UserManager& TradeAndQuotaMutual::tradeUsers() const
 {
-    return givenOr(m_with.tradeUsers, &UserManager::shareInstance);
+    return injectedOrShared(m_with.tradeUsers, &UserManager::shareInstance);
 }
 
 // The shared configuration installs its files on first use: only an exit reaches it.
 const configmanager& TradeAndQuotaMutual::config() const
 {
-    return givenOr(m_with.config, &configmanager::shareInstance);
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 UserInfoManager& TradeAndQuotaMutual::quoteUsers() const
 {
-    return givenOr(m_with.quoteUsers, &UserInfoManager::shareInstance);
+    return injectedOrShared(m_with.quoteUsers, &UserInfoManager::shareInstance);
 }
 
 ReachabilityMonitor& TradeAndQuotaMutual::reachability() const
 {
-    return givenOr(m_with.reachability, &ReachabilityMonitor::sharedInstance);
+    return injectedOrShared(m_with.reachability, &ReachabilityMonitor::sharedInstance);
 }

@@ -9,7 +9,6 @@
 #include <optional>
 
 class configmanager;
-class JYThemesManage;
 class NotificationCenter;
 class ReachabilityMonitor;
 class TradeAndQuotaMutualDelegate;
@@ -25,11 +24,11 @@ class UserManager;
 // what it kept. isTouristQuotaUser is true unless the current entity is a registered user. The
 // visibility flags say what is on screen: the trade tab, its real-account pages.
 //
-// Creating it sets the trade skin to white, makes the trading-day calendar and resets the bridge
-// (no quote user known, a tourist, nothing visible). onClickTrade answers with the delegate's
-// loginSuccessCallback, onlogOutUser with its jiaoyiExitCallback; the delegate is held weakly (a
-// QObject that implements TradeAndQuotaMutualDelegate; any other object counts as none). Each
-// reachability change of the monitor is told to the trade sessions as
+// Creating it applies the trade side's start skin (TradeWindowHooks), makes the trading-day
+// calendar and resets the bridge (no quote user known, a tourist, nothing visible). onClickTrade
+// answers with the delegate's loginSuccessCallback, onlogOutUser with its jiaoyiExitCallback;
+// the delegate is held weakly (a QObject that implements TradeAndQuotaMutualDelegate; any other
+// object counts as none). Each reachability change of the monitor is told to the trade sessions as
 // "JYNotification_Network_NotReachable" or "JYNotification_Network_ReachableVia" (no object), by
 // the monitor's status at that moment.
 // onAppWillExit clears the trade accounts, resets the bridge, saves the trade configuration,
@@ -51,7 +50,6 @@ public:
         // The quote user store.
         UserInfoManager* quoteUsers = nullptr;
         ReachabilityMonitor* reachability = nullptr;
-        JYThemesManage* themes = nullptr;
         // Makes the trading-day calendar at creation; null: the shared one.
         std::function<void()> createCalendar = nullptr;
     };

@@ -1,25 +1,26 @@
 #include "Trade/TradeRequest.h"
 
+#include "Platform/InjectedOrShared.h"
+#include "Trade/TradeAccount.h"
+#include "Trade/TradeAccountList.h"
 #include "Trade/TradeRequesterLink.h"
 #include "Trade/TradeResponceDispatch.h"
 #include "Trade/UserInfoModel.h"
-#include "Trade/UserManager.h"
-#include "Trade/UserModel.h"
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeRequest.h"
 
 #include <cstring>
 
-TradeRequest::TradeRequest(const UserManager* users)
+TradeRequest::TradeRequest(const TradeAccountList* accounts)
     : m_pTradeRequestTemplate(std::make_unique<CTradeRequest>())
 {
-    const std::shared_ptr<UserModel> account = (users ? *users : UserManager::shareInstance()).getActiveUser();
+    const std::shared_ptr<TradeAccount> account = injectedOrShared(accounts, &TradeAccountList::shared).activeAccount();
     if (account)
         fillAccount(*account);
 }
 
-TradeRequest::TradeRequest(const UserModel& account)
+TradeRequest::TradeRequest(const TradeAccount& account)
     : m_pTradeRequestTemplate(std::make_unique<CTradeRequest>())
 {
     fillAccount(account);
@@ -27,7 +28,7 @@ TradeRequest::TradeRequest(const UserModel& account)
 
 TradeRequest::~TradeRequest() = default;
 
-void TradeRequest::fillAccount(const UserModel& account)
+void TradeRequest::fillAccount(const TradeAccount& account)
 {
     const auto details = account.lockUserInfo();
     const UserInfoModel& info = account.getUserInfo();

@@ -11,9 +11,9 @@
 
 class CTradeRequest;
 class TradeRequesterLink;
+class TradeAccount;
+class TradeAccountList;
 class TradeResponceDispatch;
-class UserManager;
-class UserModel;
 
 // One trade request as the application builds it: the trade library's request, with the active
 // account's fund account ("zjzh"), login account ("dlzh"), broker ("unique_id") and first market
@@ -29,10 +29,10 @@ class TradeRequest
 public:
     static constexpr const char* ReqTypeKey = "req_type";
 
-    // The active account of users (null: the shared list).
-    explicit TradeRequest(const UserManager* users = nullptr);
-    // That account's identity, for a request the account sends on its own behalf.
-    explicit TradeRequest(const UserModel& account);
+    // The active account of accounts (null: the shared list).
+    explicit TradeRequest(const TradeAccountList* accounts = nullptr);
+    // That account's identity: the account the request is then handed to.
+    explicit TradeRequest(const TradeAccount& account);
     ~TradeRequest();
     TradeRequest(const TradeRequest&) = delete;
     TradeRequest& operator=(const TradeRequest&) = delete;
@@ -69,7 +69,7 @@ public:
     const std::weak_ptr<TradeRequesterLink>& delegateLink() const { return m_delegate; }
 
 private:
-    void fillAccount(const UserModel& account);
+    void fillAccount(const TradeAccount& account);
     void recordField(const char* key, const QString& value);
     QString firstField(std::initializer_list<const char*> keys) const;
 

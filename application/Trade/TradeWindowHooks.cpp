@@ -10,6 +10,8 @@ struct Registered
     TradeWindowHooks::AccountHook riskCheck;
     TradeWindowHooks::NoticeHook branchNotice;
     TradeWindowHooks::EchoHook lastLoginEcho;
+    TradeWindowHooks::ReconnectHook reconnectOffer;
+    TradeWindowHooks::SkinHook startSkin;
 };
 
 Registered& registered()
@@ -50,6 +52,16 @@ void TradeWindowHooks::setLastLoginEcho(EchoHook hook)
     fill(&Registered::lastLoginEcho, std::move(hook));
 }
 
+void TradeWindowHooks::setReconnectOffer(ReconnectHook hook)
+{
+    fill(&Registered::reconnectOffer, std::move(hook));
+}
+
+void TradeWindowHooks::setStartSkin(SkinHook hook)
+{
+    fill(&Registered::startSkin, std::move(hook));
+}
+
 void TradeWindowHooks::startRiskCheck(const std::shared_ptr<UserModel>& account)
 {
     if (const AccountHook hook = current(&Registered::riskCheck))
@@ -66,4 +78,16 @@ void TradeWindowHooks::showLastLoginEcho(const QString& text)
 {
     if (const EchoHook hook = current(&Registered::lastLoginEcho))
         hook(text);
+}
+
+bool TradeWindowHooks::offerReconnect(TradeAndQuotaMutual& bridge, AlertPresenter* alerts, ReconnectAnswer answer)
+{
+    const ReconnectHook hook = current(&Registered::reconnectOffer);
+    return hook && hook(bridge, alerts, std::move(answer));
+}
+
+void TradeWindowHooks::applyStartSkin()
+{
+    if (const SkinHook hook = current(&Registered::startSkin))
+        hook();
 }

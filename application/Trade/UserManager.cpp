@@ -30,6 +30,11 @@ UserManager& UserManager::shareInstance()
     return *manager;
 }
 
+const TradeAccountList& TradeAccountList::shared()
+{
+    return UserManager::shareInstance();
+}
+
 void UserManager::setAccountFactory(AccountFactory factory)
 {
     const std::lock_guard lock(m_mutex);
@@ -83,6 +88,11 @@ std::shared_ptr<UserModel> UserManager::getActiveUser() const
             return account;
     }
     return nullptr;
+}
+
+std::shared_ptr<TradeAccount> UserManager::activeAccount() const
+{
+    return getActiveUser();
 }
 
 void UserManager::setActiveUser(const std::shared_ptr<UserModel>& account)
@@ -139,12 +149,6 @@ void UserManager::appWillExitClearAllUser()
     }
     for (const std::shared_ptr<UserModel>& account : leaving)
         account->tradeLogout();
-}
-
-void UserManager::setAllUserNetworkState(bool lost)
-{
-    for (const std::shared_ptr<UserModel>& account : arrayUser())
-        account->setNetworkState(lost);
 }
 
 bool UserManager::isUserExist(const std::shared_ptr<UserModel>& account) const

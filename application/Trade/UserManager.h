@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Trade/TradeAccountList.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,7 +18,7 @@ class UserModel;
 // threads during a login, so it sits behind one lock. No account is called while the lock is
 // held: an account that stops being active sends a request, and requests read the active
 // account. Activation is serialised, so two logins finishing together leave one identity active.
-class UserManager
+class UserManager : public TradeAccountList
 {
 public:
     // Makes the account getOneUserModel adds.
@@ -38,6 +40,7 @@ public:
     void deleteUser(const std::shared_ptr<UserModel>& account);
     std::shared_ptr<UserModel> findUserByZjzh(const QString& zjzh, const QString& uniqueQsid) const;
     std::shared_ptr<UserModel> getActiveUser() const;
+    std::shared_ptr<TradeAccount> activeAccount() const override;
     // Every account of the account's identity becomes active, every other one inactive; none
     // active with a null account.
     void setActiveUser(const std::shared_ptr<UserModel>& account);
@@ -47,8 +50,6 @@ public:
     QString getActiveUserStrKyje() const;
     // The list emptied and every account of it logged out.
     void appWillExitClearAllUser();
-    // Every account's lost-link flag (the quote side sets it after the computer wakes).
-    void setAllUserNetworkState(bool lost);
     bool isUserExist(const std::shared_ptr<UserModel>& account) const;
     QList<std::shared_ptr<UserModel>> arrayUser() const;
     void setArrayUser(const QList<std::shared_ptr<UserModel>>& accounts);

@@ -1,6 +1,7 @@
 #include "Trade/UserModel.h"
 
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Timer.h"
@@ -12,7 +13,6 @@
 #include "Trade/BranchNoticeText.h"
 #include "Trade/CResponceHandle.h"
 #include "Trade/CTradeDataTableNew.h"
-#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/JYHTTPRequestManage.h"
 #include "Trade/LastLoginTemplate.h"
 #include "Trade/LoginReportAddress.h"
@@ -103,17 +103,17 @@ UserModel::~UserModel()
 
 NotificationCenter& UserModel::center() const
 {
-    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+    return injectedOrShared(m_with.center, &NotificationCenter::sharedInstance);
 }
 
 UserManager& UserModel::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &UserManager::shareInstance);
 }
 
 TradeAndQuotaMutual& UserModel::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 // A flag of the build's customisation, off unless set.
@@ -125,17 +125,17 @@ bool UserModel::buildFlag(const QString& key) const
 
 const configmanager& UserModel::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 const Endpoints& UserModel::endpoints() const
 {
-    return m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    return injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
 }
 
 const servercfgManager& UserModel::brokers() const
 {
-    return m_with.brokers ? *m_with.brokers : servercfgManager::shareInstance();
+    return injectedOrShared(m_with.brokers, &servercfgManager::shareInstance);
 }
 
 // The server's date, "yyyyMMdd".
@@ -378,30 +378,19 @@ void UserModel::showDisconnectConfirm()
         });
         return;
     }
-    QWidget* window = promptWindow();
-    if (!window || m_isDisconnectAlertShowing)
+    if (m_isDisconnectAlertShowing.exchange(true))
         return;
-    m_isDisconnectAlertShowing = true;
-    tools::showAlertToWindow(
-        window, QStringLiteral("提示"), QStringLiteral("交易连接已断开，是否需要重连？"),
-        JYThemesManage::shareInstance().alert_Image_NormalPic(), true,
-        [self = weak_from_this()](int answer) {
-            if (const std::shared_ptr<UserModel> account = self.lock())
-                account->answerDisconnectConfirm(answer);
-        },
-        m_with.alerts);
+    const auto answer = [self = weak_from_this()](bool reconnect) {
+        if (const std::shared_ptr<UserModel> account = self.lock())
+            account->answerDisconnectConfirm(reconnect);
+    };
+    if (!TradeWindowHooks::offerReconnect(bridge(), m_with.alerts, answer))
+        m_isDisconnectAlertShowing = false;
 }
 
-// The main window while the trade page and it are on screen.
-QWidget* UserModel::promptWindow() const
+void UserModel::answerDisconnectConfirm(bool reconnect)
 {
-    TradeAndQuotaMutual& quoteBridge = bridge();
-    return quoteBridge.isTradeVisible() ? quoteBridge.visibleMainWindow() : nullptr;
-}
-
-void UserModel::answerDisconnectConfirm(int answer)
-{
-    if (answer == tools::AlertFirstButton)
+    if (reconnect)
         m_tradeCommuModel->reconnectSession();
     m_hadAlertDisconnect = true;
     m_isDisconnectAlertShowing = false;

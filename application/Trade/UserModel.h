@@ -4,6 +4,7 @@
 #include "Trade/GUI_Layer/Base/QVBaseObject.h"
 #include "Trade/JYHTTPRequestManageDelegate.h"
 #include "Trade/JYViewStateModel.h"
+#include "Trade/TradeAccount.h"
 #include "Trade/UserInfoModel.h"
 
 #include <QMetaType>
@@ -23,7 +24,6 @@ class HttpClient;
 class JYHTTPRequestManage;
 class NotificationCenter;
 class QObject;
-class QWidget;
 class QuoteLoginService;
 class Timer;
 class TimerFactory;
@@ -50,12 +50,13 @@ class tradeLoginModel;
 // which readers on other threads, or during a login, take too. The account may be released on
 // any thread: it is destroyed on the GUI thread.
 class UserModel : public QVBaseObject,
+                  public TradeAccount,
                   public JYHTTPRequestManageDelegate,
                   public std::enable_shared_from_this<UserModel>
 {
 public:
     using SessionFactory =
-        std::function<std::unique_ptr<commumodule>(std::weak_ptr<UserModel> account, NotificationCenter* center)>;
+        std::function<std::unique_ptr<commumodule>(std::weak_ptr<TradeAccount> account, NotificationCenter* center)>;
 
     // Null pointers and an empty factory: the shared objects and a real session.
     struct Collaborators
@@ -109,13 +110,13 @@ public:
 
     // Dropped while the session counts as disconnected: the user is offered a reconnect instead.
     // Otherwise the session sends it, or refuses it to its requester with the reason at once.
-    virtual void sendRequest(TradeRequest* request);
+    void sendRequest(TradeRequest* request) override;
 
     // The details; hold lockUserInfo() while reading them off the delivery thread.
-    UserInfoModel& getUserInfo() { return m_userInfo; }
-    const UserInfoModel& getUserInfo() const { return m_userInfo; }
-    std::unique_lock<std::recursive_mutex> lockUserInfo() const { return std::unique_lock(m_userInfoMutex); }
-    CacheDataObject& getCacheDataObject() { return *m_aCacheData; }
+    UserInfoModel& getUserInfo() override { return m_userInfo; }
+    const UserInfoModel& getUserInfo() const override { return m_userInfo; }
+    std::unique_lock<std::recursive_mutex> lockUserInfo() const override { return std::unique_lock(m_userInfoMutex); }
+    CacheDataObject& getCacheDataObject() override { return *m_aCacheData; }
     JYViewStateModel& getJYViewStateModel() { return m_aViewStateModel; }
     commumodule* tradeCommuModel() const { return m_tradeCommuModel.get(); }
     JYHTTPRequestManage* httpRequest() const { return m_httpRequest.get(); }
@@ -123,9 +124,9 @@ public:
     void updateUserPwd(const QString& tradePassword);
     void updateUserTXPwd(const QString& commPassword);
 
-    bool isMoniUser() const { return m_isMoniUser; }
+    bool isMoniUser() const override { return m_isMoniUser; }
     void setIsMoniUser(bool simulated);
-    bool bActiveUser() const { return m_bActiveUser; }
+    bool bActiveUser() const override { return m_bActiveUser; }
     // An account that stops being active ends its stock push.
     void setBActiveUser(bool active);
     bool hadAlertDisconnect() const { return m_hadAlertDisconnect; }
@@ -140,7 +141,8 @@ public:
     void updateUserinfo(const CTradeReplyData& reply);
 
     void timerFired();
-    // From any thread; shown on the GUI thread.
+    // The offer to reconnect, through TradeWindowHooks, one at a time. From any thread; offered
+    // on the GUI thread.
     virtual void showDisconnectConfirm();
 
     // The branch notice of the login completion.
@@ -148,7 +150,7 @@ public:
     // Decides from the notice's digest, header and the remembered settings (section "system":
     // "WT_LastNotiID", "WT_TipDlg_ShowAgain", "WT_LastNotiDate", "WT_TipDlg_ShowToday") whether
     // it shows, remembers what it must and shows it. Any thread; the window opens on the GUI thread.
-    virtual void handleDeptinfoStr(const QString& notice);
+    void handleDeptinfoStr(const QString& notice) override;
     // The HTML in the account's notice window, on the GUI thread, without a decision.
     void showYybNotice(const QString& html);
     // The login report to the resource service; the answer is not used. GUI thread.
@@ -173,8 +175,7 @@ private:
     void fillFromHolderTable(const CTradeReplyData& reply);
     void completeLogin();
     void startRiskCheck();
-    void answerDisconnectConfirm(int answer);
-    QWidget* promptWindow() const;
+    void answerDisconnectConfirm(bool reconnect);
 
     NotificationCenter& center() const;
     UserManager& users() const;

@@ -4,6 +4,7 @@
 #include "Public/AppNotifications.h"
 #include "Trade/CacheDataObject.h"
 #include "Trade/ModuleFunctionRequest.h"
+#include "Trade/TradeAccount.h"
 #include "Trade/TradeReplyText.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
@@ -12,7 +13,6 @@
 #include "Trade/TradeResponceDispatch.h"
 #include "Trade/TradeRoutingTables.h"
 #include "Trade/UserInfoModel.h"
-#include "Trade/UserModel.h"
 #include "Trade/configmanager.h"
 #include "Trade/tools.h"
 #include "Trade/trademodulemanager.h"
@@ -71,7 +71,7 @@ const char* const CryptQovan = "QOVAN";
 
 } // namespace
 
-commumodule::commumodule(std::weak_ptr<UserModel> account, NotificationCenter* center)
+commumodule::commumodule(std::weak_ptr<TradeAccount> account, NotificationCenter* center)
     : m_aUserModel(std::move(account))
     , m_tables(std::make_shared<TradeRoutingTables>())
     , m_inDoubt(std::make_unique<TradeRequestsInDoubt>())
@@ -134,7 +134,7 @@ void commumodule::installHandlers()
     rspHandle.saveDataBlock = [this](CTradeResponse& response) {
         // The cache alone takes the answer; its request awaits nothing more, so no time-out follows.
         takeRspDelegateByContextId(response.GetTradeReplyPacket()->GetContextId());
-        if (const std::shared_ptr<UserModel> account = activeAccount())
+        if (const std::shared_ptr<TradeAccount> account = activeAccount())
             account->getCacheDataObject().saveSourceData(&response);
     };
     const QLResponseCallback handler(&rspHandle, &CResponceHandle::OnRspNotify);
@@ -301,7 +301,7 @@ void commumodule::clearPasswordVariables() const
 
 void commumodule::reloadSetIsMoniUser()
 {
-    if (const std::shared_ptr<UserModel> account = aUserModel())
+    if (const std::shared_ptr<TradeAccount> account = aUserModel())
         rspHandle.isMoniUser = account->isMoniUser();
 }
 
@@ -391,7 +391,7 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
 void commumodule::requeryUnknownOrders()
 {
     if (m_inDoubt->pending()) {
-        if (const std::shared_ptr<UserModel> account = aUserModel()) {
+        if (const std::shared_ptr<TradeAccount> account = aUserModel()) {
             TradeRequest query(*account);
             m_inDoubt->fillQuery(query);
             sendTradeRequest(&query);
@@ -471,7 +471,7 @@ void commumodule::updatePassword(void (tradeLoginModel::*setter)(const QString&)
 
 void commumodule::showYybNotice()
 {
-    const std::shared_ptr<UserModel> account = aUserModel();
+    const std::shared_ptr<TradeAccount> account = aUserModel();
     if (!account)
         return;
     QString notice;
@@ -554,15 +554,15 @@ std::shared_ptr<TradeRequesterLink> commumodule::takeRspDelegateByContextId(quin
     return m_tables->takeRequesterOfContext(contextId);
 }
 
-std::shared_ptr<UserModel> commumodule::aUserModel() const
+std::shared_ptr<TradeAccount> commumodule::aUserModel() const
 {
     std::lock_guard lock(m_shareMutex);
     return m_aUserModel.lock();
 }
 
-std::shared_ptr<UserModel> commumodule::activeAccount() const
+std::shared_ptr<TradeAccount> commumodule::activeAccount() const
 {
-    std::shared_ptr<UserModel> account = aUserModel();
+    std::shared_ptr<TradeAccount> account = aUserModel();
     return account && account->bActiveUser() ? account : nullptr;
 }
 

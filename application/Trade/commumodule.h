@@ -22,12 +22,12 @@
 class CQLBaseRequest;
 class CTradeResponse;
 class NotificationCenter;
+class TradeAccount;
 class TradeRequest;
 class TradeRequesterLink;
 class TradeRequestsInDoubt;
 class TradeResponceDispatch;
 class UserInfoModel;
-class UserModel;
 
 // One account's trade session: a module instance of its own, the session's variables in the
 // engine's environment store, the two registrations for its events and replies, the login and
@@ -47,7 +47,7 @@ class commumodule
 {
 public:
     // A null centre: the shared one, for the reachability notifications and "wtlogin_fail".
-    explicit commumodule(std::weak_ptr<UserModel> account, NotificationCenter* center = nullptr);
+    explicit commumodule(std::weak_ptr<TradeAccount> account, NotificationCenter* center = nullptr);
     virtual ~commumodule();
     commumodule(const commumodule&) = delete;
     commumodule& operator=(const commumodule&) = delete;
@@ -118,7 +118,7 @@ public:
     // The requester of the context, whose entry goes: a context has one reply.
     std::shared_ptr<TradeRequesterLink> takeRspDelegateByContextId(quint32 contextId);
 
-    std::shared_ptr<UserModel> aUserModel() const;
+    std::shared_ptr<TradeAccount> aUserModel() const;
     const QString& strDomain() const { return m_strDomain; }
     const std::optional<tradeLoginModel>& tradeLoginParam() const { return m_tradeLoginParam; }
     quint32 dwSessionId() const { return m_dwSessionId; }
@@ -167,7 +167,7 @@ private:
     QString loginText(const QString& (tradeLoginModel::*field)() const) const;
     void updatePassword(void (tradeLoginModel::*setter)(const QString&), const char* variable, const QString& password);
     // The account while it is the active one.
-    std::shared_ptr<UserModel> activeAccount() const;
+    std::shared_ptr<TradeAccount> activeAccount() const;
     std::shared_ptr<TradeRequesterLink> defaultReceiver() const;
 
     CRequestBindBase reqBindEvent;
@@ -181,7 +181,7 @@ private:
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice
     std::weak_ptr<TradeRequesterLink> m_defRspHandleDelegate;
     QString m_yybNotice;
-    std::weak_ptr<UserModel> m_aUserModel;
+    std::weak_ptr<TradeAccount> m_aUserModel;
     QString m_strDomain;
     mutable std::mutex m_loginMutex;  // the login parameters, whose texts delivery threads read
     std::optional<tradeLoginModel> m_tradeLoginParam;

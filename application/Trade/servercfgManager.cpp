@@ -1,6 +1,7 @@
 #include "Trade/servercfgManager.h"
 
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/TimerFactory.h"
 #include "Trade/BrokerEntryCheck.h"
 #include "Trade/CServerListHandle.h"
@@ -309,22 +310,22 @@ void* servercfgManager::module() const
 
 TradeAndQuotaMutual& servercfgManager::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 const configmanager& servercfgManager::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 const Endpoints& servercfgManager::endpoints() const
 {
-    return m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    return injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
 }
 
 TimerFactory& servercfgManager::timers() const
 {
-    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+    return injectedOrShared(m_with.timers, &TimerFactory::sharedInstance);
 }
 
 void servercfgManager::callModuleFunction(const char* name, const ModuleFunctionRequest::Values& values,

@@ -156,7 +156,7 @@ struct MainWindowFixture
     TradeEngineHome tradeHome{QStringLiteral("MainWindow")};
     configmanager tradeConfig{{nullptr, nullptr, nullptr, TradeEngineHome::publicModule()}};
     FakeReachabilityMonitor reachability{center};
-    TradeAndQuotaMutual bridge{{&center, &tradeUsers, &tradeConfig, &users, &reachability, nullptr, [] {}}};
+    TradeAndQuotaMutual bridge{{&center, &tradeUsers, &tradeConfig, &users, &reachability, [] {}}};
     NotificationSpy appWillClose{center, {QString(AppNotification::app_will_close)}};
     RecordingProcessStarter starter;
     FakeAlertPresenter alerts;

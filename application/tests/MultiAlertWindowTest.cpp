@@ -7,6 +7,7 @@
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindowLayout.h"
+#include "Trade/InteractionDialog.h"
 #include "Trade/TradeAndQuotaMutual.h"
 
 #include "FakeTradeWebPage.h"
@@ -29,6 +30,7 @@ using namespace Qt::StringLiterals;
 namespace alerttest {
 
 using Alert = ::MultiAlertWindow;
+using Dialog = ::InteractionDialog;
 
 struct Texts
 {
@@ -131,7 +133,7 @@ TEST_F(MultiAlertWindow, YesAndNoTakeDefaultTitlesAndAnswerTheirCodes)
     for (const QString& missing : {QString(), u""_s, u"NULL"_s, u"NUL"_s}) {
         for (const qint64 code : {Alert::ReturnYes, Alert::ReturnNo}) {
             answers.clear();
-            show(Alert::StyleYesNo, u"t"_s, u"m"_s, Texts{missing, missing, missing});
+            show(Dialog::StyleYesNo, u"t"_s, u"m"_s, Texts{missing, missing, missing});
             EXPECT_EQ(alert->yesBtn()->text(), u"确定"_s);
             EXPECT_EQ(alert->noBtn()->text(), u"取消"_s);
             EXPECT_TRUE(shown(alert->yesBtn()) && shown(alert->noBtn()));
@@ -150,10 +152,10 @@ TEST_F(MultiAlertWindow, TheCheckBoxDisablesTheButtonItGatesWhileChecked)
         WTButton* (Alert::*gated)() const;
     };
     const Case cases[] = {
-        {Alert::StyleCheckBox | Alert::StyleCheckGatesYes, &Alert::midBtn},
-        {Alert::StyleYesNo | Alert::StyleCheckBox | Alert::StyleCheckGatesYes, &Alert::yesBtn},
-        {Alert::StyleYesNo | Alert::StyleCheckBox | Alert::StyleCheckGatesNo, &Alert::noBtn},
-        {Alert::StyleCheckBox | Alert::StyleCheckGatesYes | Alert::StyleCheckGatesNo, &Alert::midBtn},
+        {Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes, &Alert::midBtn},
+        {Dialog::StyleYesNo | Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes, &Alert::yesBtn},
+        {Dialog::StyleYesNo | Dialog::StyleCheckBox | Dialog::StyleCheckGatesNo, &Alert::noBtn},
+        {Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes | Dialog::StyleCheckGatesNo, &Alert::midBtn},
     };
     for (const Case& c : cases) {
         show(c.style);
@@ -171,12 +173,12 @@ TEST_F(MultiAlertWindow, TheCheckBoxDisablesTheButtonItGatesWhileChecked)
 
 TEST_F(MultiAlertWindow, ACheckedBoxGatesTheNextAlertAtOnceAndAnUngatedButtonIsEnabledAgain)
 {
-    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes);
+    show(Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes);
     alert->checkBtn()->click();
     EXPECT_FALSE(alert->answerOpenAlert(Alert::ReturnYes)) << "the middle button is disabled";
     alert->answerOpenAlert(Alert::ReturnClosed);
 
-    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes);
+    show(Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes);
     EXPECT_TRUE(alert->checkBtn()->isChecked()) << "the state the user left";
     EXPECT_FALSE(alert->midBtn()->isEnabled());
     alert->answerOpenAlert(Alert::ReturnClosed);
@@ -188,39 +190,39 @@ TEST_F(MultiAlertWindow, ACheckedBoxGatesTheNextAlertAtOnceAndAnUngatedButtonIsE
 
 TEST_F(MultiAlertWindow, TheCheckBoxTakesAUsableTitleOnly)
 {
-    show(Alert::StyleCheckBox, u"t"_s, u"m"_s, Texts{QString(), QString(), u"我已阅读"_s});
+    show(Dialog::StyleCheckBox, u"t"_s, u"m"_s, Texts{QString(), QString(), u"我已阅读"_s});
     EXPECT_EQ(alert->checkBtn()->text(), u"我已阅读"_s);
     alert->answerOpenAlert(Alert::ReturnClosed);
-    show(Alert::StyleCheckBox, u"t"_s, u"m"_s, Texts{QString(), QString(), u"NULL"_s});
+    show(Dialog::StyleCheckBox, u"t"_s, u"m"_s, Texts{QString(), QString(), u"NULL"_s});
     EXPECT_EQ(alert->checkBtn()->text(), u"我已阅读"_s);
 }
 
 TEST_F(MultiAlertWindow, AWholeHtmlMessageLoadsUnchangedAndLeavesStyleExactly32)
 {
     const QString html = u"<html><body><p>告知书</p></body></html>"_s;
-    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes, u"t"_s, html);
+    show(Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes, u"t"_s, html);
 
     ASSERT_EQ(page->loads.size(), 1);
     EXPECT_EQ(page->loads[0].html, html);
     EXPECT_FALSE(page->loads[0].javaScriptEnabled);
-    EXPECT_EQ(alert->style(), Alert::StyleWholeHtml);
+    EXPECT_EQ(alert->style(), Dialog::StyleWholeHtml);
     alert->checkBtn()->click();
     EXPECT_TRUE(alert->midBtn()->isEnabled()) << "the box gates nothing any more";
 
     alert->answerOpenAlert(Alert::ReturnClosed);
-    show(Alert::StyleWholeHtml, u"t"_s, u"<p>片段</p>"_s);
+    show(Dialog::StyleWholeHtml, u"t"_s, u"<p>片段</p>"_s);
     EXPECT_EQ(page->loads.last().html, u"<p>片段</p>"_s) << "bit 32 shows the message as it is";
 }
 
 TEST_F(MultiAlertWindow, AWholeHtmlMessageFreesTheButtonALeftCheckedBoxHeld)
 {
-    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes);
+    show(Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes);
     alert->checkBtn()->click();
     alert->answerOpenAlert(Alert::ReturnClosed);
 
-    show(Alert::StyleCheckBox | Alert::StyleCheckGatesYes, u"t"_s, u"<html><body>告知书</body></html>"_s);
+    show(Dialog::StyleCheckBox | Dialog::StyleCheckGatesYes, u"t"_s, u"<html><body>告知书</body></html>"_s);
 
-    EXPECT_EQ(alert->style(), Alert::StyleWholeHtml);
+    EXPECT_EQ(alert->style(), Dialog::StyleWholeHtml);
     EXPECT_TRUE(alert->checkBtn()->isChecked());
     EXPECT_TRUE(alert->answerOpenAlert(Alert::ReturnYes)) << "the middle button answers";
     EXPECT_EQ(answers, (QList<qint64>{Alert::ReturnClosed, Alert::ReturnYes}));
@@ -243,7 +245,7 @@ TEST_F(MultiAlertWindow, AnAddressLoadsOnlyWhenItIsAWebOneAndOtherTextShowsAsTex
     };
     for (const Case& c : cases) {
         const qsizetype before = page ? page->loads.size() : 0;
-        show(Alert::StyleUrl, u"标题"_s, c.message);
+        show(Dialog::StyleUrl, u"标题"_s, c.message);
         const qsizetype after = page ? page->loads.size() : 0;
         EXPECT_EQ(after - before, c.loads ? 1 : 0) << c.message.toStdString();
         EXPECT_EQ(shown(alert->webView()), c.loads) << c.message.toStdString();
@@ -261,7 +263,7 @@ TEST_F(MultiAlertWindow, AnAddressLoadsOnlyWhenItIsAWebOneAndOtherTextShowsAsTex
 
 TEST_F(MultiAlertWindow, TextModeMakesTitleAndBodyParagraphsWithoutTheWebModule)
 {
-    show(Alert::StyleText, u"提示"_s, u"a||\tb c\r\nNULL"_s);
+    show(Dialog::StyleText, u"提示"_s, u"a||\tb c\r\nNULL"_s);
 
     EXPECT_EQ(page, nullptr) << "text never asks for a web page";
     EXPECT_TRUE(shown(alert->textViewScrollView()));
@@ -279,7 +281,7 @@ TEST_F(MultiAlertWindow, TextModeMakesTitleAndBodyParagraphsWithoutTheWebModule)
     EXPECT_EQ(alert->textView()->textInteractionFlags(), Qt::NoTextInteraction);
 
     alert->answerOpenAlert(Alert::ReturnClosed);
-    show(Alert::StyleText | Alert::StyleUrl, u"新"_s, u"https://broker.qovan.example/"_s);
+    show(Dialog::StyleText | Dialog::StyleUrl, u"新"_s, u"https://broker.qovan.example/"_s);
     EXPECT_EQ(paragraphs().size(), 2) << "128 wins over 64, and each show replaces the text";
 }
 
@@ -328,7 +330,7 @@ TEST_F(MultiAlertWindow, TheLargeLayoutIsASecondInstanceReusedForTheNextLargeAle
     QWidget* first = large->showAlertToWindow(parent.window(), 0, u"a"_s, u"1"_s, {}, {}, {}, {});
     FakeTradeWebPage* largePage = page;
     ASSERT_TRUE(large->answerOpenAlert(Alert::ReturnYes));
-    QWidget* second = large->showAlertToWindow(parent.window(), Alert::StyleYesNo, u"b"_s, u"2"_s, {}, {}, {}, {});
+    QWidget* second = large->showAlertToWindow(parent.window(), Dialog::StyleYesNo, u"b"_s, u"2"_s, {}, {}, {}, {});
 
     EXPECT_NE(first, normalWindow);
     EXPECT_EQ(first, second);
@@ -350,7 +352,7 @@ TEST_F(MultiAlertWindow, ClosingTheWindowAnswersNeitherCode)
     };
     for (const auto& closeIt : closers) {
         answers.clear();
-        QWidget* window = show(Alert::StyleYesNo);
+        QWidget* window = show(Dialog::StyleYesNo);
         closeIt();
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(answers, QList<qint64>{Alert::ReturnClosed});
@@ -360,7 +362,7 @@ TEST_F(MultiAlertWindow, ClosingTheWindowAnswersNeitherCode)
 
 TEST_F(MultiAlertWindow, ANewAlertEndsTheOpenOneFirst)
 {
-    show(Alert::StyleYesNo);
+    show(Dialog::StyleYesNo);
     show(0);
     EXPECT_EQ(answers, QList<qint64>{Alert::ReturnClosed});
     EXPECT_TRUE(alert->isAlertOpen());
@@ -387,7 +389,7 @@ TEST_F(MultiAlertWindow, WithoutAWebEngineAnHtmlAlertStillAnswers)
     alert = make(MultiAlertWindowLayout::Normal, true);
     for (const qint64 code : {Alert::ReturnYes, Alert::ReturnNo}) {
         answers.clear();
-        show(Alert::StyleYesNo, u"t"_s, u"<html>x</html>"_s);
+        show(Dialog::StyleYesNo, u"t"_s, u"<html>x</html>"_s);
         EXPECT_EQ(alert->webPage(), nullptr);
         EXPECT_TRUE(shown(alert->yesBtn()) && shown(alert->noBtn()));
         EXPECT_TRUE(alert->answerOpenAlert(code));
@@ -410,7 +412,7 @@ TEST_F(MultiAlertWindow, AParentThatGoesEndsTheAlertAndLeavesTheWindowToTheNextO
 {
     auto other = std::make_unique<QWidget>();
     other->show();
-    QWidget* window = alert->showAlertToWindow(other.get(), Alert::StyleYesNo, u"t"_s, u"m"_s, {}, {}, {},
+    QWidget* window = alert->showAlertToWindow(other.get(), Dialog::StyleYesNo, u"t"_s, u"m"_s, {}, {}, {},
                                                [this](qint64 code) { answers.append(code); });
     other.reset();
 

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
+#include "Trade/GUI_Layer/Base/TradeReconnectPrompt.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 
@@ -19,11 +20,12 @@ namespace {
 
 constexpr std::chrono::milliseconds Tick = 4s;
 
-// A shown main window and a logged-in account whose prompt goes to it.
+// A shown main window and a logged-in account whose prompt goes to it, as the program offers it.
 struct PromptFixture
 {
     PromptFixture()
     {
+        TradeReconnectPrompt::registerPrompt();
         accounts.users.setAccountFactory([this] {
             UserModel::Collaborators with = accounts.collaborators();
             with.bridge = &main.bridge;
@@ -34,6 +36,9 @@ struct PromptFixture
         main.controller->window()->show();
         account = accounts.logIn(TradeAccountFixture::realAccount());
     }
+    ~PromptFixture() { TradeWindowHooks::setReconnectOffer(nullptr); }
+    PromptFixture(const PromptFixture&) = delete;
+    PromptFixture& operator=(const PromptFixture&) = delete;
 
     int prompts() const { return int(main.alerts.shown().size()); }
     void loseSession() { TradeAccountFixture::setDisconnected(*account, true); }

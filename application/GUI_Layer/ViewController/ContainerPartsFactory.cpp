@@ -29,6 +29,7 @@
 #include "GUI_Layer/ViewController/公共组件/表格控制器/美股/AllMeiGuTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/美股/WellKnowMGTableViewController.h"
 #include "GUI_Layer/ViewController/公共组件/表格控制器/美股/ZhongGaiGuTableViewController.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -130,7 +131,7 @@ KlineGraphView* ContainerPartsFactory::createKlineGraphView()
 
 MacDataService& ContainerPartsFactory::dataService()
 {
-    return m_services.dataService ? *m_services.dataService : MacDataService::sharedInstance();
+    return injectedOrShared(m_services.dataService, &MacDataService::sharedInstance);
 }
 
 QStringList ContainerPartsFactory::listClassNames()

@@ -7,6 +7,7 @@
 #include "GUI_Layer/ViewController/GuZhiContainerController.h"
 #include "GUI_Layer/ViewController/HuShenAStockContainerController.h"
 #include "GUI_Layer/ViewController/MeiGuContainerController.h"
+#include "Platform/InjectedOrShared.h"
 #include "Public/CustomInfo.h"
 
 using namespace Qt::StringLiterals;
@@ -52,7 +53,7 @@ void HuShenViewController::viewDidLoad()
 
 const CustomInfo& HuShenViewController::customInfo() const
 {
-    return m_services.customInfo ? *m_services.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_services.customInfo, &CustomInfo::sharedInstance);
 }
 
 void HuShenViewController::initViewController()

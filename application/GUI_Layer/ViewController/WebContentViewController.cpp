@@ -4,6 +4,7 @@
 #include "GUI_Layer/ViewController/个股控制器/盘口数据/PanKouColors.h"
 #include "GUI_Layer/WindowController/WebPage.h"
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/WebEngineStartup.h"
 #include "Platform/WebUrl.h"
 
@@ -23,7 +24,7 @@ WebContentViewController::WebContentViewController(const WebPageServices& servic
 
 const Endpoints& WebContentViewController::endpoints() const
 {
-    return m_services.endpoints ? *m_services.endpoints : Endpoints::sharedInstance();
+    return injectedOrShared(m_services.endpoints, &Endpoints::sharedInstance);
 }
 
 QWidget* WebContentViewController::loadView()

@@ -22,6 +22,7 @@
 #include "Platform/Endpoints.h"
 #include "Platform/FrameConversion.h"
 #include "Platform/HttpClient.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Popover.h"
@@ -778,7 +779,7 @@ void QVMainWindowController::initAllModulesWhenMarketOpen(const QVariant& object
 
 SelfStock& QVMainWindowController::lastPushStore() const
 {
-    return m_with.selfStock ? *m_with.selfStock : SelfStock::sharedInstance();
+    return injectedOrShared(m_with.selfStock, &SelfStock::sharedInstance);
 }
 
 void QVMainWindowController::windowCloseBtnClicked()

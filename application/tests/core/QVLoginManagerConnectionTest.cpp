@@ -1,8 +1,6 @@
 // The connect step, connection events, the verify reply, the server clock and reconnects.
 #include "QVLoginManagerFixture.h"
 
-#include "Trade/commumodule.h"
-
 #include "Deep_Layer/QVPCBaseDataModel.h"
 #include "Middle_Layer/QVServerInitProcessor.h"
 #include "RecordingRequester.h"
@@ -268,7 +266,7 @@ TEST(QVLoginManager, ResolutionRunsOnTheWorkerAndTheConnectOnTheGuiThread)
     DNSAnalyse addresses(DNSAnalyse::Collaborators{f.service.get(), &resolver, &f.route, &f.endpoints, &f.customInfo});
     QVLoginManager::Collaborators with{f.service.get(), &addresses, &f.client, &f.endpoints, &f.customInfo, &f.users,
                                        &f.selfStock, &f.defaults, &f.secrets, &f.center, &f.timers, &f.timers.clock(),
-                                       &f.alerts, &f.reachability, &f.wake, &f.tradeUsers};
+                                       &f.alerts, &f.reachability, &f.wake};
     QVLoginManager manager(with);
     manager.connectToQuotaServer(QuoteLoginService::AccountLogin, LoginFixture::user("alice", "a-pw"), nullptr, nullptr);
     // A second step while the first may still resolve: each keeps its own packet and port.
@@ -357,21 +355,21 @@ TEST(QVLoginManager, ReachabilityChangesReopenTheConnectionAfterTheFirstVerify)
     }
 }
 
-TEST(QVLoginManager, WakeDisconnectsAndMarksTradeAccountsThreeSecondsLater)
+TEST(QVLoginManager, WakeDisconnectsAndTellsTheTradeSessionsThreeSecondsLater)
 {
+    const QString tradeLinkLost(AppNotification::JYNotification_Network_NotReachable);
     LoginFixture f(LoginFixture::Link::FakeService);
     ASSERT_TRUE(f.wake.isStarted());
     logInVerified(f);
     ASSERT_FALSE(f.service->isDisconnected());
-    const std::shared_ptr<RecordingUserModel> tradeAccount = f.trade.newAccount();
 
     f.wake.fire();
     f.timers.advance(QVLoginManager::WakeDelay - 1ms);
     EXPECT_FALSE(f.service->isDisconnected());
-    EXPECT_FALSE(tradeAccount->tradeCommuModel()->isLostSocketConnection());
+    EXPECT_EQ(f.spy.count(tradeLinkLost), 0);
     f.timers.advance(1ms);
     EXPECT_TRUE(f.service->isDisconnected());
-    EXPECT_TRUE(tradeAccount->tradeCommuModel()->isLostSocketConnection());
+    EXPECT_EQ(f.spy.count(tradeLinkLost), 1);
 }
 
 TEST(QVLoginManager, ChangeToTheStoredAccountDoesNothing)

@@ -9,7 +9,6 @@
 #include "FakeReachabilityMonitor.h"
 #include "FakePassportServer.h"
 #include "FakeSystemEventSource.h"
-#include "TradeAccountFixture.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 
@@ -108,7 +107,8 @@ struct LoginFixture
     NotificationSpy spy{center,
                         {QString(AppNotification::socketDidConnectToHost), QString(AppNotification::socketDidDisconnect),
                          QString(AppNotification::QVConnectedToServerTimeOut),
-                         QString(AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification)}};
+                         QString(AppNotification::AppReloadDataWhenReConnectedOrServerDidInitNotification),
+                         QString(AppNotification::JYNotification_Network_NotReachable)}};
     MemorySecretStore secrets;
     UserInfoManager users{&secrets};
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.ini"))};
@@ -127,11 +127,9 @@ struct LoginFixture
     FakeAlertPresenter alerts;
     FakeReachabilityMonitor reachability{center};
     FakeWakeSource wake{center};
-    TradeAccountFixture trade;
-    UserManager& tradeUsers = trade.users;
     QVLoginManager manager{QVLoginManager::Collaborators{
         service.get(), &addresses, &client, &endpoints, &customInfo, &users, &selfStock, &defaults, &secrets, &center,
-        &timers, &timers.clock(), &alerts, &reachability, &wake, &tradeUsers}};
+        &timers, &timers.clock(), &alerts, &reachability, &wake}};
 
     QList<UserEntity> successes;
     QStringList failures;

@@ -16,8 +16,8 @@
 #include "Public/AppNotifications.h"
 #include "Public/UserEntity.h"
 #include "Public/UserInfoManager.h"
-#include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/JYTradeDateManage.h"
+#include "Trade/TradeWindowHooks.h"
 #include "Trade/UserManager.h"
 #include "Trade/configmanager.h"
 
@@ -66,7 +66,7 @@ struct BridgeWorld
     configmanager config{{nullptr, nullptr, nullptr, TradeEngineHome::publicModule()}};
     NotificationCenter center;
     FakeReachabilityMonitor reachability{center};
-    TradeAndQuotaMutual bridge{{&center, &tradeUsers, &config, &users, &reachability, nullptr, [] {}}};
+    TradeAndQuotaMutual bridge{{&center, &tradeUsers, &config, &users, &reachability, [] {}}};
 };
 
 // The state of a new or reset bridge (without a quote user in the store).
@@ -82,12 +82,13 @@ void expectNoQuoteUserAndNothingVisible(TradeAndQuotaMutual& bridge)
 
 } // namespace
 
-TEST(TradeAndQuotaMutual, StartsOnTheWhiteSkinWithNoQuoteUserAndNothingVisible)
+TEST(TradeAndQuotaMutual, StartsTheTradeSkinWithNoQuoteUserAndNothingVisible)
 {
-    JYThemesManage::resetShareInstance();
+    int skinsApplied = 0;
+    TradeWindowHooks::setStartSkin([&] { ++skinsApplied; });
     BridgeWorld w;
-    EXPECT_EQ(JYThemesManage::shareInstance().jyThemes(), 1);
-    JYThemesManage::resetShareInstance();
+    TradeWindowHooks::setStartSkin(nullptr);
+    EXPECT_EQ(skinsApplied, 1);
     expectNoQuoteUserAndNothingVisible(w.bridge);
     EXPECT_FALSE(w.bridge.isInQuotaQuickTradeVisible());
 }
@@ -288,7 +289,7 @@ TEST(TradeAndQuotaMutual, ExitLogsTheTradeAccountsOutBeforeAnnouncingIt)
     TradeAccountFixture accounts;
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
     BridgeWorld w;
-    TradeAndQuotaMutual bridge{{&w.center, &accounts.users, &w.config, &w.users, &w.reachability, nullptr, [] {}}};
+    TradeAndQuotaMutual bridge{{&w.center, &accounts.users, &w.config, &w.users, &w.reachability, [] {}}};
     int listedAtClose = -1;
     bool loggedInAtClose = true;
     QObject owner;

@@ -1,5 +1,9 @@
 #include "Trade/TradeWindowHooks.h"
 
+#include "Platform/NotificationCenter.h"
+#include "Trade/TradeAndQuotaMutual.h"
+
+#include "FakeReachabilityMonitor.h"
 #include "QStringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -31,4 +35,26 @@ TEST(TradeWindowHooks, FilledSlotsRunAndEmptyOnesDoNothing)
     EXPECT_EQ(calls, (QStringList{"risk", "notice 维护", "echo 上次登录"}));
     TradeWindowHooks::setRiskCheck(nullptr);
     TradeWindowHooks::setBranchNotice(nullptr);
+}
+
+TEST(TradeWindowHooks, AnEmptyReconnectSlotOffersNothingAndAFilledOneSaysWhetherItShowed)
+{
+    NotificationCenter center;
+    FakeReachabilityMonitor reachability{center};
+    TradeAndQuotaMutual bridge{{.center = &center, .reachability = &reachability, .createCalendar = [] {}}};
+    bool answered = false;
+    TradeWindowHooks::setReconnectOffer(nullptr);
+    EXPECT_FALSE(TradeWindowHooks::offerReconnect(bridge, nullptr, [&](bool) { answered = true; }));
+
+    bool shows = true;
+    TradeWindowHooks::setReconnectOffer(
+        [&](TradeAndQuotaMutual&, AlertPresenter*, TradeWindowHooks::ReconnectAnswer answer) {
+            answer(true);
+            return shows;
+        });
+    EXPECT_TRUE(TradeWindowHooks::offerReconnect(bridge, nullptr, [&](bool reconnect) { answered = reconnect; }));
+    EXPECT_TRUE(answered);
+    shows = false;
+    EXPECT_FALSE(TradeWindowHooks::offerReconnect(bridge, nullptr, [](bool) {}));
+    TradeWindowHooks::setReconnectOffer(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "Trade/UserManager.h"
 
+#include "Public/AppNotifications.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/commumodule.h"
 
@@ -89,16 +90,19 @@ TEST(UserManager, AtExitEveryAccountIsLoggedOutAndDropped)
         EXPECT_EQ(TradeAccountFixture::sessionOf(*account).moduleFunctions("disconnect").size(), 1u);
 }
 
-TEST(UserManager, AWakeMarksEveryAccountsLinkAsLost)
+// The quote login's wake and the bridge's reachability reach the accounts by notification.
+TEST(UserManager, TheTradeLinkNotificationsReachEveryAccount)
 {
     TradeAccountFixture accounts;
     const std::shared_ptr<RecordingUserModel> first = accounts.logIn(TradeAccountFixture::realAccount());
+    const std::shared_ptr<RecordingUserModel> second = accounts.logIn(TradeAccountFixture::simulatedAccount());
     const std::shared_ptr<RecordingUserModel> fresh = accounts.newAccount();
-    accounts.users.setAllUserNetworkState(true);
-    EXPECT_TRUE(first->tradeCommuModel()->isLostSocketConnection());
-    EXPECT_TRUE(fresh->tradeCommuModel()->isLostSocketConnection());
-    accounts.users.setAllUserNetworkState(false);
-    EXPECT_FALSE(first->tradeCommuModel()->isLostSocketConnection());
+    accounts.center.post(QString(AppNotification::JYNotification_Network_NotReachable));
+    for (const auto& account : {first, second, fresh})
+        EXPECT_TRUE(account->tradeCommuModel()->isLostSocketConnection());
+    accounts.center.post(QString(AppNotification::JYNotification_Network_ReachableVia));
+    for (const auto& account : {first, second, fresh})
+        EXPECT_FALSE(account->tradeCommuModel()->isLostSocketConnection());
 }
 
 TEST(UserManager, AvailableFundsAreThoseOfTheActiveAccount)

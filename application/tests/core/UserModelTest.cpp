@@ -281,6 +281,42 @@ TEST(UserModel, ARequestWhileDisconnectedIsDroppedAndOffersAReconnect)
     EXPECT_EQ(account->reconnectQuestions(), 2);
 }
 
+// The offer is the widget layer's: the account hands it its bridge and presenter and acts on the answer.
+TEST(UserModel, TheReconnectOfferGoesThroughTheWindowHooksOneAtATime)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    bool shown = false;
+    std::vector<TradeWindowHooks::ReconnectAnswer> offers;
+    TradeWindowHooks::setReconnectOffer([&](TradeAndQuotaMutual& bridge, AlertPresenter* alerts,
+                                            TradeWindowHooks::ReconnectAnswer answer) {
+        EXPECT_EQ(&bridge, &accounts.bridge);
+        EXPECT_EQ(alerts, &accounts.alerts);
+        if (shown)
+            offers.push_back(std::move(answer));
+        return shown;
+    });
+
+    account->showDisconnectConfirm();
+    EXPECT_FALSE(account->isDisconnectAlertShowing()) << "nowhere to show it";
+    shown = true;
+    account->showDisconnectConfirm();
+    account->showDisconnectConfirm();
+    ASSERT_EQ(offers.size(), 1u) << "one at a time";
+    EXPECT_TRUE(account->isDisconnectAlertShowing());
+
+    offers.front()(true);
+    EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 1u);
+    EXPECT_TRUE(account->hadAlertDisconnect());
+    EXPECT_FALSE(account->isDisconnectAlertShowing());
+    account->showDisconnectConfirm();
+    ASSERT_EQ(offers.size(), 2u);
+    offers.back()(false);
+    EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 1u) << "declined";
+    TradeWindowHooks::setReconnectOffer(nullptr);
+}
+
 TEST(UserModel, NewPasswordsReachTheSessionAndTheDetails)
 {
     TradeAccountFixture accounts;

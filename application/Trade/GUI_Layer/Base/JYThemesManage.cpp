@@ -1,5 +1,15 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 
+#include "Trade/TradeWindowHooks.h"
+
+namespace {
+// The trade side starts on the white skin when the bridge starts.
+const bool registered = [] {
+    TradeWindowHooks::setStartSkin([] { JYThemesManage::shareInstance().setJyThemes(JYThemesManage::WhiteSkin); });
+    return true;
+}();
+} // namespace
+
 JYThemesManage& JYThemesManage::shareInstance()
 {
     static JYThemesManage instance;

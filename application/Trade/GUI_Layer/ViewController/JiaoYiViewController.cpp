@@ -3,6 +3,7 @@
 #include "Platform/AutoresizingMask.h"
 #include "Platform/BundleImage.h"
 #include "Platform/FrameConversion.h"
+#include "Platform/InjectedOrShared.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/ToolMenuBarSkin.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
@@ -311,5 +312,5 @@ void JiaoYiViewController::upThemes()
 
 const UserManager& JiaoYiViewController::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &UserManager::shareInstance);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/BundleImage.h"
 #include "Platform/FrameConversion.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
@@ -73,27 +74,27 @@ JYUserInfoView::~JYUserInfoView()
 
 NotificationCenter& JYUserInfoView::center() const
 {
-    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+    return injectedOrShared(m_with.center, &NotificationCenter::sharedInstance);
 }
 
 UserManager& JYUserInfoView::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &UserManager::shareInstance);
 }
 
 TradeAndQuotaMutual& JYUserInfoView::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 const CustomInfo& JYUserInfoView::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 JYWaitIndicator& JYUserInfoView::waitIndicator() const
 {
-    return m_with.waitIndicator ? *m_with.waitIndicator : JYWaitIndicator::shareInstance();
+    return injectedOrShared(m_with.waitIndicator, &JYWaitIndicator::shareInstance);
 }
 
 void JYUserInfoView::findOutlets()

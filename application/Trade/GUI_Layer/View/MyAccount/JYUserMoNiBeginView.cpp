@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
 
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/WindowController/MoniLogin/JYMoniLoginWindowController.h"
 #include "Trade/TradeAndQuotaMutual.h"
@@ -43,12 +44,12 @@ JYUserMoNiBeginView::JYUserMoNiBeginView(const Collaborators& collaborators, QWi
 
 TradeAndQuotaMutual& JYUserMoNiBeginView::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 JYMoniLoginWindowController& JYUserMoNiBeginView::moniLogin() const
 {
-    return m_with.moniLogin ? *m_with.moniLogin : JYMoniLoginWindowController::shareInstance();
+    return injectedOrShared(m_with.moniLogin, &JYMoniLoginWindowController::shareInstance);
 }
 
 void JYUserMoNiBeginView::didLoad()

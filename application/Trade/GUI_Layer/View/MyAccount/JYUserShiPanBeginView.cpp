@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
 
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Public/CustomInfo.h"
 #include "Trade/GUI_Layer/Controls/ShownText.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
@@ -52,22 +53,22 @@ JYUserShiPanBeginView::JYUserShiPanBeginView(const Collaborators& collaborators,
 
 TradeAndQuotaMutual& JYUserShiPanBeginView::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 servercfgManager& JYUserShiPanBeginView::brokers() const
 {
-    return m_with.brokers ? *m_with.brokers : servercfgManager::shareInstance();
+    return injectedOrShared(m_with.brokers, &servercfgManager::shareInstance);
 }
 
 const CustomInfo& JYUserShiPanBeginView::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 JiaoYiWTLoginWindow& JYUserShiPanBeginView::loginWindow() const
 {
-    return m_with.loginWindow ? *m_with.loginWindow : JiaoYiWTLoginWindow::shareInstance();
+    return injectedOrShared(m_with.loginWindow, &JiaoYiWTLoginWindow::shareInstance);
 }
 
 void JYUserShiPanBeginView::didLoad()

@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/View/PTWT/JYOtherFromPTWTView.h"
 
 #include "Platform/AutoresizingMask.h"
+#include "Platform/InjectedOrShared.h"
 #include "Public/CustomInfo.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Controls/JYPagesView.h"
@@ -169,7 +170,7 @@ TradeQueryTemplate* JYOtherFromPTWTView::loadQuery(const QString& name) const
 
 const CustomInfo& JYOtherFromPTWTView::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 void JYOtherFromPTWTView::reloadClearTradeDataWithType(qint64 kind)

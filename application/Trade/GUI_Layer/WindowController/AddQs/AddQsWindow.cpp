@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/WindowController/AddQs/AddQsWindow.h"
 
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/TimerFactory.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
@@ -295,27 +296,27 @@ void AddQsWindow::upThemes()
 
 TradeAndQuotaMutual& AddQsWindow::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 servercfgManager& AddQsWindow::brokers() const
 {
-    return m_with.brokers ? *m_with.brokers : servercfgManager::shareInstance();
+    return injectedOrShared(m_with.brokers, &servercfgManager::shareInstance);
 }
 
 const configmanager& AddQsWindow::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 const Endpoints& AddQsWindow::endpoints() const
 {
-    return m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    return injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
 }
 
 TimerFactory& AddQsWindow::timers() const
 {
-    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+    return injectedOrShared(m_with.timers, &TimerFactory::sharedInstance);
 }
 
 QSize AddQsWindow::screenSize() const

@@ -4,6 +4,7 @@
 #include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/BundleImage.h"
 #include "Platform/Endpoints.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
@@ -489,35 +490,35 @@ void JYMoniLoginWindowController::upThemes()
 
 QuoteLoginService& JYMoniLoginWindowController::quoteLogin() const
 {
-    return m_with.quoteLogin ? *m_with.quoteLogin : QuoteLoginService::sharedInstance();
+    return injectedOrShared(m_with.quoteLogin, &QuoteLoginService::sharedInstance);
 }
 
 TradeAndQuotaMutual& JYMoniLoginWindowController::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 servercfgManager& JYMoniLoginWindowController::brokers() const
 {
-    return m_with.brokers ? *m_with.brokers : servercfgManager::shareInstance();
+    return injectedOrShared(m_with.brokers, &servercfgManager::shareInstance);
 }
 
 UserManager& JYMoniLoginWindowController::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &UserManager::shareInstance);
 }
 
 const configmanager& JYMoniLoginWindowController::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 const Endpoints& JYMoniLoginWindowController::endpoints() const
 {
-    return m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    return injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
 }
 
 TimerFactory& JYMoniLoginWindowController::timers() const
 {
-    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+    return injectedOrShared(m_with.timers, &TimerFactory::sharedInstance);
 }

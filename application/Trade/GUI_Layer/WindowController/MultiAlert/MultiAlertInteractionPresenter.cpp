@@ -6,14 +6,6 @@
 
 #include <QWidget>
 
-static_assert(InteractionDialog::StyleYesNo == MultiAlertWindow::StyleYesNo
-              && InteractionDialog::StyleCheckBox == MultiAlertWindow::StyleCheckBox
-              && InteractionDialog::StyleCheckGatesYes == MultiAlertWindow::StyleCheckGatesYes
-              && InteractionDialog::StyleCheckGatesNo == MultiAlertWindow::StyleCheckGatesNo
-              && InteractionDialog::StyleWholeHtml == MultiAlertWindow::StyleWholeHtml
-              && InteractionDialog::StyleUrl == MultiAlertWindow::StyleUrl
-              && InteractionDialog::StyleText == MultiAlertWindow::StyleText,
-              "the dialog's style word is the alert window's");
 static_assert(InteractionPresenter::ReturnYes == MultiAlertWindow::ReturnYes
               && InteractionPresenter::ReturnNo == MultiAlertWindow::ReturnNo,
               "the answers are the alert window's");

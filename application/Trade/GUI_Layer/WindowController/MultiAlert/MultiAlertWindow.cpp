@@ -1,11 +1,13 @@
 #include "Trade/GUI_Layer/WindowController/MultiAlert/MultiAlertWindow.h"
 
 #include "GUI_Layer/AppKit/WidgetPalette.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/WebUrl.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
 #include "Trade/GUI_Layer/Controls/WTButton.h"
+#include "Trade/InteractionDialog.h"
 #include "Trade/TradeAndQuotaMutual.h"
 #include "Trade/tools.h"
 
@@ -188,7 +190,7 @@ QWidget* MultiAlertWindow::showAlertToWindow(QWidget* parent, quint64 style, con
 
 QWidget* MultiAlertWindow::applicationMainWindow() const
 {
-    return (m_bridge ? *m_bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
+    return injectedOrShared(m_bridge, &TradeAndQuotaMutual::shareInstance).visibleMainWindow();
 }
 
 void MultiAlertWindow::endAlert(qint64 returnCode, bool closeWindow)
@@ -277,7 +279,7 @@ void MultiAlertWindow::adjustLayoutByStyle(const QString& title, const QString& 
     adjustButtons(yesText, noText);
     adjustCheckBox(checkText);
     enableYesBtnByCheck();
-    if (hasStyle(StyleText))
+    if (hasStyle(InteractionDialog::StyleText))
         showTextContent(title, message);
     else
         showWebContent(title, message);
@@ -287,7 +289,7 @@ void MultiAlertWindow::adjustButtons(const QString& yesText, const QString& noTe
 {
     const QString yes = tools::isNilOrEmpty(yesText) ? u"确定"_s : yesText;
     const QString no = tools::isNilOrEmpty(noText) ? u"取消"_s : noText;
-    const bool pair = hasStyle(StyleYesNo);
+    const bool pair = hasStyle(InteractionDialog::StyleYesNo);
     const std::pair<WTButton*, QString> buttons[] = {{m_yesBtn, yes}, {m_noBtn, no}, {m_midBtn, yes}};
     for (const auto& [button, text] : buttons) {
         if (!button)
@@ -305,16 +307,16 @@ void MultiAlertWindow::adjustCheckBox(const QString& checkText)
 {
     if (!m_checkBtn)
         return;
-    if (hasStyle(StyleCheckBox) && !tools::isNilOrEmpty(checkText))
+    if (hasStyle(InteractionDialog::StyleCheckBox) && !tools::isNilOrEmpty(checkText))
         m_checkBtn->setText(checkText);
-    m_checkBtn->setVisible(hasStyle(StyleCheckBox));
+    m_checkBtn->setVisible(hasStyle(InteractionDialog::StyleCheckBox));
 }
 
 QAbstractButton* MultiAlertWindow::gatedButton() const
 {
-    if (hasStyle(StyleCheckGatesYes))
-        return hasStyle(StyleYesNo) ? static_cast<QAbstractButton*>(m_yesBtn) : m_midBtn;
-    if (hasStyle(StyleCheckGatesNo))
+    if (hasStyle(InteractionDialog::StyleCheckGatesYes))
+        return hasStyle(InteractionDialog::StyleYesNo) ? static_cast<QAbstractButton*>(m_yesBtn) : m_midBtn;
+    if (hasStyle(InteractionDialog::StyleCheckGatesNo))
         return m_noBtn;
     return nullptr;
 }
@@ -361,7 +363,7 @@ void MultiAlertWindow::fillTextView(const QList<MultiAlertParagraph>& paragraphs
 // shows with JavaScript off.
 void MultiAlertWindow::showWebContent(const QString& title, const QString& message)
 {
-    if (hasStyle(StyleUrl)) {
+    if (hasStyle(InteractionDialog::StyleUrl)) {
         const QUrl address(message.trimmed(), QUrl::StrictMode);
         if (!WebUrl::isWeb(address)) {
             showTextContent(title, message);
@@ -386,13 +388,13 @@ void MultiAlertWindow::showWebContent(const QString& title, const QString& messa
 
 QString MultiAlertWindow::makeHTMLString(const QString& title, const QString& message)
 {
-    if (hasStyle(StyleWholeHtml))
+    if (hasStyle(InteractionDialog::StyleWholeHtml))
         return message;
     if (message.contains(u"<html>"_s)) {
         // The box gates nothing from now on: a button it holds disabled could never be freed.
         if (QAbstractButton* gated = gatedButton())
             gated->setEnabled(true);
-        m_style = StyleWholeHtml;
+        m_style = InteractionDialog::StyleWholeHtml;
         return message;
     }
     QString body = message;

@@ -20,9 +20,9 @@ class WTButton;
 // The alert of the trade side that the broker drives: shown as a sheet (a window-modal window) on
 // another window, with a title and a message shown as paragraphs of text, as an HTML page (the
 // fixed template or the message whole) or as a web page loaded from an address; one button or a
-// yes/no pair, and a check box that may disable one of them. The window style's bits choose all
-// of it; the completion learns the answer: 1000 for the yes and the middle button, 1001 for the
-// no button, ReturnClosed when the window closes otherwise.
+// yes/no pair, and a check box that may disable one of them. The window style's bits
+// (InteractionDialog's) choose all of it; the completion learns the answer: 1000 for the yes and
+// the middle button, 1001 for the no button, ReturnClosed when the window closes otherwise.
 //
 // The broker's HTML shows with JavaScript off; an address loads only when it is http or https
 // (other text shows as text); a page's new windows go to the browser by the page's own link
@@ -37,14 +37,6 @@ class MultiAlertWindow : public QVBaseTradeWindow
     Q_OBJECT
 
 public:
-    static constexpr quint64 StyleYesNo = 1;
-    static constexpr quint64 StyleCheckBox = 2;
-    static constexpr quint64 StyleCheckGatesYes = 4;
-    static constexpr quint64 StyleCheckGatesNo = 8;
-    static constexpr quint64 StyleWholeHtml = 32;
-    static constexpr quint64 StyleUrl = 64;
-    static constexpr quint64 StyleText = 128;
-
     static constexpr qint64 ReturnYes = 1000;
     static constexpr qint64 ReturnNo = 1001;
     static constexpr qint64 ReturnClosed = 0;

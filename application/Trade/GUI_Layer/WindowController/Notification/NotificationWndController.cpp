@@ -2,6 +2,7 @@
 
 #include "Platform/ApplicationStateSource.h"
 #include "Platform/FrameConversion.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Timer.h"
 #include "Platform/TimerFactory.h"
@@ -38,11 +39,6 @@ std::chrono::milliseconds toMilliseconds(double seconds)
     return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
-TimerFactory& givenOrShared(TimerFactory* timers)
-{
-    return timers ? *timers : TimerFactory::sharedInstance();
-}
-
 } // namespace
 
 NotificationWndController::NotificationWndController()
@@ -55,9 +51,12 @@ NotificationWndController::NotificationWndController(const Collaborators& collab
     , m_applicationState(collaborators.applicationState ? *collaborators.applicationState
                                                         : ApplicationStateSource::sharedInstance())
     , m_bridge(collaborators.bridge)
-    , m_animationDoneTimer(givenOrShared(collaborators.timers).create([this] { animationDoneTimerFired(); }))
-    , m_animationStepTimer(givenOrShared(collaborators.timers).create([this] { animationStepTimerFired(); }))
-    , m_waitingTimer(givenOrShared(collaborators.timers).create([this] { waitingTimerFired(); }))
+    , m_animationDoneTimer(injectedOrShared(collaborators.timers, &TimerFactory::sharedInstance)
+                           .create([this] { animationDoneTimerFired(); }))
+    , m_animationStepTimer(injectedOrShared(collaborators.timers, &TimerFactory::sharedInstance)
+                           .create([this] { animationStepTimerFired(); }))
+    , m_waitingTimer(injectedOrShared(collaborators.timers, &TimerFactory::sharedInstance)
+                     .create([this] { waitingTimerFired(); }))
 {
 }
 
@@ -80,7 +79,7 @@ void NotificationWndController::registerLastLoginEcho()
 
 QWidget* NotificationWndController::applicationMainWindow() const
 {
-    return (m_bridge ? *m_bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
+    return injectedOrShared(m_bridge, &TradeAndQuotaMutual::shareInstance).visibleMainWindow();
 }
 
 QWidget* NotificationWndController::loadWindow()

@@ -4,6 +4,7 @@
 #include "GUI_Layer/AppKit/QVButtonTitleStyle.h"
 #include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/BundleImage.h"
+#include "Platform/InjectedOrShared.h"
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
@@ -717,37 +718,37 @@ void JiaoYiWTLoginWindow::applySkinToControls()
 
 TradeAndQuotaMutual& JiaoYiWTLoginWindow::bridge() const
 {
-    return m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
 }
 
 servercfgManager& JiaoYiWTLoginWindow::brokers() const
 {
-    return m_with.brokers ? *m_with.brokers : servercfgManager::shareInstance();
+    return injectedOrShared(m_with.brokers, &servercfgManager::shareInstance);
 }
 
 UserManager& JiaoYiWTLoginWindow::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &UserManager::shareInstance);
 }
 
 const configmanager& JiaoYiWTLoginWindow::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 const CustomInfo& JiaoYiWTLoginWindow::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 TimerFactory& JiaoYiWTLoginWindow::timers() const
 {
-    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+    return injectedOrShared(m_with.timers, &TimerFactory::sharedInstance);
 }
 
 AddQsWindow& JiaoYiWTLoginWindow::addBroker() const
 {
-    return m_with.addBroker ? *m_with.addBroker : AddQsWindow::shareInstance();
+    return injectedOrShared(m_with.addBroker, &AddQsWindow::shareInstance);
 }
 
 QRandomGenerator& JiaoYiWTLoginWindow::random() const

@@ -1,6 +1,7 @@
 #include "Trade/GUI_Layer/WindowController/YybNotice/NSWtYybNotice.h"
 
 #include "GUI_Layer/AppKit/WidgetPalette.h"
+#include "Platform/InjectedOrShared.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 #include "Trade/GUI_Layer/Base/QVBaseTradeView.h"
@@ -66,7 +67,7 @@ void NSWtYybNotice::registerBranchNotice()
 
 const configmanager& NSWtYybNotice::config() const
 {
-    return m_config ? *m_config : configmanager::shareInstance();
+    return injectedOrShared(m_config, &configmanager::shareInstance);
 }
 
 QWidget* NSWtYybNotice::loadWindow()

@@ -1,5 +1,9 @@
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
 
+#include "Platform/NotificationCenter.h"
+#include "Trade/TradeAndQuotaMutual.h"
+#include "Trade/UserManager.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -461,4 +465,15 @@ TEST(JYThemesManage, ResetForgetsTheSkin)
     EXPECT_EQ(skin().jyThemes(), 0);
     EXPECT_EQ(skin().valueStoreCount(), 0);
     EXPECT_FALSE(hasValue(valueOf("broder_Color")));
+}
+
+TEST(JYThemesManage, AStartingTradeBridgePutsTheWhiteSkinOn)
+{
+    const FreshSkin fresh;
+    NotificationCenter center;
+    UserManager accounts;
+    const TradeAndQuotaMutual bridge{{.center = &center, .tradeUsers = &accounts, .createCalendar = [] {}}};
+
+    EXPECT_EQ(skin().jyThemes(), JYThemesManage::WhiteSkin);
+    EXPECT_FALSE(skin().alert_Image_NormalPic().isEmpty());
 }
