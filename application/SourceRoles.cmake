@@ -344,17 +344,26 @@ qovan_source_roles("Trade/GUI_Layer/View/MyAccount"
     JYUserInfoViewDelegate JYUserInfoViewLayout JYUserMoNiBeginView JYUserShiPanBeginView)
 
 qovan_source_roles("Trade/GUI_Layer/View/PTWT"
- CORE JYWuDangCellModel JYWuDangModel MultiMarketsStock StockNameWithMarket StockQueryExtension
- WIDGET JYMaiMaiView JYMaiMaiViewLayout JYOtherFromPTWTView JYWuDangLabel JYWuDangTableView
- JYWuDangTableViewCell JYWuDangView )
+  CORE JYWuDangCellModel MultiMarketsStock StockNameWithMarket StockQueryExtension
+  WIDGET JYMaiMaiView JYMaiMaiViewLayout JYOtherFromPTWTView JYWuDangLabel JYWuDangTableView
+    JYWuDangTableViewCell JYWuDangView
+  HEADLESS
+    # Colours its cells with the trade skin (JYThemesManage), which is the widget layer's.
+    JYWuDangModel)
 
 qovan_source_roles("Trade/GUI_Layer/View/QueryTemplate"
-  CORE TradeQueryLayout TradeQueryTableModel
-  WIDGET RememberedQueryPages TradeQueryTemplate TradeQueryTemplateDelegate)
+  CORE TradeQueryLayout
+  WIDGET RememberedQueryPages TradeQueryTemplate TradeQueryTemplateDelegate
+  HEADLESS
+    # Colours its cells with the trade skin (JYThemesManage), which is the widget layer's.
+    TradeQueryTableModel)
 
 qovan_source_roles("Trade/GUI_Layer/View/XinGu"
-  CORE JYShenGouParamModel JYShenGouTableDataSource JYXinguBatchBuyTableModel
-  WIDGET JYXinGuShenGou JYXinguAmountDelegate JYXinguBatchBuyView)
+  CORE JYShenGouParamModel JYShenGouTableDataSource
+  WIDGET JYXinGuShenGou JYXinguAmountDelegate JYXinguBatchBuyView
+  HEADLESS
+    # Colours its cells with the trade skin (JYThemesManage), which is the widget layer's.
+    JYXinguBatchBuyTableModel)
 
 qovan_source_roles("Trade/GUI_Layer/ViewController"
   WIDGET JiaoYiViewController JiaoYiViewControllerLayout)

@@ -5,6 +5,7 @@
 #   qovanapp: a unit reads a widget or chart header, or is listed as HEADLESS (and only then).
 # -DLAYER=core|app -DOBJECTS=<the target's object folder> -DBINARY_DIR=<its build folder>
 # -DCORE_LIST=<file of the core's files> -DHEADLESS_LIST=<file of the headless units>
+# -DLAYER_LIST=<file of the layer's files> (objects left by files that moved or went are skipped)
 # -DSOURCE_ROOT=<the application's folder>
 cmake_minimum_required(VERSION 3.25)
 set(widget_or_chart "/QtWidgets/|qcustomplot|/application/Platform/Chart")
@@ -13,6 +14,8 @@ file(READ ${CORE_LIST} core_files)
 string(REPLACE "\n" ";" core_files "${core_files}")
 file(READ ${HEADLESS_LIST} headless_units)
 string(REPLACE "\n" ";" headless_units "${headless_units}")
+file(READ ${LAYER_LIST} layer_files)
+string(REPLACE "\n" ";" layer_files "${layer_files}")
 file(GLOB_RECURSE depfiles ${OBJECTS}/*.o.d)
 set(faults "")
 foreach(depfile IN LISTS depfiles)
@@ -33,6 +36,10 @@ foreach(depfile IN LISTS depfiles)
   string(FIND "${source}" "${SOURCE_ROOT}/" at)
   if(NOT at EQUAL 0)
     continue()  # the target's generated files
+  endif()
+  list(FIND layer_files "${source}" in_layer)
+  if(in_layer EQUAL -1)
+    continue()
   endif()
   file(RELATIVE_PATH unit ${SOURCE_ROOT} ${source})
   set(reads_widget FALSE)
