@@ -44,6 +44,7 @@ void BM_CutOneLargeFrameIn1400ByteChunks(benchmark::State& state)
 BENCHMARK(BM_CutOneLargeFrameIn1400ByteChunks)->Unit(benchmark::kMillisecond);
 
 // A quote table of `rows` rows of ten fields: an ASCII key, a GB18030 name, eight packed numbers.
+constexpr int kQuoteTableFields = 10;
 RecordTableBuilder quoteTable(int rows)
 {
     using Table = RecordTableBuilder;
@@ -106,10 +107,26 @@ public:
     std::shared_ptr<QVPCBaseDataModel> last;
 };
 
-enum class Rows { Lazy, Made };
+enum class Rows { Lazy, Made, Read };
+
+// Reads every value of a record once, as a list page shows it: texts as text, numbers as numbers.
+// The number of values read.
+qint64 readEveryValue(const QuoteRecord& record)
+{
+    qint64 read = 0;
+    for (const QuoteRecord::Entry& entry : record) {
+        if (entry.second.kind() == QuoteValue::Kind::Text)
+            benchmark::DoNotOptimize(entry.second.toText());
+        else
+            benchmark::DoNotOptimize(entry.second.toDouble());
+        ++read;
+    }
+    return read;
+}
 
 // The whole decode of a framed reply: cut, head, decompress, record-table parse, delivery; with
-// Rows::Made, then one field read from every delivered record, which makes all of its values.
+// Rows::Made, then one field read from every delivered record, which makes all of its values;
+// with Rows::Read, then every value of every record read once.
 void decodeReplies(benchmark::State& state, quint16 compression, QByteArray (*compress)(QByteArrayView), Rows rows)
 {
     const QByteArray frame = ReplyBuilder()
@@ -119,17 +136,24 @@ void decodeReplies(benchmark::State& state, quint16 compression, QByteArray (*co
                                  .frame();
     KeepingSink sink;
     QVMacSocketProcessor processor(&sink);
+    qint64 valuesRead = 0;
     for (auto _ : state) {
         processor.process(frame, false);
         if (rows == Rows::Lazy)
             continue;
         if (const auto* model = dynamic_cast<const PCDBFileDataModel*>(sink.last.get()))
-            for (const QuoteRecord& record : model->arrBody())
-                benchmark::DoNotOptimize(record.get(10));
+            for (const QuoteRecord& record : model->arrBody()) {
+                if (rows == Rows::Made)
+                    benchmark::DoNotOptimize(record.get(10));
+                else
+                    valuesRead += readEveryValue(record);
+            }
     }
     const auto model = std::dynamic_pointer_cast<PCDBFileDataModel>(sink.last);
     if (!model || model->arrBody().size() != state.range(0))
         state.SkipWithError("the reply did not decode to its records");
+    else if (rows == Rows::Read && valuesRead != qint64(state.iterations()) * state.range(0) * kQuoteTableFields)
+        state.SkipWithError("not every value was read");
     countTableBytes(state);
 }
 
@@ -141,6 +165,11 @@ void BM_DecodeSnappyReply(benchmark::State& state)
 void BM_DecodeSnappyReplyAndMakeEveryRecord(benchmark::State& state)
 {
     decodeReplies(state, ReplyBuilder::Snappy, &ReplyBuilder::snappy, Rows::Made);
+}
+
+void BM_DecodeSnappyReplyAndReadEveryValue(benchmark::State& state)
+{
+    decodeReplies(state, ReplyBuilder::Snappy, &ReplyBuilder::snappy, Rows::Read);
 }
 
 QByteArray zlibOf(QByteArrayView bytes) { return ReplyBuilder::zlib(bytes); }
@@ -173,12 +202,17 @@ void BM_ParseRecordTableAndReadEveryRecord(benchmark::State& state)
     countTableBytes(state);
 }
 
-// Each decode beside the raw decompressor of the same bodies, for a page and a whole market. Run
-// with --benchmark_repetitions and --benchmark_enable_random_interleaving so that the figures
-// share the machine's load.
-BENCHMARK(BM_RawSnappy)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeSnappyReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeSnappyReplyAndMakeEveryRecord)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// Each decode beside the raw decompressor of the same bodies: snappy at a page, a market list and
+// a whole market. Run with --benchmark_repetitions and --benchmark_enable_random_interleaving so
+// that the figures share the machine's load.
+void snappySizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(60)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_RawSnappy)->Apply(snappySizes);
+BENCHMARK(BM_DecodeSnappyReply)->Apply(snappySizes);
+BENCHMARK(BM_DecodeSnappyReplyAndMakeEveryRecord)->Apply(snappySizes);
+BENCHMARK(BM_DecodeSnappyReplyAndReadEveryValue)->Apply(snappySizes);
 BENCHMARK(BM_RawZlib)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeZlibReply)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseRecordTable)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,5 @@
 #include "Deep_Layer/QuoteValue.h"
 
-#include "Deep_Layer/QVLONG.h"
-#include "Deep_Layer/QuoteDataTypeIds.h"
 #include "Deep_Layer/QuoteText.h"
 
 #include <QStringList>
@@ -66,19 +64,6 @@ void QuoteValue::release()
     default:
         break;
     }
-}
-
-double QuoteValue::toDouble() const
-{
-    if (store() == Store::Integer)
-        return static_cast<double>(get<std::int64_t>());
-    if (store() == Store::Double)
-        return get<double>();
-    if (store() == Store::Packed) {
-        const QVLONG packed = QVLONG::fromWord(get<std::uint32_t>());
-        return packed.IsNull() ? QuoteDataTypeIds::NoValue : double(packed);
-    }
-    return 0;
 }
 
 QString QuoteValue::toText() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Deep_Layer/QVLONG.h"
+#include "Deep_Layer/QuoteDataTypeIds.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -75,8 +78,22 @@ public:
         return kept == Store::Text || kept == Store::IntegerList || kept == Store::Bytes;
     }
 
-    // 0 when the value is not a number.
-    double toDouble() const;
+    // 0 when the value is not a number. Inline: a list page reads every number of a table.
+    double toDouble() const
+    {
+        switch (store()) {
+        case Store::Packed: {
+            const QVLONG packed = QVLONG::fromWord(get<std::uint32_t>());
+            return packed.IsNull() ? QuoteDataTypeIds::NoValue : double(packed);
+        }
+        case Store::Integer:
+            return static_cast<double>(get<std::int64_t>());
+        case Store::Double:
+            return get<double>();
+        default:
+            return 0;
+        }
+    }
     // Texts only; empty for any other kind.
     QString toText() const;
     QList<int> toIntegerList() const;

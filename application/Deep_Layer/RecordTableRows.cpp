@@ -72,7 +72,8 @@ bool holdsValue(std::uint8_t type, qint64 width)
 RecordTableRows::RecordTableRows(QByteArray table, qint64 firstRecord, qint64 recordWidth, const std::vector<Field>& fields,
                                  std::uint32_t rowCount)
     : m_table(std::move(table)), m_firstRecord(firstRecord), m_recordWidth(recordWidth), m_rowCount(rowCount),
-      m_states(std::make_unique<std::atomic<std::uint8_t>[]>((rowCount + kRowsPerChunk - 1) / kRowsPerChunk))
+      m_chunks(std::make_unique<QuoteRecord::Entry*[]>(chunkCount(rowCount))),
+      m_states(std::make_unique<std::atomic<std::uint8_t>[]>(chunkCount(rowCount)))
 {
     for (const Field& field : fields) {
         if (!holdsValue(field.type, field.width))
@@ -90,8 +91,9 @@ RecordTableRows::~RecordTableRows()
 {
     if (m_madeOwners.load(std::memory_order_relaxed))
         destroyTextsAndBytes();
-    if (m_entries)
-        std::allocator<QuoteRecord::Entry>().deallocate(m_entries, entryCount());
+    for (std::uint32_t chunk = 0; chunk < chunkCount(m_rowCount); ++chunk)
+        if (m_chunks[chunk])
+            std::allocator<QuoteRecord::Entry>().deallocate(m_chunks[chunk], entriesIn(chunk));
 }
 
 void RecordTableRows::destroyTextsAndBytes()
@@ -131,7 +133,7 @@ void RecordTableRows::makeChunk(std::uint32_t chunk) const noexcept
         if (seen == kMaking)
             state.wait(kMaking, std::memory_order_acquire);
     }
-    std::call_once(m_entriesTaken, [this] { m_entries = std::allocator<QuoteRecord::Entry>().allocate(entryCount()); });
+    m_chunks[chunk] = std::allocator<QuoteRecord::Entry>().allocate(entriesIn(chunk));
     const std::uint32_t firstRow = chunk * kRowsPerChunk;
     const std::uint32_t rows = rowsIn(chunk);
     const char* record = m_table.constData() + m_firstRecord + qint64(firstRow) * m_recordWidth;

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -47,8 +46,12 @@ private:
     // Rows are made a chunk at a time, so the hand-over between threads is paid once a chunk.
     static constexpr std::uint32_t kRowsPerChunk = 32;
 
-    size_t entryCount() const { return size_t(m_rowCount) * m_fields.size(); }
-    QuoteRecord::Entry* entriesOf(std::uint32_t row) const { return m_entries + size_t(row) * m_fields.size(); }
+    QuoteRecord::Entry* entriesOf(std::uint32_t row) const
+    {
+        return m_chunks[row / kRowsPerChunk] + size_t(row % kRowsPerChunk) * m_fields.size();
+    }
+    static std::uint32_t chunkCount(std::uint32_t rows) { return (rows + kRowsPerChunk - 1) / kRowsPerChunk; }
+    size_t entriesIn(std::uint32_t chunk) const { return size_t(rowsIn(chunk)) * m_fields.size(); }
     std::uint32_t rowsIn(std::uint32_t chunk) const;
     void makeChunk(std::uint32_t chunk) const noexcept;
     void destroyTextsAndBytes();
@@ -58,10 +61,11 @@ private:
     qint64 m_recordWidth;
     std::vector<Field> m_fields;
     std::uint32_t m_rowCount;
-    // Taken when the first chunk is made: a table never read holds none, and one read after its
-    // predecessor was let go takes that one's memory while it is still cached.
-    mutable QuoteRecord::Entry* m_entries = nullptr;
-    mutable std::once_flag m_entriesTaken;
+    // Each chunk's entries, taken when it is made: a table holds entries only for what was read,
+    // and a table read after its predecessor was let go takes that one's freed chunks, already
+    // mapped and cached, where one block of every row's entries came fresh from the system and
+    // cost a page fault every few rows.
+    std::unique_ptr<QuoteRecord::Entry*[]> m_chunks;
     std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
     // Set once a made value holds storage (long texts, bytes): only then are values freed one by one.
     mutable std::atomic<bool> m_madeOwners = false;

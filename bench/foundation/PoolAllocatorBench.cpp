@@ -1,6 +1,8 @@
-// Allocate/release pairs and batches through the process pool against the system heap. Batches
-// of blocks from the smallest pooled class through the largest (1,016 bytes) and beyond it, up to
-// the largest class of system-heap blocks the pool stocks (16 KiB).
+// Allocate/release pairs and batches through the process pool against the system heap, at every
+// size from the smallest pooled class through the largest (1,004 caller bytes) and beyond it to
+// 4 KiB, each pattern beside the heap at the same size and thread count. Batches go on to the
+// largest class of system-heap blocks the pool stocks (16 KiB). Compare at 8 threads with
+// --benchmark_filter=threads:8 --benchmark_repetitions=N --benchmark_enable_random_interleaving.
 
 #include <benchmark/benchmark.h>
 
@@ -53,12 +55,16 @@ void Batch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 
+// Both sides of the largest pooled class (1,004 caller bytes) and the pooled block size (1,016).
+constexpr int kSizes[] = {16, 32, 64, 100, 128, 256, 500, 512, 1004, 1016, 2048, 4096};
+
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int size : {16, 100, 500, 1004, 2048}) b->Arg(size);
+  for (int size : kSizes) b->Arg(size);
 }
 
 void BatchSizes(benchmark::internal::Benchmark* b) {
-  for (int size : {16, 64, 256, 512, 1004, 2048, 8192, 16000}) b->Arg(size);
+  Sizes(b);
+  for (int size : {8192, 16000}) b->Arg(size);
 }
 
 }  // namespace
@@ -68,6 +74,6 @@ BENCHMARK(Pairs<Heap>)->Apply(Sizes)->Threads(1)->Threads(4)->Threads(8);
 #define POOL_BATCH(order, sizes)                                                      \
   BENCHMARK(Batch<Pool, order>)->sizes->Threads(1)->Threads(4)->Threads(8)->UseRealTime(); \
   BENCHMARK(Batch<Heap, order>)->sizes->Threads(1)->Threads(4)->Threads(8)->UseRealTime()
-POOL_BATCH(Order::Lifo, Arg(32)->Arg(1004));
-POOL_BATCH(Order::Fifo, Arg(32)->Arg(1004));
+POOL_BATCH(Order::Lifo, Apply(Sizes));
+POOL_BATCH(Order::Fifo, Apply(Sizes));
 POOL_BATCH(Order::Random, Apply(BatchSizes));

@@ -88,23 +88,12 @@ void* PoolThreadCache::Reallocate(void* p, unsigned long n) {
   return block;
 }
 
-void* PoolThreadCache::TakeLarge(unsigned long n) {
-  if (n <= kLargestClassedBlock - kBlockFrameBytes)
-    if (unsigned char* block = Pop(largeStocks_[LargeBlockClass(n + kBlockFrameBytes)]))
-      return FrameBlock(block, n, LargeSizeWord(n));
-  return allocator_.Allocate(n, false);
+void PoolThreadCache::FreeLarge(unsigned char* block, std::size_t size) {
+  allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
 }
 
-void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
-  const std::size_t index = LargeBlockClass(size + kBlockFrameBytes);
-  if (kPoolUsesMalloc || index == kNoLargeClass) {
-    allocator_.ReleaseUnframed({block, size, SmallObjAllocator::kNotPooled});
-    return;
-  }
-  Stock& stock = largeStocks_[index];
-  if (stock.count.load(std::memory_order_relaxed) >= stock.limit && !Raise(stock, LargeClassBytes(index)))
-    GiveBackLarge(stock, index);
-  Push(stock, block);
+void PoolThreadCache::OverflowLarge(Stock& stock, std::size_t index) {
+  if (!Raise(stock, LargeClassBytes(index))) GiveBackLarge(stock, index);
 }
 
 // The blocks after the first are stocked in the order the class gave them, so the thread hands

@@ -78,6 +78,10 @@ class PoolThreadCache {
   void* TakeLarge(unsigned long n);
   // Stocks a released system-heap block of its class, or frees it.
   void KeepLarge(unsigned char* block, std::size_t size);
+  // Frees a system-heap block of no class.
+  void FreeLarge(unsigned char* block, std::size_t size);
+  // Raises a full stock of system-heap blocks' limit when the budget allows; else frees it.
+  void OverflowLarge(Stock& stock, std::size_t index);
   // A stocked block's caller bytes hold the next block of its stock.
   static unsigned char* NextOf(const unsigned char* block);
   static void Link(unsigned char* block, unsigned char* next);
@@ -134,12 +138,33 @@ inline unsigned char* PoolThreadCache::Pop(Stock& stock) {
   return block;
 }
 
+// The stocked system-heap blocks are served inline too: a call each way cost more than the rest
+// of an allocate/release pair.
+inline void* PoolThreadCache::TakeLarge(unsigned long n) {
+  if (n <= kLargestClassedBlock - kBlockFrameBytes)
+    if (unsigned char* block = Pop(largeStocks_[LargeBlockClass(n + kBlockFrameBytes)]))
+      return FrameBlock(block, n, LargeSizeWord(n));
+  return allocator_.Allocate(n, false);
+}
+
+inline void PoolThreadCache::KeepLarge(unsigned char* block, std::size_t size) {
+  const std::size_t index = LargeBlockClass(size + kBlockFrameBytes);
+  if (kPoolUsesMalloc || index == kNoLargeClass) {
+    FreeLarge(block, size);
+    return;
+  }
+  Stock& stock = largeStocks_[index];
+  if (stock.count.load(std::memory_order_relaxed) >= stock.limit) [[unlikely]]
+    OverflowLarge(stock, index);
+  Push(stock, block);
+}
+
 inline void* PoolThreadCache::Take(unsigned long n) {
   const std::size_t index = allocator_.PooledClass(n);
   if (index == SmallObjAllocator::kNotPooled) return TakeLarge(n);
   Stock& stock = stocks_[index];
   unsigned char* block = Pop(stock);
-  if (block == nullptr) {
+  if (block == nullptr) [[unlikely]] {
     block = Refill(stock, index);
     if (block == nullptr) return nullptr;
   }
@@ -162,7 +187,8 @@ inline bool PoolThreadCache::Release(void* p, unsigned long n) {
     return true;
   }
   Stock& stock = stocks_[unframed.index];
-  if (stock.count.load(std::memory_order_relaxed) >= stock.limit) Overflow(stock, unframed.index);
+  if (stock.count.load(std::memory_order_relaxed) >= stock.limit) [[unlikely]]
+    Overflow(stock, unframed.index);
   Push(stock, unframed.block);
   return true;
 }

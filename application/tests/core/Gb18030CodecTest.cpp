@@ -1,5 +1,7 @@
 #include "Platform/Gb18030Codec.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 TEST(Gb18030Codec, DecodesAndEncodesBothWays)
@@ -24,4 +26,30 @@ TEST(Gb18030Codec, UnencodableTextGivesNoBytes)
 {
     const QChar loneSurrogate(0xD800);
     EXPECT_TRUE(Gb18030Codec::encode(QString(loneSurrogate)).isEmpty());
+}
+
+// Two-byte characters are read through a table made once from the library's decoder: every one
+// of them, and texts mixing them with ASCII and four-byte characters, must read as the library
+// reads them.
+TEST(Gb18030Codec, EveryTwoByteCharacterReadsAsTheLibraryReadsIt)
+{
+    QStringDecoder library("GB18030", QStringConverter::Flag::Stateless);
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            const QByteArray bytes = QByteArray("a") + char(lead) + char(trail) + 'z';
+            ASSERT_EQ(Gb18030Codec::decode(bytes), library.decode(bytes)) << lead << ' ' << trail;
+        }
+}
+
+TEST(Gb18030Codec, TextsBeyondTwoByteCharactersReadAsBefore)
+{
+    const QByteArray fourByte("\x81\x30\x81\x30", 4);  // U+0080
+    EXPECT_EQ(Gb18030Codec::decode(fourByte), QString(QChar(0x80)));
+    EXPECT_EQ(Gb18030Codec::decode(QByteArray("\xC6\xD6") + fourByte + "x"),
+              QString::fromUtf8("\xE6\xB5\xA6") + QChar(0x80) + QLatin1Char('x'));
+    for (const QByteArray& broken : {QByteArray("\xC6\x7F", 2), QByteArray("\xC6\xD6\xC6", 3), QByteArray("\xC6\x20", 2)})
+        EXPECT_TRUE(Gb18030Codec::decode(broken).isNull()) << broken.toHex().constData();
+    EXPECT_TRUE(Gb18030Codec::decode(QByteArray()).isEmpty());
 }
