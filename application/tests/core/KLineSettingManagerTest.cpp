@@ -6,6 +6,7 @@
 #include "Public/KLineSettingEntity.h"
 #include "TemporaryDocuments.h"
 #include "FileBytes.h"
+#include "FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,9 @@ TEST(KLineSettingManager, SaveReplacesTheFileThroughARename)
 
 TEST(KLineSettingManager, SharedInstanceUsesTheDocumentsFolderFile)
 {
+    // The shared instance reads the documents folder once, when first used.
+    if (!FreshProcess::runsHere())
+        return;
     TemporaryDocuments docs;
     KLineSettingManager& shared = KLineSettingManager::shareInstance();
     EXPECT_EQ(&shared, &KLineSettingManager::shareInstance());
