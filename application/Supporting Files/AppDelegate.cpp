@@ -10,6 +10,7 @@
 #include "Public/CustomInfo.h"
 #include "Public/SelfStock.h"
 #include "Trade/GUI_Layer/Base/TradeReconnectPrompt.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QWidget>
 
@@ -56,9 +57,9 @@ QString AppDelegate::agreementKey() const
 void AppDelegate::applicationDidFinishLaunching()
 {
     TradeReconnectPrompt::registerPrompt();
-    DataService& mobile = m_with.dataService ? *m_with.dataService : DataService::sharedInstance();
+    DataService& mobile = injectedOrShared(m_with.dataService, &DataService::sharedInstance);
     mobile.registerAuthProcessor(std::make_unique<QVAuthProcessor>(m_with.center));
-    MacDataService& quote = m_with.macDataService ? *m_with.macDataService : MacDataService::sharedInstance();
+    MacDataService& quote = injectedOrShared(m_with.macDataService, &MacDataService::sharedInstance);
     quote.registerAuthProcessor(std::make_unique<QVPCAuthProcessor>(m_with.center));
 
     if (m_customInfo.isQSCustomizedVersion() && ServiceAgreementWndController::hasAgreement(m_with.agreementPath)

@@ -3,6 +3,7 @@
 #include "Trade/TradeRequest.h"
 #include "Trade/UserManager.h"
 #include "Trade/UserModel.h"
+#include "Platform/InjectedOrShared.h"
 
 ActiveAccountSender::ActiveAccountSender(TradeResponceDispatch& replyTo, qint64 instanceId, const UserManager* users)
     : m_replyTo(replyTo)
@@ -13,7 +14,7 @@ ActiveAccountSender::ActiveAccountSender(TradeResponceDispatch& replyTo, qint64 
 
 bool ActiveAccountSender::send(qint64 reqType, const Fill& fill) const
 {
-    const std::shared_ptr<UserModel> account = (m_users ? *m_users : UserManager::shareInstance()).getActiveUser();
+    const std::shared_ptr<UserModel> account = injectedOrShared(m_users, &UserManager::shareInstance).getActiveUser();
     if (!account)
         return false;
     TradeRequest request(m_users);
@@ -31,7 +32,7 @@ bool ActiveAccountSender::send(qint64 reqType, const Fill& fill) const
 
 bool ActiveAccountSender::read(const Read& use) const
 {
-    const std::shared_ptr<UserModel> account = (m_users ? *m_users : UserManager::shareInstance()).getActiveUser();
+    const std::shared_ptr<UserModel> account = injectedOrShared(m_users, &UserManager::shareInstance).getActiveUser();
     if (!account)
         return false;
     const auto details = account->lockUserInfo();

@@ -14,6 +14,7 @@
 #include "Trade/UserModel.h"
 
 #include "trade_client/CTradeReplyData.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QRegularExpression>
 
@@ -146,7 +147,7 @@ void BankTransferRequester::refreshFunds()
 
 void BankTransferRequester::send(Ask ask, const Fill& fill)
 {
-    const UserManager& users = m_users ? *m_users : UserManager::shareInstance();
+    const UserManager& users = injectedOrShared(m_users, &UserManager::shareInstance);
     const std::shared_ptr<UserModel> account = users.getActiveUser();
     if (!account)
         return;

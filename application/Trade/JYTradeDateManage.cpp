@@ -176,7 +176,7 @@ QString JYTradeDateManage::quoteYear() const
 
 qint64 JYTradeDateManage::localTimestamp() const
 {
-    const Clock& clock = m_with.clock ? *m_with.clock : Clock::sharedInstance();
+    const Clock& clock = injectedOrShared(m_with.clock, &Clock::sharedInstance);
     return qRound64(double(clock.now().toMSecsSinceEpoch()) / 1000.0);
 }
 

@@ -35,11 +35,11 @@ NewStockListRequest::~NewStockListRequest() = default;
 
 void NewStockListRequest::requestNewStockList()
 {
-    const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& custom = injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
     if (custom.isQSCustomizedVersion())
         return;
     if (!m_httpRequest_xgsg) {
-        const Endpoints& endpoints = m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+        const Endpoints& endpoints = injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
         m_httpRequest_xgsg = std::make_unique<JYHTTPRequestManage>(
             this, endpoints.dataWebServiceHost(),
             JYHTTPRequestManage::Collaborators{.client = m_with.http, .endpoints = &endpoints});

@@ -15,6 +15,7 @@
 
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QRegularExpression>
 
@@ -100,7 +101,7 @@ OrderTicketRequester::OrderTicketRequester(Receiver receiver, Collaborators coll
 
 const configmanager& OrderTicketRequester::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 // ---- Requests
@@ -458,7 +459,7 @@ QString OrderTicketRequester::lockedAmount(const QString& canBuy, const QString&
 
 std::shared_ptr<UserModel> OrderTicketRequester::activeAccount() const
 {
-    const UserManager& users = m_with.users ? *m_with.users : UserManager::shareInstance();
+    const UserManager& users = injectedOrShared(m_with.users, &UserManager::shareInstance);
     return users.getActiveUser();
 }
 
@@ -475,7 +476,7 @@ std::pair<QString, QString> OrderTicketRequester::accountMarketOf(const QString&
 std::optional<QString> OrderTicketRequester::availableFundsOf(const QString& fundAccount,
                                                               const QString& uniqueId) const
 {
-    const UserManager& users = m_with.users ? *m_with.users : UserManager::shareInstance();
+    const UserManager& users = injectedOrShared(m_with.users, &UserManager::shareInstance);
     const std::shared_ptr<UserModel> asker = users.findUserByZjzh(fundAccount, uniqueId);
     if (!asker)
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include "Trade/UserModel.h"
 
 #include "trade_client/CTradeReplyData.h"
+#include "Platform/InjectedOrShared.h"
 
 namespace Key = TradeFieldKey;
 
@@ -102,7 +103,7 @@ PasswordChangeRequester::Outcome PasswordChangeRequester::readReply(const CTrade
 
 quint64 PasswordChangeRequester::customisedKinds() const
 {
-    const CustomInfo& custom = m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& custom = injectedOrShared(m_customInfo, &CustomInfo::sharedInstance);
     const qint64 types = custom.isQSCustomizedVersion()
                              ? custom.getIntegerValueOfKey(QStringLiteral("MODPWDTYPE"), DefaultTypes)
                              : DefaultTypes;
@@ -137,7 +138,7 @@ std::optional<QString> PasswordChangeRequester::formError(quint64 kind, const QS
 
 bool PasswordChangeRequester::needsSimpleWarning(const QString& newPwd) const
 {
-    const CustomInfo& custom = m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& custom = injectedOrShared(m_customInfo, &CustomInfo::sharedInstance);
     return custom.getBooleanValueOfKey(QStringLiteral("SimplePasswordCheck"), true) && IsSimplePassword(newPwd);
 }
 
@@ -169,7 +170,7 @@ void PasswordChangeRequester::sendChange(quint64 kind, const QString& oldPwd, co
 
 std::optional<PasswordChangeRequester::AccountFacts> PasswordChangeRequester::reachAccount(const Fill& fill) const
 {
-    const UserManager& users = m_users ? *m_users : UserManager::shareInstance();
+    const UserManager& users = injectedOrShared(m_users, &UserManager::shareInstance);
     const std::shared_ptr<UserModel> account = users.getActiveUser();
     if (!account)
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeReplyData.h"
+#include "Platform/InjectedOrShared.h"
 
 using namespace Qt::StringLiterals;
 namespace Key = TradeFieldKey;
@@ -61,7 +62,7 @@ bool RiskAssessmentRequester::isBoundAccountActive() const
 std::shared_ptr<UserModel> RiskAssessmentRequester::activeBoundAccount() const
 {
     const std::shared_ptr<UserModel> bound = user();
-    const UserManager& users = m_users ? *m_users : UserManager::shareInstance();
+    const UserManager& users = injectedOrShared(m_users, &UserManager::shareInstance);
     return bound && users.getActiveUser() == bound ? bound : nullptr;
 }
 

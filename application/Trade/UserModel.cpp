@@ -119,7 +119,7 @@ TradeAndQuotaMutual& UserModel::bridge() const
 // A flag of the build's customisation, off unless set.
 bool UserModel::buildFlag(const QString& key) const
 {
-    const CustomInfo& custom = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& custom = injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
     return custom.getBooleanValueOfKey(key, false);
 }
 

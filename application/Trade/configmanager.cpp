@@ -9,6 +9,7 @@
 
 #include "clientinterface/module_interface.h"
 #include "trade_client/CTradeSessionData.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ QString configmanager::baseFolder() const
 // another version than the one recorded, which is recorded once the file is in place.
 void configmanager::installServerList(const QString& communal) const
 {
-    const JYPlistManage& plist = m_collaborators.plist ? *m_collaborators.plist : JYPlistManage::shareInstance();
+    const JYPlistManage& plist = injectedOrShared(m_collaborators.plist, &JYPlistManage::shareInstance);
     UserDefaults& defaults = m_collaborators.defaults ? *m_collaborators.defaults
                                                       : UserDefaults::standardUserDefaults();
     const QString key = QString::fromLatin1(ServerConfigVersionKey);

@@ -14,6 +14,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
+#include "Platform/InjectedOrShared.h"
 
 using namespace Qt::StringLiterals;
 
@@ -111,7 +112,7 @@ void BanKuaiReDianContainerController::initToolBarItems()
 {
     if (!toolBarItems().isEmpty())
         return;
-    const CustomInfo& custom = m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& custom = injectedOrShared(m_customInfo, &CustomInfo::sharedInstance);
     const bool onlyAllSectors =
         custom.isQSCustomizedVersion() && custom.getBooleanValueOfKey(u"HIDEOTHERBLOCKFROMHOTBLOCK"_s, true);
     QList<QWidget*> items;

@@ -9,6 +9,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
+#include "Platform/InjectedOrShared.h"
 
 using namespace Qt::StringLiterals;
 
@@ -117,7 +118,7 @@ void GuZhiContainerController::initViewForTable()
 
 void GuZhiContainerController::initToolBarItems()
 {
-    const CustomInfo& custom = m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& custom = injectedOrShared(m_customInfo, &CustomInfo::sharedInstance);
     if (custom.getBooleanValueOfKey(u"HIDEGZQH"_s, false)) {
         m_guZhiQiHuoBtn->setHidden(true);
         setToolBarItems({m_zhongYaoZhiShuBtn, m_huShenZhiShuBtn});

@@ -13,6 +13,7 @@
 #include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 #include "Public/LeadingNumbers.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QAction>
 #include <QIcon>
@@ -231,7 +232,7 @@ QList<QAction*> HuShenAStockContainerController::getHuShenStockMenus()
 
 QList<QAction*> HuShenAStockContainerController::getHuShenFundMenus()
 {
-    const CustomInfo& custom = m_customInfo ? *m_customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& custom = injectedOrShared(m_customInfo, &CustomInfo::sharedInstance);
     const bool shortMenu =
         custom.isQSCustomizedVersion() && custom.getBooleanValueOfKey(u"HIDESTRUCTRUEDFUND"_s, true);
     return menuOf(shortMenu ? fundMenuLabels().mid(0, 5) : fundMenuLabels());

@@ -80,7 +80,7 @@ void JiaoYiViewController::viewDidLoad()
     connect(m_outlets.switchUserInfoViewButton, &QAbstractButton::clicked, this,
             &JiaoYiViewController::clickSwitchUserInfoViewButton);
     loadUserInfoView();
-    const JYPlistManage& plist = m_with.plist ? *m_with.plist : JYPlistManage::shareInstance();
+    const JYPlistManage& plist = injectedOrShared(m_with.plist, &JYPlistManage::shareInstance);
     const QStringList menu = plist.getConfigValueArrayForSectionName(MainMenuSection).toStringList();
     titleButtons(menu);
     if (!menu.isEmpty())

@@ -20,6 +20,7 @@
 #include "Platform/PropertyList.h"
 #include "Platform/WebModule.h"
 #include "Public/AppNotifications.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
@@ -141,7 +142,7 @@ ViewController* GeGuViewController::showContainer(const QString& className)
 
 ViewController* GeGuViewController::createContainer(const QString& className)
 {
-    const PageContainerRegistry& registry = m_parts.containers ? *m_parts.containers : PageContainerRegistry::shared();
+    const PageContainerRegistry& registry = injectedOrShared(m_parts.containers, &PageContainerRegistry::shared);
     return registry.create(className, m_geGuStockTypeTabbarController, &notificationCenter());
 }
 

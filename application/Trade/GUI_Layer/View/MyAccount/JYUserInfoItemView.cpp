@@ -29,6 +29,7 @@
 
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -90,22 +91,22 @@ JYUserInfoItemView::~JYUserInfoItemView()
 
 NotificationCenter& JYUserInfoItemView::center() const
 {
-    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+    return injectedOrShared(m_with.center, &NotificationCenter::sharedInstance);
 }
 
 UserManager& JYUserInfoItemView::users() const
 {
-    return m_with.users ? *m_with.users : UserManager::shareInstance();
+    return injectedOrShared(m_with.users, &UserManager::shareInstance);
 }
 
 const CustomInfo& JYUserInfoItemView::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 JYWaitIndicator& JYUserInfoItemView::waitIndicator() const
 {
-    return m_with.waitIndicator ? *m_with.waitIndicator : JYWaitIndicator::shareInstance();
+    return injectedOrShared(m_with.waitIndicator, &JYWaitIndicator::shareInstance);
 }
 
 void JYUserInfoItemView::findOutlets()
@@ -465,12 +466,12 @@ void JYUserInfoItemView::clickLiuShuiButton()
 
 void JYUserInfoItemView::clickRiskTestBtn()
 {
-    (m_with.riskWindow ? *m_with.riskWindow : RiskTestWndController::shareInstance()).showRiskTestWindow();
+    injectedOrShared(m_with.riskWindow, &RiskTestWndController::shareInstance).showRiskTestWindow();
 }
 
 void JYUserInfoItemView::clickModifyPwdBtn()
 {
-    JYModifyPwdWindow& passwords = m_with.passwordWindow ? *m_with.passwordWindow : JYModifyPwdWindow::shareInstance();
+    JYModifyPwdWindow& passwords = injectedOrShared(m_with.passwordWindow, &JYModifyPwdWindow::shareInstance);
     passwords.setUserInfoItemView(this);
     passwords.beginSheet(this);
 }
@@ -482,7 +483,7 @@ void JYUserInfoItemView::clickTodayYingkuiInfoButton()
 
 void JYUserInfoItemView::clickHelpBtn()
 {
-    const Endpoints& endpoints = m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    const Endpoints& endpoints = injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
     tools::openURLToSafariWithURLStr(endpoints.noticeHost() + HelpPath);
 }
 

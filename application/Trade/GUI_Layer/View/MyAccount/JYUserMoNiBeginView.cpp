@@ -99,7 +99,7 @@ void JYUserMoNiBeginView::clickAShowMoniLoginbutton()
 
 void JYUserMoNiBeginView::clickAFreeRegisterButton()
 {
-    const Endpoints& endpoints = m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    const Endpoints& endpoints = injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
     tools::openURLToSafariWithURLStr(endpoints.registrationPage());
 }
 

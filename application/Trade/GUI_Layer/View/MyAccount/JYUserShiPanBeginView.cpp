@@ -127,7 +127,7 @@ void JYUserShiPanBeginView::clickAShowLoginQsWindowButton()
         showLoginWindow();
         return;
     }
-    AddQsWindow& adding = m_with.addBroker ? *m_with.addBroker : AddQsWindow::shareInstance();
+    AddQsWindow& adding = injectedOrShared(m_with.addBroker, &AddQsWindow::shareInstance);
     adding.beginSheet(this);
     const QPointer<JYUserShiPanBeginView> self(this);
     adding.shouldReloadDataWithAddSucceedBlock([self](const QString&) {
@@ -140,7 +140,7 @@ void JYUserShiPanBeginView::clickAShowLoginQsWindowButton()
 
 void JYUserShiPanBeginView::clickAKaihuButton()
 {
-    const Endpoints& endpoints = m_with.endpoints ? *m_with.endpoints : Endpoints::sharedInstance();
+    const Endpoints& endpoints = injectedOrShared(m_with.endpoints, &Endpoints::sharedInstance);
     tools::openURLToSafariWithURLStr(endpoints.activityHost() + KaihuPath);
 }
 

@@ -38,6 +38,7 @@
 
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -133,27 +134,27 @@ std::shared_ptr<UserModel> JYMaiMaiView::activeUser() const
 
 const configmanager& JYMaiMaiView::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 const CustomInfo& JYMaiMaiView::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 NotificationCenter& JYMaiMaiView::center() const
 {
-    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+    return injectedOrShared(m_with.center, &NotificationCenter::sharedInstance);
 }
 
 TimerFactory& JYMaiMaiView::timers() const
 {
-    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+    return injectedOrShared(m_with.timers, &TimerFactory::sharedInstance);
 }
 
 notificationManager& JYMaiMaiView::notifications() const
 {
-    return m_with.notifications ? *m_with.notifications : notificationManager::shareInstance();
+    return injectedOrShared(m_with.notifications, &notificationManager::shareInstance);
 }
 
 void JYMaiMaiView::connectActions()
@@ -966,15 +967,15 @@ void JYMaiMaiView::focusCode(bool emptied)
 
 void JYMaiMaiView::showLoginWindow()
 {
-    const TradeAndQuotaMutual& bridge = m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance();
+    const TradeAndQuotaMutual& bridge = injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance);
     if (bridge.isShipanTradeVisible()) {
-        JiaoYiWTLoginWindow& login = m_with.brokerLogin ? *m_with.brokerLogin : JiaoYiWTLoginWindow::shareInstance();
+        JiaoYiWTLoginWindow& login = injectedOrShared(m_with.brokerLogin, &JiaoYiWTLoginWindow::shareInstance);
         login.beginSheet(window());
         login.shouldReloadData();
         return;
     }
     JYMoniLoginWindowController& login =
-        m_with.simulatedLogin ? *m_with.simulatedLogin : JYMoniLoginWindowController::shareInstance();
+        injectedOrShared(m_with.simulatedLogin, &JYMoniLoginWindowController::shareInstance);
     login.beginSheet(window());
     login.shouldReloadData();
 }

@@ -12,6 +12,7 @@
 #include "Trade/TradeLayoutRegistry.h"
 #include "Trade/configmanager.h"
 #include "Trade/tools.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -100,7 +101,7 @@ void JYWuDangView::didLoad()
     QVBaseTradeView::didLoad();
     upThemes();
     m_model->resetAllData();
-    const configmanager& config = m_config ? *m_config : configmanager::shareInstance();
+    const configmanager& config = injectedOrShared(m_config, &configmanager::shareInstance);
     const QString lockKey = m_isMai ? u"WT_BUY_LOCKPRICE"_s : u"WT_SELL_LOCKPRICE"_s;
     setLockPrice(int(config.GetConfigValue(u"system"_s, lockKey, 0u)), m_isMai);
 }

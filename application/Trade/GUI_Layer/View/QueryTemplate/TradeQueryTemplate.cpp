@@ -26,6 +26,7 @@
 
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -278,17 +279,17 @@ bool TradeQueryTemplate::isTableHidden() const
 
 NotificationCenter& TradeQueryTemplate::center() const
 {
-    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+    return injectedOrShared(m_with.center, &NotificationCenter::sharedInstance);
 }
 
 TimerFactory& TradeQueryTemplate::timers() const
 {
-    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+    return injectedOrShared(m_with.timers, &TimerFactory::sharedInstance);
 }
 
 const configmanager& TradeQueryTemplate::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 // ---- Hooks ----
@@ -535,7 +536,7 @@ void TradeQueryTemplate::requestByType(qint64 type)
 
 void TradeQueryTemplate::sendQuery(qint64 type, bool cancellableOnly)
 {
-    const CustomInfo& customInfo = m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    const CustomInfo& customInfo = injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
     m_requester.query({.type = type,
                        .cancellableOnly = cancellableOnly,
                        .today = m_requester.isTodayQuery(today(), isNewShareOrders()),

@@ -21,6 +21,7 @@
 
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -130,22 +131,22 @@ void JYXinguBatchBuyView::layoutControls()
 
 NotificationCenter& JYXinguBatchBuyView::center() const
 {
-    return m_with.center ? *m_with.center : NotificationCenter::sharedInstance();
+    return injectedOrShared(m_with.center, &NotificationCenter::sharedInstance);
 }
 
 TimerFactory& JYXinguBatchBuyView::timers() const
 {
-    return m_with.timers ? *m_with.timers : TimerFactory::sharedInstance();
+    return injectedOrShared(m_with.timers, &TimerFactory::sharedInstance);
 }
 
 const configmanager& JYXinguBatchBuyView::config() const
 {
-    return m_with.config ? *m_with.config : configmanager::shareInstance();
+    return injectedOrShared(m_with.config, &configmanager::shareInstance);
 }
 
 notificationManager& JYXinguBatchBuyView::notifications() const
 {
-    return m_with.notifications ? *m_with.notifications : notificationManager::shareInstance();
+    return injectedOrShared(m_with.notifications, &notificationManager::shareInstance);
 }
 
 // ---- Hooks ----

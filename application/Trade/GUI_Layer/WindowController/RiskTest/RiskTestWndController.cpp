@@ -18,6 +18,7 @@
 
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -456,20 +457,20 @@ void RiskTestWndController::upThemes()
 
 QWidget* RiskTestWndController::applicationMainWindow() const
 {
-    return (m_with.bridge ? *m_with.bridge : TradeAndQuotaMutual::shareInstance()).visibleMainWindow();
+    return injectedOrShared(m_with.bridge, &TradeAndQuotaMutual::shareInstance).visibleMainWindow();
 }
 
 AlertPresenter& RiskTestWndController::alerts() const
 {
-    return m_with.alerts ? *m_with.alerts : AlertPresenter::sharedInstance();
+    return injectedOrShared(m_with.alerts, &AlertPresenter::sharedInstance);
 }
 
 const CustomInfo& RiskTestWndController::customInfo() const
 {
-    return m_with.customInfo ? *m_with.customInfo : CustomInfo::sharedInstance();
+    return injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
 }
 
 InteractionHandler& RiskTestWndController::interaction() const
 {
-    return m_with.interaction ? *m_with.interaction : InteractionHandler::shareInstance();
+    return injectedOrShared(m_with.interaction, &InteractionHandler::shareInstance);
 }

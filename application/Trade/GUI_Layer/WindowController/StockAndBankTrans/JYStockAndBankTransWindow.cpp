@@ -16,6 +16,7 @@
 #include "Trade/tools.h"
 
 #include "trade_client/CTradeResponse.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -307,7 +308,7 @@ void JYStockAndBankTransWindow::takeBankLines(BankLines lines)
 void JYStockAndBankTransWindow::announceTransfer(int replyType, const QString& referenceNumber)
 {
     notificationManager& notifications =
-        m_with.notifications ? *m_with.notifications : notificationManager::shareInstance();
+        injectedOrShared(m_with.notifications, &notificationManager::shareInstance);
     notifications.showNotificationWithTitle(
         u"提示"_s, TradeTextFormat::format(config().loadString(u"ZHUANZHANG_SUCCESS"_s), {referenceNumber}), true);
     TimerFactory& timers = m_with.common.timers ? *m_with.common.timers : TimerFactory::sharedInstance();

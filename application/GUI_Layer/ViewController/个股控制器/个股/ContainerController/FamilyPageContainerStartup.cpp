@@ -24,6 +24,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/WebModule.h"
 #include "Public/AppNotifications.h"
+#include "Platform/InjectedOrShared.h"
 
 #include <QPushButton>
 #include <QUrl>
@@ -157,7 +158,7 @@ void FamilyPageContainerController::openForumPage()
         m_forumWindow = m_children.makeWebWindow(this, &notificationCenter());
     if (!m_forumWindow)
         return;
-    const Endpoints& endpoints = m_endpoints ? *m_endpoints : Endpoints::sharedInstance();
+    const Endpoints& endpoints = injectedOrShared(m_endpoints, &Endpoints::sharedInstance);
     m_forumWindow->showWindow();
     m_forumWindow->requestURLWithString(endpoints.forumHost() + ForumPath +
                                         QString::fromLatin1(QUrl::toPercentEncoding(stockCode())));
