@@ -77,7 +77,7 @@ qovan_source_roles("GUI_Layer/ViewController"
     IndexStockRightBottomViewController
     # Uses SelfListContainerController, which is widget code.
     RecentlyStockContainerController
-    # Uses mocs_compilation, which is widget code.
+    # Uses ZiXuanGuTableViewController, which is widget code.
     SelfStockContainerController
     # Uses QVSelfListController, which is widget code.
     ThumbnailTableViewControllerValueColumn
