@@ -173,7 +173,7 @@ OrderTicketRequester::Reply OrderTicketRequester::read(CTradeResponse& response)
     if (!reply)
         return read;
     read.type = reply->GetReplyType();
-    read.isOrder = read.type == TradeReqType::BuyOrder || read.type == TradeReqType::SellOrder;
+    read.isOrder = TradeReqType::isOrder(read.type);
     const CTradeRequestData* request = CResponceHandle::requestOf(response);
     if (CResponceHandle::hasError(*reply)) {
         CResponceHandle::traceFailedReply(*reply);

@@ -20,10 +20,14 @@ inline constexpr int Logout = 64;
 inline constexpr int CancelOrder = 4;
 inline constexpr int BuyOrder = 258;
 inline constexpr int SellOrder = 259;
+inline constexpr bool isOrder(int reqType)
+{
+    return reqType == BuyOrder || reqType == SellOrder;
+}
 // A link lost before their reply leaves the fate of these unknown: they are never sent again.
 inline constexpr bool isOrderOrCancellation(int reqType)
 {
-    return reqType == BuyOrder || reqType == SellOrder || reqType == CancelOrder;
+    return isOrder(reqType) || reqType == CancelOrder;
 }
 // Answered to the account cache only.
 inline constexpr int Funds = 5;

@@ -1,5 +1,6 @@
 #include "Trade/TradeRoutingTables.h"
 
+#include "Trade/TradeReqType.h"
 #include "Trade/TradeRequesterLink.h"
 
 quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, const Route& route)
@@ -8,7 +9,7 @@ quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, 
     const quint32 contextId = send();
     if (contextId == Refused)
         return contextId;
-    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms});
+    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, ++m_sent});
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -31,15 +32,21 @@ void TradeRoutingTables::registerPushType(const QString& reqType, qint64 instanc
         subscribers.append(instanceId);
 }
 
-std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId)
+std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quint32 contextId)
 {
     std::lock_guard lock(m_mutex);
     const auto awaited = m_awaited.constFind(contextId);
     if (awaited == m_awaited.constEnd())
-        return nullptr;
-    const qint64 instanceId = awaited->instanceId;
+        return std::nullopt;
+    const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sequence};
     m_awaited.erase(awaited);
-    return m_insId2ReqDelegate.value(instanceId).lock();
+    return answered;
+}
+
+std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId)
+{
+    const std::optional<Answered> answered = takeContext(contextId);
+    return answered ? answered->requester : nullptr;
 }
 
 std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding()
@@ -47,11 +54,17 @@ std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding
     std::lock_guard lock(m_mutex);
     std::vector<Outstanding> taken;
     for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it) {
-        if (std::shared_ptr<TradeRequesterLink> requester = m_insId2ReqDelegate.value(it->instanceId).lock())
-            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms});
+        std::shared_ptr<TradeRequesterLink> requester = requesterOf(*it);
+        if (requester || it->requesterGone)
+            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms, it->sequence});
     }
     m_awaited.clear();
     return taken;
+}
+
+std::shared_ptr<TradeRequesterLink> TradeRoutingTables::requesterOf(const Awaited& awaited) const
+{
+    return awaited.requesterGone ? nullptr : m_insId2ReqDelegate.value(awaited.instanceId).lock();
 }
 
 bool TradeRoutingTables::countTick(int ticks)
@@ -103,7 +116,8 @@ QHash<QString, QList<qint64>> TradeRoutingTables::dicNeedPush() const
 }
 
 // Every instance id the requester was recorded under goes, with its contexts and push wishes:
-// an id given back and handed to a new view must not inherit the old one's replies.
+// an id given back and handed to a new view must not inherit the old one's replies. Its orders
+// stay awaited without it, since their fate is still to be told apart from the others'.
 void TradeRoutingTables::requesterGone(const TradeRequesterLink& link)
 {
     std::lock_guard lock(m_mutex);
@@ -120,7 +134,13 @@ void TradeRoutingTables::requesterGone(const TradeRequesterLink& link)
 void TradeRoutingTables::forgetInstance(qint64 instanceId)
 {
     m_insId2ReqDelegate.remove(instanceId);
-    m_awaited.removeIf([instanceId](const auto& awaited) { return awaited.value().instanceId == instanceId; });
+    for (Awaited& awaited : m_awaited) {
+        if (awaited.instanceId == instanceId && TradeReqType::isOrder(awaited.reqType))
+            awaited.requesterGone = true;
+    }
+    m_awaited.removeIf([instanceId](const auto& awaited) {
+        return awaited.value().instanceId == instanceId && !awaited.value().requesterGone;
+    });
     for (auto it = m_needPush.begin(); it != m_needPush.end();) {
         it.value().removeAll(instanceId);
         it = it.value().isEmpty() ? m_needPush.erase(it) : std::next(it);

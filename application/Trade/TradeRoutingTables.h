@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TradeRequesterLink;
@@ -20,7 +21,9 @@ class TradeRequesterLink;
 // One lock guards all three. A send runs under it and its context is recorded before the lock is
 // let go, so a reply that comes back at once still finds its requester. Requesters are held
 // weakly and leave the tables when they are destroyed; a context leaves when its reply has come.
-// Lookups hand out the links, which are called after the lock is let go. Thread-safe.
+// Lookups hand out the links, which are called after the lock is let go. Each request is numbered
+// in the order it was sent. An order whose requester goes stays awaited, without a requester:
+// its fate still counts among the session's orders in doubt. Thread-safe.
 class TradeRoutingTables : public TradeRequesterWatcher, public std::enable_shared_from_this<TradeRoutingTables>
 {
 public:
@@ -40,15 +43,26 @@ public:
     // Appends the instance id to the list of the request type, once.
     void registerPushType(const QString& reqType, qint64 instanceId);
 
+    // The request a reply answers: its live requester (null when gone), its type and its number.
+    struct Answered
+    {
+        std::shared_ptr<TradeRequesterLink> requester;
+        int reqType = 0;
+        quint64 sequence = 0;
+    };
+    // The request of the context, which leaves the tables; nothing when no request awaits it.
+    std::optional<Answered> takeContext(quint32 contextId);
     // The requester of the context, which leaves the tables; null when unknown or gone.
     std::shared_ptr<TradeRequesterLink> takeRequesterOfContext(quint32 contextId);
-    // A request whose reply will not come, with its live requester.
+    // A request whose reply will not come, with its live requester: null only for an order whose
+    // requester went.
     struct Outstanding
     {
         std::shared_ptr<TradeRequesterLink> requester;
         int reqType = 0;
         quint32 contextId = 0;
         TradeRequestTerms terms;
+        quint64 sequence = 0;
     };
     // Every context still awaiting its reply leaves the tables: the link that carried them is gone.
     std::vector<Outstanding> takeOutstanding();
@@ -75,12 +89,16 @@ private:
         int reqType = 0;
         int ticks = 0;  // of countTick
         TradeRequestTerms terms;
+        quint64 sequence = 0;
+        bool requesterGone = false;  // an order kept after its requester went
     };
 
     void forgetInstance(qint64 instanceId);
+    std::shared_ptr<TradeRequesterLink> requesterOf(const Awaited& awaited) const;
 
     mutable std::recursive_mutex m_mutex;
     QHash<quint32, Awaited> m_awaited;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
     QHash<QString, QList<qint64>> m_needPush;
+    quint64 m_sent = 0;
 };

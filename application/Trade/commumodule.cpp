@@ -118,13 +118,10 @@ void commumodule::installHandlers()
             receiver->deliver(&response);
         // After the account has taken its login: the queries go out on a session it counts as up.
         if (reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion)
-            requeryUnknownOrders();
+            queryDayOrders();
     };
     rspHandle.responseBlock = [this](quint32 contextId, CTradeResponse& response) {
-        const std::shared_ptr<TradeRequesterLink> requester = takeRspDelegateByContextId(contextId);
-        noteConfirmedOrder(response);
-        if (requester && activeAccount())
-            requester->deliver(&response);
+        routeReply(contextId, response);
     };
     rspHandle.pushBlock = [this](int replyType, CTradeResponse& response) {
         for (const std::shared_ptr<TradeRequesterLink>& requester : GetReceiveDelegateArray(replyType))
@@ -380,22 +377,21 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
             message = QString::fromUtf8(OrderStateUnknown);
             // The tables refresh on an order's type; a cancellation changes an order too.
             m_unknownOrderType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
-            if (request.reqType != TradeReqType::CancelOrder)
-                m_inDoubt->add({request.requester, request.reqType, request.terms});
+            if (TradeReqType::isOrder(request.reqType))
+                m_inDoubt->add({request.requester, request.reqType, request.terms, request.contextId, request.sequence});
         }
         qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(message));
-        TradeRequestsInDoubt::tell(*request.requester, request.reqType, message);
+        if (request.requester)
+            TradeRequestsInDoubt::tell(*request.requester, request.reqType, message);
     }
 }
 
-void commumodule::requeryUnknownOrders()
+void commumodule::queryDayOrders()
 {
-    if (m_inDoubt->pending()) {
-        if (const std::shared_ptr<TradeAccount> account = aUserModel()) {
-            TradeRequest query(*account);
-            m_inDoubt->fillQuery(query);
-            sendTradeRequest(&query);
-        }
+    if (const std::shared_ptr<TradeAccount> account = aUserModel()) {
+        TradeRequest query(*account);
+        m_inDoubt->fillQuery(query);
+        sendTradeRequest(&query);
     }
     const int unknownOrderType = m_unknownOrderType.exchange(0);
     if (unknownOrderType == 0)
@@ -405,14 +401,20 @@ void commumodule::requeryUnknownOrders()
     center.post(QStringLiteral("refreshdata_after_weituo"), QString::number(unknownOrderType));
 }
 
-void commumodule::noteConfirmedOrder(const CTradeResponse& response)
+// A reply whose route a time-out or a lost link took may still answer an order in doubt. An
+// order's outcome reaches the page that sent it whichever account is shown; the other replies of
+// an account no longer shown are dropped, since their pages now show another account.
+void commumodule::routeReply(quint32 contextId, CTradeResponse& response)
 {
-    const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
-    if (reply == nullptr || reply->GetValueRef("errorcode") != nullptr)
+    const std::optional<TradeRoutingTables::Answered> answered = m_tables->takeContext(contextId);
+    if (!answered) {
+        m_inDoubt->answerLate(contextId, response);
         return;
-    const int replyType = reply->GetReplyType();
-    if (replyType == TradeReqType::BuyOrder || replyType == TradeReqType::SellOrder)
-        m_inDoubt->noteContract(replyText(*reply, "htbh"));
+    }
+    if (const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket())
+        m_inDoubt->noteReply(*answered, *reply);
+    if (answered->requester && (TradeReqType::isOrderOrCancellation(answered->reqType) || activeAccount()))
+        answered->requester->deliver(&response);
 }
 
 QString commumodule::getSessionIpAndPort()

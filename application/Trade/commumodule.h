@@ -146,11 +146,11 @@ private:
                       const QString& reason);
     // The library forgets the session's requests; the context ids of those it never sent.
     QSet<quint32> forgetQueuedRequests();
-    // After a login: the query of the day's orders when orders are in doubt, and
-    // "refreshdata_after_weituo" when a failure left an order's state unknown.
-    void requeryUnknownOrders();
-    // An accepted order's contract, which no order in doubt can be.
-    void noteConfirmedOrder(const CTradeResponse& response);
+    // After each login, before any order of it: the query of the day's orders, whose rows no later
+    // order can be and which settles the orders in doubt; and "refreshdata_after_weituo" when a
+    // failure left an order's state unknown.
+    void queryDayOrders();
+    void routeReply(quint32 contextId, CTradeResponse& response);
     static const char* notReadyText(int status);
     void refuse(const TradeRequest& request, const QString& reason);
     void observeReachability(NotificationCenter& center);

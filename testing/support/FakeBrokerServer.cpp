@@ -329,6 +329,11 @@ std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link
   if (!packet.verified || !inOrder || packet.sessionWord != link.sessionWord ||
       packet.account != TextAt(link.accountField, 0, 16))
     return {Seal(link, Refusal(packet.type, packet.sequence, "请求包头错误"))};
+  if (FaultOf(packet.type).kind == ReplyFault::LostUnread) {
+    link.phase = Link::Phase::Closed;
+    server.CloseConnection(connection);
+    return {};
+  }
   std::vector<std::string> bodies = ApplyFault(connection, link, FaultOf(packet.type), Answer(link, packet));
   if (bodies.empty()) return {};
   const auto delay = delays.find(packet.type);

@@ -97,9 +97,10 @@ class FakeBrokerServer {
   void ScriptAnswer(unsigned short requestType, const TradeReply& answer);
   // How the server mishandles its answers to requests of one type (the request is logged in any
   // case): sent twice, sent under the next sequence number, the link closed after the first
-  // cutBytes of the answer's frame, the link closed with the request unanswered, or a frame of
-  // Garbage() in front of the answer in the same write.
-  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, AfterGarbage };
+  // cutBytes of the answer's frame, the link closed with the request unanswered, the link closed
+  // with the request lost on its way (the book never takes it), or a frame of Garbage() in front
+  // of the answer in the same write.
+  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, LostUnread, AfterGarbage };
   void SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes = 0);
   void CloseConnections();
   // 16 bytes that are no packet of any kind.

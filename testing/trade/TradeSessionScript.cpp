@@ -175,6 +175,8 @@ QString TradeSessionScript::answer(const QStringList& words)
         cutBytes = bytes.isNull() ? DefaultCutBytes : bytes.toUInt();
     } else if (how == QLatin1String("unanswered-drop")) {
         fault = Fault::CloseUnanswered;
+    } else if (how == QLatin1String("lost")) {
+        fault = Fault::LostUnread;
     } else if (how == QLatin1String("after-garbage")) {
         fault = Fault::AfterGarbage;
     } else if (how != QLatin1String("now")) {

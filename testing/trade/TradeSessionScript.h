@@ -26,6 +26,7 @@ class FakeBrokerServer;
 //                                  "other-sequence", "cut [bytes=N]" (the link closes after the
 //                                  first N bytes of the answer's frame, 20 unless told) or
 //                                  "unanswered-drop" (the link closes on the request),
+//                                  "lost" (the link closes before the broker reads it),
 //                                  "after-garbage" (a garbage frame first, in the same write);
 //                                  a link stays connecting until its "connection" reply goes
 //                                  ("late D", then "now")

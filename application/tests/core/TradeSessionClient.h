@@ -1,12 +1,16 @@
 #pragma once
 
 #include "BrokerSessionFixture.h"
+#include "HeldReplyGate.h"
 #include "RecordingTradeRequester.h"
 #include "WaitFor.h"
 #include "trade/TradeSessionScript.h"
 
 #include "Platform/MainQueue.h"
+#include "Trade/CTradeDataTableNew.h"
 #include "Trade/OrderTicketRequester.h"
+#include "Trade/TradeColumnId.h"
+#include "Trade/TradeRequestsInDoubt.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/tools.h"
@@ -23,11 +27,19 @@
 // The client side of a trade session script: the real account and trade session of a
 // BrokerSessionFixture, and pages that send their requests through the account, each a requester
 // that keeps what reaches it. It plays the user where the windows would: answering the reconnect
-// prompt with yes.
+// prompt with yes. Its account may be replaced by a new one of the same broker account, as when
+// the program starts again the same day.
 //
 // Words after "client" in a script:
 //   login quick|key-pair            the demo account of that key mode logs in
-//   expect logins N                 the login completed N times, no more
+//   restart                         the account logs out and a new account object logs in to
+//                                   the same broker account, in the last key mode
+//   switch-away                     the user shows no account: this one is no longer the active
+//   hold answers TYPE               answers to requests of the type, matched to them, wait on
+//                                   their delivery thread before the session routes them
+//   release answers                 ... and go on; later ones pass
+//   expect held N                   N replies wait there
+//   expect logins N                 the login of the account object completed N times, no more
 //   expect login-phase TYPE         a login phase of the type (trade-password, login-completion)
 //                                   reached the account since the last such line
 //   query PAGE CODE                 the page's stock query (pushes on)
@@ -42,6 +54,7 @@
 //   expect outcome PAGE             the page's next reply came, or its last request met the
 //                                   reconnect question
 //   expect quiet PAGE               no reply reached the page beyond those expected
+//   expect contracts-differ A B     pages A and B were each told a contract, not the same one
 //   leave PAGE                      the page goes
 //   reconnect                       the user answers the reconnect prompt with yes, once the
 //                                   session counts its link as lost
@@ -50,13 +63,17 @@
 //   expect failures                 "wtlogin_fail" came
 //   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
+//   expect idle                     the session awaits no answer
 //   expect resolved                 waits (15 s at most) until every page has exactly one
 //                                   outcome, as below
 //   expect settled                  every order at most once in the broker's log, and every
 //                                   page given exactly one outcome: its answer, a refusal with a
 //                                   message (the reconnect question included), or "委托状态未知"
-//                                   and then the answer of the orders queried after the login
-//                                   (a cancellation's: the tables refreshed); tally() counts them
+//                                   and then the answer that came after all or that of the orders
+//                                   queried after the login (a cancellation's: the tables
+//                                   refreshed), which the broker's book bears out: an order told
+//                                   placed was taken, one told not placed or not sent was not;
+//                                   tally() counts them
 //   logout                          the account logs out
 //   announce PAGE                   the page shows each later reply in an alert, as the views do:
 //                                   "警告" and the broker's message for a failure, "提示" and
@@ -78,6 +95,10 @@ public:
         int refusedWhileConnecting = 0;
         int timedOut = 0;
         int inDoubtResolved = 0;
+        // Orders whose answer waited on its delivery thread past their time-out, and orders in
+        // doubt the day's orders could not tell from others.
+        int racedTimeOut = 0;
+        int cannotTell = 0;
         int arrivedTwice = 0;
         int lostSilently = 0;
         int withoutOutcome = 0;
@@ -92,6 +113,8 @@ public:
             refusedWhileConnecting += other.refusedWhileConnecting;
             timedOut += other.timedOut;
             inDoubtResolved += other.inDoubtResolved;
+            racedTimeOut += other.racedTimeOut;
+            cannotTell += other.cannotTell;
             arrivedTwice += other.arrivedTwice;
             lostSilently += other.lostSilently;
             withoutOutcome += other.withoutOutcome;
@@ -100,7 +123,20 @@ public:
         }
     };
 
-    explicit TradeSessionClient(BrokerSessionFixture& fixture) : f(fixture) {}
+    explicit TradeSessionClient(BrokerSessionFixture& fixture)
+        : f(fixture)
+    {
+        m_gate.join(f.session);
+        m_bookPage.instanceId = m_lastInstanceId;
+    }
+    ~TradeSessionClient()
+    {
+        m_gate.release();
+        if (m_account != f.account)
+            m_account->tradeLogout();
+    }
+    TradeSessionClient(const TradeSessionClient&) = delete;
+    TradeSessionClient& operator=(const TradeSessionClient&) = delete;
 
     const Tally& tally() const { return m_tally; }
 
@@ -119,6 +155,23 @@ public:
         const QString verb = words.value(0);
         if (verb == QLatin1String("login"))
             return logIn(words.value(1));
+        if (verb == QLatin1String("restart"))
+            return restart();
+        if (verb == QLatin1String("switch-away")) {
+            f.accounts.users.setActiveUser(nullptr);
+            return QString();
+        }
+        if (verb == QLatin1String("hold") && words.value(1) == QLatin1String("answers")) {
+            const std::optional<unsigned short> type = TradeSessionScript::typeOf(words.value(2));
+            if (!type)
+                return QStringLiteral("unknown type");
+            m_gate.hold(TradeReqType::replyTypeOf(*type));
+            return QString();
+        }
+        if (verb == QLatin1String("release") && words.value(1) == QLatin1String("answers")) {
+            m_gate.release();
+            return QString();
+        }
         if (verb == QLatin1String("query") && words.size() == 3)
             return send(words[1], TradeReqType::StockQuery, {{"stockcode", words[2]}});
         if (verb == QLatin1String("funds") && words.size() == 2)
@@ -131,14 +184,14 @@ public:
             return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
         if (verb == QLatin1String("reconnect")) {
             // As the prompt would: once the session has seen its link go, or counts it as lost.
-            if (!waitFor([this] { return !f.session.isSessionConnected() || f.session.isLostSocketConnection(); },
+            if (!waitFor([this] { return !m_session->isSessionConnected() || m_session->isLostSocketConnection(); },
                          std::chrono::seconds(15)))
                 return QStringLiteral("the session kept its link");
-            f.session.reconnectSession();
+            m_session->reconnectSession();
             return QString();
         }
         if (verb == QLatin1String("logout")) {
-            f.account->tradeLogout();
+            m_account->tradeLogout();
             return QString();
         }
         if (verb == QLatin1String("expect"))
@@ -163,6 +216,7 @@ private:
         int questions = 0;      // of its requests that met the reconnect question
         int seenQuestions = 0;
         QString contract;  // of the order the page placed
+        QString code;      // of the order the page placed
         QString amount;    // of the order the page placed: each order's own
         int reqType = 0;   // of its last request
     };
@@ -172,12 +226,25 @@ private:
         const bool keyPair = mode == QLatin1String("key-pair");
         if (!keyPair && mode != QLatin1String("quick"))
             return QStringLiteral("unknown key mode");
+        m_keyMode = mode;
         const testsupport::BrokerAccount account = testsupport::FakeBrokerBook::DemoBook().Accounts().front();
         f.server.SetKeyMode(account.account, keyPair ? testsupport::FakeBrokerServer::KeyMode::KeyPair
                                                      : testsupport::FakeBrokerServer::KeyMode::Quick);
         const tradeLoginModel login = TradeAccountFixture::loginOf(account);
-        f.account->tradeLogin(&login);
+        m_account->tradeLogin(&login);
         return QString();
+    }
+
+    QString restart()
+    {
+        // Logged out and dropped from the list: the new object has its identity.
+        f.accounts.users.deleteUser(m_account);
+        m_account = BrokerSessionFixture::realSessionAccount(f.accounts);
+        m_session = m_account->tradeCommuModel();
+        BrokerSessionFixture::addBrokerServer(m_session->getModule(), f.server.port());
+        m_gate.join(*m_session);
+        m_phasesSeen = 0;
+        return logIn(m_keyMode);
     }
 
     Page& pageNamed(const QString& name)
@@ -192,19 +259,23 @@ private:
 
     QString send(const QString& name, int reqType, const std::vector<std::pair<const char*, QString>>& fields)
     {
-        Page* page = &pageNamed(name);
-        TradeRequest request(*f.account);
-        request.setNsInsid(page->instanceId);
-        request.setDelegate(&page->requester);
+        send(pageNamed(name), reqType, fields);
+        return QString();
+    }
+
+    void send(Page& page, int reqType, const std::vector<std::pair<const char*, QString>>& fields)
+    {
+        TradeRequest request(*m_account);
+        request.setNsInsid(page.instanceId);
+        request.setDelegate(&page.requester);
         request.setBNeedPush(reqType == TradeReqType::StockQuery);
         request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
         for (const auto& [key, value] : fields)
             request.setRequestParamStr(key, tools::NSString2CString(value).constData());
-        page->reqType = reqType;
-        const int questions = f.account->reconnectQuestions();
-        f.account->sendRequest(&request);
-        page->questions += f.account->reconnectQuestions() > questions ? 1 : 0;
-        return QString();
+        page.reqType = reqType;
+        const int questions = m_account->reconnectQuestions();
+        m_account->sendRequest(&request);
+        page.questions += m_account->reconnectQuestions() > questions ? 1 : 0;
     }
 
     // The order the ticket sends once the user confirms it, every field of it; its replies go to
@@ -219,13 +290,14 @@ private:
         if (OrderTicketRequester::check(ticket.order()) != OrderTicketRequester::InputFault::None)
             return QStringLiteral("the ticket refuses the order");
         // The ticket sends through the active account, which the login's first phase makes it.
-        if (!waitFor([this] { return f.accounts.users.getActiveUser() == f.account; }))
+        if (!waitFor([this] { return f.accounts.users.getActiveUser() == m_account; }))
             return QStringLiteral("no active account");
+        page.code = code;
         page.amount = amount;
         page.reqType = int(ticket.order().nReqType());
-        const int questions = f.account->reconnectQuestions();
+        const int questions = m_account->reconnectQuestions();
         ticket.sendOrder(std::nullopt);
-        page.questions += f.account->reconnectQuestions() > questions ? 1 : 0;
+        page.questions += m_account->reconnectQuestions() > questions ? 1 : 0;
         return QString();
     }
 
@@ -286,20 +358,26 @@ private:
         if (what == QLatin1String("outcome"))
             return expectOutcome(words.value(1));
         if (what == QLatin1String("logged-in"))
-            return waitFor([this] { return f.account->isUserLogin() && f.session.isSessionConnected(); })
+            return waitFor([this] { return m_account->isUserLogin() && m_session->isSessionConnected(); })
                        ? QString()
                        : QStringLiteral("not logged in");
         if (what == QLatin1String("disconnected"))
-            return waitFor([this] { return f.session.isDisconnected(); }, std::chrono::seconds(15))
+            return waitFor([this] { return m_session->isDisconnected(); }, std::chrono::seconds(15))
                        ? QString()
                        : QStringLiteral("the session still counts its link");
         if (what == QLatin1String("settled"))
             return settled();
+        if (what == QLatin1String("idle"))
+            return waitFor([this] { return m_session->dicContext2Insid().isEmpty(); }, std::chrono::seconds(15))
+                       ? QString()
+                       : QStringLiteral("answers still awaited: %1").arg(m_session->dicContext2Insid().size());
         if (what == QLatin1String("resolved")) {
             // A page still without its outcome is counted by "expect settled".
             waitFor([this] { return resolved(); }, std::chrono::seconds(15));
             return QString();
         }
+        if (what == QLatin1String("contracts-differ"))
+            return contractsDiffer(words.value(1), words.value(2));
         if (what == QLatin1String("quiet")) {
             const auto page = m_pages.find(words.value(1));
             if (page == m_pages.end())
@@ -314,12 +392,14 @@ private:
         if (what == QLatin1String("logins")) {
             const QString error = expectCount(what, count, [this] { return loginCompletions(); });
             // The account takes the completion after it was recorded: the link counts as up again.
-            if (error.isEmpty() && count > 0 && !waitFor([this] { return !f.session.isLostSocketConnection(); }))
+            if (error.isEmpty() && count > 0 && !waitFor([this] { return !m_session->isLostSocketConnection(); }))
                 return QStringLiteral("the link still counts as lost after the login");
             return error;
         }
+        if (what == QLatin1String("held"))
+            return expectCount(what, count, [this] { return m_gate.waiting(); });
         if (what == QLatin1String("reconnect-questions"))
-            return expectCount(what, count, [this] { return f.account->reconnectQuestions(); });
+            return expectCount(what, count, [this] { return m_account->reconnectQuestions(); });
         if (what == QLatin1String("alerts-waiting"))
             return expectCount(what, count, [this] { return f.accounts.alerts.waitingCount(); });
         if (what == QLatin1String("refreshes"))
@@ -331,22 +411,34 @@ private:
         return QStringLiteral("unknown client expectation");
     }
 
+    QString contractsDiffer(const QString& first, const QString& second) const
+    {
+        const auto a = m_pages.find(first);
+        const auto b = m_pages.find(second);
+        if (a == m_pages.end() || b == m_pages.end())
+            return QStringLiteral("no such page");
+        if (a->second->contract.isEmpty() || b->second->contract.isEmpty())
+            return QStringLiteral("a page was told no contract");
+        return a->second->contract != b->second->contract ? QString()
+                                                          : QStringLiteral("both were told %1").arg(a->second->contract);
+    }
+
     QString expectLoginPhase(unsigned short type)
     {
         const auto arrived = [&] {
-            const std::vector<unsigned short> types = f.replyTypes();
+            const std::vector<unsigned short> types = m_account->receivedReplyTypes();
             return std::count(types.begin() + std::min(m_phasesSeen, types.size()), types.end(), type) > 0;
         };
         if (!waitFor(arrived, std::chrono::seconds(15)))
             return QStringLiteral("no login phase %1 came").arg(TradeSessionScript::nameOf(type));
-        m_phasesSeen = f.replyTypes().size();
+        m_phasesSeen = m_account->receivedReplyTypes().size();
         return QString();
     }
 
     int loginCompletions() const
     {
         int count = 0;
-        for (const unsigned short type : f.replyTypes())
+        for (const unsigned short type : m_account->receivedReplyTypes())
             count += type == TradeReqType::LoginCompletion ? 1 : 0;
         return count;
     }
@@ -412,17 +504,45 @@ private:
         return tools::CString2NSstring(reply.GetValue("errormsg").c_str());
     }
 
-    // Each page sent one request; its outcome by the replies it got and the broker's log.
+    // The contract of each order the broker's book took, by its code and amount, from a query of
+    // the day's orders into taken; the failure, or an empty text.
+    using BookKey = std::pair<QString, int>;
+    QString bookOrders(std::map<BookKey, QString>& taken)
+    {
+        Page& book = m_bookPage;
+        const std::size_t before = ownReplies(book).size();
+        send(book, TradeReqType::TodayOrders, {});
+        if (!waitFor([&] { return ownReplies(book).size() > before; }, std::chrono::seconds(15)))
+            return QStringLiteral("the day's orders did not come (%1 reconnect questions, link %2)")
+                .arg(book.questions)
+                .arg(m_session->isLostSocketConnection() ? QStringLiteral("lost") : QStringLiteral("up"));
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(book).back();
+        if (failed(*reply))
+            return QStringLiteral("the day's orders: ") + messageOf(*reply);
+        const CTradeDataTable& table = reply->GetTable();
+        for (int row = 0; row < table.GetRowCount(); ++row) {
+            const auto cell = [&](long column) { return CTradeDataTableNew::GetValueByWtId(table, row, column); };
+            taken[{cell(TradeColumnId::StockCode), int(cell(TradeColumnId::OrderAmount).toDouble())}] =
+                cell(TradeColumnId::ContractNumber);
+        }
+        return QString();
+    }
+
+    // Each page sent one request; its outcome by the replies it got, the broker's log and its book.
     QString settled()
     {
         std::map<std::string, int> logged;
         for (const testsupport::BrokerPacket& packet : f.server.Packets()) {
-            if (packet.type == TradeReqType::BuyOrder || packet.type == TradeReqType::SellOrder)
+            if (TradeReqType::isOrder(packet.type))
                 ++logged[packet.request.count("amount") ? packet.request.at("amount") : std::string()];
         }
         // Orders in doubt hear of the query after the last login a moment later.
         waitFor([this] { return resolved(); }, std::chrono::seconds(5));
+        std::map<BookKey, QString> book;
+        if (const QString failure = bookOrders(book); !failure.isEmpty())
+            return failure;
         Tally tally;
+        tally.racedTimeOut = m_gate.ordersHeld();
         QStringList problems;
         for (const auto& [name, page] : m_pages) {
             const std::vector<pendrel::CTLRefPtr<CTradeReplyData>> replies = ownReplies(*page);
@@ -431,9 +551,11 @@ private:
             ++tally.pages;
             tally.orders += order ? 1 : 0;
             const QString first = replies.empty() ? QString() : messageOf(*replies.front());
+            const QString last = replies.empty() ? QString() : messageOf(*replies.back());
             tally.refusedWhileConnecting += first.contains(QStringLiteral("正在建立")) ? 1 : 0;
             tally.timedOut += first.contains(QStringLiteral("请求超时")) ? 1 : 0;
             tally.inDoubtResolved += order && replies.size() == 2 && first.contains(QStringLiteral("委托状态未知")) ? 1 : 0;
+            tally.cannotTell += order && last == QString::fromUtf8(TradeRequestsInDoubt::CannotTell) ? 1 : 0;
             if (times > 1) {
                 ++tally.arrivedTwice;
                 problems << QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
@@ -445,10 +567,17 @@ private:
                                 .arg(name).arg(replies.size()).arg(page->questions);
                 if (order && times == 0)
                     ++tally.lostSilently;
-            } else if (order && *placed != (times == 1) && (*placed || first.contains(QStringLiteral("未发送")))) {
-                ++tally.contradicted;
-                problems << QStringLiteral("page %1 heard \"%2\", the broker has its order %3 times")
-                                .arg(name, *placed ? QStringLiteral("placed") : first).arg(times);
+            } else if (order) {
+                const auto taken = book.find({page->code, page->amount.toInt()});
+                const QString told = *placed ? tools::CString2NSstring(replies.back()->GetValue("htbh").c_str()) : QString();
+                const bool toldNotPlaced = first.contains(QStringLiteral("未发送")) || last == QString::fromUtf8(TradeRequestsInDoubt::NotPlaced);
+                const bool bookHasIt = taken != book.end();
+                if ((*placed && (!bookHasIt || taken->second != told)) || (toldNotPlaced && bookHasIt)) {
+                    ++tally.contradicted;
+                    problems << QStringLiteral("page %1 heard \"%2\", the broker's book has %3")
+                                    .arg(name, *placed ? QStringLiteral("placed ") + told : last,
+                                         bookHasIt ? QStringLiteral("its order ") + taken->second : QStringLiteral("no such order"));
+                }
             }
         }
         m_tally += tally;
@@ -484,8 +613,14 @@ private:
     static inline const QString AfterOrder = QStringLiteral("refreshdata_after_weituo");
 
     BrokerSessionFixture& f;
+    std::shared_ptr<RecordingUserModel> m_account = f.account;
+    commumodule* m_session = &f.session;
+    QString m_keyMode;
+    HeldReplyGate m_gate;
     NotificationSpy m_refreshes{f.center, {AfterOrder}};
     std::map<QString, std::unique_ptr<Page>> m_pages;
+    // Asks for the broker's day's orders when the session has settled.
+    Page m_bookPage;
     // Announcements posted to the GUI thread show only while the client is there.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     qint64 m_lastInstanceId = 200000;

@@ -35,6 +35,9 @@ TEST(TradeSessionScript, OrderWhenTheLinkDroppedBeforeItWasSent) { expectPasses(
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedAfterItWasSent) { expectPasses("order-drop-after-send.session"); }
 TEST(TradeSessionScript, OrderWhenTheLinkDroppedDuringItsReply) { expectPasses("order-drop-during-reply.session"); }
 TEST(TradeSessionScript, OrderWhoseReplyNeverComes) { expectPasses("order-timeout.session"); }
+TEST(TradeSessionScript, OrderWhoseAnswerWaitsPastItsTimeOut) { expectPasses("order-answer-races-timeout.session"); }
+TEST(TradeSessionScript, IdenticalOrdersAfterTheProgramStartsAgain) { expectPasses("identical-orders-after-restart.session"); }
+TEST(TradeSessionScript, OrderWhileTheUserShowsNoAccount) { expectPasses("order-account-switch.session"); }
 TEST(TradeSessionScript, OrderWhileTheSessionReconnects) { expectPasses("order-while-connecting.session"); }
 TEST(TradeSessionScript, OrderBeforeTheLoginCompletes) { expectPasses("order-before-login-completes.session"); }
 TEST(TradeSessionScript, UnansweredQueryWedgesTheLink) { expectPasses("query-unanswered-then-order.session"); }
@@ -51,8 +54,9 @@ namespace {
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
 // at random steps. Each order has an amount of its own, so that the broker's log tells them
 // apart. A step's first disruption decides how it goes (the link dropped before it, a late,
-// missing or cut answer, the request sent in the first moment of a reconnect, the answer shown
-// while another alert is up); any other one at the same step drops the link before it.
+// missing or cut answer, an answer that waits on its delivery thread past its time-out, the
+// request sent in the first moment of a reconnect, the answer shown while another alert is up);
+// any other one at the same step drops the link before it.
 class TradeSoak
 {
 public:
@@ -74,8 +78,9 @@ public:
                 dropBefore(step);
             runStep(step, kinds.isEmpty() ? Plan() : (this->*Kinds[kinds.first()])(step));
         }
-        // The orders in doubt hear of the query after the last login before the clock runs on.
-        m_lines << "client expect logged-in" << "client expect resolved" << "advance 40s"
+        // The orders in doubt hear of the query after the last login, and it has been answered,
+        // before the clock runs on.
+        m_lines << "client expect logged-in" << "client expect resolved" << "client expect idle" << "advance 40s"
                 << "client expect settled";
         return m_lines.join('\n');
     }
@@ -89,7 +94,11 @@ private:
         bool reconnectAfter = false;    // the link is lost by the step: the user reconnects
         bool loginAfter = false;        // a reconnect under way logs in after the step
         bool alertUp = false;           // another alert is up when the step's answer comes
-        bool isEmpty() const { return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp; }
+        bool heldPastTimeOut = false;   // the answer waits on its delivery thread past the time-out
+        bool isEmpty() const
+        {
+            return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp && !heldPastTimeOut;
+        }
     };
     using Kind = Plan (TradeSoak::*)(int step);
 
@@ -125,6 +134,10 @@ private:
     // Two alerts at once: the step's answer comes while another alert is up.
     Plan answerUnderAnotherAlert(int) { return {QString(), false, false, false, true}; }
 
+    // The answer came and was matched to its request, but its delivery thread is set aside until
+    // the time-out has spoken; the link counts as lost.
+    Plan answerRacesTimeOut(int) { return {QString(), true, true, false, false, true}; }
+
     static constexpr Kind Kinds[] = {
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
@@ -133,6 +146,7 @@ private:
         &TradeSoak::sendWhileReconnecting,
         &TradeSoak::neverAnswered,
         &TradeSoak::answerUnderAnotherAlert,
+        &TradeSoak::answerRacesTimeOut,
     };
 
     void runStep(int step, const Plan& plan)
@@ -143,15 +157,21 @@ private:
         const QString page = QStringLiteral("P%1").arg(step);
         if (plan.alertUp)
             putUpAnotherAlert(page);
+        if (plan.heldPastTimeOut)
+            m_lines << QStringLiteral("client hold answers %1").arg(TradeSessionScript::nameOf(type));
         if (type == 258)
             m_lines << QStringLiteral("client buy %1 600000 7.00 %2").arg(page).arg((step + 1) * 100);
         else if (type == 1025)
             m_lines << QStringLiteral("client query %1 600000").arg(page);
         else
             m_lines << QStringLiteral("client cancel %1 P%2 anyway").arg(page).arg(step - 2);
+        if (plan.heldPastTimeOut)
+            m_lines << "client expect held 1";
         if (plan.timeOut)
             m_lines << QStringLiteral("advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
         m_lines << QStringLiteral("client expect outcome %1").arg(page);
+        if (plan.heldPastTimeOut)
+            m_lines << "client release answers";
         if (plan.alertUp)
             answerBothAlerts();
         if (!plan.answer.isEmpty())
@@ -227,7 +247,9 @@ TEST(TradeSessionScript, SoakOfTwentyDropsAndLateAnswers)
     }
     std::cout << "trade soak: " << tally.pages << " pages (" << tally.refusedWhileConnecting
               << " refused while the session reconnected, " << tally.timedOut << " timed out, "
-              << tally.inDoubtResolved << " orders in doubt then placed or not by the query), " << tally.orders
+              << tally.inDoubtResolved << " orders in doubt then told placed or not, " << tally.racedTimeOut
+              << " of them by the answer that waited past its time-out, " << tally.cannotTell
+              << " told the day's orders cannot tell them apart), " << tally.orders
               << " orders, " << tally.arrivedTwice << " arrived twice, "
               << tally.lostSilently << " lost silently, " << tally.withoutOutcome << " pages without an outcome, "
               << tally.contradicted << " outcomes the broker's log contradicts" << std::endl;

@@ -239,6 +239,8 @@ TEST(UserModel, AnAccountThatStopsBeingActiveEndsItsStockPush)
     ASSERT_TRUE(first->bActiveUser());
     EXPECT_TRUE(first->sentRequests().empty());
     first->getCacheDataObject().setNowStockInfo({{QStringLiteral("StockCode"), QStringLiteral("600000")}});
+    // Beyond the query of the day's orders each login sends.
+    const std::size_t sentAtLogin = TradeAccountFixture::sessionOf(*first).dataRequests().size();
 
     const std::shared_ptr<RecordingUserModel> second = accounts.logIn(accounts.book.Accounts()[1]);
     EXPECT_TRUE(second->bActiveUser());
@@ -254,7 +256,7 @@ TEST(UserModel, AnAccountThatStopsBeingActiveEndsItsStockPush)
     EXPECT_TRUE(sent[0].sentBy(*first));
     EXPECT_FALSE(sent[0].needPush);
     EXPECT_TRUE(first->getCacheDataObject().nowStockInfo().isEmpty());
-    EXPECT_EQ(TradeAccountFixture::sessionOf(*first).dataRequests().size(), 1u) << "it reached the session";
+    EXPECT_EQ(TradeAccountFixture::sessionOf(*first).dataRequests().size(), sentAtLogin + 1) << "it reached the session";
     EXPECT_TRUE(second->sentRequests().empty());
 }
 
@@ -263,21 +265,23 @@ TEST(UserModel, ARequestWhileDisconnectedIsDroppedAndOffersAReconnect)
     TradeAccountFixture accounts;
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
     ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    // Beyond the query of the day's orders the login sent.
+    const std::size_t sentAtLogin = session.dataRequests().size();
     TradeAccountFixture::setDisconnected(*account, true);
     TradeRequest request(&accounts.users);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::Funds);
     account->sendRequest(&request);
-    EXPECT_TRUE(session.dataRequests().empty());
+    EXPECT_EQ(session.dataRequests().size(), sentAtLogin);
     EXPECT_EQ(account->reconnectQuestions(), 1);
 
     TradeAccountFixture::setDisconnected(*account, false);
     account->setNetworkState(true);
     account->sendRequest(&request);
-    EXPECT_TRUE(session.dataRequests().empty()) << "a lost link counts as disconnected";
+    EXPECT_EQ(session.dataRequests().size(), sentAtLogin) << "a lost link counts as disconnected";
     account->setNetworkState(false);
     account->sendRequest(&request);
-    ASSERT_EQ(session.dataRequests().size(), 1u);
-    EXPECT_EQ(session.dataRequests()[0].name, "5");
+    ASSERT_EQ(session.dataRequests().size(), sentAtLogin + 1);
+    EXPECT_EQ(session.dataRequests().back().name, "5");
     EXPECT_EQ(account->reconnectQuestions(), 2);
 }
 

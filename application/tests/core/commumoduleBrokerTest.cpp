@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testsupport::BrokerAccount;
 using testsupport::BrokerPacket;
 using testsupport::FakeBrokerBook;
@@ -105,10 +107,12 @@ TEST(commumoduleBroker, RepliesPushesAndTheCachesRepliesFindTheirWay)
     EXPECT_EQ(view.replies()[0]->GetValue("errorcode"), "");
     EXPECT_EQ(view.replies()[0]->GetValue("push_reply"), "");
 
-    // The server repeats its answer unasked.
+    // The server repeats its answer unasked (the login's query of the day's orders has its own).
     const std::vector<testsupport::TradeReply> answers = broker.server.Replies(0);
-    ASSERT_FALSE(answers.empty());
-    broker.server.Push(answers.back());
+    const auto answer = std::find_if(answers.rbegin(), answers.rend(),
+                                     [](const testsupport::TradeReply& reply) { return (reply.typeWord & 0xFFF) == StockQuery; });
+    ASSERT_NE(answer, answers.rend());
+    broker.server.Push(*answer);
     ASSERT_TRUE(WaitUntil([&] { return view.count() == 2; }));
     EXPECT_EQ(view.replies()[1]->GetValue("push_reply"), "1");
 

@@ -3,6 +3,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
+#include "Trade/TradeRequestsInDoubt.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/tools.h"
@@ -14,6 +15,7 @@
 #include "ScriptedCommumodule.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
+#include "support/BrokerReplyTables.h"
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"
@@ -403,4 +405,94 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     ASSERT_EQ(session.dataRequests().size(), sent + 1);
     EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
     EXPECT_FALSE(session.isLostSocketConnection());
+}
+
+namespace {
+
+// A reply to the request of the context: the day's orders listing the rows, or another type.
+std::unique_ptr<CTradeResponse> dayOrdersReply(unsigned int contextId, const std::vector<testsupport::BrokerOrder>& rows)
+{
+    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(TradeReqType::TodayOrders, contextId);
+    FakeEngineSink::attachTable(*reply, testsupport::OrdersTable(rows, "20261216"));
+    return reply;
+}
+
+testsupport::BrokerOrder orderRow(const char* contract)
+{
+    testsupport::BrokerOrder row;
+    row.contract = contract;
+    row.code = "600000";
+    row.buy = true;
+    row.price = 7.19;
+    row.amount = 100;
+    return row;
+}
+
+// The login's query of the day's orders, sent on the login completion, answered with the rows.
+void completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows)
+{
+    TradeAccountFixture::deliver(account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+    ASSERT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
+    TradeAccountFixture::deliver(account, dayOrdersReply(session.lastContextId(), rows));
+}
+
+} // namespace
+
+TEST(commumodule, AnOrdersAnswerReachesItsPageWhicheverAccountIsShownAndOtherRepliesOnlyTheShownOnes)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    RecordingTradeRequester order;
+    RecordingTradeRequester query;
+    const unsigned int orderContext = sendOn(session, order, 300011, TradeReqType::BuyOrder);
+    const unsigned int queryContext = sendOn(session, query, 300012, TradeReqType::StockQuery);
+
+    accounts.users.setActiveUser(nullptr);
+    TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::BuyOrder, orderContext, {{"htbh", "C1"}}));
+    TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::StockQuery, queryContext));
+    ASSERT_EQ(order.count(), 1u);
+    EXPECT_EQ(order.replies().front()->GetValue("htbh"), "C1");
+    EXPECT_EQ(query.count(), 0u) << "its page shows another account now";
+}
+
+TEST(commumodule, AnAnswerThatComesAfterItsTimeOutTellsThePageAndTheLoginsQueryNeverCallsItNotPlaced)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    completeLogin(*account, session, {});
+    RecordingTradeRequester page;
+    const unsigned int context = sendOn(session, page, 300021, TradeReqType::BuyOrder);
+    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+        session.expireOverdueRequests();
+    ASSERT_EQ(messageOf(page), QStringLiteral("委托状态未知"));
+
+    TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::BuyOrder, context, {{"htbh", "C1"}}));
+    ASSERT_EQ(page.count(), 2u);
+    EXPECT_EQ(page.replies().back()->GetValue("htbh"), "C1");
+
+    completeLogin(*account, session, {orderRow("C1")});
+    EXPECT_EQ(page.count(), 2u) << "told once";
+}
+
+TEST(commumodule, AnOrderWhosePageWentStaysInDoubtAndKeepsItsRowFromAnIdenticalOne)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    completeLogin(*account, session, {});
+    auto gone = std::make_unique<RecordingTradeRequester>();
+    sendOn(session, *gone, 300031, TradeReqType::BuyOrder);
+    gone.reset();
+    RecordingTradeRequester page;
+    sendOn(session, page, 300032, TradeReqType::BuyOrder);
+    session.linkLost(QStringLiteral("连接服务器失败!"));
+    ASSERT_EQ(messageOf(page), QStringLiteral("委托状态未知"));
+
+    // One of the two reached the broker: which one, the day's orders cannot tell.
+    completeLogin(*account, session, {orderRow("C1")});
+    ASSERT_EQ(page.count(), 2u);
+    EXPECT_EQ(tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str()),
+              QString::fromUtf8(TradeRequestsInDoubt::CannotTell));
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+class commumodule;
+
+// Puts a trade session's replies aside on their delivery thread while it holds: the trade
+// library has matched each to its request, but the session has not yet routed it, as when a
+// loaded machine sets that thread aside. Sessions join before their first login (a session
+// started again the same day joins as well); the gate outlives none of their deliveries, since
+// they share its state. Thread-safe.
+class HeldReplyGate
+{
+public:
+    HeldReplyGate();
+    ~HeldReplyGate();
+    HeldReplyGate(const HeldReplyGate&) = delete;
+    HeldReplyGate& operator=(const HeldReplyGate&) = delete;
+
+    void join(commumodule& session);
+    // Holds the replies of the type (a request type's reply type).
+    void hold(int replyType);
+    // Every reply held goes on its way, and the ones after it pass.
+    void release();
+    // Replies held now.
+    int waiting() const;
+    // Replies to orders that were ever held.
+    int ordersHeld() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
