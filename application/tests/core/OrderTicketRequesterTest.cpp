@@ -35,6 +35,8 @@ struct Ticket
     Ticket()
     {
         EXPECT_TRUE(broker.logIn(TradeAccountFixture::realAccount()));
+        // The login phases reached the account: it takes its details from them a moment later.
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return broker.account->isUserLogin(); }));
         receiver.onReply = [this](CTradeResponse& response) {
             const std::lock_guard lock(mutex);
             reads.push_back(OrderTicketRequester::read(response));
