@@ -192,6 +192,18 @@ private:
     pendrel::CTLRefPtr<CTradeReplyData> m_stock;
 };
 
+// An instance id of the shared source, given back when its owner has left the routing tables
+// (made before the owner, it goes after it).
+struct HeldInstanceId
+{
+    HeldInstanceId() = default;
+    HeldInstanceId(const HeldInstanceId&) = delete;
+    HeldInstanceId& operator=(const HeldInstanceId&) = delete;
+    ~HeldInstanceId() { QVInstanceIDMan::shareInstance().unRegisterInstanceID(id); }
+
+    const qint64 id = QVInstanceIDMan::shareInstance().getInstanceID();
+};
+
 // The demo account logged in at the fake server, and a ticket that has shown the stock, as the
 // order view has when the user clicks.
 class OrderDesk
@@ -203,7 +215,6 @@ public:
                   && waitFor([this] { return m_session.accounts.users.getActiveUser() == m_session.account; })
                   && showStock();
     }
-    ~OrderDesk() { QVInstanceIDMan::shareInstance().unRegisterInstanceID(m_instanceId); }
 
     bool ready() const { return m_ready; }
 
@@ -225,7 +236,7 @@ public:
     bool cancel(const QString& contract)
     {
         TradeRequest request(*m_session.account);
-        request.setNsInsid(m_instanceId);
+        request.setNsInsid(m_instance.id);
         request.setDelegate(&m_page);
         request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::CancelOrder);
         request.setRequestParamStr("htbh", contract);
@@ -260,9 +271,9 @@ private:
     }
 
     RealTradeSession m_session;
+    HeldInstanceId m_instance;
     OrderPage m_page;
-    qint64 m_instanceId = QVInstanceIDMan::shareInstance().getInstanceID();
-    OrderTicketRequester m_ticket{{&m_page, [id = m_instanceId] { return id; }},
+    OrderTicketRequester m_ticket{{&m_page, [id = m_instance.id] { return id; }},
                                   {&m_session.accounts.users, m_session.accounts.config}};
     bool m_ready = false;
 };
