@@ -62,8 +62,9 @@ std::string BrokerLedger::PlaceOrder(const BrokerOrder& order, const BrokerQuote
   if (!security) return "证券代码不存在";
   BrokerOrder checked = order;
   checked.subscription = security->IsNewShare();
-  std::string refusal =
-      ExchangeRefusal(checked, *security, quote, AvailableToSell(order.code), SubscribedToday(order.code));
+  // Only a subscription asks for the day's others, which means going through every order.
+  std::string refusal = ExchangeRefusal(checked, *security, quote, AvailableToSell(order.code),
+                                        checked.subscription && SubscribedToday(order.code));
   if (refusal.empty()) refusal = AccountRefusal(checked);
   if (!refusal.empty()) return refusal;
   orders.push_back(checked);

@@ -124,6 +124,11 @@ BrokerRequest RequestOf(const BrokerPacket& packet) {
   return request;
 }
 
+// The request as Remember read it into the packet, so a packet is read once.
+BrokerRequest LoggedRequest(const BrokerPacket& packet) {
+  return {packet.type, packet.sequence, packet.account, packet.request};
+}
+
 // The message in UTF-8; it travels in GB18030 as every text of the broker does.
 TradeReply Refusal(unsigned short typeWord, unsigned int sequence, const char* message) {
   TradeReply reply;
@@ -184,7 +189,8 @@ struct FakeBrokerServer::State {
   void LogReply(Link& link, const TradeReply& reply);
   SealKeys Keys(const Link& link) const;
   std::string FirstReply() const;
-  void Remember(const BrokerPacket& packet);
+  // Numbers the packet and reads its request into it, then logs a copy.
+  void Remember(BrokerPacket& packet);
   void SendDue();
   Link& LinkOf(int connection) {
     if (connection >= static_cast<int>(links.size())) links.resize(static_cast<std::size_t>(connection) + 1);
@@ -353,7 +359,7 @@ std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const Broke
     return {Seal(link, Refusal(packet.type, packet.sequence, "交易密码错误"))};
   std::vector<TradeReply> pushes;
   const auto script = scripted.find(packet.type);
-  TradeReply reply = script != scripted.end() ? script->second : book.Answer(RequestOf(packet), pushes);
+  TradeReply reply = script != scripted.end() ? script->second : book.Answer(LoggedRequest(packet), pushes);
   reply.sequence = packet.sequence + (FaultOf(packet.type).kind == ReplyFault::OtherSequence ? 1 : 0);
   std::vector<std::string> bodies{Seal(link, reply)};
   for (TradeReply& push : pushes) {
@@ -475,10 +481,10 @@ void FakeBrokerServer::State::LogReply(Link& link, const TradeReply& reply) {
   }
 }
 
-void FakeBrokerServer::State::Remember(const BrokerPacket& packet) {
+void FakeBrokerServer::State::Remember(BrokerPacket& packet) {
+  packet.number = packetsLogged++;
+  packet.request = RequestOf(packet).fields;
   packets.push_back(packet);
-  packets.back().number = packetsLogged++;
-  packets.back().request = RequestOf(packet).fields;
   if (packets.size() > kMaxRecords) packets.pop_front();
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Gb18030Codec.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,30 @@ TEST(Gb18030Codec, UnencodableTextGivesNoBytes)
 {
     const QChar loneSurrogate(0xD800);
     EXPECT_TRUE(Gb18030Codec::encode(QString(loneSurrogate)).isEmpty());
+}
+
+// ASCII skips the converter and other text shares the thread's: each text, in any order and
+// after a failure, gives the library's own bytes.
+TEST(Gb18030Codec, EveryTextEncodesAsTheLibraryEncodesItWhateverCameBefore)
+{
+    const QString texts[] = {
+        QStringLiteral("600000"),
+        QString::fromUtf8("\xE6\xB5\xA6\xE5\x8F\x91\xE9\x93\xB6\xE8\xA1\x8C"),  // 浦发银行
+        QString(QChar(0xD800)),                                                        // fails
+        QStringLiteral("A123456789"),
+        QString::fromUtf8("\xE4\xB8\x87\xE7\xA7\x91""A"),  // 万科A
+        QString(QChar(0x80)) + QStringLiteral("x"),            // a four-byte character
+        QStringLiteral("7.19\n\x7F"),
+        QString(),
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QString& text : texts) {
+            QStringEncoder library("GB18030", QStringConverter::Flag::Stateless);
+            QByteArray expected = library.encode(text);
+            if (library.hasError())
+                expected.clear();
+            EXPECT_EQ(Gb18030Codec::encode(text), expected) << text.toStdString();
+        }
 }
 
 // Two-byte characters are read through a table made once from the library's decoder: every one
