@@ -502,7 +502,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
 {
     if (!request)
         return;
-    qCInfo(tradeSessionLog, "sendrequest for instanceid:%lld, reqtype:%s", static_cast<long long>(request->nsInsid()),
+    qCDebug(tradeSessionLog, "sendrequest for instanceid:%lld, reqtype:%s", static_cast<long long>(request->nsInsid()),
            qUtf8Printable(request->strReqType()));
     CTradeRequest& packet = *request->getTradeRequestPacket();
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);

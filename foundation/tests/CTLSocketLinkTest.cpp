@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/HeldHandshakeFilter.h"
@@ -616,4 +617,31 @@ TEST_F(CTLSocketLinkTest, ACallbackMayCloseItsOwnLink) {
   ASSERT_TRUE(recorder.WaitFor(NetEvent::Disconnect));
   EXPECT_EQ(recorder.Events(NetEvent::Disconnect)[0].flags, 0u);
   EXPECT_TRUE(server.WaitForPeerClosed());
+}
+
+// A receive callback that waits on a sender of another thread (a trade session's routing lock
+// held across its send) must not stall that sender, and the sender's notice is not lost.
+TEST_F(CTLSocketLinkTest, ASendDuringAReceiveCallbackIsNotHeldAndItsNoticeFollowsTheCallback) {
+  LoopbackServer server;
+  server.SetReply("ping");
+  NetNotifyRecorder recorder;
+  CTLClientNotify notify;
+  DetachOnExit detachNotify(notify);
+  std::atomic<bool> sent{false};
+  recorder.receiveAnswer = [&](int) {
+    std::thread sender([&] {
+      notify.Send("pong", 4, 0);
+      sent = true;
+    });
+    sender.join();
+    EXPECT_EQ(recorder.Count(NetEvent::Send), 0) << "the callback still holds the link";
+    return 0;
+  };
+  ASSERT_TRUE(ConnectTo(server, LoopbackServer::Mode::Script, notify, recorder));
+
+  ASSERT_TRUE(recorder.WaitFor(NetEvent::Receive));
+  EXPECT_TRUE(sent);
+  ASSERT_TRUE(recorder.WaitFor(NetEvent::Send));
+  EXPECT_EQ(recorder.Events(NetEvent::Send)[0].value2, 4);
+  EXPECT_TRUE(server.WaitForReceived(4));
 }

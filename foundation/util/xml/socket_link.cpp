@@ -250,6 +250,7 @@ void CTLSocketLink::OnReceiveData(const char* data, int length) {
   }
   CSingleLock lock(&m_lock, 1);
   CallNotify([&](CTLNetNotify* notify) { notify->_on_receive(TL_NET_FLAG_SUCCESS, data, length); });
+  NoticeSent();
 }
 
 int CTLSocketLink::Send(const char* data, int length, unsigned int flags) {
@@ -350,14 +351,20 @@ void CTLSocketLink::OnSendData(int total) {
     TL_InterlockedExchange(&m_lSendBusy, 0);
     return;
   }
-  // Waits on the lock, not in sleeps: a sender whose lock is freed a moment later goes on at once.
-  if (m_lock.WaitLock(10) == 0) return;
-  if ((Status() & TL_LINK_IN_CALLBACK) == 0) {
-    CTLNetNotify* notify = NotifyForCallback();
-    if (notify != nullptr && !notify->m_dgSend.empty())
-      CallNotify([total](CTLNetNotify* target) { target->_on_send(TL_NET_FLAG_SUCCESS, total); });
-  }
+  m_nSentUnnoticed.fetch_add(total);
+  // The lock's holder (a receive callback) gives the notice when it lets the lock go.
+  if (m_lock.WaitLock(0) == 0) return;
+  NoticeSent();
   m_lock.Unlock();
+}
+
+void CTLSocketLink::NoticeSent() {
+  if ((Status() & TL_LINK_IN_CALLBACK) != 0) return;
+  const int total = m_nSentUnnoticed.exchange(0);
+  if (total == 0) return;
+  CTLNetNotify* notify = NotifyForCallback();
+  if (notify != nullptr && !notify->m_dgSend.empty())
+    CallNotify([total](CTLNetNotify* target) { target->_on_send(TL_NET_FLAG_SUCCESS, total); });
 }
 
 void CTLSocketLink::ForceSendData() {

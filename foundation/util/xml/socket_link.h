@@ -147,6 +147,8 @@ class CTLSocketLink : public CTLObject {
   void OnReceiveData(const char* data, int length);
   bool IsCanSendData();
   void OnSendData(int total);
+  // Under m_lock: the bytes sent since the last notice go to the send notice.
+  void NoticeSent();
   int SendQueued(int& total);
   int Accept();
   void DoClose(unsigned int reason);
@@ -196,6 +198,9 @@ class CTLSocketLink : public CTLObject {
   // Threads inside the send loop right now; a close waits for them to leave the
   // socket alone.
   std::atomic<int> m_nSendersInside{0};
+  // Bytes sent whose notice waits for the lock: a receive callback holding it may itself wait
+  // on what the sender holds, so the sender never waits for it.
+  std::atomic<int> m_nSentUnnoticed{0};
   // The reason a deferred close reports when it completes on the worker.
   std::atomic<unsigned int> m_dwCloseReason{0};
   std::atomic<int> m_nHolds{0};
