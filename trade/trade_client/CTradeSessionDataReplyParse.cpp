@@ -131,6 +131,7 @@ struct FixedCell {
 // A one-row table of the cells in order; a null value leaves its cell empty.
 void PutFixedRow(CTradeDataTable& table, const std::vector<FixedCell>& cells) {
   std::vector<int> positions;
+  table.ReserveColumns(static_cast<int>(cells.size()));
   for (const FixedCell& cell : cells) {
     const int position = table.AppendColumn(cell.name, pendrel::TL_NO_COLUMN_ID);
     if (position >= 0) table._find_col_by_index(position)->SetProperty(TDT_COL_TYPE, static_cast<int>(cell.type));
