@@ -17,7 +17,6 @@
 #include "support/Hd10Builder.h"
 #include "support/HostileTradeReplies.h"
 #include "support/PoolPeakMeter.h"
-#include "support/TradeReplyBuilder.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/Hd10TableLayout.h"
 
