@@ -274,7 +274,7 @@ qovan_source_roles("Platform"
     KeyringSecretStore LibraryLogFolder LogindWakeSource MainQueue NetworkHttpClient
     NetworkInformationReachabilityMonitor NetworkInterfaces NetworkRouteCheck Notification
     NotificationCenter PointerService ProcessStarter PropertyList QtTranslations ReachabilityMonitor
-    SecretStore SharedFactory SystemHostResolver TableColumnIdentifier ThreadTextDecoder Timer
+    ScreenFittedText SecretStore SharedFactory SystemHostResolver TableColumnIdentifier ThreadTextDecoder Timer
     TimerFactory UrlOpener UserDefaults WakeSource WebEngineStartup WebModule WebModuleLoader WebUrl
     X11DirectRendering
   WIDGET AutoresizingMask BundleImage ChartAnnotation ChartAttributedText ChartAxis

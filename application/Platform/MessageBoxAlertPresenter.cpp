@@ -1,11 +1,16 @@
 #include "Platform/MessageBoxAlertPresenter.h"
 
 #include "Platform/BundleImage.h"
+#include "Platform/ScreenFittedText.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -25,6 +30,25 @@ QMessageBox::Icon iconOf(AlertRequest::Style style)
     return QMessageBox::Warning;
 }
 
+// Where each of the two texts must fit for the box to stay on the screen: a third of its height,
+// wrapped at half the width the box takes for long texts (its icon and margins take the rest).
+QSize textArea(const QWidget* parent)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(800, 600);
+    return {std::min(available.width() / 2, 500) / 2, available.height() / 3};
+}
+
+// The texts may be a broker's: shown as they are, never as rich text, whose links would open.
+void setPlainTexts(QMessageBox& box, const AlertRequest& request, const QSize& area)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ScreenFittedText::fitted(request.messageText, box.font(), area));
+    box.setInformativeText(ScreenFittedText::fitted(request.informativeText, box.font(), area));
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+}
+
 } // namespace
 
 QMessageBox* MessageBoxAlertPresenter::build(QWidget* parent, const AlertRequest& request)
@@ -36,8 +60,7 @@ QMessageBox* MessageBoxAlertPresenter::build(QWidget* parent, const AlertRequest
         if (!image.isNull())
             box->setIconPixmap(image);
     }
-    box->setText(request.messageText);
-    box->setInformativeText(request.informativeText);
+    setPlainTexts(*box, request, textArea(parent));
     const QStringList titles = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
     QPushButton* last = nullptr;
     for (qsizetype i = 0; i < titles.size(); ++i) {

@@ -6,7 +6,8 @@
 
 class QMessageBox;
 
-// AlertPresenter over QMessageBox: exec() for alerts, open() on the window for sheets.
+// AlertPresenter over QMessageBox: exec() for alerts, open() on the window for sheets. The texts
+// show as plain text, each cut (with an ellipsis) to what keeps the box on its screen.
 class MessageBoxAlertPresenter final : public AlertPresenter
 {
 protected:

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -183,6 +184,51 @@ TEST(MessageBoxAlertPresenter, AnImageNameReplacesTheStylesIcon)
     ASSERT_TRUE(waitFor([] { return visibleBox() != nullptr; }));
     EXPECT_EQ(visibleBox()->icon(), QMessageBox::Critical) << "an image the bundle lacks leaves the style's icon";
     ASSERT_TRUE(presenter.clickButton(0));
+}
+
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A server's message as long as its reply: one word, words, lines, Chinese text, rich text.
+struct LongText
+{
+    const char* name;
+    QString text;
+};
+
+TEST(MessageBoxAlertPresenter, ATextLongerThanTheScreenHoldsIsCutWithAnEllipsisAndTheBoxStaysOnTheScreen)
+{
+    const LongText texts[] = {
+        {"one word", repeated(u"x"_s, 1 << 20)},
+        {"words", repeated(u"word "_s, 20000)},
+        {"lines", repeated(u"line\n"_s, 20000)},
+        {"Chinese", repeated(u"资金不足"_s, 20000)},
+        {"rich text", repeated(u"<br>"_s, 20000)},
+    };
+    MessageBoxAlertPresenter presenter;
+    QWidget window;
+    window.show();
+    for (const LongText& c : texts) {
+        SCOPED_TRACE(c.name);
+        AlertRequest request{u"登录失败"_s, c.text, {u"确认"_s}, AlertRequest::Style::Warning};
+        ASSERT_TRUE(presenter.beginSheet(&window, request, {}));
+        ASSERT_TRUE(waitFor([] { return visibleBox() != nullptr; }));
+        QMessageBox* box = visibleBox();
+        EXPECT_EQ(box->text(), request.messageText);
+        EXPECT_TRUE(box->informativeText().endsWith(QChar(0x2026)));
+        EXPECT_LT(box->informativeText().size(), 10000);
+        EXPECT_TRUE(c.text.startsWith(box->informativeText().chopped(1)));
+        // A small screen's box may take its whole width (Qt's own rule), its frame beside it.
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        EXPECT_LE(box->width(), screen.width());
+        ASSERT_TRUE(presenter.clickButton(0));
+    }
 }
 
 TEST(FakeAlertPresenter, ClickButtonTakesOnlyTheRequestsButtons)

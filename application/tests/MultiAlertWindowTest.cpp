@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -283,6 +284,18 @@ TEST_F(MultiAlertWindow, TextModeMakesTitleAndBodyParagraphsWithoutTheWebModule)
     alert->answerOpenAlert(Alert::ReturnClosed);
     show(Dialog::StyleText | Dialog::StyleUrl, u"新"_s, u"https://broker.qovan.example/"_s);
     EXPECT_EQ(paragraphs().size(), 2) << "128 wins over 64, and each show replaces the text";
+}
+
+TEST_F(MultiAlertWindow, AMessageAsLongAsItsReplyIsCutWithAnEllipsisAndTheWindowStaysOnTheScreen)
+{
+    ASSERT_NE(show(Dialog::StyleText, u"提示"_s, QString(1 << 20, u'x')), nullptr);
+
+    const QList<QTextBlock> blocks = paragraphs();
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(blocks[1].text().size(), 10000);
+    EXPECT_TRUE(blocks[1].text().endsWith(QChar(0x2026)));
+    const QRect screen = alert->window()->screen()->availableGeometry();
+    EXPECT_LE(alert->window()->frameGeometry().height(), screen.height());
 }
 
 TEST_F(MultiAlertWindow, TextStylesSetFontColourAndParagraph)

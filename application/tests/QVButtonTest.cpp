@@ -40,7 +40,12 @@ struct Stage
     }
 
     void paint() { snapshot(*button); }
-    void hover() { QTest::mouseMove(button, QPoint(60, 20)); }
+    // From outside the button: a pointer an earlier test left on that spot would enter nothing.
+    void hover()
+    {
+        leave();
+        QTest::mouseMove(button, QPoint(60, 20));
+    }
     void leave() { QTest::mouseMove(&window, QPoint(190, 90)); }
 };
 

@@ -1,10 +1,11 @@
 #pragma once
 // CTLColumn2: one column of a CTLTable2: its creation index, caption, id, display hints
 // (properties) and the output format its cells are shown with. A copyable record; copies carry
-// the property map.
+// the property map, moves hand it over.
 // Thread safety: none; it belongs to its table's owner.
 
 #include <cstddef>
+#include <type_traits>
 
 #include "file/CTLValue.h"
 #include "file/TLPropertyMap.h"
@@ -51,5 +52,8 @@ class CTLColumn2 {
   unsigned short m_nMask = kDefaultMask;
   unsigned short m_nFormat = kDefaultFormat;
 };
+
+// The table's column vector moves its records when it grows; a copy would copy every property map.
+static_assert(std::is_nothrow_move_constructible_v<CTLColumn2>);
 
 }  // namespace pendrel

@@ -97,7 +97,7 @@ class CTLTable2 {
   int GetColumnCount() const { return static_cast<int>(m_display.size()); }
   // The number of columns created, hidden ones included.
   int GetCreatedColumnCount() const { return static_cast<int>(m_columns.size()); }
-  // Makes room for count more columns at once: growing copies every column record.
+  // Makes room for count more columns at once, so that adding them moves no column record.
   void ReserveColumns(int count);
   // The new column's display position, or -2.
   int AppendColumn(const char* caption, unsigned int id);

@@ -119,6 +119,28 @@ TEST(CMap, ACopyWalksInTheSameOrderAndOwnsItsEntries) {
   EXPECT_EQ(Walk(copy), Walk(map));
 }
 
+TEST(CMap, AMoveHandsTheEntriesOverWithoutMakingAnyAndLeavesTheSourceEmpty) {
+  TextMap map;
+  for (int i = 0; i < 300; ++i) map.SetAt(Key(i).c_str(), Key(i * 7).c_str());
+  const Entries entries = Walk(map);
+  const CString* stored = map.LookupRef("key1");
+  testsupport::PoolHookRecorder hook;
+  TextMap moved(std::move(map));
+  EXPECT_EQ(hook.Count(TL_HOOK_ALLOCATED), 0);
+  EXPECT_EQ(Walk(moved), entries);
+  EXPECT_EQ(moved.LookupRef("key1"), stored);
+  EXPECT_EQ(map.GetCount(), 0);
+  EXPECT_EQ(map.LookupRef("key1"), nullptr);
+  map.SetAt("again", "1");
+  TextMap assigned;
+  assigned.SetAt("old", "0");
+  assigned = std::move(moved);
+  EXPECT_EQ(Walk(assigned), entries);
+  EXPECT_EQ(assigned.LookupRef("old"), nullptr);
+  EXPECT_EQ(moved.GetCount(), 0);
+  EXPECT_EQ(Walk(map), (Entries{{"again", "1"}}));
+}
+
 TEST(CMap, DestructionReturnsEveryNodeToThePool) {
   testsupport::PoolHookRecorder hook;
   {

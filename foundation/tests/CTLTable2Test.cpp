@@ -324,6 +324,17 @@ TEST(CTLTable2, PropertiesOfColumnsAndRows) {
   EXPECT_TRUE(IsSharedNull(table.GetRowProperty(0, "width")));
 }
 
+TEST(CTLTable2, ColumnsAddedOneByOneMoveTheEarlierOnesPropertiesAlong) {
+  CTLTable2 table;
+  AddColumns(table, {"P"});
+  table._find_col_by_index(0)->SetProperty("width", 80);
+  const CTLValue* stored = &table.GetColumnProperty(0, "width");
+  for (int i = 0; i < 100; ++i) table.AppendColumn(("C" + std::to_string(i)).c_str(), 200 + i);
+  // A copy would have made the property anew, elsewhere.
+  EXPECT_EQ(&table.GetColumnProperty(0, "width"), stored);
+  EXPECT_EQ(table.GetColumnProperty("P", "width").GetLong(), 80);
+}
+
 TEST(CTLTable2, SortOrdersRowsAndRenumbersThem) {
   // Cells: numbers as doubles, letters as texts, "NUL" left null; rows captioned by their first
   // position.

@@ -9,7 +9,8 @@
 // below count + 1, moving the nodes of each old bucket, head to tail, to the head of their new
 // bucket. A new key goes to the head of its bucket. ForEach walks the buckets in ascending
 // index, each chain from its head. Keys compare with strcmp (case-sensitive); a null key text
-// counts as "". A copy has the same layout, so it walks in the same order.
+// counts as "". A copy has the same layout, so it walks in the same order; a move hands the
+// buckets and nodes over without copying them.
 // Thread safety: none; a map belongs to one thread or its owner's lock.
 
 #include <cstring>
@@ -32,10 +33,19 @@ class CMap {
 
   CMap() = default;
   CMap(const CMap& other) { CopyFrom(other); }
+  // Takes the entries, layout and all; the source is left empty, without buckets.
+  CMap(CMap&& other) noexcept { Swap(other); }
   CMap& operator=(const CMap& other) {
     if (this != &other) {
       CMap copy(other);
       Swap(copy);
+    }
+    return *this;
+  }
+  CMap& operator=(CMap&& other) noexcept {
+    if (this != &other) {
+      CMap taken(std::move(other));
+      Swap(taken);
     }
     return *this;
   }

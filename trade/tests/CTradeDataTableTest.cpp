@@ -22,6 +22,8 @@ namespace {
 // what the columns cost once.
 constexpr long long kRowCost = 100;
 constexpr long long kColumnsCost = 16 << 10;
+// What one column costs: its record, its property map and their entries, its id's entry.
+constexpr long long kColumnCost = 2 << 10;
 
 int Parse(CTradeDataTable& table, const std::string& bytes) {
   return table.ParseBuffer(bytes.data(), static_cast<int>(bytes.size()), nullptr);
@@ -189,11 +191,40 @@ std::string MemoTable(const std::vector<Hd10Memo>& memos, std::size_t area) {
   return buildHd10({{0x6000 | 1, 0, 0x50}}, rows, std::string(area, 'm'));
 }
 
-std::string OneByteRows(std::int32_t rows) {
-  std::string table = buildHd10({{0x2000 | 1, 0, 0x01}}, {{std::string("x")}});
+// The table of one row, its row count set to rows and its row's bytes repeated that often.
+std::string RepeatedRows(const std::vector<Hd10Column>& columns, const testsupport::Hd10Row& row, std::int32_t rows) {
+  std::string table = buildHd10(columns, {row});
+  std::uint16_t rowSize = 0;
+  std::memcpy(&rowSize, table.data() + testsupport::kHd10RowSizeOffset, sizeof rowSize);
+  const std::string bytes = table.substr(table.size() - rowSize);
   Put<std::int32_t>(table, testsupport::kHd10RowCountOffset, rows);
-  table.append(static_cast<std::size_t>(rows - 1), 'x');
+  table.reserve(table.size() + rowSize * static_cast<std::size_t>(rows - 1));
+  for (std::int32_t i = 1; i < rows; ++i) table += bytes;
   return table;
+}
+
+std::string OneByteRows(std::int32_t rows, int columns = 1) {
+  std::vector<Hd10Column> descriptors;
+  for (int i = 0; i < columns; ++i) descriptors.push_back({static_cast<unsigned short>(0x2000 | (i + 1)), 0, 0x01});
+  return RepeatedRows(descriptors, testsupport::Hd10Row(static_cast<std::size_t>(columns), std::string("x")), rows);
+}
+
+// Distinct ids, or all one id; zero-width texts but the last, which holds the one row's byte.
+std::string Columns(int count, bool oneId) {
+  std::vector<Hd10Column> descriptors;
+  for (int i = 0; i < count; ++i)
+    descriptors.push_back({static_cast<unsigned short>(0x2000 | (oneId ? 1 : i + 1)), 0, 0x00});
+  descriptors.back().sizeByte = 0x01;
+  testsupport::Hd10Row row(static_cast<std::size_t>(count), std::string());
+  row.back() = std::string("x");
+  return buildHd10(descriptors, {row});
+}
+
+// Five prices a row, 40 bytes.
+std::string WideRows(std::int32_t rows) {
+  std::vector<Hd10Column> columns;
+  for (int i = 0; i < 5; ++i) columns.push_back({static_cast<unsigned short>(0x5000 | (2124 + i)), 0, 0x82});
+  return RepeatedRows(columns, testsupport::Hd10Row(columns.size(), 12.5), rows);
 }
 
 // Tables that would cost far more than their bytes are refused whole; their honest neighbours
@@ -208,6 +239,15 @@ const CostlyTable kCostlyTables[] = {
     {"EmptyMemosAtOnePlace", [] { return MemoTable({{4, 0}, {4, 0}, {0, 8}}, 8); }, 3},
     {"OneCellBeyondTheCap", [] { return OneByteRows(Hd10TableLayout::kMaxCells + 1); }, CTradeDataTable::TABLE_REFUSED},
     {"OneByteRowsUnderTheCap", [] { return OneByteRows(100000); }, 100000},
+    // Within the cell cap, but a row record and a cell for every byte.
+    {"OneByteRowsAtTheCap", [] { return OneByteRows(Hd10TableLayout::kMaxCells); }, CTradeDataTable::TABLE_REFUSED},
+    {"TwoOneByteColumnsAtTheCap", [] { return OneByteRows(Hd10TableLayout::kMaxCells / 2, 2); },
+     CTradeDataTable::TABLE_REFUSED},
+    // Rows whose cells are worth their cost are read past what any narrow table may cost.
+    {"WideRowsPastTheAllowance", [] { return WideRows(150000); }, 150000},
+    {"OneColumnBeyondTheWidest", [] { return Columns(Hd10TableLayout::kMaxColumns + 1, false); },
+     CTradeDataTable::TABLE_REFUSED},
+    {"AsManyColumnsAsTheHeadHoldsOfOneId", [] { return Columns(16379, true); }, CTradeDataTable::TABLE_REFUSED},
 };
 
 class CostlyHd10Table : public ::testing::TestWithParam<CostlyTable> {};
@@ -234,5 +274,39 @@ TEST_P(CostlyHd10Table, IsRefusedWholeOrReadWithinItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(CTradeDataTable, CostlyHd10Table, ::testing::ValuesIn(kCostlyTables),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CTradeDataTable, OfColumnsSharingAnIdOnlyTheLastIsRead) {
+  CTradeDataTable table;
+  ASSERT_EQ(Parse(table, buildHd10({{0x2000 | 1, 0, 0x04, "a"},
+                                    {0x3000 | 7, 0, 0x40, "first"},
+                                    {0x2000 | 2, 0, 0x04, "b"},
+                                    {0x3000 | 7, 0, 0x40, "again"},
+                                    {0x5000 | 7, 0, 0x82, "last"}},
+                                   {{std::string("A"), 1, std::string("B"), 2, 12.5}})),
+            1);
+  ASSERT_EQ(table.GetColumnCount(), 3);
+  EXPECT_STREQ(table.GetColumnCaption(0), "a");
+  EXPECT_STREQ(table.GetColumnCaption(1), "b");
+  EXPECT_STREQ(table.GetColumnCaption(2), "last");
+  EXPECT_EQ(table.GetColumnIndexById(7), 2);
+  EXPECT_DOUBLE_EQ(table.GetValue(0, 2).GetDouble(), 12.5);
+  EXPECT_STREQ(table.GetValue(0, 1).GetString().c_str(), "B");
+}
+
+long long PeakOfParsing(const std::string& bytes, int parsed) {
+  CTradeDataTable table;
+  testsupport::PoolPeakMeter meter;
+  EXPECT_EQ(Parse(table, bytes), parsed);
+  return meter.Peak();
+}
+
+TEST(CTradeDataTable, EachColumnCostsASmallConstantAndARepeatedIdNothing) {
+  const std::string widest = Columns(Hd10TableLayout::kMaxColumns, false);
+  const long long cells = static_cast<long long>(sizeof(pendrel::CTLValue)) * Hd10TableLayout::kMaxColumns;
+  EXPECT_LE(PeakOfParsing(widest, 1),
+            3 * static_cast<long long>(widest.size()) + kColumnCost * Hd10TableLayout::kMaxColumns + kRowCost + cells);
+  const std::string oneId = Columns(Hd10TableLayout::kMaxColumns, true);
+  EXPECT_LE(PeakOfParsing(oneId, 1), PeakOfParsing(Columns(1, false), 1) + 3 * static_cast<long long>(oneId.size()));
+}
 
 }  // namespace

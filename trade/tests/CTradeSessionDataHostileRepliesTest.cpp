@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,105 +15,20 @@
 #include "clientinterface/CFDProtoFilter.h"
 #include "support/FilterChunkFeeder.h"
 #include "support/Hd10Builder.h"
+#include "support/HostileTradeReplies.h"
 #include "support/PoolPeakMeter.h"
-#include "support/TradeReplyBuilder.h"
 #include "trade_client/CTradeReplyData.h"
-#include "trade_client/TradePacketLayout.h"
-
-#include <zlib.h>
+#include "trade_client/Hd10TableLayout.h"
 
 using testsupport::buildHd10;
-using testsupport::Hd10Column;
 using testsupport::Hd10Memo;
 using testsupport::Hd10Row;
+using testsupport::PackedReply;
 using tradekit::SessionKit;
 
 namespace {
 
-constexpr unsigned short kQueryReply = 0x600 | 0x21;
-constexpr unsigned short kNotEnciphered = 0x4000;
-constexpr unsigned short kOuterZlib = 0x1000;
-constexpr unsigned int kWord = 0x11223344;
-constexpr char kTrailer[] = {0, 0, 0, 'T'};
-
-std::string Le32(std::uint32_t value) {
-  return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 24)};
-}
-
-std::string Be32(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Frame(char kind, const std::string& body) {
-  char header[14];
-  std::snprintf(header, sizeof header, "\xFD\xFD\xFD\xFD%08x", static_cast<unsigned int>(body.size()));
-  return std::string(header, 12) + kind + body;
-}
-
-std::string V1Frame(const std::string& packet) { return Frame('\x09', packet); }
-
-// A query reply holding the table, its type word marked not enciphered.
-std::string ClearReply(const std::string& table) {
-  return testsupport::buildReply(kQueryReply | kNotEnciphered, 0, 0, std::string(), 0, table);
-}
-
-// A reply's zlib stream and its size once inflated.
-struct Packed {
-  std::string stream;
-  std::uint32_t size;
-};
-
-Packed Pack(const std::string& reply) {
-  return {testsupport::Deflate(reply), static_cast<std::uint32_t>(reply.size())};
-}
-
-// A query reply of rows one-byte rows (one text column of width 1: every byte a row), packed
-// piece by piece so that the test never holds the whole reply.
-Packed OneByteRows(std::uint32_t rows) {
-  std::string table = buildHd10({{0x2000 | 1, 0, 0x01}}, {{std::string("x")}});
-  table.replace(testsupport::kHd10RowCountOffset, 4, Le32(rows));
-  std::string head = ClearReply(table);
-  const std::uint32_t tableSize = static_cast<std::uint32_t>(table.size()) + rows - 1;
-  head.replace(tradepacket::kDataLengthAt, 4, Le32(tableSize));
-  z_stream z{};
-  deflateInit(&z, Z_BEST_SPEED);
-  const std::string piece(1 << 20, 'x');
-  std::string out(1 << 16, '\0');
-  Packed packed{std::string(), static_cast<std::uint32_t>(head.size()) + rows - 1};
-  const auto put = [&](const std::string& bytes, int flush) {
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(out.data());
-      z.avail_out = static_cast<uInt>(out.size());
-      deflate(&z, flush);
-      packed.stream.append(out.data(), out.size() - z.avail_out);
-    } while (z.avail_out == 0);
-  };
-  put(head, Z_NO_FLUSH);
-  for (std::uint32_t left = rows - 1; left > 0;) {
-    const std::uint32_t now = left < piece.size() ? left : static_cast<std::uint32_t>(piece.size());
-    left -= now;
-    put(piece.substr(0, now), left == 0 ? Z_FINISH : Z_NO_FLUSH);
-  }
-  deflateEnd(&z);
-  return packed;
-}
-
-// The outer form, not enciphered, zlib inside: what a fresh session reads as well. Bytes after
-// the stream pad the packet to the thousandth of the reply that the form asks for.
-std::string OuterZlib(const Packed& packed) {
-  std::string body = Le32(packed.size) + packed.stream;
-  if (body.size() < packed.size / 1000 + 1) body.resize(packed.size / 1000 + 1, '\0');
-  return testsupport::outerPacket(kWord, kNotEnciphered | kOuterZlib, body);
-}
-
-std::string V2ZlibFrame(const Packed& packed) {
-  return Frame('z', "z" + Be32(packed.size) + Be32(static_cast<std::uint32_t>(packed.stream.size())) +
-                        packed.stream + std::string(kTrailer, 4));
-}
+constexpr unsigned short kLoginReply = 16;
 
 // Every row's memo names the whole memo area.
 std::string OverlappingMemos(int rows, std::uint32_t area) {
@@ -132,28 +47,66 @@ constexpr std::uint32_t kRowsFillingTheCap = CTradeSessionData::REPLY_LIMIT - 40
 // One-byte rows of a reply of 100 MB: within a frame's largest body, far above the reply cap.
 constexpr std::uint32_t kHundredMegabytes = 100000000;
 
+constexpr std::uint32_t kCellCap = static_cast<std::uint32_t>(Hd10TableLayout::kMaxCells);
+
+// The most a broker's message keeps.
+constexpr std::size_t kMessageLimit = 9999;
+
+// What the link carries, and the size of the reply inside once unframed and unpacked.
+struct Wire {
+  std::string stream;
+  std::size_t unpacked;
+};
+
+Wire ThroughV1(const PackedReply& packed) {
+  return {testsupport::V1Frame(testsupport::OuterZlibPacket(packed)), packed.size};
+}
+
+Wire ThroughV2(const PackedReply& packed) { return {testsupport::V2ZlibFrame(packed), packed.size}; }
+
+// What the last reply of a refused packet says.
+constexpr unsigned int kDecodeError = CTradeReplyData::RESULT_DECODE_ERROR;
+constexpr unsigned int kServerError = CTradeReplyData::RESULT_SERVER_ERROR;
+
 struct HostileInput {
   const char* name;
-  int proto;                  // the link's default version
-  std::function<std::string()> stream;
-  std::size_t unpacked;       // the reply's size once unframed and unpacked
-  int packets;                // handed out by the filter
-  int result;                 // the session's answer to each
+  int proto;  // the link's default version
+  std::function<Wire()> wire;
+  int packets;              // handed out by the filter
+  int result;               // the session's answer to each
+  int errorCode;            // the last reply's "errorcode"
+  unsigned int outcome;     // the last reply's result option
+  std::size_t errorMessage;  // the length of its "errormsg"
 };
 
 const HostileInput kHostileInputs[] = {
     {"OverlappingMemosInTheOuterForm", CFDProtoFilter::FD_PROTO_V1,
-     [] { return V1Frame(OuterZlib(Pack(ClearReply(OverlappingMemos(1000, 1 << 20))))); }, (1 << 20) + 9000, 1,
-     CTradeSessionData::DECODE_TOO_LARGE},
+     [] { return ThroughV1(testsupport::PackReply(testsupport::ClearQueryReply(OverlappingMemos(1000, 1 << 20)))); },
+     1, CTradeSessionData::DECODE_TOO_LARGE, CTradeSessionData::DECODE_TOO_LARGE, kDecodeError, 0},
     {"OneByteRowsThroughAV1Frame", CFDProtoFilter::FD_PROTO_V1,
-     [] { return V1Frame(OuterZlib(OneByteRows(kRowsFillingTheCap))); }, 16777216, 1,
-     CTradeSessionData::DECODE_TOO_LARGE},
+     [] { return ThroughV1(testsupport::OneByteRowsReply(kRowsFillingTheCap)); }, 1,
+     CTradeSessionData::DECODE_TOO_LARGE, CTradeSessionData::DECODE_TOO_LARGE, kDecodeError, 0},
     {"OneByteRowsThroughAV2Frame", CFDProtoFilter::FD_PROTO_DETECT,
-     [] { return V2ZlibFrame(OneByteRows(kRowsFillingTheCap)); },
-     16777216, 1, CTradeSessionData::DECODE_TOO_LARGE},
+     [] { return ThroughV2(testsupport::OneByteRowsReply(kRowsFillingTheCap)); }, 1,
+     CTradeSessionData::DECODE_TOO_LARGE, CTradeSessionData::DECODE_TOO_LARGE, kDecodeError, 0},
     {"AV2FrameAnnouncing100MB", CFDProtoFilter::FD_PROTO_DETECT,
-     [] { return V2ZlibFrame(OneByteRows(kHundredMegabytes)); },
-     0, 0, 0},
+     [] { return Wire{testsupport::V2ZlibFrame(testsupport::OneByteRowsReply(kHundredMegabytes)), 0}; }, 0, 0, 0,
+     0, 0},
+    // Exactly the cells the cap allows, each a row of its own.
+    {"OneByteRowsAtTheCellCap", CFDProtoFilter::FD_PROTO_V1,
+     [] { return ThroughV1(testsupport::OneByteRowsReply(kCellCap)); }, 1, CTradeSessionData::DECODE_TOO_LARGE,
+     CTradeSessionData::DECODE_TOO_LARGE, kDecodeError, 0},
+    {"TwoOneByteColumnsAtTheCellCap", CFDProtoFilter::FD_PROTO_V1,
+     [] { return ThroughV1(testsupport::OneByteRowsReply(kCellCap / 2, 2)); }, 1,
+     CTradeSessionData::DECODE_TOO_LARGE, CTradeSessionData::DECODE_TOO_LARGE, kDecodeError, 0},
+    // As many columns as the table's head has room for, all with one id.
+    {"SixteenThousandColumnsOfOneId", CFDProtoFilter::FD_PROTO_V1,
+     [] { return ThroughV1(testsupport::PackReply(testsupport::ColumnsOfOneIdReply(16379))); }, 1,
+     CTradeSessionData::DECODE_TOO_LARGE, CTradeSessionData::DECODE_TOO_LARGE, kDecodeError, 0},
+    // A login refusal whose message runs to the end of a reply as large as the cap allows.
+    {"ALoginErrorTextAsLongAsTheReply", CFDProtoFilter::FD_PROTO_V1,
+     [] { return ThroughV1(testsupport::ErrorTextReply(kLoginReply, CTradeSessionData::REPLY_LIMIT)); }, 1, 0, -1,
+     kServerError, kMessageLimit},
 };
 
 class CTradeSessionDataHostileReplies : public ::testing::TestWithParam<HostileInput> {};
@@ -169,9 +122,14 @@ std::vector<int> Decode(SessionKit& kit, const std::vector<std::string>& packets
   return results;
 }
 
+std::size_t ErrorMessageLength(const CTradeReplyData& reply) {
+  const char* message = reply.GetValueRef("errormsg");
+  return message != nullptr ? std::strlen(message) : 0;
+}
+
 TEST_P(CTradeSessionDataHostileReplies, IsRefusedWithinAFewTimesItsSizeAndTheLinkReadsOn) {
   const HostileInput& input = GetParam();
-  const std::string stream = input.stream();
+  const Wire wire = input.wire();
   for (const bool loggedIn : {false, true}) {
     SCOPED_TRACE(loggedIn ? "logged in" : "fresh");
     SessionKit kit;
@@ -182,20 +140,22 @@ TEST_P(CTradeSessionDataHostileReplies, IsRefusedWithinAFewTimesItsSizeAndTheLin
     CTradeReplyData reply;
     {
       testsupport::PoolPeakMeter meter;
-      feeder.Feed(stream);
+      feeder.Feed(wire.stream);
       const std::vector<int> results = Decode(kit, feeder.packets(), reply);
       EXPECT_EQ(results, std::vector<int>(static_cast<std::size_t>(input.packets), input.result));
-      EXPECT_LE(meter.Peak(), static_cast<long long>(4 * input.unpacked + stream.size() + (1 << 20)));
+      EXPECT_LE(meter.Peak(), static_cast<long long>(4 * wire.unpacked + wire.stream.size() + (1 << 20)));
     }
     if (input.packets > 0) {
-      EXPECT_EQ(reply.GetReplyLong("errorcode"), input.result);
-      EXPECT_EQ(reply.GetReplyOption(CTradeReplyData::OPTION_RESULT_MASK), CTradeReplyData::RESULT_DECODE_ERROR);
+      EXPECT_EQ(reply.GetReplyLong("errorcode"), input.errorCode);
+      EXPECT_EQ(reply.GetReplyOption(CTradeReplyData::OPTION_RESULT_MASK), input.outcome);
+      EXPECT_EQ(ErrorMessageLength(reply), input.errorMessage);
       EXPECT_EQ(reply.GetTable().GetRowCount(), 0);
     }
     feeder.Clear();
-    const std::string next = ClearReply(GoodTable());
-    feeder.Feed(filter.GetProto() == CFDProtoFilter::FD_PROTO_V2 ? Frame('v', next + std::string(kTrailer, 4))
-                                                                  : V1Frame(OuterZlib(Pack(next))));
+    const std::string next = testsupport::ClearQueryReply(GoodTable());
+    feeder.Feed(filter.GetProto() == CFDProtoFilter::FD_PROTO_V2
+                    ? testsupport::LinkFrame('v', next + testsupport::V2Trailer())
+                    : testsupport::V1Frame(testsupport::OuterZlibPacket(testsupport::PackReply(next))));
     EXPECT_EQ(Decode(kit, feeder.packets(), reply), std::vector<int>{0});
     EXPECT_EQ(reply.GetTable().GetRowCount(), 2);
   }
@@ -208,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(CTradeSessionData, CTradeSessionDataHostileReplies, ::t
 TEST(CTradeSessionDataHostileRepliesCap, APacketAboveTheReplyCapIsRefusedBeforeAnyCopy) {
   SessionKit kit;
   kit.LogIn();
-  std::string packet = ClearReply(GoodTable());
+  std::string packet = testsupport::ClearQueryReply(GoodTable());
   packet.resize(CTradeSessionData::REPLY_LIMIT + 1);
   CTradeReplyData reply;
   testsupport::PoolPeakMeter meter;

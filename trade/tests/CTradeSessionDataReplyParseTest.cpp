@@ -205,6 +205,35 @@ std::vector<DataCase> DataCases() {
   return cases;
 }
 
+// A message of the session's code page that runs to the reply's end, far past what any broker
+// sends, and what of it the reply keeps (in the local code page).
+struct LongMessageCase {
+  const char* name;
+  const char* key;
+  std::size_t at;
+  const char* codePage;  // "#@language=" text
+  std::string message;
+  std::string kept;
+};
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+std::vector<LongMessageCase> LongMessageCases() {
+  // 9,999 bytes of GBK pairs end inside a pair; "a" and 3,332 UTF-8 characters end 2 bytes short.
+  const std::string gbk = Repeated("\xD6\xD0", 10000);
+  const std::string utf8 = "a" + Repeated("\xE4\xB8\xAD", 7000);
+  const std::string keptUtf8 = "a" + Repeated("\xD6\xD0", 3332);
+  return {
+      {"server error", "errormsg", 146, "#@language=zh_CN.GBK", gbk, gbk.substr(0, 9998)},
+      {"order message", "wtmsg", 333, "#@language=zh_CN.GBK", gbk, gbk.substr(0, 9998)},
+      {"server error of a UTF-8 session", "errormsg", 146, "#@language=zh_CN.utf-8", utf8, keptUtf8},
+  };
+}
+
 struct ShortCase {
   const char* reply;
   std::string bytes;
@@ -244,6 +273,22 @@ TEST(CTradeSessionDataReplyParse, RepliesGiveTheirTextsAndRows) {
       EXPECT_EQ(parsed.result, 0);
     }
     c.check(parsed);
+  }
+}
+
+TEST(CTradeSessionDataReplyParse, MessagesRunningToTheReplysEndAreCutOnAWholeCharacter) {
+  for (const LongMessageCase& c : LongMessageCases()) {
+    SCOPED_TRACE(c.name);
+    TradeReply reply = Reply(0x102);
+    if (std::string(c.key) == "errormsg") reply.errorCode = -17;
+    const std::string bytes = testsupport::buildReply(reply).substr(0, c.at) + c.message;
+    SessionKit kit;
+    ASSERT_EQ(kit->SetSessionLangEncode(c.codePage, static_cast<int>(std::strlen(c.codePage))), 0);
+    CTradeReplyData data;
+    kit->_parse_reply_data(bytes.data(), static_cast<int>(bytes.size()), data);
+    const std::string kept = Value(data, c.key);
+    EXPECT_EQ(kept.size(), c.kept.size());
+    EXPECT_TRUE(kept == c.kept);
   }
 }
 

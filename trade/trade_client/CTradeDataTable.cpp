@@ -14,6 +14,22 @@ namespace {
 
 using Column = Hd10TableLayout::Column;
 
+// What a row costs beyond its bytes: its record, the frame of its cells' block, its place in
+// the table and its id's entry; and each of its cells.
+constexpr long long kRowCost = 128;
+constexpr long long kCellCost = sizeof(pendrel::CTLValue);
+// Rows may cost this many times the table's bytes, and this much more whatever their bytes: two
+// hundred thousand rows of a few narrow columns, more than any broker's reply holds.
+constexpr long long kCostFactor = 4;
+constexpr long long kCostAllowance = 32 << 20;
+
+// Narrow rows cost far more than their bytes: a one-byte row still takes a record and a cell.
+bool Affordable(const Hd10TableLayout& layout, int length, int columnsBefore) {
+  const long long cells = static_cast<long long>(columnsBefore) + layout.ReadColumnCount();
+  const long long cost = layout.RowCount() * (kRowCost + cells * kCellCost);
+  return cost <= kCostFactor * length + kCostAllowance;
+}
+
 bool IsTrimmed(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 bool IsAscii(const char* text, int length) {
@@ -115,10 +131,11 @@ int CTradeDataTable::ParseBuffer(const char* data, int length, pendrel::CTLLangE
     case Hd10TableLayout::Result::Table:
       break;
   }
-  pendrel::CTLLangEncode fallback;
-  fallback.m_nLanguage = fallback.m_nCodePage = 936;
   const int rowsBefore = GetRowCount();
   const int columnsBefore = GetCreatedColumnCount();
+  if (!Affordable(layout, length, columnsBefore)) return TABLE_REFUSED;
+  pendrel::CTLLangEncode fallback;
+  fallback.m_nLanguage = fallback.m_nCodePage = 936;
   try {
     Fill(layout, codePage != nullptr ? *codePage : fallback);
   } catch (const std::bad_alloc&) {
@@ -132,8 +149,9 @@ void CTradeDataTable::Fill(const Hd10TableLayout& layout, pendrel::CTLLangEncode
   const std::vector<Column>& columns = layout.Columns();
   pendrel::tlstring converted;
   std::vector<int> positions(columns.size(), -1);
-  ReserveColumns(static_cast<int>(columns.size()));
+  ReserveColumns(layout.ReadColumnCount());
   for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].superseded) continue;
     int captionLength = 0;
     const char* caption =
         layout.HasCaptions() && (columns[i].flags & Hd10TableLayout::FLAG_CAPTION) != 0

@@ -28,10 +28,12 @@ class CTradeDataTable : public pendrel::CTLTable2 {
   ~CTradeDataTable();
 
   // Appends the columns and rows of an "hd1.0" table, its texts converted from codePage (null:
-  // code page 936). Returns the table's row count; 0, adding nothing, when the data is not such
-  // a table or any size inside it does not fit; -1 for no data; TABLE_REFUSED, adding nothing,
-  // for a table that would cost far more than its bytes (Hd10TableLayout.h) or when memory ran
-  // out while filling it.
+  // code page 936); of columns sharing an id only the last. Returns the table's row count; 0,
+  // adding nothing, when the data is not such a table or any size inside it does not fit; -1 for
+  // no data; TABLE_REFUSED, adding nothing, for a table that would cost far more than its bytes
+  // (Hd10TableLayout.h; rows whose records and cells would cost more than a few times the bytes,
+  // beyond an allowance that any broker's reply stays within) or when memory ran out while
+  // filling it.
   int ParseBuffer(const char* data, int length, pendrel::CTLLangEncode* codePage);
 
   void CopyFrom(const CTradeDataTable& other);

@@ -244,6 +244,9 @@ class CTradeSessionData : public CSessionData {
   void ParseFundRow(const char* reply, CTradeReplyData& replyData);
   void ParseBranchNotice(const char* reply, int length, int dataLength, CTradeReplyData& replyData);
   void SetReplyText(CTradeReplyData& replyData, const char* key, const char* text, int length);
+  // The message at `at`: up to its terminator or the reply's end, cut on a whole character at the
+  // length no broker's message reaches.
+  void SetReplyMessage(CTradeReplyData& replyData, const char* key, const char* reply, int length, int at);
 
   pendrel::CString m_strModuleDomain;
   pendrel::CString m_strSessionDomain;

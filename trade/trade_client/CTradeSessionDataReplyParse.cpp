@@ -10,6 +10,7 @@
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeSessionData.h"
 #include "trade_client/TradePacketLayout.h"
+#include "trade_client/TradeTextFunctions.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ constexpr int kOrderNumberMax = 31;
 constexpr int kHolderNameAt = 306;
 constexpr int kHolderNameSize = 11;
 constexpr int kFundAccountField = 64;
+// A branch notice's count field names at most 9,999 bytes; no message of a broker is longer, and
+// the server's and order messages, which run to the reply's end, are cut there.
+constexpr int kMessageLimit = 9999;
 constexpr int kStockRecordSize = 495;
 constexpr int kFundRecordSize = 226;
 // Every reply read here holds the fund record whole.
@@ -131,6 +135,7 @@ struct FixedCell {
 // A one-row table of the cells in order; a null value leaves its cell empty.
 void PutFixedRow(CTradeDataTable& table, const std::vector<FixedCell>& cells) {
   std::vector<int> positions;
+  table.ReserveColumns(static_cast<int>(cells.size()));
   for (const FixedCell& cell : cells) {
     const int position = table.AppendColumn(cell.name, pendrel::TL_NO_COLUMN_ID);
     if (position >= 0) table._find_col_by_index(position)->SetProperty(TDT_COL_TYPE, static_cast<int>(cell.type));
@@ -159,7 +164,13 @@ FixedCell Cell(const char* name, unsigned short type, pendrel::CTLValue value) {
 void CTradeSessionData::SetReplyText(CTradeReplyData& replyData, const char* key, const char* text, int length) {
   pendrel::tlstring local;
   TransInputString(text, length, local);
-  replyData.SetValue(key, pendrel::CString(local.data(), static_cast<int>(local.size())).c_str());
+  replyData.SetValue(key, local.c_str());
+}
+
+void CTradeSessionData::SetReplyMessage(CTradeReplyData& replyData, const char* key, const char* reply, int length,
+                                        int at) {
+  const int text = TextLength(reply, length, at, kMessageLimit + 1);
+  SetReplyText(replyData, key, reply + at, WholeCharacterLength(reply + at, text, kMessageLimit, GetSessionLangEncode()));
 }
 
 int CTradeSessionData::_parse_reply_data(const char* reply, int length, CTradeReplyData& replyData) {
@@ -167,7 +178,7 @@ int CTradeSessionData::_parse_reply_data(const char* reply, int length, CTradeRe
   const std::int16_t errorCode = Load<std::int16_t>(reply + kErrorCodeAt);
   if (errorCode != 0) {
     replyData.SetReplyOption(CTradeReplyData::RESULT_SERVER_ERROR, CTradeReplyData::OPTION_RESULT_MASK);
-    SetReplyText(replyData, "errormsg", reply + kMessageAt, TextLength(reply, length, kMessageAt, length));
+    SetReplyMessage(replyData, "errormsg", reply, length, kMessageAt);
     replyData.SetValue("errorcode", static_cast<int>(errorCode));
     ParseExtensionRecords(reply, length, kExtensionBase, replyData);
     return -1;
@@ -240,7 +251,7 @@ void CTradeSessionData::ParseFixedFields(const char* reply, int length, int data
       return;
     case FixedFields::Order:
       SetReplyText(replyData, "htbh", reply + kOrderNumberAt, TextLength(reply, length, kOrderNumberAt, kOrderNumberMax));
-      SetReplyText(replyData, "wtmsg", reply + kOrderMessageAt, TextLength(reply, length, kOrderMessageAt, length));
+      SetReplyMessage(replyData, "wtmsg", reply, length, kOrderMessageAt);
       return;
     case FixedFields::Cancel:
       SetReplyText(replyData, "htbh", reply + kCancelNumberAt, TextLength(reply, length, kCancelNumberAt, kOrderNumberMax));
@@ -261,7 +272,7 @@ void CTradeSessionData::ParseFixedFields(const char* reply, int length, int data
 void CTradeSessionData::ParseBranchNotice(const char* reply, int length, int dataLength, CTradeReplyData& replyData) {
   if (!HasNotice(reply)) return;
   if (reply[kMessageAt] == '%') {
-    SetReplyText(replyData, "yybnotice", reply + kNoticeCountAt, TextLength(reply, length, kNoticeCountAt, length));
+    SetReplyMessage(replyData, "yybnotice", reply, length, kNoticeCountAt);
     return;
   }
   const long long count = NoticeCount(reply);

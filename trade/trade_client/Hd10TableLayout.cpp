@@ -25,14 +25,22 @@ int FieldSize(unsigned short type, unsigned char sizeByte) {
 
 Hd10TableLayout::Result Hd10TableLayout::Read(const unsigned char* data, int length) {
   m_columns.clear();
+  m_readColumns = 0;
   if (data == nullptr || length < 1) return Result::NoData;
   m_data = data;
   Result result = Result::Table;
-  if (!ReadHead(length) || !ReadColumns() || !MemosInside())
+  if (!ReadHead(length))
+    result = Result::NotTable;
+  else if (m_columnCount > kMaxColumns)
+    result = Result::Refused;
+  else if (!ReadColumns() || !MemosInside())
     result = Result::NotTable;
   else if (static_cast<long long>(m_rows) * m_columnCount > kMaxCells || !MemosApart())
     result = Result::Refused;
-  if (result != Result::Table) m_columns.clear();
+  if (result == Result::Table)
+    MarkSupersededColumns();
+  else
+    m_columns.clear();
   return result;
 }
 
@@ -64,14 +72,23 @@ bool Hd10TableLayout::ReadColumns() {
   for (int i = 0; i < m_columnCount; ++i) {
     const unsigned char* descriptor = m_data + kHeadSize + kDescriptorSize * i;
     const unsigned short word = Little<std::uint16_t>(descriptor);
-    Column column{word & 0x8FFFu, static_cast<unsigned short>(word & 0x7000), descriptor[2],
-                  descriptor[3], fieldOffset, 0};
+    Column column{word & kColumnIdMask, static_cast<unsigned short>(word & 0x7000), descriptor[2],
+                  descriptor[3], fieldOffset, 0, false};
     column.fieldSize = FieldSize(column.type, column.sizeByte);
     if (fieldOffset + column.fieldSize > m_rowSize) return false;
     fieldOffset += column.fieldSize;
     m_columns.push_back(column);
   }
   return true;
+}
+
+void Hd10TableLayout::MarkSupersededColumns() {
+  std::vector<bool> seen(kColumnIdMask + 1, false);
+  for (auto column = m_columns.rbegin(); column != m_columns.rend(); ++column) {
+    column->superseded = seen[column->id];
+    seen[column->id] = true;
+    if (!column->superseded) ++m_readColumns;
+  }
 }
 
 bool Hd10TableLayout::MemosInside() const {

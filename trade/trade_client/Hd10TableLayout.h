@@ -3,9 +3,12 @@
 // places, caption and variable areas. Every size inside the table is checked against the
 // buffer before anything is read through it, memo cells included.
 //
-// A table that would cost far more than its bytes is refused: more than kMaxCells cells (the
-// cap of the quote side's record tables), or memo cells whose bytes overlap (each cell gets its
-// own copy, so one area named by every row would be copied once a row).
+// A table that would cost far more than its bytes is refused: more than kMaxColumns columns (each
+// column is a record with a property map, and no broker's table is that wide), more than
+// kMaxCells cells (the cap of the quote side's record tables), or memo cells whose bytes overlap
+// (each cell gets its own copy, so one area named by every row would be copied once a row).
+// Of columns that share an id only the last is read (readers find a column by its id, and the
+// last one is what they found): a repeated id costs nothing beyond the column that is read.
 //
 // Layout (little-endian): "hd1.0\0", row count (i32), data offset d (u16), row size s (u16),
 // column count c (u16), c descriptors of 4 bytes (column word, flags, size byte), 16-byte
@@ -27,6 +30,10 @@ class Hd10TableLayout {
   static constexpr unsigned char FLAG_ALIGN2 = 0x40;
   static constexpr unsigned char FLAG_ALIGN1 = 0x80;
   static constexpr long long kMaxCells = 1 << 20;
+  // The widest query a broker answers has well under a hundred fields.
+  static constexpr int kMaxColumns = 512;
+  // Column ids are 12 bits and the 0x8000 bit.
+  static constexpr unsigned int kColumnIdMask = 0x8FFF;
 
   struct Column {
     unsigned int id;
@@ -35,6 +42,7 @@ class Hd10TableLayout {
     unsigned char sizeByte;
     int fieldOffset;
     int fieldSize;
+    bool superseded;  // a later column has the same id
   };
 
   // Refused: a well-formed table too costly to read (see above).
@@ -54,6 +62,8 @@ class Hd10TableLayout {
   int RowSize() const { return m_rowSize; }
   bool HasCaptions() const { return m_hasCaptions; }
   const std::vector<Column>& Columns() const { return m_columns; }
+  // The columns that are not superseded.
+  int ReadColumnCount() const { return m_readColumns; }
   const unsigned char* Row(int index) const;
   // The 16 bytes of the column's caption (only when HasCaptions()).
   const unsigned char* Caption(int column) const;
@@ -63,6 +73,7 @@ class Hd10TableLayout {
  private:
   bool ReadHead(int length);
   bool ReadColumns();
+  void MarkSupersededColumns();
   bool MemosInside() const;
   bool MemosApart() const;
 
@@ -71,6 +82,7 @@ class Hd10TableLayout {
   int m_dataOffset = 0;
   int m_rowSize = 0;
   int m_columnCount = 0;
+  int m_readColumns = 0;
   bool m_hasCaptions = false;
   const unsigned char* m_memoArea = nullptr;
   long long m_memoLength = 0;

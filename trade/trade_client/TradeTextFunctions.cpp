@@ -1,15 +1,27 @@
 #include "trade_client/TradeTextFunctions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "trade_client/tlpacketcrypt.h"
+#include "util/CTLLangEncode.h"
 #include "util/CTLSmartBuffer.h"
+#include "util/TLCodePage.h"
 #include "util/TLLocalization.h"
 
 namespace {
 
 int TextLength(const char* text, int length) {
   return length < 0 ? static_cast<int>(std::strlen(text)) : length;
+}
+
+bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The bytes of the double-byte page's character at `at`, left bytes remaining.
+int MultiByteWidth(const unsigned char* at, int left) {
+  const bool lead = at[0] >= 0x81 && at[0] != 0xFF;
+  if (!lead || left < 2) return 1;
+  return at[1] >= '0' && at[1] <= '9' ? 4 : 2;
 }
 
 }  // namespace
@@ -53,4 +65,21 @@ pendrel::CString GetMD5String(const char* text, int length) {
     hex += kDigits[byte & 0xF];
   }
   return hex;
+}
+
+int WholeCharacterLength(const char* text, int length, int limit, const pendrel::CTLLangEncode& codePage) {
+  if (length <= limit) return length;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  int cut = std::max(limit, 0);
+  if (codePage.m_nCodePage == static_cast<int>(pendrel::CPS_UTF8)) {
+    while (cut > 0 && IsUtf8Continuation(bytes[cut])) --cut;
+    return cut;
+  }
+  int end = 0;
+  while (end < cut) {
+    const int width = MultiByteWidth(bytes + end, length - end);
+    if (end + width > cut) break;
+    end += width;
+  }
+  return end;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The text helpers of trade requests: appending text to a send buffer in the session's code page,
-// key=value lines, and the MD5 forms of passwords.
+// The text helpers of trade requests and replies: appending text to a send buffer in the
+// session's code page, key=value lines, the MD5 forms of passwords, and cutting a server's text
+// without splitting a character.
 
 #include "util/mfcport/CString.h"
 
@@ -21,3 +22,8 @@ int AppendString(pendrel::CTLSmartBuffer& buffer, const char* name, const char* 
 int MD5_String(unsigned char digest[16], const char* text, int length);
 // The digest as 32 upper-case hexadecimal digits; "" for a null text.
 pendrel::CString GetMD5String(const char* text, int length = -1);
+
+// The length of text (length bytes) cut to at most limit bytes on a character boundary of
+// codePage: UTF-8, or any other as the double-byte pages (GBK and Big5 pairs, GB18030's
+// four-byte forms). A text within the limit keeps its length.
+int WholeCharacterLength(const char* text, int length, int limit, const pendrel::CTLLangEncode& codePage);

@@ -2,6 +2,7 @@
 
 #include "GUI_Layer/AppKit/WidgetPalette.h"
 #include "Platform/InjectedOrShared.h"
+#include "Platform/ScreenFittedText.h"
 #include "Platform/WebUrl.h"
 #include "Trade/GUI_Layer/Base/JYBaseWindow.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
@@ -334,13 +335,14 @@ void MultiAlertWindow::showContentView(bool web)
     setShown(m_textViewScrollView, !web);
 }
 
+// The window keeps its size and the text scrolls; a text past what any broker sends is cut.
 void MultiAlertWindow::showTextContent(const QString& title, const QString& message)
 {
     showContentView(false);
     QList<MultiAlertParagraph> paragraphs;
-    if (auto titleParagraph = makeAttributedStringByString(u"\n"_s + title, TitleStyle, false))
+    if (auto titleParagraph = makeAttributedStringByString(u"\n"_s + ScreenFittedText::cut(title), TitleStyle, false))
         paragraphs.append(*titleParagraph);
-    paragraphs.append(bodyParagraphs(message));
+    paragraphs.append(bodyParagraphs(ScreenFittedText::cut(message)));
     fillTextView(paragraphs);
 }
 
