@@ -140,6 +140,9 @@ void CacheDataObject::clearAllSaveSourceData()
         m_holdingsAsSent.reset();
         m_aUserModel.reset();
     }
+    // No figures are shown any more, so none is stale.
+    m_fundsStale = false;
+    m_holdingsStale = false;
     runOnGuiThread([](CacheDataObject& cache) {
         cache.forgetQuotesAndFigures();
         cache.setNeedRefreshQuotaData(false);
@@ -203,6 +206,7 @@ void CacheDataObject::writeZijinyue(const ZijinyueFigures& figures, const QVaria
         figures.applyTo(account->getUserInfo().zichanData());
         rememberFundsFigures(account->getUserInfo().zichanData());
     }
+    m_fundsStale = false;
     if (holdingsTable())
         calcZichanFromTbChicangSaveDataToUserModel(account);
     postNotification(notice);
@@ -219,6 +223,7 @@ void CacheDataObject::makeingChicang(CTradeReplyData& reply, const QVariantMap& 
         if (!account)
             return;
         cache.takeFreshHoldings(account);
+        cache.m_holdingsStale = false;
         cache.requestQuotaDataForCalcTodayYingkui();
         cache.postNotification(notice);
     });
@@ -333,11 +338,30 @@ void CacheDataObject::requestNewStockCodeQuery()
     sendRequestOfType(TradeReqType::Command, {{"cmd", NewSharesCommand}, {"dataid", NewSharesCommand}});
 }
 
-void CacheDataObject::updateAssociateDataAfterTrade()
+void CacheDataObject::requestFundsAndHoldings()
 {
     requestZijin();
     requestChicang();
+}
+
+void CacheDataObject::updateAssociateDataAfterTrade()
+{
+    requestFundsAndHoldings();
     requestTodayChengjiao();
+}
+
+void CacheDataObject::refreshFiguresAfterLoss()
+{
+    if (!_getSafeTradeDataTableWrapper(TradeReqType::Funds, QString(), false) && !holdingsAsSent(false))
+        return;
+    m_fundsStale = true;
+    m_holdingsStale = true;
+    requestFundsAndHoldings();
+}
+
+bool CacheDataObject::figuresStale() const
+{
+    return m_fundsStale || m_holdingsStale;
 }
 
 void CacheDataObject::sendRequestOfType(int reqType, const RequestFields& fields)

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -91,8 +92,20 @@ public:
     // Today's deals for today's profit, dated by the server's time of day.
     void requestTodayChengjiao();
     void requestNewStockCodeQuery();
+    // Funds, then holdings: what the asset figures are made of.
+    void requestFundsAndHoldings();
     // Funds, holdings, today's deals.
     void updateAssociateDataAfterTrade();
+
+    // After a re-login: money may have moved while the link was down. Figures the cache holds
+    // (it took funds or holdings) count as stale, and funds and holdings are asked afresh; a
+    // cache that holds none has nothing stale and asks nothing, since a view asks as it shows.
+    // Any thread.
+    void refreshFiguresAfterLoss();
+    // From that refresh until fresh funds and holdings both came; a failed answer leaves the
+    // figures stale. Each fresh answer clears its part on the GUI thread as it writes the figures,
+    // before its "data_ready".
+    bool figuresStale() const;
 
     // The caller's table with the cached one copied in, its own rows gone even when nothing is
     // cached under the key; null for a null table.
@@ -209,4 +222,7 @@ private:
     FundsFigures m_fundsFigures;
     // What the latest quotes add to the cached holdings' own market value.
     double m_quoteMove = 0;
+
+    std::atomic<bool> m_fundsStale{false};
+    std::atomic<bool> m_holdingsStale{false};
 };

@@ -340,10 +340,14 @@ void UserModel::fillFromHolderTable(const CTradeReplyData& reply)
 
 void UserModel::completeLogin()
 {
+    const bool relogin = m_isUserLogin;
     setNetworkState(false);
     m_hadAlertDisconnect = false;
+    // Stale before any view shows the account again.
+    if (relogin)
+        m_aCacheData->refreshFiguresAfterLoss();
     center().post(QString(AppNotification::update_useritem), QVariant::fromValue(shared_from_this()));
-    if (!m_isUserLogin) {
+    if (!relogin) {
         MainQueue::post([self = weak_from_this()] {
             if (const std::shared_ptr<UserModel> account = self.lock())
                 account->sendUserInfoToServer();

@@ -41,7 +41,9 @@ class tradeLoginModel;
 //
 // Lifecycle: made by create() on the GUI thread (usually through UserManager::getOneUserModel)
 // → tradeLogin → the login phases arrive: 0x1000 makes it the active account, 0x605 fills the
-// details and marks it logged in → tradeLogout empties it and stops the timer.
+// details and marks it logged in → tradeLogout empties it and stops the timer. Every later 0x605
+// is a re-login: money may have moved meanwhile, so the figures the cache holds count as stale and
+// its funds and holdings are asked afresh.
 //
 // Threads: the login phases and deal pushes reach OnTradeRsponceNotify on the trade library's
 // delivery threads, and with them the list changes, "wtlogin_success" and "update_useritem"; the

@@ -13,6 +13,7 @@
 #include "Trade/GUI_Layer/WindowController/RiskTest/RiskTestWndController.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankSearch/JYStockAndBankSearchWindow.h"
 #include "Trade/GUI_Layer/WindowController/StockAndBankTrans/JYStockAndBankTransWindow.h"
+#include "Trade/TradeReqType.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/ZichanDataModel.h"
 
@@ -46,6 +47,7 @@
 #include <array>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -227,34 +229,55 @@ TEST(JYUserInfoItemView, DataReadyWithoutAnAccountOrTypeChangesNoRow)
     EXPECT_EQ(a.values()[4], u"500.00"_s) << "the risk status notice is read like data_ready";
 }
 
+namespace {
+
+constexpr unsigned short TextColumn = 0x2000;
+constexpr unsigned short DecimalColumn = 0x5000;
+constexpr unsigned char MoneyColumn = 0xC2;
+
+// A funds reply's table: the balance, all of it cash, 20 of it frozen and 30 not available.
+std::string fundsTable(double zzc, double zsz, double balance = 500)
+{
+    const std::pair<const char*, double> cells[] = {{"zzc", zzc},          {"zsz", zsz},          {"zjye", balance},
+                                                    {"djje", 20},          {"cqye", balance - 20}, {"sjye", balance},
+                                                    {"kyye", balance - 30}};
+    std::vector<testsupport::Hd10Column> columns;
+    testsupport::Hd10Row row;
+    for (const auto& [caption, value] : cells) {
+        columns.push_back({static_cast<unsigned short>(DecimalColumn | (columns.size() + 1)), 0, MoneyColumn, caption});
+        row.push_back(value);
+    }
+    return testsupport::buildHd10(columns, {row});
+}
+
+// Code, market value and floating profit.
+std::string holdingsTable()
+{
+    return testsupport::buildHd10(
+        {{TextColumn | 2102, 0, 8}, {DecimalColumn | 2125, 0, MoneyColumn}, {DecimalColumn | 2147, 0, MoneyColumn}},
+        {{std::string("600000"), 300.0, 12.5}, {std::string("000001"), 50.0, -20.0}});
+}
+
+// Through the account's session and cache, as the trade library hands a reply over.
+void deliver(AccountView& a, std::unique_ptr<CTradeResponse> reply)
+{
+    TradeAccountFixture::deliver(*a.account, std::move(reply));
+    ASSERT_TRUE(mainQueueDrained());
+}
+
+void deliver(AccountView& a, unsigned short type, const std::string& table)
+{
+    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(type, 1);
+    FakeEngineSink::attachTable(*reply, table);
+    deliver(a, std::move(reply));
+}
+
+} // namespace
+
 // Replies through the account's own cache: the totals the broker gives stay with the funds
 // reply; those it leaves out follow the holdings.
 TEST(JYUserInfoItemView, RepliesThroughTheAccountsCacheFillTheRows)
 {
-    constexpr unsigned short Text = 0x2000;
-    constexpr unsigned short Decimal = 0x5000;
-    constexpr unsigned char Money = 0xC2;
-    const auto fundsTable = [&](double zzc, double zsz) {
-        const std::pair<const char*, double> cells[] = {{"zzc", zzc},  {"zsz", zsz},  {"zjye", 500}, {"djje", 20},
-                                                        {"cqye", 480}, {"sjye", 500}, {"kyye", 470}};
-        std::vector<testsupport::Hd10Column> columns;
-        testsupport::Hd10Row row;
-        for (const auto& [caption, value] : cells) {
-            columns.push_back({static_cast<unsigned short>(Decimal | (columns.size() + 1)), 0, Money, caption});
-            row.push_back(value);
-        }
-        return testsupport::buildHd10(columns, {row});
-    };
-    // Code, market value and floating profit.
-    const std::string holdingsTable =
-        testsupport::buildHd10({{Text | 2102, 0, 8}, {Decimal | 2125, 0, Money}, {Decimal | 2147, 0, Money}},
-                               {{std::string("600000"), 300.0, 12.5}, {std::string("000001"), 50.0, -20.0}});
-    const auto deliver = [](AccountView& a, unsigned short type, const std::string& table) {
-        std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(type, 1);
-        FakeEngineSink::attachTable(*reply, table);
-        TradeAccountFixture::deliver(*a.account, std::move(reply));
-        ASSERT_TRUE(mainQueueDrained());
-    };
     const QString none = u"--"_s;
     const struct
     {
@@ -281,8 +304,67 @@ TEST(JYUserInfoItemView, RepliesThroughTheAccountsCacheFillTheRows)
         a.view->updateUserData(a.account);
         deliver(a, 5, fundsTable(c.zzc, c.zsz));
         EXPECT_EQ(a.values(), c.afterFunds);
-        deliver(a, 1537, holdingsTable);
+        deliver(a, 1537, holdingsTable());
         EXPECT_EQ(a.values(), c.afterHoldings);
+    }
+}
+
+// After a re-login the account asks its funds and holdings afresh, and the figures from before
+// the loss stay greyed, the reason in the table's tool tip, until both came; a failed answer
+// keeps them greyed.
+TEST(JYUserInfoItemView, AfterAReloginTheFiguresStayGreyedUntilFreshFundsAndHoldingsCame)
+{
+    enum class Answer { Funds, Holdings, FailedFunds, FailedHoldings };
+    const struct
+    {
+        const char* name;
+        std::vector<Answer> answers;
+        std::vector<bool> greyedAfter;
+    } cases[] = {
+        {"funds, then holdings", {Answer::Funds, Answer::Holdings}, {true, false}},
+        {"holdings, then funds", {Answer::Holdings, Answer::Funds}, {true, false}},
+        {"failed funds, then both", {Answer::FailedFunds, Answer::Holdings, Answer::Funds}, {true, true, false}},
+        {"funds, then failed holdings", {Answer::Funds, Answer::FailedHoldings}, {true, true}},
+    };
+    const auto answer = [](AccountView& a, Answer kind) {
+        const bool funds = kind == Answer::Funds || kind == Answer::FailedFunds;
+        const unsigned short type = funds ? 5 : 1537;
+        if (kind == Answer::FailedFunds || kind == Answer::FailedHoldings)
+            deliver(a, FakeEngineSink::reply(type, 1, {{"errorcode", "-1"}, {"errormsg", "busy"}}));
+        else
+            deliver(a, type, funds ? fundsTable(1000, 400, 600) : holdingsTable());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountView a;
+        const QColor greyed = JYThemesManage::shareInstance().textField_PlaceholderTextColor();
+        a.view->updateUserData(a.account);
+        deliver(a, 5, fundsTable(1000, 400));
+        const QColor normal = a.valueColor(4);
+        ASSERT_NE(normal, greyed);
+        const std::size_t sentBefore = a.account->sentRequests().size();
+
+        deliver(a, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {{"zjzh", "100012345678"}}));
+        // As the panel shows the account again on "update_useritem".
+        a.view->updateUserData(a.account);
+        QStringList asked;
+        for (const auto& request : a.account->sentRequests())
+            asked << request.value(u"req_type"_s);
+        EXPECT_EQ(asked.mid(qsizetype(sentBefore)), (QStringList{u"5"_s, u"1537"_s}));
+        EXPECT_TRUE(a.view->showsStaleFigures());
+        EXPECT_EQ(a.valueColor(4), greyed);
+        EXPECT_EQ(a.view->tbZiChanData()->toolTip(), u"资产数据为连接断开前所得，尚未更新"_s);
+
+        for (std::size_t step = 0; step < c.answers.size(); ++step) {
+            answer(a, c.answers[step]);
+            SCOPED_TRACE(step);
+            EXPECT_EQ(a.view->showsStaleFigures(), c.greyedAfter[step]);
+            EXPECT_EQ(a.valueColor(4), c.greyedAfter[step] ? greyed : normal);
+        }
+        if (!c.greyedAfter.back()) {
+            EXPECT_EQ(a.values()[4], u"600.00"_s) << "the fresh balance";
+            EXPECT_TRUE(a.view->tbZiChanData()->toolTip().isEmpty());
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserInfoViewDelegate.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
+#include "Trade/TradeReqType.h"
 
 #include "BrokerSessionFixture.h"
 #include "Fixtures.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -401,61 +403,182 @@ TEST(JYUserInfoView, ALoginFailureMarksTheLinkLostOnlyWhereTheShownSessionLostIt
     EXPECT_TRUE(item.linkLostView()->isHidden());
 }
 
-// The broker goes away and the reconnect fails: the panel keeps the account with its last figures,
-// greyed, says the link is lost and offers to reconnect; once the account logs in again it is
-// shown as before.
-TEST(JYUserInfoView, AFailedReconnectShowsTheAccountDisconnectedUntilItLogsInAgain)
+namespace {
+
+using namespace std::chrono_literals;
+
+// The panel, shown and loaded with the maker's customisation, on the account of a real session
+// against the fake trade server.
+struct BrokerPanel
 {
-    using namespace std::chrono_literals;
-    const ScopedTradeSkin skin{1};
-    const TemporaryDocuments documents;
+    explicit BrokerPanel(testsupport::FakeBrokerBook book = testsupport::FakeBrokerBook::DemoBook())
+        : broker(std::move(book))
+    {
+        host.resize(panel.size());
+        host.show();
+        panel.didLoad();
+    }
+
+    JYUserInfoItemView& item() const { return *panel.aShiPanUserInfoItemView(); }
+    int row(const QString& title) const { return rowTitled(item(), title); }
+    QString value(const QString& title) const { return item().cellText(row(title), JYUserInfoItemView::ValueKey); }
+    QColor colour(const QString& title) const { return item().cellColor(row(title), JYUserInfoItemView::ValueKey); }
+
+    // Logged in and shown with the figures of its first funds and holdings.
+    bool logInAndFill()
+    {
+        if (!broker.logIn(TradeAccountFixture::realAccount())
+            || !waitFor([&] { return item().getNowUserModel() == broker.account; }))
+            return false;
+        broker.account->getCacheDataObject().requestFundsAndHoldings();
+        return waitFor([&] { return announced(u"5"_s) && announced(u"1537"_s); }) && mainQueueDrained();
+    }
+    // The server refuses every new link, then the link drops and a reconnect fails.
+    bool loseTheLink()
+    {
+        broker.server.SetToken(std::string(29, '\x5A'));
+        broker.server.CloseConnections();
+        if (!waitFor([&] { return !broker.session.isSessionConnected(); }, 15s))
+            return false;
+        const int failures = broker.failures.count(u"wtlogin_fail"_s);
+        broker.session.reconnectSession();
+        return waitFor([&] { return broker.failures.count(u"wtlogin_fail"_s) > failures; }, 15s) && mainQueueDrained();
+    }
+    // The server takes links again; the panel's reconnect logs the account in again.
+    bool reconnect()
+    {
+        broker.server.SetToken(std::string());
+        item().reconnectBtn()->click();
+        return waitFor([&] { return !item().isLinkLost(); }, 15s);
+    }
+    // A "data_ready" of the reply type, not of a failure, since the spy was last cleared.
+    bool announced(const QString& reqType) const
+    {
+        const std::vector<Notification> posts = broker.ready.posts();
+        return std::any_of(posts.begin(), posts.end(), [&](const Notification& post) {
+            const QVariantMap notice = post.object.toMap();
+            return notice.value(u"reqType"_s) == reqType && !notice.contains(u"error"_s);
+        });
+    }
+
+    ScopedTradeSkin skin{1};
+    TemporaryDocuments documents;
     BrokerSessionFixture broker;
-    const CustomInfo maker{fixturePath(u"dingzhi-maker.plist"_s)};
+    CustomInfo maker{fixturePath(u"dingzhi-maker.plist"_s)};
     JYWaitIndicator indicator{&broker.accounts.timers};
     QWidget host;
-    JYUserInfoView panel({.center = &broker.center,
+    JYUserInfoView panel{{.center = &broker.center,
                           .users = &broker.accounts.users,
                           .bridge = &broker.accounts.bridge,
                           .customInfo = &maker,
                           .waitIndicator = &indicator},
-                         &host);
-    host.resize(panel.size());
-    host.show();
-    panel.didLoad();
-    JYUserInfoItemView& item = *panel.aShiPanUserInfoItemView();
-    ASSERT_TRUE(broker.logIn(testsupport::FakeBrokerBook::DemoBook().Accounts().front()));
-    ASSERT_TRUE(waitFor([&] { return item.getNowUserModel() == broker.account; }));
-    const int balanceRow = rowTitled(item, u"资金余额"_s);
-    broker.account->getCacheDataObject().updateAssociateDataAfterTrade();
-    ASSERT_TRUE(waitFor([&] { return item.cellText(balanceRow, JYUserInfoItemView::ValueKey) != u"--"_s; }));
-    const QString balance = item.cellText(balanceRow, JYUserInfoItemView::ValueKey);
-    const QColor normal = item.cellColor(balanceRow, JYUserInfoItemView::ValueKey);
+                         &host};
+};
+
+QString money(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+// The demo book after the user moved money from the bank into the demo account.
+testsupport::FakeBrokerBook demoBookAfterTransferIn(double amount)
+{
+    testsupport::FakeBrokerBook book = testsupport::FakeBrokerBook::DemoBook();
+    const testsupport::BrokerAccount& account = book.Accounts().front();
+    testsupport::BrokerRequest transfer;
+    transfer.type = 11;
+    transfer.account = account.account;
+    transfer.fields = {{"password", account.fundPassword},
+                       {"yhzzmm", account.bankPassword},
+                       {"yhdm", "1001"},
+                       {"yhzzje", money(amount).toStdString()}};
+    std::vector<testsupport::TradeReply> pushes;
+    EXPECT_EQ(book.Answer(transfer, pushes).errorCode, 0);
+    return book;
+}
+
+testsupport::BrokerFunds fundsOf(const testsupport::FakeBrokerBook& book)
+{
+    return book.Ledger(TradeAccountFixture::realAccount().account)->Funds(book.Prices());
+}
+
+} // namespace
+
+// The broker goes away and the reconnect fails: the panel keeps the account with its last figures,
+// greyed, says the link is lost and offers to reconnect; once the account logs in again it is
+// shown as before, with fresh figures.
+TEST(JYUserInfoView, AFailedReconnectShowsTheAccountDisconnectedUntilItLogsInAgain)
+{
+    BrokerPanel p;
+    JYUserInfoItemView& item = p.item();
+    ASSERT_TRUE(p.logInAndFill());
+    const QString balance = p.value(u"资金余额"_s);
+    ASSERT_NE(balance, u"--"_s);
+    const QColor normal = p.colour(u"资金余额"_s);
     EXPECT_FALSE(item.linkLostView()->isVisible());
 
-    // The broker refuses every new link, then the link drops and the reconnect fails.
-    broker.server.SetToken(std::string(29, '\x5A'));
-    broker.server.CloseConnections();
-    ASSERT_TRUE(waitFor([&] { return !broker.session.isSessionConnected(); }, 15s));
-    const int failures = broker.failures.count(u"wtlogin_fail"_s);
-    broker.session.reconnectSession();
-    ASSERT_TRUE(waitFor([&] { return broker.failures.count(u"wtlogin_fail"_s) > failures; }, 15s));
-    ASSERT_TRUE(mainQueueDrained());
+    ASSERT_TRUE(p.loseTheLink());
     EXPECT_TRUE(item.isLinkLost());
     EXPECT_TRUE(item.linkLostView()->isVisible());
     EXPECT_EQ(item.linkLostLabel()->text(), u"交易连接已断开"_s);
     EXPECT_TRUE(item.reconnectBtn()->isVisible());
-    EXPECT_EQ(panel.aShiPanPagesView()->selectedIndex(), AccountPage) << "the account stays, marked";
-    EXPECT_EQ(item.cellText(balanceRow, JYUserInfoItemView::ValueKey), balance);
-    EXPECT_EQ(item.cellColor(balanceRow, JYUserInfoItemView::ValueKey),
-              JYThemesManage::shareInstance().textField_PlaceholderTextColor());
-    EXPECT_NE(item.cellColor(balanceRow, JYUserInfoItemView::ValueKey), normal);
+    EXPECT_EQ(p.panel.aShiPanPagesView()->selectedIndex(), AccountPage) << "the account stays, marked";
+    EXPECT_EQ(p.value(u"资金余额"_s), balance);
+    EXPECT_EQ(p.colour(u"资金余额"_s), JYThemesManage::shareInstance().textField_PlaceholderTextColor());
+    EXPECT_NE(p.colour(u"资金余额"_s), normal);
 
-    // The broker is back; the panel's reconnect logs the account in again.
-    broker.server.SetToken(std::string());
-    item.reconnectBtn()->click();
-    ASSERT_TRUE(waitFor([&] { return !item.isLinkLost(); }, 15s));
-    EXPECT_TRUE(broker.account->isUserLogin());
+    ASSERT_TRUE(p.reconnect());
+    EXPECT_TRUE(p.broker.account->isUserLogin());
     EXPECT_FALSE(item.linkLostView()->isVisible());
-    EXPECT_EQ(item.cellColor(balanceRow, JYUserInfoItemView::ValueKey), normal);
-    EXPECT_EQ(item.getNowUserModel(), broker.account);
+    EXPECT_EQ(item.getNowUserModel(), p.broker.account);
+    ASSERT_TRUE(waitFor([&] { return !item.showsStaleFigures(); }, 15s));
+    EXPECT_EQ(p.colour(u"资金余额"_s), normal);
+}
+
+// The user moved money in, then the server went down and came back with its book afresh. After
+// the re-login the panel keeps its figures greyed until the fresh funds and holdings both came,
+// then shows the broker's figures, not those from before the loss.
+TEST(JYUserInfoView, AfterAReloginThePanelShowsTheBrokersFiguresOnceFreshFundsAndHoldingsCame)
+{
+    const testsupport::FakeBrokerBook moved = demoBookAfterTransferIn(1000);
+    const testsupport::FakeBrokerBook restarted = testsupport::FakeBrokerBook::DemoBook();
+    const testsupport::BrokerFunds before = fundsOf(moved);
+    const testsupport::BrokerFunds after = fundsOf(restarted);
+    ASSERT_EQ(money(before.balance - after.balance), u"1000.00"_s);
+    BrokerPanel p(moved);
+    JYUserInfoItemView& item = p.item();
+    ASSERT_TRUE(p.logInAndFill());
+    EXPECT_EQ(p.value(u"资金余额"_s), money(before.balance));
+    EXPECT_EQ(p.value(u"可用金额"_s), money(before.available));
+    EXPECT_FALSE(item.showsStaleFigures());
+    EXPECT_TRUE(item.tbZiChanData()->toolTip().isEmpty());
+    const QColor normal = p.colour(u"资金余额"_s);
+
+    ASSERT_TRUE(p.loseTheLink());
+    p.broker.server.ReplaceBook(restarted);
+    // Its answers are held until the test lets them go, one kind after the other.
+    p.broker.server.DelayReplies(TradeReqType::Funds, 1h);
+    p.broker.server.DelayReplies(TradeReqType::Holdings, 1h);
+    p.broker.ready.clear();
+    ASSERT_TRUE(p.reconnect());
+    EXPECT_FALSE(item.linkLostView()->isVisible()) << "the link is back";
+    EXPECT_TRUE(item.showsStaleFigures()) << "its figures are not";
+    EXPECT_EQ(item.tbZiChanData()->toolTip(), u"资产数据为连接断开前所得，尚未更新"_s);
+    EXPECT_EQ(p.value(u"资金余额"_s), money(before.balance));
+    EXPECT_EQ(p.colour(u"资金余额"_s), JYThemesManage::shareInstance().textField_PlaceholderTextColor());
+
+    p.broker.server.DelayReplies(TradeReqType::Funds, 0ms);
+    ASSERT_TRUE(waitFor([&] { return p.announced(u"5"_s); }, 15s));
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_EQ(p.value(u"资金余额"_s), money(after.balance));
+    EXPECT_TRUE(item.showsStaleFigures()) << "fresh funds, but no fresh holdings yet";
+    EXPECT_EQ(p.colour(u"资金余额"_s), JYThemesManage::shareInstance().textField_PlaceholderTextColor());
+
+    p.broker.server.DelayReplies(TradeReqType::Holdings, 0ms);
+    ASSERT_TRUE(waitFor([&] { return !item.showsStaleFigures(); }, 15s));
+    EXPECT_TRUE(p.announced(u"1537"_s));
+    EXPECT_EQ(p.value(u"资金余额"_s), money(after.balance));
+    EXPECT_EQ(p.value(u"可用金额"_s), money(after.available));
+    EXPECT_EQ(p.colour(u"资金余额"_s), normal);
+    EXPECT_TRUE(item.tbZiChanData()->toolTip().isEmpty());
 }

@@ -574,6 +574,11 @@ void FakeBrokerServer::SetReplyFault(unsigned short requestType, ReplyFault faul
 
 void FakeBrokerServer::CloseConnections() { state_->server.CloseConnections(); }
 
+void FakeBrokerServer::ReplaceBook(FakeBrokerBook book) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->book = std::move(book);
+}
+
 const std::string& FakeBrokerServer::Garbage() {
   static const std::string garbage("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
   return garbage;

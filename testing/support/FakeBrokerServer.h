@@ -103,6 +103,9 @@ class FakeBrokerServer {
   enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, LostUnread, AfterGarbage };
   void SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes = 0);
   void CloseConnections();
+  // The book as a restarted server reads it afresh (every account's money and securities as
+  // the book starts them). With CloseConnections, what a client sees of a restart.
+  void ReplaceBook(FakeBrokerBook book);
   // 16 bytes that are no packet of any kind.
   static const std::string& Garbage();
   // A sequence-0 reply sealed for each logged-in connection.

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using testsupport::Hd10Cell;
@@ -401,6 +402,87 @@ TEST(CacheDataObject, TodaysDealsAreDatedByTheServersBeijingTime)
     ASSERT_TRUE(c.dealsAsked(std::nullopt));
     EXPECT_TRUE(c.sentRequests().back().value(u"qsrq"_s).isNull()) << "no server time, no dates";
     EXPECT_EQ(c.sentRequests().size(), 2 * (std::size(cases) + 1)) << "each after its server-time query";
+}
+
+// After a re-login: the figures the cache holds count as stale until fresh funds and holdings
+// both were written; a failed answer or today's deals change nothing.
+TEST(CacheDataObject, FiguresRefreshedAfterALossStayStaleUntilFreshFundsAndHoldingsWereWritten)
+{
+    enum class Answer { Funds, Holdings, FailedFunds, FailedHoldings, Deals };
+    const struct
+    {
+        const char* name;
+        std::vector<Answer> answers;
+        bool staleAfter;
+    } cases[] = {
+        {"no answer yet", {}, true},
+        {"funds alone", {Answer::Funds}, true},
+        {"holdings alone", {Answer::Holdings}, true},
+        {"funds, then holdings", {Answer::Funds, Answer::Holdings}, false},
+        {"holdings, then funds", {Answer::Holdings, Answer::Funds}, false},
+        {"failed funds, then holdings", {Answer::FailedFunds, Answer::Holdings}, true},
+        {"funds, then failed holdings", {Answer::Funds, Answer::FailedHoldings}, true},
+        {"funds, then today's deals", {Answer::Funds, Answer::Deals}, true},
+    };
+    const auto replyFor = [](Answer answer) {
+        const FakeEngineSink::Values failed{{"errorcode", "-7"}, {"errormsg", "busy"}};
+        switch (answer) {
+        case Answer::Funds:
+            return replyOf(TradeReqType::Funds, fundsTable(Funds()), {}, {});
+        case Answer::Holdings:
+            return replyOf(TradeReqType::Holdings, holdingsTable({{"600000", "500"}}), {}, {});
+        case Answer::FailedFunds:
+            return replyOf(TradeReqType::Funds, fundsTable(Funds()), failed, {});
+        case Answer::FailedHoldings:
+            return replyOf(TradeReqType::Holdings, holdingsTable({}), failed, {});
+        case Answer::Deals:
+            break;
+        }
+        return replyOf(TradeReqType::TodayDeals, dealsTable(1), {}, {});
+    };
+    for (const auto& c0 : cases) {
+        SCOPED_TRACE(c0.name);
+        Cache c;
+        c.deliver(replyFor(Answer::Holdings));
+        ASSERT_TRUE(c.announced(1));
+        EXPECT_FALSE(c.cache->figuresStale());
+        c.cache->refreshFiguresAfterLoss();
+        EXPECT_TRUE(c.cache->figuresStale());
+        for (std::size_t i = 0; i < c0.answers.size(); ++i) {
+            c.deliver(replyFor(c0.answers[i]));
+            ASSERT_TRUE(c.announced(int(i) + 2));
+        }
+        c.drainGuiQueue();
+        EXPECT_EQ(c.cache->figuresStale(), c0.staleAfter);
+    }
+}
+
+TEST(CacheDataObject, ARefreshAfterALossAsksFundsAndHoldingsOnlyForFiguresTheCacheHolds)
+{
+    Cache c;
+    c.cache->refreshFiguresAfterLoss();
+    EXPECT_TRUE(c.sentRequests().empty()) << "no figure yet, so none is stale";
+    EXPECT_FALSE(c.cache->figuresStale());
+
+    QObject observer;
+    QList<bool> staleWhenAnnounced;
+    c.accounts.center.addObserver(&observer, DataReady,
+                                  [&](const Notification&) { staleWhenAnnounced.append(c.cache->figuresStale()); });
+    c.deliver(replyOf(TradeReqType::Funds, fundsTable(Funds()), {}, {}));
+    ASSERT_TRUE(c.announced(1));
+    c.cache->refreshFiguresAfterLoss();
+    QStringList asked;
+    for (const RecordingUserModel::SentRequest& request : c.sentRequests())
+        asked << request.value(u"req_type"_s);
+    EXPECT_EQ(asked, (QStringList{u"5"_s, u"1537"_s}));
+    c.deliver(replyOf(TradeReqType::Holdings, holdingsTable({{"600000", "500"}}), {}, {}));
+    c.deliver(replyOf(TradeReqType::Funds, fundsTable(Funds()), {}, {}));
+    ASSERT_TRUE(c.announced(3));
+    EXPECT_EQ(staleWhenAnnounced, (QList<bool>{false, true, false})) << "the last fresh figure is announced fresh";
+
+    c.cache->refreshFiguresAfterLoss();
+    c.cache->clearAllSaveSourceData();
+    EXPECT_FALSE(c.cache->figuresStale()) << "no figures are shown any more";
 }
 
 TEST(CacheDataObject, ACacheGoneBeforeItsRepliesReachTheGuiThreadPostsNothing)

@@ -1,7 +1,9 @@
 #include "Trade/UserModel.h"
 
+#include "Platform/NotificationCenter.h"
 #include "Public/CustomInfo.h"
 #include "Trade/AccountModel.h"
+#include "Trade/CacheDataObject.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/MarketModel.h"
 #include "Trade/TradeReqType.h"
@@ -17,6 +19,7 @@
 #include "TradeAccountFixture.h"
 #include "support/BrokerReplyTables.h"
 #include "support/Gb18030Text.h"
+#include "support/Hd10Builder.h"
 
 #include "clientinterface/CQLBaseResponse.h"
 #include "trade_client/CTradeResponse.h"
@@ -153,6 +156,40 @@ TEST(UserModel, TheCompletionAnnouncesTheAccountAndReportsTheLoginOnce)
     const auto details = login.account->lockUserInfo();
     EXPECT_EQ(login.account->getUserInfo().marketArray().size(), 1) << "a known market is not listed twice";
     EXPECT_EQ(login.account->getUserInfo().marketArray()[0]->accArray().size(), 1);
+}
+
+// Money may have moved while the link was down: every completion after the first marks the
+// figures the cache holds stale before the account is announced again and asks funds and
+// holdings afresh.
+TEST(UserModel, EveryLaterCompletionMarksTheFiguresStaleAndAsksFundsAndHoldingsAfresh)
+{
+    LoggingIn login;
+    CacheDataObject& cache = login.account->getCacheDataObject();
+    QObject observer;
+    QList<bool> staleWhenAnnounced;
+    login.accounts.center.addObserver(&observer, QStringLiteral("update_useritem"),
+                                      [&](const Notification&) { staleWhenAnnounced.append(cache.figuresStale()); });
+    const auto askedByTheCache = [&] {
+        QStringList types;
+        for (const RecordingUserModel::SentRequest& request : login.account->sentRequests()) {
+            if (request.sentBy(cache))
+                types << request.value(QStringLiteral("req_type"));
+        }
+        return types;
+    };
+    login.passwordPhase();
+    login.completion();
+    login.completion();
+    EXPECT_TRUE(askedByTheCache().isEmpty()) << "no figure shown yet, so none is stale";
+
+    std::unique_ptr<CTradeResponse> funds = FakeEngineSink::reply(TradeReqType::Funds, 1);
+    FakeEngineSink::attachTable(*funds, testsupport::buildHd10({{0x5000 | 1, 0, 0xC2, "zjye"}}, {{500.0}}));
+    TradeAccountFixture::deliver(*login.account, std::move(funds));
+    runMainQueue();
+    login.completion();
+    EXPECT_EQ(askedByTheCache(), (QStringList{QStringLiteral("5"), QStringLiteral("1537")}));
+    EXPECT_EQ(staleWhenAnnounced, (QList<bool>{false, false, true}));
+    EXPECT_TRUE(cache.figuresStale()) << "until the answers come";
 }
 
 TEST(UserModel, ARealAccountStartsTheRiskCheckOnTheGuiThreadWhenTheBuildAsksForIt)

@@ -264,8 +264,9 @@ void JYUserInfoItemView::updateUserData(const std::shared_ptr<UserModel>& accoun
     if (!account)
         return;
     m_useritem = account;
-    // Only a completed login shows an account.
+    // Only a completed login shows an account; after a re-login its figures may be stale.
     setLinkLost(false);
+    refreshUI();
     setQsNameAndUserName();
     center().post(QString(AppNotification::wt_refresh_data), QVariant::fromValue(static_cast<QObject*>(this)));
 }
@@ -381,7 +382,7 @@ QString JYUserInfoItemView::cellText(int screenRow, const QString& column) const
 QColor JYUserInfoItemView::cellColor(int screenRow, const QString& column) const
 {
     const JYThemesManage& skin = JYThemesManage::shareInstance();
-    if (m_linkLost && column == ValueKey)
+    if (column == ValueKey && showsStaleFigures())
         return skin.textField_PlaceholderTextColor();
     const bool profit = screenRow == m_funcIndexes[Figures::TotalProfit] || screenRow == m_funcIndexes[Figures::TodayProfit];
     if (column != ValueKey || !profit)
@@ -397,6 +398,7 @@ void JYUserInfoItemView::refreshUI()
 {
     if (!m_tbZiChanData)
         return;
+    m_tbZiChanData->setToolTip(staleFiguresReason());
     m_tbZiChanData->setRowCount(int(m_rowItemArray.size()));
     const QString columns[] = {TitleKey, ValueKey};
     for (int row = 0; row < m_rowItemArray.size(); ++row) {
@@ -429,9 +431,22 @@ void JYUserInfoItemView::setLinkLost(bool lost)
     m_linkLost = lost;
     if (m_linkLostView)
         m_linkLostView->setVisible(lost);
-    if (m_tbZiChanData)
-        m_tbZiChanData->setToolTip(lost ? u"交易连接已断开，资产数据为断开前所得"_s : QString());
     refreshUI();
+}
+
+bool JYUserInfoItemView::showsStaleFigures() const
+{
+    return !staleFiguresReason().isEmpty();
+}
+
+QString JYUserInfoItemView::staleFiguresReason() const
+{
+    if (m_linkLost)
+        return u"交易连接已断开，资产数据为断开前所得"_s;
+    const std::shared_ptr<UserModel> account = getNowUserModel();
+    if (account && account->getCacheDataObject().figuresStale())
+        return u"资产数据为连接断开前所得，尚未更新"_s;
+    return QString();
 }
 
 void JYUserInfoItemView::clickReconnectBtn()

@@ -37,9 +37,11 @@ struct Notification;
 // figures, whichever account's reply caused it. A "wtlogin_fail" of the view's kind of account
 // that finds the shown account's session without its link marks the link lost: the figures are
 // greyed as stale and the names give way to "交易连接已断开" with a reconnect button, until the
-// account logs in again (updateUserData) or goes. The notice may come on a trade-library thread: it
-// is read there and the rows change on the GUI thread. Every other call is made on the GUI thread;
-// a row reset asked for on another thread runs on the GUI thread later.
+// account logs in again (updateUserData) or goes. After that re-login the figures stay greyed while
+// the account's cache counts them stale: until its fresh funds and holdings both came. The notice
+// may come on a trade-library thread: it is read there and the rows change on the GUI thread. Every
+// other call is made on the GUI thread; a row reset asked for on another thread runs on the GUI
+// thread later.
 class JYUserInfoItemView : public QVBaseTradeView
 {
     Q_OBJECT
@@ -117,6 +119,9 @@ public:
     // Reconnects the shown account's session; its login then brings the view back.
     void clickReconnectBtn();
     bool isLinkLost() const { return m_linkLost; }
+    // Greyed, with the reason in the table's tool tip: the link is lost, or the figures are those
+    // from before a loss.
+    bool showsStaleFigures() const;
 
     const QList<Row>& rowItemArray() const { return m_rowItemArray; }
     // Screen row of each logical row; -1 when it is not shown.
@@ -169,6 +174,8 @@ private:
     void onRiskLevelUpdate(const Notification& notification);
     void checkLinkAfterFailure(bool simulatedFailure);
     void setLinkLost(bool lost);
+    // Empty while the figures are fresh.
+    QString staleFiguresReason() const;
     void rebuildRows();
     void upThemes();
     void upLabelAndButtonThemes();
