@@ -639,8 +639,7 @@ TEST_F(CTLSocketLinkTest, ASendDuringAReceiveCallbackIsNotHeldAndItsNoticeFollow
   };
   ASSERT_TRUE(ConnectTo(server, LoopbackServer::Mode::Script, notify, recorder));
 
-  ASSERT_TRUE(recorder.WaitFor(NetEvent::Receive));
-  EXPECT_TRUE(sent);
+  ASSERT_TRUE(WaitUntil([&] { return sent.load(); }));
   ASSERT_TRUE(recorder.WaitFor(NetEvent::Send));
   EXPECT_EQ(recorder.Events(NetEvent::Send)[0].value2, 4);
   EXPECT_TRUE(server.WaitForReceived(4));

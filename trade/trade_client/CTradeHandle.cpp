@@ -169,6 +169,7 @@ int CTradeHandle::HandleEvent(unsigned int sessionId, unsigned int eventCode, un
 }
 
 void CTradeHandle::_SendLoginRequest(unsigned int sessionId, CTradeSessionData& session) {
+  const std::lock_guard order(m_sendOrder);
   pendrel::CTLSmartBuffer buffer;
   if (session.BuildLoginRequest(buffer) == 0) _SendRequest(sessionId, buffer);
 }
@@ -194,6 +195,7 @@ int CTradeHandle::HandleReceiveData(unsigned int sessionId, const char* data, in
 
 // After a reply: the login step it asks for, else one queued request.
 void CTradeHandle::SendNextStep(unsigned int sessionId, CTradeSessionData& session, int result) {
+  const std::lock_guard order(m_sendOrder);
   if (const int step = result > 0 ? result & 0xF : 0; step != 0) {
     pendrel::CTLSmartBuffer buffer;
     if (session.BuildOperatorRequest(step, buffer) == 0) {
@@ -208,6 +210,7 @@ void CTradeHandle::SendNextStep(unsigned int sessionId, CTradeSessionData& sessi
 int CTradeHandle::SendRequest(CTradeRequestData& packet, CTradeRequestParam& param) {
   CTLRefPtr<CTradeSessionData> session = FindTradeSession(param.m_dwSessionID);
   if (session == nullptr) return -1;
+  const std::lock_guard order(m_sendOrder);
   pendrel::CTLSmartBuffer buffer;
   switch (session->PacketRequest(packet, param, buffer)) {
     case 0:

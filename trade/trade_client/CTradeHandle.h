@@ -10,6 +10,7 @@
 // thread the timer; the handle holds a reference to a session for each call. The stored
 // product, user name and log level texts are not locked.
 
+#include <mutex>
 #include <vector>
 
 #include "clientinterface/CQovanHandle.h"
@@ -74,6 +75,9 @@ class CTradeHandle : public CQovanHandle {
   // The connect head from commu.ini; zeros (and one warning per handle) when it is missing.
   void ReadConnectHead(unsigned char head[CTradeSessionData::CONNECT_HEAD_SIZE]);
 
+  // Packing gives a request its sequence number; the request goes on the wire under the same
+  // lock, so the broker reads the numbers in order whichever threads send.
+  std::recursive_mutex m_sendOrder;
   pendrel::CString m_strProduct;
   pendrel::CString m_strUserName;
   pendrel::CString m_strLogLevel;

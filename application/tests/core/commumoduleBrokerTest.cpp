@@ -168,3 +168,27 @@ TEST(commumoduleBroker, AClosedLinkPostsLoginFail)
     broker.server.CloseConnections();
     EXPECT_TRUE(WaitUntil([&] { return broker.failures.count(QStringLiteral("wtlogin_fail")) >= 1; }));
 }
+
+// Requests sent from several threads at once (a reply handler's, the login's query, the pages')
+// reach the broker in the order of their sequence numbers, so none is refused for its head.
+TEST(commumoduleBroker, RequestsSentFromSeveralThreadsAtOnceAreAllAnswered)
+{
+    BrokerSession broker;
+    ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
+    constexpr int Threads = 4;
+    constexpr int EachSends = 25;
+    std::vector<std::unique_ptr<RecordingTradeRequester>> pages;
+    for (int thread = 0; thread < Threads; ++thread)
+        pages.push_back(std::make_unique<RecordingTradeRequester>());
+    testsupport::ThreadStartBarrier start(Threads);
+    start.Run([&](int thread) {
+        for (int request = 0; request < EachSends; ++request)
+            broker.send(*pages[thread], 100100 + thread, StockQuery, false, "600000");
+    });
+    ASSERT_TRUE(start.JoinFor());
+    for (const auto& page : pages) {
+        ASSERT_TRUE(WaitUntil([&] { return page->count() == std::size_t(EachSends); })) << page->count();
+        for (const auto& reply : page->replies())
+            EXPECT_EQ(reply->GetValue("errorcode"), "") << reply->GetValue("errormsg");
+    }
+}
