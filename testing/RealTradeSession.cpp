@@ -2,12 +2,14 @@
 
 #include "support/ThreadStartBarrier.h"
 
+#include "Trade/TradeReqType.h"
 #include "Trade/commumodule.h"
 #include "Trade/tradeLoginModel.h"
 
 #include "clientinterface/CQLBaseRequest.h"
 #include "clientinterface/module_interface.h"
 
+#include <algorithm>
 #include <string>
 
 RealTradeSession::RealTradeSession(testsupport::FakeBrokerBook book)
@@ -51,7 +53,16 @@ bool RealTradeSession::addBrokerServer(void* module, unsigned short port)
 
 bool RealTradeSession::logIn(const testsupport::BrokerAccount& brokerAccount)
 {
+    const auto dayOrderQueries = [this] {
+        const std::vector<testsupport::BrokerPacket> packets = server.Packets();
+        return std::count_if(packets.begin(), packets.end(),
+                             [](const testsupport::BrokerPacket& packet) { return packet.type == TradeReqType::TodayOrders; });
+    };
+    const auto queriedBefore = dayOrderQueries();
     const tradeLoginModel login = TradeAccountFixture::loginOf(brokerAccount);
     account->tradeLogin(&login);
-    return testsupport::WaitUntil([&] { return replyTypes() == std::vector<unsigned short>{0x1000, 0x605}; });
+    return testsupport::WaitUntil([&] {
+        return replyTypes() == std::vector<unsigned short>{0x1000, 0x605} && account->isUserLogin()
+               && dayOrderQueries() > queriedBefore && session.dicContext2Insid().isEmpty();
+    });
 }

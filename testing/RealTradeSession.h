@@ -25,7 +25,9 @@ public:
 
     // The fake server listens and the session's broker names its port.
     bool started() const { return m_started; }
-    // True once the login phases reached the account.
+    // True once the login phases reached the account, it took its details from them and the
+    // login's own query of the day's orders was answered, so the broker's log holds no request
+    // of the login's after the test's.
     bool logIn(const testsupport::BrokerAccount& brokerAccount);
     std::vector<unsigned short> replyTypes() const { return account->receivedReplyTypes(); }
 

@@ -26,7 +26,8 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(tradeSessionLog, "qovan.trade.session")
+// Each request's line is a debug line, off unless asked for: it is written on every click.
+Q_LOGGING_CATEGORY(tradeSessionLog, "qovan.trade.session", QtInfoMsg)
 
 namespace {
 
