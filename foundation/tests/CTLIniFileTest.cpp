@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/ForkRunner.h"
 #include "support/LangChildRunner.h"
+#include "support/PoolPeakMeter.h"
 #include "support/TempTree.h"
 #include "util/CTLLangEncode.h"
 #include "util/TLLocalLCE.h"
@@ -487,6 +491,92 @@ TEST(CTLIniFile, AFailedWriteLeavesTheOldFileTextAndFlag) {
   EXPECT_TRUE(ini.write_to_file(nullptr));
   EXPECT_EQ(tree.Read("conf.ini"), edited);
   EXPECT_EQ(tree.Names(), std::vector<std::string>{"conf.ini"}) << "no temporary file left";
+}
+
+namespace {
+
+// A broker list of count keys in one section, numbered in the order given.
+std::string BrokerList(const std::vector<int>& numbers, const std::string& extraLines = "") {
+  std::string text = "[server_list]\n";
+  text.reserve(numbers.size() * 24 + extraLines.size());
+  for (int number : numbers) {
+    const std::string digits = std::to_string(number);
+    text.append("broker").append(digits).append(1, '=').append(digits).append(1, '\n');
+  }
+  return text.append(extraLines);
+}
+
+std::vector<int> Numbers(int count) {
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = i;
+  return numbers;
+}
+
+}  // namespace
+
+// The broker service's list is written to server.ini and read back through this index, as are
+// the user's trade files. Whatever the order of many keys (the index keeps them by length, then
+// bytes, so a list numbered downwards once moved every record on each line), a load keeps the
+// text whole, the last line of each key, the section's lines in order, and costs a few times
+// the text.
+TEST(CTLIniFile, ALoadOfManyKeysKeepsTheLastLineOfEachWithinAFewTimesItsText) {
+  const auto downwards = [](int count) {
+    std::vector<int> numbers = Numbers(count);
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  std::vector<int> shuffled = Numbers(80000);
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(228));
+  std::vector<int> twice = Numbers(80000);
+  const std::vector<int> back = downwards(80000);
+  twice.insert(twice.end(), back.begin(), back.end());
+  const std::string overlong = "broker7=" + std::string(INI_MAX_VALUE_LENGTH + 1, 'x') + "\n";
+  const auto asNumbered = [](int n) { return std::to_string(n); };
+  struct Row {
+    const char* name;
+    int keys;
+    std::string text;
+    std::function<std::string(int)> expected;  // a key's value as read back
+  } const rows[] = {
+      {"numbered downwards", 160000, BrokerList(downwards(160000)), asNumbered},
+      {"numbered upwards", 80000, BrokerList(Numbers(80000)), asNumbered},
+      {"shuffled", 80000, BrokerList(shuffled), asNumbered},
+      {"every key twice", 80000, BrokerList(twice), asNumbered},
+      {"an overlong last line", 80000, BrokerList(back, overlong),
+       [](int n) { return n == 7 ? std::string(kNone) : std::to_string(n); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CTLIniFile ini;
+    long long peak = 0;
+    {
+      testsupport::PoolPeakMeter meter;
+      Load(ini, row.text);
+      peak = meter.Peak();
+    }
+    EXPECT_LE(peak, 6 * static_cast<long long>(row.text.size()));
+    EXPECT_EQ(Text(ini), row.text);
+    int wrong = 0;
+    for (int n = 0; n < row.keys; n += 7)
+      wrong += Get(ini, "server_list", ("broker" + std::to_string(n)).c_str()) != row.expected(n);
+    EXPECT_EQ(Get(ini, "server_list", "broker7"), row.expected(7));
+    EXPECT_EQ(wrong, 0);
+    int walked = 0;
+    bool inOrder = true;
+    ini.get_section("server_list", [&](const CString& key, const CString&) {
+      inOrder = inOrder && (walked > 0 || Str(key) == row.text.substr(14, row.text.find('=') - 14));
+      ++walked;
+    });
+    EXPECT_TRUE(inOrder) << "the walk starts at the first line";
+    EXPECT_EQ(walked, static_cast<int>(std::count(row.text.begin(), row.text.end(), '\n')) - 1);
+
+    ASSERT_TRUE(ini._set_data("server_list", "broker1", "edited"));
+    EXPECT_EQ(Get(ini, "server_list", "broker1"), "edited");
+    EXPECT_EQ(Get(ini, "server_list", "broker2"), row.expected(2));
+    Load(ini, "[s]\nk=v\n");
+    EXPECT_EQ(Get(ini, "s", "k"), "v") << "a good text reads after the large one";
+    EXPECT_EQ(Get(ini, "server_list", "broker2"), kNone);
+  }
 }
 
 namespace {

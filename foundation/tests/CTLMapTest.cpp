@@ -112,6 +112,22 @@ TEST(CTLMap, GrowsByItsGrowStepAndKeepsRecordsInOrder) {
   EXPECT_EQ(map.AllocBuffer(0), 0);
 }
 
+// A fixed step would copy the whole array every few inserts (its count squared in all): past the
+// step the array grows by half, so a hundred thousand records take a few dozen copies.
+TEST(CTLMap, GrowsByHalfItsCapacityOnceThatPassesTheGrowStep) {
+  ProbedMap map(4);
+  std::vector<int> capacities;
+  for (unsigned int key = 1; key <= 100000; ++key) {
+    map.Add(key);
+    if (capacities.empty() || capacities.back() != map.Capacity()) capacities.push_back(map.Capacity());
+  }
+  EXPECT_EQ(std::vector<int>(capacities.begin(), capacities.begin() + 5), (std::vector<int>{4, 8, 12, 18, 27}));
+  EXPECT_LE(capacities.size(), 30u);
+  EXPECT_LE(map.Capacity(), 150000);
+  EXPECT_EQ(map.GetCount(), 100000);
+  EXPECT_NE(map.FindRecord(DwordSearchKey(77777), 4, nullptr), nullptr);
+}
+
 TEST(CTLMapStringToPtr, OrdersByLengthThenBytesCaseSensitively) {
   CTLMapStringToPtr map(4);
   for (const char* key : {"b", "aa", "a", "B", "ab"}) map.SetAt(key, Value(std::strlen(key)));
@@ -207,8 +223,8 @@ TEST(CTLMapStringToString, CopiesKeysAndValuesAndFreesEveryCopy) {
     EXPECT_EQ(map.RemoveKey(nullptr), "");
     int bytes = 0;
     map.GetDataBuffer(bytes);
-    ASSERT_EQ(bytes / 16, 10);
-    EXPECT_EQ(map.AllocBuffer(-7), 1) << "records cut off free their copies";
+    ASSERT_EQ(bytes / 16, 13) << "grown 2, 4, 6, 9, 13";
+    EXPECT_EQ(map.AllocBuffer(-10), 1) << "records cut off free their copies";
     EXPECT_EQ(map.GetCount(), 3);
     map.SetAt("kept", "until destruction");
   }

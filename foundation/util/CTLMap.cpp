@@ -44,34 +44,54 @@ int CTLMap::AllocBuffer(int n) {
   const int kept = capacity < m_nCount ? static_cast<int>(capacity < 0 ? 0 : capacity) : m_nCount;
   char* data = nullptr;
   if (capacity > 0) {
-    const long long bytes = capacity * m_nRecordSize;
-    if (bytes > 0x7FFFFFFF) return 0;
-    data = static_cast<char*>(TL_Allocate(static_cast<unsigned int>(bytes)));
+    data = NewRecordArray(capacity);
     if (data == nullptr) return 0;
-    std::memset(data, 0, static_cast<std::size_t>(bytes));
   }
   for (int i = kept; i < m_nCount; ++i) BeforeDeleteAt(RecordAt(i));
   if (kept > 0) std::memcpy(data, m_pData, static_cast<std::size_t>(kept) * m_nRecordSize);
+  AdoptRecords(data, kept, data != nullptr ? static_cast<int>(capacity) : 0);
+  return data != nullptr;
+}
+
+char* CTLMap::NewRecordArray(long long capacity) const {
+  const long long bytes = capacity * m_nRecordSize;
+  if (capacity <= 0 || bytes > 0x7FFFFFFF) return nullptr;
+  auto* data = static_cast<char*>(TL_Allocate(static_cast<unsigned int>(bytes)));
+  if (data != nullptr) std::memset(data, 0, static_cast<std::size_t>(bytes));
+  return data;
+}
+
+void CTLMap::AdoptRecords(char* data, int count, int capacity) {
   if (m_pData != nullptr) TL_Deallocate(m_pData, 0);
   m_pData = data;
-  m_nCount = kept;
-  m_nCapacity = data != nullptr ? static_cast<int>(capacity) : 0;
-  return data != nullptr;
+  m_nCount = data != nullptr ? count : 0;
+  m_nCapacity = data != nullptr ? capacity : 0;
+}
+
+// Half the capacity once that exceeds the grow step: a fixed step would copy the whole array
+// every few inserts, its count squared in all.
+int CTLMap::GrowthStep() const {
+  const int half = m_nCapacity / 2;
+  return half > m_nGrowStep ? half : m_nGrowStep;
 }
 
 int CTLMap::InsertAt(int index, void* key, int keyLength, void* value) {
   if (key == nullptr) return m_nCount;
-  if (m_nCount >= m_nCapacity && !AllocBuffer(m_nGrowStep)) return m_nCount;
+  if (m_nCount >= m_nCapacity && !AllocBuffer(GrowthStep())) return m_nCount;
   if (index < 0 || index > m_nCount) index = m_nCount;
   char* record = RecordAt(index);
   std::memmove(record + m_nRecordSize, record,
                static_cast<std::size_t>(m_nCount - index) * m_nRecordSize);
+  FillRecord(record, key, keyLength, value);
+  return ++m_nCount;
+}
+
+void CTLMap::FillRecord(char* record, const void* key, int keyLength, void* value) const {
   const int keyRoom = m_nRecordSize - kValueBytes;
   const int copied = keyLength < 0 ? 0 : (keyLength < keyRoom ? keyLength : keyRoom);
   std::memcpy(record, key, static_cast<std::size_t>(copied));
   std::memset(record + copied, 0, static_cast<std::size_t>(keyRoom - copied));
   SetValue(record, value);
-  return ++m_nCount;
 }
 
 char* CTLMap::FindRecord(void* key, int keyLength, int* hint) const {

@@ -16,8 +16,8 @@ class CTLMap : public CTLObject {
   // positive when after.
   using CompareFunction = int (*)(char* record, void* key, int keyLength);
 
-  // Record size (at least 8, the value slot), grow step (records added each time the array is
-  // full; made at least 1). No compare function: a derived class sets it.
+  // Record size (at least 8, the value slot), grow step (the fewest records added each time the
+  // array is full; made at least 1). No compare function: a derived class sets it.
   CTLMap(short recordSize, short growStep);
   ~CTLMap() override;
   CTLMap(const CTLMap&) = delete;
@@ -31,7 +31,8 @@ class CTLMap : public CTLObject {
   // unchanged and 0 is returned.
   int AllocBuffer(int n);
   // Inserts a record with keyLength bytes of key (at most the key room), zeros, then value, at
-  // index (the end when negative or beyond the count), growing by the grow step when full.
+  // index (the end when negative or beyond the count), growing when full by the grow step or half
+  // the capacity, whichever is more.
   // A null key, or no room to grow, inserts nothing. Returns the count.
   int InsertAt(int index, void* key, int keyLength, void* value);
   // Binary search starting at *hint when it lies within the map, else in the middle. The record
@@ -58,6 +59,14 @@ class CTLMap : public CTLObject {
   char* RecordAt(int index) const { return m_pData + index * m_nRecordSize; }
   void* GetValue(const char* record) const;
   void SetValue(char* record, void* value) const;
+  // keyLength bytes of key (at most the key room), zeros, then value.
+  void FillRecord(char* record, const void* key, int keyLength, void* value) const;
+  // A zero-filled array of capacity records; null when capacity is 0 or less, the array would
+  // pass 2 GiB or the pool has no block.
+  char* NewRecordArray(long long capacity) const;
+  // Takes data (from NewRecordArray, or null) as the array with count records and frees the old
+  // one. The old records go without BeforeDeleteAt: the caller moved or deleted them.
+  void AdoptRecords(char* data, int count, int capacity);
   // The typed maps' operations over a search key (as the compare function takes it) and, for
   // StoreValue, the key bytes a new record gets.
   int LookupValue(void* key, int keyLength, void*& value) const;
@@ -82,6 +91,9 @@ class CTLMap : public CTLObject {
   short m_nGrowStep;
   short m_nRecordSize;
   CompareFunction m_pfnCompare = nullptr;
+
+ private:
+  int GrowthStep() const;
 };
 
 }  // namespace pendrel

@@ -8,7 +8,9 @@
 // Thread safety: none; the owning CTLIniFile's user serialises access.
 
 #include <cstdint>
+#include <vector>
 
+#include "mem/TLAllocator.h"
 #include "util/CTLMapStringToPtr.h"
 
 namespace pendrel {
@@ -19,6 +21,7 @@ inline constexpr int INI_MAX_VALUE_LENGTH = 4194303;  // 22 bits
 class CTLIniIndex : public CTLMapStringToPtr {
  public:
   CTLIniIndex();
+  ~CTLIniIndex() override;
 
   static std::uint64_t PackSection(int start, int length);
   static std::uint64_t PackKey(int lineStart, int keyLength, int valueLength);
@@ -34,8 +37,35 @@ class CTLIniIndex : public CTLMapStringToPtr {
   std::uint64_t EntryAt(int index, const char*& name) const;
   void StoreAt(int index, std::uint64_t packed);
   bool Remove(const char* name);
-  // Removes every name that begins with prefix.
+  // Removes every name that begins with prefix, in one pass.
   void RemovePrefixed(const char* prefix);
+
+  // A load's stores and removes are collected, then merged in one pass (n log n in all, where
+  // one Store at a time moves every later record): each name takes its last operation, as
+  // Store and Remove one after another would. ReserveDeferred makes room for count of them at
+  // once, so collecting costs no spare room; ApplyDeferred answers false when memory ran out,
+  // the index unchanged and the collected operations dropped.
+  void ReserveDeferred(int count);
+  void StoreDeferred(const char* name, std::uint64_t packed);
+  void RemoveDeferred(const char* name);
+  bool ApplyDeferred();
+
+ private:
+  struct Deferred {
+    char* name;  // a pooled copy, taken over by the record it becomes
+    int length;
+    int order;  // of arrival: the later of one name wins
+    std::uint64_t packed;
+  };
+
+  void Defer(const char* name, std::uint64_t packed);
+  void KeepLastOfEachName();
+  bool MergeDeferred();
+  void DropDeferred();
+  int Compare(const char* record, const Deferred& deferred) const;
+
+  std::vector<Deferred, tlallocator<Deferred>> m_deferred;
+  bool m_bDeferFailed = false;
 };
 
 }  // namespace pendrel

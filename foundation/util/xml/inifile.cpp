@@ -1,5 +1,6 @@
 #include "util/xml/inifile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -218,7 +219,10 @@ int CTLIniFile::init_dic_data(const char* text, int length) {
   KeepSpareZeros();
   int total = 0;
   const char* data = m_text.GetDataBuffer(total);
-  return ParseIni(data, total, IniParseFunc(this, &CTLIniFile::IndexLine), old);
+  // Every line gives the index at most one name, and the last section one more.
+  m_index.ReserveDeferred(static_cast<int>(std::count(data + old, data + total, '\n')) + 1);
+  const int lines = ParseIni(data, total, IniParseFunc(this, &CTLIniFile::IndexLine), old);
+  return m_index.ApplyDeferred() ? lines : -1;
 }
 
 void CTLIniFile::empty() {
@@ -248,18 +252,19 @@ int CTLIniFile::ParseIni(const char* text, int length, const IniParseFunc& callb
 }
 
 // Lines too long for the packed fields stay unindexed, and an earlier line of the same key
-// leaves the index too: the last line is the one every reader takes.
+// leaves the index too: the last line is the one every reader takes. The index takes the whole
+// load's lines at once (init_dic_data).
 bool CTLIniFile::IndexLine(int kind, const CString& name, const char* text, int a, int b, int c, int d) {
   if (kind == INI_PARSE_SPAN) {
     const CString section = Trimmed(name, name.GetLength());
-    if (!CTLIniIndex::IsKeyName(section)) m_index.Store(Upper(section), CTLIniIndex::PackSection(c, d - c));
+    if (!CTLIniIndex::IsKeyName(section)) m_index.StoreDeferred(Upper(section), CTLIniIndex::PackSection(c, d - c));
   } else if (kind == INI_PARSE_KEY) {
     const CString section = Trimmed(name, name.GetLength());
     const CString indexName = KeyName(section, Trimmed(text + a, b - a));
     if (b - a > INI_MAX_KEY_LENGTH || d - c > INI_MAX_VALUE_LENGTH)
-      m_index.Remove(indexName);
+      m_index.RemoveDeferred(indexName);
     else
-      m_index.Store(indexName, CTLIniIndex::PackKey(a, b - a, d - c));
+      m_index.StoreDeferred(indexName, CTLIniIndex::PackKey(a, b - a, d - c));
   }
   return true;
 }
