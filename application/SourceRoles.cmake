@@ -309,9 +309,9 @@ qovan_source_roles("Trade"
     CacheDataObjectZichan HeldInstanceID InteractionAction InteractionDelegate InteractionDialog
     InteractionHandler InteractionPresenter JYChangeQuotaDataToTradeModel
     JYChangeQuotaDataToTradeModelDelegate JYHTTPRequestManage JYHTTPRequestManageDelegate
-    JYPlistManage JYQuotaStockInfoItemToTradeModel JYTradeDateManage JYViewStateModel JYXMLParser
-    JYXMLParserDelegate LastLoginTemplate LoginReportAddress MarketModel ModuleFunctionRequest
-    NewShareBatchRequester NewStockListRequest NotificationBackend OrderTicketRequester
+    JYPlistManage JYQuotaStockInfoItemToTradeModel JYTradeDateManage JYViewStateModel
+    JYXMLMarkupCheck JYXMLParser JYXMLParserDelegate LastLoginTemplate LoginReportAddress MarketModel
+    ModuleFunctionRequest NewShareBatchRequester NewStockListRequest NotificationBackend OrderTicketRequester
     PasswordChangeRequester QVInstanceIDMan QuoteMarketManager RiskAssessmentRequester
     SafeTradeDataTableWrapper TradeAccount TradeAccountList TradeAndQuotaMutual
     TradeAndQuotaMutualDelegate TradeColumnId TradeDataLogger TradeDataTableWrapper TradeFieldKey

@@ -2,14 +2,13 @@
 
 #include "Platform/Gb18030Codec.h"
 #include "Platform/ThreadTextDecoder.h"
+#include "Trade/JYXMLMarkupCheck.h"
 #include "Trade/JYXMLParserDelegate.h"
 
 #include <QRegularExpression>
 #include <QVariantList>
 #include <QXmlStreamReader>
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 
 const QString JYXMLParser::NoDataMessage = QStringLiteral("XML数据源为空");
@@ -68,59 +67,6 @@ QByteArray undeclared(const QByteArray& data)
     return text.isNull() ? data : text.toUtf8();
 }
 
-// Whether the markup holds a document type declaration or a start tag of too many attributes:
-// every "=" outside the quoted values of a tag counts, so none is missed. Comments, character
-// data sections and processing instructions are skipped whole. One pass over the bytes.
-bool isRefusedMarkup(QByteArrayView xml)
-{
-    const struct
-    {
-        QByteArrayView open;
-        QByteArrayView close;
-    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    qsizetype at = xml.indexOf('<');
-    while (at >= 0) {
-        const QByteArrayView rest = xml.sliced(at);
-        const auto* skip = std::find_if(std::begin(skipped), std::end(skipped),
-                                        [rest](const auto& kind) { return rest.startsWith(kind.open); });
-        if (skip != std::end(skipped)) {
-            const qsizetype end = xml.indexOf(skip->close, at + skip->open.size());
-            if (end < 0)
-                return false;
-            at = xml.indexOf('<', end + skip->close.size());
-            continue;
-        }
-        if (rest.startsWith("<!"))
-            return true;
-        int attributes = 0;
-        char quote = 0;
-        qsizetype i = at + 1;
-        for (; i < xml.size(); ++i) {
-            const char c = xml[i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '=' && ++attributes > JYXMLParser::MaxAttributesPerElement) {
-                return true;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        at = xml.indexOf('<', i);
-    }
-    return false;
-}
-
-QVariantMap attributesOf(const QXmlStreamReader& reader)
-{
-    QVariantMap attributes;
-    for (const QXmlStreamAttribute& attribute : reader.attributes())
-        attributes.insert(attribute.qualifiedName().toString(), attribute.value().toString());
-    return attributes;
-}
-
 } // namespace
 
 JYXMLParser::JYXMLParser(JYXMLParserDelegate* delegate)
@@ -144,10 +90,34 @@ void JYXMLParser::xmlParserWithData(const QByteArray& data)
         m_delegate->xmlParserFailureMsg(ParseErrorMessage);
 }
 
+// Names and many values repeat from element to element: a text that stands where the last
+// element had it shares that element's copy, so a long list holds each of them once.
+QVariantMap JYXMLParser::dictionaryOf(const QXmlStreamAttributes& attributes)
+{
+    QVariantMap dictionary;
+    if (m_lastNames.size() < attributes.size()) {
+        m_lastNames.resize(attributes.size());
+        m_lastValues.resize(attributes.size());
+    }
+    for (qsizetype i = 0; i < attributes.size(); ++i)
+        dictionary.insert(shared(m_lastNames[i], attributes[i].qualifiedName()),
+                          shared(m_lastValues[i], attributes[i].value()));
+    return dictionary;
+}
+
+const QString& JYXMLParser::shared(QString& last, QStringView text)
+{
+    if (last.isNull() || last != text)
+        last = text.toString();
+    return last;
+}
+
 bool JYXMLParser::parse(const QByteArray& data)
 {
     m_xmlDic.clear();
-    if (isRefusedMarkup(data))
+    m_lastNames.clear();
+    m_lastValues.clear();
+    if (JYXMLMarkupCheck::refuses(data))
         return false;
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
@@ -155,11 +125,14 @@ bool JYXMLParser::parse(const QByteArray& data)
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::DTD)
             reader.raiseError(QStringLiteral("document type declarations are refused"));
-        if (token != QXmlStreamReader::StartElement || reader.attributes().isEmpty())
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (attributes.isEmpty())
             continue;
         const QString name = reader.qualifiedName().toString();
         QVariantList occurrences = m_xmlDic.take(name).toList();
-        occurrences.append(attributesOf(reader));
+        occurrences.append(dictionaryOf(attributes));
         m_xmlDic.insert(name, occurrences);
     }
     return !reader.hasError();

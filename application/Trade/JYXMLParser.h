@@ -1,21 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
+#include "Trade/JYXMLMarkupCheck.h"
+
 class JYXMLParserDelegate;
+class QXmlStreamAttributes;
 
 // Reads an XML reply of the trade side's web services into a dictionary: for every element that
 // carries at least one attribute, one dictionary of attribute name to value text is appended, in
 // document order, to the list under the element's name, whatever its depth. Elements without
 // attributes, character data and the nesting are left out.
 //
-// Replies in a Chinese code page are turned into UTF-8 first (transCodingXMLData). A document
-// with a document type declaration is refused: its entities could make a small reply expand
-// into a huge one. So is one with an element of more than MaxAttributesPerElement attributes,
-// before Qt's reader sees it: that reader checks each attribute against all the earlier ones of
-// its element, so one element of many attributes would cost their count squared.
+// Replies in a Chinese code page are turned into UTF-8 first (transCodingXMLData). Markup that
+// no reply needs, or that would cost far more than its bytes, is refused before Qt's reader
+// sees it (JYXMLMarkupCheck): a document type declaration, an element of too many attributes,
+// too many attributes in all, elements nested too deep.
 //
 // Contract: one parser a reply, any one thread. xmlParserWithData reports to the delegate exactly
 // once, before it returns.
@@ -24,8 +27,7 @@ class JYXMLParser
 public:
     static const QString NoDataMessage;
     static const QString ParseErrorMessage;
-    // Far above the few dozen a reply's element carries.
-    static constexpr int MaxAttributesPerElement = 256;
+    static constexpr int MaxAttributesPerElement = JYXMLMarkupCheck::MaxAttributesPerElement;
 
     explicit JYXMLParser(JYXMLParserDelegate* delegate);
 
@@ -41,7 +43,11 @@ public:
 
 private:
     bool parse(const QByteArray& data);
+    QVariantMap dictionaryOf(const QXmlStreamAttributes& attributes);
+    static const QString& shared(QString& last, QStringView text);
 
     JYXMLParserDelegate* m_delegate;
     QVariantMap m_xmlDic;
+    QList<QString> m_lastNames;
+    QList<QString> m_lastValues;
 };

@@ -4,6 +4,8 @@
 #include "Trade/JYXMLParserDelegate.h"
 
 #include "QStringPrinting.h"
+#include "support/ForkRunner.h"
+#include "support/ResidentPeakMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,86 @@ TEST(JYXMLParser, AnElementOfTooManyAttributesIsRefusedBeforeItIsRead)
         }
         ASSERT_TRUE(outcome.dictionary);
         EXPECT_EQ(outcome.dictionary->value("r").toList().value(0).toMap().size(), attributes);
+    }
+}
+
+namespace {
+
+constexpr qsizetype ReplyCap = 4 * 1024 * 1024;
+
+// Copies of piece up to the reply cap, between head and tail.
+QByteArray filled(const QByteArray& head, const QByteArray& piece, const QByteArray& tail)
+{
+    QByteArray reply = head;
+    reply.reserve(ReplyCap);
+    while (reply.size() + piece.size() + tail.size() <= ReplyCap)
+        reply += piece;
+    return reply + tail;
+}
+
+QByteArray nested(int depth)
+{
+    return QByteArray("<a n=\"1\">").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+// Items as the broker service lists branches, a dozen attributes each, then more.
+QByteArray brokerItems(int count, const QByteArray& more)
+{
+    QByteArray items = "<ret>";
+    for (int i = 0; i < count; ++i) {
+        items += "<item yybrid=\"" + QByteArray::number(i) + "\" qsid=\"" + QByteArray::number(i % 300)
+                 + "\" yyb_name=\"Branch " + QByteArray::number(i)
+                 + "\" yyb_area=\"sh\" yybfunc=\"1\" authmode=\"0\" config_url=\"\" wt_version=\"3\" auth_type=\"0\""
+                   " account_type=\"Z\" zjzh=\"\" qs_name=\"Q\"/>";
+    }
+    return items + more + "</ret>";
+}
+
+} // namespace
+
+// Replies the 4 MiB cap lets through once cost far more than their bytes: 1.4 million unclosed
+// elements took 272 MB, elements of 256 attributes filling the cap seconds. Each is refused
+// before Qt's reader sees it at a few times its size, or read within a few times the cap; a good
+// reply reads after it. Run in a child each, so the peak is this reply's alone.
+TEST(JYXMLParser, RepliesWithinTheCapAreRefusedOrReadAtAFewTimesTheirSize)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray reply;
+        qsizetype elements;  // -1: refused
+    } cases[] = {
+        {"unclosed elements to the cap", filled({}, "<a>", {}), -1},
+        {"elements one deeper than the foundation's reader takes",
+         nested(JYXMLMarkupCheck::MaxElementDepth + 1), -1},
+        {"elements as deep as the foundation's reader takes", nested(JYXMLMarkupCheck::MaxElementDepth),
+         JYXMLMarkupCheck::MaxElementDepth},
+        {"elements of 256 attributes to the cap",
+         filled("<list>", crowdedElement(JYXMLParser::MaxAttributesPerElement), "</list>"), -1},
+        // 5,461 items of 12 attributes and one element of 5 or 4.
+        {"one attribute more than a reply holds", brokerItems(5461, R"(<r a="1" b="2" c="3" d="4" e="5"/>)"), -1},
+        {"as many attributes as a reply holds", brokerItems(5461, R"(<r a="1" b="2" c="3" d="4"/>)"), 5461},
+    };
+    for (const auto& [what, reply, elements] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_LE(reply.size(), ReplyCap);
+        const testsupport::ChildResult child = testsupport::RunInChild([&reply, elements] {
+            const testsupport::ResidentPeakMeter meter;
+            ParserReport outcome;
+            JYXMLParser(&outcome).xmlParserWithData(reply);
+            // A refusal costs the reply's check and its text decoded once; a reply read costs
+            // its dictionaries, bounded by the attributes a reply may hold.
+            const qsizetype bound = elements < 0 ? 3 * reply.size() + (2 << 20) : 4 * ReplyCap;
+            if (!meter.Valid() || meter.Peak() > bound)
+                return 1;
+            const bool refused = outcome.message == JYXMLParser::ParseErrorMessage && !outcome.dictionary;
+            const qsizetype read = outcome.dictionary ? outcome.dictionary->first().toList().size() : -1;
+            if (elements < 0 ? !refused : read != elements)
+                return 2;
+            JYXMLParser(&outcome).xmlParserWithData(R"(<ret><item name="good"/></ret>)");
+            return outcome.dictionary && outcome.dictionary->value("item").toList().size() == 1 ? 0 : 3;
+        });
+        EXPECT_EQ(child.ExitCode(), 0) << "1: peak past its bound, 2: wrong outcome, 3: no good reply after";
     }
 }
 
