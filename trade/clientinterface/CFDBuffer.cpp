@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "util/TLLogEvent.h"
-
 namespace {
 
 constexpr int kMarkerLength = 4;
@@ -37,27 +35,42 @@ void CFDBuffer::Init() {
   m_pPackBuffer = nullptr;
   m_nPackLen = 0;
   m_chKind = FD_NO_KIND;
+  m_nBadHeaders = 0;
 }
 
 CFDBuffer::LocateResult CFDBuffer::LocateHeader() {
   Init();
   int length = 0;
   char* data = GetDataBuffer(length);
+  int passed = 0;  // bytes through the first of the last bad marker: no frame starts in them
   for (int at = 0; length - at >= kMarkerLength; ++at) {
     if (!IsMarker(data + at)) continue;
-    if (length - at < FD_HEADER_LENGTH) return LOCATE_INCOMPLETE;
+    if (length - at < FD_HEADER_LENGTH) {
+      DropFront(passed);
+      return LOCATE_INCOMPLETE;
+    }
     const int body = FDReadLength(data + at + kMarkerLength);
     if (body < 1) {
-      pendrel::TL_LogEvent("Packet head error.");
+      ++m_nBadHeaders;
+      passed = at + 1;
       continue;
     }
-    m_pHeader = data + at;
+    DropFront(passed);
+    m_pHeader = GetDataBuffer(length) + at - passed;
     m_pPackBuffer = m_pHeader + FD_HEADER_LENGTH;
     m_nPackLen = body;
     m_chKind = static_cast<unsigned char>(m_pHeader[FD_HEADER_LENGTH - 1]);
     return LOCATE_FOUND;
   }
   return LOCATE_NO_MARKER;
+}
+
+void CFDBuffer::DropFront(int count) {
+  if (count <= 0) return;
+  int length = 0;
+  char* data = GetDataBuffer(length);
+  std::memmove(data, data + count, static_cast<size_t>(length - count));
+  SetDataLength(length - count);
 }
 
 void CFDBuffer::ResetHeader(int extra) {

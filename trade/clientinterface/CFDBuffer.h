@@ -24,7 +24,8 @@ class CFDBuffer : public pendrel::CTLSmartBuffer {
   // Clears the header state.
   void Init();
   // Scans for the first marker whose length is 1 to FD_MAX_BODY; markers with another length
-  // are logged "Packet head error." and passed over.
+  // are passed over and counted in m_nBadHeaders. When a good marker follows (whole or cut short),
+  // the bytes through the first of the last one passed over go, so no bad marker is counted twice.
   LocateResult LocateHeader();
   // Removes everything up to the end of the located frame (body + extra bytes), garbage in front
   // included, and clears the header state; empties the buffer when the frame end lies beyond it.
@@ -37,6 +38,10 @@ class CFDBuffer : public pendrel::CTLSmartBuffer {
   char* m_pPackBuffer = nullptr;
   int m_nPackLen = 0;
   unsigned char m_chKind = FD_NO_KIND;
+  int m_nBadHeaders = 0;  // markers the last LocateHeader passed over
+
+ private:
+  void DropFront(int count);
 };
 
 // The value of one length digit: up to '0' (and 0x80 and above) 0, then by character ranges.

@@ -7,7 +7,6 @@
 
 #include "clientinterface/AnnouncedInflate.h"
 #include "config/lzp1/lzp1.h"
-#include "util/TLLogEvent.h"
 
 std::atomic<unsigned short> g_nFDZipLimit{1500};
 
@@ -187,6 +186,8 @@ void CFDProtoFilter::ResetFilter() {
   m_nWriteCount = 0;
   m_nProto = FD_PROTO_DETECT;
   m_nUnzipDelta = 0;
+  m_refusals.End();
+  m_escapedPackets.End();
 }
 
 void CFDProtoFilter::Clone(pendrel::CTLPackFilter*) {}
@@ -269,6 +270,8 @@ void CFDProtoFilter::ShakeHand() {
     if (answer != 0) return;
   }
   const CFDBuffer::LocateResult located = m_bufRecv.LocateHeader();
+  // Markers passed over before a located header are gone now; the read that follows counts others.
+  if (located != CFDBuffer::LOCATE_NO_MARKER) NoteBadHeaders();
   // A header cut by the chunk boundary decides nothing yet: the frame it begins will.
   if (located == CFDBuffer::LOCATE_INCOMPLETE || OnlyMarkerBytes(m_bufRecv)) return;
   const bool found = located == CFDBuffer::LOCATE_FOUND;
@@ -287,6 +290,7 @@ int CFDProtoFilter::ReadFrame(pendrel::CTLSmartBuffer& out) {
   for (;;) {
     m_nUnzipDelta = 0;
     const CFDBuffer::LocateResult located = m_bufRecv.LocateHeader();
+    NoteBadHeaders();
     if (located == CFDBuffer::LOCATE_NO_MARKER)
       return AnswerWithoutMarker(m_nProto == FD_PROTO_DETECT);
     if (located == CFDBuffer::LOCATE_INCOMPLETE) return pendrel::TL_FILTER_INCOMPLETE;
@@ -311,11 +315,15 @@ int CFDProtoFilter::ReadFrame(pendrel::CTLSmartBuffer& out) {
       case FrameOutcome::Incomplete:
         return pendrel::TL_FILTER_INCOMPLETE;
       case FrameOutcome::Failed:
-        pendrel::TL_LogEventV("Packet expand error, kind %d.", kind);
+        m_refusals.AddV("Packet expand error, kind %d.", kind);
         m_bufRecv.ResetHeader(0);
         return -1;
       case FrameOutcome::Packet:
-        if (escapes > 0) pendrel::TL_LogEventV("3.x data encode: %d", escapes);
+        m_refusals.End();
+        if (escapes > 0)
+          m_escapedPackets.AddV("3.x data encode: %d", escapes);
+        else
+          m_escapedPackets.End();
         return FinishFrame(escapes);
       case FrameOutcome::Empty:
         m_bufRecv.ResetHeader(escapes);  // such as the handshake: read on
@@ -406,6 +414,8 @@ int CFDProtoFilter::DropBroken() {
   m_bufRecv.Init();
   return -1;
 }
+
+void CFDProtoFilter::NoteBadHeaders() { m_refusals.Add("Packet head error.", m_bufRecv.m_nBadHeaders); }
 
 int CFDProtoFilter::FinishFrame(int extra) {
   m_bufRecv.ResetHeader(extra);

@@ -16,6 +16,9 @@
 // compressed body of any kind announcing more than FD_MAX_UNPACKED, fails to expand before any
 // room is made for it; an escaped (3.x) body gets room only once its bytes are all buffered.
 //
+// Refused frames (bad length fields, bodies that fail to expand) are logged once a run, with
+// their count when a packet comes out again (util/CTLLogRun.h), as are 3.x packets with escapes.
+//
 // Thread safety: a filter belongs to one link, which calls it in order; g_nFDZipLimit is shared
 // by every filter of the process.
 
@@ -23,6 +26,7 @@
 #include <cstdint>
 
 #include "clientinterface/CFDBuffer.h"
+#include "util/CTLLogRun.h"
 #include "util/FastDelegate.h"
 #include "util/xml/CTLPackFilter.h"
 
@@ -74,6 +78,10 @@ class CFDProtoFilter : public pendrel::CTLPackFilter {
   int m_nUnzipDelta = 0;
 
  private:
+  pendrel::CTLLogRun m_refusals{"refused frames"};
+  pendrel::CTLLogRun m_escapedPackets{"3.x packets with escapes"};
+
+
   void ShakeHand();
   int ReadFrame(pendrel::CTLSmartBuffer& out);
   int AnswerWithoutMarker(bool versionOpen);
@@ -85,6 +93,7 @@ class CFDProtoFilter : public pendrel::CTLPackFilter {
   bool ExpandV2(const char* packet, int length, pendrel::CTLSmartBuffer& out);
   int DropBroken();
   int FinishFrame(int extra);
+  void NoteBadHeaders();
   int BufferedBytes() const;
 };
 

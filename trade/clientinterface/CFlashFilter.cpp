@@ -6,7 +6,6 @@
 
 #include "clientinterface/AnnouncedInflate.h"
 #include "clientinterface/CFDBuffer.h"
-#include "util/TLLogEvent.h"
 
 namespace {
 
@@ -24,6 +23,7 @@ pendrel::CTLPackFilter* CFlashFilter::Construct() { return new CFlashFilter; }
 void CFlashFilter::ResetFilter() {
   m_bufRecv.Free();
   m_bufRecv.Init();
+  m_refusals.End();
 }
 
 void CFlashFilter::Clone(pendrel::CTLPackFilter*) {}
@@ -42,6 +42,7 @@ int CFlashFilter::OnReadData(const char* data, int length, pendrel::CTLSmartBuff
     const bool handed = HandOutPacket(out);
     m_bufRecv.ResetHeader();
     if (handed) {
+      m_refusals.End();
       return m_bufRecv.BufferedBytes() < FLASH_HEADER_LENGTH ? pendrel::TL_FILTER_LAST_PACKET
                                                              : pendrel::TL_FILTER_PACKET;
     }
@@ -65,11 +66,11 @@ bool CFlashFilter::ExpandBody(pendrel::CTLSmartBuffer& out) {
   const int packed = FlashReadLength(body + FLASH_LENGTH_DIGITS, version);
   // The announced size is the peer's: checked before any room is made for it.
   if (packed + kZipLengths != bodyLength || unpacked <= 0 || unpacked > FD_MAX_BODY) {
-    pendrel::TL_LogEventV("CFlashFilter bad zip lengths %d/%d.", unpacked, packed);
+    m_refusals.AddV("CFlashFilter bad zip lengths %d/%d.", unpacked, packed);
     return false;
   }
   if (!InflateAnnounced(body + kZipLengths, static_cast<uint32_t>(packed), static_cast<uint32_t>(unpacked), out)) {
-    pendrel::TL_LogEventV("CFlashFilter unzip fail %d=>%d.", packed, unpacked);
+    m_refusals.AddV("CFlashFilter unzip fail %d=>%d.", packed, unpacked);
     return false;
   }
   return true;

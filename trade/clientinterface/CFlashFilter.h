@@ -13,9 +13,13 @@
 // OnWriteData answers 3 (send out) or -1 when the packet is too long for a frame: the link then
 // refuses the send and nothing goes out.
 //
+// Frames dropped for failing to expand are logged once a run, with their count when a packet
+// comes out again (util/CTLLogRun.h).
+//
 // Thread safety: a filter belongs to one link, which calls it in order.
 
 #include "clientinterface/CFlashBuffer.h"
+#include "util/CTLLogRun.h"
 #include "util/xml/CTLPackFilter.h"
 
 class CFlashFilter : public pendrel::CTLPackFilter {
@@ -39,6 +43,8 @@ class CFlashFilter : public pendrel::CTLPackFilter {
   pendrel::CTLSmartBuffer m_bufZip;
 
  private:
+  pendrel::CTLLogRun m_refusals{"refused frames"};
+
   bool HandOutPacket(pendrel::CTLSmartBuffer& out);
   bool ExpandBody(pendrel::CTLSmartBuffer& out);
   bool WriteCompressed(const char* data, int length, pendrel::CTLSmartBuffer& out);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -281,6 +282,58 @@ TEST(CFDProtoFilter, BadLengthFieldsAreLoggedAndSkipped) {
        at = text.find("Packet head error.", at + 1))
     ++count;
   EXPECT_GE(count, 2u);
+}
+
+std::string Repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// A peer's junk once wrote a log line a refused frame, about two bytes of log for each byte
+// received. A run of refused frames writes its first line and, once a packet comes out again,
+// its count; a flood of marker bytes is not even held, since no frame can start in it.
+TEST(CFDProtoFilter, ARunOfRefusedFramesIsLoggedOnceWithItsCount) {
+  const struct {
+    const char* what;
+    std::string junk;
+    std::size_t chunk;  // the junk arrives in pieces of this size
+    const char* firstLine;
+    int count;
+  } cases[] = {
+      {"frames that fail to expand", Repeated(Frame('\x0A', "xy"), 10000), 16, "Packet expand error, kind 10.", 10000},
+      {"markers with bad lengths", Repeated(Header("00000000", '\x09') + "x", 10000), 140000, "Packet head error.",
+       10000},
+      {"a flood of marker bytes", std::string(1 << 20, '\xFD'), 4096, "Packet head error.", 1 << 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::LogTestSetup log;
+    TradeFilter filter;
+    Settle(filter, V1("first"));
+    FilterChunkFeeder feeder(filter);
+    int mostHeld = 0;
+    for (std::size_t at = 0; at < c.junk.size(); at += c.chunk) {
+      feeder.Feed(c.junk.substr(at, c.chunk));
+      // As the link reads on after a refusal while the filter holds fewer bytes each time.
+      for (int held = filter.GetProperty(2); feeder.answers().back() == kBroken && held > 0;) {
+        feeder.Feed(std::string());
+        const int left = filter.GetProperty(2);
+        held = left < held ? left : 0;
+      }
+      mostHeld = std::max(mostHeld, filter.GetProperty(2));
+    }
+    EXPECT_LE(mostHeld, static_cast<int>(c.chunk) + 13);
+    feeder.Feed(V1("good"));
+    EXPECT_EQ(feeder.packets(), std::vector<std::string>{"good"});
+    const std::string name = "pendrel" + testsupport::LogTestSetup::DateDigits(testsupport::LogTestSetup::NoonOf(2024, 3, 9)) + "_000.log";
+    const std::string text = log.tree().Read(name);
+    const std::string countLine = std::to_string(c.count - 1) + " more refused frames.\r\n";
+    EXPECT_NE(text.find(std::string(" ") + c.firstLine + "\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.firstLine), text.rfind(c.firstLine)) << "written once";
+    EXPECT_NE(text.find(countLine), std::string::npos) << text;
+    EXPECT_LT(text.size(), 300u);
+  }
 }
 
 TEST(CFDProtoFilter, LengthDigitsReadInEitherCase) {
