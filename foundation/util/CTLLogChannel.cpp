@@ -12,6 +12,7 @@
 #include "thread/TLThread.h"
 #include "util/TLLocalization.h"
 #include "util/TLLogEvent.h"
+#include "util/TLLogFolderBound.h"
 
 namespace pendrel {
 
@@ -107,6 +108,12 @@ void CTLLogChannel::_SetLogChannel(unsigned int flags, const char* path) {
     m_nDateOffset = ReplaceFileName(m_szPath, kDayPattern, m_szDate);
   }
   TL_mkdir(m_szPath);
+  BoundFolder();
+}
+
+// Called whenever the channel takes a new file name.
+void CTLLogChannel::BoundFolder() {
+  if ((m_dwFlags & TL_LOG_KEEP_NAME) == 0 && m_nDateOffset >= 0) TL_BoundLogFiles(m_szPath, m_nDateOffset, m_szDate);
 }
 
 bool CTLLogChannel::KeptOpen() const { return (m_dwFlags & TL_LOG_KEEP_OPEN) != 0; }
@@ -179,13 +186,14 @@ void CTLLogChannel::CheckChannel(const char* today) {
       memcpy(m_szPath + m_nDateOffset, today, 12);
     }
     snprintf(m_szDate, sizeof m_szDate, "%s", today);
+    BoundFolder();
     if (KeptOpen()) OpenFile();
   }
   if (PastSizeLimit()) {
     CloseFile();
     if ((m_dwFlags & TL_LOG_DELETE_OLD) != 0) remove(m_szPath);
     // With no number left the channel stays on its file rather than hold lines in memory.
-    CreateNewFileName();
+    if (CreateNewFileName() != 0) BoundFolder();
     if (KeptOpen()) OpenFile();
   }
   WriteLogBuffer();

@@ -1,7 +1,8 @@
 #pragma once
 // One log channel: a text file with its mode flags (util/TLLogEvent.h), its dated name, size
-// limit and optional queue of lines. Every operation takes the channel's own lock, so any
-// thread may write while the log writer checks.
+// limit and optional queue of lines. Whenever a dated channel takes a new file name, the files it
+// left behind are kept within the bound of util/TLLogFolderBound.h, oldest going first. Every
+// operation takes the channel's own lock, so any thread may write while the log writer checks.
 
 #include <cstdio>
 #include <vector>
@@ -50,6 +51,7 @@ class CTLLogChannel {
   int WriteLine(const WriteLogDataBuffer& line);
   bool PastSizeLimit() const;
   void DropQueue();
+  void BoundFolder();
 
   CCriticalSection m_lock;
   unsigned int m_dwFlags = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The log channels of the libraries: up to eight text files, channel 0 the default one, written
 // by any thread, rolled over at the change of day and at a size limit by one writer thread
-// (CWriteLogThread) that also writes out buffered lines, about every 10 s.
+// (CWriteLogThread) that also writes out buffered lines, about every 10 s. The files a channel
+// rolls over from are kept within 30 days and 64 MiB, oldest going first (TLLogFolderBound.h).
 //
 // Channel flags (one word per channel):
 //   0x10000 day file (YYYYMMDD_nnn in the name)     0x40000 delete the file left at a rollover
