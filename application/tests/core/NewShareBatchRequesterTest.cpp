@@ -220,8 +220,9 @@ TEST(NewShareBatchRequester, TheBatchKeepsEachAmountToItsLotAndMaximumAndLeavesO
 {
     TradeAccountFixture accounts;
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
-    ASSERT_FALSE(TradeAccountFixture::realAccount().holders.empty());
-    const auto& [marketCode, holder] = *TradeAccountFixture::realAccount().holders.begin();
+    const testsupport::BrokerAccount real = TradeAccountFixture::realAccount();
+    ASSERT_FALSE(real.holders.empty());
+    const auto& [marketCode, holder] = *real.holders.begin();
     const QString market = marketNameOf(*account, QString::fromStdString(marketCode));
     ASSERT_FALSE(market.isEmpty());
     Batch b(&accounts.users);
