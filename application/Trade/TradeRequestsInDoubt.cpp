@@ -1,5 +1,6 @@
 #include "Trade/TradeRequestsInDoubt.h"
 
+#include "Trade/CResponceHandle.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeReqType.h"
@@ -80,7 +81,7 @@ int TradeRequestsInDoubt::OnTradeRsponceNotify(CTradeResponse*)
 
 void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
 {
-    if (reply.GetValueRef("errorcode") != nullptr)
+    if (CResponceHandle::hasError(reply))
         return;
     const int replyType = reply.GetReplyType();
     if (TradeReqType::isOrder(replyType)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,17 +24,13 @@ struct LogFile {
   long long bytes;
 };
 
-// The day number of a "YYYYMMDD" text (days since 1970-01-01, proleptic Gregorian).
+// The day number of a "YYYYMMDD" text (days since 1970-01-01).
 long DayNumber(const std::string& digits) {
-  const int year = std::stoi(digits.substr(0, 4));
-  const unsigned month = static_cast<unsigned>(std::stoi(digits.substr(4, 2)));
-  const unsigned day = static_cast<unsigned>(std::stoi(digits.substr(6, 2)));
-  const int y = year - (month <= 2 ? 1 : 0);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yearOfEra = static_cast<unsigned>(y - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097L + static_cast<long>(dayOfEra) - 719468L;
+  std::tm date{};
+  date.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
+  date.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
+  date.tm_mday = std::stoi(digits.substr(6, 2));
+  return static_cast<long>(timegm(&date) / 86400);
 }
 
 bool IsDateText(const std::string& text) {
