@@ -9,6 +9,7 @@
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"
+#include "trade_client/trade_interface.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,16 @@ struct StartedEngine
     QString baseFolder;
 };
 
+bool& startedByHome()
+{
+    static bool started = false;
+    return started;
+}
+
 const StartedEngine& startedEngine()
 {
     static const StartedEngine engine = [] {
+        startedByHome() = !TradeEngineHome::engineRuns();
         // The documents folder of the moment comes back as it was: an override, or none.
         const QString previous = AppPaths::documentsPath();
         AppPaths::setDocumentsPath(QString());
@@ -81,6 +89,16 @@ void* TradeEngineHome::publicModule()
 bool TradeEngineHome::anyOpen()
 {
     return !openBroker().isEmpty();
+}
+
+bool TradeEngineHome::startedHere()
+{
+    return startedByHome();
+}
+
+bool TradeEngineHome::engineRuns()
+{
+    return module_interface::FindModule(CI_TRADE_MODULE_NAME, trademodulemanager::PublicInstance, 0) != nullptr;
 }
 
 QString TradeEngineHome::baseFolder()

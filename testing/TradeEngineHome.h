@@ -37,6 +37,10 @@ public:
     static void* publicModule();
     // Whether a home is open on the public instance.
     static bool anyOpen();
+    // Whether the engine runs and was started here, not elsewhere (in another documents folder).
+    static bool startedHere();
+    // Whether the engine runs, started here or not.
+    static bool engineRuns();
     // The folder the engine was started in, with a trailing separator; starts it like publicModule().
     static QString baseFolder();
 

@@ -142,10 +142,16 @@ QString TradeSessionScript::expectRequestCount(const QStringList& words)
     if (!type)
         return QStringLiteral("unknown type");
     const std::size_t wanted = words.value(1).toUInt();
-    std::size_t count = 0;
-    for (const BrokerPacket& packet : m_broker.Packets())
-        count += packet.type == *type ? 1 : 0;
-    return count == wanted ? QString() : QStringLiteral("%1 requests of the type").arg(count);
+    const auto count = [&] {
+        std::size_t logged = 0;
+        for (const BrokerPacket& packet : m_broker.Packets())
+            logged += packet.type == *type ? 1 : 0;
+        return logged;
+    };
+    // A request the session sends by itself, such as a login's query, may still be on its way.
+    waitFor([&] { return count() >= wanted; }, WaitLimit);
+    const std::size_t logged = count();
+    return logged == wanted ? QString() : QStringLiteral("%1 requests of the type").arg(logged);
 }
 
 QString TradeSessionScript::answer(const QStringList& words)

@@ -20,7 +20,8 @@ class FakeBrokerServer;
 //   expect request TYPE [K=V ...]  the next request the broker logged, not yet expected, is of the
 //                                  type and carries these fields (login phases and the logout
 //                                  are left out)
-//   expect requests TYPE N         the broker's log holds N requests of the type in all
+//   expect requests TYPE N         the broker's log holds N requests of the type in all (waits
+//                                  for the Nth)
 //   answer TYPE HOW                how the broker answers requests of the type from now on:
 //                                  "now", "late D" ("400ms", "3s"), "never", "twice",
 //                                  "other-sequence", "cut [bytes=N]" (the link closes after the

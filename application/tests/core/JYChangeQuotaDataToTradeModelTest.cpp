@@ -3,9 +3,11 @@
 #include "Deep_Layer/QuoteRecord.h"
 #include "Deep_Layer/SubscribeDataPool.h"
 #include "Public/QueryQuotaDataModule.h"
+#include "Trade/configmanager.h"
 
 #include "FakeDataService.h"
 #include "QStringPrinting.h"
+#include "TradeEngineHome.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,14 @@ QuoteRecord record(const std::vector<std::pair<std::uint32_t, QuoteValue>>& valu
     return built;
 }
 
+// The decimals' masks come from the test engine's configuration: the shared one, made here first,
+// would install the templates wherever this test runs, and the engine's home would find none.
+const configmanager& engineConfig()
+{
+    static const configmanager config({nullptr, nullptr, nullptr, TradeEngineHome::publicModule()});
+    return config;
+}
+
 // The model over the fake data service, its delegate recorded.
 struct Bridge
 {
@@ -58,7 +68,7 @@ struct Bridge
     FakeDataService service;
     SubscribeDataPool pool{&service};
     RecordingDelegate delegate;
-    JYChangeQuotaDataToTradeModel model{{&service, &pool, nullptr}};
+    JYChangeQuotaDataToTradeModel model{{&service, &pool, &engineConfig()}};
 };
 
 TEST(JYChangeQuotaDataToTradeModel, PricesShowTheCodesDecimalsAndVolumesWholeLots)
@@ -85,7 +95,7 @@ TEST(JYChangeQuotaDataToTradeModel, PricesShowTheCodesDecimalsAndVolumesWholeLot
 
 TEST(JYChangeQuotaDataToTradeModel, AnswersFillItemsAtTheCodesDecimals)
 {
-    JYChangeQuotaDataToTradeModel model({});
+    JYChangeQuotaDataToTradeModel model({nullptr, nullptr, &engineConfig()});
     model.setStockQuotaDataSource(
         {{QStringLiteral("600000"),
           record({{5, QuoteValue(QStringLiteral("USHA600000"))}, {6, QuoteValue(10.0)}, {10, QuoteValue(10.5)},
@@ -118,7 +128,7 @@ TEST(JYChangeQuotaDataToTradeModel, AnswersFillItemsAtTheCodesDecimals)
 
 TEST(JYChangeQuotaDataToTradeModel, FieldsWithoutAValueKeepTheirText)
 {
-    JYChangeQuotaDataToTradeModel model({});
+    JYChangeQuotaDataToTradeModel model({nullptr, nullptr, &engineConfig()});
     const QString code = QStringLiteral("600000");
     model.setStockQuotaDataSource(
         {{code, record({{5, QuoteValue(QStringLiteral("NULL"))}, {6, QuoteValue(NoValue)}})}});

@@ -1,5 +1,6 @@
 #include "RealHomeWatch.h"
 #include "TemporaryHome.h"
+#include "TradeEngineWatch.h"
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>
@@ -14,5 +15,6 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     RealHomeWatch::install(home);
+    TradeEngineWatch::install();
     return RUN_ALL_TESTS();
 }
