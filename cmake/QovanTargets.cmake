@@ -61,11 +61,13 @@ function(qovan_batch_test_sources target sources_var)
   set(${sources_var} ${alone} ${batch_files} PARENT_SCOPE)
 endfunction()
 
-# qovan_add_test_binary(<name> <dir> [BATCHED] LIBS <libs...> [EXCLUDE <regex>...])
+# qovan_add_test_binary(<name> <dir> [BATCHED] LIBS <libs...> [EXCLUDE <regex>...]
+#                       [PRECOMPILE <QT|WIDGETS>...])
+# GoogleTest's header is always precompiled, and the sets named (PrecompiledHeaders.cmake).
 # Per-file compile definitions of its tests must be set before the call (see the batches above).
 # One GoogleTest binary per test folder, run by CTest one suite per process.
 function(qovan_add_test_binary name dir)
-  cmake_parse_arguments(ARG "BATCHED" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "BATCHED" "" "LIBS;EXCLUDE;PRECOMPILE" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER test_sources EXCLUDE REGEX "${pattern}")
@@ -76,6 +78,7 @@ function(qovan_add_test_binary name dir)
   add_executable(${name} ${test_sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   qovan_test_code(${name})
+  qovan_precompile(${name} GTEST ${ARG_PRECOMPILE})
   qovan_add_suite_tests(${name})
 endfunction()
 

@@ -6,7 +6,7 @@
 CCACHE_BASEDIR=$1
 CCACHE_NOHASHDIR=1
 CCACHE_DEPEND=1
-CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_DEPEND CCACHE_SLOPPINESS
 ccache=$2
 shift 2
