@@ -14,6 +14,7 @@
 
 #include "ChartPixelProbe.h"
 #include "FakeDataService.h"
+#include "InputAtRest.h"
 #include "WaitFor.h"
 #include "quote/FakeQuoteServer.h"
 #include "quote/LoopbackQuoteService.h"
@@ -335,6 +336,7 @@ TEST(CapitalPieChartView, ApplicationThemeLeavesTheLookUnchanged)
 
 TEST(CapitalPieChartView, PointerMovesOverTheChartReachTheItem)
 {
+    InputAtRest input;
     Chart chart;
     chart.view.requestData();
     chart.service.injectRecords(Snapshot, {fullRecord(chart.key())});

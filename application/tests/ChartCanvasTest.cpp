@@ -1,5 +1,6 @@
 #include "Platform/ChartCanvas.h"
 
+#include "InputAtRest.h"
 #include "LogCapture.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ TEST(ChartCanvas, AnEmptySizeNeverDrawsIntoAnEmptyBuffer)
 // chart or switch the stock with it.
 TEST(ChartCanvas, WheelEventsGoOnToTheViewsAroundIt)
 {
+    InputAtRest input;
     struct PointerCounter : QObject
     {
         int wheels = 0;

@@ -4,6 +4,7 @@
 #include "Trade/GUI_Layer/Controls/DropdownTableDatasource.h"
 
 #include "FakeApplicationStateSource.h"
+#include "InputAtRest.h"
 #include "LogCapture.h"
 #include "QStringPrinting.h"
 
@@ -183,6 +184,7 @@ TEST(DropdownWndController, ArrowsMoveTheSelectionAndStopAtBothEnds)
 
 TEST(DropdownWndController, ReturnLineFeedAndEnterReportTheSelectedRowAndClose)
 {
+    InputAtRest input;
     const struct
     {
         const char* label;
@@ -240,6 +242,7 @@ TEST(DropdownWndController, ATypedDigitReachesTheCodeFieldAndTheListStays)
 
 TEST(DropdownWndController, ADoubleClickOnARowPicksItAndASingleClickOnlySelects)
 {
+    InputAtRest input;
     DropDown dropDown;
     dropDown.list.showTable(true);
     QTableView* table = dropDown.list.table();

@@ -13,6 +13,7 @@
 #include "Platform/NotificationCenter.h"
 
 #include "FakeDataService.h"
+#include "InputAtRest.h"
 #include "NotificationSpy.h"
 #include "RecordingSelfStock.h"
 #include "ScopedTimeZone.h"
@@ -564,6 +565,7 @@ TEST(FenshiGraphView, MouseDownInTheChartReportsTheFocusChange)
 
 TEST(FenshiGraphView, DoubleClickArrowsAndEscapeDriveTheCrosshair)
 {
+    InputAtRest input;
     Chart chart;
     chart.view.setShowCrossLine(true);
     chart.draw();
@@ -663,6 +665,7 @@ TEST(FenshiGraphView, IntradayIdsAreNeverHandedOut)
 
 TEST(FenshiGraphView, CrosshairStepsCarryTheChartType)
 {
+    InputAtRest input;
     Chart chart;
     EXPECT_FALSE(chart.view.escToCancelCross());
     chart.view.show();

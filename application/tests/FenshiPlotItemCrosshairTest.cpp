@@ -4,6 +4,7 @@
 #include "FakeTextMeasurer.h"
 #include "GUI_Layer/Drawing/IndicatorTitleLayer.h"
 #include "GUI_Layer/Drawing/MultiTextLayer.h"
+#include "InputAtRest.h"
 #include "IntradayCurves.h"
 #include "Platform/ChartAnnotation.h"
 #include "Platform/ChartCrosshairLine.h"
@@ -491,6 +492,7 @@ TEST(FenshiPlotItem, DataPointsConvertIntoTheHostingViewAndASingleSlotAxisStaysF
 
 TEST(FenshiPlotItem, AKeyStepDrawsAtTheTargetWhereThePointerCannotMove)
 {
+    InputAtRest input;
     QWidget view;
     view.resize(600, 400);
     view.show();

@@ -14,6 +14,7 @@
 
 #include "FakeApplicationStateSource.h"
 #include "FakeDataService.h"
+#include "InputAtRest.h"
 #include "NotificationSpy.h"
 #include "RecordingSelfStock.h"
 #include "quote/IntradayReplyBuilder.h"
@@ -204,6 +205,7 @@ TEST(HistoryFenshiWindowController, TheSameHeaderArrayDoesNotReloadAnEqualCopyDo
 
 TEST(HistoryFenshiWindowController, ArrowsMoveTheCrosshairAndNeverReachTheBlock)
 {
+    InputAtRest input;
     HistoryWindow history;
     history.open();
     QList<int> handed;
@@ -223,6 +225,7 @@ TEST(HistoryFenshiWindowController, ArrowsMoveTheCrosshairAndNeverReachTheBlock)
 
 TEST(HistoryFenshiWindowController, ArrowsStepTheCrosshairOverTheDay)
 {
+    InputAtRest input;
     HistoryWindow history;
     history.open();
     IntradayReplyBuilder day;

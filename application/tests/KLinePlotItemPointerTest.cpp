@@ -3,6 +3,7 @@
 #include "FakePointerService.h"
 #include "FakeQuoteLoginService.h"
 #include "FakeTextMeasurer.h"
+#include "InputAtRest.h"
 #include "KLinePlotItemFixture.h"
 #include "NotificationSpy.h"
 #include "Platform/ChartAnnotation.h"
@@ -380,6 +381,7 @@ TEST(KLinePlotItem, DataPointsConvertIntoTheHostingViewAndNoSlotsMoveNoPointer)
 
 TEST(KLinePlotItem, AKeyStepDrawsAtTheTargetWhereThePointerCannotMove)
 {
+    InputAtRest input;
     Bars bars;
     kline_fixture::Chart<> chart; // the system pointer, which offscreen Qt does not move
     chart.item.setShowCrossLine(true);

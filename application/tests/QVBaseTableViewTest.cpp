@@ -2,6 +2,7 @@
 #include "GUI_Layer/AppKit/AppKitSubClass/QVListTableDataSource.h"
 #include "GUI_Layer/AppKit/AppKitSubClass/QVListTableModel.h"
 
+#include "InputAtRest.h"
 #include "RecordingSelfStock.h"
 
 #include <QAction>
@@ -196,6 +197,7 @@ TEST(QVBaseTableView, HostItemsFollowInTheOrderTheyWereAdded)
 
 TEST(QVBaseTableView, CtrlUpAndDownPageWithoutChangingTheSelection)
 {
+    InputAtRest input;
     Fixture f;
     f.table.selectRowIndexes({2});
     QScrollBar* bar = f.table.verticalScrollBar();

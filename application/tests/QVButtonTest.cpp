@@ -4,6 +4,7 @@
 #include "GUI_Layer/AppKit/QVMenuButton.h"
 #include "GUI_Layer/AppKit/QVTwoButton.h"
 
+#include "InputAtRest.h"
 #include "WidgetPixels.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,12 @@ const QColor Grey(90, 90, 90);
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 
-// A shown window with one button in it, so that the mouse can reach the button.
+// A shown window with one button in it, so that the mouse can reach the button; the pointer
+// starts outside it.
 template <typename Button>
 struct Stage
 {
+    InputAtRest input;
     QWidget window;
     Button* button = new Button(&window);
 
@@ -40,12 +43,7 @@ struct Stage
     }
 
     void paint() { snapshot(*button); }
-    // From outside the button: a pointer an earlier test left on that spot would enter nothing.
-    void hover()
-    {
-        leave();
-        QTest::mouseMove(button, QPoint(60, 20));
-    }
+    void hover() { QTest::mouseMove(button, QPoint(60, 20)); }
     void leave() { QTest::mouseMove(&window, QPoint(190, 90)); }
 };
 

@@ -10,6 +10,7 @@
 #include "GUI_Layer/WindowController/QVKeyboardSpiritWindowController.h"
 
 #include "FakeApplicationStateSource.h"
+#include "InputAtRest.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -155,6 +156,7 @@ TEST(QVMainWindowController, EscapeWithTheHistoryWindowOpenOnlyClosesIt)
 
 TEST(QVMainWindowController, HistoryWindowHandsItsOtherKeysToTheMainWindow)
 {
+    InputAtRest input;
     History h;
     h.pop(payload(u"20160318"_s));
     FenshiGraphView* chart = h.history()->fenshiView();

@@ -9,6 +9,7 @@
 #include "GUI_Layer/WindowController/QVKeyboardSpiritWindowController.h"
 #include "Deep_Layer/QuoteInstanceIds.h"
 
+#include "InputAtRest.h"
 #include "QuoteListFixture.h"
 #include "RecordingTradeDelegate.h"
 #include "RecordingMarketList.h"
@@ -86,6 +87,7 @@ struct Keys : MainWindowFixture
 
 TEST(QVMainWindowController, TypedKeysWithoutCommandOpenTheKeyboardSpirit)
 {
+    InputAtRest input;
     struct Case
     {
         Qt::Key key;

@@ -7,6 +7,7 @@
 #include "Public/AppNotifications.h"
 #include "Public/QVTools.h"
 
+#include "InputAtRest.h"
 #include "NotificationSpy.h"
 #include "QuoteListFixture.h"
 #include "SelfListFixture.h"
@@ -400,6 +401,7 @@ TEST(QVQuoteListController, ReturnAndEnterOpenTheSelectedStockWithTheListContext
 
 TEST(QVQuoteListController, ADoubleClickOpensTheClickedRow)
 {
+    InputAtRest input;
     ShownList f(11);
     NotificationSpy spy(f.center, {AppNotification::JumpToGeGuController, AppNotification::DeliverQuotationTableDataNotification});
     QTest::mouseDClick(f.table()->viewport(), Qt::LeftButton, {}, QPoint(20, f.table()->rowHeight() * 3 + 5));

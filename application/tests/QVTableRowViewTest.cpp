@@ -3,6 +3,7 @@
 #include "GUI_Layer/AppKit/QVTableRowView_Hover.h"
 #include "GUI_Layer/AppKit/QVTableView.h"
 
+#include "InputAtRest.h"
 #include "WidgetPixels.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,11 @@ namespace {
 const QColor White(255, 255, 255);
 constexpr int RowHeight = 24;
 
-// A shown white table of four empty rows and two columns, whole rows selected.
+// A shown white table of four empty rows and two columns, whole rows selected; the pointer
+// starts outside it.
 struct Table
 {
+    InputAtRest input;
     QWidget window;
     QVTableView* view = new QVTableView(&window);
     QStandardItemModel model{4, 2};
@@ -149,8 +152,6 @@ TEST(QVTableRowView_Hover, ATableDestroyedWhileARowIsLitLeavesTheHoverUsable)
     {
         Table table;
         hover.attach(table.view);
-        // Two moves, so that one is a move whichever row the pointer was left over.
-        table.hoverRow(0);
         table.hoverRow(2);
         ASSERT_EQ(hover.mouseInsideRow(), 2);
     }

@@ -8,6 +8,7 @@
 
 #include "FakeDataService.h"
 #include "FakeQuoteLoginService.h"
+#include "InputAtRest.h"
 #include "NewsColumnBuilder.h"
 #include "NewsTreeBuilder.h"
 #include "NotificationSpy.h"
@@ -287,6 +288,7 @@ TEST(RelativeNewsViewController, ShowsTheTimeOfTheServersDayAndTheDateOfOtherDay
 
 TEST(RelativeNewsViewController, ADoubleClickOnTheStockListOpensTheTopRowsPage)
 {
+    InputAtRest input;
     NewsViewFixture f;
     f.news.receiveRelativeNewsTreeData({treeNode(14339, NewsTemplate)});
     f.news.receiveRelativeNewsData({newsRow(100, u"旧"_s, u"old"_s), newsRow(1457141700, u"新"_s, u"abc"_s)}, GeGu);

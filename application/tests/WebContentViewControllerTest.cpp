@@ -14,6 +14,7 @@
 
 #include "FakeHttpServer.h"
 #include "FakeWebPagesServer.h"
+#include "InputAtRest.h"
 #include "LogCapture.h"
 #include "NotificationSpy.h"
 #include "WaitFor.h"
@@ -63,6 +64,8 @@ struct WebPagesFixture
         return count;
     }
 
+    // The pages take real clicks (clickUntil).
+    InputAtRest input;
     FakeHttpServer http;
     FakeWebPagesServer pages{http};
     FakeHttpServer other;

@@ -1,5 +1,6 @@
 #include "Platform/WebEngineStartup.h"
 
+#include "InputAtRest.h"
 #include "RealHomeWatch.h"
 #include "TemporaryHome.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
     // As the program: the web engine's GL context comes with the first web view.
     WebEngineStartup::deferSharedContext();
     QApplication app(argc, argv);
+    // Between tests the pointer rests outside every window, not over where windows open.
+    InputAtRest::settle();
     ::testing::InitGoogleTest(&argc, argv);
     RealHomeWatch::install(home);
     return RUN_ALL_TESTS();

@@ -9,10 +9,12 @@
 // complete when it is read.
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientinterface/CClientSession.h"
@@ -138,6 +140,9 @@ class ScriptedSession : public CClientSession {
   }
   std::vector<int> receiveParameters;
   std::atomic<int> advice{0};  // what the handle answers to events
+  // Runs once, within the next event's callback and before its advice is answered, as a handle
+  // that reconnects on hearing of a failure does.
+  std::function<void()> onNextEvent;
 
   // Makes OnConnect send this first packet (empty: none) and OnServerReply answer as given.
   void ScriptFirstPacket(const std::string& packet, int replyAnswer, const std::string& replyText = "") {
@@ -152,10 +157,15 @@ class ScriptedSession : public CClientSession {
 
  private:
   int OnEvent(CClientSession*, unsigned int event, unsigned int value, CAddressInfo* address, void* data) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    events.push_back({event, value,
-                      address != nullptr ? std::string(address->m_szAddress) + ":" + std::to_string(address->m_nPort) : "",
-                      data != nullptr ? std::string(static_cast<const char*>(data)) : ""});
+    std::function<void()> reaction;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      events.push_back({event, value,
+                        address != nullptr ? std::string(address->m_szAddress) + ":" + std::to_string(address->m_nPort) : "",
+                        data != nullptr ? std::string(static_cast<const char*>(data)) : ""});
+      reaction = std::exchange(onNextEvent, nullptr);
+    }
+    if (reaction) reaction();
     return advice.load();
   }
   int OnData(CClientSession*, const char* data, int length, int parameter) {

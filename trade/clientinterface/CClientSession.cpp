@@ -351,7 +351,7 @@ int CClientSession::_ConnectNext() {
     if (advice == 1) advice = 2;
     Log(kTraceLevel, "session::_ConnectNext() ALL FAIL %p R=%d\r\n", static_cast<void*>(this), advice);
     CSingleLock lock(&m_csLock, 1);
-    _HandleEventReturn(advice);
+    _HandleToldEventReturn(nullptr, advice);
   }
   return result;
 }
@@ -365,6 +365,12 @@ void CClientSession::_HandleEventReturn(int advice) {
   } else if (advice == -1) {
     m_nStatus = m_nStatus.load() | STATUS_STOP;
   }
+}
+
+// The handle is told of some events outside the lock and may reconnect on hearing one: their
+// advice is for the link told of (null: for none), never for a link started since.
+void CClientSession::_HandleToldEventReturn(CNetBaseHandle* told, int advice) {
+  if (m_pActiveLink.load() == told) _HandleEventReturn(advice);
 }
 
 bool CClientSession::_close_notify(CNetBaseHandle* link) {
@@ -655,7 +661,7 @@ int CClientSession::ConnectFast() {
   }
   const int advice = m_fnEventNotify(this, EVENT_CONNECT_FAILED, 7, nullptr, nullptr);
   CSingleLock lock(&m_csLock, 1);
-  _HandleEventReturn(advice);
+  _HandleToldEventReturn(nullptr, advice);
   return result;
 }
 
@@ -703,6 +709,7 @@ int CClientSession::OnReceiveData(CNetBaseHandle* link, const char* data, int le
                                                          &address, nullptr)
                                        : 0;
     CSingleLock lock(&m_csLock, 1);
+    _HandleToldEventReturn(link, advice);
     if (link->Close(2) == pendrel::TL_NET_LOCK_BUSY) {
       m_setNoDeleteNotify.insert(link);
       Log(kFailureLevel, "session::OnReceiveData no delete %p %p R=%d\r\n", static_cast<void*>(this),
@@ -712,7 +719,6 @@ int CClientSession::OnReceiveData(CNetBaseHandle* link, const char* data, int le
     }
     Log(kTraceLevel, "session::OnReceiveData %p %p R=%d\r\n", static_cast<void*>(this), static_cast<void*>(link),
         check);
-    _HandleEventReturn(advice);
     return -1;
   }
   {

@@ -144,6 +144,7 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   void SetActiveLink(CNetBaseHandle* newLink, CNetBaseHandle* oldLink);
   int _ConnectNext();
   void _HandleEventReturn(int advice);
+  void _HandleToldEventReturn(CNetBaseHandle* told, int advice);
   bool _close_notify(CNetBaseHandle* link);
   void _check_no_delete_notify();
   void _clear_delete_notify();

@@ -140,6 +140,40 @@ TEST_F(CClientSession, AFirstPacketWaitsForTheServersReply) {
   EXPECT_TRUE(session_->IsIdle());
 }
 
+// The handle hears of a refusal outside the session's lock and may reconnect at once, as the
+// program's reconnect button does: the refusal's advice to stop was for the refused link, and the
+// link started since goes on.
+TEST_F(CClientSession, ARefusalsAdviceLeavesTheLinkStartedOnHearingOfIt) {
+  session_->ScriptFirstPacket("HELLO", -5, "no such account");
+  session_->StartConnect(0, 0, "h1:1001", "");
+  Link(0)->Event(0x1000000);
+  session_->advice = -1;
+  session_->onNextEvent = [&] { EXPECT_EQ(session_->ReConnect(), 1); };
+
+  EXPECT_EQ(Link(0)->Receive("refusal"), -1);
+
+  ASSERT_EQ(links_.Count(), 2);
+  EXPECT_EQ(session_->GetStatus() & ScriptedSession::STATUS_STOP, 0u);
+  EXPECT_TRUE(session_->IsConnecting());
+  EXPECT_EQ(session_->GetActiveLink(), Link(1));
+}
+
+TEST_F(CClientSession, AnAllFailedAdviceLeavesTheLinkStartedOnHearingOfIt) {
+  links_.ScriptConnect(1001, -1);
+  session_->StartConnect(0, 0, "h1:1001", "");
+  session_->advice = -1;
+  session_->onNextEvent = [&] {
+    links_.ScriptConnect(1001, 0);
+    EXPECT_EQ(session_->ReConnect(), 1);
+  };
+  Advance(10001);
+  session_->OnTimer();  // nothing untried is left: told, and the handle reconnects
+
+  ASSERT_EQ(session_->events.size(), 1u);
+  EXPECT_EQ(session_->GetStatus() & ScriptedSession::STATUS_STOP, 0u);
+  EXPECT_TRUE(session_->IsConnecting());
+}
+
 TEST_F(CClientSession, AnAcceptedReplyConnectsAndPassesANoticeText) {
   session_->ScriptFirstPacket("HELLO", 3, "\x07" "maintenance tonight");
   session_->StartConnect(0, 0, "h1:1001", "");
