@@ -19,16 +19,18 @@ struct HeldReplyGate::State
             return;
         ++waiting;
         ordersHeld += TradeReqType::isOrder(heldType) ? 1 : 0;
-        released.wait(lock, [this] { return !holding; });
-        --waiting;
+        // By the release, not by the flag: a hold again before this thread wakes is not its own.
+        const int round = releases;
+        released.wait(lock, [&] { return releases != round; });
     }
 
     mutable std::mutex mutex;
     std::condition_variable released;
     bool holding = false;
     int heldType = 0;
-    int waiting = 0;
+    int waiting = 0;  // held since the last release
     int ordersHeld = 0;
+    int releases = 0;
 };
 
 HeldReplyGate::HeldReplyGate()
@@ -62,6 +64,8 @@ void HeldReplyGate::release()
     {
         std::lock_guard lock(m_state->mutex);
         m_state->holding = false;
+        m_state->waiting = 0;
+        ++m_state->releases;
     }
     m_state->released.notify_all();
 }

@@ -20,9 +20,10 @@ public:
     void join(commumodule& session);
     // Holds the replies of the type (a request type's reply type).
     void hold(int replyType);
-    // Every reply held goes on its way, and the ones after it pass.
+    // Every reply held goes on its way, even if the gate holds again before its thread wakes, and
+    // the ones after it pass.
     void release();
-    // Replies held now.
+    // Replies held now: since the last release.
     int waiting() const;
     // Replies to orders that were ever held.
     int ordersHeld() const;
