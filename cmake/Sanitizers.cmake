@@ -37,8 +37,8 @@ endif()
 # stack then reports a write of its own: the tests run without that stack.
 # Leaks inside system libraries are suppressed by cmake/sanitizer/lsan.supp; the suites of
 # cmake/sanitizer/new-delete-mismatch-suites.txt run without the new/delete size check. Under the
-# thread sanitizer, cmake/sanitizer/tsan.supp names what it cannot follow across processes, and the
-# children the IPC tests fork from a threaded test process may start threads of their own.
+# thread sanitizer, the children the IPC tests fork from a threaded test process may start threads
+# of their own.
 set(QOVAN_SANITIZER_TEST_ENVIRONMENT "")
 set(QOVAN_SANITIZER_MISMATCH_SUITES "")
 if(QOVAN_SANITIZER STREQUAL "address")
@@ -50,5 +50,5 @@ if(QOVAN_SANITIZER STREQUAL "address")
     QOVAN_SANITIZER_MISMATCH_SUITES REGEX "^[^#]")
 elseif(QOVAN_SANITIZER STREQUAL "thread")
   set(QOVAN_SANITIZER_TEST_ENVIRONMENT
-    "TSAN_OPTIONS=die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizer/tsan.supp")
+    "TSAN_OPTIONS=die_after_fork=0")
 endif()
