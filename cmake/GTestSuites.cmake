@@ -4,8 +4,9 @@
 #
 # Expects: QOVAN_SUITES_BINARY, QOVAN_SUITES_LIST (output file), QOVAN_SUITES_SETTINGS (the
 # include file that sets these, rewritten when they change), QOVAN_SUITES_PROPERTIES
-# (a ;-list of test property pairs), QOVAN_SUITES_WORKDIR and QOVAN_SUITES_WITHOUT_MISMATCH_CHECK
-# (suites that run without AddressSanitizer's new/delete size check).
+# (a ;-list of test property pairs), QOVAN_SUITES_WORKDIR and QOVAN_SUITES_WEB_ENGINE
+# (suites that run the web engine: without AddressSanitizer's new/delete size check, and with
+# only the allocating frame of each heap stack).
 
 function(qovan_write_suite_list)
   execute_process(
@@ -29,10 +30,10 @@ function(qovan_write_suite_list)
       string(APPEND script
         "add_test([==[${suite}.*]==] \"${QOVAN_SUITES_BINARY}\" [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}.*]==] PROPERTIES WORKING_DIRECTORY \"${QOVAN_SUITES_WORKDIR}\" ${QOVAN_SUITES_PROPERTIES})\n")
-      list(FIND QOVAN_SUITES_WITHOUT_MISMATCH_CHECK "${suite}" without_check)
-      if(without_check GREATER -1)
+      list(FIND QOVAN_SUITES_WEB_ENGINE "${suite}" web_engine)
+      if(web_engine GREATER -1)
         string(APPEND script
-          "set_tests_properties([==[${suite}.*]==] PROPERTIES ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=string_append::new_delete_type_mismatch=0]==])\n")
+          "set_tests_properties([==[${suite}.*]==] PROPERTIES ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:malloc_context_size=2]==])\n")
       endif()
     endif()
   endforeach()

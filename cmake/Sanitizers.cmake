@@ -35,20 +35,22 @@ endif()
 # What the tests run with under the sanitizer (qovan_add_suite_tests). A thread ended by
 # cancellation leaves its frames poisoned, and the runtime's teardown of its alternate signal
 # stack then reports a write of its own: the tests run without that stack.
-# Leaks inside system libraries are suppressed by cmake/sanitizer/lsan.supp; the suites of
-# cmake/sanitizer/new-delete-mismatch-suites.txt run without the new/delete size check. Under the
-# thread sanitizer, cmake/sanitizer/tsan.supp names what it cannot follow across processes, and the
-# children the IPC tests fork from a threaded test process may start threads of their own.
+# Leaks inside system libraries are suppressed by cmake/sanitizer/lsan.supp. The suites of
+# cmake/sanitizer/web-engine-suites.txt run without the new/delete size check, and keep only the
+# allocating frame of a heap stack, so that the web engine's line there matches only what the
+# engine allocated itself (lsan.supp says why). Under the
+# thread sanitizer, the children the IPC tests fork from a threaded test process may start threads
+# of their own.
 set(QOVAN_SANITIZER_TEST_ENVIRONMENT "")
-set(QOVAN_SANITIZER_MISMATCH_SUITES "")
+set(QOVAN_SANITIZER_WEB_ENGINE_SUITES "")
 if(QOVAN_SANITIZER STREQUAL "address")
   set(QOVAN_SANITIZER_TEST_ENVIRONMENT
     "ASAN_OPTIONS=use_sigaltstack=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizer/lsan.supp"
     "UBSAN_OPTIONS=print_stacktrace=1")
-  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/sanitizer/new-delete-mismatch-suites.txt
-    QOVAN_SANITIZER_MISMATCH_SUITES REGEX "^[^#]")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/sanitizer/web-engine-suites.txt
+    QOVAN_SANITIZER_WEB_ENGINE_SUITES REGEX "^[^#]")
 elseif(QOVAN_SANITIZER STREQUAL "thread")
   set(QOVAN_SANITIZER_TEST_ENVIRONMENT
-    "TSAN_OPTIONS=die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizer/tsan.supp")
+    "TSAN_OPTIONS=die_after_fork=0")
 endif()

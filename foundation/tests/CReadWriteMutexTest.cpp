@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/LockHolder.h"
+#include "support/SanitizerBuild.h"
 #include "support/ThreadStartBarrier.h"
 
 using namespace pendrel;
@@ -146,7 +147,7 @@ TEST(CReadWriteMutex, KeepsWritersApartUnderLoad) {
       }
     }
   });
-  ASSERT_TRUE(gang.JoinFor(std::chrono::seconds(30)));
+  ASSERT_TRUE(gang.JoinFor(testsupport::WorkLimit(std::chrono::seconds(30))));
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(shared, 2 * 2 * 2000);
   EXPECT_EQ(lock.GetState().mode, 0);

@@ -19,6 +19,7 @@
 #include "debug/CTLExceptionLinux.h"
 #include "debug/TLException.h"
 #include "support/ForkRunner.h"
+#include "support/SanitizerBuild.h"
 #include "support/TempTree.h"
 #include "thread/TLThread.h"
 #include "util/TLModuleInfo.h"
@@ -28,7 +29,7 @@ using testsupport::TempTree;
 
 namespace {
 
-constexpr auto kLimit = std::chrono::seconds(20);
+constexpr auto kLimit = testsupport::WorkLimit(std::chrono::seconds(20));
 
 // Files the forked processes of a test write to (set before forking).
 std::string g_markerPath;

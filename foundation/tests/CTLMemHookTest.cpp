@@ -13,6 +13,7 @@
 #include "mem/TLAllocator.h"
 #include "support/CurrentDirGuard.h"
 #include "support/ForkRunner.h"
+#include "support/SanitizerBuild.h"
 #include "support/TempTree.h"
 #include "support/ThreadStartBarrier.h"
 #include "util/TLCodePage.h"
@@ -219,12 +220,12 @@ TEST(CTLMemHook, ReportsWhileOtherThreadsAllocateWithoutDeadlock) {
           for (int i = 0; i < 3000; ++i)
             pendrel::TL_Deallocate(pendrel::TL_Allocate(8 + (i % 200) * index), 0);
         });
-        if (!threads.JoinFor(std::chrono::seconds(20))) return 1;
+        if (!threads.JoinFor(testsupport::WorkLimit(std::chrono::seconds(20)))) return 1;
         WriteFacts("facts", Counters());
         pendrel::TL_ShowCurrentMemInfo();
         return 0;
       },
-      std::chrono::seconds(30));
+      testsupport::WorkLimit(std::chrono::seconds(30)));
   ASSERT_TRUE(child.finished) << "a report and the pool's hook deadlocked";
   ASSERT_EQ(child.ExitCode(), 0);
   const std::vector<unsigned long> facts = ReadFacts(tree.Path("facts"));

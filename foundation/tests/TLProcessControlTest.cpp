@@ -11,6 +11,7 @@
 #include "debug/TLProcessControl.h"
 #include "mem/TLAllocator.h"
 #include "support/ForkRunner.h"
+#include "support/SanitizerBuild.h"
 #include "support/TempTree.h"
 
 using namespace pendrel;
@@ -57,7 +58,7 @@ TEST(TL_GetPidCmdline, ListsTheFirstTextThenTheArgumentsWholeThenNull) {
   char** list = TL_GetPidCmdline(pid, "first", count);
   close(release);
   int status = 0;
-  EXPECT_TRUE(testsupport::WaitForProcess(pid, std::chrono::seconds(20), status));
+  EXPECT_TRUE(testsupport::WaitForProcess(pid, testsupport::WorkLimit(std::chrono::seconds(20)), status));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(count, 4);
   std::vector<std::string> texts;

@@ -16,6 +16,7 @@
 #include "mem/TLAllocator.h"
 #include "mem/TLShareMem.h"
 #include "support/ForkRunner.h"
+#include "support/SanitizerBuild.h"
 #include "support/ShareMemStoreGuard.h"
 #include "support/SysVShareMem.h"
 #include "support/ThreadStartBarrier.h"
@@ -450,7 +451,7 @@ TEST_F(TLShareMem, ProcessesRacingForNewNamesNeverShareAKeyNorSplitAName) {
       return result;
     });
   });
-  ASSERT_TRUE(threads.JoinFor(std::chrono::seconds(30)));
+  ASSERT_TRUE(threads.JoinFor(testsupport::WorkLimit(std::chrono::seconds(30))));
   for (const auto& result : results) {
     ASSERT_TRUE(result.Exited());
     EXPECT_EQ(result.ExitCode(), 0);
@@ -487,7 +488,7 @@ TEST_F(TLShareMem, ThreadsOfOneProcessGetBlocksOfTheirOwn) {
       TL_DeleteShareMem(alone);
     }
   });
-  ASSERT_TRUE(threads.JoinFor(std::chrono::seconds(30)));
+  ASSERT_TRUE(threads.JoinFor(testsupport::WorkLimit(std::chrono::seconds(30))));
   EXPECT_EQ(failures.load(), 0);
 }
 

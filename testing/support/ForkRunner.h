@@ -1,10 +1,13 @@
 #pragma once
 // Runs a function in a forked child process with a bounded wait, for tests that need a second
 // process or a process of their own. The child ends with _exit(body()); what it does to memory
-// stays in the child, so results come back through the exit code (or files).
+// stays in the child, so results come back through the exit code (or files). The default limits
+// grow in a sanitized build (WorkLimit).
 
 #include <chrono>
 #include <functional>
+
+#include "support/SanitizerBuild.h"
 
 namespace testsupport {
 
@@ -20,13 +23,14 @@ struct ChildResult {
 // Forks, runs body in the child and waits up to limit. An exception escaping body exits 126;
 // a failed fork gives an unfinished result.
 ChildResult RunInChild(const std::function<int()>& body,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+                       std::chrono::milliseconds limit = WorkLimit(std::chrono::seconds(20)));
 
 // The two halves of RunInChild, for a parent that works beside its child: StartInChild forks and
 // runs body in the child (-1 when the fork failed); WaitForChild waits up to limit, killing and
 // reaping a child that is still running (a pid of -1 gives an unfinished result).
 int StartInChild(const std::function<int()>& body);
-ChildResult WaitForChild(int pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
+ChildResult WaitForChild(int pid,
+                         std::chrono::milliseconds limit = WorkLimit(std::chrono::seconds(20)));
 
 // Waits up to limit for the caller's child pid to end; true, with its wait status, when it did.
 // The child is left running otherwise.

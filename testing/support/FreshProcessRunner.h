@@ -8,16 +8,18 @@
 #include <chrono>
 #include <functional>
 
+#include "support/SanitizerBuild.h"
+
 namespace testsupport {
 
 inline constexpr const char* kFreshProcessVariable = "PENDREL_FRESH_PROCESS_ARGUMENT";
 
 // prepare, when given, runs in the forked child just before the copy starts (its environment).
 // The copy's exit code (0: its test passed), -1 when it did not end within the time limit or was
-// ended by a signal.
+// ended by a signal. The default limit grows in a sanitized build (WorkLimit).
 int RunTestInFreshProcess(const char* testFilter, const char* argument,
                           const std::function<void()>& prepare = {},
-                          std::chrono::milliseconds limit = std::chrono::seconds(20));
+                          std::chrono::milliseconds limit = WorkLimit(std::chrono::seconds(20)));
 
 // The argument in a copy started by RunTestInFreshProcess, null elsewhere.
 const char* FreshProcessArgument();

@@ -2,7 +2,11 @@
 
 // Which sanitizer the test binary was built with, for the few tests whose subject a sanitizer
 // changes (address-space caps, reads the pool's guard makes on purpose, a signal handler's own
-// fixed stack). GCC names the sanitizers by macro, clang by feature.
+// fixed stack), and the time limits that the work of a test's threads and children must end
+// within. GCC names the sanitizers by macro, clang by feature.
+
+#include <chrono>
+
 #if defined(__has_feature)
 #define QOVAN_TEST_HAS_FEATURE(feature) __has_feature(feature)
 #else
@@ -28,5 +32,14 @@ constexpr bool UnderThreadSanitizer() {
 }
 
 constexpr bool UnderSanitizer() { return UnderAddressSanitizer() || UnderThreadSanitizer(); }
+
+// A sanitized build runs forked children and busy threads many times slower than a plain one,
+// the more so on a loaded machine, so a limit that only stops a hung test grows by this much.
+// For limits on work only, never for a time that a test measures.
+constexpr int kSanitizerSlowdown = UnderSanitizer() ? 4 : 1;
+
+constexpr std::chrono::milliseconds WorkLimit(std::chrono::milliseconds plainBuildLimit) {
+  return plainBuildLimit * kSanitizerSlowdown;
+}
 
 }  // namespace testsupport

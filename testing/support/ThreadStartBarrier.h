@@ -1,12 +1,15 @@
 #pragma once
 // Starts a gang of threads that begin their bodies together, and joins them within a bound, so a
-// hung thread fails the test instead of hanging it.
+// hung thread fails the test instead of hanging it. The default limits grow in a sanitized build
+// (WorkLimit).
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "support/SanitizerBuild.h"
 
 namespace testsupport {
 
@@ -21,7 +24,7 @@ class ThreadStartBarrier {
   // Starts every thread; each waits until all have started, then runs body(index).
   void Run(std::function<void(int index)> body);
   // True when every thread finished within limit (they are then joined).
-  bool JoinFor(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool JoinFor(std::chrono::milliseconds limit = WorkLimit(std::chrono::seconds(10)));
 
  private:
   struct State;
@@ -32,6 +35,6 @@ class ThreadStartBarrier {
 
 // Polls condition (yielding between checks) until it holds or limit passes; returns its last value.
 bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
+               std::chrono::milliseconds limit = WorkLimit(std::chrono::seconds(10)));
 
 }  // namespace testsupport

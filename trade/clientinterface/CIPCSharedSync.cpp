@@ -10,6 +10,20 @@
 
 #include "mem/TLShareMem.h"
 
+// GCC names the thread sanitizer by macro, clang by feature.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QOVAN_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define QOVAN_THREAD_SANITIZER 1
+#endif
+
+#if defined(QOVAN_THREAD_SANITIZER)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 struct CIPCSharedSync::Shared {
   uint32_t state;  // kNew, kInitialising, kReady
   uint32_t flag;
@@ -32,9 +46,11 @@ bool Recovered(pthread_mutex_t& mutex, int result) {
 }
 
 // The thread sanitizer of this toolchain sees timed locks only through pthread_mutex_timedlock,
-// which waits on the wall clock: there the monotonic deadline is moved onto it.
+// which waits on the wall clock: there the monotonic deadline is moved onto it. It counts such a
+// lock as taken only when the call returns 0, so a lock handed on by a dead holder (EOWNERDEAD)
+// is told to it here; else it reports the taker's unlock as the unlock of an unlocked mutex.
 int LockBefore(pthread_mutex_t& mutex, const timespec& deadline) {
-#if defined(__SANITIZE_THREAD__)
+#if defined(QOVAN_THREAD_SANITIZER)
   timespec monotonicNow;
   timespec wallDeadline;
   clock_gettime(CLOCK_MONOTONIC, &monotonicNow);
@@ -48,7 +64,12 @@ int LockBefore(pthread_mutex_t& mutex, const timespec& deadline) {
     wallDeadline.tv_sec -= 1;
     wallDeadline.tv_nsec += 1000000000L;
   }
-  return pthread_mutex_timedlock(&mutex, &wallDeadline);
+  const int result = pthread_mutex_timedlock(&mutex, &wallDeadline);
+  if (result == EOWNERDEAD) {
+    __tsan_mutex_pre_lock(&mutex, __tsan_mutex_try_lock);
+    __tsan_mutex_post_lock(&mutex, __tsan_mutex_try_lock, 0);
+  }
+  return result;
 #else
   return pthread_mutex_clocklock(&mutex, CLOCK_MONOTONIC, &deadline);
 #endif

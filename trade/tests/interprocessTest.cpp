@@ -11,6 +11,7 @@
 #include "clientinterface/ipcnotify.h"
 #include "support/ForkRunner.h"
 #include "support/ResultPipe.h"
+#include "support/SanitizerBuild.h"
 #include "support/ScriptedTestModule.h"
 #include "support/TempTree.h"
 
@@ -88,7 +89,7 @@ TEST_F(interprocess, ARequestToHandle100ArrivesInTheOtherProcessAsAnInterProcess
     if (!ready.SendValue(g_pIpcNotify->GetProcessKey())) return 3;
     // Stays registered until the parent has what it needs.
     char finished = 0;
-    done.ReceiveValue(finished, std::chrono::seconds(15));
+    done.ReceiveValue(finished, testsupport::WorkLimit(std::chrono::seconds(15)));
     IPC_BindRecv(IPCRecvCallback());
     IPC_Close();
     return 0;
