@@ -11,6 +11,7 @@
 
 #include "thread/TLCriticalSection.h"
 #include "thread/TLThread.h"
+#include "thread/TLThreadSanitizer.h"
 
 namespace pendrel {
 namespace {
@@ -51,7 +52,7 @@ int LockWithRetries(pthread_mutex_t* mutex, unsigned int ms) {
 
 // The thread sanitizer of this toolchain sees timed locks only through pthread_mutex_timedlock,
 // which waits on the wall clock; other builds wait on the monotonic clock.
-#if defined(__SANITIZE_THREAD__)
+#if defined(PENDREL_THREAD_SANITIZER)
 constexpr clockid_t kDeadlineClock = CLOCK_REALTIME;
 #else
 constexpr clockid_t kDeadlineClock = CLOCK_MONOTONIC;
@@ -68,7 +69,7 @@ int LockBefore(pthread_mutex_t* mutex, unsigned int ms) {
     ++deadline.tv_sec;
     deadline.tv_nsec -= 1000000000L;
   }
-#if defined(__SANITIZE_THREAD__)
+#if defined(PENDREL_THREAD_SANITIZER)
   return pthread_mutex_timedlock(mutex, &deadline) == 0 ? 1 : 0;
 #else
   return pthread_mutex_clocklock(mutex, kDeadlineClock, &deadline) == 0 ? 1 : 0;

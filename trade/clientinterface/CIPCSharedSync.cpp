@@ -10,17 +10,9 @@
 
 #include "mem/TLShareMem.h"
 
-// GCC names the thread sanitizer by macro, clang by feature.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QOVAN_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define QOVAN_THREAD_SANITIZER 1
-#endif
+#include "thread/TLThreadSanitizer.h"
 
-#if defined(QOVAN_THREAD_SANITIZER)
+#if defined(PENDREL_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -50,7 +42,7 @@ bool Recovered(pthread_mutex_t& mutex, int result) {
 // lock as taken only when the call returns 0, so a lock handed on by a dead holder (EOWNERDEAD)
 // is told to it here; else it reports the taker's unlock as the unlock of an unlocked mutex.
 int LockBefore(pthread_mutex_t& mutex, const timespec& deadline) {
-#if defined(QOVAN_THREAD_SANITIZER)
+#if defined(PENDREL_THREAD_SANITIZER)
   timespec monotonicNow;
   timespec wallDeadline;
   clock_gettime(CLOCK_MONOTONIC, &monotonicNow);
