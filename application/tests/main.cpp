@@ -3,6 +3,7 @@
 #include "InputAtRest.h"
 #include "RealHomeWatch.h"
 #include "TemporaryHome.h"
+#include "TradeEngineWatch.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -22,5 +23,6 @@ int main(int argc, char* argv[])
     InputAtRest::settle();
     ::testing::InitGoogleTest(&argc, argv);
     RealHomeWatch::install(home);
+    TradeEngineWatch::install();
     return RUN_ALL_TESTS();
 }
