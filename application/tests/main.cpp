@@ -4,6 +4,7 @@
 #include "RealHomeWatch.h"
 #include "TemporaryHome.h"
 #include "TradeEngineWatch.h"
+#include "support/CrashReport.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -24,5 +25,6 @@ int main(int argc, char* argv[])
     ::testing::InitGoogleTest(&argc, argv);
     RealHomeWatch::install(home);
     TradeEngineWatch::install();
+    testsupport::CrashReport::Install();
     return RUN_ALL_TESTS();
 }

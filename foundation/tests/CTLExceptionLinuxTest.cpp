@@ -156,7 +156,7 @@ TEST(CTLExceptionLinux, AFatalSignalWritesTheStackAndEndsWithoutRestartOrNewProc
   const std::string written = tree.Read("stderr");
   EXPECT_NE(written.find("fatal signal 11"), std::string::npos) << written;
   EXPECT_NE(written.find("[0x"), std::string::npos) << "a backtrace line: " << written;
-  EXPECT_EQ(written.find("Restart"), std::string::npos);
+  EXPECT_EQ(written.find("Restart ("), std::string::npos) << "the restart notice";
   for (const std::string& name : FolderNames("/tmp")) {
     if (before.count(name) == 0) {
       EXPECT_EQ(name.find(".script."), std::string::npos) << name;

@@ -14,6 +14,7 @@
 #include "mem/SmallObjAllocator.h"
 #include "mem/TLAllocator.h"
 #include "support/PoolHookRecorder.h"
+#include "support/ProcessPoolTrim.h"
 
 using namespace pendrel;
 using testsupport::PoolHookRecorder;
@@ -123,14 +124,6 @@ TEST(PoolThreadCache, HookSeesTheOperationsOfEveryThread) {
   EXPECT_EQ(hook.Count(TL_HOOK_REFUSED, stocked), 1);
 }
 
-// Frees the chunk memory the batches left kept aside, which the process shares with every later
-// allocator.
-void TrimPool() {
-  SmallObjAllocator& allocator = SmallObjAllocator::Instance(8192, 1016, 4);
-  std::lock_guard<std::mutex> lock(allocator.GetMutex());
-  allocator.TrimExcessMemory();
-}
-
 std::size_t ClassStride(unsigned int size) {
   SmallObjAllocator& allocator = SmallObjAllocator::Instance(8192, 1016, 4);
   return allocator.ClassBlockSize(allocator.PooledClass(size));
@@ -188,7 +181,7 @@ TEST(PoolThreadCache, StocksGrowToKeepABatchWithinTheirBudget) {
     worker.join();
   }
   EXPECT_TRUE(PoolIsConsistent());
-  TrimPool();
+  testsupport::TrimProcessPools();
 }
 
 // Eight threads at once make and free shuffled batches of every size, past their first limits and
@@ -221,7 +214,7 @@ TEST(PoolThreadCache, ConcurrentBatchesOfEverySizeKeepThePoolConsistent) {
   TL_GetAllocatorInfo(heldAfter, freeAfter);
   EXPECT_EQ(heldAfter - heldBefore, freeAfter - freeBefore) << "every block the threads made is free";
   EXPECT_TRUE(PoolIsConsistent());
-  TrimPool();
+  testsupport::TrimProcessPools();
 }
 
 // A batch of system-heap blocks that a thread frees stays in its stock within the budget, so its

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mem/SmallObjectBase.h"
+#include "support/ProcessPoolTrim.h"
 
 using namespace pendrel;
 
@@ -73,6 +74,7 @@ TEST(SmallObjAllocator, BlocksOfManyChunksReleasedInAnyOrderFindTheirChunks) {
 
 TEST(SmallObjAllocator, AReleasedChunksMemoryServesTheClassesNextChunk) {
   if (kPoolUsesMalloc) GTEST_SKIP() << "about the chunks, size classes and stocks, which this build leaves out";
+  testsupport::TrimProcessPools();  // room under the process-wide limit of kept memory
   SmallObjAllocator allocator(8192, 1016, 4);
   auto batch = [&] {
     std::vector<void*> blocks;
