@@ -48,13 +48,13 @@ time_t NoteWriterCheck() {
 
 // A log clock that, on the stalled thread's first reading, holds the day it read until another
 // check has finished (or a second has passed): a check that read the day just before midnight.
-TLLogClock g_dayClock = nullptr;
+// The writer thread reads it too, from the moment it is installed.
 std::atomic<unsigned int> g_stalledThread{0};
 std::atomic<bool> g_stalledRead{false};
 std::atomic<bool> g_otherCheckDone{false};
 
 time_t StallOnce() {
-  const time_t now = g_dayClock();
+  const time_t now = LogTestSetup::Now();
   if (TL_GetCurrentThreadId() == g_stalledThread.load() && !g_stalledRead.exchange(true)) {
     testsupport::WaitUntil([] { return g_otherCheckDone.load(); }, std::chrono::seconds(1));
   }
@@ -217,20 +217,21 @@ TEST(TLLogEvent, ACheckThatReadTheDayBeforeAnotherNeverMovesTheChannelBack) {
   LogTestSetup setup;
   const int channel = TL_SetLogEventMode(kRolling | 5, "late/trade.log");
   TL_LogEvent(channel, "before midnight");
-  g_dayClock = TL_SetLogClock(&StallOnce);
+  g_stalledThread = 0;
   g_stalledRead = false;
   g_otherCheckDone = false;
+  TL_SetLogClock(&StallOnce);
   std::thread late([] {
     g_stalledThread = TL_GetCurrentThreadId();
     TL_CheckLogChannels();
   });
-  ASSERT_TRUE(testsupport::WaitUntil([] { return g_stalledRead.load(); }));
+  EXPECT_TRUE(testsupport::WaitUntil([] { return g_stalledRead.load(); }));  // and on: the thread is joined
 
   setup.SetNow(LogTestSetup::NoonOf(2024, 3, 10));
   TL_CheckLogChannels();
   g_otherCheckDone = true;
   late.join();
-  TL_SetLogClock(g_dayClock);
+  TL_SetLogClock(&LogTestSetup::Now);
   TL_LogEvent(channel, "after midnight");
   EXPECT_EQ(setup.tree().Read("late/trade" + kNextDay + "_000.log"), "after midnight\r\n");
   EXPECT_EQ(setup.tree().Read("late/trade" + kDay + "_000.log"), "before midnight\r\n");

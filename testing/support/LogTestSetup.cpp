@@ -13,8 +13,6 @@ namespace {
 
 std::atomic<time_t> g_now{0};
 
-time_t ReadNow() { return g_now.load(); }
-
 void ResetLogs() {
   pendrel::TL_CloseLogEvent(-1);
   pendrel::TL_SetDefaultLogFolder(nullptr);
@@ -27,7 +25,7 @@ void ResetLogs() {
 LogTestSetup::LogTestSetup(time_t now) : cwd_(tree_.root()) {
   ResetLogs();
   g_now = now;
-  pendrel::TL_SetLogClock(&ReadNow);
+  pendrel::TL_SetLogClock(&LogTestSetup::Now);
 }
 
 LogTestSetup::~LogTestSetup() {
@@ -36,6 +34,8 @@ LogTestSetup::~LogTestSetup() {
 }
 
 void LogTestSetup::SetNow(time_t now) { g_now = now; }
+
+time_t LogTestSetup::Now() { return g_now.load(); }
 
 time_t LogTestSetup::NoonOf(int year, int month, int day) {
   tm local{};

@@ -20,6 +20,10 @@ class LogTestSetup {
   LogTestSetup& operator=(const LogTestSetup&) = delete;
 
   void SetNow(time_t now);
+  // The clock the object installs: what it reads now. A test's own clock that wraps it calls
+  // this, never what TL_SetLogClock handed back: the writer thread may read the new clock
+  // before that value is stored.
+  static time_t Now();
   static time_t NoonOf(int year, int month, int day);
   // "YYYYMMDD" of a time in local time.
   static std::string DateDigits(time_t t);
