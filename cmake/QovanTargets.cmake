@@ -76,7 +76,8 @@ function(qovan_add_test_binary name dir)
     qovan_batch_test_sources(${name} test_sources)
   endif()
   add_executable(${name} ${test_sources})
-  # Exported symbols let a crash report name the binary's own frames.
+  # Exported symbols let a crash report name the binary's own frames, and a module the binary
+  # loads (the web tests' module) take the application from it.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   qovan_test_code(${name})

@@ -38,9 +38,8 @@ endif()
 # Leaks inside system libraries are suppressed by cmake/sanitizer/lsan.supp. The suites of
 # cmake/sanitizer/web-engine-suites.txt run without the new/delete size check, and keep only the
 # allocating frame of a heap stack, so that the web engine's line there matches only what the
-# engine allocated itself (lsan.supp says why). Under the
-# thread sanitizer, the children the IPC tests fork from a threaded test process may start threads
-# of their own.
+# engine allocated itself (lsan.supp says why). Under the thread sanitizer, the children the IPC
+# tests fork from a threaded test process may start threads of their own.
 set(QOVAN_SANITIZER_TEST_ENVIRONMENT "")
 set(QOVAN_SANITIZER_WEB_ENGINE_SUITES "")
 if(QOVAN_SANITIZER STREQUAL "address")

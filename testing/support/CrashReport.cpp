@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstring>
 
 #include "support/SanitizerBuild.h"
@@ -16,7 +15,7 @@ namespace {
 // Written by the listener between tests, read by the handler: plain bytes, no allocation.
 char g_current[512] = "before the first test";
 pid_t g_process = 0;
-std::atomic<bool> g_installed{false};
+bool g_installed = false;
 
 void Remember(const char* text) {
   std::strncpy(g_current, text, sizeof g_current - 1);
@@ -56,7 +55,8 @@ void OnFatalSignal(int signal) {
 }  // namespace
 
 void CrashReport::Install() {
-  if (UnderSanitizer() || g_installed.exchange(true)) return;
+  if (UnderSanitizer() || g_installed) return;
+  g_installed = true;
   g_process = ::getpid();
   void* warm[1];
   backtrace(warm, 1);  // loads the unwinder now, not inside the handler
