@@ -316,7 +316,8 @@ qovan_source_roles("Trade"
     SafeTradeDataTableWrapper TradeAccount TradeAccountList TradeAndQuotaMutual
     TradeAndQuotaMutualDelegate TradeColumnId TradeDataLogger TradeDataTableWrapper TradeFieldKey
     TradeLayoutRegistry TradeQueryRequester TradeReplyText TradeReqType TradeRequest
-    TradeRequestTerms TradeRequesterLink TradeRequesterWatcher TradeRequestsInDoubt
+    TradeRequestTerms TradeRequesterLink TradeRequesterWatcher TradeRequestsInDoubt TradingDayContracts
+    BrokerClockOffset
     TradeResponceDispatch TradeRoutingTables TradeStyledText TradeTextFormat TradeWindowHooks
     UserInfoModel UserManager UserModel ZichanDataModel ZijinyueFigures commumodule configmanager
     notificationManager serverListDataModel servercfgManager tools toolsAmounts toolsDates

@@ -1,7 +1,9 @@
 #include "Trade/TradeRequestsInDoubt.h"
 
+#include "Platform/Clock.h"
 #include "Trade/CResponceHandle.h"
 #include "Trade/CTradeDataTableNew.h"
+#include "Trade/JYTradeDateManage.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
@@ -12,15 +14,22 @@
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr int FailureCode = -1;
 constexpr double PriceTolerance = 0.0005;
+// Ticks of the session timer before a failed query goes again, doubling up to the last.
+constexpr int FirstRetryTicks = 1;
+constexpr int LongestRetryTicks = 16;
 
 bool sameNumber(const QString& row, const QString& sent, double tolerance)
 {
@@ -39,25 +48,117 @@ bool sameSide(const QString& rowSide, int reqType)
     return rowSide.contains(QStringLiteral("买")) || rowSide.contains(QStringLiteral("申购"));
 }
 
+QString cell(const CTradeDataTable& table, int row, long column)
+{
+    return CTradeDataTableNew::GetValueByWtId(table, row, column);
+}
+
 bool rowIsOrder(const CTradeDataTable& table, int row, const TradeRequestsInDoubt::Order& order)
 {
-    const auto cell = [&](long column) { return CTradeDataTableNew::GetValueByWtId(table, row, column); };
-    return cell(TradeColumnId::StockCode) == order.terms.code && sameSide(cell(TradeColumnId::SideText), order.reqType)
-           && sameNumber(cell(TradeColumnId::OrderAmount), order.terms.amount, 0.5)
-           && sameNumber(cell(TradeColumnId::OrderPrice), order.terms.price, PriceTolerance);
+    return cell(table, row, TradeColumnId::StockCode) == order.terms.code
+           && sameSide(cell(table, row, TradeColumnId::SideText), order.reqType)
+           && sameNumber(cell(table, row, TradeColumnId::OrderAmount), order.terms.amount, 0.5)
+           && sameNumber(cell(table, row, TradeColumnId::OrderPrice), order.terms.price, PriceTolerance);
+}
+
+// A row's order time on the broker's clock, in milliseconds since 1970: its date (yyyyMMdd) and
+// time ("HH:mm:ss" or "HHmmss", a fraction after the seconds left out), in Beijing time.
+std::optional<qint64> brokerStampMs(const CTradeDataTable& table, int row)
+{
+    const QDate date = QDate::fromString(cell(table, row, TradeColumnId::RowDate).trimmed(), QStringLiteral("yyyyMMdd"));
+    QString digits = cell(table, row, TradeColumnId::RowTime).trimmed().remove(QLatin1Char(':'));
+    if (digits.size() == 5)
+        digits.prepend(QLatin1Char('0'));
+    const QTime time = QTime::fromString(digits.left(6), QStringLiteral("HHmmss"));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, QTimeZone(8 * 3600)).toMSecsSinceEpoch();
+}
+
+QStringList contractsOf(const CTradeDataTable& table)
+{
+    QStringList contracts;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        const QString contract = cell(table, row, TradeColumnId::ContractNumber);
+        if (!contract.isEmpty())
+            contracts.append(contract);
+    }
+    return contracts;
+}
+
+QString dateOf(const CTradeDataTable& table)
+{
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        const QString date = cell(table, row, TradeColumnId::RowDate).trimmed();
+        if (!date.isEmpty())
+            return date;
+    }
+    return QString();
+}
+
+pendrel::CTLRefPtr<CTradeReplyData> outcomeReply(int replyType, const QString& failure, const QString& contract)
+{
+    const pendrel::CTLRefPtr<CTradeReplyData> reply(new CTradeReplyData);
+    reply->SetReplyType(static_cast<unsigned short>(replyType));
+    if (!failure.isEmpty()) {
+        reply->SetValue("errorcode", QByteArray::number(FailureCode).constData());
+        reply->SetValue("errormsg", tools::NSString2CString(failure).constData());
+    } else {
+        reply->SetValue("htbh", tools::NSString2CString(contract).constData());
+    }
+    return reply;
+}
+
+void deliverReply(TradeRequesterLink& requester, const pendrel::CTLRefPtr<CTradeReplyData>& reply)
+{
+    CTradeResponse response;
+    response.SetTradeReplyPacket(reply);
+    requester.deliver(&response);
 }
 
 } // namespace
+
+TradeRequestsInDoubt::TradeRequestsInDoubt(const Clock* clock)
+    : m_clock(clock ? *clock : Clock::sharedInstance())
+{
+}
 
 TradeRequestsInDoubt::~TradeRequestsInDoubt()
 {
     stopReplies();
 }
 
-void TradeRequestsInDoubt::add(Order order)
+qint64 TradeRequestsInDoubt::nowMs() const
 {
-    std::lock_guard lock(m_mutex);
-    m_orders.push_back(std::move(order));
+    return m_clock.now().toMSecsSinceEpoch();
+}
+
+void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
+{
+    const std::shared_ptr<TradeRequesterLink> requester = order.requester.lock();
+    const int reqType = order.reqType;
+    const quint64 sequence = order.sequence;
+    {
+        std::lock_guard lock(m_mutex);
+        m_orders.push_back({std::move(order), nowMs(), false, {}});
+    }
+    if (requester)
+        tell(*requester, reqType, message);
+    // An outcome that came meanwhile on another thread waited for this word.
+    pendrel::CTLRefPtr<CTradeReplyData> outcome;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto kept = std::find_if(m_orders.begin(), m_orders.end(),
+                                       [&](const Waiting& waiting) { return waiting.order.sequence == sequence; });
+        if (kept == m_orders.end())
+            return;
+        kept->toldUnknown = true;
+        outcome = kept->outcome;
+        if (outcome)
+            m_orders.erase(kept);
+    }
+    if (outcome && requester)
+        deliverReply(*requester, outcome);
 }
 
 bool TradeRequestsInDoubt::pending() const
@@ -68,10 +169,22 @@ bool TradeRequestsInDoubt::pending() const
 
 void TradeRequestsInDoubt::fillQuery(TradeRequest& request)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_retryTicks = 0;
+    }
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
     request.setBNeedPush(false);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::TodayOrders);
+}
+
+bool TradeRequestsInDoubt::retryDueOnTick()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_retryTicks == 0 || m_orders.empty())
+        return false;
+    return --m_retryTicks == 0;
 }
 
 int TradeRequestsInDoubt::OnTradeRsponceNotify(CTradeResponse*)
@@ -81,24 +194,53 @@ int TradeRequestsInDoubt::OnTradeRsponceNotify(CTradeResponse*)
 
 void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
 {
-    if (CResponceHandle::hasError(reply))
+    if (CResponceHandle::hasError(reply)) {
+        if (isOwnQuery(answered))
+            noteOwnQueryFailed();
         return;
+    }
     const int replyType = reply.GetReplyType();
     if (TradeReqType::isOrder(replyType)) {
-        noteContract(replyText(reply, "htbh"));
+        std::lock_guard lock(m_mutex);
+        m_contracts.noteOwned(replyText(reply, "htbh"), answered.sequence);
+        return;
+    }
+    if (replyType == TradeReqType::StockQuery) {
+        noteServerTime(answered, reply);
         return;
     }
     if (replyType != TradeReqType::TodayOrders)
         return;
-    noteListed(reply.GetTable(), answered.sequence);
-    if (!isOwnQuery(answered))
+    const bool own = isOwnQuery(answered);
+    noteListing(reply.GetTable(), answered.sequence, own);
+    if (own)
+        settle(reply.GetTable(), answered.sequence);
+}
+
+void TradeRequestsInDoubt::noteListing(const CTradeDataTable& table, quint64 sequence, bool whole)
+{
+    const QStringList contracts = contractsOf(table);
+    std::lock_guard lock(m_mutex);
+    m_contracts.noteListing(contracts, dateOf(table), sequence, whole);
+    if (whole)
+        m_retryInterval = 0;
+}
+
+void TradeRequestsInDoubt::noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
+{
+    const qint64 serverTime = CTradeDataTableNew::GetValueByCaption(reply.GetTable(), 0, "svr_time").toLongLong();
+    if (serverTime <= JYTradeDateManage::NoServerTimeUpTo || answered.sentMs == 0)
         return;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_firstWholeListing == 0)
-            m_firstWholeListing = answered.sequence;
-    }
-    settle(reply.GetTable(), answered.sequence);
+    const qint64 received = nowMs();
+    std::lock_guard lock(m_mutex);
+    m_brokerClock.learn(answered.sentMs, received, serverTime);
+}
+
+void TradeRequestsInDoubt::noteOwnQueryFailed()
+{
+    std::lock_guard lock(m_mutex);
+    m_retryInterval = std::clamp(m_retryInterval * 2, FirstRetryTicks, LongestRetryTicks);
+    m_retryTicks = m_retryInterval;
 }
 
 bool TradeRequestsInDoubt::isOwnQuery(const TradeRoutingTables::Answered& answered) const
@@ -111,121 +253,130 @@ bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& respons
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
     if (reply == nullptr)
         return false;
-    Order order;
+    Waiting waiting;
     {
         std::lock_guard lock(m_mutex);
-        const auto late = std::find_if(m_orders.begin(), m_orders.end(), [&](const Order& inDoubt) {
-            return inDoubt.contextId == contextId && TradeReqType::replyTypeOf(inDoubt.reqType) == reply->GetReplyType();
+        const auto late = std::find_if(m_orders.begin(), m_orders.end(), [&](const Waiting& inDoubt) {
+            return inDoubt.order.contextId == contextId && !inDoubt.outcome
+                   && TradeReqType::replyTypeOf(inDoubt.order.reqType) == reply->GetReplyType();
         });
         if (late == m_orders.end())
             return false;
-        order = std::move(*late);
-        m_orders.erase(late);
+        waiting = *late;
     }
-    noteReply({nullptr, order.reqType, order.sequence}, *reply);
-    if (const std::shared_ptr<TradeRequesterLink> requester = order.requester.lock())
-        requester->deliver(&response);
+    noteReply({nullptr, waiting.order.reqType, waiting.order.sequence, waiting.order.sentMs}, *reply);
+    deliverOutcome(std::move(waiting), reply);
     return true;
-}
-
-void TradeRequestsInDoubt::noteContract(const QString& contract)
-{
-    if (contract.isEmpty())
-        return;
-    std::lock_guard lock(m_mutex);
-    m_owned.insert(contract);
-}
-
-void TradeRequestsInDoubt::noteListed(const CTradeDataTable& table, quint64 sequence)
-{
-    std::lock_guard lock(m_mutex);
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        const QString contract = CTradeDataTableNew::GetValueByWtId(table, row, TradeColumnId::ContractNumber);
-        if (contract.isEmpty())
-            continue;
-        quint64& first = m_firstListed[contract];
-        first = first == 0 ? sequence : std::min(first, sequence);
-    }
 }
 
 void TradeRequestsInDoubt::settle(const CTradeDataTable& table, quint64 querySequence)
 {
-    for (const Verdict& verdict : judge(table, takeOrdersSentBefore(querySequence))) {
-        if (const std::shared_ptr<TradeRequesterLink> requester = verdict.order.requester.lock())
-            tell(*requester, verdict.order.reqType, verdict.failure, verdict.contract);
-    }
+    std::vector<Waiting> due = takeOrdersSentBefore(querySequence);
+    judge(table, due);
 }
 
-std::vector<TradeRequestsInDoubt::Order> TradeRequestsInDoubt::takeOrdersSentBefore(quint64 sequence)
+std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentBefore(quint64 sequence)
 {
     std::lock_guard lock(m_mutex);
-    const auto later = std::stable_partition(m_orders.begin(), m_orders.end(),
-                                             [sequence](const Order& order) { return order.sequence < sequence; });
-    std::vector<Order> due(std::make_move_iterator(m_orders.begin()), std::make_move_iterator(later));
-    m_orders.erase(m_orders.begin(), later);
+    std::vector<Waiting> due;
+    for (const Waiting& waiting : m_orders) {
+        if (waiting.order.sequence < sequence && !waiting.outcome)
+            due.push_back(waiting);
+    }
     return due;
 }
 
-std::vector<TradeRequestsInDoubt::Verdict> TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Order> due)
+void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiting>& due)
 {
-    std::vector<std::vector<QString>> candidates;
+    std::vector<std::vector<Candidate>> candidates;
     QHash<QString, int> claims;
     {
         std::lock_guard lock(m_mutex);
-        for (const Order& order : due) {
-            candidates.push_back(candidatesOf(table, order));
-            for (const QString& contract : candidates.back())
-                ++claims[contract];
+        for (const Waiting& waiting : due) {
+            candidates.push_back(candidatesOf(table, waiting));
+            for (const Candidate& row : candidates.back())
+                ++claims[row.contract];
         }
     }
-    std::vector<Verdict> verdicts;
     for (std::size_t index = 0; index < due.size(); ++index) {
-        const std::vector<QString>& rows = candidates[index];
-        Verdict verdict{std::move(due[index]), QString(), QString()};
-        if (rows.empty())
-            verdict.failure = QString::fromUtf8(NotPlaced);
-        else if (rows.size() == 1 && claims.value(rows.front()) == 1 && listedWholeBefore(verdict.order))
-            verdict.contract = rows.front();
-        else
-            verdict.failure = QString::fromUtf8(CannotTell);
-        noteContract(verdict.contract);
-        verdicts.push_back(std::move(verdict));
+        const std::vector<Candidate>& rows = candidates[index];
+        QString contract;
+        const QString failure = verdictOf(due[index], rows, rows.empty() ? 0 : claims.value(rows.front().contract), contract);
+        if (!contract.isEmpty()) {
+            std::lock_guard lock(m_mutex);
+            m_contracts.noteOwned(contract, due[index].order.sequence);
+        }
+        const int reqType = due[index].order.reqType;
+        deliverOutcome(std::move(due[index]), outcomeReply(reqType, failure, contract));
     }
-    return verdicts;
 }
 
-bool TradeRequestsInDoubt::listedWholeBefore(const Order& order) const
+QString TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims,
+                                        QString& contract) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_firstWholeListing != 0 && m_firstWholeListing < order.sequence;
+    if (rows.empty())
+        return QString::fromUtf8(NotPlaced);
+    bool wholeListingBefore = false;
+    {
+        std::lock_guard lock(m_mutex);
+        wholeListingBefore = m_contracts.wholeListingBefore(waiting.order.sequence);
+    }
+    if (rows.size() == 1 && rows.front().sure && claims == 1 && wholeListingBefore) {
+        contract = rows.front().contract;
+        return QString();
+    }
+    QStringList named;
+    for (const Candidate& row : rows)
+        named.append(row.contract);
+    return QString::fromUtf8(CannotTell) + QStringLiteral("（合同号：%1）").arg(named.join(QStringLiteral("、")));
 }
 
-std::vector<QString> TradeRequestsInDoubt::candidatesOf(const CTradeDataTable& table, const Order& order) const
+std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(const CTradeDataTable& table,
+                                                                               const Waiting& waiting) const
 {
-    std::vector<QString> rows;
+    const std::optional<BrokerClockOffset::Range> offset = m_brokerClock.range();
+    std::vector<Candidate> rows;
     for (int row = 0; row < table.GetRowCount(); ++row) {
-        const QString contract = CTradeDataTableNew::GetValueByWtId(table, row, TradeColumnId::ContractNumber);
-        const auto listed = m_firstListed.constFind(contract);
-        if (contract.isEmpty() || m_owned.contains(contract) || (listed != m_firstListed.cend() && *listed < order.sequence))
+        const QString contract = cell(table, row, TradeColumnId::ContractNumber);
+        if (contract.isEmpty() || m_contracts.owned(contract) || m_contracts.listedBefore(contract, waiting.order.sequence)
+            || !rowIsOrder(table, row, waiting.order))
             continue;
-        if (rowIsOrder(table, row, order) && std::find(rows.begin(), rows.end(), contract) == rows.end())
-            rows.push_back(contract);
+        const std::optional<qint64> stamp = brokerStampMs(table, row);
+        bool sure = false;
+        if (offset && stamp) {
+            // Stamped in whole seconds: a row of the second the order was sent may be it.
+            if (*stamp + 1000 <= waiting.order.sentMs + offset->low)
+                continue;
+            sure = *stamp < waiting.doubtMs + offset->high;
+        }
+        const auto known = std::find_if(rows.begin(), rows.end(), [&](const Candidate& c) { return c.contract == contract; });
+        if (known == rows.end())
+            rows.push_back({contract, sure});
     }
     return rows;
+}
+
+void TradeRequestsInDoubt::deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const auto kept = std::find_if(m_orders.begin(), m_orders.end(), [&](const Waiting& inDoubt) {
+            return inDoubt.order.sequence == waiting.order.sequence;
+        });
+        if (kept == m_orders.end() || kept->outcome)
+            return;
+        if (!kept->toldUnknown) {
+            kept->outcome = outcome;
+            return;
+        }
+        m_orders.erase(kept);
+    }
+    if (const std::shared_ptr<TradeRequesterLink> requester = waiting.order.requester.lock())
+        deliverReply(*requester, outcome);
 }
 
 void TradeRequestsInDoubt::tell(TradeRequesterLink& requester, int replyType, const QString& failure,
                                 const QString& contract)
 {
-    const pendrel::CTLRefPtr<CTradeReplyData> reply(new CTradeReplyData);
-    reply->SetReplyType(static_cast<unsigned short>(replyType));
-    if (!failure.isEmpty()) {
-        reply->SetValue("errorcode", QByteArray::number(FailureCode).constData());
-        reply->SetValue("errormsg", tools::NSString2CString(failure).constData());
-    } else {
-        reply->SetValue("htbh", tools::NSString2CString(contract).constData());
-    }
-    CTradeResponse response;
-    response.SetTradeReplyPacket(reply);
-    requester.deliver(&response);
+    deliverReply(requester, outcomeReply(replyType, failure, contract));
 }

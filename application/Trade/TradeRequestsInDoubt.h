@@ -1,17 +1,21 @@
 #pragma once
 
+#include "Trade/BrokerClockOffset.h"
 #include "Trade/GUI_Layer/Base/QVBaseObject.h"
 #include "Trade/TradeRequestTerms.h"
 #include "Trade/TradeRoutingTables.h"
+#include "Trade/TradingDayContracts.h"
 
-#include <QHash>
-#include <QSet>
+#include "util/CTLRefPtr.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
 #include <vector>
 
+class Clock;
 class CTradeDataTable;
 class CTradeReplyData;
 class TradeRequest;
@@ -21,16 +25,20 @@ class TradeRequesterLink;
 // "委托状态未知". They are told their fate as soon as it is known, once and never wrongly:
 // - the answer that comes after all (its route was taken while it was on its way) tells it;
 // - else the query of the day's orders sent after the next login does. Each login queries them
-//   before any order of it. The broker takes a session's requests in the order they were sent,
-//   so a row that a day's-orders query sent before an order listed cannot be that order, nor can
-//   a contract a reply gave one of this session's orders. An order is told it was not placed when
-//   no other row of its code, side, price and amount is left; placed, with the contract, when
-//   exactly one is left, no other order in doubt can own it and a whole listing of the day's
-//   orders came before the order was sent (else that row may be an earlier order's); else that
-//   the day's orders cannot tell, so the user looks for it among them. A failed query keeps them
-//   for the login after.
+//   before any order of it; a query that fails is sent again while the link stays up. The broker
+//   takes a session's requests in the order they were sent, so a row that a day's-orders query
+//   sent before an order listed cannot be that order, nor can a contract a reply gave one of this
+//   session's orders. The account may trade from other terminals too, so a row's order time on
+//   the broker's clock (the offset learned from replies that carry it) must lie after the order
+//   was sent; a row stamped after its link was given up may be the other terminal's as well.
+//   An order is told it was not placed when no row of its code, side, price and amount is left;
+//   placed, with the contract, when exactly one is left, stamped while the order was on its way,
+//   no other order in doubt can own it and a whole listing of the day's orders came before the
+//   order was sent (else that row may be an earlier order's); else that the day's orders cannot
+//   tell, naming the rows to check, none of which is taken as this session's.
 // An order whose requester went stays in doubt all the same: it may own a row another one would
-// be told of.
+// be told of. The first word a page hears of an order in doubt is "委托状态未知"; its outcome,
+// from whichever thread it comes, follows it.
 //
 // Made with its session on the GUI thread; the other calls come from the delivery threads too.
 // Thread-safe.
@@ -44,23 +52,29 @@ public:
         TradeRequestTerms terms;
         quint32 contextId = 0;
         quint64 sequence = 0;  // the number the routing tables gave its request
+        qint64 sentMs = 0;     // when it was sent, by our clock
     };
 
     // What the requester of an order whose broker never had it hears.
     static constexpr const char* NotPlaced = "委托未送达券商，未下单，请重新委托";
-    // ... and of one the day's orders cannot tell from another.
+    // ... and of one the day's orders cannot tell from another, followed by the rows to check.
     static constexpr const char* CannotTell = "委托状态无法确认，请在当日委托中核对";
 
+    explicit TradeRequestsInDoubt(const Clock* clock = nullptr);
     ~TradeRequestsInDoubt() override;
 
-    void add(Order order);
+    // Tells the requester the message ("委托状态未知") and keeps the order in doubt.
+    void putInDoubt(Order order, const QString& message);
     bool pending() const;
     // Makes the request the query of the day's orders, with this object as its requester.
     void fillQuery(TradeRequest& request);
+    // A query of this object failed while orders wait on it and its retry is due after this tick.
+    bool retryDueOnTick();
 
     // Every reply routed to its request, before its requester has it: an order's contract is this
-    // session's own, the rows of the day's orders precede every later request, and the answer to
-    // this object's own query settles the orders in doubt sent before it.
+    // session's own, the rows of the day's orders precede every later request, a stock query's
+    // server time tells the broker's clock, and the answer to this object's own query settles the
+    // orders in doubt sent before it.
     void noteReply(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
     // The answer to a request no route awaits any more: when it answers an order in doubt, that
     // order's requester hears it and the order is no longer in doubt.
@@ -75,27 +89,39 @@ public:
                      const QString& contract = QString());
 
 private:
-    struct Verdict
+    struct Waiting
     {
         Order order;
-        QString failure;   // empty: placed
+        qint64 doubtMs = 0;  // when it was given up
+        bool toldUnknown = false;
+        pendrel::CTLRefPtr<CTradeReplyData> outcome;  // came before the page heard "unknown"
+    };
+    struct Candidate
+    {
         QString contract;
+        bool sure = false;  // stamped while the order was on its way
     };
 
-    void noteContract(const QString& contract);
-    void noteListed(const CTradeDataTable& table, quint64 sequence);
+    void noteListing(const CTradeDataTable& table, quint64 sequence, bool whole);
+    void noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
+    void noteOwnQueryFailed();
     void settle(const CTradeDataTable& table, quint64 querySequence);
-    std::vector<Verdict> judge(const CTradeDataTable& table, std::vector<Order> due);
-    // The rows the order can be: of its terms, owned by no answered order and listed by no query
-    // sent before it.
-    std::vector<QString> candidatesOf(const CTradeDataTable& table, const Order& order) const;
-    std::vector<Order> takeOrdersSentBefore(quint64 sequence);
-    bool listedWholeBefore(const Order& order) const;
+    void judge(const CTradeDataTable& table, std::vector<Waiting>& due);
+    // The rows the order can be: of its terms, owned by no answered order, listed by no query
+    // sent before it and not stamped before it was sent.
+    std::vector<Candidate> candidatesOf(const CTradeDataTable& table, const Waiting& waiting) const;
+    QString verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims, QString& contract) const;
+    std::vector<Waiting> takeOrdersSentBefore(quint64 sequence);
+    // Hands the outcome to the requester, or keeps it until the requester has heard "unknown".
+    void deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome);
     bool isOwnQuery(const TradeRoutingTables::Answered& answered) const;
+    qint64 nowMs() const;
 
+    const Clock& m_clock;
     mutable std::mutex m_mutex;
-    std::vector<Order> m_orders;
-    QSet<QString> m_owned;
-    QHash<QString, quint64> m_firstListed;  // contract → the number of the first query listing it
-    quint64 m_firstWholeListing = 0;        // the number of this object's first answered query
+    std::vector<Waiting> m_orders;
+    TradingDayContracts m_contracts;
+    BrokerClockOffset m_brokerClock;
+    int m_retryTicks = 0;     // ticks until a failed query is sent again; 0: none due
+    int m_retryInterval = 0;  // grows with each failure in a row
 };

@@ -1,7 +1,16 @@
 #include "Trade/TradeRoutingTables.h"
 
+#include "Platform/Clock.h"
+
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequesterLink.h"
+
+#include <QDateTime>
+
+TradeRoutingTables::TradeRoutingTables(const Clock* clock)
+    : m_clock(clock ? *clock : Clock::sharedInstance())
+{
+}
 
 quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, const Route& route)
 {
@@ -9,7 +18,8 @@ quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, 
     const quint32 contextId = send();
     if (contextId == Refused)
         return contextId;
-    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, ++m_sent});
+    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, ++m_sent,
+                                 m_clock.now().toMSecsSinceEpoch()});
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -38,7 +48,7 @@ std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quin
     const auto awaited = m_awaited.constFind(contextId);
     if (awaited == m_awaited.constEnd())
         return std::nullopt;
-    const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sequence};
+    const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sequence, awaited->sentMs};
     m_awaited.erase(awaited);
     return answered;
 }
@@ -56,7 +66,7 @@ std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding
     for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it) {
         std::shared_ptr<TradeRequesterLink> requester = requesterOf(*it);
         if (requester || it->requesterGone)
-            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms, it->sequence});
+            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms, it->sequence, it->sentMs});
     }
     m_awaited.clear();
     return taken;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class Clock;
 class TradeRequesterLink;
 
 // The routing tables of one trade session: which requester a reply of a context belongs to, the
@@ -29,6 +30,9 @@ class TradeRoutingTables : public TradeRequesterWatcher, public std::enable_shar
 public:
     static constexpr quint32 Refused = 0xFFFFFFFF;
 
+    // The clock that stamps each request's sending; null means the machine's.
+    explicit TradeRoutingTables(const Clock* clock = nullptr);
+
     struct Route
     {
         qint64 instanceId = 0;
@@ -43,12 +47,14 @@ public:
     // Appends the instance id to the list of the request type, once.
     void registerPushType(const QString& reqType, qint64 instanceId);
 
-    // The request a reply answers: its live requester (null when gone), its type and its number.
+    // The request a reply answers: its live requester (null when gone), its type, its number and
+    // when it was sent (milliseconds since 1970).
     struct Answered
     {
         std::shared_ptr<TradeRequesterLink> requester;
         int reqType = 0;
         quint64 sequence = 0;
+        qint64 sentMs = 0;
     };
     // The request of the context, which leaves the tables; nothing when no request awaits it.
     std::optional<Answered> takeContext(quint32 contextId);
@@ -63,6 +69,7 @@ public:
         quint32 contextId = 0;
         TradeRequestTerms terms;
         quint64 sequence = 0;
+        qint64 sentMs = 0;
     };
     // Every context still awaiting its reply leaves the tables: the link that carried them is gone.
     std::vector<Outstanding> takeOutstanding();
@@ -90,12 +97,14 @@ private:
         int ticks = 0;  // of countTick
         TradeRequestTerms terms;
         quint64 sequence = 0;
+        qint64 sentMs = 0;
         bool requesterGone = false;  // an order kept after its requester went
     };
 
     void forgetInstance(qint64 instanceId);
     std::shared_ptr<TradeRequesterLink> requesterOf(const Awaited& awaited) const;
 
+    const Clock& m_clock;
     mutable std::recursive_mutex m_mutex;
     QHash<quint32, Awaited> m_awaited;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;

@@ -1,5 +1,6 @@
 #include "Trade/commumodule.h"
 
+#include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Public/AppNotifications.h"
 #include "Trade/CacheDataObject.h"
@@ -350,8 +351,10 @@ void commumodule::linkLost(const QString& reason)
 
 void commumodule::expireOverdueRequests()
 {
-    if (!m_tables->countTick(ReplyTimeoutTicks))
+    if (!m_tables->countTick(ReplyTimeoutTicks)) {
+        queryDayOrdersAgainWhenDue();
         return;
+    }
     // The link is wedged: nothing more goes out on it, and it counts as lost, so the user is
     // offered a reconnect; the login after it queries the orders left in doubt.
     const QSet<quint32> unsent = forgetQueuedRequests();
@@ -378,11 +381,13 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
             message = QString::fromUtf8(OrderStateUnknown);
             // The tables refresh on an order's type; a cancellation changes an order too.
             m_unknownOrderType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
-            if (TradeReqType::isOrder(request.reqType))
-                m_inDoubt->add({request.requester, request.reqType, request.terms, request.contextId, request.sequence});
         }
         qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(message));
-        if (request.requester)
+        if (TradeReqType::isOrder(request.reqType) && !unsent.contains(request.contextId))
+            m_inDoubt->putInDoubt({request.requester, request.reqType, request.terms, request.contextId,
+                                   request.sequence, request.sentMs},
+                                  message);
+        else if (request.requester)
             TradeRequestsInDoubt::tell(*request.requester, request.reqType, message);
     }
 }
@@ -397,9 +402,19 @@ void commumodule::queryDayOrders()
     const int unknownOrderType = m_unknownOrderType.exchange(0);
     if (unknownOrderType == 0)
         return;
-    NotificationCenter& center = rspHandle.notificationCenter ? *rspHandle.notificationCenter
-                                                              : NotificationCenter::sharedInstance();
-    center.post(QStringLiteral("refreshdata_after_weituo"), QString::number(unknownOrderType));
+    // The login completes on a delivery thread; the tables refresh, and start their timers, on
+    // the GUI thread as after any order.
+    NotificationCenter* center = rspHandle.notificationCenter ? rspHandle.notificationCenter
+                                                              : &NotificationCenter::sharedInstance();
+    MainQueue::runOrPost([center, unknownOrderType] {
+        center->post(QStringLiteral("refreshdata_after_weituo"), QString::number(unknownOrderType));
+    });
+}
+
+void commumodule::queryDayOrdersAgainWhenDue()
+{
+    if (m_inDoubt->retryDueOnTick() && getSessionStatus() == StatusConnected && !m_isLostSocketConnection)
+        queryDayOrders();
 }
 
 // A reply whose route a time-out or a lost link took may still answer an order in doubt. An

@@ -85,6 +85,8 @@ public:
     // sent afterwards), the link counts as lost (the account offers a reconnect, and the login
     // after it resolves the orders in doubt), and every request awaiting its reply fails as for a
     // lost link, the unanswered ones with "请求超时" unless they are orders or cancellations.
+    // A query of the day's orders that failed while orders are in doubt goes again on a later
+    // tick, while the link stays up.
     static constexpr int ReplyTimeoutTicks = 8;
     void expireOverdueRequests();
 
@@ -150,6 +152,7 @@ private:
     // order can be and which settles the orders in doubt; and "refreshdata_after_weituo" when a
     // failure left an order's state unknown.
     void queryDayOrders();
+    void queryDayOrdersAgainWhenDue();
     void routeReply(quint32 contextId, CTradeResponse& response);
     static const char* notReadyText(int status);
     void refuse(const TradeRequest& request, const QString& reason);

@@ -129,6 +129,16 @@ void BrokerLedger::Release(const BrokerOrder& order) {
     HoldingFor(order).available += rest;
 }
 
+void BrokerLedger::StartNewDay() {
+  for (const BrokerOrder& order : orders)
+    if (order.IsOpen() && !order.subscription) Release(order);
+  orders.clear();
+  deals.clear();
+  transfers.clear();
+  movements.clear();
+  for (BrokerHolding& holding : holdings) holding.available = holding.quantity;
+}
+
 std::string BrokerLedger::CancelOrder(const std::string& contract, const std::string& time) {
   auto order = std::find_if(orders.begin(), orders.end(),
                             [&](const BrokerOrder& placed) { return placed.contract == contract; });

@@ -37,6 +37,9 @@ class BrokerLedger {
   std::string CancelOrder(const std::string& contract, const std::string& time);
   // The transfer as it came (reference, direction, bank code, amount and time set).
   std::string Transfer(const BrokerTransfer& transfer);
+  // The day ends: open orders lapse (what they held back is free again), the day's records go and
+  // every share held may be sold.
+  void StartNewDay();
 
  private:
   std::string AccountRefusal(const BrokerOrder& order) const;

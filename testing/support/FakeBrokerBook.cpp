@@ -172,6 +172,7 @@ FakeBrokerBook FakeBrokerBook::DemoBook() {
   simulated.holdings = {{"600000", "A356000001", 200, 200, 7.00}};
   simulated.banks = {{"1001", "演示银行", "0", "6222020099990000", 1000000.00}};
   book.ledgers_ = {quick, keyPair, simulated};
+  book.firstNumber_ = 100000;
   book.lastNumber_ = 100005;
   return book;
 }
@@ -214,12 +215,22 @@ std::string FakeBrokerBook::HolderTable(const std::string& account) const {
 }
 
 long long FakeBrokerBook::Now() const {
-  return serverTime_ != 0 ? serverTime_ : static_cast<long long>(std::time(nullptr));
+  return (serverTime_ != 0 ? serverTime_ : static_cast<long long>(std::time(nullptr))) + clockShift_;
+}
+
+void FakeBrokerBook::StartTodayWhenTheDayChanged() {
+  const int today = BeijingDate(Now());
+  if (day_ != 0 && today != day_) {
+    lastNumber_ = firstNumber_;
+    for (BrokerLedger& ledger : ledgers_) ledger.StartNewDay();
+  }
+  day_ = today;
 }
 
 std::string FakeBrokerBook::NextNumber() { return std::to_string(++lastNumber_); }
 
 TradeReply FakeBrokerBook::Answer(const BrokerRequest& request, std::vector<TradeReply>& pushes) {
+  StartTodayWhenTheDayChanged();
   const int index = IndexOf(request.account);
   if (index < 0) return Refusal(request.type, kUnknownAccount, "账户不存在");
   BrokerAccount& account = accounts_[static_cast<std::size_t>(index)];

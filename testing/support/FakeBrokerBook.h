@@ -72,6 +72,13 @@ class FakeBrokerBook {
   // The server time of replies and the date and time of new orders, deals and transfers, in
   // seconds since 1970; 0 (the default) follows the system clock.
   void SetServerTime(long long secondsSince1970) { serverTime_ = secondsSince1970; }
+  // Moves the broker's clock by this many seconds from where it stands, as a broker whose clock
+  // differs from the client's.
+  void ShiftClock(long long seconds) { clockShift_ += seconds; }
+  // The broker's clock moves on to the next day. At the first request of a new day (Beijing time)
+  // the book starts it, as a broker does at its change of day: every account's day ends
+  // (BrokerLedger::StartNewDay) and contracts are numbered from the start again.
+  void StartNewTradingDay() { clockShift_ += 24 * 60 * 60; }
   // An account's money and securities as they stand; null for an account not in the book.
   const BrokerLedger* Ledger(const std::string& account) const;
   // The prices the book trades and values at, and checks every order against: its securities
@@ -83,6 +90,7 @@ class FakeBrokerBook {
   // The account's place in accounts_ and ledgers_, or -1.
   int IndexOf(const std::string& account) const;
   long long Now() const;
+  void StartTodayWhenTheDayChanged();
   std::string NextNumber();
   TradeReply Dispatch(const BrokerRequest& request, BrokerAccount& account, BrokerLedger& ledger,
                       std::vector<TradeReply>& pushes);
@@ -104,7 +112,10 @@ class FakeBrokerBook {
   std::vector<BrokerLedger> ledgers_;  // one per account, in the same order
   BrokerPrices prices_;
   long long serverTime_ = 0;
-  int lastNumber_ = 0;  // of contracts and transfer references
+  long long clockShift_ = 0;
+  int day_ = 0;  // the trading day the book holds, yyyymmdd; 0 until the first request
+  int firstNumber_ = 0;  // each day's numbers follow it
+  int lastNumber_ = 0;   // of contracts and transfer references
 };
 
 }  // namespace testsupport

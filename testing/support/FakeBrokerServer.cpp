@@ -359,7 +359,9 @@ std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const Broke
     return {Seal(link, Refusal(packet.type, packet.sequence, "交易密码错误"))};
   std::vector<TradeReply> pushes;
   const auto script = scripted.find(packet.type);
-  TradeReply reply = script != scripted.end() ? script->second : book.Answer(LoggedRequest(packet), pushes);
+  TradeReply reply = FaultOf(packet.type).kind == ReplyFault::Refused ? Refusal(packet.type, packet.sequence, "系统繁忙，请稍后再试")
+                     : script != scripted.end()                        ? script->second
+                                                                       : book.Answer(LoggedRequest(packet), pushes);
   reply.sequence = packet.sequence + (FaultOf(packet.type).kind == ReplyFault::OtherSequence ? 1 : 0);
   std::vector<std::string> bodies{Seal(link, reply)};
   for (TradeReply& push : pushes) {
@@ -582,6 +584,30 @@ void FakeBrokerServer::ReplaceBook(FakeBrokerBook book) {
 const std::string& FakeBrokerServer::Garbage() {
   static const std::string garbage("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
   return garbage;
+}
+
+std::string FakeBrokerServer::PlaceFromAnotherTerminal(const std::string& account, unsigned short type,
+                                                      const std::string& code, const std::string& price,
+                                                      const std::string& amount) {
+  BrokerRequest request;
+  request.type = type;
+  request.account = account;
+  request.fields = {{"stockcode", code}, {"price", price}, {"amount", amount}};
+  std::vector<TradeReply> pushes;
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  if (state_->book.Answer(request, pushes).errorCode != 0) return std::string();
+  const BrokerLedger* ledger = state_->book.Ledger(account);
+  return ledger && !ledger->orders.empty() ? ledger->orders.back().contract : std::string();
+}
+
+void FakeBrokerServer::ShiftClock(long long seconds) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->book.ShiftClock(seconds);
+}
+
+void FakeBrokerServer::StartNewTradingDay() {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->book.StartNewTradingDay();
 }
 
 void FakeBrokerServer::Push(const TradeReply& push) {

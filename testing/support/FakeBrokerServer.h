@@ -99,13 +99,21 @@ class FakeBrokerServer {
   // case): sent twice, sent under the next sequence number, the link closed after the first
   // cutBytes of the answer's frame, the link closed with the request unanswered, the link closed
   // with the request lost on its way (the book never takes it), or a frame of Garbage() in front
-  // of the answer in the same write.
-  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, LostUnread, AfterGarbage };
+  // of the answer in the same write,
+  // or answered with a refusal of its own ("系统繁忙，请稍后再试") in place of the book's.
+  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, LostUnread, AfterGarbage, Refused };
   void SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes = 0);
   void CloseConnections();
   // The book as a restarted server reads it afresh (every account's money and securities as
   // the book starts them). With CloseConnections, what a client sees of a restart.
   void ReplaceBook(FakeBrokerBook book);
+  // An order of the account that another terminal of it (its phone or web terminal) places with
+  // the broker: type 258 (buy) or 259 (sell). Its contract, or "" when the book refused it.
+  std::string PlaceFromAnotherTerminal(const std::string& account, unsigned short type, const std::string& code,
+                                       const std::string& price, const std::string& amount);
+  // FakeBrokerBook::ShiftClock and StartNewTradingDay, while the server runs.
+  void ShiftClock(long long seconds);
+  void StartNewTradingDay();
   // 16 bytes that are no packet of any kind.
   static const std::string& Garbage();
   // A sequence-0 reply sealed for each logged-in connection.

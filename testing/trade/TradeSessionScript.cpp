@@ -66,6 +66,18 @@ TradeSessionScript::TradeSessionScript(FakeBrokerServer& broker, Client client)
     m_script.add(QStringLiteral("send"), [this](const QStringList& words) { return send(words); });
     m_script.add(QStringLiteral("refuse"), [this](const QStringList& words) { return connections(true, words); });
     m_script.add(QStringLiteral("accept"), [this](const QStringList& words) { return connections(false, words); });
+    m_script.add(QStringLiteral("other"), [this](const QStringList& words) { return orderFromAnotherTerminal(words); });
+    m_script.add(QStringLiteral("clock"), [this](const QStringList& words) {
+        const auto shift = ScriptWords::durationOf(words.value(0).mid(words.value(0).startsWith(QLatin1Char('+')) ? 1 : 0));
+        if (!shift)
+            return QStringLiteral("not a duration");
+        m_broker.ShiftClock(std::chrono::duration_cast<std::chrono::seconds>(*shift).count());
+        return QString();
+    });
+    m_script.add(QStringLiteral("new-day"), [this](const QStringList&) {
+        m_broker.StartNewTradingDay();
+        return QString();
+    });
     m_script.setContext([this] { return recentRequests(); });
 }
 
@@ -185,12 +197,29 @@ QString TradeSessionScript::answer(const QStringList& words)
         fault = Fault::LostUnread;
     } else if (how == QLatin1String("after-garbage")) {
         fault = Fault::AfterGarbage;
+    } else if (how == QLatin1String("refused")) {
+        fault = Fault::Refused;
     } else if (how != QLatin1String("now")) {
         return QStringLiteral("unknown answer");
     }
     m_broker.SetReplyFault(*type, fault, cutBytes);
     m_broker.DelayReplies(*type, delay);
     return QString();
+}
+
+// The account of the newest logged-in link orders from elsewhere, as its phone terminal would.
+QString TradeSessionScript::orderFromAnotherTerminal(const QStringList& words)
+{
+    const bool buy = words.value(0) == QLatin1String("buy");
+    if (words.size() != 4 || (!buy && words.value(0) != QLatin1String("sell")))
+        return QStringLiteral("unknown order");
+    const std::vector<testsupport::BrokerConnect> connects = m_broker.Connects();
+    if (connects.empty())
+        return QStringLiteral("no account connected yet");
+    const std::string contract =
+        m_broker.PlaceFromAnotherTerminal(connects.back().account, buy ? TradeReqType::BuyOrder : TradeReqType::SellOrder,
+                                          words[1].toStdString(), words[2].toStdString(), words[3].toStdString());
+    return contract.empty() ? QStringLiteral("the broker refused the order") : QString();
 }
 
 QString TradeSessionScript::send(const QStringList& words)

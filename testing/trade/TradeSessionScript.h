@@ -29,13 +29,18 @@ class FakeBrokerServer;
 //                                  "unanswered-drop" (the link closes on the request),
 //                                  "lost" (the link closes before the broker reads it),
 //                                  "after-garbage" (a garbage frame first, in the same write);
-//                                  a link stays connecting until its "connection" reply goes
-//                                  ("late D", then "now")
+//                                  "refused" (a refusal of the broker's own in place of the
+//                                  book's answer); a link stays connecting until its
+//                                  "connection" reply goes ("late D", then "now")
 //   release TYPE                   held answers of the type go out now
 //   drop                           close every connection
 //   send garbage                   bytes that are no packet, to every open connection
 //   refuse connections             the broker refuses every new link in its first reply
 //   accept connections             ... and takes them again
+//   other buy|sell CODE PRICE AMOUNT  another terminal of the logged-in account places the order
+//   clock +D                       the broker's clock moves on by D ("10s")
+//   new-day                        the broker starts its next trading day, a day later on its
+//                                  clock, numbering contracts from the start
 //
 // Waits end on the fake's own records or the client's checks and are bounded.
 class TradeSessionScript
@@ -64,6 +69,7 @@ private:
     QString expectRequestCount(const QStringList& words);
     QString answer(const QStringList& words);
     QString send(const QStringList& words);
+    QString orderFromAnotherTerminal(const QStringList& words);
     QString connections(bool refused, const QStringList& words);
     QString recentRequests() const;
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "TradeSessionTestKit.h"
+#include "support/BrokerReplyTables.h"
 #include "support/Gb18030Text.h"
 #include "trade_client/CTradeDataTable.h"
 #include "trade_client/CTradeReplyData.h"
@@ -637,4 +638,18 @@ TEST_F(FakeBrokerBook, DealPushAndRefusalParseInTheSession) {
   EXPECT_EQ(refusal.result, -1);
   EXPECT_EQ(refusal.Key("errorcode"), "-2");
   EXPECT_FALSE(refusal.Key("errormsg").empty());
+}
+
+TEST_F(FakeBrokerBook, ANewTradingDayEndsTheDayAndNumbersContractsFromTheStartAgain) {
+  ASSERT_EQ(Order(258, "600000", "7.00", "100").errorCode, 0);
+  ASSERT_EQ(Ledger().orders.back().contract, "100006");
+  book.StartNewTradingDay();
+  EXPECT_EQ(Table(Ask(1539).dataPart)->GetRowCount(), 0) << "yesterday's orders are not today's";
+  EXPECT_DOUBLE_EQ(Ledger().frozen, 0) << "open purchases lapsed";
+  EXPECT_EQ(Ledger().FindHolding("000001")->available, Ledger().FindHolding("000001")->quantity);
+  ASSERT_EQ(Order(258, "600000", "7.00", "100").errorCode, 0);
+  const auto today = Table(Ask(1539).dataPart);
+  ASSERT_EQ(today->GetRowCount(), 1);
+  EXPECT_EQ(RowWith(*today, 2135, "100001"), 0);
+  EXPECT_EQ(RowWith(*today, testsupport::kRowDateId, "20261216"), 0) << "the next day's date";
 }

@@ -18,8 +18,10 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +62,8 @@
 //                                   session counts its link as lost
 //   expect reconnect-questions N    the account offered a reconnect N times, no more
 //   expect refreshes N              "refreshdata_after_weituo" came N times, no more
+//   expect refresh-timers N         N timers started where that notice was heard have fired, as
+//                                   a query table's wait indicator starts one
 //   expect failures                 "wtlogin_fail" came
 //   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
@@ -128,6 +132,10 @@ public:
     {
         m_gate.join(f.session);
         m_bookPage.instanceId = m_lastInstanceId;
+        // As the query tables do: a refresh starts its wait indicator's timer where it is heard.
+        f.center.addObserver(&m_timerOwner, AfterOrder, [fired = m_refreshTimersFired](const Notification&) {
+            QTimer::singleShot(1, [fired] { ++*fired; });
+        });
     }
     ~TradeSessionClient()
     {
@@ -404,6 +412,8 @@ private:
             return expectCount(what, count, [this] { return f.accounts.alerts.waitingCount(); });
         if (what == QLatin1String("refreshes"))
             return expectCount(what, count, [this] { return m_refreshes.count(AfterOrder); });
+        if (what == QLatin1String("refresh-timers"))
+            return expectCount(what, count, [this] { return m_refreshTimersFired->load(); });
         if (what == QLatin1String("failures"))
             return waitFor([this] { return f.failures.count(QStringLiteral("wtlogin_fail")) > 0; })
                        ? QString()
@@ -555,7 +565,7 @@ private:
             tally.refusedWhileConnecting += first.contains(QStringLiteral("正在建立")) ? 1 : 0;
             tally.timedOut += first.contains(QStringLiteral("请求超时")) ? 1 : 0;
             tally.inDoubtResolved += order && replies.size() == 2 && first.contains(QStringLiteral("委托状态未知")) ? 1 : 0;
-            tally.cannotTell += order && last == QString::fromUtf8(TradeRequestsInDoubt::CannotTell) ? 1 : 0;
+            tally.cannotTell += order && last.startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)) ? 1 : 0;
             if (times > 1) {
                 ++tally.arrivedTwice;
                 problems << QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
@@ -618,6 +628,8 @@ private:
     QString m_keyMode;
     HeldReplyGate m_gate;
     NotificationSpy m_refreshes{f.center, {AfterOrder}};
+    QObject m_timerOwner;
+    std::shared_ptr<std::atomic<int>> m_refreshTimersFired = std::make_shared<std::atomic<int>>(0);
     std::map<QString, std::unique_ptr<Page>> m_pages;
     // Asks for the broker's day's orders when the session has settled.
     Page m_bookPage;

@@ -48,6 +48,15 @@ TEST(TradeSessionScript, StrayRepliesReachNobody) { expectPasses("stray-replies.
 TEST(TradeSessionScript, ConnectionRefusedInTheFirstReply) { expectPasses("refused-connection.session"); }
 TEST(TradeSessionScript, HostileBroker) { expectPasses("hostile.session"); }
 TEST(TradeSessionScript, AnswersUnderAnOpenAlertShowInTurn) { expectPasses("alerts-stacked.session"); }
+TEST(TradeSessionScript, AnotherTerminalsIdenticalOrdersAreNeverTakenForThePages)
+{
+    expectPasses("other-terminal-identical-orders.session");
+}
+TEST(TradeSessionScript, OrdersInDoubtAfterTheBrokersNewTradingDay) { expectPasses("new-trading-day.session"); }
+TEST(TradeSessionScript, ARefusedQueryOfTheDaysOrdersGoesAgainWhileTheLinkStaysUp)
+{
+    expectPasses("day-orders-query-refused.session");
+}
 
 namespace {
 
@@ -70,7 +79,10 @@ public:
         std::map<int, QList<int>> disruptionsAt;
         for (int disruption = 0; disruption < Disruptions; ++disruption)
             disruptionsAt[int(m_random.bounded(Steps))].append(int(m_random.bounded(int(std::size(Kinds)))));
-        m_lines = {"client login quick", "expect login", "client expect logins 1"};
+        // The page asks for the stock before its first order, as the order view does: its answer
+        // tells the broker's clock.
+        m_lines = {"client login quick", "expect login", "client expect logins 1", "client query S 600000",
+                   "client expect reply S ok"};
         for (int step = 0; step < Steps; ++step) {
             // The step's first disruption decides how it goes; the others drop the link before.
             const QList<int>& kinds = disruptionsAt[step];

@@ -1,5 +1,6 @@
 #include "Trade/commumodule.h"
 
+#include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
@@ -10,6 +11,7 @@
 #include "Trade/tradeLoginModel.h"
 
 #include "FakeEngineSink.h"
+#include "WaitFor.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
 #include "ScriptedCommumodule.h"
@@ -20,6 +22,8 @@
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"
 #include "trade_client/CTradeResponse.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -494,5 +498,58 @@ TEST(commumodule, AnOrderWhosePageWentStaysInDoubtAndKeepsItsRowFromAnIdenticalO
     completeLogin(*account, session, {orderRow("C1")});
     ASSERT_EQ(page.count(), 2u);
     EXPECT_EQ(tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str()),
-              QString::fromUtf8(TradeRequestsInDoubt::CannotTell));
+              QString::fromUtf8(TradeRequestsInDoubt::CannotTell) + QStringLiteral("（合同号：C1）"));
+}
+
+// The login completes on a delivery thread; the tables refresh for the order in doubt on the GUI
+// thread, where the timers they start run.
+TEST(commumodule, TheRefreshForAnOrderInDoubtAfterALoginIsPostedOnTheGuiThread)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    completeLogin(*account, session, {});
+    RecordingTradeRequester page;
+    sendOn(session, page, 300041, TradeReqType::BuyOrder);
+    session.linkLost(QStringLiteral("连接服务器失败!"));
+
+    QObject owner;
+    std::vector<bool> heardOnGuiThread;
+    int timersFired = 0;
+    accounts.center.addObserver(&owner, QStringLiteral("refreshdata_after_weituo"), [&](const Notification&) {
+        heardOnGuiThread.push_back(MainQueue::onGuiThread());
+        QTimer::singleShot(1, &owner, [&] { ++timersFired; });
+    });
+    completeLogin(*account, session, {orderRow("C1")});
+    ASSERT_TRUE(waitFor([&] { return timersFired == 1; })) << "the refresh's timer never ran";
+    EXPECT_EQ(heardOnGuiThread, std::vector<bool>{true});
+}
+
+// The broker refuses the login's query of the day's orders and the link stays up: the query goes
+// again on the session's next tick, and its answer settles the order.
+TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLinkStaysUp)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    completeLogin(*account, session, {});
+    RecordingTradeRequester page;
+    sendOn(session, page, 300051, TradeReqType::BuyOrder);
+    session.linkLost(QStringLiteral("连接服务器失败!"));
+
+    TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+    TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::TodayOrders, session.lastContextId(),
+                                                                 {{"errorcode", "-1"}, {"errormsg", "系统繁忙"}}));
+    const std::size_t sent = session.dataRequests().size();
+    session.expireOverdueRequests();
+    ASSERT_EQ(session.dataRequests().size(), sent + 1) << "the query goes again on the next tick";
+    EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
+    TradeAccountFixture::deliver(*account, dayOrdersReply(session.lastContextId(), {orderRow("C1")}));
+    ASSERT_EQ(page.count(), 2u);
+    EXPECT_TRUE(tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str())
+                    .startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)))
+        << "no broker time was learned: the row is named, not taken";
+
+    session.expireOverdueRequests();
+    EXPECT_EQ(session.dataRequests().size(), sent + 1) << "settled: nothing more goes";
 }
