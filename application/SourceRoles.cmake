@@ -29,7 +29,8 @@ qovan_source_roles("GUI_Layer/AppKit"
     QVButtonTitleStyle QVCustomTextField QVCustomWindowController QVEventControlBaseView
     QVEventControlBaseViewDelegate QVHighlightImageButton QVHoverRegion QVMenuButton
     QVQuotaTextField QVRoundImageView QVScroller QVTabbarController QVTableRowView_Highlight
-    QVTableRowView_Hover QVTableView QVThemeManager QVTwoButton ScrollBarClearLabel WidgetPalette
+    QVTableRowView_Hover QVTableView QVThemeManager QVTwoButton QuitAction ScrollBarClearLabel
+    WidgetPalette
   HEADLESS
     # Uses ViewController, which is widget code.
     QVBaseViewController

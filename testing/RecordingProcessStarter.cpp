@@ -1,7 +1,7 @@
 #include "RecordingProcessStarter.h"
 
-bool RecordingProcessStarter::startDetached(const QString& program, const QStringList& arguments)
+bool RecordingProcessStarter::startDetached(const QString& program, const QStringList& arguments, int keptFile)
 {
-    m_starts.append({program, arguments});
+    m_starts.append({program, arguments, keptFile});
     return m_succeeds;
 }

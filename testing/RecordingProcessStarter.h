@@ -12,9 +12,10 @@ public:
     {
         QString program;
         QStringList arguments;
+        int keptFile = NoKeptFile;
     };
 
-    bool startDetached(const QString& program, const QStringList& arguments) override;
+    bool startDetached(const QString& program, const QStringList& arguments, int keptFile) override;
 
     void setSucceeds(bool succeeds) { m_succeeds = succeeds; }
     const QList<Start>& starts() const { return m_starts; }

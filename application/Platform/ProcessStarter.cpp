@@ -9,10 +9,11 @@
 
 namespace {
 
-// Marks every open file of this process above the standard three to close when a program is
-// run. A started program must not keep this one's sockets and pipes: the web engine's helpers
-// wait on theirs, and would stay behind as long as the started program runs.
-void closeOnExecAboveStandardFiles()
+// Marks every open file of this process above the standard three but the kept one to close when
+// a program is run, and the kept one to stay open. A started program must not keep this one's
+// sockets and pipes: the web engine's helpers wait on theirs, and would stay behind as long as
+// the started program runs.
+void closeOnExecAboveStandardFilesBut(int keptFile)
 {
     DIR* folder = opendir("/proc/self/fd");
     if (!folder)
@@ -24,8 +25,9 @@ void closeOnExecAboveStandardFiles()
         if (*end != '\0' || end == entry->d_name || fd <= STDERR_FILENO || fd == own)
             continue;
         const int flags = fcntl(int(fd), F_GETFD);
-        if (flags >= 0 && !(flags & FD_CLOEXEC))
-            fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
+        const int wanted = fd == keptFile ? flags & ~FD_CLOEXEC : flags | FD_CLOEXEC;
+        if (flags >= 0 && wanted != flags)
+            fcntl(int(fd), F_SETFD, wanted);
     }
     closedir(folder);
 }
@@ -33,9 +35,9 @@ void closeOnExecAboveStandardFiles()
 class DetachedProcessStarter final : public ProcessStarter
 {
 public:
-    bool startDetached(const QString& program, const QStringList& arguments) override
+    bool startDetached(const QString& program, const QStringList& arguments, int keptFile) override
     {
-        closeOnExecAboveStandardFiles();
+        closeOnExecAboveStandardFilesBut(keptFile);
         return QProcess::startDetached(program, arguments);
     }
 };

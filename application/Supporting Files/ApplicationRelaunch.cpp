@@ -4,7 +4,22 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 const QString ApplicationRelaunch::Script = QStringLiteral("sleep \"$1\"; exec \"$2\"");
+const char ApplicationRelaunch::RunLockVariable[] = "QOVAN_RUN_LOCK_FD";
+
+namespace {
+
+// Only a file above the standard three counts: those three are handed on anyway.
+int runLock()
+{
+    bool named = false;
+    const int file = qEnvironmentVariableIntValue(ApplicationRelaunch::RunLockVariable, &named);
+    return named && file > STDERR_FILENO ? file : ProcessStarter::NoKeptFile;
+}
+
+} // namespace
 
 bool ApplicationRelaunch::relaunch(double delaySeconds, ProcessStarter* starter, const QString& programPath,
                                    const std::function<void(int)>& exit)
@@ -13,7 +28,7 @@ bool ApplicationRelaunch::relaunch(double delaySeconds, ProcessStarter* starter,
     const QString program = programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath;
     const QStringList arguments{QStringLiteral("-c"), Script, QStringLiteral("sh"),
                                 QString::number(delaySeconds, 'f', 6), program};
-    if (!start.startDetached(QStringLiteral("/bin/sh"), arguments))
+    if (!start.startDetached(QStringLiteral("/bin/sh"), arguments, runLock()))
         return false;
     if (exit)
         exit(0);

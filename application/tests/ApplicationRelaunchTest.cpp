@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <signal.h>
 
@@ -34,6 +35,55 @@ TEST(ApplicationRelaunch, PassesThePathAsAnArgumentNeverAsCommandText)
         EXPECT_EQ(arguments[3].toDouble(), 0.5);
         EXPECT_EQ(arguments[4], path);
         EXPECT_EQ(exits, starts ? QList<int>{0} : QList<int>{});
+    }
+}
+
+namespace {
+
+// Puts the variable back as the test found it.
+class VariableRestore
+{
+public:
+    explicit VariableRestore(const char* name)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_value(qgetenv(name))
+    {
+    }
+    ~VariableRestore()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_value;
+};
+
+} // namespace
+
+// Under the run command the new process gets the run's lock: the file above the standard three
+// that the run's variable numbers, and nothing when there is none.
+TEST(ApplicationRelaunch, HandsTheRunsLockOnToTheNewProcess)
+{
+    const VariableRestore restore(ApplicationRelaunch::RunLockVariable);
+    const std::pair<const char*, int> cases[] = {{nullptr, ProcessStarter::NoKeptFile}, {"10", 10}, {"57", 57},
+                                                 {"2", ProcessStarter::NoKeptFile}, {"ten", ProcessStarter::NoKeptFile},
+                                                 {"", ProcessStarter::NoKeptFile}};
+    for (const auto& [value, kept] : cases) {
+        SCOPED_TRACE(value ? value : "unset");
+        if (value)
+            qputenv(ApplicationRelaunch::RunLockVariable, value);
+        else
+            qunsetenv(ApplicationRelaunch::RunLockVariable);
+        RecordingProcessStarter starter;
+        ApplicationRelaunch::relaunch(0.5, &starter, QStringLiteral("/opt/QovanStock"), [](int) {});
+        ASSERT_EQ(starter.starts().size(), 1);
+        EXPECT_EQ(starter.starts().first().keptFile, kept);
     }
 }
 

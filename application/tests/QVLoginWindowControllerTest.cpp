@@ -305,6 +305,24 @@ TEST(QVLoginWindowController, LinksServerSettingsAndTheirToggle)
     EXPECT_EQ(settings->serverPortTF()->text(), QStringLiteral("9601"));
 }
 
+// Ctrl+Q quits from the login window as the application menu's "退出" does from the main window,
+// wherever the focus is: it closes the window, and the last window's closing ends the
+// application. The key types nothing into the field.
+TEST(QVLoginWindowController, CtrlQClosesTheWindowAsTheApplicationMenusQuitDoes)
+{
+    for (const bool inPassword : {false, true}) {
+        SCOPED_TRACE(inPassword ? "password field" : "account field");
+        LoginWindowFixture f;
+        QVLoginWindowController& window = f.open();
+        activate(window.window());
+        QLineEdit* field = inPassword ? f.password() : f.account();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(window.window()->isVisible());
+        EXPECT_TRUE(field->text().isEmpty());
+    }
+}
+
 TEST(QVLoginWindowController, DarkLookAndRedLoginButton)
 {
     LoginWindowFixture f;

@@ -6,6 +6,7 @@
 #include "GUI_Layer/AppKit/QVCustomTextField.h"
 #include "GUI_Layer/AppKit/QVQuotaTextField.h"
 #include "GUI_Layer/AppKit/QVThemeManager.h"
+#include "GUI_Layer/AppKit/QuitAction.h"
 #include "GUI_Layer/WindowController/MainWindowFactory.h"
 #include "GUI_Layer/WindowController/ServiceAgreementWndController.h"
 #include "GUI_Layer/WindowController/SetServerAndPortWindowController.h"
@@ -95,6 +96,7 @@ QWidget* QVLoginWindowController::loadWindow()
     // Developers and testers reveal the server settings button with this key.
     auto* toggle = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")), window);
     connect(toggle, &QShortcut::activated, this, &QVLoginWindowController::setPositionForDeveloperAndTester);
+    window->addAction(QuitAction::create(window));
     return window;
 }
 

@@ -207,8 +207,6 @@ public:
     // The application menu and its actions.
     void setMainMenu();
     QMenuBar* mainMenu();
-    // The application menu's "退出" (Ctrl+Q): the shut-down of the window's close button.
-    void quitEntrance();
     void fanhuiEntrance();
     void shangHaiAGuEntrance();
     void shenZhenAGuEntrance();

@@ -2,6 +2,7 @@
 #include "GUI_Layer/WindowController/QVMainWindowController.h"
 
 #include "GUI_Layer/AppKit/QVTabbarController.h"
+#include "GUI_Layer/AppKit/QuitAction.h"
 #include "GUI_Layer/ViewController/个股控制器/个股/GeGuViewController.h"
 #include "GUI_Layer/ViewController/HuShenViewController.h"
 #include "GUI_Layer/ViewController/NavigationBarViewController.h"
@@ -75,10 +76,7 @@ void QVMainWindowController::setMainMenu()
     };
     // The platform gives every program this menu with its quit item; here it stands in.
     QMenu* application = menu->addMenu(QCoreApplication::applicationName());
-    QAction* quit = add(application, u"退出"_s, &QVMainWindowController::quitEntrance);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    quit->setMenuRole(QAction::QuitRole);
+    application->addAction(QuitAction::create(window()));
     QMenu* quotes = menu->addMenu(u"行情"_s);
     // Escape belongs to the menu in every window of the application, as menu keys do, so
     // that it never reaches a window's own key handling (the history window's included).
@@ -101,13 +99,6 @@ void QVMainWindowController::setMainMenu()
     add(stock, u"后复权"_s, &QVMainWindowController::houFuQuanEntrance);
     static_cast<QMainWindow*>(window())->setMenuBar(menu);
     m_customInfo.replaceMainMenuTitle(menu);
-}
-
-// The close button's shut-down: the self-stock push first, then the window closes.
-void QVMainWindowController::quitEntrance()
-{
-    if (window())
-        window()->close();
 }
 
 QMenuBar* QVMainWindowController::mainMenu()
