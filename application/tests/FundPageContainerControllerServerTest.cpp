@@ -27,13 +27,12 @@ TEST(FundPageContainerController, ChartsAFundFromTheServerInTheIntradayThenTheDa
     container.view()->show();
     container.setParams(QVariantMap{{u"StockCode"_s, u"510050"_s}, {u"Market"_s, u"USHJ"_s}});
     container.updatePageControllerView();
-    ASSERT_TRUE(waitFor([&] { return live.serverSaw(u"id=3&instance=311&zipversion=3&code=510050&"_s); },
-                        LiveContainerParts::ReplyLimit));
+    ASSERT_TRUE(waitFor([&] { return live.serverSaw(u"id=3&instance=311&zipversion=3&code=510050&"_s); }));
     EXPECT_EQ(QuoteInstanceIds::FundIntraday, 311);
 
     container.menu().riKBtn->click();
     ASSERT_NE(kline, nullptr);
     EXPECT_TRUE(live.waitForChartsOf(u"510050"_s, QuoteInstanceIds::FundIntraday, QuoteInstanceIds::KLineDefault));
-    EXPECT_TRUE(waitFor([&] { return kline->kLineHasData(); }, LiveContainerParts::ReplyLimit));
+    EXPECT_TRUE(waitFor([&] { return kline->kLineHasData(); }));
     EXPECT_FALSE(kline->isHidden());
 }

@@ -33,7 +33,7 @@ TEST(JYMaiMaiView, AnOrderWhoseLinkDropsBeforeItsAnswerIsReportedUnknownThenPlac
     EXPECT_TRUE(desktop.delivered().empty()) << "no acceptance was announced";
 
     broker.session.reconnectSession();
-    ASSERT_TRUE(waitFor([&] { return broker.server.LoggedIn(1); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(waitFor([&] { return broker.server.LoggedIn(1); }));
     ASSERT_TRUE(waitFor([&] { return refreshes.count(u"refreshdata_after_weituo"_s) == 1; }));
     EXPECT_EQ(refreshes.lastObject(u"refreshdata_after_weituo"_s), QVariant(u"258"_s));
     ASSERT_TRUE(waitFor([&] { return desktop.delivered().size() == 1; }));

@@ -438,18 +438,18 @@ struct BrokerPanel
     {
         broker.server.SetToken(std::string(29, '\x5A'));
         broker.server.CloseConnections();
-        if (!waitFor([&] { return !broker.session.isSessionConnected(); }, 15s))
+        if (!waitFor([&] { return !broker.session.isSessionConnected(); }))
             return false;
         const int failures = broker.failures.count(u"wtlogin_fail"_s);
         broker.session.reconnectSession();
-        return waitFor([&] { return broker.failures.count(u"wtlogin_fail"_s) > failures; }, 15s) && mainQueueDrained();
+        return waitFor([&] { return broker.failures.count(u"wtlogin_fail"_s) > failures; }) && mainQueueDrained();
     }
     // The server takes links again; the panel's reconnect logs the account in again.
     bool reconnect()
     {
         broker.server.SetToken(std::string());
         item().reconnectBtn()->click();
-        return waitFor([&] { return !item().isLinkLost(); }, 15s);
+        return waitFor([&] { return !item().isLinkLost(); });
     }
     // A "data_ready" of the reply type, not of a failure, since the spy was last cleared.
     bool announced(const QString& reqType) const
@@ -531,7 +531,7 @@ TEST(JYUserInfoView, AFailedReconnectShowsTheAccountDisconnectedUntilItLogsInAga
     EXPECT_TRUE(p.broker.account->isUserLogin());
     EXPECT_FALSE(item.linkLostView()->isVisible());
     EXPECT_EQ(item.getNowUserModel(), p.broker.account);
-    ASSERT_TRUE(waitFor([&] { return !item.showsStaleFigures(); }, 15s));
+    ASSERT_TRUE(waitFor([&] { return !item.showsStaleFigures(); }));
     EXPECT_EQ(p.colour(u"资金余额"_s), normal);
 }
 
@@ -568,14 +568,14 @@ TEST(JYUserInfoView, AfterAReloginThePanelShowsTheBrokersFiguresOnceFreshFundsAn
     EXPECT_EQ(p.colour(u"资金余额"_s), JYThemesManage::shareInstance().textField_PlaceholderTextColor());
 
     p.broker.server.DelayReplies(TradeReqType::Funds, 0ms);
-    ASSERT_TRUE(waitFor([&] { return p.announced(u"5"_s); }, 15s));
+    ASSERT_TRUE(waitFor([&] { return p.announced(u"5"_s); }));
     ASSERT_TRUE(mainQueueDrained());
     EXPECT_EQ(p.value(u"资金余额"_s), money(after.balance));
     EXPECT_TRUE(item.showsStaleFigures()) << "fresh funds, but no fresh holdings yet";
     EXPECT_EQ(p.colour(u"资金余额"_s), JYThemesManage::shareInstance().textField_PlaceholderTextColor());
 
     p.broker.server.DelayReplies(TradeReqType::Holdings, 0ms);
-    ASSERT_TRUE(waitFor([&] { return !item.showsStaleFigures(); }, 15s));
+    ASSERT_TRUE(waitFor([&] { return !item.showsStaleFigures(); }));
     EXPECT_TRUE(p.announced(u"1537"_s));
     EXPECT_EQ(p.value(u"资金余额"_s), money(after.balance));
     EXPECT_EQ(p.value(u"可用金额"_s), money(after.available));

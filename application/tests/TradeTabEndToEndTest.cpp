@@ -57,7 +57,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto TradeTimeLimit = 10s;
 // The new-share list's column of the most one may subscribe.
 constexpr int LimitColumn = 2;
 
@@ -137,7 +136,7 @@ struct TradeTab
     // Answers the alert on screen with its first button ("确认").
     static bool confirm()
     {
-        return waitFor([] { return AlertPresenter::sharedInstance().isPresenting(); }, TradeTimeLimit) &&
+        return waitFor([] { return AlertPresenter::sharedInstance().isPresenting(); }) &&
                AlertPresenter::sharedInstance().clickButton(0);
     }
 
@@ -165,8 +164,7 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
     auto* start = qobject_cast<JYUserShiPanBeginView*>(tab.panel().aShiPanPagesView()->selectedView());
     ASSERT_NE(start, nullptr) << "the real tab opens on its start view";
     const QString demoBroker = QString::fromUtf8(testsupport::FakeBrokerBook::DemoBrokerName());
-    ASSERT_TRUE(waitFor([&] { return servercfgManager::shareInstance().getBrokerNameListArray().contains(demoBroker); },
-                        TradeTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return servercfgManager::shareInstance().getBrokerNameListArray().contains(demoBroker); }))
         << "the quote user's brokers came from the broker service";
     EXPECT_EQ(tab.brokers.requestsOf(u"wt_query_yyb_user"_s).size(), 1);
     EXPECT_EQ(start->aShowLoginQsWindowButton()->text(), u"立即登录"_s);
@@ -178,7 +176,7 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
     login.comboUserId()->setEditText(QString::fromStdString(demo.account));
     login.passwordTextField()->setText(QString::fromStdString(demo.tradePassword));
     login.loginBtn()->click();
-    ASSERT_TRUE(waitFor([&] { return tab.panel().aShiPanPagesView()->selectedIndex() == 0; }, TradeTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return tab.panel().aShiPanPagesView()->selectedIndex() == 0; }))
         << "the real tab shows the logged-in account";
     const std::shared_ptr<UserModel> account = UserManager::shareInstance().getActiveUser();
     ASSERT_NE(account, nullptr);
@@ -187,12 +185,12 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
     JYOtherFromPTWTView* ordinary = tab.ordinaryPage();
     ASSERT_NE(ordinary, nullptr) << "the ordinary-order page shows";
     TradeQueryTemplate& orders = *ordinary->jyPTWTSearchView();
-    ASSERT_TRUE(waitFor([&] { return orders.tableData().GetRowCount() > 0; }, TradeTimeLimit));
+    ASSERT_TRUE(waitFor([&] { return orders.tableData().GetRowCount() > 0; }));
     const QStringList openBefore = contractsOf(orders);
 
     JYMaiMaiView& order = *ordinary->jyMaiMaiView();
     QTest::keyClicks(order.outlets().stockCodeTextField, u"600000"_s);
-    ASSERT_TRUE(waitFor([&] { return !order.jyWuDangView()->getJywdModel().buyPrice(5).isEmpty(); }, TradeTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return !order.jyWuDangView()->getJywdModel().buyPrice(5).isEmpty(); }))
         << "the five levels came from the trade server";
     // On the exchange's 0.01 tick, which the broker checks.
     const QString lowestBid =
@@ -216,19 +214,18 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
                     placed = contract;
             }
             return !placed.isEmpty();
-        },
-        TradeTimeLimit))
+        }))
         << "the open order is listed";
     const int row = *rowOfContract(orders, placed);
     EXPECT_EQ(orders.tableData().GetValueByWtId(row, TradeColumnId::StockCode), u"600000"_s);
 
     orders.doubleClickTableViewRow(row);
     ASSERT_TRUE(TradeTab::confirm()) << "the cancel asks for confirmation";
-    ASSERT_TRUE(waitFor([&] { return !rowOfContract(orders, placed); }, TradeTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return !rowOfContract(orders, placed); }))
         << "the order is no longer open";
     ordinary->jyPTCJButton()->click();
     TradeQueryTemplate& deals = *ordinary->jyPTCJSearchView();
-    ASSERT_TRUE(waitFor([&] { return rowOfContract(deals, placed).has_value(); }, TradeTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return rowOfContract(deals, placed).has_value(); }))
         << "today's deals list the cancellation";
     EXPECT_EQ(deals.tableData().GetValueByWtId(*rowOfContract(deals, placed), TradeColumnId::SideText), u"撤单"_s);
     EXPECT_EQ(contractsOf(orders), openBefore) << "the other open orders stay";
@@ -243,8 +240,7 @@ TEST(TradeTabEndToEnd, ADemoAccountLogsInBuysBelowTheLastPriceAndCancelsTheOpenO
             return listed.rowCount() == int(tab.calendar.defaultReply().value(u"data"_s).toArray().size()) &&
                    !listed.index(0, LimitColumn).data().toString().isEmpty() &&
                    !listed.index(1, LimitColumn).data().toString().isEmpty();
-        },
-        TradeTimeLimit))
+        }))
         << "the day's new shares from the calendar, with the trade server's limits";
     EXPECT_FALSE(AlertPresenter::sharedInstance().isPresenting());
 }

@@ -406,9 +406,16 @@ struct RaceBoard {
   std::atomic<int> checked;
 };
 
+// The racing children wait for each other three times, with their forks and store writes in
+// between, which a loaded machine (the more so a sanitized build at ctest -j8) stretches. Each
+// bound holds the ones inside it, so a hang shows where it stuck instead of as a killed child.
+constexpr auto kArrivalLimit = testsupport::WorkLimit(std::chrono::seconds(20));
+constexpr auto kChildLimit = 3 * kArrivalLimit;
+constexpr auto kRaceLimit = kChildLimit + testsupport::WorkLimit(std::chrono::seconds(10));
+
 bool ArriveAndWait(std::atomic<int>& counter, int parties) {
   counter.fetch_add(1);
-  return testsupport::WaitUntil([&] { return counter.load() >= parties; });
+  return testsupport::WaitUntil([&] { return counter.load() >= parties; }, kArrivalLimit);
 }
 
 // nattch of the segment the store names for name.
@@ -449,9 +456,9 @@ TEST_F(TLShareMem, ProcessesRacingForNewNamesNeverShareAKeyNorSplitAName) {
       // Neither leaves (and detaches) before both have counted.
       if (!ArriveAndWait(board->checked, 2)) return 15;
       return result;
-    });
+    }, kChildLimit);
   });
-  ASSERT_TRUE(threads.JoinFor(testsupport::WorkLimit(std::chrono::seconds(30))));
+  ASSERT_TRUE(threads.JoinFor(kRaceLimit));
   for (const auto& result : results) {
     ASSERT_TRUE(result.Exited());
     EXPECT_EQ(result.ExitCode(), 0);

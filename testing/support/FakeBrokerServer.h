@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/FakeBrokerBook.h"
+#include "support/SanitizerBuild.h"
 #include "support/TradeReplyBuilder.h"
 
 namespace testsupport {
@@ -134,10 +135,10 @@ class FakeBrokerServer {
   // of all connections are let go past a few thousand.
   std::vector<TradeReply> Replies(int connection = 0) const;
 
-  bool WaitForLoggedIn(int connection = 0, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
-  bool WaitForPackets(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  bool WaitForLoggedIn(int connection = 0, std::chrono::milliseconds limit = kReplyLimit) const;
+  bool WaitForPackets(std::size_t count, std::chrono::milliseconds limit = kReplyLimit) const;
   bool WaitForReplies(std::size_t count, int connection = 0,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+                      std::chrono::milliseconds limit = kReplyLimit) const;
 
  private:
   struct State;

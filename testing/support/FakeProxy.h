@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "support/SanitizerBuild.h"
+
 namespace testsupport {
 
 class FakeProxy {
@@ -42,9 +44,9 @@ class FakeProxy {
   std::string TargetHost() const;
   unsigned short TargetPort() const;
   int Accepted() const;
-  bool WaitForAccepted(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitForAccepted(int count, std::chrono::milliseconds limit = kReplyLimit) const;
   // True once a connection's exchange ended (tunnel open or refused).
-  bool WaitForExchangeEnd(std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitForExchangeEnd(std::chrono::milliseconds limit = kReplyLimit) const;
 
  private:
   struct State;

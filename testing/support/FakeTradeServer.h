@@ -18,6 +18,7 @@
 
 #include "support/LoopbackServer.h"
 #include "support/RefusingPort.h"
+#include "support/SanitizerBuild.h"
 
 namespace testsupport {
 
@@ -56,13 +57,13 @@ class FakeTradeServer {
   void SendBytesTo(int connection, const std::string& bytes) { server_.SendTo(connection, bytes); }
 
   int Accepted() const { return server_.Accepted(); }
-  bool WaitForAccepted(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {
+  bool WaitForAccepted(int count, std::chrono::milliseconds limit = kReplyLimit) const {
     return server_.WaitForAccepted(count, limit);
   }
   // The bodies of the whole frames a connection sent, in order.
   std::vector<std::string> ReceivedPackets(int connection = 0, bool skipIdle = false) const;
   bool WaitForPackets(std::size_t count, int connection = 0, bool skipIdle = false,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+                      std::chrono::milliseconds limit = kReplyLimit) const;
 
   static std::string Frame(const std::string& body, unsigned char kind = 0x09);
   // The bodies of the whole frames at the start of bytes; a partial frame at the end is left out.

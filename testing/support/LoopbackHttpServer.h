@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/SanitizerBuild.h"
+
 namespace testsupport {
 
 class LoopbackHttpServer {
@@ -60,9 +62,9 @@ class LoopbackHttpServer {
   int RequestCount() const;
   // Requests received for one path.
   int RequestCount(const std::string& path) const;
-  bool WaitForRequests(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitForRequests(int count, std::chrono::milliseconds limit = kReplyLimit) const;
   // True once the client closed a connection of that path while it was held or silent.
-  bool WaitForClientClose(const std::string& path, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitForClientClose(const std::string& path, std::chrono::milliseconds limit = kReplyLimit) const;
 
  private:
   struct State;

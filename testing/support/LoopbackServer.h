@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SanitizerBuild.h"
+
 namespace testsupport {
 
 class LoopbackServer {
@@ -75,10 +77,10 @@ class LoopbackServer {
   bool PeerClosed(int connection = 0) const;
 
   // Polls until the condition holds or the limit passes.
-  bool WaitForAccepted(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitForAccepted(int count, std::chrono::milliseconds limit = kReplyLimit) const;
   bool WaitForReceived(std::size_t bytes, int connection = 0,
-                       std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
-  bool WaitForPeerClosed(int connection = 0, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+                       std::chrono::milliseconds limit = kReplyLimit) const;
+  bool WaitForPeerClosed(int connection = 0, std::chrono::milliseconds limit = kReplyLimit) const;
 
  private:
   struct State;

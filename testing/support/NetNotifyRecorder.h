@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SanitizerBuild.h"
+
 namespace pendrel {
 class CTLNetNotify;
 }
@@ -47,7 +49,7 @@ class NetNotifyRecorder {
   int Count(NetEvent::Kind kind) const;
   // Waits until at least count events of the kind arrived.
   bool WaitFor(NetEvent::Kind kind, int count = 1,
-               std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+               std::chrono::milliseconds limit = kReplyLimit) const;
 
   int OnConnect(pendrel::CTLNetNotify* notify, unsigned int flags);
   int OnReceive(pendrel::CTLNetNotify* notify, unsigned int flags, int length, const char* data);

@@ -4,6 +4,8 @@
 // resets (/proc/self/clear_refs). For memory the pool does not see (Qt's containers, say). The
 // mark is the whole process's: make one at a time, in a child of its own (ForkRunner.h).
 
+#include "support/SanitizerBuild.h"
+
 namespace testsupport {
 
 class ResidentPeakMeter {
@@ -16,6 +18,9 @@ class ResidentPeakMeter {
   bool Valid() const { return base_ >= 0; }
   // Bytes above the resident size at construction.
   long long Peak() const;
+  // Whether the mark was read and the peak stayed within a plain build's bound, grown by what a
+  // sanitizer holds of its own (ResidentBound).
+  bool Within(long long plainBuildBytes) const { return Valid() && Peak() <= ResidentBound(plainBuildBytes); }
 
  private:
   long long base_ = -1;

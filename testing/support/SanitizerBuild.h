@@ -2,8 +2,8 @@
 
 // Which sanitizer the test binary was built with, for the few tests whose subject a sanitizer
 // changes (address-space caps, reads the pool's guard makes on purpose, a signal handler's own
-// fixed stack), and the time limits that the work of a test's threads and children must end
-// within. GCC names the sanitizers by macro, clang by feature.
+// fixed stack), the time limits that the work of a test's threads and children must end within
+// and the bounds on the memory they may hold. GCC names the sanitizers by macro, clang by feature.
 
 #include <chrono>
 
@@ -41,5 +41,18 @@ constexpr int kSanitizerSlowdown = UnderSanitizer() ? 4 : 1;
 constexpr std::chrono::milliseconds WorkLimit(std::chrono::milliseconds plainBuildLimit) {
   return plainBuildLimit * kSanitizerSlowdown;
 }
+
+// How long a test waits for what a fake server or loopback peer answers at once. The answer's way
+// goes through the product's threads, sockets and event loops, which a loaded two-core machine
+// can hold up for seconds. Only ever a bound on failure: never for a wait that must run out.
+constexpr std::chrono::milliseconds kReplyLimit = WorkLimit(std::chrono::seconds(30));
+
+// A sanitizer's own memory counts in the process's resident size: the address sanitizer's shadow,
+// the redzones around every block and the quarantine that keeps freed blocks for a while; the
+// thread sanitizer's shadow. A bound on resident memory grows by this much. Memory the pool's
+// hooks count (bytes asked for) needs none of it.
+constexpr long long kSanitizerMemoryGrowth = UnderSanitizer() ? 8 : 1;
+
+constexpr long long ResidentBound(long long plainBuildBytes) { return plainBuildBytes * kSanitizerMemoryGrowth; }
 
 }  // namespace testsupport

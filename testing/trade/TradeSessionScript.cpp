@@ -13,8 +13,6 @@ using testsupport::FakeBrokerServer;
 
 namespace {
 
-// Link drops and the library's reconnects take longer than a loopback reply.
-constexpr std::chrono::milliseconds WaitLimit(15000);
 constexpr std::chrono::hours Never(24);
 constexpr std::size_t DefaultCutBytes = 20;
 constexpr std::size_t RecentRequestCount = 6;
@@ -111,7 +109,7 @@ QString TradeSessionScript::expectLogin()
         }
         return -1;
     };
-    if (!waitFor([&] { return loggedIn() >= 0; }, WaitLimit))
+    if (!waitFor([&] { return loggedIn() >= 0; }))
         return QStringLiteral("no connection after %1 logged in").arg(m_connection);
     m_connection = loggedIn();
     return QString();
@@ -134,7 +132,7 @@ QString TradeSessionScript::expectRequest(const QStringList& words)
         }
         return false;
     };
-    if (!waitFor(found, WaitLimit))
+    if (!waitFor(found))
         return QStringLiteral("no request came");
     m_nextPacket = next.number + 1;
     if (next.type != type)
@@ -161,7 +159,7 @@ QString TradeSessionScript::expectRequestCount(const QStringList& words)
         return logged;
     };
     // A request the session sends by itself, such as a login's query, may still be on its way.
-    waitFor([&] { return count() >= wanted; }, WaitLimit);
+    waitFor([&] { return count() >= wanted; });
     const std::size_t logged = count();
     return logged == wanted ? QString() : QStringLiteral("%1 requests of the type").arg(logged);
 }

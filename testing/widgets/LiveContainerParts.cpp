@@ -22,7 +22,7 @@ HuShenBaseTableViewController* LiveContainerParts::showFilled(MarketContainerCon
 {
     container.view()->show();
     HuShenBaseTableViewController* list = container.currentTableVC();
-    if (!list || !waitFor([list] { return !list->page().isEmpty(); }, ReplyLimit))
+    if (!list || !waitFor([list] { return !list->page().isEmpty(); }))
         return nullptr;
     return list;
 }
@@ -57,10 +57,10 @@ bool LiveContainerParts::waitForChartsOf(const QString& code, long intradayId, l
 {
     return waitFor([&] {
         return sawIntradayOf(*this, code, intradayId) && serverSaw(requestStart(5, kLineId, "code", code));
-    }, ReplyLimit);
+    });
 }
 
 bool LiveContainerParts::waitForIntradayOf(const QString& code, long intradayId) const
 {
-    return waitFor([&] { return sawIntradayOf(*this, code, intradayId); }, ReplyLimit);
+    return waitFor([&] { return sawIntradayOf(*this, code, intradayId); });
 }

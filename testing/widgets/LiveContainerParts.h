@@ -5,8 +5,6 @@
 #include "LiveQuoteSession.h"
 #include "RecordingSelfStock.h"
 
-#include <chrono>
-
 class HuShenBaseTableViewController;
 class MarketContainerController;
 
@@ -15,11 +13,6 @@ class MarketContainerController;
 // `session.listening` before use.
 struct LiveContainerParts
 {
-    // How long a wait on the server's side of a page may last. The fake answers at once, but a
-    // page's way there goes through its login, its charts being built and drawn and the reply
-    // read on the socket's thread, which a loaded machine can hold up for seconds.
-    static constexpr std::chrono::seconds ReplyLimit{30};
-
     LiveContainerParts();
 
     // Shows the container and waits for the first page of its list on show; null when none came.

@@ -17,6 +17,7 @@
 #include "thread/CSingleLock.h"
 #include "thread/TLInterlocked.h"
 #include "thread/TLThread.h"
+#include "trade_client/HcryptProviders.h"
 #include "util/CTLSingleton.h"
 #include "util/TLLogEvent.h"
 #include "util/TLSysClock.h"
@@ -91,9 +92,12 @@ int CModuleInterfaceManager::InitModuleInterface(const char* folder) {
   }
   m_bStarted = true;
   if (this == pendrel::CTLSingleton<CModuleInterfaceManager, 0>::Peek()) {
-    // Registered after the network layer's own state and the variables store the engine's thread
-    // reads, so it runs before either is torn down.
+    // Registered after the network layer's own state, the variables store the engine's thread
+    // reads and the cryptographic library's clean-up, so it runs before any of them is torn down:
+    // a link thread that ended after the library's clean-up would leak the library's state of
+    // that thread (its error queue, its random generator).
     CClientEnvConfig::Instance();
+    hcrypt::loadProviders();
     static const bool registered = (std::atexit(&CModuleInterfaceManager::CloseAtExit), true);
     (void)registered;
   }

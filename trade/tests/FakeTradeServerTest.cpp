@@ -33,7 +33,7 @@ class Client {
     return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
   // Reads until size bytes came, the peer closed or the limit passed.
-  std::string Read(std::size_t size, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  std::string Read(std::size_t size, std::chrono::milliseconds limit = testsupport::kReplyLimit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (received_.size() < size && !closed_) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());

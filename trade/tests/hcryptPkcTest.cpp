@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
 #include <openssl/x509.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "HexBytes.h"
 #include "trade_client/hcrypt.h"
@@ -261,6 +264,58 @@ TEST_F(hcryptPkc, SignAndVerifyAnswerTheLibrarysOneAndZero) {
   EXPECT_EQ(pkcVerify(key_, NID_md5, digest, 16, signature.data(), signatureLength), 0);
   ScopedPkc empty;
   EXPECT_EQ(pkcSign(empty.context, NID_md5, digest, 16, signature.data(), &signatureLength), 0);
+}
+
+// A failure the library queued on the thread stays there until cleared; a thread that decrypts
+// what a server sent would otherwise keep every refused packet's errors for its next reader.
+TEST_F(hcryptPkc, AFailedCallLeavesNothingQueuedOnItsThread) {
+  unsigned char digest[16] = {};
+  const Bytes garbage(128, 0x5a);
+  const Bytes publicDer = exportWith(key_, HCRYPT_PKC_EXPORT_PUBLIC_DER);
+  const struct {
+    const char* what;
+    std::function<bool()> fails;
+  } cases[] = {
+      {"private decrypt of a bad block",
+       [&] {
+         Bytes output(128);
+         int length = 0;
+         return pkcDecrypt(key_, garbage.data(), int(garbage.size()), output.data(), &length,
+                           HCRYPT_PKC_PKCS1_PADDING) == HCRYPT_ERR_RSA;
+       }},
+      {"public decrypt of a bad block",
+       [&] {
+         Bytes output(128);
+         int length = 0;
+         return pkcDecrypt(key_, garbage.data(), int(garbage.size()), output.data(), &length,
+                           HCRYPT_PKC_PKCS1_PADDING | HCRYPT_PKC_USE_PUBLIC) == HCRYPT_ERR_RSA;
+       }},
+      {"import of a cut key",
+       [&] {
+         ScopedPkc target;
+         const Bytes cut(publicDer.begin(), publicDer.begin() + 20);
+         return importWith(target.context, HCRYPT_PKC_IMPORT_PUBLIC_DER, cut) == HCRYPT_ERR_MALFORMED;
+       }},
+      {"import of a cut subject public key",
+       [&] {
+         ScopedPkc target;
+         return importWith(target.context, HCRYPT_PKC_IMPORT_SUBJECT_PUBLIC_KEY, garbage) == HCRYPT_ERR_MALFORMED;
+       }},
+      {"verify of a bad signature",
+       [&] { return pkcVerify(key_, NID_md5, digest, 16, garbage.data(), int(garbage.size())) == 0; }},
+  };
+  for (const auto& [what, fails] : cases) {
+    SCOPED_TRACE(what);
+    bool failed = false;
+    unsigned long queued = 0;
+    // A thread of its own, so that nothing an earlier test left on this one counts.
+    std::thread([&] {
+      failed = fails();
+      queued = ERR_peek_error();
+    }).join();
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(queued, 0u) << ERR_reason_error_string(queued);
+  }
 }
 
 TEST_F(hcryptPkc, ControlsOutsideTheTableAreUnsupported) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "trade_client/CryptoFailure.h"
 #include "trade_client/HcryptProviders.h"
 #include "trade_client/PkcKey.h"
 #include "trade_client/hcrypt.h"
@@ -72,7 +73,7 @@ bool usePublicKey(const RSA* rsa, int flags) {
 }
 
 int rsaResult(int written, int* outLength) {
-  if (written < 0) return HCRYPT_ERR_RSA;
+  if (written < 0) return hcrypt::failure(HCRYPT_ERR_RSA);
   *outLength = written;
   return HCRYPT_OK;
 }
@@ -139,7 +140,7 @@ void pkcDestroy(PkcContext* context) {
 int pkcCtrl(PkcContext* context, int control, int value, void* data, int* length, const void* password) {
   const int result = rsaControl(context, control, value, data, length, password);
   if (result == HCRYPT_ERR_UNSUPPORTED && control == HCRYPT_PKC_CTRL_ID) return writeInt(data, context->id);
-  return result;
+  return result == HCRYPT_OK ? result : hcrypt::failure(result);
 }
 
 int pkcEncrypt(PkcContext* context, const unsigned char* input, int inputLength, unsigned char* output,
@@ -167,14 +168,17 @@ int pkcSign(PkcContext* context, int digestType, const unsigned char* digest, in
   if (!hcrypt::hasPrivateKey(context->rsa) || digestLength < 0) return 0;
   unsigned int length = 0;
   const int result = RSA_sign(digestType, digest, unsigned(digestLength), signature, &length, context->rsa);
-  if (result == 1) *signatureLength = int(length);
+  if (result != 1) return hcrypt::failure(result);
+  *signatureLength = int(length);
   return result;
 }
 
 int pkcVerify(PkcContext* context, int digestType, const unsigned char* digest, int digestLength,
               const unsigned char* signature, int signatureLength) {
   if (!hcrypt::hasPublicKey(context->rsa) || digestLength < 0 || signatureLength < 0) return 0;
-  return RSA_verify(digestType, digest, unsigned(digestLength), signature, unsigned(signatureLength), context->rsa);
+  const int result =
+      RSA_verify(digestType, digest, unsigned(digestLength), signature, unsigned(signatureLength), context->rsa);
+  return result == 1 ? result : hcrypt::failure(result);
 }
 
 }

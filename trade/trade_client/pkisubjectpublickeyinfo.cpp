@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "trade_client/CryptoFailure.h"
 #include "trade_client/asn1context.h"
 #include "trade_client/certasn1.h"
 #include "trade_client/hcrypt.h"
@@ -91,7 +92,7 @@ int asn1DecodeSubjectPublicKeyInfo(Asn1Context* context, const unsigned char* de
                                    PKISubjectPublicKeyInfo* info) {
   const unsigned char* cursor = der;
   PubkeyPtr key(d2i_X509_PUBKEY(nullptr, &cursor, length));
-  if (key == nullptr) return HCRYPT_ERR_MALFORMED;
+  if (key == nullptr) return hcrypt::failure(HCRYPT_ERR_MALFORMED);
   const unsigned char* keyBytes = nullptr;
   int keyLength = 0;
   X509_ALGOR* algorithm = nullptr;

@@ -269,7 +269,7 @@ TEST(JYXMLParser, RepliesWithinTheCapAreRefusedOrReadAtAFewTimesTheirSize)
             // A refusal costs the reply's check and its text decoded once; a reply read costs
             // its dictionaries, bounded by the attributes a reply may hold.
             const qsizetype bound = elements < 0 ? 3 * reply.size() + (2 << 20) : 4 * ReplyCap;
-            if (!meter.Valid() || meter.Peak() > bound)
+            if (!meter.Within(bound))
                 return 1;
             const bool refused = outcome.message == JYXMLParser::ParseErrorMessage && !outcome.dictionary;
             const qsizetype read = outcome.dictionary ? outcome.dictionary->first().toList().size() : -1;

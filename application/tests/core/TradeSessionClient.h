@@ -192,8 +192,7 @@ public:
             return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
         if (verb == QLatin1String("reconnect")) {
             // As the prompt would: once the session has seen its link go, or counts it as lost.
-            if (!waitFor([this] { return !m_session->isSessionConnected() || m_session->isLostSocketConnection(); },
-                         std::chrono::seconds(15)))
+            if (!waitFor([this] { return !m_session->isSessionConnected() || m_session->isLostSocketConnection(); }))
                 return QStringLiteral("the session kept its link");
             m_session->reconnectSession();
             return QString();
@@ -370,13 +369,13 @@ private:
                        ? QString()
                        : QStringLiteral("not logged in");
         if (what == QLatin1String("disconnected"))
-            return waitFor([this] { return m_session->isDisconnected(); }, std::chrono::seconds(15))
+            return waitFor([this] { return m_session->isDisconnected(); })
                        ? QString()
                        : QStringLiteral("the session still counts its link");
         if (what == QLatin1String("settled"))
             return settled();
         if (what == QLatin1String("idle"))
-            return waitFor([this] { return m_session->dicContext2Insid().isEmpty(); }, std::chrono::seconds(15))
+            return waitFor([this] { return m_session->dicContext2Insid().isEmpty(); })
                        ? QString()
                        : QStringLiteral("answers still awaited: %1").arg(m_session->dicContext2Insid().size());
         if (what == QLatin1String("resolved")) {
@@ -439,7 +438,7 @@ private:
             const std::vector<unsigned short> types = m_account->receivedReplyTypes();
             return std::count(types.begin() + std::min(m_phasesSeen, types.size()), types.end(), type) > 0;
         };
-        if (!waitFor(arrived, std::chrono::seconds(15)))
+        if (!waitFor(arrived))
             return QStringLiteral("no login phase %1 came").arg(TradeSessionScript::nameOf(type));
         m_phasesSeen = m_account->receivedReplyTypes().size();
         return QString();
@@ -455,7 +454,7 @@ private:
 
     static QString expectCount(const QString& what, int count, const std::function<int()>& current)
     {
-        waitFor([&] { return current() >= count; }, std::chrono::seconds(15));
+        waitFor([&] { return current() >= count; });
         return current() == count ? QString() : QStringLiteral("%1: %2").arg(what).arg(current());
     }
 
@@ -480,7 +479,7 @@ private:
             ++page.seenQuestions;
             return QString();
         }
-        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }, std::chrono::seconds(15)))
+        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }))
             return QStringLiteral("nothing reached page %1").arg(name);
         const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(page).at(page.seen++);
         if (!failed(*reply) && page.contract.isEmpty())
@@ -496,7 +495,7 @@ private:
         if (found == m_pages.end())
             return QStringLiteral("no such page");
         Page& page = *found->second;
-        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }, std::chrono::seconds(15)))
+        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }))
             return QStringLiteral("nothing reached page %1").arg(name);
         const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(page).at(page.seen++);
         const bool failed = reply->GetValueRef("errorcode") != nullptr;
@@ -522,7 +521,7 @@ private:
         Page& book = m_bookPage;
         const std::size_t before = ownReplies(book).size();
         send(book, TradeReqType::TodayOrders, {});
-        if (!waitFor([&] { return ownReplies(book).size() > before; }, std::chrono::seconds(15)))
+        if (!waitFor([&] { return ownReplies(book).size() > before; }))
             return QStringLiteral("the day's orders did not come (%1 reconnect questions, link %2)")
                 .arg(book.questions)
                 .arg(m_session->isLostSocketConnection() ? QStringLiteral("lost") : QStringLiteral("up"));
