@@ -1,16 +1,25 @@
-// A user's order from the click to its contract number: the order ticket's requester sends a
-// confirmed buy through a logged-in account's real trade session (engine and trade library) to
-// the fake trade server on loopback, until the page's requester has read the reply with the
-// contract. Each order is timed beside a plain loopback TCP round trip of the order packet's size,
-// so the figures can be read against the machine of the moment: p50 and p99 of both in
-// microseconds, the order's p50 and p99 in round-trip medians, and the orders over 5 ms. Each
-// order is cancelled untimed afterwards, so the demo account's money lasts for any number of
-// orders.
+// A user's buy order from the click to its contract number, through a logged-in account's real
+// trade session (engine and trade library) to the fake trade server on loopback, two ways:
+//  - the page: the order view's order button clicked, its confirmation answered yes through the
+//    alert presenter (which sends the order and clears the code field), the reply read on the
+//    delivery thread, handed over to the GUI thread, and the notice "买入委托已提交，合同号：…"
+//    posted to the desktop, which names the contract;
+//  - the requester alone: the order ticket's requester prepares, checks and sends the same order
+//    and the reply is read on the delivery thread, with no view, confirmation, hand-over or notice.
+// Each order is timed beside a plain loopback TCP round trip of the order packet's size, so the
+// figures can be read against the machine of the moment: p50 and p99 of both in microseconds, the
+// order's p50 and p99 in round-trip medians, and the orders over 5 ms. Before each order, untimed,
+// the page has the code typed and the stock's reply shown, as the user has when clicking; after
+// it, untimed, the order is cancelled, so the demo account's money lasts for any number of them.
 #include "RealTradeSession.h"
+#include "SessionOrderView.h"
 #include "TemporaryHome.h"
 #include "WaitFor.h"
 #include "support/ApplicationBenchmarkMain.h"
+#include "support/LoopbackRoundTrip.h"
 
+#include "Trade/GUI_Layer/Controls/JYTextField.h"
+#include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/OrderTicketRequester.h"
 #include "Trade/QVInstanceIDMan.h"
 #include "Trade/TradeReqType.h"
@@ -22,22 +31,15 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -47,8 +49,11 @@ using namespace std::chrono_literals;
 
 // The order: a limit buy below the last price, so it stays open and only holds its money back.
 const QString Code = QStringLiteral("600000");
+const QString StockName = QStringLiteral("浦发银行");
 const QString Price = QStringLiteral("6.90");
 const QString Amount = QStringLiteral("100");
+const QString Confirmation = QStringLiteral("买入委托");
+const QString Notice = QStringLiteral("买入委托已提交，合同号：");
 
 double Percentile(std::vector<double> samples, double fraction)
 {
@@ -57,101 +62,8 @@ double Percentile(std::vector<double> samples, double fraction)
     return samples[at];
 }
 
-void NoDelay(int fd)
-{
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-}
-
-bool SendAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool ReceiveAll(int fd, char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The anchor: a blocking, no-delay loopback client whose peer thread answers each request of
-// `size` bytes with as many bytes.
-class PlainRoundTrip
-{
-public:
-    explicit PlainRoundTrip(std::size_t size)
-        : m_request(size, 'q')
-        , m_reply(size, '\0')
-    {
-        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 1) != 0
-            || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            close(listener);
-            return;
-        }
-        m_peer = std::thread([listener, size] { answer(listener, size); });
-        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        NoDelay(m_fd);
-        m_ok = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    }
-    ~PlainRoundTrip()
-    {
-        shutdown(m_fd, SHUT_RDWR);
-        close(m_fd);
-        if (m_peer.joinable())
-            m_peer.join();
-    }
-
-    bool ok() const { return m_ok; }
-    // Microseconds of one round trip; negative when the peer is gone.
-    double trip()
-    {
-        const Clock::time_point start = Clock::now();
-        if (!SendAll(m_fd, m_request.data(), m_request.size()) || !ReceiveAll(m_fd, m_reply.data(), m_reply.size()))
-            return -1;
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    }
-
-private:
-    static void answer(int listener, std::size_t size)
-    {
-        const int fd = accept(listener, nullptr, nullptr);
-        close(listener);
-        if (fd < 0)
-            return;
-        NoDelay(fd);
-        std::string buffer(size, '\0');
-        while (ReceiveAll(fd, buffer.data(), size) && SendAll(fd, buffer.data(), size)) {
-        }
-        close(fd);
-    }
-
-    std::string m_request;
-    std::string m_reply;
-    std::thread m_peer;
-    int m_fd = -1;
-    bool m_ok = false;
-};
-
-// The ticket's page: it reads each reply on the delivery thread, as the order view does, and
-// wakes whoever waits for it.
+// A page of the benchmark's own: it reads each reply on the delivery thread, as the order view
+// does, and wakes whoever waits for it.
 class OrderPage : public TradeResponceDispatch
 {
 public:
@@ -204,22 +116,68 @@ struct HeldInstanceId
     const qint64 id = QVInstanceIDMan::shareInstance().getInstanceID();
 };
 
-// The demo account logged in at the fake server, and a ticket that has shown the stock, as the
-// order view has when the user clicks.
-class OrderDesk
+// The demo account logged in at the fake server, with a page of the benchmark's own that takes
+// the replies of the cancels (and of the requester's orders).
+class OrderSession
 {
 public:
-    OrderDesk()
+    OrderSession()
     {
-        m_ready = m_session.started() && m_session.logIn(TradeAccountFixture::realAccount())
-                  && waitFor([this] { return m_session.accounts.users.getActiveUser() == m_session.account; })
-                  && showStock();
+        m_ready = session.started() && session.logIn(TradeAccountFixture::realAccount())
+                  && waitFor([this] { return session.accounts.users.getActiveUser() == session.account; });
     }
 
     bool ready() const { return m_ready; }
 
-    // The click: the order prepared, checked and sent; the contract once the page read it, or
-    // nothing.
+    // The order's money back, and whatever the session posted to the GUI thread handled.
+    bool cancel(const QString& contract)
+    {
+        TradeRequest request(*session.account);
+        request.setNsInsid(instance.id);
+        request.setDelegate(&page);
+        request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::CancelOrder);
+        request.setRequestParamStr("htbh", contract);
+        session.account->sendRequest(&request);
+        const bool answered = page.next().has_value();
+        QCoreApplication::processEvents();
+        return answered;
+    }
+
+    // The size of the order packet as the server opened it.
+    std::size_t orderBytes() const
+    {
+        for (const testsupport::BrokerPacket& packet : session.server.Packets()) {
+            if (packet.type == TradeReqType::BuyOrder)
+                return packet.decoded.size();
+        }
+        return 0;
+    }
+
+    RealTradeSession session;
+    HeldInstanceId instance;
+    OrderPage page;
+
+private:
+    bool m_ready = false;
+};
+
+// The requester alone, as the order view drives it, with the stock already shown.
+class RequesterDesk
+{
+public:
+    explicit RequesterDesk(OrderSession& session)
+        : m_page(session.page)
+        , m_ticket{{&session.page, [id = session.instance.id] { return id; }},
+                   {&session.session.accounts.users, session.session.accounts.config}}
+    {
+        m_ready = showStock();
+    }
+
+    bool ready() const { return m_ready; }
+    // Nothing to fill: the ticket keeps the stock it showed.
+    bool fill() { return true; }
+
+    // The order prepared, checked and sent; the contract once the page read it, or nothing.
     std::optional<QString> order()
     {
         m_ticket.prepareOrder(Code, Price, Amount, 0, true);
@@ -230,30 +188,6 @@ public:
         if (!reply || reply->kind != OrderTicketRequester::Reply::OrderAccepted)
             return std::nullopt;
         return reply->contract;
-    }
-
-    // The order's money back, and whatever the session posted to the GUI thread handled.
-    bool cancel(const QString& contract)
-    {
-        TradeRequest request(*m_session.account);
-        request.setNsInsid(m_instance.id);
-        request.setDelegate(&m_page);
-        request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::CancelOrder);
-        request.setRequestParamStr("htbh", contract);
-        m_session.account->sendRequest(&request);
-        const bool answered = m_page.next().has_value();
-        QCoreApplication::processEvents();
-        return answered;
-    }
-
-    // The size of the order packet as the server opened it.
-    std::size_t orderBytes() const
-    {
-        for (const testsupport::BrokerPacket& packet : m_session.server.Packets()) {
-            if (packet.type == TradeReqType::BuyOrder)
-                return packet.decoded.size();
-        }
-        return 0;
     }
 
 private:
@@ -270,12 +204,60 @@ private:
         return true;
     }
 
-    RealTradeSession m_session;
-    HeldInstanceId m_instance;
-    OrderPage m_page;
-    OrderTicketRequester m_ticket{{&m_page, [id = m_instance.id] { return id; }},
-                                  {&m_session.accounts.users, m_session.accounts.config}};
+    OrderPage& m_page;
+    OrderTicketRequester m_ticket;
     bool m_ready = false;
+};
+
+// The order view of the ordinary-order page, with the program's string table; the user answers
+// its confirmation through the session's alert presenter and reads the notice on the desktop.
+class PageDesk
+{
+public:
+    explicit PageDesk(OrderSession& session)
+        : m_alerts(session.session.accounts.alerts)
+        , m_page(session.session, session.session.accounts.config)
+    {
+    }
+
+    bool ready() const { return true; }
+
+    // The code typed until its stock is shown, then the price and amount of the order.
+    bool fill()
+    {
+        QTest::keyClicks(form().stockCodeTextField, Code);
+        const auto shown = [this] {
+            return form().stockNameLabel->text() == StockName && !form().jiaGeTextField->text().isEmpty();
+        };
+        if (!waitFor(shown))
+            return false;
+        form().jiaGeTextField->setText(Price);
+        form().shuliangTextField->setText(Amount);
+        return true;
+    }
+
+    // The click, the confirmation's yes, and the notice; the contract it names, or nothing.
+    std::optional<QString> order()
+    {
+        const qsizetype alerts = m_alerts.shown().size();
+        const qsizetype notices = m_page.desktop.delivered().size();
+        form().okMaiMaiButton->click();
+        if (m_alerts.shown().size() != alerts + 1 || m_alerts.shown().back().request.messageText != Confirmation
+            || !m_alerts.answer(0))
+            return std::nullopt;
+        if (!waitFor([&] { return m_page.desktop.delivered().size() > notices; }))
+            return std::nullopt;
+        const QString notice = m_page.desktop.delivered().back().text;
+        if (!notice.startsWith(Notice) || notice.size() == Notice.size())
+            return std::nullopt;
+        return notice.mid(Notice.size());
+    }
+
+private:
+    const JYMaiMaiViewLayout::Outlets& form() const { return m_page.view.outlets(); }
+
+    FakeAlertPresenter& m_alerts;
+    SessionOrderView m_page;
 };
 
 // The times of the orders and of the round trips beside them, in microseconds.
@@ -303,17 +285,22 @@ struct Samples
     }
 };
 
-void BM_OrderClickToContract(benchmark::State& state)
+// One desk's orders, each filled untimed, timed from the click to its contract, then cancelled.
+template <typename Desk>
+void BM_Orders(benchmark::State& state)
 {
-    OrderDesk desk;
+    OrderSession session;
+    std::optional<Desk> desk;
+    if (session.ready())
+        desk.emplace(session);
     // One order untimed: the first of a session warms what every later one finds made.
-    const std::optional<QString> first = desk.ready() ? desk.order() : std::nullopt;
-    if (!first || !desk.cancel(*first)) {
+    const std::optional<QString> first = desk && desk->ready() && desk->fill() ? desk->order() : std::nullopt;
+    if (!first || !session.cancel(*first)) {
         state.SkipWithError("no order went through the fake trade server");
         return;
     }
-    const std::size_t orderBytes = desk.orderBytes();
-    PlainRoundTrip anchor(orderBytes);
+    const std::size_t orderBytes = session.orderBytes();
+    LoopbackRoundTrip anchor(orderBytes);
     if (!anchor.ok()) {
         state.SkipWithError("no loopback connection");
         return;
@@ -321,10 +308,14 @@ void BM_OrderClickToContract(benchmark::State& state)
     Samples samples;
     for (auto _ : state) {
         samples.trips.push_back(anchor.trip());
+        if (!desk->fill()) {
+            state.SkipWithError("the stock never showed");
+            return;
+        }
         const Clock::time_point click = Clock::now();
-        const std::optional<QString> contract = desk.order();
+        const std::optional<QString> contract = desk->order();
         const double micros = std::chrono::duration<double, std::micro>(Clock::now() - click).count();
-        if (!contract || !desk.cancel(*contract)) {
+        if (!contract || !session.cancel(*contract)) {
             state.SkipWithError("an order went without its contract");
             return;
         }
@@ -336,7 +327,16 @@ void BM_OrderClickToContract(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OrderClickToContract)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Orders, PageDesk)
+    ->Name("BM_OrderClickToNotice")
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Orders, RequesterDesk)
+    ->Name("BM_OrderRequesterToContract")
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
