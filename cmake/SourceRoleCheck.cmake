@@ -1,8 +1,9 @@
 # Run after qovancore or qovanapp is built: reads the compiler's dependency files of the target's
 # objects and fails when a unit's role in application/SourceRoles.cmake does not match what it
-# reads.
+# reads. A batch unit (QovanTargets.cmake) answers for all its files, which share one role.
 #   qovancore: a unit reads no widget or chart header and no application header outside the core.
-#   qovanapp: a unit reads a widget or chart header, or is listed as HEADLESS (and only then).
+#   qovanapp: a unit reads a widget or chart header, or its files are listed as HEADLESS (and
+#   only then).
 # -DLAYER=core|app -DOBJECTS=<the target's object folder> -DBINARY_DIR=<its build folder>
 # -DCORE_LIST=<file of the core's files> -DHEADLESS_LIST=<file of the headless units>
 # -DLAYER_LIST=<file of the layer's files> (objects left by files that moved or went are skipped)
@@ -17,6 +18,26 @@ string(REPLACE "\n" ";" headless_units "${headless_units}")
 file(READ ${LAYER_LIST} layer_files)
 string(REPLACE "\n" ";" layer_files "${layer_files}")
 file(GLOB_RECURSE depfiles ${OBJECTS}/*.o.d)
+
+# The application's files a unit compiles: its source, or a batch's members; none for a generated
+# file.
+function(unit_files out source)
+  set(files "")
+  if(source MATCHES "_batches/batch_[0-9]+\\.cpp$")
+    get_filename_component(batch_dir "${source}" DIRECTORY)
+    file(STRINGS "${source}" includes REGEX "^#include ")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "^#include \"(.*)\"$" "\\1" member "${include}")
+      get_filename_component(member "${member}" ABSOLUTE BASE_DIR "${batch_dir}")
+      list(APPEND files "${member}")
+    endforeach()
+  else()
+    set(files "${source}")
+  endif()
+  list(FILTER files INCLUDE REGEX "^${SOURCE_ROOT}/")
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
 set(faults "")
 foreach(depfile IN LISTS depfiles)
   file(READ ${depfile} deps)
@@ -33,15 +54,17 @@ foreach(depfile IN LISTS depfiles)
     endif()
   endforeach()
   list(POP_FRONT paths source)
-  string(FIND "${source}" "${SOURCE_ROOT}/" at)
-  if(NOT at EQUAL 0)
+  unit_files(files "${source}")
+  if(NOT files)
     continue()  # the target's generated files
   endif()
-  list(FIND layer_files "${source}" in_layer)
+  list(GET files 0 first)
+  list(FIND layer_files "${first}" in_layer)
   if(in_layer EQUAL -1)
     continue()
   endif()
-  file(RELATIVE_PATH unit ${SOURCE_ROOT} ${source})
+  list(TRANSFORM files REPLACE "^${SOURCE_ROOT}/" "")
+  list(JOIN files ", " unit)
   set(reads_widget FALSE)
   if(paths MATCHES "${widget_or_chart}")
     set(reads_widget TRUE)
@@ -60,7 +83,7 @@ foreach(depfile IN LISTS depfiles)
       endif()
     endforeach()
   else()
-    list(FIND headless_units "${source}" listed)
+    list(FIND headless_units "${first}" listed)
     if(NOT reads_widget AND listed EQUAL -1)
       string(APPEND faults "  ${unit}: reads no widget or chart header; make it CORE, or HEADLESS with the reason\n")
     elseif(reads_widget AND NOT listed EQUAL -1)
