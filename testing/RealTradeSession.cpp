@@ -64,5 +64,5 @@ bool RealTradeSession::logIn(const testsupport::BrokerAccount& brokerAccount)
     return testsupport::WaitUntil([&] {
         return replyTypes() == std::vector<unsigned short>{0x1000, 0x605} && account->isUserLogin()
                && dayOrderQueries() > queriedBefore && session.dicContext2Insid().isEmpty();
-    });
+    }, testsupport::kReplyLimit);
 }

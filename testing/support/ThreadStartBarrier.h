@@ -34,8 +34,8 @@ class ThreadStartBarrier {
 };
 
 // Polls condition (yielding between checks) until it holds or limit passes; returns its last value.
-// The default is for what a fake peer or another thread does at once (kReplyLimit); a wait that
-// must run out names its own limit.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kReplyLimit);
+// A wait on a fake peer's answer passes kReplyLimit.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = WorkLimit(std::chrono::seconds(10)));
 
 }  // namespace testsupport

@@ -41,7 +41,7 @@ struct RiskBroker : BrokerSessionFixture
     RiskBroker()
     {
         EXPECT_TRUE(logIn(FakeBrokerBook::DemoBook().Accounts().front()));
-        EXPECT_TRUE(WaitUntil([&] { return account->isUserLogin(); }));
+        EXPECT_TRUE(WaitUntil([&] { return account->isUserLogin(); }, testsupport::kReplyLimit));
         requester.setUser(account);
     }
     // The command packets' own lines (not the account's), oldest first, once count arrived.
@@ -61,7 +61,7 @@ struct RiskBroker : BrokerSessionFixture
                 sent.push_back(own);
             }
             return sent.size() >= count;
-        }));
+        }, testsupport::kReplyLimit));
         return sent;
     }
 
@@ -101,7 +101,7 @@ TEST(RiskAssessmentRequester, EachCommandCarriesItsFieldsToTheBroker)
     std::sort(arrived.begin(), arrived.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(arrived, expected);
-    ASSERT_TRUE(WaitUntil([&] { return broker.replies.count() == expected.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return broker.replies.count() == expected.size(); }, testsupport::kReplyLimit));
     // The demo broker knows none of these commands: each refusal is read as one.
     QStringList refusals;
     for (const auto& reply : broker.replies.replies()) {
