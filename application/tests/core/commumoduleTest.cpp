@@ -501,26 +501,40 @@ TEST(commumodule, AnOrderWhosePageWentStaysInDoubtAndKeepsItsRowFromAnIdenticalO
               QString::fromUtf8(TradeRequestsInDoubt::CannotTell) + QStringLiteral("（合同号：C1）"));
 }
 
+namespace {
+
+// A logged-in session whose page's order went into doubt with its link.
+struct SessionWithAnOrderInDoubt
+{
+    SessionWithAnOrderInDoubt()
+    {
+        completeLogin(*account, session, {});
+        sendOn(session, page, 300041, TradeReqType::BuyOrder);
+        session.linkLost(QStringLiteral("连接服务器失败!"));
+    }
+
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    RecordingTradeRequester page;
+};
+
+} // namespace
+
 // The login completes on a delivery thread; the tables refresh for the order in doubt on the GUI
 // thread, where the timers they start run.
 TEST(commumodule, TheRefreshForAnOrderInDoubtAfterALoginIsPostedOnTheGuiThread)
 {
-    TradeAccountFixture accounts;
-    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
-    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
-    completeLogin(*account, session, {});
-    RecordingTradeRequester page;
-    sendOn(session, page, 300041, TradeReqType::BuyOrder);
-    session.linkLost(QStringLiteral("连接服务器失败!"));
+    SessionWithAnOrderInDoubt f;
 
     QObject owner;
     std::vector<bool> heardOnGuiThread;
     int timersFired = 0;
-    accounts.center.addObserver(&owner, QStringLiteral("refreshdata_after_weituo"), [&](const Notification&) {
+    f.accounts.center.addObserver(&owner, QStringLiteral("refreshdata_after_weituo"), [&](const Notification&) {
         heardOnGuiThread.push_back(MainQueue::onGuiThread());
-        QTimer::singleShot(1, &owner, [&] { ++timersFired; });
+        QTimer::singleShot(1, [&] { ++timersFired; });
     });
-    completeLogin(*account, session, {orderRow("C1")});
+    completeLogin(*f.account, f.session, {orderRow("C1")});
     ASSERT_TRUE(waitFor([&] { return timersFired == 1; })) << "the refresh's timer never ran";
     EXPECT_EQ(heardOnGuiThread, std::vector<bool>{true});
 }
@@ -529,27 +543,21 @@ TEST(commumodule, TheRefreshForAnOrderInDoubtAfterALoginIsPostedOnTheGuiThread)
 // again on the session's next tick, and its answer settles the order.
 TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLinkStaysUp)
 {
-    TradeAccountFixture accounts;
-    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
-    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
-    completeLogin(*account, session, {});
-    RecordingTradeRequester page;
-    sendOn(session, page, 300051, TradeReqType::BuyOrder);
-    session.linkLost(QStringLiteral("连接服务器失败!"));
+    SessionWithAnOrderInDoubt f;
 
-    TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
-    TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::TodayOrders, session.lastContextId(),
+    TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+    TradeAccountFixture::deliver(*f.account, FakeEngineSink::reply(TradeReqType::TodayOrders, f.session.lastContextId(),
                                                                  {{"errorcode", "-1"}, {"errormsg", "系统繁忙"}}));
-    const std::size_t sent = session.dataRequests().size();
-    session.expireOverdueRequests();
-    ASSERT_EQ(session.dataRequests().size(), sent + 1) << "the query goes again on the next tick";
-    EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
-    TradeAccountFixture::deliver(*account, dayOrdersReply(session.lastContextId(), {orderRow("C1")}));
-    ASSERT_EQ(page.count(), 2u);
-    EXPECT_TRUE(tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str())
+    const std::size_t sent = f.session.dataRequests().size();
+    f.session.expireOverdueRequests();
+    ASSERT_EQ(f.session.dataRequests().size(), sent + 1) << "the query goes again on the next tick";
+    EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
+    TradeAccountFixture::deliver(*f.account, dayOrdersReply(f.session.lastContextId(), {orderRow("C1")}));
+    ASSERT_EQ(f.page.count(), 2u);
+    EXPECT_TRUE(tools::CString2NSstring(f.page.replies().back()->GetValue("errormsg").c_str())
                     .startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)))
         << "no broker time was learned: the row is named, not taken";
 
-    session.expireOverdueRequests();
-    EXPECT_EQ(session.dataRequests().size(), sent + 1) << "settled: nothing more goes";
+    f.session.expireOverdueRequests();
+    EXPECT_EQ(f.session.dataRequests().size(), sent + 1) << "settled: nothing more goes";
 }
