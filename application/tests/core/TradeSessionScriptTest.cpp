@@ -81,8 +81,9 @@ public:
             disruptionsAt[int(m_random.bounded(Steps))].append(int(m_random.bounded(int(std::size(Kinds)))));
         // The page asks for the stock before its first order, as the order view does: its answer
         // tells the broker's clock.
-        m_lines = {"client login quick", "expect login", "client expect logins 1", "client query S 600000",
-                   "client expect reply S ok"};
+        m_lines = {"client login quick"};
+        expectLogin();
+        m_lines << "client query S 600000" << "client expect reply S ok";
         for (int step = 0; step < Steps; ++step) {
             // The step's first disruption decides how it goes; the others drop the link before.
             const QList<int>& kinds = disruptionsAt[step];
@@ -213,11 +214,19 @@ private:
         expectLogin();
     }
 
-    void expectLogin() { m_lines << "expect login" << QStringLiteral("client expect logins %1").arg(++m_logins); }
+    // Each login queries the day's orders; the script goes on once that query has been answered,
+    // since a later advance past the time for a reply would time it out too, which no real wait
+    // does. (The session sends it right after the login is told, so "idle" alone can come first.)
+    void expectLogin()
+    {
+        ++m_logins;
+        m_lines << "expect login" << QStringLiteral("client expect logins %1").arg(m_logins)
+                << QStringLiteral("expect requests today-orders %1").arg(m_logins) << "client expect idle";
+    }
 
     QRandomGenerator m_random;
     QStringList m_lines;
-    int m_logins = 1;
+    int m_logins = 0;
 };
 
 // QOVAN_TRADE_SOAK_SEED alone; else QOVAN_TRADE_SOAK_SEEDS seeds from 1 up; else a few fixed ones.
