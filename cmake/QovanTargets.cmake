@@ -72,9 +72,11 @@ function(qovan_batch_sources name sources_var)
     endif()
   endforeach()
   # GCC reads a batch's files as headers and so warns of a class that uses a type of its file's
-  # unnamed namespace, which is right in a file compiled on its own.
+  # unnamed namespace, which is right in a file compiled on its own. Clang has no such warning and
+  # warns of the unknown option.
   if(batch_files)
-    set_source_files_properties(${batch_files} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    set_source_files_properties(${batch_files} PROPERTIES
+      COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
   endif()
   set(${sources_var} ${others} ${batch_files} PARENT_SCOPE)
 endfunction()
