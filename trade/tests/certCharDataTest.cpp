@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <openssl/asn1.h>
+#include <openssl/err.h>
+
+#include <thread>
 
 #include "CertFixtures.h"
 #include "CertRecords.h"
@@ -17,6 +20,23 @@ using certrecords::newContext;
 const Bytes kUtf8China = hexBytes("E4B8ADE59BBD");
 const Bytes kUtf16BigEndianChina = hexBytes("4E2D56FD");
 const unsigned short kUnitsChina[] = {0x4E2D, 0x56FD, 0};
+
+// The library queues its errors on the thread of a failed decode; the decoder drops them, so the
+// thread's next reader of that queue (a TLS link, say) does not take them for its own.
+TEST(certCharData, ATruncatedStringLeavesNoLibraryErrorQueued) {
+  const Bytes der = hexBytes("0C0541");
+  int result = HCRYPT_OK;
+  unsigned long queued = 0;
+  // A thread of its own, so that nothing an earlier test left on this one counts.
+  std::thread([&] {
+    auto context = newContext();
+    CERTCharData value{};
+    result = certDecodeCharData(context.get(), der.data(), int(der.size()), &value);
+    queued = ERR_peek_error();
+  }).join();
+  EXPECT_EQ(result, HCRYPT_ERR_MALFORMED);
+  EXPECT_EQ(queued, 0u) << ERR_reason_error_string(queued);
+}
 
 TEST(certCharData, EncodesEachValueUnderItsTagAndTagZeroAsPrintable) {
   struct Case {

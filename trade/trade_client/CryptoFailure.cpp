@@ -4,8 +4,10 @@
 
 namespace hcrypt {
 
+void dropQueuedErrors() { ERR_clear_error(); }
+
 int failure(int code) {
-  ERR_clear_error();
+  dropQueuedErrors();
   return code;
 }
 

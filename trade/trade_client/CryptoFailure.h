@@ -6,7 +6,9 @@
 
 namespace hcrypt {
 
-// Clears this thread's queued library errors and answers code: `return hcrypt::failure(...)`.
+// Clears this thread's queued library errors.
+void dropQueuedErrors();
+// The same, answering code: `return hcrypt::failure(...)`.
 int failure(int code);
 
 }  // namespace hcrypt

@@ -13,6 +13,7 @@
 
 #include "trade_client/asn1context.h"
 #include "trade_client/certbytes.h"
+#include "trade_client/CryptoFailure.h"
 #include "trade_client/certowned.h"
 #include "trade_client/hcrypt.h"
 
@@ -45,12 +46,14 @@ int newRecord(Asn1Context* context, Record** record) {
   return *record != nullptr ? HCRYPT_OK : HCRYPT_ERR_ASN1_ALLOC;
 }
 
-// The structure of exactly length bytes of DER; null when malformed or followed by more bytes.
+// The structure of exactly length bytes of DER; null when malformed or followed by more bytes,
+// leaving none of the library's errors queued.
 template <typename T>
 Owned<T> decodeWhole(T* (*d2i)(T**, const unsigned char**, long), const unsigned char* der, int length) {
   if (der == nullptr || length <= 0) return nullptr;
   const unsigned char* cursor = der;
   Owned<T> value(d2i(nullptr, &cursor, length));
+  if (value == nullptr) hcrypt::dropQueuedErrors();
   if (value != nullptr && cursor != der + length) value.reset();
   return value;
 }

@@ -8,7 +8,6 @@
 
 #include "config/osresult.h"
 #include "config/osutf8.h"
-#include "trade_client/CryptoFailure.h"
 #include "trade_client/certasn1.h"
 
 namespace {
@@ -125,8 +124,7 @@ int certEncodeCharData(Asn1Context* context, const CERTCharData* value, const un
 
 int certDecodeCharData(Asn1Context* context, const unsigned char* der, int length, CERTCharData* value) {
   const cert::Owned<ASN1_TYPE> any = cert::decodeWhole(d2i_ASN1_TYPE, der, length);
-  if (any == nullptr) return hcrypt::failure(HCRYPT_ERR_MALFORMED);
-  if (!isStringTag(ASN1_TYPE_get(any.get()))) return HCRYPT_ERR_MALFORMED;
+  if (any == nullptr || !isStringTag(ASN1_TYPE_get(any.get()))) return HCRYPT_ERR_MALFORMED;
   return cert::charDataOfString(context, any->value.asn1_string, value);
 }
 

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "trade_client/CryptoFailure.h"
 #include "trade_client/certasn1.h"
 #include "trade_client/certexttables.h"
 #include "trade_client/certextensions.h"
@@ -16,7 +15,7 @@ int decodeExtension(Asn1Context* context, Pki* (*d2i)(Pki**, const unsigned char
                     int length, Record* record, Pki** pki, Convert convert) {
   if (pki != nullptr) *pki = nullptr;
   cert::Owned<Pki> decoded = cert::decodeWhole(d2i, der, length);
-  if (decoded == nullptr) return hcrypt::failure(HCRYPT_ERR_MALFORMED);
+  if (decoded == nullptr) return HCRYPT_ERR_MALFORMED;
   if (record != nullptr) {
     const int result = convert(context, *decoded, record);
     if (result != HCRYPT_OK) return result;
