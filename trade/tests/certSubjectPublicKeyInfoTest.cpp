@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+
+#include <thread>
 
 #include "HexBytes.h"
 #include "trade_client/asn1context.h"
@@ -18,6 +21,24 @@ Bytes publicBlobOf(PkcContext* context) {
   EXPECT_EQ(pkcCtrl(context, HCRYPT_PKC_EXPORT_PUBLIC_BLOB, 0, blob.data(), &length, nullptr), HCRYPT_OK);
   blob.resize(std::size_t(length));
   return blob;
+}
+
+struct Encoding {
+  int result = HCRYPT_OK;
+  const unsigned char* der = nullptr;
+  int length = 0;
+  unsigned long queued = 0;
+};
+
+// Encodes on a thread of its own, so that nothing an earlier test left on this one counts as
+// queued by the encoder.
+Encoding encodeAlone(Asn1Context* asn1, const PKISubjectPublicKeyInfo& info) {
+  Encoding encoding;
+  std::thread([&] {
+    encoding.result = asn1EncodeSubjectPublicKeyInfo(asn1, &info, &encoding.der, &encoding.length);
+    encoding.queued = ERR_peek_error();
+  }).join();
+  return encoding;
 }
 
 TEST(certSubjectPublicKeyInfo, KeyContextRoundTripsThroughTheDerForm) {
@@ -72,7 +93,7 @@ TEST(certSubjectPublicKeyInfo, KeyContextRoundTripsThroughTheDerForm) {
   pkcDestroy(key);
 }
 
-TEST(certSubjectPublicKeyInfo, ParametersKeepTheirValueAndAnEndOfContentsMarkIsRefused) {
+TEST(certSubjectPublicKeyInfo, ParametersKeepTheirValueAndAnythingButOneValueIsRefusedWithNoErrorQueued) {
   struct Case {
     const char* parametersHex;
     bool encodes;
@@ -81,6 +102,10 @@ TEST(certSubjectPublicKeyInfo, ParametersKeepTheirValueAndAnEndOfContentsMarkIsR
       {"0500", true}, {"0101FF", true}, {"010100", true}, {"0402ABCD", true},
       // Decodes as end-of-contents, which is no value.
       {"0000", false},
+      // Do not decode: a lone tag, a length past the bytes, a long length form missing its length byte.
+      {"05", false}, {"0402AB", false}, {"0581", false},
+      // A value and a byte after it.
+      {"050000", false},
   };
   const unsigned char key[] = {0x30, 0x03, 0x02, 0x01, 0x05};
   Asn1Context* asn1 = nullptr;
@@ -93,16 +118,15 @@ TEST(certSubjectPublicKeyInfo, ParametersKeepTheirValueAndAnEndOfContentsMarkIsR
     info.algorithm.parametersLength = int(parameters.size());
     info.subjectPublicKey = key;
     info.subjectPublicKeyBits = int(sizeof(key)) * 8;
-    const unsigned char* der = nullptr;
-    int length = 0;
-    const int result = asn1EncodeSubjectPublicKeyInfo(asn1, &info, &der, &length);
+    const Encoding encoding = encodeAlone(asn1, info);
+    EXPECT_EQ(encoding.queued, 0u) << c.parametersHex << ": " << ERR_reason_error_string(encoding.queued);
     if (!c.encodes) {
-      EXPECT_EQ(result, HCRYPT_ERR_MALFORMED) << c.parametersHex;
+      EXPECT_EQ(encoding.result, HCRYPT_ERR_MALFORMED) << c.parametersHex;
       continue;
     }
-    ASSERT_EQ(result, HCRYPT_OK) << c.parametersHex;
+    ASSERT_EQ(encoding.result, HCRYPT_OK) << c.parametersHex;
     PKISubjectPublicKeyInfo decoded{};
-    ASSERT_EQ(asn1DecodeSubjectPublicKeyInfo(asn1, der, length, &decoded), HCRYPT_OK);
+    ASSERT_EQ(asn1DecodeSubjectPublicKeyInfo(asn1, encoding.der, encoding.length, &decoded), HCRYPT_OK);
     EXPECT_EQ(toHex(decoded.algorithm.parameters, std::size_t(decoded.algorithm.parametersLength)),
               c.parametersHex);
   }

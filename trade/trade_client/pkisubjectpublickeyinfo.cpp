@@ -43,14 +43,15 @@ int decodeAlgorithm(Asn1Context* context, const X509_ALGOR* algorithm, PKIAlgori
   return out->parameters != nullptr ? HCRYPT_OK : HCRYPT_ERR_ASN1_ALLOC;
 }
 
-// The parameters as X509_ALGOR_set0 takes them; false when they do not decode, or decode as an
-// end-of-contents mark, which is no value (and which the setter would not take, leaking it).
+// The parameters as X509_ALGOR_set0 takes them; false when they are not exactly one value, or
+// decode as an end-of-contents mark, which is no value (and which the setter would not take,
+// leaking it).
 bool splitParameters(const PKIAlgorithmIdentifier& algorithm, int* type, void** value) {
   *type = V_ASN1_UNDEF;
   *value = nullptr;
   if (!algorithm.parametersPresent) return true;
-  const unsigned char* cursor = algorithm.parameters;
-  ASN1_TYPE* parameters = d2i_ASN1_TYPE(nullptr, &cursor, algorithm.parametersLength);
+  const cert::Owned<ASN1_TYPE> parameters =
+      cert::decodeWhole(d2i_ASN1_TYPE, algorithm.parameters, algorithm.parametersLength);
   if (parameters == nullptr) return false;
   *type = parameters->type;
   if (*type == V_ASN1_BOOLEAN) {
@@ -61,7 +62,6 @@ bool splitParameters(const PKIAlgorithmIdentifier& algorithm, int* type, void** 
     *value = parameters->value.ptr;
     parameters->value.ptr = nullptr;
   }
-  ASN1_TYPE_free(parameters);
   return *type != V_ASN1_EOC;
 }
 
