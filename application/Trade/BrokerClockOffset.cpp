@@ -4,13 +4,55 @@
 
 void BrokerClockOffset::learn(qint64 sentMs, qint64 receivedMs, qint64 brokerSeconds)
 {
-    if (receivedMs < sentMs)
+    if (receivedMs < sentMs || receivedMs - sentMs + 1000 > MaxSampleWidthMs)
         return;
     const qint64 brokerMs = brokerSeconds * 1000;
-    const Range sample{brokerMs - receivedMs, brokerMs + 1000 - sentMs};
-    if (!m_range || sample.high < m_range->low || sample.low > m_range->high) {
-        m_range = sample;
-        return;
+    m_samples.push_back({sentMs, receivedMs, brokerSeconds, {brokerMs - receivedMs, brokerMs + 1000 - sentMs}});
+    if (m_samples.size() > MaxSamples)
+        m_samples.pop_front();
+}
+
+std::optional<BrokerClockOffset::Range> BrokerClockOffset::knownAt(qint64 momentMs) const
+{
+    std::optional<Range> known;
+    for (const Sample& sample : m_samples) {
+        if (sample.receivedMs > momentMs)
+            break;
+        if (!known || !overlap(*known, sample.range))
+            known = sample.range;
+        else
+            known = Range{std::max(known->low, sample.range.low), std::min(known->high, sample.range.high)};
     }
-    m_range = Range{std::max(m_range->low, sample.low), std::min(m_range->high, sample.high)};
+    return known;
+}
+
+std::optional<BrokerClockOffset::Range> BrokerClockOffset::confirmedAround(qint64 momentMs) const
+{
+    const std::optional<Range> known = knownAt(momentMs);
+    if (!known)
+        return std::nullopt;
+    bool confirmed = false;
+    for (const Sample& sample : m_samples) {
+        if (sample.receivedMs <= momentMs)
+            continue;
+        if (!agree(*known, sample.range))
+            return std::nullopt;
+        confirmed = confirmed || sample.sentMs >= momentMs;
+    }
+    return confirmed ? known : std::nullopt;
+}
+
+bool BrokerClockOffset::steppedSince(qint64 momentMs) const
+{
+    const std::optional<Range> known = knownAt(momentMs);
+    return known && std::any_of(m_samples.cbegin(), m_samples.cend(), [&](const Sample& sample) {
+               return sample.receivedMs > momentMs && !agree(*known, sample.range);
+           });
+}
+
+std::optional<qint64> BrokerClockOffset::brokerSecondsSentAfter(qint64 momentMs) const
+{
+    if (m_samples.empty() || m_samples.back().sentMs < momentMs)
+        return std::nullopt;
+    return m_samples.back().brokerSeconds;
 }

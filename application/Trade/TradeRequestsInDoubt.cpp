@@ -27,6 +27,14 @@ namespace {
 
 constexpr int FailureCode = -1;
 constexpr double PriceTolerance = 0.0005;
+// Rows are stamped in whole seconds, cut.
+constexpr qint64 StampResolutionMs = 1000;
+constexpr qint64 ClockProbeAmount = 5;
+const QTimeZone& beijing()
+{
+    static const QTimeZone zone(8 * 3600);
+    return zone;
+}
 // Ticks of the session timer before a failed query goes again, doubling up to the last.
 constexpr int FirstRetryTicks = 1;
 constexpr int LongestRetryTicks = 16;
@@ -72,7 +80,7 @@ std::optional<qint64> brokerStampMs(const CTradeDataTable& table, int row)
     const QTime time = QTime::fromString(digits.left(6), QStringLiteral("HHmmss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, QTimeZone(8 * 3600)).toMSecsSinceEpoch();
+    return QDateTime(date, time, beijing()).toMSecsSinceEpoch();
 }
 
 QStringList contractsOf(const CTradeDataTable& table)
@@ -84,6 +92,11 @@ QStringList contractsOf(const CTradeDataTable& table)
             contracts.append(contract);
     }
     return contracts;
+}
+
+QDate beijingDateOf(qint64 msSince1970)
+{
+    return QDateTime::fromMSecsSinceEpoch(msSince1970, beijing()).date();
 }
 
 QString dateOf(const CTradeDataTable& table)
@@ -130,7 +143,7 @@ TradeRequestsInDoubt::~TradeRequestsInDoubt()
 
 qint64 TradeRequestsInDoubt::nowMs() const
 {
-    return m_clock.now().toMSecsSinceEpoch();
+    return m_clock.elapsed().count();
 }
 
 void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
@@ -140,7 +153,8 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
     const quint64 sequence = order.sequence;
     {
         std::lock_guard lock(m_mutex);
-        m_orders.push_back({std::move(order), nowMs(), false, {}});
+        const QDate sentDay = sentDayOf(order);
+        m_orders.push_back({std::move(order), nowMs(), sentDay, false, {}});
     }
     if (requester)
         tell(*requester, reqType, message);
@@ -161,6 +175,13 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
         deliverReply(*requester, outcome);
 }
 
+QDate TradeRequestsInDoubt::sentDayOf(const Order& order) const
+{
+    if (const std::optional<BrokerClockOffset::Range> known = m_brokerClock.knownAt(order.sentMs))
+        return beijingDateOf(order.sentMs + (known->low + known->high) / 2);
+    return m_clock.now().addMSecs(order.sentMs - nowMs()).toTimeZone(beijing()).date();
+}
+
 bool TradeRequestsInDoubt::pending() const
 {
     std::lock_guard lock(m_mutex);
@@ -177,6 +198,24 @@ void TradeRequestsInDoubt::fillQuery(TradeRequest& request)
     request.setDelegate(this);
     request.setBNeedPush(false);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::TodayOrders);
+}
+
+bool TradeRequestsInDoubt::fillClockProbe(TradeRequest& request)
+{
+    QString code;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_orders.empty())
+            return false;
+        code = m_orders.front().order.terms.code;
+    }
+    request.setNsInsid(getInstanceID());
+    request.setDelegate(this);
+    request.setBNeedPush(false);
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
+    request.setRequestParamStr("stockcode", code);
+    request.setRequestParamInteger("amount", ClockProbeAmount);
+    return true;
 }
 
 bool TradeRequestsInDoubt::retryDueOnTick()
@@ -212,24 +251,36 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
     if (replyType != TradeReqType::TodayOrders)
         return;
     const bool own = isOwnQuery(answered);
-    noteListing(reply.GetTable(), answered.sequence, own);
+    noteListing(reply.GetTable(), answered, own);
     if (own)
         settle(reply.GetTable(), answered.sequence);
 }
 
-void TradeRequestsInDoubt::noteListing(const CTradeDataTable& table, quint64 sequence, bool whole)
+void TradeRequestsInDoubt::noteListing(const CTradeDataTable& table, const TradeRoutingTables::Answered& answered,
+                                       bool whole)
 {
     const QStringList contracts = contractsOf(table);
     std::lock_guard lock(m_mutex);
-    m_contracts.noteListing(contracts, dateOf(table), sequence, whole);
+    m_contracts.noteListing(contracts, listingDate(table, m_lastListingSentMs), answered.sequence, whole);
+    m_lastListingSentMs = std::max(m_lastListingSentMs, answered.sentMs);
     if (whole)
         m_retryInterval = 0;
+}
+
+// Rows without a date tell it by the broker's clock, when it was read since the last listing.
+QString TradeRequestsInDoubt::listingDate(const CTradeDataTable& table, qint64 previousListingSentMs) const
+{
+    const QString date = dateOf(table);
+    if (!date.isEmpty())
+        return date;
+    const std::optional<qint64> broker = m_brokerClock.brokerSecondsSentAfter(previousListingSentMs);
+    return broker ? beijingDateOf(*broker * 1000).toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
 void TradeRequestsInDoubt::noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
 {
     const qint64 serverTime = CTradeDataTableNew::GetValueByCaption(reply.GetTable(), 0, "svr_time").toLongLong();
-    if (serverTime <= JYTradeDateManage::NoServerTimeUpTo || answered.sentMs == 0)
+    if (serverTime <= JYTradeDateManage::NoServerTimeUpTo)
         return;
     const qint64 received = nowMs();
     std::lock_guard lock(m_mutex);
@@ -264,7 +315,9 @@ bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& respons
             return false;
         waiting = *late;
     }
-    noteReply({nullptr, waiting.order.reqType, waiting.order.sequence, waiting.order.sentMs}, *reply);
+    noteReply({nullptr, waiting.order.reqType, waiting.order.sequence, waiting.order.sentMs, waiting.order.terms,
+               contextId},
+              *reply);
     deliverOutcome(std::move(waiting), reply);
     return true;
 }
@@ -289,11 +342,13 @@ std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentB
 void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiting>& due)
 {
     std::vector<std::vector<Candidate>> candidates;
+    std::vector<QDate> days;
     QHash<QString, int> claims;
     {
         std::lock_guard lock(m_mutex);
         for (const Waiting& waiting : due) {
             candidates.push_back(candidatesOf(table, waiting));
+            days.push_back(listingDay(table, waiting));
             for (const Candidate& row : candidates.back())
                 ++claims[row.contract];
         }
@@ -301,7 +356,8 @@ void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiti
     for (std::size_t index = 0; index < due.size(); ++index) {
         const std::vector<Candidate>& rows = candidates[index];
         QString contract;
-        const QString failure = verdictOf(due[index], rows, rows.empty() ? 0 : claims.value(rows.front().contract), contract);
+        const QString failure = verdictOf(due[index], rows, rows.empty() ? 0 : claims.value(rows.front().contract),
+                                          days[index], contract);
         if (!contract.isEmpty()) {
             std::lock_guard lock(m_mutex);
             m_contracts.noteOwned(contract, due[index].order.sequence);
@@ -311,9 +367,22 @@ void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiti
     }
 }
 
-QString TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims,
-                                        QString& contract) const
+QDate TradeRequestsInDoubt::listingDay(const CTradeDataTable& table, const Waiting& waiting) const
 {
+    const QDate rowsDay = QDate::fromString(dateOf(table), QStringLiteral("yyyyMMdd"));
+    if (rowsDay.isValid())
+        return rowsDay;
+    if (const std::optional<qint64> broker = m_brokerClock.brokerSecondsSentAfter(waiting.order.sentMs))
+        return beijingDateOf(*broker * 1000);
+    return m_clock.now().toTimeZone(beijing()).date();
+}
+
+QString TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims,
+                                        const QDate& day, QString& contract) const
+{
+    // The broker lists one trading day: what another day's listing lacks says nothing of it.
+    if (day.isValid() && waiting.sentDay.isValid() && day > waiting.sentDay)
+        return laterDayText(waiting);
     if (rows.empty())
         return QString::fromUtf8(NotPlaced);
     bool wholeListingBefore = false;
@@ -331,10 +400,22 @@ QString TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const std::vecto
     return QString::fromUtf8(CannotTell) + QStringLiteral("（合同号：%1）").arg(named.join(QStringLiteral("、")));
 }
 
+QString TradeRequestsInDoubt::laterDayText(const Waiting& waiting)
+{
+    const TradeRequestTerms& terms = waiting.order.terms;
+    const QString side = waiting.order.reqType == TradeReqType::SellOrder ? QStringLiteral("卖出") : QStringLiteral("买入");
+    return QString::fromUtf8(LaterDay)
+           + QStringLiteral("（%1 %2 %3 价格%4 数量%5）")
+                 .arg(waiting.sentDay.toString(QStringLiteral("yyyy-MM-dd")), side, terms.code, terms.price, terms.amount);
+}
+
 std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(const CTradeDataTable& table,
                                                                                const Waiting& waiting) const
 {
-    const std::optional<BrokerClockOffset::Range> offset = m_brokerClock.range();
+    const qint64 sent = waiting.order.sentMs;
+    const std::optional<BrokerClockOffset::Range> known = m_brokerClock.knownAt(sent);
+    const std::optional<BrokerClockOffset::Range> confirmed = m_brokerClock.confirmedAround(sent);
+    const bool stepped = m_brokerClock.steppedSince(sent);
     std::vector<Candidate> rows;
     for (int row = 0; row < table.GetRowCount(); ++row) {
         const QString contract = cell(table, row, TradeColumnId::ContractNumber);
@@ -342,13 +423,12 @@ std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(
             || !rowIsOrder(table, row, waiting.order))
             continue;
         const std::optional<qint64> stamp = brokerStampMs(table, row);
-        bool sure = false;
-        if (offset && stamp) {
-            // Stamped in whole seconds: a row of the second the order was sent may be it.
-            if (*stamp + 1000 <= waiting.order.sentMs + offset->low)
-                continue;
-            sure = *stamp < waiting.doubtMs + offset->high;
-        }
+        if (stamp && confirmed && *stamp + StampResolutionMs + RuleOutMarginMs <= sent + confirmed->low)
+            continue;
+        // A row of the second the order was sent may be it; one stamped before that second is
+        // inside the margin: named, never taken.
+        const bool sure = stamp && known && !stepped && *stamp + StampResolutionMs > sent + known->low
+                          && *stamp < waiting.doubtMs + known->high;
         const auto known = std::find_if(rows.begin(), rows.end(), [&](const Candidate& c) { return c.contract == contract; });
         if (known == rows.end())
             rows.push_back({contract, sure});

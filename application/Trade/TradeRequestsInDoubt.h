@@ -8,6 +8,7 @@
 
 #include "util/CTLRefPtr.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -21,27 +22,35 @@ class CTradeReplyData;
 class TradeRequest;
 class TradeRequesterLink;
 
-// The orders of one session whose answer a lost link or a time-out took: each requester was told
-// "委托状态未知". They are told their fate as soon as it is known, once and never wrongly:
+// The orders of one session whose answer a lost link, a time-out or an unreadable answer took:
+// each requester was told "委托状态未知". They are told their fate as soon as it is known, once and
+// never wrongly:
 // - the answer that comes after all (its route was taken while it was on its way) tells it;
-// - else the query of the day's orders sent after the next login does. Each login queries them
-//   before any order of it; a query that fails is sent again while the link stays up. The broker
-//   takes a session's requests in the order they were sent, so a row that a day's-orders query
-//   sent before an order listed cannot be that order, nor can a contract a reply gave one of this
-//   session's orders. The account may trade from other terminals too, so a row's order time on
-//   the broker's clock (the offset learned from replies that carry it) must lie after the order
-//   was sent; a row stamped after its link was given up may be the other terminal's as well.
-//   An order is told it was not placed when no row of its code, side, price and amount is left;
-//   placed, with the contract, when exactly one is left, stamped while the order was on its way,
-//   no other order in doubt can own it and a whole listing of the day's orders came before the
-//   order was sent (else that row may be an earlier order's); else that the day's orders cannot
-//   tell, naming the rows to check, none of which is taken as this session's.
+// - else the query of the day's orders sent after the next login (or at once, when the link
+//   stayed up) does. Each login queries them before any order of it, after a stock query whose
+//   answer tells the broker's clock; a query that fails is sent again while the link stays up.
+//   The broker takes a session's requests in the order they were sent, so a row that a
+//   day's-orders query sent before an order listed cannot be that order, nor can a contract a
+//   reply gave one of this session's orders.
+// The account may trade from other terminals too, so the rows are read on the broker's clock:
+// - a row is ruled out as stamped before the order was sent only on the clock as known when the
+//   order was sent, confirmed by a sample sent after it with none disagreeing since, and by a
+//   margin longer than any step of the broker's clock those samples can miss; a row inside the
+//   margin is named, neither taken nor dismissed;
+// - a row is taken only when stamped while the order was on its way, exactly one is left, no
+//   other order in doubt can own it, no step of the clock was seen since the order was sent and
+//   a whole listing of the day's orders came before it (else that row may be an earlier order's).
+// An order is told it was not placed when no row of its code, side, price and amount is left;
+// placed, with the contract, when one is taken as above; that the broker has gone on to its next
+// trading day when the listing is of a later day than the order was sent on (the order's terms
+// and day named, to check in the history); else that the day's orders cannot tell, naming the
+// rows to check, none of which is taken as this session's.
 // An order whose requester went stays in doubt all the same: it may own a row another one would
 // be told of. The first word a page hears of an order in doubt is "委托状态未知"; its outcome,
 // from whichever thread it comes, follows it.
 //
-// Made with its session on the GUI thread; the other calls come from the delivery threads too.
-// Thread-safe.
+// Times are the clock's monotonic milliseconds. Made with its session on the GUI thread; the
+// other calls come from the delivery threads too. Thread-safe.
 class TradeRequestsInDoubt : public QVBaseObject
 {
 public:
@@ -52,13 +61,18 @@ public:
         TradeRequestTerms terms;
         quint32 contextId = 0;
         quint64 sequence = 0;  // the number the routing tables gave its request
-        qint64 sentMs = 0;     // when it was sent, by our clock
+        qint64 sentMs = 0;     // when it was sent: monotonic, read before the write
     };
 
     // What the requester of an order whose broker never had it hears.
     static constexpr const char* NotPlaced = "委托未送达券商，未下单，请重新委托";
     // ... and of one the day's orders cannot tell from another, followed by the rows to check.
     static constexpr const char* CannotTell = "委托状态无法确认，请在当日委托中核对";
+    // ... and of one sent on a trading day the broker has left, followed by its day and terms.
+    static constexpr const char* LaterDay = "委托状态无法确认，券商已进入下一交易日，请在历史委托、历史成交中核对";
+    // A row stamped this long before an order was sent (on the broker's clock as confirmed around
+    // it) is not that order: a step of the broker's clock that its samples miss is shorter.
+    static constexpr qint64 RuleOutMarginMs = BrokerClockOffset::MaxSampleWidthMs + BrokerClockOffset::AgreementSlackMs;
 
     explicit TradeRequestsInDoubt(const Clock* clock = nullptr);
     ~TradeRequestsInDoubt() override;
@@ -68,6 +82,9 @@ public:
     bool pending() const;
     // Makes the request the query of the day's orders, with this object as its requester.
     void fillQuery(TradeRequest& request);
+    // Makes the request a stock query whose answer tells the broker's clock after the orders in
+    // doubt were sent; false when none waits.
+    bool fillClockProbe(TradeRequest& request);
     // A query of this object failed while orders wait on it and its retry is due after this tick.
     bool retryDueOnTick();
 
@@ -93,6 +110,7 @@ private:
     {
         Order order;
         qint64 doubtMs = 0;  // when it was given up
+        QDate sentDay;       // the broker's date when it was sent, else ours
         bool toldUnknown = false;
         pendrel::CTLRefPtr<CTradeReplyData> outcome;  // came before the page heard "unknown"
     };
@@ -102,15 +120,22 @@ private:
         bool sure = false;  // stamped while the order was on its way
     };
 
-    void noteListing(const CTradeDataTable& table, quint64 sequence, bool whole);
+    void noteListing(const CTradeDataTable& table, const TradeRoutingTables::Answered& answered, bool whole);
     void noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
     void noteOwnQueryFailed();
     void settle(const CTradeDataTable& table, quint64 querySequence);
     void judge(const CTradeDataTable& table, std::vector<Waiting>& due);
+    // The trading day the listing shows: its rows' date, else the broker's clock after the order
+    // was sent, else ours.
+    QDate listingDay(const CTradeDataTable& table, const Waiting& waiting) const;
+    QString listingDate(const CTradeDataTable& table, qint64 previousListingSentMs) const;
+    QDate sentDayOf(const Order& order) const;
     // The rows the order can be: of its terms, owned by no answered order, listed by no query
     // sent before it and not stamped before it was sent.
     std::vector<Candidate> candidatesOf(const CTradeDataTable& table, const Waiting& waiting) const;
-    QString verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims, QString& contract) const;
+    QString verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims, const QDate& day,
+                      QString& contract) const;
+    static QString laterDayText(const Waiting& waiting);
     std::vector<Waiting> takeOrdersSentBefore(quint64 sequence);
     // Hands the outcome to the requester, or keeps it until the requester has heard "unknown".
     void deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome);
@@ -122,6 +147,7 @@ private:
     std::vector<Waiting> m_orders;
     TradingDayContracts m_contracts;
     BrokerClockOffset m_brokerClock;
+    qint64 m_lastListingSentMs = 0;
     int m_retryTicks = 0;     // ticks until a failed query is sent again; 0: none due
     int m_retryInterval = 0;  // grows with each failure in a row
 };

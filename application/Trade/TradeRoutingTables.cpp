@@ -5,7 +5,6 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequesterLink.h"
 
-#include <QDateTime>
 
 TradeRoutingTables::TradeRoutingTables(const Clock* clock)
     : m_clock(clock ? *clock : Clock::sharedInstance())
@@ -15,11 +14,13 @@ TradeRoutingTables::TradeRoutingTables(const Clock* clock)
 quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, const Route& route)
 {
     std::lock_guard lock(m_mutex);
+    // Stamped before the write: the broker can take the request at once, and a thread held after
+    // the write would stamp it later than the broker did.
+    const qint64 sentMs = m_clock.elapsed().count();
     const quint32 contextId = send();
     if (contextId == Refused)
         return contextId;
-    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, ++m_sent,
-                                 m_clock.now().toMSecsSinceEpoch()});
+    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, ++m_sent, sentMs});
     if (route.needPush)
         registerPushType(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -48,7 +49,8 @@ std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quin
     const auto awaited = m_awaited.constFind(contextId);
     if (awaited == m_awaited.constEnd())
         return std::nullopt;
-    const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sequence, awaited->sentMs};
+    const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sequence, awaited->sentMs,
+                            awaited->terms, contextId};
     m_awaited.erase(awaited);
     return answered;
 }

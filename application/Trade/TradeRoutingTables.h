@@ -30,7 +30,7 @@ class TradeRoutingTables : public TradeRequesterWatcher, public std::enable_shar
 public:
     static constexpr quint32 Refused = 0xFFFFFFFF;
 
-    // The clock that stamps each request's sending; null means the machine's.
+    // The clock whose monotonic time stamps each request's sending; null means the machine's.
     explicit TradeRoutingTables(const Clock* clock = nullptr);
 
     struct Route
@@ -47,14 +47,17 @@ public:
     // Appends the instance id to the list of the request type, once.
     void registerPushType(const QString& reqType, qint64 instanceId);
 
-    // The request a reply answers: its live requester (null when gone), its type, its number and
-    // when it was sent (milliseconds since 1970).
+    // The request a reply answers: its live requester (null when gone), its type, its number,
+    // when it was sent (the clock's monotonic milliseconds, read before the write), its terms and
+    // its context.
     struct Answered
     {
         std::shared_ptr<TradeRequesterLink> requester;
         int reqType = 0;
         quint64 sequence = 0;
         qint64 sentMs = 0;
+        TradeRequestTerms terms;
+        quint32 contextId = 0;
     };
     // The request of the context, which leaves the tables; nothing when no request awaits it.
     std::optional<Answered> takeContext(quint32 contextId);

@@ -10,8 +10,8 @@ void TradingDayContracts::noteOwned(const QString& contract, quint64 sequence)
 
 void TradingDayContracts::noteListing(const QStringList& contracts, const QString& date, quint64 sequence, bool whole)
 {
-    const bool otherDate = !date.isEmpty() && !m_date.isEmpty() && date != m_date;
-    if (otherDate || (whole && lacksSeenBefore(contracts, sequence)))
+    // A listing that lacks a contract seen before starts no day: a broker may filter or page it.
+    if (!date.isEmpty() && !m_date.isEmpty() && date != m_date)
         startNewDay(contracts);
     if (!date.isEmpty())
         m_date = date;
@@ -35,20 +35,6 @@ bool TradingDayContracts::wholeListingBefore(quint64 sequence) const
     return m_firstWholeListing != 0 && m_firstWholeListing < sequence;
 }
 
-// Within a day the broker never drops an order, so a whole listing lists every contract seen
-// before it was sent.
-bool TradingDayContracts::lacksSeenBefore(const QStringList& contracts, quint64 sequence) const
-{
-    const auto missing = [&](const QHash<QString, quint64>& seen) {
-        for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-            if (it.value() < sequence && !contracts.contains(it.key()))
-                return true;
-        }
-        return false;
-    };
-    return missing(m_owned) || missing(m_firstListed);
-}
-
 void TradingDayContracts::startNewDay(const QStringList& contracts)
 {
     const auto keepNewer = [&](QHash<QString, quint64>& seen) {
@@ -59,6 +45,4 @@ void TradingDayContracts::startNewDay(const QStringList& contracts)
     keepNewer(m_owned);
     keepNewer(m_firstListed);
     m_firstWholeListing = 0;
-    // A listing without rows tells no date: the new day's is the next one told.
-    m_date.clear();
 }

@@ -8,15 +8,15 @@
 // The contracts one session has seen in one trading day, each with the number of the request
 // that showed it: those a reply gave one of its orders (its own) and those a query of the day's
 // orders listed first. A broker numbers its contracts afresh each day, so what was seen belongs
-// to one day: a listing of another date than the last, or a whole listing without a contract seen
-// before it was sent, starts a new day, which keeps only what came after the old day's last
-// listing and this one lists. Not thread-safe.
+// to one day: a listing of another date than the last (the rows' date, else the broker's clock's)
+// starts a new day, which keeps only what came after the old day's last listing and this one
+// lists. Not thread-safe.
 class TradingDayContracts
 {
 public:
     void noteOwned(const QString& contract, quint64 sequence);
-    // The rows' contracts and their date ("" when the rows carry none); a whole listing holds every
-    // order of the day the broker had taken when it was sent.
+    // The rows' contracts and the day's date ("" when unknown); a whole listing holds every order
+    // of the day the broker had taken when it was sent.
     void noteListing(const QStringList& contracts, const QString& date, quint64 sequence, bool whole);
 
     bool owned(const QString& contract) const { return m_owned.contains(contract); }
@@ -26,7 +26,6 @@ public:
     bool wholeListingBefore(quint64 sequence) const;
 
 private:
-    bool lacksSeenBefore(const QStringList& contracts, quint64 sequence) const;
     void startNewDay(const QStringList& contracts);
 
     QHash<QString, quint64> m_owned;

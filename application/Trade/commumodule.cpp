@@ -59,6 +59,8 @@ const char* const NotSentClosing = "交易连接正在断开，请求未发送";
 const char* const NotSentDisconnected = "交易连接已断开，请求未发送";
 // When the engine refuses a request without a text of its own.
 const char* const NotSentRefused = "交易请求发送失败";
+// An answer that came but could not be read, with the library's code.
+const char* const Unreadable = "券商应答无法读取，请稍后重试（错误码%1）";
 
 QSet<quint32> contextIdsOf(const QString& list)
 {
@@ -395,6 +397,9 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
 void commumodule::queryDayOrders()
 {
     if (const std::shared_ptr<TradeAccount> account = aUserModel()) {
+        TradeRequest probe(*account);
+        if (m_inDoubt->fillClockProbe(probe))
+            sendTradeRequest(&probe);
         TradeRequest query(*account);
         m_inDoubt->fillQuery(query);
         sendTradeRequest(&query);
@@ -427,10 +432,43 @@ void commumodule::routeReply(quint32 contextId, CTradeResponse& response)
         m_inDoubt->answerLate(contextId, response);
         return;
     }
-    if (const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket())
+    const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
+    if (reply && isUnreadable(*reply) && TradeReqType::isOrderOrCancellation(answered->reqType)) {
+        answerUnreadable(*answered);
+        return;
+    }
+    if (reply && isUnreadable(*reply))
+        nameUnreadable(*reply);
+    if (reply)
         m_inDoubt->noteReply(*answered, *reply);
     if (answered->requester && (TradeReqType::isOrderOrCancellation(answered->reqType) || activeAccount()))
         answered->requester->deliver(&response);
+}
+
+bool commumodule::isUnreadable(const CTradeReplyData& reply)
+{
+    return reply.GetReplyOption(CTradeReplyData::OPTION_RESULT_MASK) == CTradeReplyData::RESULT_DECODE_ERROR;
+}
+
+// The broker may have carried out an order or a cancellation whose answer could not be read: its
+// state is unknown as if the answer were lost, and the link that stayed up queries the day's
+// orders at once.
+void commumodule::answerUnreadable(const TradeRoutingTables::Answered& answered)
+{
+    qCWarning(tradeSessionLog, "unreadable answer to reqtype:%d", answered.reqType);
+    failRequests({{answered.requester, answered.reqType, answered.contextId, answered.terms, answered.sequence,
+                   answered.sentMs}},
+                 {}, QString());
+    queryDayOrders();
+}
+
+// The library gives some decoding failures no text; the requester still hears what went wrong.
+void commumodule::nameUnreadable(CTradeReplyData& reply)
+{
+    if (!tools::isNilOrEmpty(replyText(reply, "errormsg")))
+        return;
+    const QString text = QString::fromUtf8(Unreadable).arg(replyText(reply, "errorcode"));
+    reply.SetValue("errormsg", tools::NSString2CString(text).constData());
 }
 
 QString commumodule::getSessionIpAndPort()

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CQLBaseRequest;
+class CTradeReplyData;
 class CTradeResponse;
 class NotificationCenter;
 class TradeAccount;
@@ -154,6 +155,9 @@ private:
     void queryDayOrders();
     void queryDayOrdersAgainWhenDue();
     void routeReply(quint32 contextId, CTradeResponse& response);
+    static bool isUnreadable(const CTradeReplyData& reply);
+    void answerUnreadable(const TradeRoutingTables::Answered& answered);
+    static void nameUnreadable(CTradeReplyData& reply);
     static const char* notReadyText(int status);
     void refuse(const TradeRequest& request, const QString& reason);
     void observeReachability(NotificationCenter& center);

@@ -287,7 +287,8 @@ TradeReply FakeBrokerBook::Query(const BrokerRequest& request, const BrokerLedge
     case 1539: {
       // A cancellable-orders query ("stockcode" "W") lists the open orders only.
       const bool openOnly = FieldOf(request, {"stockcode"}) == "W";
-      const std::vector<BrokerOrder> orders = openOnly ? CancellableOrders(ledger.orders) : ledger.orders;
+      std::vector<BrokerOrder> orders = openOnly ? CancellableOrders(ledger.orders) : ledger.orders;
+      orders.erase(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(std::min(hiddenOrders_, orders.size())));
       return TableReply(request.type, OrdersTable(today ? orders : std::vector<BrokerOrder>(), date));
     }
     case 1544:

@@ -7,6 +7,7 @@
 // the HTTP broker list and the run command name the same broker and accounts.
 // Thread safety: none; the server calls it from its one thread.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ class FakeBrokerBook {
   // the book starts it, as a broker does at its change of day: every account's day ends
   // (BrokerLedger::StartNewDay) and contracts are numbered from the start again.
   void StartNewTradingDay() { clockShift_ += 24 * 60 * 60; }
+  // The listings of orders leave out each account's first orders of the day, as a broker that
+  // filters or pages its list (0, the default, lists them all).
+  void HideFirstOrders(std::size_t count) { hiddenOrders_ = count; }
   // An account's money and securities as they stand; null for an account not in the book.
   const BrokerLedger* Ledger(const std::string& account) const;
   // The prices the book trades and values at, and checks every order against: its securities
@@ -113,6 +117,7 @@ class FakeBrokerBook {
   BrokerPrices prices_;
   long long serverTime_ = 0;
   long long clockShift_ = 0;
+  std::size_t hiddenOrders_ = 0;
   int day_ = 0;  // the trading day the book holds, yyyymmdd; 0 until the first request
   int firstNumber_ = 0;  // each day's numbers follow it
   int lastNumber_ = 0;   // of contracts and transfer references

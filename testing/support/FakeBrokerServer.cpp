@@ -185,7 +185,7 @@ struct FakeBrokerServer::State {
   TradeReply TradePasswordReply(int connection, Link& link, const BrokerPacket& packet);
   TradeReply CompletionReply(Link& link, const BrokerPacket& packet);
   bool Open(const Link& link, const std::string& body, BrokerPacket& packet) const;
-  std::string Seal(Link& link, const TradeReply& reply);
+  std::string Seal(Link& link, const TradeReply& reply, bool spoilt = false);
   void LogReply(Link& link, const TradeReply& reply);
   SealKeys Keys(const Link& link) const;
   std::string FirstReply() const;
@@ -363,7 +363,7 @@ std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const Broke
                      : script != scripted.end()                        ? script->second
                                                                        : book.Answer(LoggedRequest(packet), pushes);
   reply.sequence = packet.sequence + (FaultOf(packet.type).kind == ReplyFault::OtherSequence ? 1 : 0);
-  std::vector<std::string> bodies{Seal(link, reply)};
+  std::vector<std::string> bodies{Seal(link, reply, FaultOf(packet.type).kind == ReplyFault::Unreadable)};
   for (TradeReply& push : pushes) {
     push.sequence = 0;
     bodies.push_back(Seal(link, push));
@@ -466,11 +466,13 @@ SealKeys FakeBrokerServer::State::Keys(const Link& link) const {
 }
 
 // Key-pair sessions get signed replies; quick sessions the outer form, compressed when long.
-std::string FakeBrokerServer::State::Seal(Link& link, const TradeReply& reply) {
+std::string FakeBrokerServer::State::Seal(Link& link, const TradeReply& reply, bool spoilt) {
   LogReply(link, reply);
   const std::string decoded = buildReply(reply, link.sessionWord);
-  if (link.mode == KeyMode::KeyPair) return sealReply(decoded, SealMode::Signed, Keys(link));
-  return sealReply(decoded, decoded.size() > kCompressAbove ? SealMode::OuterCompressed : SealMode::Outer, Keys(link));
+  SealKeys keys = Keys(link);
+  keys.spoilt = spoilt;
+  if (link.mode == KeyMode::KeyPair) return sealReply(decoded, SealMode::Signed, keys);
+  return sealReply(decoded, decoded.size() > kCompressAbove ? SealMode::OuterCompressed : SealMode::Outer, keys);
 }
 
 // Over the bound, the oldest replies of the oldest connection that has any go first.
@@ -608,6 +610,11 @@ void FakeBrokerServer::ShiftClock(long long seconds) {
 void FakeBrokerServer::StartNewTradingDay() {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->book.StartNewTradingDay();
+}
+
+void FakeBrokerServer::HideFirstOrders(std::size_t count) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->book.HideFirstOrders(count);
 }
 
 void FakeBrokerServer::Push(const TradeReply& push) {

@@ -101,8 +101,11 @@ class FakeBrokerServer {
   // cutBytes of the answer's frame, the link closed with the request unanswered, the link closed
   // with the request lost on its way (the book never takes it), or a frame of Garbage() in front
   // of the answer in the same write,
-  // or answered with a refusal of its own ("系统繁忙，请稍后再试") in place of the book's.
-  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, LostUnread, AfterGarbage, Refused };
+  // or answered with a refusal of its own ("系统繁忙，请稍后再试") in place of the book's,
+  // or answered with one byte of its digest flipped, so that the client cannot read it (the book
+  // took the request, the link stays up).
+  enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, LostUnread, AfterGarbage, Refused,
+                          Unreadable };
   void SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes = 0);
   void CloseConnections();
   // The book as a restarted server reads it afresh (every account's money and securities as
@@ -115,6 +118,7 @@ class FakeBrokerServer {
   // FakeBrokerBook::ShiftClock and StartNewTradingDay, while the server runs.
   void ShiftClock(long long seconds);
   void StartNewTradingDay();
+  void HideFirstOrders(std::size_t count);
   // 16 bytes that are no packet of any kind.
   static const std::string& Garbage();
   // A sequence-0 reply sealed for each logged-in connection.

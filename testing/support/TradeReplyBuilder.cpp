@@ -67,6 +67,7 @@ std::string PaddedFrom(std::string bytes, std::size_t from) {
 std::string SealOuter(std::string reply, SealMode mode, const SealKeys& keys) {
   if (mode == SealMode::Outer) reply = PaddedFrom(std::move(reply), 0);
   if (keys.withDigest && DigestAreaClear(reply)) PutDigest(reply);
+  if (keys.spoilt) reply[kDigestAt + kDigestSize - 1] ^= 1;
   if (mode == SealMode::OuterClear) return outerPacket(keys.sessionWord, kNotEnciphered, reply);
   if (mode == SealMode::Outer) return outerPacket(keys.sessionWord, 0, DesCbcEncipher(reply, keys.key));
   const std::string body = PaddedFrom(U32Text(static_cast<unsigned int>(reply.size())) + Deflate(reply), 0);
@@ -78,6 +79,7 @@ std::string SealSigned(std::string reply, const SealKeys& keys) {
   reply.replace(kDigestAt, kDigestAreaEnd - kDigestAt, std::string(kDigestAreaEnd - kDigestAt, '\0'));
   const std::string signature = keys.serverKey->SignMd5(reply);
   reply.replace(kDigestAt, signature.size(), signature);
+  if (keys.spoilt) reply[kDigestAt] ^= 1;
   return reply.substr(0, kDigestAt) + DesCbcEncipher(reply.substr(kDigestAt), keys.key);
 }
 

@@ -56,6 +56,8 @@ struct SealKeys {
   const BrokerRsaKey* serverKey = nullptr;  // Signed only
   unsigned int sessionWord = 0;
   bool withDigest = true;
+  // One byte of the digest (Outer*) or the signature (Signed) flipped: the reply cannot be read.
+  bool spoilt = false;
 };
 
 std::string sealReply(const std::string& reply, SealMode mode, const SealKeys& keys);

@@ -66,10 +66,21 @@ TradeSessionScript::TradeSessionScript(FakeBrokerServer& broker, Client client)
     m_script.add(QStringLiteral("accept"), [this](const QStringList& words) { return connections(false, words); });
     m_script.add(QStringLiteral("other"), [this](const QStringList& words) { return orderFromAnotherTerminal(words); });
     m_script.add(QStringLiteral("clock"), [this](const QStringList& words) {
-        const auto shift = ScriptWords::durationOf(words.value(0).mid(words.value(0).startsWith(QLatin1Char('+')) ? 1 : 0));
+        const QString word = words.value(0);
+        const bool back = word.startsWith(QLatin1Char('-'));
+        const auto shift = ScriptWords::durationOf(word.mid(back || word.startsWith(QLatin1Char('+')) ? 1 : 0));
         if (!shift)
             return QStringLiteral("not a duration");
-        m_broker.ShiftClock(std::chrono::duration_cast<std::chrono::seconds>(*shift).count());
+        const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(*shift).count();
+        m_broker.ShiftClock(back ? -seconds : seconds);
+        return QString();
+    });
+    m_script.add(QStringLiteral("hide"), [this](const QStringList& words) {
+        bool ok = false;
+        const uint count = words.value(1).toUInt(&ok);
+        if (words.value(0) != QLatin1String("orders") || !ok)
+            return QStringLiteral("hide orders N");
+        m_broker.HideFirstOrders(count);
         return QString();
     });
     m_script.add(QStringLiteral("new-day"), [this](const QStringList&) {
@@ -197,6 +208,8 @@ QString TradeSessionScript::answer(const QStringList& words)
         fault = Fault::AfterGarbage;
     } else if (how == QLatin1String("refused")) {
         fault = Fault::Refused;
+    } else if (how == QLatin1String("unreadable")) {
+        fault = Fault::Unreadable;
     } else if (how != QLatin1String("now")) {
         return QStringLiteral("unknown answer");
     }

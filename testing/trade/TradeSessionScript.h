@@ -30,7 +30,9 @@ class FakeBrokerServer;
 //                                  "lost" (the link closes before the broker reads it),
 //                                  "after-garbage" (a garbage frame first, in the same write);
 //                                  "refused" (a refusal of the broker's own in place of the
-//                                  book's answer); a link stays connecting until its
+//                                  book's answer), "unreadable" (the book's answer with one
+//                                  byte of its digest flipped, the link kept); a link stays
+//                                  connecting until its
 //                                  "connection" reply goes ("late D", then "now")
 //   release TYPE                   held answers of the type go out now
 //   drop                           close every connection
@@ -38,7 +40,9 @@ class FakeBrokerServer;
 //   refuse connections             the broker refuses every new link in its first reply
 //   accept connections             ... and takes them again
 //   other buy|sell CODE PRICE AMOUNT  another terminal of the logged-in account places the order
-//   clock +D                       the broker's clock moves on by D ("10s")
+//   clock +D|-D                    the broker's clock is set on or back by D ("10s")
+//   hide orders N                  the broker's listings of orders leave out the day's first N
+//                                  (0 lists them all again)
 //   new-day                        the broker starts its next trading day, a day later on its
 //                                  clock, numbering contracts from the start
 //

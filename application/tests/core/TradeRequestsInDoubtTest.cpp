@@ -43,22 +43,6 @@ BrokerOrder subscription(const char* contract, const char* code, double price, i
     return order;
 }
 
-// The day's orders as the broker lists them on the date; a row without a time is stamped at the
-// clock's second.
-std::unique_ptr<CTradeResponse> dayOrders(std::vector<BrokerOrder> rows, const Clock& clock,
-                                          const FakeEngineSink::Values& values = {})
-{
-    const QDateTime beijing = clock.now().toTimeZone(QTimeZone(8 * 3600));
-    for (BrokerOrder& order : rows) {
-        if (order.time.empty())
-            order.time = beijing.toString(QStringLiteral("HH:mm:ss")).toStdString();
-    }
-    std::unique_ptr<CTradeResponse> response = FakeEngineSink::reply(TradeReqType::TodayOrders, 1, values);
-    FakeEngineSink::attachTable(*response,
-                                testsupport::OrdersTable(rows, beijing.toString(QStringLiteral("yyyyMMdd")).toStdString()));
-    return response;
-}
-
 // A stock query's answer, stamped with the broker's time.
 std::unique_ptr<CTradeResponse> stockAnswer(qint64 brokerSeconds)
 {
@@ -66,17 +50,6 @@ std::unique_ptr<CTradeResponse> stockAnswer(qint64 brokerSeconds)
     FakeEngineSink::attachTable(
         *response, testsupport::buildHd10({{0x3000 | 2999, 0x01, 0x60, "svr_time"}}, {{static_cast<int>(brokerSeconds)}}));
     return response;
-}
-
-// The time of day the row was stamped with, seconds away from the clock's.
-BrokerOrder stampedAt(BrokerOrder order, const Clock& clock, int seconds)
-{
-    order.time = clock.now()
-                     .addSecs(seconds)
-                     .toTimeZone(QTimeZone(8 * 3600))
-                     .toString(QStringLiteral("HH:mm:ss"))
-                     .toStdString();
-    return order;
 }
 
 // "placed C" for a page whose last word was that its order was placed with contract C, else the
@@ -100,56 +73,110 @@ QString cannotTell(const char* contracts)
     return CannotTell + QStringLiteral("（合同号：%1）").arg(QString::fromUtf8(contracts));
 }
 
-// One session's requests, numbered in the order they are sent as the routing tables number them:
-// the queries of the day's orders after each login, orders answered to their pages and orders
-// whose answer was lost. The broker's clock is ours, learned from a stock query at the start.
+// One session's requests, sent through real routing tables that number and stamp them as the
+// session does: the queries of the day's orders after each login (a stock query first while
+// orders are in doubt, as the session sends it), orders answered to their pages and orders whose
+// answer was lost. The broker's clock runs brokerAhead ahead of ours; its answers come at once.
 struct DoubtSession
 {
-    DoubtSession() { stockQuery(0); }
+    DoubtSession() { stockQuery(); }
 
-    // A stock query answered at once by a broker whose clock is this far ahead of ours.
-    void stockQuery(int brokerAheadSeconds)
+    // Sends the request of the type, the sending thread held this long after the write.
+    void record(int reqType, const std::shared_ptr<TradeRequesterLink>& requester, const TradeRequestTerms& terms = {},
+                std::chrono::milliseconds heldAfterWrite = std::chrono::milliseconds(0))
     {
-        const qint64 now = clock.now().toMSecsSinceEpoch();
-        inDoubt.noteReply({nullptr, TradeReqType::StockQuery, ++sent, now},
-                          *stockAnswer(now / 1000 + brokerAheadSeconds)->GetTradeReplyPacket());
+        const quint32 context = ++contexts;
+        tables->sendAndRecord(
+            [&] {
+                clock.advance(heldAfterWrite);
+                return context;
+            },
+            {qint64(context), requester, false, QString::number(reqType), terms});
+    }
+    // The request of the type, answered at once: as the tables hand its answer over.
+    TradeRoutingTables::Answered send(int reqType, const std::shared_ptr<TradeRequesterLink>& requester = nullptr)
+    {
+        record(reqType, requester);
+        return *tables->takeContext(contexts);
+    }
+    QDateTime brokerNow() const { return clock.now().addMSecs(brokerAhead.count()).toTimeZone(QTimeZone(8 * 3600)); }
+    // A stock query, answered with the broker's time.
+    void stockQuery()
+    {
+        inDoubt.noteReply(send(TradeReqType::StockQuery), *stockAnswer(brokerNow().toSecsSinceEpoch())->GetTradeReplyPacket());
+    }
+    // The day's orders as the broker lists them at its date; a row without a time is stamped now.
+    std::unique_ptr<CTradeResponse> dayOrders(std::vector<BrokerOrder> rows, const FakeEngineSink::Values& values = {}) const
+    {
+        for (BrokerOrder& order : rows) {
+            if (order.time.empty())
+                order.time = brokerNow().toString(QStringLiteral("HH:mm:ss")).toStdString();
+        }
+        std::unique_ptr<CTradeResponse> response = FakeEngineSink::reply(TradeReqType::TodayOrders, 1, values);
+        FakeEngineSink::attachTable(*response,
+                                    testsupport::OrdersTable(rows, brokerNow().toString(QStringLiteral("yyyyMMdd")).toStdString()));
+        return response;
     }
     // The day's orders query sent after a login, answered with the rows.
     void loginQuery(const std::vector<BrokerOrder>& rows, const FakeEngineSink::Values& values = {})
     {
-        const TradeRoutingTables::Answered own{inDoubt.requesterLink().lock(), TradeReqType::TodayOrders, ++sent};
-        inDoubt.noteReply(own, *dayOrders(rows, clock, values)->GetTradeReplyPacket());
+        if (inDoubt.pending())
+            stockQuery();
+        inDoubt.noteReply(send(TradeReqType::TodayOrders, inDoubt.requesterLink().lock()),
+                          *dayOrders(rows, values)->GetTradeReplyPacket());
     }
     // A page's own query of the day's orders (it may list some of them only).
     void pageQuery(const std::vector<BrokerOrder>& rows)
     {
-        inDoubt.noteReply({nullptr, TradeReqType::TodayOrders, ++sent}, *dayOrders(rows, clock)->GetTradeReplyPacket());
+        inDoubt.noteReply(send(TradeReqType::TodayOrders), *dayOrders(rows)->GetTradeReplyPacket());
     }
     // An order of 600000 at 7.19, answered with its contract.
     void answeredOrder(const char* contract)
     {
         const std::unique_ptr<CTradeResponse> reply =
             FakeEngineSink::reply(TradeReqType::BuyOrder, 1, {{"htbh", contract}});
-        inDoubt.noteReply({nullptr, TradeReqType::BuyOrder, ++sent}, *reply->GetTradeReplyPacket());
+        inDoubt.noteReply(send(TradeReqType::BuyOrder), *reply->GetTradeReplyPacket());
     }
-    // An order whose answer was lost, sent now by the page and given up at once.
+    // An order of 600000 at 7.19 sent now by the page; its link is lost at once.
     void lostOrder(const RecordingTradeRequester& page, int reqType = TradeReqType::BuyOrder, const char* amount = "100",
-                   quint32 contextId = 0)
+                   std::chrono::milliseconds heldAfterWrite = std::chrono::milliseconds(0))
     {
-        inDoubt.putInDoubt({page.requesterLink(), reqType,
-                            {QStringLiteral("600000"), QStringLiteral("7.19"), QString::fromLatin1(amount)}, contextId,
-                            ++sent, clock.now().toMSecsSinceEpoch()},
-                           Unknown);
+        record(reqType, page.requesterLink().lock(),
+               {QStringLiteral("600000"), QStringLiteral("7.19"), QString::fromLatin1(amount)}, heldAfterWrite);
+        giveUp(page);
+    }
+    // The page's order, awaited still, given up as a lost link does.
+    void giveUp(const RecordingTradeRequester& page)
+    {
+        for (const TradeRoutingTables::Outstanding& request : tables->takeOutstanding())
+            inDoubt.putInDoubt({page.requesterLink(), request.reqType, request.terms, request.contextId, request.sequence,
+                                request.sentMs},
+                               Unknown);
+    }
+    // The order put in doubt with this context, as an answer the session could not read does.
+    void lostOrderWithContext(const RecordingTradeRequester& page, quint32 contextId)
+    {
+        contexts = contextId - 1;
+        lostOrder(page);
     }
 
     FakeClock clock;
+    std::chrono::milliseconds brokerAhead{0};
+    std::shared_ptr<TradeRoutingTables> tables = std::make_shared<TradeRoutingTables>(&clock);
     TradeRequestsInDoubt inDoubt{&clock};
-    quint64 sent = 0;
+    quint32 contexts = 0;
 };
 
 BrokerOrder sameTerms(const char* contract)
 {
     return row(contract, "600000", true, 7.19, 100);
+}
+
+// The row stamped on the broker's clock, seconds away from its time now.
+BrokerOrder stampedAt(BrokerOrder order, const DoubtSession& session, int seconds)
+{
+    order.time = session.brokerNow().addSecs(seconds).toString(QStringLiteral("HH:mm:ss")).toStdString();
+    return order;
 }
 
 } // namespace
@@ -256,11 +283,11 @@ TEST(TradeRequestsInDoubt, TheAnswerThatComesAfterAllTellsThePageOnceAndTheQuery
     DoubtSession session;
     session.loginQuery({});
     RecordingTradeRequester page;
-    session.lostOrder(page, TradeReqType::BuyOrder, "100", 77);
+    session.lostOrderWithContext(page, 77);
     RecordingTradeRequester identical;
-    session.lostOrder(identical);
+    session.lostOrderWithContext(identical, 78);
 
-    EXPECT_FALSE(session.inDoubt.answerLate(78, *FakeEngineSink::reply(TradeReqType::BuyOrder, 78, {{"htbh", "C5"}})))
+    EXPECT_FALSE(session.inDoubt.answerLate(79, *FakeEngineSink::reply(TradeReqType::BuyOrder, 79, {{"htbh", "C5"}})))
         << "no order in doubt had that context";
     EXPECT_FALSE(session.inDoubt.answerLate(77, *FakeEngineSink::reply(TradeReqType::StockQuery, 77)))
         << "not an answer to an order";
@@ -285,10 +312,10 @@ TEST(TradeRequestsInDoubt, AFailedQueryKeepsTheOrdersAndAQuerySentBeforeAnOrderC
     EXPECT_TRUE(session.inDoubt.pending());
 
     // An order that went into doubt after the query was sent waits for the next one.
-    const TradeRoutingTables::Answered query{session.inDoubt.requesterLink().lock(), TradeReqType::TodayOrders, ++session.sent};
+    const TradeRoutingTables::Answered query = session.send(TradeReqType::TodayOrders, session.inDoubt.requesterLink().lock());
     RecordingTradeRequester later;
     session.lostOrder(later);
-    session.inDoubt.noteReply(query, *dayOrders({sameTerms("C1")}, session.clock)->GetTradeReplyPacket());
+    session.inDoubt.noteReply(query, *session.dayOrders({sameTerms("C1")})->GetTradeReplyPacket());
     EXPECT_EQ(heard(page), QStringLiteral("placed C1"));
     EXPECT_EQ(heard(later), Unknown);
     EXPECT_TRUE(session.inDoubt.pending());
@@ -317,12 +344,13 @@ TEST(TradeRequestsInDoubt, AnotherTerminalsIdenticalOrderIsNeverTakenForThisSess
     };
     for (const auto& c : cases) {
         DoubtSession session;
-        session.stockQuery(c.brokerAheadSeconds);
+        session.brokerAhead = std::chrono::seconds(c.brokerAheadSeconds);
+        session.stockQuery();
         session.loginQuery({});
         RecordingTradeRequester page;
-        std::vector<BrokerOrder> rows{stampedAt(sameTerms("C1"), session.clock, c.otherStampedSeconds)};
+        std::vector<BrokerOrder> rows{stampedAt(sameTerms("C1"), session, c.otherStampedSeconds - c.brokerAheadSeconds)};
         if (c.brokerTookOurs)
-            rows.insert(rows.begin(), stampedAt(sameTerms("C2"), session.clock, c.brokerAheadSeconds));
+            rows.insert(rows.begin(), stampedAt(sameTerms("C2"), session, 0));
         session.lostOrder(page);
         session.clock.advance(std::chrono::seconds(40));
         session.loginQuery(rows);
@@ -333,17 +361,16 @@ TEST(TradeRequestsInDoubt, AnotherTerminalsIdenticalOrderIsNeverTakenForThisSess
 TEST(TradeRequestsInDoubt, WithoutTheBrokersTimeARowIsNamedForTheUserToCheckNotTakenAsPlaced)
 {
     DoubtSession session;
-    session.stockQuery(0);
     // A broker whose replies carry no time: nothing is learned.
     TradeRequestsInDoubt unclocked(&session.clock);
-    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, 1},
-                        *dayOrders({}, session.clock)->GetTradeReplyPacket());
+    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, 1, 0, {}, 0},
+                        *session.dayOrders({})->GetTradeReplyPacket());
     RecordingTradeRequester page;
     unclocked.putInDoubt({page.requesterLink(), TradeReqType::BuyOrder, {QStringLiteral("600000"), QStringLiteral("7.19"), QStringLiteral("100")},
-                          0, 2, session.clock.now().toMSecsSinceEpoch()},
+                          0, 2, session.clock.elapsed().count()},
                          Unknown);
-    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, 3},
-                        *dayOrders({sameTerms("C1")}, session.clock)->GetTradeReplyPacket());
+    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, 3, 0, {}, 0},
+                        *session.dayOrders({sameTerms("C1")})->GetTradeReplyPacket());
     EXPECT_EQ(heard(page), cannotTell("C1"));
 }
 
@@ -359,7 +386,7 @@ TEST(TradeRequestsInDoubt, ANewTradingDayForgetsTheContractsOfTheDayBefore)
         session.pageQuery({sameTerms("1"), sameTerms("2"), sameTerms("3")});
 
         session.clock.advance(std::chrono::hours(24));
-        session.stockQuery(0);
+        session.stockQuery();
         // The new day's login lists nothing yet, or another terminal's order of a different price.
         session.loginQuery(rowsCarryTheNewDate ? std::vector<BrokerOrder>{row("1", "600000", true, 7.0, 100)}
                                                : std::vector<BrokerOrder>{});
@@ -394,7 +421,7 @@ TEST(TradeRequestsInDoubt, ALateAnswerThatMeetsTheUnknownOnItsWayIsThePagesLastW
         });
         lateAnswerWaited = delivery.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
     };
-    session.lostOrder(page, TradeReqType::BuyOrder, "100", 91);
+    session.lostOrderWithContext(page, 91);
     page.onReply = nullptr;
     EXPECT_FALSE(lateAnswerWaited) << "the answer's thread waited on the page";
     EXPECT_EQ(page.count(), 2u);
@@ -418,4 +445,190 @@ TEST(TradeRequestsInDoubt, AFailedQueryIsDueAgainOnTheNextTicksWhileOrdersWait)
     EXPECT_EQ(heard(page), QStringLiteral("placed C1"));
     session.loginQuery({}, {{"errorcode", "-1"}});
     EXPECT_FALSE(session.inDoubt.retryDueOnTick()) << "no order waits on it";
+}
+
+namespace {
+
+// When the broker's clock is set anew, relative to the page's stock query and its order.
+enum class Step { BeforeStockQuery, BetweenQueryAndOrder, AfterOrder };
+
+struct ClockCase
+{
+    Step when;
+    int stepSeconds;  // the broker's clock set on (+) or back (-)
+    bool brokerHasIt;
+    QString outcome;
+};
+
+// Another terminal places an identical order; 25 s later the page asks for the stock and sends its
+// order, which the broker takes or never reads, and the link is lost; the next login settles it.
+// The broker's clock is set anew once on the way.
+QString settledAfterAClockStep(const ClockCase& c)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    session.clock.advance(std::chrono::seconds(10));
+    std::vector<BrokerOrder> rows{stampedAt(sameTerms("OTHER"), session, 0)};
+    const auto step = [&](Step when) {
+        if (c.when == when)
+            session.brokerAhead += std::chrono::seconds(c.stepSeconds);
+    };
+    session.clock.advance(std::chrono::seconds(10));
+    step(Step::BeforeStockQuery);
+    session.clock.advance(std::chrono::seconds(10));
+    session.stockQuery();
+    session.clock.advance(std::chrono::seconds(5));
+    step(Step::BetweenQueryAndOrder);
+    session.clock.advance(std::chrono::milliseconds(500));
+    if (c.brokerHasIt)
+        rows.push_back(stampedAt(sameTerms("OURS"), session, 0));
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.clock.advance(std::chrono::seconds(1));
+    step(Step::AfterOrder);
+    session.clock.advance(std::chrono::seconds(40));
+    session.loginQuery(rows);
+    return heard(page);
+}
+
+} // namespace
+
+// The broker's clock set on or back by a second, a few seconds or an hour: an order the broker
+// has is never told it was not placed; one it never read is, wherever the samples before and after
+// the order agree closely enough to prove the other terminal's row older; else that row is named.
+TEST(TradeRequestsInDoubt, AStepOfTheBrokersClockNeverTellsAnOrderAtTheBrokerItWasNotPlaced)
+{
+    const QString placed = QStringLiteral("placed OURS");
+    const QString other = cannotTell("OTHER");
+    const QString ours = cannotTell("OURS");
+    const QString both = cannotTell("OTHER、OURS");
+    const ClockCase cases[] = {
+        // The stock query already reads the new clock.
+        {Step::BeforeStockQuery, -1, false, NotPlaced},
+        {Step::BeforeStockQuery, +1, false, NotPlaced},
+        {Step::BeforeStockQuery, -5, false, NotPlaced},
+        {Step::BeforeStockQuery, +5, false, NotPlaced},
+        {Step::BeforeStockQuery, -3600, false, other},
+        {Step::BeforeStockQuery, +3600, false, NotPlaced},
+        // That sample overlaps the range before it, which it narrows wrongly by the step.
+        {Step::BeforeStockQuery, -1, true, ours},
+        {Step::BeforeStockQuery, +1, true, placed},
+        {Step::BeforeStockQuery, -5, true, placed},
+        {Step::BeforeStockQuery, +5, true, placed},
+        {Step::BeforeStockQuery, -3600, true, both},
+        {Step::BeforeStockQuery, +3600, true, placed},
+        // The order is stamped on a clock the stock query did not read.
+        {Step::BetweenQueryAndOrder, -1, false, NotPlaced},
+        {Step::BetweenQueryAndOrder, +1, false, NotPlaced},
+        {Step::BetweenQueryAndOrder, -5, false, other},
+        {Step::BetweenQueryAndOrder, +5, false, other},
+        {Step::BetweenQueryAndOrder, -3600, false, other},
+        {Step::BetweenQueryAndOrder, +3600, false, other},
+        {Step::BetweenQueryAndOrder, -1, true, ours},
+        {Step::BetweenQueryAndOrder, +1, true, placed},
+        {Step::BetweenQueryAndOrder, -5, true, both},
+        {Step::BetweenQueryAndOrder, +5, true, both},
+        {Step::BetweenQueryAndOrder, -3600, true, both},
+        {Step::BetweenQueryAndOrder, +3600, true, both},
+        // Seen only by the stock query that goes before the settling query.
+        {Step::AfterOrder, -1, false, NotPlaced},
+        {Step::AfterOrder, +1, false, NotPlaced},
+        {Step::AfterOrder, -5, false, other},
+        {Step::AfterOrder, +5, false, other},
+        {Step::AfterOrder, -3600, false, other},
+        {Step::AfterOrder, +3600, false, other},
+        {Step::AfterOrder, -1, true, placed},
+        {Step::AfterOrder, +1, true, placed},
+        {Step::AfterOrder, -5, true, both},
+        {Step::AfterOrder, +5, true, both},
+        {Step::AfterOrder, -3600, true, both},
+        {Step::AfterOrder, +3600, true, both},
+    };
+    for (const ClockCase& c : cases) {
+        const QString outcome = settledAfterAClockStep(c);
+        EXPECT_EQ(outcome, c.outcome) << "step " << int(c.when) << " by " << c.stepSeconds << " s, at the broker "
+                                      << c.brokerHasIt;
+        if (c.brokerHasIt) {
+            EXPECT_NE(outcome, NotPlaced);
+        }
+    }
+}
+
+// The sending thread held after the write, across the broker's change of second: the order is
+// stamped before the write, so its row, stamped by the broker in the second of the write, is its own.
+TEST(TradeRequestsInDoubt, ASendingThreadHeldAfterTheWriteNeverRulesTheOrdersRowOut)
+{
+    const struct
+    {
+        int writtenAtMs;  // into the second
+        int heldMs;
+    } cases[] = {{999, 2}, {995, 10}, {980, 30}, {995, 3}, {500, 0}};
+    for (const auto& c : cases) {
+        for (const bool brokerHasIt : {true, false}) {
+            DoubtSession session;
+            session.loginQuery({});
+            session.clock.advance(std::chrono::seconds(10));
+            std::vector<BrokerOrder> rows{stampedAt(sameTerms("OTHER"), session, 0)};
+            session.clock.advance(std::chrono::seconds(20));
+            session.stockQuery();
+            session.clock.advance(std::chrono::milliseconds(c.writtenAtMs));
+            if (brokerHasIt)
+                rows.push_back(stampedAt(sameTerms("OURS"), session, 0));
+            RecordingTradeRequester page;
+            session.lostOrder(page, TradeReqType::BuyOrder, "100", std::chrono::milliseconds(c.heldMs));
+            session.clock.advance(std::chrono::seconds(40));
+            session.loginQuery(rows);
+            EXPECT_EQ(heard(page), brokerHasIt ? QStringLiteral("placed OURS") : NotPlaced)
+                << "written at ." << c.writtenAtMs << ", held " << c.heldMs << " ms";
+        }
+    }
+}
+
+// Without a sample of the broker's clock after the order, nothing proves the other terminal's row
+// older: it is named, not dismissed.
+TEST(TradeRequestsInDoubt, WithoutASampleAfterTheOrderNoRowIsRuledOutByItsTime)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    const std::vector<BrokerOrder> rows{stampedAt(sameTerms("OTHER"), session, 0)};
+    session.clock.advance(std::chrono::seconds(30));
+    session.stockQuery();
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.clock.advance(std::chrono::seconds(40));
+    session.inDoubt.noteReply(session.send(TradeReqType::TodayOrders, session.inDoubt.requesterLink().lock()),
+                              *session.dayOrders(rows)->GetTradeReplyPacket());
+    EXPECT_EQ(heard(page), cannotTell("OTHER"));
+}
+
+// The broker has gone on to its next trading day: its listing lacks the order whatever became of
+// it, so the page names the order and its day, to check in the history.
+TEST(TradeRequestsInDoubt, AListingOfALaterTradingDayNeverTellsAnOrderItWasNotPlaced)
+{
+    for (const bool newDayRows : {false, true}) {
+        DoubtSession session;
+        session.loginQuery({});
+        RecordingTradeRequester page;
+        session.lostOrder(page, TradeReqType::SellOrder);
+        session.brokerAhead = std::chrono::hours(24);
+        session.loginQuery(newDayRows ? std::vector<BrokerOrder>{row("1", "600000", false, 7.19, 100)}
+                                      : std::vector<BrokerOrder>{});
+        EXPECT_EQ(heard(page), QString::fromUtf8(TradeRequestsInDoubt::LaterDay)
+                                   + QStringLiteral("（2024-03-04 卖出 600000 价格7.19 数量100）"))
+            << newDayRows;
+    }
+}
+
+// A broker that filters or pages its list leaves an earlier contract out of a whole listing: the
+// session keeps it as the earlier order's, so an identical order lost later is not told it.
+TEST(TradeRequestsInDoubt, AListingThatLacksAnEarlierContractKeepsItOwned)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    session.answeredOrder("C1");
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQuery({sameTerms("C1")});
+    EXPECT_EQ(heard(page), NotPlaced);
 }

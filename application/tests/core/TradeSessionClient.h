@@ -103,6 +103,8 @@ public:
         // doubt the day's orders could not tell from others.
         int racedTimeOut = 0;
         int cannotTell = 0;
+        // ... of which the rows named were the order's own alone: told to check rather than placed.
+        int namedOwnOnly = 0;
         int arrivedTwice = 0;
         int lostSilently = 0;
         int withoutOutcome = 0;
@@ -119,6 +121,7 @@ public:
             inDoubtResolved += other.inDoubtResolved;
             racedTimeOut += other.racedTimeOut;
             cannotTell += other.cannotTell;
+            namedOwnOnly += other.namedOwnOnly;
             arrivedTwice += other.arrivedTwice;
             lostSilently += other.lostSilently;
             withoutOutcome += other.withoutOutcome;
@@ -581,6 +584,7 @@ private:
                 const QString told = *placed ? tools::CString2NSstring(replies.back()->GetValue("htbh").c_str()) : QString();
                 const bool toldNotPlaced = first.contains(QStringLiteral("未发送")) || last == QString::fromUtf8(TradeRequestsInDoubt::NotPlaced);
                 const bool bookHasIt = taken != book.end();
+                tally.namedOwnOnly += bookHasIt && namedContracts(last) == QStringList{taken->second} ? 1 : 0;
                 if ((*placed && (!bookHasIt || taken->second != told)) || (toldNotPlaced && bookHasIt)) {
                     ++tally.contradicted;
                     problems << QStringLiteral("page %1 heard \"%2\", the broker's book has %3")
@@ -591,6 +595,19 @@ private:
         }
         m_tally += tally;
         return problems.join(QStringLiteral("; "));
+    }
+
+    // The contracts an order in doubt was told to check.
+    static QStringList namedContracts(const QString& message)
+    {
+        if (!message.startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)))
+            return {};
+        const qsizetype from = message.indexOf(QStringLiteral("合同号："));
+        const qsizetype to = message.lastIndexOf(QStringLiteral("）"));
+        if (from < 0 || to < from)
+            return {};
+        const qsizetype start = from + QStringLiteral("合同号：").size();
+        return message.mid(start, to - start).split(QStringLiteral("、"));
     }
 
     bool resolved() const

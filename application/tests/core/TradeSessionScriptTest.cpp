@@ -57,14 +57,24 @@ TEST(TradeSessionScript, ARefusedQueryOfTheDaysOrdersGoesAgainWhileTheLinkStaysU
 {
     expectPasses("day-orders-query-refused.session");
 }
+TEST(TradeSessionScript, OrdersInDoubtSettledOnTheBrokersNextTradingDay)
+{
+    expectPasses("order-in-doubt-next-trading-day.session");
+}
+TEST(TradeSessionScript, AListingThatLacksAnEarlierContractStartsNoNewDay)
+{
+    expectPasses("listing-lacks-an-earlier-contract.session");
+}
+TEST(TradeSessionScript, UnreadableAnswersToAnOrderAndACancellation) { expectPasses("unreadable-answers.session"); }
 
 namespace {
 
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
 // at random steps. Each order has an amount of its own, so that the broker's log tells them
 // apart. A step's first disruption decides how it goes (the link dropped before it, a late,
-// missing or cut answer, an answer that waits on its delivery thread past its time-out, the
-// request sent in the first moment of a reconnect, the answer shown while another alert is up);
+// missing, cut or unreadable answer, an answer that waits on its delivery thread past its
+// time-out, the request sent in the first moment of a reconnect, the answer shown while another
+// alert is up);
 // any other one at the same step drops the link before it.
 class TradeSoak
 {
@@ -141,6 +151,9 @@ private:
         return {QString(), false, false, true};
     }
 
+    // The answer comes but cannot be read; the link stays up.
+    Plan unreadableAnswer(int) { return {QStringLiteral("unreadable")}; }
+
     // The broker keeps the link open and never answers: the request times out.
     Plan neverAnswered(int) { return {QStringLiteral("never"), true, true}; }
 
@@ -160,6 +173,7 @@ private:
         &TradeSoak::neverAnswered,
         &TradeSoak::answerUnderAnotherAlert,
         &TradeSoak::answerRacesTimeOut,
+        &TradeSoak::unreadableAnswer,
     };
 
     void runStep(int step, const Plan& plan)
@@ -270,7 +284,8 @@ TEST(TradeSessionScript, SoakOfTwentyDropsAndLateAnswers)
               << " refused while the session reconnected, " << tally.timedOut << " timed out, "
               << tally.inDoubtResolved << " orders in doubt then told placed or not, " << tally.racedTimeOut
               << " of them by the answer that waited past its time-out, " << tally.cannotTell
-              << " told the day's orders cannot tell them apart), " << tally.orders
+              << " told the day's orders cannot tell them apart, " << tally.namedOwnOnly
+              << " of them naming the order's own row alone), " << tally.orders
               << " orders, " << tally.arrivedTwice << " arrived twice, "
               << tally.lostSilently << " lost silently, " << tally.withoutOutcome << " pages without an outcome, "
               << tally.contradicted << " outcomes the broker's log contradicts" << std::endl;
