@@ -6,11 +6,13 @@
 //    posted to the desktop, which names the contract;
 //  - the requester alone: the order ticket's requester prepares, checks and sends the same order
 //    and the reply is read on the delivery thread, with no view, confirmation, hand-over or notice.
-// Each order is timed beside a plain loopback TCP round trip of the order packet's size, so the
-// figures can be read against the machine of the moment: p50 and p99 of both in microseconds, the
-// order's p50 and p99 in round-trip medians, and the orders over 5 ms. Before each order, untimed,
-// the page has the code typed and the stock's reply shown, as the user has when clicking; after
-// it, untimed, the order is cancelled, so the demo account's money lasts for any number of them.
+// Each order is timed beside a plain loopback TCP round trip of the order packet's size, taken
+// with the process idle before it, so the figures can be read against the machine of the moment:
+// p50 and p99 of both in microseconds, the order's p50 and p99 in round-trip medians, and the
+// orders over 5 ms. Before each order, untimed, the page has the code typed and the stock's reply
+// shown, as the user has when clicking; after it, untimed, the order is cancelled, so the demo
+// account's money lasts for any number of them.
+#include "MainQueueDrain.h"
 #include "RealTradeSession.h"
 #include "SessionOrderView.h"
 #include "TemporaryHome.h"
@@ -30,6 +32,7 @@
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeResponse.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -60,6 +63,19 @@ double Percentile(std::vector<double> samples, double fraction)
     const std::size_t at = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
     std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
     return samples[at];
+}
+
+// The anchor's round trip with the process idle: what the last order left the GUI thread (the
+// page's work after its notice, the session's hand-overs) has run and a turn of its loop finds
+// nothing more, so none of it runs beside the trip. Nothing when the thread never settles or the
+// peer is gone.
+std::optional<double> IdleTrip(LoopbackRoundTrip& anchor)
+{
+    const auto idle = [] { return !QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents); };
+    if (!mainQueueDrained() || !waitFor(idle))
+        return std::nullopt;
+    const double micros = anchor.trip();
+    return micros >= 0 ? std::optional(micros) : std::nullopt;
 }
 
 // A page of the benchmark's own: it reads each reply on the delivery thread, as the order view
@@ -307,7 +323,12 @@ void BM_Orders(benchmark::State& state)
     }
     Samples samples;
     for (auto _ : state) {
-        samples.trips.push_back(anchor.trip());
+        const std::optional<double> trip = IdleTrip(anchor);
+        if (!trip) {
+            state.SkipWithError("no loopback round trip with the process idle");
+            return;
+        }
+        samples.trips.push_back(*trip);
         if (!desk->fill()) {
             state.SkipWithError("the stock never showed");
             return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QApplication>
+#include "CheckedBenchmarkRun.h"
 
-#include <benchmark/benchmark.h>
+#include <QApplication>
 
 // The main of a benchmark that needs widgets: the application lives in main, so it is gone
 // before Qt's own clean-up at exit. Offscreen, so it runs without a display.
@@ -10,10 +10,5 @@ inline int runBenchmarksWithApplication(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCheckedBenchmarks(argc, argv);
 }
