@@ -403,10 +403,12 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     EXPECT_EQ(session.moduleFunctions("forget_requests").size(), 1u);
     EXPECT_TRUE(session.dicContext2Insid().isEmpty());
 
-    // The login after the reconnect: the day's orders are asked for once, for the order in doubt.
+    // The login after the reconnect: the day's orders are asked for once, for the order in doubt,
+    // after a stock query of its code that reads the broker's clock.
     const std::size_t sent = session.dataRequests().size();
     TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
-    ASSERT_EQ(session.dataRequests().size(), sent + 1);
+    ASSERT_EQ(session.dataRequests().size(), sent + 2);
+    EXPECT_EQ(session.dataRequests()[sent].name, std::to_string(TradeReqType::StockQuery));
     EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
     EXPECT_FALSE(session.isLostSocketConnection());
 }
