@@ -442,7 +442,46 @@ void completeLogin(const UserModel& account, ScriptedCommumodule& session, const
     TradeAccountFixture::deliver(account, dayOrdersReply(session.lastContextId(), rows));
 }
 
+// An answer the library could not read (its digest failed), with no text of the library's.
+std::unique_ptr<CTradeResponse> unreadableReply(int replyType, unsigned int contextId)
+{
+    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(static_cast<unsigned short>(replyType), contextId,
+                                                                  {{"errorcode", "-101"}});
+    reply->GetTradeReplyPacket()->SetReplyOption(CTradeReplyData::RESULT_DECODE_ERROR, CTradeReplyData::OPTION_RESULT_MASK);
+    return reply;
+}
+
 } // namespace
+
+// The broker may have carried out an order or a cancellation whose answer could not be read: its
+// page hears "委托状态未知" and the day's orders are queried at once, the link being up; any other
+// page hears in words that its answer could not be read.
+TEST(commumodule, AnUnreadableAnswerPutsAnOrderOrACancellationInDoubtAndIsNamedToOtherPages)
+{
+    const struct
+    {
+        int reqType;
+        QString heard;
+        bool queriesTheDaysOrders;
+    } cases[] = {
+        {TradeReqType::BuyOrder, QStringLiteral("委托状态未知"), true},
+        {TradeReqType::CancelOrder, QStringLiteral("委托状态未知"), true},
+        {TradeReqType::StockQuery, QStringLiteral("券商应答无法读取，请稍后重试（错误码-101）"), false},
+    };
+    for (const auto& c : cases) {
+        TradeAccountFixture accounts;
+        const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+        ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+        RecordingTradeRequester page;
+        const unsigned int context = sendOn(session, page, 300031, c.reqType);
+        const std::size_t sent = session.dataRequests().size();
+        TradeAccountFixture::deliver(*account, unreadableReply(TradeReqType::replyTypeOf(c.reqType), context));
+        EXPECT_EQ(messageOf(page), c.heard) << c.reqType;
+        EXPECT_EQ(session.dataRequests().size() > sent && session.dataRequests().back().name == std::to_string(TradeReqType::TodayOrders),
+                  c.queriesTheDaysOrders)
+            << c.reqType;
+    }
+}
 
 TEST(commumodule, AnOrdersAnswerReachesItsPageWhicheverAccountIsShownAndOtherRepliesOnlyTheShownOnes)
 {
@@ -552,7 +591,8 @@ TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLink
                                                                  {{"errorcode", "-1"}, {"errormsg", "系统繁忙"}}));
     const std::size_t sent = f.session.dataRequests().size();
     f.session.expireOverdueRequests();
-    ASSERT_EQ(f.session.dataRequests().size(), sent + 1) << "the query goes again on the next tick";
+    ASSERT_EQ(f.session.dataRequests().size(), sent + 2) << "the query goes again on the next tick";
+    EXPECT_EQ(f.session.dataRequests()[sent].name, std::to_string(TradeReqType::StockQuery)) << "the clock read again";
     EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
     TradeAccountFixture::deliver(*f.account, dayOrdersReply(f.session.lastContextId(), {orderRow("C1")}));
     ASSERT_EQ(f.page.count(), 2u);
@@ -561,5 +601,5 @@ TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLink
         << "no broker time was learned: the row is named, not taken";
 
     f.session.expireOverdueRequests();
-    EXPECT_EQ(f.session.dataRequests().size(), sent + 1) << "settled: nothing more goes";
+    EXPECT_EQ(f.session.dataRequests().size(), sent + 2) << "settled: nothing more goes";
 }
