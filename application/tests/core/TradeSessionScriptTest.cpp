@@ -197,6 +197,9 @@ private:
         if (plan.timeOut)
             m_lines << QStringLiteral("advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
         m_lines << QStringLiteral("client expect outcome %1").arg(page);
+        // An order's or a cancellation's unreadable answer has the day's orders queried at once.
+        if (plan.answer == QLatin1String("unreadable") && type != 1025)
+            expectDayOrdersQuery();
         if (plan.heldPastTimeOut)
             m_lines << "client release answers";
         if (plan.alertUp)
@@ -234,13 +237,19 @@ private:
     void expectLogin()
     {
         ++m_logins;
-        m_lines << "expect login" << QStringLiteral("client expect logins %1").arg(m_logins)
-                << QStringLiteral("expect requests today-orders %1").arg(m_logins) << "client expect idle";
+        m_lines << "expect login" << QStringLiteral("client expect logins %1").arg(m_logins);
+        expectDayOrdersQuery();
+    }
+
+    void expectDayOrdersQuery()
+    {
+        m_lines << QStringLiteral("expect requests today-orders %1").arg(++m_dayOrdersQueries) << "client expect idle";
     }
 
     QRandomGenerator m_random;
     QStringList m_lines;
     int m_logins = 0;
+    int m_dayOrdersQueries = 0;
 };
 
 // QOVAN_TRADE_SOAK_SEED alone; else QOVAN_TRADE_SOAK_SEEDS seeds from 1 up; else a few fixed ones.
