@@ -30,11 +30,6 @@ constexpr double PriceTolerance = 0.0005;
 // Rows are stamped in whole seconds, cut.
 constexpr qint64 StampResolutionMs = 1000;
 constexpr qint64 ClockProbeAmount = 5;
-const QTimeZone& beijing()
-{
-    static const QTimeZone zone(8 * 3600);
-    return zone;
-}
 // Ticks of the session timer before a failed query goes again, doubling up to the last.
 constexpr int FirstRetryTicks = 1;
 constexpr int LongestRetryTicks = 16;
@@ -80,7 +75,7 @@ std::optional<qint64> brokerStampMs(const CTradeDataTable& table, int row)
     const QTime time = QTime::fromString(digits.left(6), QStringLiteral("HHmmss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, beijing()).toMSecsSinceEpoch();
+    return QDateTime(date, time, tools::beijingTime()).toMSecsSinceEpoch();
 }
 
 QStringList contractsOf(const CTradeDataTable& table)
@@ -96,7 +91,7 @@ QStringList contractsOf(const CTradeDataTable& table)
 
 QDate beijingDateOf(qint64 msSince1970)
 {
-    return QDateTime::fromMSecsSinceEpoch(msSince1970, beijing()).date();
+    return QDateTime::fromMSecsSinceEpoch(msSince1970, tools::beijingTime()).date();
 }
 
 QString dateOf(const CTradeDataTable& table)
@@ -179,7 +174,7 @@ QDate TradeRequestsInDoubt::sentDayOf(const Order& order) const
 {
     if (const std::optional<BrokerClockOffset::Range> known = m_brokerClock.knownAt(order.sentMs))
         return beijingDateOf(order.sentMs + (known->low + known->high) / 2);
-    return m_clock.now().addMSecs(order.sentMs - nowMs()).toTimeZone(beijing()).date();
+    return m_clock.now().addMSecs(order.sentMs - nowMs()).toTimeZone(tools::beijingTime()).date();
 }
 
 bool TradeRequestsInDoubt::pending() const
@@ -261,20 +256,22 @@ void TradeRequestsInDoubt::noteListing(const CTradeDataTable& table, const Trade
 {
     const QStringList contracts = contractsOf(table);
     std::lock_guard lock(m_mutex);
-    m_contracts.noteListing(contracts, listingDate(table, m_lastListingSentMs), answered.sequence, whole);
+    const QDate day = listingDay(table, m_lastListingSentMs);
+    m_contracts.noteListing(contracts, day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString(),
+                            answered.sequence, whole);
     m_lastListingSentMs = std::max(m_lastListingSentMs, answered.sentMs);
     if (whole)
         m_retryInterval = 0;
 }
 
-// Rows without a date tell it by the broker's clock, when it was read since the last listing.
-QString TradeRequestsInDoubt::listingDate(const CTradeDataTable& table, qint64 previousListingSentMs) const
+// Rows without a date tell it by the broker's clock, when it was read after the moment.
+QDate TradeRequestsInDoubt::listingDay(const CTradeDataTable& table, qint64 sinceMs) const
 {
-    const QString date = dateOf(table);
-    if (!date.isEmpty())
-        return date;
-    const std::optional<qint64> broker = m_brokerClock.brokerSecondsSentAfter(previousListingSentMs);
-    return broker ? beijingDateOf(*broker * 1000).toString(QStringLiteral("yyyyMMdd")) : QString();
+    const QDate rowsDay = QDate::fromString(dateOf(table), QStringLiteral("yyyyMMdd"));
+    if (rowsDay.isValid())
+        return rowsDay;
+    const std::optional<qint64> broker = m_brokerClock.brokerSecondsSentAfter(sinceMs);
+    return broker ? beijingDateOf(*broker * 1000) : QDate();
 }
 
 void TradeRequestsInDoubt::noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
@@ -348,7 +345,8 @@ void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiti
         std::lock_guard lock(m_mutex);
         for (const Waiting& waiting : due) {
             candidates.push_back(candidatesOf(table, waiting));
-            days.push_back(listingDay(table, waiting));
+            const QDate day = listingDay(table, waiting.order.sentMs);
+            days.push_back(day.isValid() ? day : m_clock.now().toTimeZone(tools::beijingTime()).date());
             for (const Candidate& row : candidates.back())
                 ++claims[row.contract];
         }
@@ -365,16 +363,6 @@ void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiti
         const int reqType = due[index].order.reqType;
         deliverOutcome(std::move(due[index]), outcomeReply(reqType, failure, contract));
     }
-}
-
-QDate TradeRequestsInDoubt::listingDay(const CTradeDataTable& table, const Waiting& waiting) const
-{
-    const QDate rowsDay = QDate::fromString(dateOf(table), QStringLiteral("yyyyMMdd"));
-    if (rowsDay.isValid())
-        return rowsDay;
-    if (const std::optional<qint64> broker = m_brokerClock.brokerSecondsSentAfter(waiting.order.sentMs))
-        return beijingDateOf(*broker * 1000);
-    return m_clock.now().toTimeZone(beijing()).date();
 }
 
 QString TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims,
@@ -429,8 +417,8 @@ std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(
         // inside the margin: named, never taken.
         const bool sure = stamp && known && !stepped && *stamp + StampResolutionMs > sent + known->low
                           && *stamp < waiting.doubtMs + known->high;
-        const auto known = std::find_if(rows.begin(), rows.end(), [&](const Candidate& c) { return c.contract == contract; });
-        if (known == rows.end())
+        const auto listed = std::find_if(rows.begin(), rows.end(), [&](const Candidate& c) { return c.contract == contract; });
+        if (listed == rows.end())
             rows.push_back({contract, sure});
     }
     return rows;

@@ -125,10 +125,9 @@ private:
     void noteOwnQueryFailed();
     void settle(const CTradeDataTable& table, quint64 querySequence);
     void judge(const CTradeDataTable& table, std::vector<Waiting>& due);
-    // The trading day the listing shows: its rows' date, else the broker's clock after the order
-    // was sent, else ours.
-    QDate listingDay(const CTradeDataTable& table, const Waiting& waiting) const;
-    QString listingDate(const CTradeDataTable& table, qint64 previousListingSentMs) const;
+    // The trading day the listing shows: its rows' date, else the broker's as a stock query sent
+    // after the moment read it; invalid when neither tells.
+    QDate listingDay(const CTradeDataTable& table, qint64 sinceMs) const;
     QDate sentDayOf(const Order& order) const;
     // The rows the order can be: of its terms, owned by no answered order, listed by no query
     // sent before it and not stamped before it was sent.

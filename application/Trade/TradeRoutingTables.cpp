@@ -5,7 +5,6 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequesterLink.h"
 
-
 TradeRoutingTables::TradeRoutingTables(const Clock* clock)
     : m_clock(clock ? *clock : Clock::sharedInstance())
 {

@@ -432,15 +432,16 @@ void commumodule::routeReply(quint32 contextId, CTradeResponse& response)
         m_inDoubt->answerLate(contextId, response);
         return;
     }
-    const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
-    if (reply && isUnreadable(*reply) && TradeReqType::isOrderOrCancellation(answered->reqType)) {
-        answerUnreadable(*answered);
-        return;
-    }
-    if (reply && isUnreadable(*reply))
-        nameUnreadable(*reply);
-    if (reply)
+    if (const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket()) {
+        const bool unreadable = isUnreadable(*reply);
+        if (unreadable && TradeReqType::isOrderOrCancellation(answered->reqType)) {
+            answerUnreadable(*answered);
+            return;
+        }
+        if (unreadable)
+            nameUnreadable(*reply);
         m_inDoubt->noteReply(*answered, *reply);
+    }
     if (answered->requester && (TradeReqType::isOrderOrCancellation(answered->reqType) || activeAccount()))
         answered->requester->deliver(&response);
 }

@@ -13,6 +13,7 @@ class AlertPresenter;
 class JYPlistManage;
 class QColor;
 class QFont;
+class QTimeZone;
 class QWidget;
 class QuoteLoginService;
 class QuoteMarketManager;
@@ -183,6 +184,8 @@ public:
     // The date patterns are Qt's (QDateTime::toString); formatting is in Asia/Shanghai whatever
     // the machine's zone.
 
+    // Asia/Shanghai, where market days are judged whatever the machine's zone.
+    static const QTimeZone& beijingTime();
     // The quote server's current date; "" for an empty pattern.
     static QString getDateWithFormatter(const QString& pattern, const QuoteLoginService* login = nullptr);
     // That moment; "" for 0 seconds or an empty pattern.

@@ -12,16 +12,9 @@
 
 namespace {
 
-// Market days are judged in Beijing time, whatever the machine's zone.
-const QTimeZone& beijing()
-{
-    static const QTimeZone zone("Asia/Shanghai");
-    return zone;
-}
-
 QString inBeijing(const QDateTime& moment, const QString& pattern)
 {
-    return moment.toTimeZone(beijing()).toString(pattern);
+    return moment.toTimeZone(tools::beijingTime()).toString(pattern);
 }
 
 // The file's path under a documents sub-folder that exists or has just been made; "" when the
@@ -37,6 +30,12 @@ QString preparedPath(const QString& fileName, const QString& folderName)
 }
 
 } // namespace
+
+const QTimeZone& tools::beijingTime()
+{
+    static const QTimeZone zone("Asia/Shanghai");
+    return zone;
+}
 
 QString tools::getDateWithFormatter(const QString& pattern, const QuoteLoginService* login)
 {

@@ -287,8 +287,10 @@ TradeReply FakeBrokerBook::Query(const BrokerRequest& request, const BrokerLedge
     case 1539: {
       // A cancellable-orders query ("stockcode" "W") lists the open orders only.
       const bool openOnly = FieldOf(request, {"stockcode"}) == "W";
-      std::vector<BrokerOrder> orders = openOnly ? CancellableOrders(ledger.orders) : ledger.orders;
-      orders.erase(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(std::min(hiddenOrders_, orders.size())));
+      const std::vector<BrokerOrder> listed(ledger.orders.begin() + static_cast<std::ptrdiff_t>(
+                                                std::min(hiddenOrders_, ledger.orders.size())),
+                                            ledger.orders.end());
+      const std::vector<BrokerOrder> orders = openOnly ? CancellableOrders(listed) : listed;
       return TableReply(request.type, OrdersTable(today ? orders : std::vector<BrokerOrder>(), date));
     }
     case 1544:

@@ -99,7 +99,7 @@ struct DoubtSession
         record(reqType, requester);
         return *tables->takeContext(contexts);
     }
-    QDateTime brokerNow() const { return clock.now().addMSecs(brokerAhead.count()).toTimeZone(QTimeZone(8 * 3600)); }
+    QDateTime brokerNow() const { return clock.now().addMSecs(brokerAhead.count()).toTimeZone(tools::beijingTime()); }
     // A stock query, answered with the broker's time.
     void stockQuery()
     {
@@ -153,7 +153,7 @@ struct DoubtSession
                                 request.sentMs},
                                Unknown);
     }
-    // The order put in doubt with this context, as an answer the session could not read does.
+    // A lost order whose request had this context, for a late answer to name.
     void lostOrderWithContext(const RecordingTradeRequester& page, quint32 contextId)
     {
         contexts = contextId - 1;
