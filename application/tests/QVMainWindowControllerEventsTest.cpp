@@ -13,17 +13,21 @@
 #include "GUI_Layer/ViewController/ZiXuanGuViewController.h"
 #include "GUI_Layer/WindowController/UserNotificationWindowController.h"
 #include "Platform/WindowCloseNotifier.h"
+#include "Trade/GUI_Layer/WindowController/Notification/NotificationNoticeWindow.h"
 
 #include <QAction>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -52,6 +56,17 @@ void answerTickers(MainWindowFixture& f)
         row.set(QuoteDataTypeIds::LatestPrice, 100.0);
         f.service.injectRecords(index.instance, {row});
     }
+}
+
+QAction* quitItem(QVMainWindowController& window)
+{
+    for (QAction* menu : window.mainMenu()->actions()) {
+        for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>()) {
+            if (item->text() == QStringLiteral("退出"))
+                return item;
+        }
+    }
+    return nullptr;
 }
 
 // A main window whose close button waits for a real self-stock store on the fake self-stock
@@ -318,14 +333,7 @@ TEST(QVMainWindowController, TheCloseButtonClosesAtOnceWhenTheSelfStocksAreUncha
 TEST(QVMainWindowController, QuitInTheApplicationMenuShutsDownAsTheCloseButtonDoes)
 {
     Closing c;
-    QVMainWindowController& window = *c.window.controller;
-    QAction* quit = nullptr;
-    for (QAction* menu : window.mainMenu()->actions()) {
-        for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>()) {
-            if (item->text() == QStringLiteral("退出"))
-                quit = item;
-        }
-    }
+    QAction* quit = quitItem(*c.window.controller);
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->trigger();
@@ -333,6 +341,41 @@ TEST(QVMainWindowController, QuitInTheApplicationMenuShutsDownAsTheCloseButtonDo
     EXPECT_FALSE(c.isOpen());
     EXPECT_EQ(c.spy.names(), QStringList({Escape, WillClose}));
     EXPECT_EQ(c.exits(), 1);
+}
+
+// The program's own notices (where no notification service runs) stay open until the user
+// closes them; quitting ends the application all the same, once the closing sequence has run.
+TEST(QVMainWindowController, QuittingEndsTheApplicationWhateverNoticeWindowsAreOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QVMainWindowController&)> quit;
+        int notices;
+    };
+    const Case cases[] = {
+        {"quit item", [](QVMainWindowController& window) { quitItem(window)->trigger(); }, 1},
+        {"quit item, two notices", [](QVMainWindowController& window) { quitItem(window)->trigger(); }, 2},
+        {"close button", [](QVMainWindowController& window) { window.window()->windowHandle()->close(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Closing closing;
+        QList<QPointer<NotificationNoticeWindow>> notices;
+        for (int i = 0; i < c.notices; ++i) {
+            notices.append(new NotificationNoticeWindow(QStringLiteral("提示"), QStringLiteral("委托已提交")));
+            notices.last()->show();
+        }
+        c.quit(*closing.window.controller);
+        closing.window.runMainQueue();
+        EXPECT_FALSE(closing.isOpen());
+        EXPECT_EQ(closing.spy.names(), QStringList({Escape, WillClose}));
+        EXPECT_EQ(closing.window.exits, QList<int>{0});
+        for (const QPointer<NotificationNoticeWindow>& notice : notices) {
+            EXPECT_TRUE(notice && notice->isVisible());
+            delete notice;
+        }
+    }
 }
 
 TEST(QVMainWindowController, APendingChangeClosesOnceItsPushSucceeds)
@@ -370,9 +413,11 @@ TEST(QVMainWindowController, AStalledPushOrABrokerBuildClosesAfterOneSecond)
         QCoreApplication::processEvents();
         EXPECT_TRUE(c.isOpen());
         EXPECT_EQ(c.exits(), 0);
+        EXPECT_TRUE(c.window.exits.isEmpty());
         c.window.timers.advance(1ms);
         EXPECT_FALSE(c.isOpen());
         EXPECT_EQ(c.exits(), 1);
+        EXPECT_EQ(c.window.exits, QList<int>{0});
         EXPECT_EQ(c.spy.count(Escape), 1);
     }
 }

@@ -4,9 +4,10 @@ class QAction;
 class QWidget;
 
 // The application menu's "退出": Ctrl+Q, from any window of the application while the window
-// shows, asks the window to close as its close button does (the main window pushes the self-stock
-// list first); the last window's closing ends the application. The first window has no menu bar
-// yet, so it holds the action itself.
+// shows, asks the window to close as its close button does. The main window pushes the self-stock
+// list first, and its closing ends the application whatever notice windows are open; the first
+// window's closing ends it as the last window. The first window has no menu bar yet, so it holds
+// the action itself.
 class QuitAction
 {
 public:

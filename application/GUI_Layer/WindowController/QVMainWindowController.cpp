@@ -810,6 +810,17 @@ void QVMainWindowController::windowWillClose(const Notification& notification)
             notice->close();
     }
     m_bridge.onAppWillExit();
+    endApplication();
+}
+
+// The program's own notice windows stand in for the desktop's notifications: they must not hold
+// the application open.
+void QVMainWindowController::endApplication()
+{
+    if (m_with.exit)
+        m_with.exit(0);
+    else
+        QCoreApplication::exit(0);
 }
 
 void QVMainWindowController::close()

@@ -68,8 +68,9 @@ class ZiXuanGuViewController;
 // lost-connection sheet), a reload empties the push pool and refreshes the page shown, and the
 // theme names recolour the frame. The close button first pushes the self-stock list, closing
 // once the push is done or after CloseFallback at the latest; the window's closing tells the
-// other windows, the notice windows and the trade side. The notices are fetched with the
-// window and offered once, NoticeCheckDelay later, each in its own window centred on this one.
+// other windows, the notice windows and the trade side, then ends the application, whatever
+// windows are still open. The notices are fetched with the window and offered once,
+// NoticeCheckDelay later, each in its own window centred on this one.
 class QVMainWindowController : public QVCustomWindowController, public TradeAndQuotaMutualDelegate
 {
     Q_OBJECT
@@ -318,6 +319,7 @@ private:
     void beginAlert(const AlertRequest& request);
     SelfStock& lastPushStore() const;
     void closeIfVisible();
+    void endApplication();
     void popDueNotices();
 
     Collaborators m_with;
