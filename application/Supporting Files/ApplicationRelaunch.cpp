@@ -6,7 +6,8 @@
 
 #include <unistd.h>
 
-const QString ApplicationRelaunch::Script = QStringLiteral("sleep \"$1\"; exec \"$2\"");
+const QString ApplicationRelaunch::Script = QStringLiteral("sleep \"$1\"; shift; exec \"$@\"");
+const QString ApplicationRelaunch::RelaunchedArgument = QStringLiteral("--relaunched");
 const char ApplicationRelaunch::RunLockVariable[] = "QOVAN_RUN_LOCK_FD";
 
 namespace {
@@ -27,7 +28,7 @@ bool ApplicationRelaunch::relaunch(double delaySeconds, ProcessStarter* starter,
     ProcessStarter& start = starter ? *starter : ProcessStarter::sharedInstance();
     const QString program = programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath;
     const QStringList arguments{QStringLiteral("-c"), Script, QStringLiteral("sh"),
-                                QString::number(delaySeconds, 'f', 6), program};
+                                QString::number(delaySeconds, 'f', 6), program, RelaunchedArgument};
     if (!start.startDetached(QStringLiteral("/bin/sh"), arguments, runLock()))
         return false;
     if (exit)

@@ -3,6 +3,7 @@
 #include "Platform/QtTranslations.h"
 #include "Platform/WebEngineStartup.h"
 #include "Supporting Files/AppDelegate.h"
+#include "Supporting Files/ApplicationRelaunch.h"
 #include "Supporting Files/ApplicationShutdown.h"
 #include "Trade/JYTradeDateManage.h"
 
@@ -20,7 +21,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QovanStock"));
     QtTranslations::install(app);
-    AppDelegate delegate;
+    AppDelegate::Collaborators with;
+    with.login.relaunched = QCoreApplication::arguments().contains(ApplicationRelaunch::RelaunchedArgument);
+    AppDelegate delegate(with);
     QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();

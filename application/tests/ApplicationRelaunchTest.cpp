@@ -28,12 +28,13 @@ TEST(ApplicationRelaunch, PassesThePathAsAnArgumentNeverAsCommandText)
         ASSERT_EQ(starter.starts().size(), 1);
         EXPECT_EQ(starter.starts().first().program, QStringLiteral("/bin/sh"));
         const QStringList arguments = starter.starts().first().arguments;
-        ASSERT_EQ(arguments.size(), 5);
+        ASSERT_EQ(arguments.size(), 6);
         EXPECT_EQ(arguments[0], QStringLiteral("-c"));
         EXPECT_EQ(arguments[1], ApplicationRelaunch::Script);
         EXPECT_FALSE(arguments[1].contains(QStringLiteral("Qovan")));
         EXPECT_EQ(arguments[3].toDouble(), 0.5);
         EXPECT_EQ(arguments[4], path);
+        EXPECT_EQ(arguments[5], ApplicationRelaunch::RelaunchedArgument);
         EXPECT_EQ(exits, starts ? QList<int>{0} : QList<int>{});
     }
 }
@@ -87,25 +88,28 @@ TEST(ApplicationRelaunch, HandsTheRunsLockOnToTheNewProcess)
     }
 }
 
-TEST(ApplicationRelaunch, TheScriptRunsAHostilePathVerbatim)
+TEST(ApplicationRelaunch, TheScriptRunsAHostilePathVerbatimWithTheRelaunchedArgument)
 {
-    // The fixed script, run for real with a program whose path would break a built command.
+    // The fixed script, run for real with a program whose path would break a built command; the
+    // program writes the arguments it got.
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("a b \"q\" $x `touch hacked`"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString program = folder + QStringLiteral("/prog");
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n");
+    script.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran\"\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), ApplicationRelaunch::Script, QStringLiteral("sh"),
-                                            QStringLiteral("0"), program});
+                                            QStringLiteral("0"), program, ApplicationRelaunch::RelaunchedArgument});
     ASSERT_TRUE(shell.waitForFinished(5000));
     EXPECT_EQ(shell.exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/ran")));
+    QFile ran(folder + QStringLiteral("/ran"));
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(ran.readAll()).trimmed(), ApplicationRelaunch::RelaunchedArgument);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("hacked"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("hacked")));
 }

@@ -39,7 +39,7 @@ struct LoginWindowFixture
     {
         return {&login,     &defaults, &users,     &customInfo, &alerts,
                 &timers,    &center,   &urls,      &endpoints,  &mainWindows,
-                [this](int status) { exits.append(status); }, QString()};
+                [this](int status) { exits.append(status); }, QString(), relaunched};
     }
 
     QVLoginWindowController& open()
@@ -88,5 +88,7 @@ struct LoginWindowFixture
     Endpoints endpoints = Endpoints::load(QString());
     RecordingMainWindowFactory mainWindows;
     QList<int> exits;
+    // The window of a program started again by its logout.
+    bool relaunched = false;
     std::unique_ptr<QVLoginWindowController> controller;
 };

@@ -81,17 +81,52 @@ TEST(QVLoginWindowController, AutoLoginWithoutARememberedPasswordOnlyDisablesThe
     EXPECT_TRUE(f.account()->isEnabled());
 }
 
-TEST(QVLoginWindowController, AutoLoginWithARememberedPasswordLogsInAfterOneAndAHalfSeconds)
+// A start of the user's logs in by itself 1.5 s later. The start that a logout makes stays at
+// the filled window, box ticked, and so does a window whose box the user unticks meanwhile.
+TEST(QVLoginWindowController, AutoLoginWithARememberedPasswordLogsInAfterOneAndAHalfSecondsUnlessStopped)
 {
-    LoginWindowFixture f;
-    f.defaults.setObject(qint64(1), QStringLiteral("AutoLoginFlag"));
-    f.defaults.setObject(qint64(1), QStringLiteral("RememberPswFlag"));
-    f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
-    f.open();
-    f.timers.advance(1500ms);
-    ASSERT_EQ(f.login.requests().size(), 1);
-    EXPECT_EQ(f.login.requests().first().kind, QuoteLoginService::AccountLogin);
-    EXPECT_EQ(f.login.requests().first().user->password(), QStringLiteral("a-pw"));
+    struct Case
+    {
+        const char* name;
+        bool relaunched;
+        bool untickedMeanwhile;
+        bool logsIn;
+    };
+    const Case cases[] = {
+        {"start", false, false, true},
+        {"start again after a logout", true, false, false},
+        {"box unticked before the delay ended", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginWindowFixture f;
+        f.defaults.setObject(qint64(1), QStringLiteral("AutoLoginFlag"));
+        f.defaults.setObject(qint64(1), QStringLiteral("RememberPswFlag"));
+        f.archive(QStringLiteral("alice"), QStringLiteral("a-pw"), QStringLiteral("register"));
+        f.relaunched = c.relaunched;
+        QVLoginWindowController& window = f.open();
+        EXPECT_TRUE(window.autoLoginBtn()->isChecked());
+        f.timers.advance(600ms);
+        if (c.untickedMeanwhile)
+            window.autoLoginBtn()->click();
+        f.timers.advance(899ms);
+        EXPECT_TRUE(f.login.requests().isEmpty());
+        f.timers.advance(1ms);
+
+        ASSERT_EQ(f.login.requests().size(), c.logsIn ? 1 : 0);
+        if (c.logsIn) {
+            EXPECT_EQ(f.login.requests().first().kind, QuoteLoginService::AccountLogin);
+            EXPECT_EQ(f.login.requests().first().user->password(), QStringLiteral("a-pw"));
+            continue;
+        }
+        f.timers.advance(1min);
+        EXPECT_TRUE(f.login.requests().isEmpty());
+        EXPECT_TRUE(window.window()->isVisible());
+        EXPECT_EQ(f.account()->text(), QStringLiteral("alice"));
+        EXPECT_EQ(f.password()->text(), QStringLiteral("a-pw"));
+        EXPECT_TRUE(window.loginBtn()->isEnabled());
+        EXPECT_EQ(window.autoLoginBtn()->isChecked(), !c.untickedMeanwhile);
+    }
 }
 
 TEST(QVLoginWindowController, OnlyARegisteredCurrentUserIsPrefilled)

@@ -218,7 +218,7 @@ void QVLoginWindowController::styleTextFields()
 void QVLoginWindowController::prefill()
 {
     const bool rememberPassword = m_defaults.integerForKey(RememberPswFlag) == 1;
-    const bool autoLogin = m_defaults.integerForKey(AutoLoginFlag) == 1;
+    const bool autoLoginTicked = m_defaults.integerForKey(AutoLoginFlag) == 1;
 
     QString name;
     QString password;
@@ -238,11 +238,19 @@ void QVLoginWindowController::prefill()
     }
     if (!fieldsHoldText())
         m_loginBtn->setEnabled(false);
-    if (autoLogin) {
+    if (autoLoginTicked) {
         m_autoLoginBtn->setChecked(true);
-        m_timers.singleShot(1500ms, this, [this] { loginBtnClicked(); });
+        if (!m_with.relaunched)
+            m_timers.singleShot(1500ms, this, [this] { autoLogin(); });
     }
     accountField()->setFocus();
+}
+
+// The user may untick the box while the login waits.
+void QVLoginWindowController::autoLogin()
+{
+    if (m_autoLoginBtn->isChecked())
+        loginBtnClicked();
 }
 
 QLineEdit* QVLoginWindowController::accountField() const

@@ -31,12 +31,12 @@ class UserEntity;
 class UserInfoManager;
 struct Notification;
 
-// The first window: quote account and password, tourist entry, remembered and automatic login,
-// a progress bar over the login button and the login manager's failure text in a sheet. The
-// first success opens the main window at screen size and closes this window; the controller
-// lives on, and every later success posts the application's reload. A broker build keeps the
-// window invisible and logs in at once with the build's fixed quote account (never logged or
-// shown). GUI thread only.
+// The first window: quote account and password, tourist entry, remembered and automatic login
+// (not in a program started again, nor once its box is unticked), a progress bar over the login
+// button and the login manager's failure text in a sheet. The first success opens the main
+// window at screen size and closes this window; the controller lives on, and every later success
+// posts the application's reload. A broker build keeps the window invisible and logs in at once
+// with the build's fixed quote account (never logged or shown). GUI thread only.
 class QVLoginWindowController : public QVCustomWindowController
 {
     Q_OBJECT
@@ -59,6 +59,9 @@ public:
         std::function<void(int)> exit;
         // Where the agreement text is; see showAgreementWindow.
         QString agreementPath;
+        // Started again by the program (a logout): the user came back to this window to change
+        // accounts, so the automatic login waits for the next start.
+        bool relaunched = false;
     };
 
     QVLoginWindowController();
@@ -118,6 +121,7 @@ private:
     void styleTextFields();
     void setWindowBackground(const QBrush& brush);
     void prefill();
+    void autoLogin();
     void login(unsigned kind, const UserEntity& user);
     void loginTextFieldDidChange(const Notification& notification);
     bool fieldsHoldText() const;
