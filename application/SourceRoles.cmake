@@ -317,7 +317,7 @@ qovan_source_roles("Trade"
     SafeTradeDataTableWrapper TradeAccount TradeAccountList TradeAndQuotaMutual
     TradeAndQuotaMutualDelegate TradeColumnId TradeDataLogger TradeDataTableWrapper TradeFieldKey
     TradeLayoutRegistry TradeQueryRequester TradeReplyText TradeReqType TradeRequest
-    TradeRequestTerms TradeRequesterLink TradeRequesterWatcher TradeRequestsInDoubt TradingDayContracts
+    SendOrder TradeRequestTerms TradeRequesterLink TradeRequesterWatcher TradeRequestsInDoubt TradingDayContracts
     BrokerClockOffset
     TradeResponceDispatch TradeRoutingTables TradeStyledText TradeTextFormat TradeWindowHooks
     UserInfoModel UserManager UserModel ZichanDataModel ZijinyueFigures commumodule configmanager

@@ -104,6 +104,6 @@ int ScriptedCommumodule::answerDataRequest(CQLBaseRequest& request)
         contextId = withContext ? ++m_lastContext : 0;
     }
     if (onDataSend)
-        onDataSend(contextId);
+        onDataSend(contextId, request);
     return static_cast<int>(contextId);
 }

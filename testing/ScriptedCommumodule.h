@@ -13,8 +13,8 @@
 // server: module functions are recorded and not run ("get_session_status" answers the scripted
 // status, else it goes to the real engine; "forget_requests" lists the scripted context ids as
 // never sent), data requests are recorded and answered with context
-// ids from 1 upward, or refused. onDataSend runs inside each accepted send, while the session
-// still holds its routing lock. Thread-safe records.
+// ids from 1 upward, or refused. onDataSend runs inside each accepted send, before it returns to
+// the session, with the request as sent. Thread-safe records.
 class ScriptedCommumodule : public commumodule
 {
 public:
@@ -37,7 +37,7 @@ public:
     void refuseDataRequests(bool refuse);
     // What "forget_requests" answers in "unsent_contexts" ("1,2").
     void setUnsentContexts(const std::string& contextIds);
-    std::function<void(unsigned int contextId)> onDataSend;
+    std::function<void(unsigned int contextId, const CQLBaseRequest& request)> onDataSend;
 
     // The context id of the last accepted data request; 0 before any.
     unsigned int lastContextId() const;

@@ -117,20 +117,29 @@ int CResponceHandle::handleSessionEvent(const CQLBaseResponse& event)
     case ConnectFailed:
     case ConnectionRefused:
     case LinkError:
-    case Disconnected: {
-        const QString reason = tools::isNilOrEmpty(retstring) ? QStringLiteral("连接服务器失败!") : retstring;
-        // Whatever awaited a reply on the link is answered before anyone hears of the failure.
-        if (commuModule)
-            commuModule->linkLost(reason);
-        postLoginFail(event.m_dwEventKey == Disconnected ? retstring : reason);
-        break;
-    }
+    case Disconnected:
+        linkFailed(event.m_dwEventKey, retstring);
+        return -1;
     default:
         return 0;
     }
-    if (commuModule)
+}
+
+// The engine calls under its session's lock. Whatever awaited a reply on the link is answered
+// before anyone hears of the failure, and both wait until the call has returned: answering them
+// waits for the sends in flight, which may wait for that lock, and calls the engine again.
+void CResponceHandle::linkFailed(unsigned int eventKey, const QString& retstring)
+{
+    const QString reason = tools::isNilOrEmpty(retstring) ? QStringLiteral("连接服务器失败!") : retstring;
+    const QString failure = eventKey == Disconnected ? retstring : reason;
+    if (!commuModule) {
+        postLoginFail(failure);
+        return;
+    }
+    commuModule->linkLostAfterEngineCall(reason, [this, failure] {
+        postLoginFail(failure);
         commuModule->showYybNotice();
-    return -1;
+    });
 }
 
 int CResponceHandle::handleReply(CQLBaseResponse& response)

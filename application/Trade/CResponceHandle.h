@@ -61,6 +61,7 @@ private:
     int handleLoginPhase(CTradeResponse& response, const CTradeReplyData& reply);
     int handleSessionEvent(const CQLBaseResponse& event);
     int handleReply(CQLBaseResponse& response);
+    void linkFailed(unsigned int eventKey, const QString& retstring);
     void postLoginFail(const QString& error);
     static void postLoginFail(const QString& error, NotificationCenter* center, bool simulated);
 };

@@ -145,7 +145,7 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
 {
     const std::shared_ptr<TradeRequesterLink> requester = order.requester.lock();
     const int reqType = order.reqType;
-    const quint64 sequence = order.sequence;
+    const quint64 began = order.sent.began;
     {
         std::lock_guard lock(m_mutex);
         const QDate sentDay = sentDayOf(order);
@@ -158,7 +158,7 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
     {
         std::lock_guard lock(m_mutex);
         const auto kept = std::find_if(m_orders.begin(), m_orders.end(),
-                                       [&](const Waiting& waiting) { return waiting.order.sequence == sequence; });
+                                       [&](const Waiting& waiting) { return waiting.order.sent.began == began; });
         if (kept == m_orders.end())
             return;
         kept->toldUnknown = true;
@@ -236,7 +236,7 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
     const int replyType = reply.GetReplyType();
     if (TradeReqType::isOrder(replyType)) {
         std::lock_guard lock(m_mutex);
-        m_contracts.noteOwned(replyText(reply, "htbh"), answered.sequence);
+        m_contracts.noteOwned(replyText(reply, "htbh"), answered.sent);
         return;
     }
     if (replyType == TradeReqType::StockQuery) {
@@ -248,7 +248,7 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
     const bool own = isOwnQuery(answered);
     noteListing(reply.GetTable(), answered, own);
     if (own)
-        settle(reply.GetTable(), answered.sequence);
+        settle(reply.GetTable(), answered.sent);
 }
 
 void TradeRequestsInDoubt::noteListing(const CTradeDataTable& table, const TradeRoutingTables::Answered& answered,
@@ -258,7 +258,7 @@ void TradeRequestsInDoubt::noteListing(const CTradeDataTable& table, const Trade
     std::lock_guard lock(m_mutex);
     const QDate day = listingDay(table, m_lastListingSentMs);
     m_contracts.noteListing(contracts, day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString(),
-                            answered.sequence, whole);
+                            answered.sent, whole);
     m_lastListingSentMs = std::max(m_lastListingSentMs, answered.sentMs);
     if (whole)
         m_retryInterval = 0;
@@ -312,25 +312,25 @@ bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& respons
             return false;
         waiting = *late;
     }
-    noteReply({nullptr, waiting.order.reqType, waiting.order.sequence, waiting.order.sentMs, waiting.order.terms,
+    noteReply({nullptr, waiting.order.reqType, waiting.order.sent, waiting.order.sentMs, waiting.order.terms,
                contextId},
               *reply);
     deliverOutcome(std::move(waiting), reply);
     return true;
 }
 
-void TradeRequestsInDoubt::settle(const CTradeDataTable& table, quint64 querySequence)
+void TradeRequestsInDoubt::settle(const CTradeDataTable& table, const SendOrder& query)
 {
-    std::vector<Waiting> due = takeOrdersSentBefore(querySequence);
+    std::vector<Waiting> due = takeOrdersSentBefore(query);
     judge(table, due);
 }
 
-std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentBefore(quint64 sequence)
+std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentBefore(const SendOrder& query)
 {
     std::lock_guard lock(m_mutex);
     std::vector<Waiting> due;
     for (const Waiting& waiting : m_orders) {
-        if (waiting.order.sequence < sequence && !waiting.outcome)
+        if (waiting.order.sent.precedes(query) && !waiting.outcome)
             due.push_back(waiting);
     }
     return due;
@@ -358,7 +358,7 @@ void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiti
                                           days[index], contract);
         if (!contract.isEmpty()) {
             std::lock_guard lock(m_mutex);
-            m_contracts.noteOwned(contract, due[index].order.sequence);
+            m_contracts.noteOwned(contract, due[index].order.sent);
         }
         const int reqType = due[index].order.reqType;
         deliverOutcome(std::move(due[index]), outcomeReply(reqType, failure, contract));
@@ -376,7 +376,7 @@ QString TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const std::vecto
     bool wholeListingBefore = false;
     {
         std::lock_guard lock(m_mutex);
-        wholeListingBefore = m_contracts.wholeListingBefore(waiting.order.sequence);
+        wholeListingBefore = m_contracts.wholeListingBefore(waiting.order.sent);
     }
     if (rows.size() == 1 && rows.front().sure && claims == 1 && wholeListingBefore) {
         contract = rows.front().contract;
@@ -407,7 +407,7 @@ std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(
     std::vector<Candidate> rows;
     for (int row = 0; row < table.GetRowCount(); ++row) {
         const QString contract = cell(table, row, TradeColumnId::ContractNumber);
-        if (contract.isEmpty() || m_contracts.owned(contract) || m_contracts.listedBefore(contract, waiting.order.sequence)
+        if (contract.isEmpty() || m_contracts.owned(contract) || m_contracts.listedBefore(contract, waiting.order.sent)
             || !rowIsOrder(table, row, waiting.order))
             continue;
         const std::optional<qint64> stamp = brokerStampMs(table, row);
@@ -429,7 +429,7 @@ void TradeRequestsInDoubt::deliverOutcome(Waiting waiting, const pendrel::CTLRef
     {
         std::lock_guard lock(m_mutex);
         const auto kept = std::find_if(m_orders.begin(), m_orders.end(), [&](const Waiting& inDoubt) {
-            return inDoubt.order.sequence == waiting.order.sequence;
+            return inDoubt.order.sent.began == waiting.order.sent.began;
         });
         if (kept == m_orders.end() || kept->outcome)
             return;

@@ -60,7 +60,7 @@ public:
         int reqType = 0;
         TradeRequestTerms terms;
         quint32 contextId = 0;
-        quint64 sequence = 0;  // the number the routing tables gave its request
+        SendOrder sent;        // its request's place in the sending order
         qint64 sentMs = 0;     // when it was sent: monotonic, read before the write
     };
 
@@ -123,7 +123,7 @@ private:
     void noteListing(const CTradeDataTable& table, const TradeRoutingTables::Answered& answered, bool whole);
     void noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
     void noteOwnQueryFailed();
-    void settle(const CTradeDataTable& table, quint64 querySequence);
+    void settle(const CTradeDataTable& table, const SendOrder& query);
     void judge(const CTradeDataTable& table, std::vector<Waiting>& due);
     // The trading day the listing shows: its rows' date, else the broker's as a stock query sent
     // after the moment read it; invalid when neither tells.
@@ -135,7 +135,7 @@ private:
     QString verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims, const QDate& day,
                       QString& contract) const;
     static QString laterDayText(const Waiting& waiting);
-    std::vector<Waiting> takeOrdersSentBefore(quint64 sequence);
+    std::vector<Waiting> takeOrdersSentBefore(const SendOrder& query);
     // Hands the outcome to the requester, or keeps it until the requester has heard "unknown".
     void deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome);
     bool isOwnQuery(const TradeRoutingTables::Answered& answered) const;

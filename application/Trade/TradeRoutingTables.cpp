@@ -10,48 +10,83 @@ TradeRoutingTables::TradeRoutingTables(const Clock* clock)
 {
 }
 
-quint32 TradeRoutingTables::sendAndRecord(const std::function<quint32()>& send, const Route& route)
+TradeRoutingTables::SendResult TradeRoutingTables::sendAndRecord(const std::function<quint32(quint64)>& send,
+                                                                 const Route& route)
 {
-    std::lock_guard lock(m_mutex);
-    // Stamped before the write: the broker can take the request at once, and a thread held after
-    // the write would stamp it later than the broker did.
-    const qint64 sentMs = m_clock.elapsed().count();
-    const quint32 contextId = send();
-    if (contextId == Refused)
-        return contextId;
-    m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, ++m_sent, sentMs});
+    quint64 ticket = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closedForSends)
+            return SendResult::LinkClosing;
+        ticket = ++m_sent;
+        // Stamped before the write: the broker can take the request at once, and a thread held
+        // after the write would stamp it later than the broker did.
+        m_sending.insert(ticket, {route, m_clock.elapsed().count()});
+        ++m_sendsInFlight;
+    }
+    const quint32 contextId = send(ticket);
+    {
+        std::lock_guard lock(m_mutex);
+        const std::optional<Sending> sending = m_sending.take(ticket);
+        if (--m_sendsInFlight == 0)
+            m_sendsReturned.notify_all();
+        if (contextId == Refused)
+            return SendResult::Refused;
+        // Gone when the tables were cleared meanwhile: the session logged out.
+        if (!sending)
+            return SendResult::Sent;
+        bind(contextId, ticket, *sending, route);
+    }
+    if (const std::shared_ptr<TradeRequesterLink> requester = route.requester.lock())
+        requester->watch(shared_from_this());
+    return SendResult::Sent;
+}
+
+// A send whose reply came first is bound all the same: its pushes and requester stay recorded.
+void TradeRoutingTables::bind(quint32 contextId, quint64 ticket, const Sending& sending, const Route& route)
+{
+    if (!sending.answered)
+        m_awaited.insert(contextId,
+                         {route.instanceId, route.reqType.toInt(), 0, route.terms, {ticket, ++m_sent}, sending.sentMs});
     if (route.needPush)
-        registerPushType(route.reqType, route.instanceId);
+        registerPushTypeLocked(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
     // (none given, or gone already) leaves the id without one.
-    const std::shared_ptr<TradeRequesterLink> requester = route.requester.lock();
-    if (!requester) {
+    if (const std::shared_ptr<TradeRequesterLink> requester = route.requester.lock())
+        m_insId2ReqDelegate.insert(route.instanceId, requester);
+    else
         m_insId2ReqDelegate.remove(route.instanceId);
-        return contextId;
-    }
-    m_insId2ReqDelegate.insert(route.instanceId, requester);
-    requester->watch(shared_from_this());
-    return contextId;
 }
 
 void TradeRoutingTables::registerPushType(const QString& reqType, qint64 instanceId)
 {
     std::lock_guard lock(m_mutex);
+    registerPushTypeLocked(reqType, instanceId);
+}
+
+void TradeRoutingTables::registerPushTypeLocked(const QString& reqType, qint64 instanceId)
+{
     QList<qint64>& subscribers = m_needPush[reqType];
     if (!subscribers.contains(instanceId))
         subscribers.append(instanceId);
 }
 
-std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quint32 contextId)
+std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quint32 contextId, quint64 ticket)
 {
     std::lock_guard lock(m_mutex);
-    const auto awaited = m_awaited.constFind(contextId);
-    if (awaited == m_awaited.constEnd())
+    if (const auto awaited = m_awaited.constFind(contextId); awaited != m_awaited.constEnd()) {
+        const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sent, awaited->sentMs,
+                                awaited->terms, contextId};
+        m_awaited.erase(awaited);
+        return answered;
+    }
+    const auto sending = ticket != 0 ? m_sending.find(ticket) : m_sending.end();
+    if (sending == m_sending.end() || sending->answered)
         return std::nullopt;
-    const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sequence, awaited->sentMs,
-                            awaited->terms, contextId};
-    m_awaited.erase(awaited);
-    return answered;
+    // The library had it before its reply came.
+    sending->answered = true;
+    return Answered{sending->route.requester.lock(), sending->route.reqType.toInt(), {ticket, ++m_sent},
+                    sending->sentMs, sending->route.terms, contextId};
 }
 
 std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId)
@@ -60,17 +95,32 @@ std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(q
     return answered ? answered->requester : nullptr;
 }
 
-std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding()
+std::vector<TradeRoutingTables::Outstanding>
+TradeRoutingTables::takeOutstanding(const std::function<QSet<quint32>()>& forgetQueued)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    closeForSends(lock);
+    lock.unlock();
+    const QSet<quint32> unsent = forgetQueued ? forgetQueued() : QSet<quint32>();
+    lock.lock();
     std::vector<Outstanding> taken;
     for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it) {
         std::shared_ptr<TradeRequesterLink> requester = requesterOf(*it);
         if (requester || it->requesterGone)
-            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms, it->sequence, it->sentMs});
+            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms, it->sent, it->sentMs,
+                             unsent.contains(it.key())});
     }
     m_awaited.clear();
+    m_closedForSends = false;
     return taken;
+}
+
+// The sends in flight return promptly: the library's callbacks that hold its locks no longer
+// wait on this object.
+void TradeRoutingTables::closeForSends(std::unique_lock<std::mutex>& lock)
+{
+    m_closedForSends = true;
+    m_sendsReturned.wait(lock, [this] { return m_sendsInFlight == 0; });
 }
 
 std::shared_ptr<TradeRequesterLink> TradeRoutingTables::requesterOf(const Awaited& awaited) const
@@ -101,6 +151,7 @@ void TradeRoutingTables::clear()
 {
     std::lock_guard lock(m_mutex);
     m_awaited.clear();
+    m_sending.clear();
     m_insId2ReqDelegate.clear();
     m_needPush.clear();
 }

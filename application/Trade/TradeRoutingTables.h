@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Trade/SendOrder.h"
 #include "Trade/TradeRequestTerms.h"
 #include "Trade/TradeRequesterWatcher.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,15 +22,19 @@ class TradeRequesterLink;
 // The routing tables of one trade session: which requester a reply of a context belongs to, the
 // requester of each instance id, and the instance ids that want pushes of a request type.
 //
-// One lock guards all three. A send runs under it and its context is recorded before the lock is
-// let go, so a reply that comes back at once still finds its requester. Requesters are held
-// weakly and leave the tables when they are destroyed; a context leaves when its reply has come.
-// Lookups hand out the links, which are called after the lock is let go. Each request is numbered
-// in the order it was sent. An order whose requester goes stays awaited, without a requester:
-// its fate still counts among the session's orders in doubt. Thread-safe.
+// One lock guards all three, and it is never held while the trade library is called: the library
+// calls back under locks of its own (a session forwards its link events under its lock), so a lock
+// held across a send would close a cycle. A send is instead recorded before the library is called,
+// under a ticket the request carries, and bound to its context once the call returns; a reply that
+// comes back before that finds its route by the ticket of the request it answers. Requesters are
+// held weakly and leave the tables when they are destroyed; a context leaves when its reply has
+// come. Lookups hand out the links, which are called after the lock is let go. Each request's place
+// in the sending order is kept (SendOrder). An order whose requester goes stays awaited, without a
+// requester: its fate still counts among the session's orders in doubt. Thread-safe.
 class TradeRoutingTables : public TradeRequesterWatcher, public std::enable_shared_from_this<TradeRoutingTables>
 {
 public:
+    // What the engine answers a send it refused.
     static constexpr quint32 Refused = 0xFFFFFFFF;
 
     // The clock whose monotonic time stamps each request's sending; null means the machine's.
@@ -42,25 +49,29 @@ public:
         TradeRequestTerms terms;
     };
 
-    // Runs send under the lock; when it answers a context id (not Refused), records the route.
-    quint32 sendAndRecord(const std::function<quint32()>& send, const Route& route);
+    enum class SendResult { Sent, Refused, LinkClosing };
+    // Records the route under a ticket, then runs send(ticket) with no lock held; the request must
+    // carry the ticket to the engine (a reply names it). A send's context id (not Refused) binds the
+    // route to its context. While a lost link's requests are being taken, nothing is sent.
+    SendResult sendAndRecord(const std::function<quint32(quint64 ticket)>& send, const Route& route);
     // Appends the instance id to the list of the request type, once.
     void registerPushType(const QString& reqType, qint64 instanceId);
 
-    // The request a reply answers: its live requester (null when gone), its type, its number,
-    // when it was sent (the clock's monotonic milliseconds, read before the write), its terms and
-    // its context.
+    // The request a reply answers: its live requester (null when gone), its type, its place in
+    // the sending order, when it was sent (the clock's monotonic milliseconds, read before the
+    // write), its terms and its context.
     struct Answered
     {
         std::shared_ptr<TradeRequesterLink> requester;
         int reqType = 0;
-        quint64 sequence = 0;
+        SendOrder sent;
         qint64 sentMs = 0;
         TradeRequestTerms terms;
         quint32 contextId = 0;
     };
-    // The request of the context, which leaves the tables; nothing when no request awaits it.
-    std::optional<Answered> takeContext(quint32 contextId);
+    // The request of the context, or of the ticket when its send has not yet returned, which
+    // leaves the tables; nothing when no request awaits it.
+    std::optional<Answered> takeContext(quint32 contextId, quint64 ticket = 0);
     // The requester of the context, which leaves the tables; null when unknown or gone.
     std::shared_ptr<TradeRequesterLink> takeRequesterOfContext(quint32 contextId);
     // A request whose reply will not come, with its live requester: null only for an order whose
@@ -71,11 +82,15 @@ public:
         int reqType = 0;
         quint32 contextId = 0;
         TradeRequestTerms terms;
-        quint64 sequence = 0;
+        SendOrder sent;
         qint64 sentMs = 0;
+        bool neverSent = false;  // the library still held it queued
     };
-    // Every context still awaiting its reply leaves the tables: the link that carried them is gone.
-    std::vector<Outstanding> takeOutstanding();
+    // The link that carried them is gone. Sends already begun are let finish and new ones are
+    // refused meanwhile; then forgetQueued (run with no lock held) makes the library drop what it
+    // holds of the link and answers the contexts it never sent, and every context still awaiting
+    // its reply leaves the tables. Never called from inside a send.
+    std::vector<Outstanding> takeOutstanding(const std::function<QSet<quint32>()>& forgetQueued = {});
     // Counts one more tick for every context awaiting its reply; true when one of them has now
     // waited more than the ticks.
     bool countTick(int ticks);
@@ -99,18 +114,34 @@ private:
         int reqType = 0;
         int ticks = 0;  // of countTick
         TradeRequestTerms terms;
-        quint64 sequence = 0;
+        SendOrder sent;
         qint64 sentMs = 0;
         bool requesterGone = false;  // an order kept after its requester went
     };
+    // A request whose send has begun and whose context the library has not told yet.
+    struct Sending
+    {
+        Route route;
+        qint64 sentMs = 0;
+        bool answered = false;  // its reply came before the send returned
+    };
 
+    void bind(quint32 contextId, quint64 ticket, const Sending& sending, const Route& route);
+    void registerPushTypeLocked(const QString& reqType, qint64 instanceId);
     void forgetInstance(qint64 instanceId);
     std::shared_ptr<TradeRequesterLink> requesterOf(const Awaited& awaited) const;
+    // Refuses new sends and waits until those begun have returned.
+    void closeForSends(std::unique_lock<std::mutex>& lock);
 
     const Clock& m_clock;
-    mutable std::recursive_mutex m_mutex;
+    // Never held while the library or a requester is called, nor while taking another lock.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_sendsReturned;
     QHash<quint32, Awaited> m_awaited;
+    QHash<quint64, Sending> m_sending;  // by ticket
+    int m_sendsInFlight = 0;
+    bool m_closedForSends = false;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
     QHash<QString, QList<qint64>> m_needPush;
-    quint64 m_sent = 0;
+    quint64 m_sent = 0;  // the sending order's last number
 };

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-void TradingDayContracts::noteOwned(const QString& contract, quint64 sequence)
+void TradingDayContracts::noteOwned(const QString& contract, const SendOrder& order)
 {
     if (!contract.isEmpty() && !m_owned.contains(contract))
-        m_owned.insert(contract, sequence);
+        m_owned.insert(contract, order.began);
 }
 
-void TradingDayContracts::noteListing(const QStringList& contracts, const QString& date, quint64 sequence, bool whole)
+void TradingDayContracts::noteListing(const QStringList& contracts, const QString& date, const SendOrder& query,
+                                      bool whole)
 {
+    const quint64 sequence = query.handedOver;
     // A listing that lacks a contract seen before starts no day: a broker may filter or page it.
     if (!date.isEmpty() && !m_date.isEmpty() && date != m_date)
         startNewDay(contracts);
@@ -24,15 +26,15 @@ void TradingDayContracts::noteListing(const QStringList& contracts, const QStrin
         m_firstWholeListing = sequence;
 }
 
-bool TradingDayContracts::listedBefore(const QString& contract, quint64 sequence) const
+bool TradingDayContracts::listedBefore(const QString& contract, const SendOrder& request) const
 {
     const auto listed = m_firstListed.constFind(contract);
-    return listed != m_firstListed.cend() && *listed < sequence;
+    return listed != m_firstListed.cend() && *listed < request.began;
 }
 
-bool TradingDayContracts::wholeListingBefore(quint64 sequence) const
+bool TradingDayContracts::wholeListingBefore(const SendOrder& request) const
 {
-    return m_firstWholeListing != 0 && m_firstWholeListing < sequence;
+    return m_firstWholeListing != 0 && m_firstWholeListing < request.began;
 }
 
 void TradingDayContracts::startNewDay(const QStringList& contracts)

@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// The contracts one session has seen in one trading day, each with the number of the request
-// that showed it: those a reply gave one of its orders (its own) and those a query of the day's
+#include "Trade/SendOrder.h"
+
+// The contracts one session has seen in one trading day, each with the number in the sending
+// order of the request that showed it (an order's first number, a query's last): those a reply gave one of its orders (its own) and those a query of the day's
 // orders listed first. A broker numbers its contracts afresh each day, so what was seen belongs
 // to one day: a listing of another date than the last (the rows' date, else the broker's clock's)
 // starts a new day, which keeps only what came after the old day's last listing and this one
@@ -14,16 +16,16 @@
 class TradingDayContracts
 {
 public:
-    void noteOwned(const QString& contract, quint64 sequence);
+    void noteOwned(const QString& contract, const SendOrder& order);
     // The rows' contracts and the day's date ("" when unknown); a whole listing holds every order
     // of the day the broker had taken when it was sent.
-    void noteListing(const QStringList& contracts, const QString& date, quint64 sequence, bool whole);
+    void noteListing(const QStringList& contracts, const QString& date, const SendOrder& query, bool whole);
 
     bool owned(const QString& contract) const { return m_owned.contains(contract); }
-    // A query sent before the request of this number listed it.
-    bool listedBefore(const QString& contract, quint64 sequence) const;
-    // A whole listing of this day was sent before the request of this number.
-    bool wholeListingBefore(quint64 sequence) const;
+    // A query that went before the request listed it.
+    bool listedBefore(const QString& contract, const SendOrder& request) const;
+    // A whole listing of this day went before the request.
+    bool wholeListingBefore(const SendOrder& request) const;
 
 private:
     void startNewDay(const QStringList& contracts);

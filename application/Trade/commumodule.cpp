@@ -27,6 +27,9 @@
 
 #include <QLoggingCategory>
 
+#include <cstdlib>
+#include <string>
+
 // Each request's line is a debug line, off unless asked for: it is written on every click.
 Q_LOGGING_CATEGORY(tradeSessionLog, "qovan.trade.session", QtInfoMsg)
 
@@ -68,6 +71,17 @@ QSet<quint32> contextIdsOf(const QString& list)
     for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
         ids.insert(id.toUInt());
     return ids;
+}
+
+// The routing ticket a request carries to the engine beside its packet (never on the wire): the
+// engine's copy of the request comes back with each reply.
+const char* const RouteTicketKey = "route_ticket";
+
+quint64 routeTicketOf(const CQLBaseResponse& response)
+{
+    const CQLBaseRequest* request = response.GetRequest();
+    const char* ticket = request ? request->GetValueRef(RouteTicketKey) : nullptr;
+    return ticket ? std::strtoull(ticket, nullptr, 10) : 0;
 }
 
 const char* const CryptWithVerificationCode = "AC";
@@ -134,7 +148,7 @@ void commumodule::installHandlers()
     };
     rspHandle.saveDataBlock = [this](CTradeResponse& response) {
         // The cache alone takes the answer; its request awaits nothing more, so no time-out follows.
-        takeRspDelegateByContextId(response.GetTradeReplyPacket()->GetContextId());
+        m_tables->takeContext(response.GetTradeReplyPacket()->GetContextId(), routeTicketOf(response));
         if (const std::shared_ptr<TradeAccount> account = activeAccount())
             account->getCacheDataObject().saveSourceData(&response);
     };
@@ -347,8 +361,21 @@ void commumodule::reconnectSession()
 
 void commumodule::linkLost(const QString& reason)
 {
-    const QSet<quint32> unsent = forgetQueuedRequests();
-    failRequests(m_tables->takeOutstanding(), unsent, reason);
+    failRequests(takeOutstanding(), reason);
+}
+
+void commumodule::linkLostAfterEngineCall(const QString& reason, std::function<void()> then)
+{
+    QMetaObject::invokeMethod(
+        &m_observer,
+        [this, reason, then = std::move(then)] {
+            // A session released meanwhile awaits nothing and tells nobody.
+            if (!hModule)
+                return;
+            linkLost(reason);
+            then();
+        },
+        Qt::QueuedConnection);
 }
 
 void commumodule::expireOverdueRequests()
@@ -359,9 +386,13 @@ void commumodule::expireOverdueRequests()
     }
     // The link is wedged: nothing more goes out on it, and it counts as lost, so the user is
     // offered a reconnect; the login after it queries the orders left in doubt.
-    const QSet<quint32> unsent = forgetQueuedRequests();
     setIsLostSocketConnection(true);
-    failRequests(m_tables->takeOutstanding(), unsent, QString::fromUtf8(RequestTimedOut));
+    failRequests(takeOutstanding(), QString::fromUtf8(RequestTimedOut));
+}
+
+std::vector<TradeRoutingTables::Outstanding> commumodule::takeOutstanding()
+{
+    return m_tables->takeOutstanding([this] { return forgetQueuedRequests(); });
 }
 
 QSet<quint32> commumodule::forgetQueuedRequests()
@@ -372,12 +403,11 @@ QSet<quint32> commumodule::forgetQueuedRequests()
     return contextIdsOf(replyText(forget, "unsent_contexts"));
 }
 
-void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests,
-                               const QSet<quint32>& unsent, const QString& reason)
+void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason)
 {
     for (const TradeRoutingTables::Outstanding& request : requests) {
         QString message = reason;
-        if (unsent.contains(request.contextId)) {
+        if (request.neverSent) {
             message = QString::fromUtf8(NotSentLinkGone);
         } else if (TradeReqType::isOrderOrCancellation(request.reqType)) {
             message = QString::fromUtf8(OrderStateUnknown);
@@ -385,9 +415,9 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
             m_unknownOrderType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
         }
         qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(message));
-        if (TradeReqType::isOrder(request.reqType) && !unsent.contains(request.contextId))
-            m_inDoubt->putInDoubt({request.requester, request.reqType, request.terms, request.contextId,
-                                   request.sequence, request.sentMs},
+        if (TradeReqType::isOrder(request.reqType) && !request.neverSent)
+            m_inDoubt->putInDoubt({request.requester, request.reqType, request.terms, request.contextId, request.sent,
+                                   request.sentMs},
                                   message);
         else if (request.requester)
             TradeRequestsInDoubt::tell(*request.requester, request.reqType, message);
@@ -427,7 +457,7 @@ void commumodule::queryDayOrdersAgainWhenDue()
 // an account no longer shown are dropped, since their pages now show another account.
 void commumodule::routeReply(quint32 contextId, CTradeResponse& response)
 {
-    const std::optional<TradeRoutingTables::Answered> answered = m_tables->takeContext(contextId);
+    const std::optional<TradeRoutingTables::Answered> answered = m_tables->takeContext(contextId, routeTicketOf(response));
     if (!answered) {
         m_inDoubt->answerLate(contextId, response);
         return;
@@ -457,9 +487,9 @@ bool commumodule::isUnreadable(const CTradeReplyData& reply)
 void commumodule::answerUnreadable(const TradeRoutingTables::Answered& answered)
 {
     qCWarning(tradeSessionLog, "unreadable answer to reqtype:%d", answered.reqType);
-    failRequests({{answered.requester, answered.reqType, answered.contextId, answered.terms, answered.sequence,
+    failRequests({{answered.requester, answered.reqType, answered.contextId, answered.terms, answered.sent,
                    answered.sentMs}},
-                 {}, QString());
+                 QString());
     queryDayOrders();
 }
 
@@ -570,9 +600,19 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.SetSessionId(m_dwSessionId);
     const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
                                           request->strReqType(), request->terms()};
-    if (m_tables->sendAndRecord([&] { return static_cast<quint32>(sendToEngine(packet)); }, route)
-        != TradeRoutingTables::Refused)
+    const auto send = [&](quint64 ticket) {
+        packet.SetValue(RouteTicketKey, std::to_string(ticket).c_str());
+        return static_cast<quint32>(sendToEngine(packet));
+    };
+    switch (m_tables->sendAndRecord(send, route)) {
+    case TradeRoutingTables::SendResult::Sent:
         return;
+    case TradeRoutingTables::SendResult::LinkClosing:
+        refuse(*request, QString::fromUtf8(NotSentLinkGone));
+        return;
+    case TradeRoutingTables::SendResult::Refused:
+        break;
+    }
     // The engine wrote why into the request; no reply will come.
     const QString reason = replyText(packet, "retstring");
     refuse(*request, tools::isNilOrEmpty(reason) ? QString::fromUtf8(NotSentRefused) : reason);

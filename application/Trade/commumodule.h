@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,7 +42,10 @@ class UserInfoModel;
 // clears the passwords and releases the instance all the same.
 //
 // Threads: the GUI thread drives it; replies and session events arrive on the trade library's
-// delivery threads. Requests may be sent from either (a requester's reply handler sends too).
+// delivery threads. Requests may be sent from either (a requester's reply handler sends too). No
+// lock of this object or its tables is held while the library is called, and what a lost link
+// asks (the library's forgetting, the requests' failures, "wtlogin_fail") runs on the GUI thread
+// after the library's call has returned: the library calls back under its own locks.
 // The routing tables, the account, the branch notice, the session id, the flags and the login
 // texts are safe to share; the login parameters are set on the GUI thread.
 class commumodule
@@ -81,6 +85,11 @@ public:
     // the session has logged in anew the day's orders are queried, which tells each order's
     // requester whether the broker has it, and "refreshdata_after_weituo" refreshes the tables.
     void linkLost(const QString& reason);
+    // For the engine's link events, which come under the engine's session lock: linkLost and then
+    // then() run on the GUI thread once the engine's call has returned, never inside it (linkLost
+    // calls the engine and waits for the sends in flight). Dropped when the session is gone or
+    // released by then. Any thread.
+    void linkLostAfterEngineCall(const QString& reason, std::function<void()> then);
     // One tick of the account's session timer. A request unanswered for more than
     // ReplyTimeoutTicks ticks wedges the link: the library forgets every request of it (none is
     // sent afterwards), the link counts as lost (the account offers a reconnect, and the login
@@ -145,8 +154,9 @@ private:
     void installHandlers();
     // Each requester hears of its failure: the unsent ones that they were not sent, an order's or
     // cancellation's its unknown state, the others the reason.
-    void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QSet<quint32>& unsent,
-                      const QString& reason);
+    void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
+    // Every request the lost link carried, the library told to forget them.
+    std::vector<TradeRoutingTables::Outstanding> takeOutstanding();
     // The library forgets the session's requests; the context ids of those it never sent.
     QSet<quint32> forgetQueuedRequests();
     // After each login, before any order of it: the query of the day's orders, whose rows no later

@@ -6,6 +6,7 @@
 #include "Trade/UserManager.h"
 
 #include "FakeEngineSink.h"
+#include "MainQueueDrain.h"
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
@@ -14,9 +15,14 @@
 #include "TradeEngineHome.h"
 #include "support/Gb18030Text.h"
 
+#include "clientinterface/CQLBaseRequest.h"
 #include "trade_client/CTradeResponse.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -215,6 +221,8 @@ TEST(CResponceHandle, ConnectionFailuresPostLoginFail)
             values.emplace_back("retstring", testsupport::Gb18030(c.retstring));
         SCOPED_TRACE(testing::Message() << std::hex << c.key << " " << (c.retstring ? c.retstring : "(none)"));
         EXPECT_EQ(dispatch.sink.feed(FakeEngineSink::event(c.key, values)), c.answer);
+        // Told once the engine's call has returned, on the GUI thread.
+        ASSERT_TRUE(mainQueueDrained());
         if (!c.error) {
             EXPECT_EQ(spy.count(QStringLiteral("wtlogin_fail")), 0);
             continue;
@@ -235,6 +243,7 @@ TEST(CResponceHandle, ABranchNoticeOfTheConnectionIsHandedOverAfterAFailedLogin)
     EXPECT_EQ(dispatch.session.yybNotice(), QStringLiteral("今日系统维护"));
     dispatch.push(0x605, {{"errorcode", "-2"}});
     dispatch.sink.feed(FakeEngineSink::event(0x40013));
+    ASSERT_TRUE(mainQueueDrained());
     EXPECT_EQ(dispatch.account->notices(), QStringList{QStringLiteral("今日系统维护")});
 }
 
@@ -283,9 +292,18 @@ TEST(CResponceHandle, AReplyRacingItsOwnSendIsStillRouted)
 {
     Dispatch dispatch;
     RecordingTradeRequester view;
-    // The reply leaves while the send has not yet recorded its context.
-    dispatch.session.onDataSend = [&](unsigned int contextId) {
-        dispatch.sink.feedLater(FakeEngineSink::reply(StockQuery, contextId));
+    // The reply leaves while the send has not yet returned; it carries the engine's copy of its
+    // request, as the engine's replies do.
+    std::mutex keptMutex;
+    std::vector<std::unique_ptr<CQLBaseRequest>> kept;
+    dispatch.session.onDataSend = [&](unsigned int contextId, const CQLBaseRequest& request) {
+        std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(StockQuery, contextId);
+        {
+            std::lock_guard lock(keptMutex);
+            kept.emplace_back(request.CloneObject());
+            reply->SetRequest(kept.back().get());
+        }
+        dispatch.sink.feedLater(std::move(reply));
     };
     constexpr std::size_t Runs = 1000;
     for (std::size_t run = 0; run < Runs; ++run)

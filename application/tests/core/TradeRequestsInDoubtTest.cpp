@@ -87,7 +87,7 @@ struct DoubtSession
     {
         const quint32 context = ++contexts;
         tables->sendAndRecord(
-            [&] {
+            [&](quint64) {
                 clock.advance(heldAfterWrite);
                 return context;
             },
@@ -149,7 +149,7 @@ struct DoubtSession
     void giveUp(const RecordingTradeRequester& page)
     {
         for (const TradeRoutingTables::Outstanding& request : tables->takeOutstanding())
-            inDoubt.putInDoubt({page.requesterLink(), request.reqType, request.terms, request.contextId, request.sequence,
+            inDoubt.putInDoubt({page.requesterLink(), request.reqType, request.terms, request.contextId, request.sent,
                                 request.sentMs},
                                Unknown);
     }
@@ -363,13 +363,13 @@ TEST(TradeRequestsInDoubt, WithoutTheBrokersTimeARowIsNamedForTheUserToCheckNotT
     DoubtSession session;
     // A broker whose replies carry no time: nothing is learned.
     TradeRequestsInDoubt unclocked(&session.clock);
-    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, 1, 0, {}, 0},
+    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, {1, 2}, 0, {}, 0},
                         *session.dayOrders({})->GetTradeReplyPacket());
     RecordingTradeRequester page;
     unclocked.putInDoubt({page.requesterLink(), TradeReqType::BuyOrder, {QStringLiteral("600000"), QStringLiteral("7.19"), QStringLiteral("100")},
-                          0, 2, session.clock.elapsed().count()},
+                          0, {3, 4}, session.clock.elapsed().count()},
                          Unknown);
-    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, 3, 0, {}, 0},
+    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, {5, 6}, 0, {}, 0},
                         *session.dayOrders({sameTerms("C1")})->GetTradeReplyPacket());
     EXPECT_EQ(heard(page), cannotTell("C1"));
 }

@@ -22,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <random>
+#include <thread>
 
 using testsupport::BrokerAccount;
 using testsupport::BrokerPacket;
@@ -166,7 +170,7 @@ TEST(commumoduleBroker, AClosedLinkPostsLoginFail)
     BrokerSession broker;
     ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
     broker.server.CloseConnections();
-    EXPECT_TRUE(WaitUntil([&] { return broker.failures.count(QStringLiteral("wtlogin_fail")) >= 1; }));
+    EXPECT_TRUE(waitFor([&] { return broker.failures.count(QStringLiteral("wtlogin_fail")) >= 1; }));
 }
 
 // Requests sent from several threads at once (a reply handler's, the login's query, the pages')
@@ -190,5 +194,63 @@ TEST(commumoduleBroker, RequestsSentFromSeveralThreadsAtOnceAreAllAnswered)
         ASSERT_TRUE(WaitUntil([&] { return page->count() == std::size_t(EachSends); })) << page->count();
         for (const auto& reply : page->replies())
             EXPECT_EQ(reply->GetValue("errorcode"), "") << reply->GetValue("errormsg");
+    }
+}
+
+namespace {
+
+// Each page's requests, sent one after another on its own thread, and the outcomes it heard.
+struct SendingPage
+{
+    RecordingTradeRequester requester;
+    int sent = 0;
+};
+
+} // namespace
+
+// The broker's link drops at a random moment while pages send on three threads and the GUI
+// thread: the drop's handling must not wait on a sender that waits on the library's session
+// lock, which the drop's notice holds. Every sender returns, every request hears one outcome (its
+// answer, or why it failed) and the session logs in again.
+TEST(commumoduleBroker, SendersOnSeveralThreadsLiveThroughLinkDropsAtRandomMoments)
+{
+    BrokerSession broker;
+    ASSERT_TRUE(broker.logIn(FakeBrokerBook::DemoBook().Accounts().front()));
+    constexpr int Rounds = 30;
+    constexpr int Threads = 3;
+    constexpr int EachSends = 20;
+    std::mt19937 random(20261217);
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::vector<std::unique_ptr<SendingPage>> pages;
+        for (int page = 0; page <= Threads; ++page)
+            pages.push_back(std::make_unique<SendingPage>());
+        const auto dropAfter = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+        testsupport::ThreadStartBarrier start(Threads + 1);
+        start.Run([&](int index) {
+            if (index == Threads) {
+                std::this_thread::sleep_for(dropAfter);
+                broker.server.CloseConnections();
+                return;
+            }
+            for (SendingPage& page = *pages[index]; page.sent < EachSends; ++page.sent)
+                broker.send(page.requester, 100200 + index, StockQuery, false, "600000");
+        });
+        for (SendingPage& page = *pages[Threads]; page.sent < EachSends; ++page.sent) {
+            broker.send(page.requester, 100200 + Threads, StockQuery, false, "600000");
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(start.JoinFor()) << "a sender never returned";
+        for (const auto& page : pages)
+            ASSERT_TRUE(waitFor([&] { return page->requester.count() >= std::size_t(page->sent); }))
+                << page->requester.count() << " outcomes of " << page->sent;
+        ASSERT_TRUE(waitFor([&] { return !broker.session.isSessionConnected(); })) << "the link never dropped";
+        const int connections = broker.server.Accepted();
+        broker.session.reconnectSession();
+        ASSERT_TRUE(broker.server.WaitForLoggedIn(connections)) << "no login after the drop";
+        ASSERT_TRUE(waitFor([&] { return broker.session.isSessionConnected() && broker.session.dicContext2Insid().isEmpty(); }))
+            << "the login's own queries never settled";
+        for (const auto& page : pages)
+            EXPECT_EQ(page->requester.count(), std::size_t(page->sent)) << "one outcome a request";
     }
 }
