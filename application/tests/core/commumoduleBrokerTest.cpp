@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -220,6 +221,8 @@ TEST(commumoduleBroker, SendersOnSeveralThreadsLiveThroughLinkDropsAtRandomMomen
     constexpr int Threads = 3;
     constexpr int EachSends = 20;
     std::mt19937 random(20261217);
+    std::size_t answered = 0;
+    std::size_t failed = 0;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         std::vector<std::unique_ptr<SendingPage>> pages;
@@ -250,7 +253,13 @@ TEST(commumoduleBroker, SendersOnSeveralThreadsLiveThroughLinkDropsAtRandomMomen
         ASSERT_TRUE(broker.server.WaitForLoggedIn(connections)) << "no login after the drop";
         ASSERT_TRUE(waitFor([&] { return broker.session.isSessionConnected() && broker.session.dicContext2Insid().isEmpty(); }))
             << "the login's own queries never settled";
-        for (const auto& page : pages)
+        for (const auto& page : pages) {
             EXPECT_EQ(page->requester.count(), std::size_t(page->sent)) << "one outcome a request";
+            for (const auto& reply : page->requester.replies())
+                ++(reply->GetValueRef("errorcode") ? failed : answered);
+        }
     }
+    std::cout << "link drops while sending: " << Rounds << " drops, " << answered << " requests answered, " << failed
+              << " failed with the link" << std::endl;
+    EXPECT_GT(failed, 0u) << "no drop met a request on its way";
 }
