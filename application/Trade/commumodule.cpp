@@ -26,6 +26,7 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <cstdlib>
 #include <string>
@@ -366,16 +367,13 @@ void commumodule::linkLost(const QString& reason)
 
 void commumodule::linkLostAfterEngineCall(const QString& reason, std::function<void()> then)
 {
-    QMetaObject::invokeMethod(
-        &m_observer,
-        [this, reason, then = std::move(then)] {
-            // A session released meanwhile awaits nothing and tells nobody.
-            if (!hModule)
-                return;
-            linkLost(reason);
-            then();
-        },
-        Qt::QueuedConnection);
+    MainQueue::post([this, alive = QPointer<QObject>(&m_observer), reason, then = std::move(then)] {
+        // A session gone or released meanwhile awaits nothing and tells nobody.
+        if (!alive || !hModule)
+            return;
+        linkLost(reason);
+        then();
+    });
 }
 
 void commumodule::expireOverdueRequests()
