@@ -89,9 +89,9 @@ std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quin
                     sending->sentMs, sending->route.terms, contextId};
 }
 
-std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId)
+std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId, quint64 ticket)
 {
-    const std::optional<Answered> answered = takeContext(contextId);
+    const std::optional<Answered> answered = takeContext(contextId, ticket);
     return answered ? answered->requester : nullptr;
 }
 

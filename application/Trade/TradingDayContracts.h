@@ -8,8 +8,8 @@
 #include "Trade/SendOrder.h"
 
 // The contracts one session has seen in one trading day, each with the number in the sending
-// order of the request that showed it (an order's first number, a query's last): those a reply gave one of its orders (its own) and those a query of the day's
-// orders listed first. A broker numbers its contracts afresh each day, so what was seen belongs
+// order of the request that showed it (an order's first number, a query's last): those a reply
+// gave one of its orders (its own) and those a query of the day's orders listed first. A broker numbers its contracts afresh each day, so what was seen belongs
 // to one day: a listing of another date than the last (the rows' date, else the broker's clock's)
 // starts a new day, which keeps only what came after the old day's last listing and this one
 // lists. Not thread-safe.

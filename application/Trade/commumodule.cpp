@@ -149,7 +149,7 @@ void commumodule::installHandlers()
     };
     rspHandle.saveDataBlock = [this](CTradeResponse& response) {
         // The cache alone takes the answer; its request awaits nothing more, so no time-out follows.
-        m_tables->takeContext(response.GetTradeReplyPacket()->GetContextId(), routeTicketOf(response));
+        takeRspDelegateByContextId(response.GetTradeReplyPacket()->GetContextId(), routeTicketOf(response));
         if (const std::shared_ptr<TradeAccount> account = activeAccount())
             account->getCacheDataObject().saveSourceData(&response);
     };
@@ -644,9 +644,9 @@ std::vector<std::shared_ptr<TradeRequesterLink>> commumodule::GetReceiveDelegate
     return m_tables->pushReceivers(replyType);
 }
 
-std::shared_ptr<TradeRequesterLink> commumodule::takeRspDelegateByContextId(quint32 contextId)
+std::shared_ptr<TradeRequesterLink> commumodule::takeRspDelegateByContextId(quint32 contextId, quint64 ticket)
 {
-    return m_tables->takeRequesterOfContext(contextId);
+    return m_tables->takeRequesterOfContext(contextId, ticket);
 }
 
 std::shared_ptr<TradeAccount> commumodule::aUserModel() const

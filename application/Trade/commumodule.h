@@ -127,8 +127,9 @@ public:
     void sendTradeRequest(TradeRequest* request);
     void registerPushType(const QString& reqType, qint64 instanceId);
     std::vector<std::shared_ptr<TradeRequesterLink>> GetReceiveDelegateArray(int replyType) const;
-    // The requester of the context, whose entry goes: a context has one reply.
-    std::shared_ptr<TradeRequesterLink> takeRspDelegateByContextId(quint32 contextId);
+    // The requester of the context (or of the routing ticket its request carried, when the reply
+    // beat the send's return), whose entry goes: a context has one reply.
+    std::shared_ptr<TradeRequesterLink> takeRspDelegateByContextId(quint32 contextId, quint64 ticket = 0);
 
     std::shared_ptr<TradeAccount> aUserModel() const;
     const QString& strDomain() const { return m_strDomain; }

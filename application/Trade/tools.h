@@ -184,7 +184,8 @@ public:
     // The date patterns are Qt's (QDateTime::toString); formatting is in Asia/Shanghai whatever
     // the machine's zone.
 
-    // Asia/Shanghai, where market days are judged whatever the machine's zone.
+    // Asia/Shanghai (UTC+8 where the system has no zone files), where market days are judged
+    // whatever the machine's zone.
     static const QTimeZone& beijingTime();
     // The quote server's current date; "" for an empty pattern.
     static QString getDateWithFormatter(const QString& pattern, const QuoteLoginService* login = nullptr);

@@ -31,9 +31,14 @@ QString preparedPath(const QString& fileName, const QString& folderName)
 
 } // namespace
 
+// Without the system's zone files the named zone is invalid, and every moment would read as
+// invalid; China has kept UTC+8 without daylight saving since 1991.
 const QTimeZone& tools::beijingTime()
 {
-    static const QTimeZone zone("Asia/Shanghai");
+    static const QTimeZone zone = [] {
+        const QTimeZone named("Asia/Shanghai");
+        return named.isValid() ? named : QTimeZone(8 * 3600);
+    }();
     return zone;
 }
 
