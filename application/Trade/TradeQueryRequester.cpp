@@ -12,6 +12,8 @@
 
 #include "trade_client/CTradeReplyData.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 const QString TradeQueryRequester::TodayTitle = u"今天"_s;
@@ -83,6 +85,8 @@ bool TradeQueryRequester::refreshesAfterAccepted(qint64 acceptedType, qint64 que
 
 bool TradeQueryRequester::query(const Query& query)
 {
+    m_lastInBackground = query.inBackground;
+    m_queryKept = false;
     const bool byCommand = query.type == TradeReqType::NewShareResults && query.newSharesByCommand;
     return send(byCommand ? TradeReqType::Command : query.type, [&](TradeRequest& request, const UserInfoModel&) {
         if (query.cancellableOnly) {
@@ -100,6 +104,11 @@ bool TradeQueryRequester::query(const Query& query)
         }
         return true;
     });
+}
+
+bool TradeQueryRequester::takeKeptQuery()
+{
+    return std::exchange(m_queryKept, false);
 }
 
 bool TradeQueryRequester::send(qint64 reqType, const ActiveAccountSender::Fill& fill)
@@ -153,6 +162,19 @@ bool TradeQueryRequester::cancel(const OrderToCancel& order)
 QString TradeQueryRequester::dataIdOf(const CTradeResponse& response)
 {
     return CResponceHandle::requestField(CResponceHandle::requestOf(response), TradeFieldKey::DataId);
+}
+
+bool TradeQueryRequester::answeredByBroker(const CTradeResponse& response)
+{
+    return CResponceHandle::requestOf(response) != nullptr;
+}
+
+bool TradeQueryRequester::keepsForLogin(const CTradeReplyData& reply, bool brokerAnswered)
+{
+    const bool kept = m_lastInBackground && !brokerAnswered && reply.GetReplyType() != TradeReqType::CancelOrder &&
+                      CResponceHandle::hasError(reply);
+    m_queryKept = m_queryKept || kept;
+    return kept;
 }
 
 TradeQueryRequester::Reply TradeQueryRequester::read(const CTradeReplyData& reply, const QString& requestDataId,

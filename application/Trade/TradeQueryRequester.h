@@ -50,6 +50,9 @@ public:
         bool today = true;
         // The broker takes the query of new-share results as a command.
         bool newSharesByCommand = false;
+        // Started by the window, not asked for by the user: a refresh after an order or a
+        // cancellation, or a reload of the trade data.
+        bool inBackground = false;
     };
 
     // What a reply brought.
@@ -84,8 +87,10 @@ public:
     static bool refreshesAfterAccepted(qint64 acceptedType, qint64 queryType);
 
     // ---- Queries ----
-    // False when nothing went (no active account).
+    // False when nothing went (no active account). A query drops the one kept for the login.
     bool query(const Query& query);
+    // Whether a query was kept, once.
+    bool takeKeptQuery();
 
     // ---- Cancelling ----
     static bool isCancelType(const QString& text);
@@ -102,6 +107,13 @@ public:
     // ---- Replies ----
     // The "dataid" of the request a response answers, "" without one.
     static QString dataIdOf(const CTradeResponse& response);
+    // A broker's answer carries the request it answers; a failure the session made has none.
+    static bool answeredByBroker(const CTradeResponse& response);
+    // A failure of the last query, when that was a background one and no broker answered it (the
+    // session did not send it, or its answer went with the link): the query is kept, unreported,
+    // for the next login; true when so. The user, who is offered the reconnect, never asked for
+    // it. The user's own queries and the cancels are reported.
+    bool keepsForLogin(const CTradeReplyData& reply, bool brokerAnswered);
     // A good reply other than a cancel's replaces the table (three decimals; today's orders
     // newest first). Clears the pending cancel type whose query came back.
     Reply read(const CTradeReplyData& reply, const QString& requestDataId, CTradeDataTableNew& table);
@@ -117,4 +129,6 @@ private:
     QString m_endDate;
     QString m_title = TodayTitle;
     QString m_pendingCancelType;
+    bool m_lastInBackground = false;
+    bool m_queryKept = false;
 };

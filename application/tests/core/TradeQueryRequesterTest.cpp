@@ -354,3 +354,46 @@ TEST(TradeQueryRequester, ACancelNamesTheOrderInOrderAndTheMarketCodeOfItsMarket
         EXPECT_TRUE(sent.sentBy(replies));
     }
 }
+
+// Only a refresh of the window's own that no broker answered (the session failed it: not sent, or
+// its answer lost with the link) waits unreported for the next login; the user reads the rest.
+TEST(TradeQueryRequester, ABackgroundQueryNoBrokerAnsweredIsKeptOnceForTheLogin)
+{
+    const FakeEngineSink::Values failed = {{"errorcode", "-1"}, {"errormsg", gb("交易连接已中断，请求未发送")}};
+    const struct
+    {
+        const char* what;
+        bool inBackground;
+        unsigned short replyType;
+        FakeEngineSink::Values values;
+        bool brokerAnswered;
+        bool kept;
+    } cases[] = {
+        {"a background query the session failed", true, TradeReqType::TodayOrders, failed, false, true},
+        {"the user's query the session failed", false, TradeReqType::TodayOrders, failed, false, false},
+        {"a background query the broker refused", true, TradeReqType::TodayOrders, failed, true, false},
+        {"a cancel the session failed", true, TradeReqType::CancelOrder, failed, false, false},
+        {"a background query answered", true, TradeReqType::TodayOrders, {}, false, false},
+    };
+    TradeAccountFixture accounts;
+    accounts.logIn(TradeAccountFixture::realAccount());
+    RecordingTradeRequester replies;
+    TradeQueryRequester requester(replies, Instance, &accounts.users, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(requester.query({.type = TradeReqType::TodayOrders, .inBackground = c.inBackground}));
+        std::unique_ptr<CTradeResponse> response = FakeEngineSink::reply(c.replyType, 1, c.values);
+        if (c.brokerAnswered)
+            response = FakeEngineSink::withRequest(*response, {{"req_type", "1539"}});
+        const bool answered = TradeQueryRequester::answeredByBroker(*response);
+        EXPECT_EQ(answered, c.brokerAnswered);
+        EXPECT_EQ(requester.keepsForLogin(*response->GetTradeReplyPacket(), answered), c.kept);
+        EXPECT_EQ(requester.takeKeptQuery(), c.kept);
+        EXPECT_FALSE(requester.takeKeptQuery()) << "once";
+    }
+    const auto notSent = FakeEngineSink::reply(TradeReqType::TodayOrders, 1, failed);
+    ASSERT_TRUE(requester.query({.type = TradeReqType::TodayOrders, .inBackground = true}));
+    ASSERT_TRUE(requester.keepsForLogin(*notSent->GetTradeReplyPacket(), false));
+    ASSERT_TRUE(requester.query({.type = TradeReqType::TodayOrders}));
+    EXPECT_FALSE(requester.takeKeptQuery()) << "a later query takes its place";
+}
