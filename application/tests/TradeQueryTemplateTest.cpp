@@ -8,6 +8,7 @@
 #include "Trade/GUI_Layer/Controls/WTButton.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTableModel.h"
 #include "Trade/GUI_Layer/View/QueryTemplate/TradeQueryTemplateDelegate.h"
+#include "Trade/TradeReqType.h"
 #include "Trade/configmanager.h"
 #include "Trade/tools.h"
 
@@ -16,6 +17,7 @@
 #include "MainQueueDrain.h"
 #include "Platform/PropertyList.h"
 #include "QStringPrinting.h"
+#include "ScriptedCommumodule.h"
 #include "ScopedTradeSkin.h"
 #include "TemporaryDocuments.h"
 #include "TradeAccountFixture.h"
@@ -1012,4 +1014,122 @@ TEST(TradeQueryTemplate, TheConfirmationIsTheConfiguredTextFilledWithTheCount)
     q.view.cancelAll();
     EXPECT_EQ(q.lastAlert()->informativeText, "要撤下这2笔吗？\n100%确定")
         << "the count, a line break and a literal percent sign";
+}
+
+namespace {
+
+// The engine's state word of a session that is connecting.
+constexpr int Connecting = 1;
+const QStringList CancellableOrdersKeys = {"req_type=1539", "dataid=ptwt_kcwt", "stockcode=W"};
+
+// Today's orders listed on a loaded view that has sent nothing yet: every query is the test's.
+struct ListedOrders : Query
+{
+    ListedOrders()
+        : Query("JYPTWTSearchView", nullptr, &cancelTexts())
+    {
+        view.didLoad();
+        listCancellable({{"600036", "买入", "7001", "A1", "上海A股", "100000"}});
+    }
+
+    ScriptedCommumodule& session() const { return TradeAccountFixture::sessionOf(*account); }
+
+    // The link is back and the account logged in on it, as after the user's reconnect.
+    void logInAgain()
+    {
+        TradeAccountFixture::setDisconnected(*account, false);
+        TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {},
+                                                                           account->tradeCommuModel()->dwSessionId()));
+        EXPECT_TRUE(mainQueueDrained());
+    }
+};
+
+using Step = std::function<void(ListedOrders&)>;
+
+const Step nothing = [](ListedOrders&) {};
+
+// How a refresh of the list starts: what comes first, then what sends it.
+struct RefreshStart
+{
+    const char* how;
+    Step prepare;
+    Step fire;
+};
+
+// What keeps a refresh from the broker: a step before it starts, one after, and the text the
+// page is told.
+struct Refusal
+{
+    const char* what;
+    Step before;
+    Step after;
+    QString text;
+};
+
+} // namespace
+
+// A refresh the user never asked for that the link did not carry is no news to him after the
+// reconnect: it goes again once the login is back. What the user asked for is still reported.
+TEST(TradeQueryTemplate, ABackgroundRefreshTheLinkNeverSentGoesAgainAfterTheLoginUnreported)
+{
+    const RefreshStart button{"the refresh button", nothing, [](ListedOrders& q) { q.view.clickRefreshButton(); }};
+    const RefreshStart acceptedOrder{"an accepted order", nothing,
+                                     [](ListedOrders& q) { q.accounts.center.post(AfterOrder, QString("258")); }};
+    const RefreshStart reload{"a reload of the trade data", nothing, [](ListedOrders& q) { q.view.reloadTradeData(); }};
+    const RefreshStart afterCancel{"half a second after a confirmed cancel",
+                                   [](ListedOrders& q) {
+                                       q.view.cancelAll();
+                                       q.accounts.alerts.answer(0);
+                                   },
+                                   [](ListedOrders& q) { q.accounts.timers.advance(std::chrono::milliseconds(500)); }};
+    const Refusal connecting{"the session connects",
+                             [](ListedOrders& q) { q.session().setSessionStatus(Connecting); }, nothing,
+                             QStringLiteral("交易连接正在建立，请求未发送，请稍后再试")};
+    const Refusal linkGone{"the link went before it was sent", nothing,
+                           [](ListedOrders& q) {
+                               q.session().setUnsentContexts(std::to_string(q.session().lastContextId()));
+                               q.session().linkLost(QStringLiteral("连接已断开"));
+                           },
+                           QStringLiteral("交易连接已中断，请求未发送")};
+    const Refusal brokerBusy{"the broker answers busy", nothing,
+                             [](ListedOrders& q) {
+                                 q.reply(replyOf(1539, "", {{"errorcode", "-1"}, {"errormsg", "busy"}},
+                                                 {{"dataid", "ptwt_kcwt"}}));
+                             },
+                             QStringLiteral("busy")};
+    const struct
+    {
+        const RefreshStart& start;
+        const Refusal& refusal;
+        bool reported;
+    } cases[] = {
+        {button, connecting, true},         {button, linkGone, true},      {acceptedOrder, connecting, false},
+        {acceptedOrder, linkGone, false},   {reload, connecting, false},   {afterCancel, connecting, false},
+        {acceptedOrder, brokerBusy, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start.how) + ", " + c.refusal.what);
+        ListedOrders q;
+        c.start.prepare(q);
+        const size_t sent = q.sentByView().size();
+        const qsizetype alerts = q.accounts.alerts.shown().size();
+        c.refusal.before(q);
+        c.start.fire(q);
+        ASSERT_TRUE(mainQueueDrained());
+        c.refusal.after(q);
+        ASSERT_TRUE(mainQueueDrained());
+        EXPECT_EQ(q.keysFrom(sent), CancellableOrdersKeys);
+        EXPECT_FALSE(q.spinning());
+        if (c.reported) {
+            ASSERT_EQ(q.accounts.alerts.shown().size(), alerts + 1);
+            EXPECT_EQ(q.lastAlert()->informativeText, c.refusal.text);
+            q.accounts.alerts.answer(0);
+        } else {
+            EXPECT_EQ(q.accounts.alerts.shown().size(), alerts);
+        }
+
+        q.logInAgain();
+        EXPECT_EQ(q.keysFrom(sent + 1), c.reported ? QStringList() : CancellableOrdersKeys);
+        EXPECT_EQ(q.accounts.alerts.shown().size(), alerts + (c.reported ? 1 : 0));
+    }
 }

@@ -6,6 +6,7 @@
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/TimerFactory.h"
+#include "Public/AppNotifications.h"
 #include "Public/CustomInfo.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/GUI_Layer/Base/JYThemesManage.h"
@@ -299,15 +300,10 @@ void TradeQueryTemplate::didLoad()
     QVBaseTradeView::didLoad();
     center().addObserver(this, u"refreshdata_after_weituo"_s,
                          [this](const Notification& notice) { onWeituoNotify(notice.object); });
-    // "data_ready" may come on a trade-library thread while the view is being destroyed here: the
-    // observer holds a guard made now and never touches the view off the GUI thread.
-    center().addObserver(this, u"data_ready"_s, [self = QPointer(this)](const Notification& notice) {
-        const QVariantMap object = notice.object.toMap();
-        MainQueue::runOrPost([self, object] {
-            if (self)
-                self->onDataReady(object);
-        });
-    });
+    observeOnGuiThread(u"data_ready"_s,
+                       [](TradeQueryTemplate& view, const QVariant& notice) { view.onDataReady(notice.toMap()); });
+    observeOnGuiThread(QString(AppNotification::wtlogin_success),
+                       [](TradeQueryTemplate& view, const QVariant&) { view.sendKeptQuery(); });
     setTodayRange();
     if (m_selectedDateButton && !m_pullDownDateVC) {
         m_pullDownDateVC = new PullDownDateVC(this, {m_with.login, m_with.alerts, m_with.layouts});
@@ -318,12 +314,24 @@ void TradeQueryTemplate::didLoad()
     upThemes();
 }
 
+// The notice may come on a trade-library thread while the view is being destroyed here: the
+// observer holds a guard made now and never touches the view off the GUI thread.
+void TradeQueryTemplate::observeOnGuiThread(const QString& name, NoticeHandler handle)
+{
+    center().addObserver(this, name, [self = QPointer(this), handle = std::move(handle)](const Notification& notice) {
+        MainQueue::runOrPost([self, handle, object = notice.object] {
+            if (self)
+                handle(*self, object);
+        });
+    });
+}
+
 void TradeQueryTemplate::didAppear()
 {
     QVBaseTradeView::didAppear();
     if (queryType() > 0) {
         upRequestRangeDateForActiveUser();
-        requestByType(queryType());
+        requestByType(queryType(), false);
     }
     applySpecialColumns();
     layoutControls();
@@ -334,7 +342,7 @@ void TradeQueryTemplate::reloadTradeData()
 {
     QVBaseTradeView::reloadTradeData();
     if (queryType() != TradeReqType::TransferRecords)
-        clickRefreshButton();
+        refreshInBackground();
 }
 
 void TradeQueryTemplate::reloadClearTradeDataWithType(qint64)
@@ -378,9 +386,19 @@ void TradeQueryTemplate::clickSelectedDateButton()
 
 void TradeQueryTemplate::clickRefreshButton()
 {
+    refresh(false);
+}
+
+void TradeQueryTemplate::refreshInBackground()
+{
+    refresh(true);
+}
+
+void TradeQueryTemplate::refresh(bool inBackground)
+{
     if (queryType() <= 0)
         return;
-    requestByType(queryType());
+    requestByType(queryType(), inBackground);
     if (queryType() == TodayOrders && m_chkKecheWT)
         m_chkKecheWT->setEnabled(true);
 }
@@ -439,7 +457,7 @@ void TradeQueryTemplate::clickOkButtonReturnBeginDateStr(const QString& beginDat
 {
     setDateForBegin(beginDate, endDate, title);
     if (queryType() > 0)
-        requestByType(queryType());
+        requestByType(queryType(), false);
     if (m_pullDownDateVC)
         m_pullDownDateVC->close();
 }
@@ -508,7 +526,7 @@ bool TradeQueryTemplate::isNewShareOrders() const
     return viewName() == XinguWeituoQuery;
 }
 
-void TradeQueryTemplate::requestByType(qint64 type)
+void TradeQueryTemplate::requestByType(qint64 type, bool inBackground)
 {
     const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser();
     if (!account)
@@ -529,18 +547,19 @@ void TradeQueryTemplate::requestByType(qint64 type)
     if (type == Holdings)
         cache.requestChicang();
     else
-        sendQuery(type, cancellableOnly);
+        sendQuery(type, cancellableOnly, inBackground);
     if (dropped)
         m_waitIndicator.stopShow();
 }
 
-void TradeQueryTemplate::sendQuery(qint64 type, bool cancellableOnly)
+void TradeQueryTemplate::sendQuery(qint64 type, bool cancellableOnly, bool inBackground)
 {
     const CustomInfo& customInfo = injectedOrShared(m_with.customInfo, &CustomInfo::sharedInstance);
     m_requester.query({.type = type,
                        .cancellableOnly = cancellableOnly,
                        .today = m_requester.isTodayQuery(today(), isNewShareOrders()),
-                       .newSharesByCommand = customInfo.isQS(u"VEMU"_s)});
+                       .newSharesByCommand = customInfo.isQS(u"VEMU"_s),
+                       .inBackground = inBackground});
 }
 
 // ---- Replies ----
@@ -550,15 +569,19 @@ int TradeQueryTemplate::OnTradeRsponceNotify(CTradeResponse* response)
     if (!response)
         return 0;
     const QString dataid = TradeQueryRequester::dataIdOf(*response);
-    handOverToMainQueue(response, [this, dataid](const pendrel::CTLRefPtr<CTradeReplyData>& reply) {
-        takeReply(*reply, dataid);
+    const bool brokerAnswered = TradeQueryRequester::answeredByBroker(*response);
+    handOverToMainQueue(response, [this, dataid, brokerAnswered](const pendrel::CTLRefPtr<CTradeReplyData>& reply) {
+        takeReply(*reply, dataid, brokerAnswered);
     });
     return 0;
 }
 
-void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& requestDataId)
+void TradeQueryTemplate::takeReply(const CTradeReplyData& reply, const QString& requestDataId, bool brokerAnswered)
 {
     m_waitIndicator.stopShow();
+    // After the reconnect its alert would be the first thing the user reads, and a stale one.
+    if (m_requester.keepsForLogin(reply, brokerAnswered))
+        return;
     const TradeQueryRequester::Reply read = m_requester.read(reply, requestDataId, *m_tableData);
     if (read.answersCancellable && m_chkKecheWT)
         m_chkKecheWT->setEnabled(true);
@@ -599,7 +622,14 @@ void TradeQueryTemplate::onWeituoNotify(const QVariant& object)
     if (isTableHidden())
         return;
     if (TradeQueryRequester::refreshesAfterAccepted(object.toString().toLongLong(), queryType()))
-        clickRefreshButton();
+        refreshInBackground();
+}
+
+// A hidden table queries when it is shown again.
+void TradeQueryTemplate::sendKeptQuery()
+{
+    if (m_requester.takeKeptQuery() && !isTableHidden())
+        refreshInBackground();
 }
 
 void TradeQueryTemplate::showWarning(const QString& message)
@@ -650,7 +680,7 @@ void TradeQueryTemplate::refreshAfterCancel()
 {
     if (isTableHidden() || queryType() != TodayOrders)
         return;
-    clickRefreshButton();
+    refreshInBackground();
     if (const std::shared_ptr<UserModel> account = tradeUsers().getActiveUser())
         account->getCacheDataObject().updateAssociateDataAfterTrade();
 }

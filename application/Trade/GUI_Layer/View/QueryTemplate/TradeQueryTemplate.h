@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,8 @@ class configmanager;
 // refresh, after accepted orders and transfers ("refreshdata_after_weituo") and when the trade
 // data reload; cached types (holdings, today's deals) refill from the account cache on
 // "data_ready". It keeps its own copy of the reply table and changes it only on the GUI thread.
+// A refresh the user did not ask for, failed by a link that never carried it to the broker, is
+// not reported: it goes again after the next login ("wtlogin_success").
 // Rows are coloured by side or by profit; the user's header sort and selection survive refreshes;
 // columns whose fields a non-empty reply lacks are hidden. A spinner turns in place of the
 // refresh button while a query is under way, and stops by itself when no answer comes.
@@ -132,15 +135,22 @@ protected:
 private:
     void buildControls(const TradeQueryLayout& layout);
     void layoutControls();
+    // Not asked for by the user: after an order or a cancellation, on a reload, after a login.
+    void refreshInBackground();
+    void refresh(bool inBackground);
     // With the current range.
-    void requestByType(qint64 type);
-    void sendQuery(qint64 type, bool cancellableOnly);
+    void requestByType(qint64 type, bool inBackground);
+    void sendQuery(qint64 type, bool cancellableOnly, bool inBackground);
     bool isNewShareOrders() const;
     QString today() const;
     // The "dataid" of the request the reply answers, "" without one.
-    void takeReply(const CTradeReplyData& reply, const QString& requestDataId);
+    void takeReply(const CTradeReplyData& reply, const QString& requestDataId, bool brokerAnswered);
+    // A notice that may come on a trade-library thread is handled on the GUI thread while the view lives.
+    using NoticeHandler = std::function<void(TradeQueryTemplate& view, const QVariant& object)>;
+    void observeOnGuiThread(const QString& name, NoticeHandler handle);
     void onDataReady(const QVariantMap& notice);
     void onWeituoNotify(const QVariant& object);
+    void sendKeptQuery();
     // A positive type first refills the table from the account cache's table of that type.
     void refreshTableWithType(qint64 type);
     void sortTableDataWithTableColumnIdentifier(const QString& identifier, bool ascending);
