@@ -1,13 +1,16 @@
 #include "Trade/BrokerClockOffset.h"
 
+#include "Trade/JYTradeDateManage.h"
+
 #include <algorithm>
 
 void BrokerClockOffset::learn(qint64 sentMs, qint64 receivedMs, qint64 brokerSeconds)
 {
-    if (receivedMs < sentMs || receivedMs - sentMs + 1000 > MaxSampleWidthMs)
+    if (!JYTradeDateManage::isServerTime(brokerSeconds) || receivedMs < sentMs
+        || receivedMs - sentMs + 1000 > MaxSampleWidthMs)
         return;
     const qint64 brokerMs = brokerSeconds * 1000;
-    m_samples.push_back({sentMs, receivedMs, brokerSeconds, {brokerMs - receivedMs, brokerMs + 1000 - sentMs}});
+    m_samples.push_back({sentMs, receivedMs, {brokerMs - receivedMs, brokerMs + 1000 - sentMs}});
     if (m_samples.size() > MaxSamples)
         m_samples.pop_front();
 }
@@ -29,17 +32,11 @@ std::optional<BrokerClockOffset::Range> BrokerClockOffset::knownAt(qint64 moment
 std::optional<BrokerClockOffset::Range> BrokerClockOffset::confirmedAround(qint64 momentMs) const
 {
     const std::optional<Range> known = knownAt(momentMs);
-    if (!known)
+    if (!known || steppedSince(momentMs))
         return std::nullopt;
-    bool confirmed = false;
-    for (const Sample& sample : m_samples) {
-        if (sample.receivedMs <= momentMs)
-            continue;
-        if (!agree(*known, sample.range))
-            return std::nullopt;
-        confirmed = confirmed || sample.sentMs >= momentMs;
-    }
-    return confirmed ? known : std::nullopt;
+    const bool sampledAfter = std::any_of(m_samples.cbegin(), m_samples.cend(),
+                                          [&](const Sample& sample) { return sample.sentMs >= momentMs; });
+    return sampledAfter ? known : std::nullopt;
 }
 
 bool BrokerClockOffset::steppedSince(qint64 momentMs) const
@@ -48,11 +45,4 @@ bool BrokerClockOffset::steppedSince(qint64 momentMs) const
     return known && std::any_of(m_samples.cbegin(), m_samples.cend(), [&](const Sample& sample) {
                return sample.receivedMs > momentMs && !agree(*known, sample.range);
            });
-}
-
-std::optional<qint64> BrokerClockOffset::brokerSecondsSentAfter(qint64 momentMs) const
-{
-    if (m_samples.empty() || m_samples.back().sentMs < momentMs)
-        return std::nullopt;
-    return m_samples.back().brokerSeconds;
 }

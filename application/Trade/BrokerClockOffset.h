@@ -14,8 +14,7 @@
 // The broker's clock may be set anew at any moment. A sample that contradicts the range begins a
 // new one. A step small enough to leave its samples overlapping goes unseen and may narrow the
 // range wrongly, which is why a sample wider than MaxSampleWidthMs is not kept, and why a later
-// sample still agrees with an earlier range within AgreementSlackMs: what that leaves unseen is a
-// step shorter than the two together, which a caller's margin covers. Not thread-safe.
+// sample still agrees with an earlier range within AgreementSlackMs. Not thread-safe.
 class BrokerClockOffset
 {
 public:
@@ -27,27 +26,23 @@ public:
     static constexpr qint64 MaxSampleWidthMs = 3000;
     static constexpr qint64 AgreementSlackMs = 3000;
 
+    // A time outside the years a broker can answer in is no sample.
     void learn(qint64 sentMs, qint64 receivedMs, qint64 brokerSeconds);
 
     // The range as it stood at the moment (our monotonic clock): from the samples received by
     // then, back to the last contradiction before it.
     std::optional<Range> knownAt(qint64 momentMs) const;
     // The range known at the moment, when it still holds: every sample received since agrees
-    // with it, and at least one was sent after the moment, so no step of the broker's clock
-    // between the two samples longer than MaxSampleWidthMs + AgreementSlackMs went unseen.
+    // with it, and at least one was sent after the moment.
     std::optional<Range> confirmedAround(qint64 momentMs) const;
     // A sample received after the moment contradicts the range known at it: the clock stepped.
     bool steppedSince(qint64 momentMs) const;
-    // The broker's time (seconds since 1970) of the newest sample, when it was sent after the
-    // moment; none otherwise.
-    std::optional<qint64> brokerSecondsSentAfter(qint64 momentMs) const;
 
 private:
     struct Sample
     {
         qint64 sentMs = 0;
         qint64 receivedMs = 0;
-        qint64 brokerSeconds = 0;
         Range range;
     };
     // Samples kept, the oldest let go beyond it: an order older than the oldest is judged

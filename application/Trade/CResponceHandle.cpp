@@ -27,7 +27,6 @@ constexpr unsigned int Disconnected = 0x40013;
 constexpr unsigned int LinkError = 0x40016;
 
 const char* const DealPushCommand = "gp_push_chengjiao";
-const char* const NewSharesCommand = "cx_xginfo";
 
 // The "cmd" of a 0x900 reply's "l_data"; nothing when it has none or the text does not split.
 using Splitter = std::optional<tools::KeyValues> (*)(const QString&, const QString&, const QString&);
@@ -155,7 +154,8 @@ int CResponceHandle::handleReply(CQLBaseResponse& response)
         saveDataBlock(*trade);
         return 0;
     }
-    if (replyType == TradeReqType::Command && commandOf(*reply, &tools::splitString2) == QLatin1String(NewSharesCommand)) {
+    if (replyType == TradeReqType::Command
+        && commandOf(*reply, &tools::splitString2) == QLatin1String(TradeReqType::NewSharesCommand)) {
         saveDataBlock(*trade);
         return 0;
     }

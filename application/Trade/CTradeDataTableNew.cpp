@@ -35,6 +35,11 @@ QString CTradeDataTableNew::GetValueByWtId(const CTradeDataTable& table, int row
     return column ? cellText(table, row, column->GetIndex()) : QStringLiteral("");
 }
 
+bool CTradeDataTableNew::HasColumn(const CTradeDataTable& table, long columnId)
+{
+    return columnWithId(table, columnId) != nullptr;
+}
+
 QString CTradeDataTableNew::GetValueByCaption(const CTradeDataTable& table, int row, const char* caption)
 {
     return cellText(table, row, table.GetColumnIndexByCaption(caption));

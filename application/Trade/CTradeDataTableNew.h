@@ -26,6 +26,7 @@ public:
     void SetAllColumDecimal(int decimals) { SetAllColumDecimal(*this, decimals); }
 
     static QString GetValueByWtId(const CTradeDataTable& table, int row, long columnId);
+    static bool HasColumn(const CTradeDataTable& table, long columnId);
     static QString GetValueByCaption(const CTradeDataTable& table, int row, const char* caption);
     static void SetColumDecimal(CTradeDataTable& table, int columnId, int decimals);
     static void SetAllColumDecimal(CTradeDataTable& table, int decimals);

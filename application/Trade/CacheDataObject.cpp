@@ -28,7 +28,6 @@ namespace {
 constexpr int NewShareMaximumColumn = 3016;
 
 const char* const TodayProfitDataId = "calcyingkui";
-const char* const NewSharesCommand = "cx_xginfo";
 const QString TodayProfitDealsKey = QStringLiteral("TodayChengJiao");
 
 } // namespace
@@ -245,7 +244,7 @@ void CacheDataObject::makeingChengjiao(CTradeReplyData& reply, const CTradeReque
 void CacheDataObject::makeingTrans(CTradeReplyData& reply, const CTradeRequestData* request, QVariantMap notice)
 {
     const QString dataId = CResponceHandle::requestField(request, "dataid");
-    if (dataId != QLatin1String(NewSharesCommand))
+    if (dataId != QLatin1String(TradeReqType::NewSharesCommand))
         return;
     CTradeDataTable& table = reply.GetTable();
     CTradeDataTableNew::SetColumDecimal(table, NewShareMaximumColumn, 0);
@@ -335,7 +334,8 @@ void CacheDataObject::sendTodayChengjiao(const QString& serverTime)
 
 void CacheDataObject::requestNewStockCodeQuery()
 {
-    sendRequestOfType(TradeReqType::Command, {{"cmd", NewSharesCommand}, {"dataid", NewSharesCommand}});
+    sendRequestOfType(TradeReqType::Command,
+                      {{"cmd", TradeReqType::NewSharesCommand}, {"dataid", TradeReqType::NewSharesCommand}});
 }
 
 void CacheDataObject::requestFundsAndHoldings()

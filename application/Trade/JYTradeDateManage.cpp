@@ -41,11 +41,6 @@ int beijingHourMinute(const QString& timestamp)
     return hourMinute.isEmpty() ? -1 : hourMinute.toInt();
 }
 
-bool isNoServerTime(qint64 timestamp)
-{
-    return timestamp <= JYTradeDateManage::NoServerTimeUpTo;
-}
-
 QString calendarFilePath()
 {
     const QString folder = tools::getSaveToDocumentsFileWithLastPath(QLatin1String(JYTradeDateManage::FolderName));
@@ -191,7 +186,7 @@ bool JYTradeDateManage::isShouldRefreshDataWithWithTimestamp(qint64 timestamp) c
     if (tools::isNilOrEmpty(lastRefresh))
         return true;
     const qint64 lastSeconds = lastRefresh.toLongLong();
-    const QString currentYear = isNoServerTime(timestamp) ? quoteYear() : yearOf(timestamp);
+    const QString currentYear = !JYTradeDateManage::isServerTime(timestamp) ? quoteYear() : yearOf(timestamp);
     if (yearOf(lastSeconds) != currentYear)
         return true;
     return localTimestamp() - lastSeconds > RefreshAfterSeconds;
@@ -206,7 +201,7 @@ void JYTradeDateManage::requestCurrentYearAllTradeDateWithTimestamp(qint64 times
             this, endpoints().valueAddedServiceHost(),
             JYHTTPRequestManage::Collaborators{m_with.client, m_with.endpoints, m_with.config});
     }
-    const bool noServerTime = isNoServerTime(timestamp);
+    const bool noServerTime = !JYTradeDateManage::isServerTime(timestamp);
     const QString year = noServerTime ? quoteYear() : yearOf(timestamp);
     const QString stamp = QString::number(noServerTime ? localTimestamp() : timestamp);
     m_httpRequest->jsonRequestWithMethod(JYHTTPRequestManage::GetMethod,
@@ -290,7 +285,7 @@ void JYTradeDateManage::serverTimeReplied(const CTradeReplyData& reply)
     const QString serverTime = CTradeDataTableNew::GetValueByCaption(reply.GetTable(), 0, "svr_time");
     QString answer = QStringLiteral("");
     if (!tools::isNilOrEmpty(serverTime)) {
-        if (!isNoServerTime(serverTime.toLongLong()))
+        if (JYTradeDateManage::isServerTime(serverTime.toLongLong()))
             answer = serverTime;
         requestCurrentYearAllTradeDateWithTimestamp(answer.toLongLong());
     }

@@ -68,6 +68,10 @@ public:
     static constexpr const char* TimeZoneName = "Asia/Shanghai";
     // 2000-01-01 00:00 in Beijing: a server time up to here is none.
     static constexpr qint64 NoServerTimeUpTo = 946656000;
+    // 2100-01-01 00:00 UTC: a later one is no server time either, and never overflows once read
+    // as milliseconds.
+    static constexpr qint64 LatestServerTime = 4102444800;
+    static bool isServerTime(qint64 seconds) { return seconds > NoServerTimeUpTo && seconds < LatestServerTime; }
     // 30 days.
     static constexpr qint64 RefreshAfterSeconds = 2592000;
 

@@ -39,6 +39,8 @@ inline constexpr int TodayOrders = 0x603;
 inline constexpr int StockQuery = 0x401;
 // A command named by "cmd".
 inline constexpr int Command = 0x900;
+// The command whose answer lists the day's new shares.
+inline constexpr const char* NewSharesCommand = "cx_xginfo";
 // The records of transfers between the bank and the broker.
 inline constexpr int TransferRecords = 0x60D;
 // The numbers allotted to new-share subscriptions, and the winning ones.

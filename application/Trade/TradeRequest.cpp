@@ -115,3 +115,9 @@ void TradeRequest::setDelegate(TradeResponceDispatch* requester)
 {
     m_delegate = requester ? requester->requesterLink() : std::weak_ptr<TradeRequesterLink>();
 }
+
+void TradeRequest::setOptional(bool optional)
+{
+    m_optional = optional;
+    m_pTradeRequestTemplate->SetTradeOptions(optional ? CTradeRequest::OPTION_SEND_WHILE_AWAITING : 0);
+}

@@ -62,6 +62,10 @@ public:
     void setNsInsid(qint64 instanceId) { m_nsInsid = instanceId; }
     bool bNeedPush() const { return m_bNeedPush; }
     void setBNeedPush(bool needPush) { m_bNeedPush = needPush; }
+    // An optional request passes the one whose answer the session awaits, and its silence does
+    // not count the link as wedged.
+    bool optional() const { return m_optional; }
+    void setOptional(bool optional);
     // The requester, null once destroyed; on the requester's own thread only.
     TradeResponceDispatch* delegate() const;
     void setDelegate(TradeResponceDispatch* requester);
@@ -75,6 +79,7 @@ private:
 
     std::unique_ptr<CTradeRequest> m_pTradeRequestTemplate;
     bool m_bNeedPush = false;
+    bool m_optional = false;
     qint64 m_nsInsid = 0;
     std::weak_ptr<TradeRequesterLink> m_delegate;
     QString m_strReqType;

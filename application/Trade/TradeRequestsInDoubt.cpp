@@ -18,90 +18,80 @@
 #include <QTimeZone>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr int FailureCode = -1;
-constexpr double PriceTolerance = 0.0005;
 // Rows are stamped in whole seconds, cut.
 constexpr qint64 StampResolutionMs = 1000;
 constexpr qint64 ClockProbeAmount = 5;
 // Ticks of the session timer before a failed query goes again, doubling up to the last.
 constexpr int FirstRetryTicks = 1;
 constexpr int LongestRetryTicks = 16;
-
-bool sameNumber(const QString& row, const QString& sent, double tolerance)
-{
-    bool rowOk = false;
-    bool sentOk = false;
-    const double a = row.toDouble(&rowOk);
-    const double b = sent.toDouble(&sentOk);
-    return rowOk && sentOk && std::fabs(a - b) <= tolerance;
-}
-
-// A purchase's row says "买", or "申购" for a new share's subscription; a sale's says "卖".
-bool sameSide(const QString& rowSide, int reqType)
-{
-    if (reqType == TradeReqType::SellOrder)
-        return rowSide.contains(QStringLiteral("卖"));
-    return rowSide.contains(QStringLiteral("买")) || rowSide.contains(QStringLiteral("申购"));
-}
+// The columns the rows are matched by.
+constexpr long MatchedColumns[] = {TradeColumnId::ContractNumber, TradeColumnId::StockCode, TradeColumnId::SideText,
+                                   TradeColumnId::OrderAmount, TradeColumnId::OrderPrice};
 
 QString cell(const CTradeDataTable& table, int row, long column)
 {
     return CTradeDataTableNew::GetValueByWtId(table, row, column);
 }
 
-bool rowIsOrder(const CTradeDataTable& table, int row, const TradeRequestsInDoubt::Order& order)
+// The broker keeps Beijing time, UTC+8 without daylight saving since 1991: read at that offset,
+// its times need no zone files.
+const QTimeZone& brokerZone()
 {
-    return cell(table, row, TradeColumnId::StockCode) == order.terms.code
-           && sameSide(cell(table, row, TradeColumnId::SideText), order.reqType)
-           && sameNumber(cell(table, row, TradeColumnId::OrderAmount), order.terms.amount, 0.5)
-           && sameNumber(cell(table, row, TradeColumnId::OrderPrice), order.terms.price, PriceTolerance);
+    static const QTimeZone zone(8 * 3600);
+    return zone;
+}
+
+QDate brokerDate(const QString& text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
 }
 
 // A row's order time on the broker's clock, in milliseconds since 1970: its date (yyyyMMdd) and
-// time ("HH:mm:ss" or "HHmmss", a fraction after the seconds left out), in Beijing time.
+// time ("HH:mm:ss" or "HHmmss", a fraction after the seconds left out).
 std::optional<qint64> brokerStampMs(const CTradeDataTable& table, int row)
 {
-    const QDate date = QDate::fromString(cell(table, row, TradeColumnId::RowDate).trimmed(), QStringLiteral("yyyyMMdd"));
+    const QDate date = brokerDate(cell(table, row, TradeColumnId::RowDate));
     QString digits = cell(table, row, TradeColumnId::RowTime).trimmed().remove(QLatin1Char(':'));
     if (digits.size() == 5)
         digits.prepend(QLatin1Char('0'));
     const QTime time = QTime::fromString(digits.left(6), QStringLiteral("HHmmss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, tools::beijingTime()).toMSecsSinceEpoch();
-}
-
-QStringList contractsOf(const CTradeDataTable& table)
-{
-    QStringList contracts;
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        const QString contract = cell(table, row, TradeColumnId::ContractNumber);
-        if (!contract.isEmpty())
-            contracts.append(contract);
-    }
-    return contracts;
+    return QDateTime(date, time, brokerZone()).toMSecsSinceEpoch();
 }
 
 QDate beijingDateOf(qint64 msSince1970)
 {
-    return QDateTime::fromMSecsSinceEpoch(msSince1970, tools::beijingTime()).date();
+    return QDateTime::fromMSecsSinceEpoch(msSince1970, brokerZone()).date();
 }
 
-QString dateOf(const CTradeDataTable& table)
+// The date the rows carry, when every dated row carries the same one. A date before any the
+// broker can trade on (19000101, 19700101) is a placeholder, no date.
+QDate dateOfRows(const CTradeDataTable& table)
 {
+    static const QDate earliest(2000, 1, 1);
+    QDate date;
     for (int row = 0; row < table.GetRowCount(); ++row) {
-        const QString date = cell(table, row, TradeColumnId::RowDate).trimmed();
-        if (!date.isEmpty())
-            return date;
+        const QString text = cell(table, row, TradeColumnId::RowDate).trimmed();
+        if (text.isEmpty())
+            continue;
+        const QDate rowDate = brokerDate(text);
+        if (!rowDate.isValid() || rowDate < earliest || (date.isValid() && rowDate != date))
+            return QDate();
+        date = rowDate;
     }
-    return QString();
+    return date;
+}
+
+QString dayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 pendrel::CTLRefPtr<CTradeReplyData> outcomeReply(int replyType, const QString& failure, const QString& contract)
@@ -126,8 +116,9 @@ void deliverReply(TradeRequesterLink& requester, const pendrel::CTLRefPtr<CTrade
 
 } // namespace
 
-TradeRequestsInDoubt::TradeRequestsInDoubt(const Clock* clock)
+TradeRequestsInDoubt::TradeRequestsInDoubt(const Clock* clock, std::weak_ptr<const TradeRoutingTables> tables)
     : m_clock(clock ? *clock : Clock::sharedInstance())
+    , m_tables(std::move(tables))
 {
 }
 
@@ -148,8 +139,8 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
     const quint64 began = order.sent.began;
     {
         std::lock_guard lock(m_mutex);
-        const QDate sentDay = sentDayOf(order);
-        m_orders.push_back({std::move(order), nowMs(), sentDay, false, {}});
+        noteOwnDate(order.sent, order.sentMs);
+        m_orders.push_back({std::move(order), nowMs(), false, false, {}});
     }
     if (requester)
         tell(*requester, reqType, message);
@@ -170,11 +161,16 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
         deliverReply(*requester, outcome);
 }
 
-QDate TradeRequestsInDoubt::sentDayOf(const Order& order) const
+// Our own date at the moment, for a broker that never tells its own.
+void TradeRequestsInDoubt::noteOwnDate(const SendOrder& request, qint64 sentMs)
 {
-    if (const std::optional<BrokerClockOffset::Range> known = m_brokerClock.knownAt(order.sentMs))
-        return beijingDateOf(order.sentMs + (known->low + known->high) / 2);
-    return m_clock.now().addMSecs(order.sentMs - nowMs()).toTimeZone(tools::beijingTime()).date();
+    const SendOrder at{request.began, request.handedOver != 0 ? request.handedOver : request.began};
+    m_ownDays.note(at, m_clock.now().addMSecs(sentMs - nowMs()).toTimeZone(brokerZone()).date());
+}
+
+std::optional<QDate> TradeRequestsInDoubt::dayOf(const SendOrder& request) const
+{
+    return ownDaysServe() ? m_ownDays.dayOf(request) : m_brokerDays.dayOf(request);
 }
 
 bool TradeRequestsInDoubt::pending() const
@@ -203,22 +199,32 @@ bool TradeRequestsInDoubt::fillClockProbe(TradeRequest& request)
         if (m_orders.empty())
             return false;
         code = m_orders.front().order.terms.code;
+        m_probeTicks = 0;
     }
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
     request.setBNeedPush(false);
+    request.setOptional(true);
     request.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
     request.setRequestParamStr("stockcode", code);
     request.setRequestParamInteger("amount", ClockProbeAmount);
     return true;
 }
 
-bool TradeRequestsInDoubt::retryDueOnTick()
+bool TradeRequestsInDoubt::onTick()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_retryTicks == 0 || m_orders.empty())
-        return false;
-    return --m_retryTicks == 0;
+    bool probeGivenUp = false;
+    bool due = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_probeTicks >= 0 && ++m_probeTicks > ProbeGiveUpTicks)
+            probeGivenUp = true;
+        if (m_retryTicks != 0 && !m_orders.empty())
+            due = --m_retryTicks == 0;
+    }
+    if (probeGivenUp)
+        noteProbeEnded();
+    return due;
 }
 
 int TradeRequestsInDoubt::OnTradeRsponceNotify(CTradeResponse*)
@@ -228,60 +234,82 @@ int TradeRequestsInDoubt::OnTradeRsponceNotify(CTradeResponse*)
 
 void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
 {
+    const bool own = isOwnQuery(answered);
+    const int replyType = reply.GetReplyType();
     if (CResponceHandle::hasError(reply)) {
-        if (isOwnQuery(answered))
+        if (own && answered.reqType == TradeReqType::StockQuery)
+            noteProbeEnded();
+        else if (own)
             noteOwnQueryFailed();
         return;
     }
-    const int replyType = reply.GetReplyType();
     if (TradeReqType::isOrder(replyType)) {
         std::lock_guard lock(m_mutex);
-        m_contracts.noteOwned(replyText(reply, "htbh"), answered.sent);
+        noteOwnDate(answered.sent, answered.sentMs);
+        m_contracts.noteOwned(replyText(reply, "htbh"), OrderTerms::ofOrder(answered.reqType, answered.terms),
+                              answered.sent);
         return;
     }
     if (replyType == TradeReqType::StockQuery) {
         noteServerTime(answered, reply);
+        if (own)
+            noteProbeEnded();
         return;
     }
     if (replyType != TradeReqType::TodayOrders)
         return;
-    const bool own = isOwnQuery(answered);
-    noteListing(reply.GetTable(), answered, own);
+    const std::optional<std::vector<ListedRow>> rows = readListing(reply.GetTable());
+    if (!rows) {
+        if (own)
+            noteOwnQueryFailed();
+        return;
+    }
+    noteListing(*rows, dateOfRows(reply.GetTable()), answered, own);
     if (own)
-        settle(reply.GetTable(), answered.sent);
+        settle({*rows, answered.sent}, true);
 }
 
-void TradeRequestsInDoubt::noteListing(const CTradeDataTable& table, const TradeRoutingTables::Answered& answered,
-                                       bool whole)
+// None when the answer carries no table with the columns the rows are matched by: a table that
+// was not one, was cut short or is missing altogether reads as no listing, never as an empty one.
+std::optional<std::vector<TradeRequestsInDoubt::ListedRow>> TradeRequestsInDoubt::readListing(const CTradeDataTable& table)
 {
-    const QStringList contracts = contractsOf(table);
+    for (const long column : MatchedColumns) {
+        if (!CTradeDataTableNew::HasColumn(table, column))
+            return std::nullopt;
+    }
+    std::vector<ListedRow> rows;
+    for (int row = 0; row < table.GetRowCount(); ++row)
+        rows.push_back({{cell(table, row, TradeColumnId::ContractNumber).trimmed(), OrderTerms::ofRow(table, row)},
+                        brokerStampMs(table, row)});
+    return rows;
+}
+
+void TradeRequestsInDoubt::noteListing(const std::vector<ListedRow>& rows, const QDate& rowsDate,
+                                       const TradeRoutingTables::Answered& answered, bool whole)
+{
+    std::vector<TradingDayContracts::Row> contracts;
+    for (const ListedRow& listed : rows)
+        contracts.push_back(listed.row);
     std::lock_guard lock(m_mutex);
-    const QDate day = listingDay(table, m_lastListingSentMs);
-    m_contracts.noteListing(contracts, day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString(),
-                            answered.sent, whole);
-    m_lastListingSentMs = std::max(m_lastListingSentMs, answered.sentMs);
+    m_brokerDays.note(answered.sent, rowsDate);
+    noteOwnDate(answered.sent, answered.sentMs);
+    m_contracts.noteListing(contracts, answered.sent, whole);
     if (whole)
         m_retryInterval = 0;
-}
-
-// Rows without a date tell it by the broker's clock, when it was read after the moment.
-QDate TradeRequestsInDoubt::listingDay(const CTradeDataTable& table, qint64 sinceMs) const
-{
-    const QDate rowsDay = QDate::fromString(dateOf(table), QStringLiteral("yyyyMMdd"));
-    if (rowsDay.isValid())
-        return rowsDay;
-    const std::optional<qint64> broker = m_brokerClock.brokerSecondsSentAfter(sinceMs);
-    return broker ? beijingDateOf(*broker * 1000) : QDate();
 }
 
 void TradeRequestsInDoubt::noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
 {
     const qint64 serverTime = CTradeDataTableNew::GetValueByCaption(reply.GetTable(), 0, "svr_time").toLongLong();
-    if (serverTime <= JYTradeDateManage::NoServerTimeUpTo)
-        return;
     const qint64 received = nowMs();
     std::lock_guard lock(m_mutex);
+    if (!JYTradeDateManage::isServerTime(serverTime)) {
+        m_brokerTellsNoDate = true;
+        return;
+    }
     m_brokerClock.learn(answered.sentMs, received, serverTime);
+    m_brokerDays.note(answered.sent, beijingDateOf(serverTime * 1000));
+    noteOwnDate(answered.sent, answered.sentMs);
 }
 
 void TradeRequestsInDoubt::noteOwnQueryFailed()
@@ -289,6 +317,26 @@ void TradeRequestsInDoubt::noteOwnQueryFailed()
     std::lock_guard lock(m_mutex);
     m_retryInterval = std::clamp(m_retryInterval * 2, FirstRetryTicks, LongestRetryTicks);
     m_retryTicks = m_retryInterval;
+}
+
+void TradeRequestsInDoubt::retrySoon()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_retryTicks == 0)
+        m_retryTicks = FirstRetryTicks;
+}
+
+// The orders that waited for the broker's date after the listing are judged on what is known.
+void TradeRequestsInDoubt::noteProbeEnded()
+{
+    std::optional<Listing> listing;
+    {
+        std::lock_guard lock(m_mutex);
+        m_probeTicks = -1;
+        listing = std::exchange(m_lastListing, std::nullopt);
+    }
+    if (listing)
+        settle(*listing, false);
 }
 
 bool TradeRequestsInDoubt::isOwnQuery(const TradeRoutingTables::Answered& answered) const
@@ -299,7 +347,9 @@ bool TradeRequestsInDoubt::isOwnQuery(const TradeRoutingTables::Answered& answer
 bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& response)
 {
     const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
-    if (reply == nullptr)
+    // An answer that could not be read tells nothing: the day's orders will.
+    if (reply == nullptr
+        || reply->GetReplyOption(CTradeReplyData::OPTION_RESULT_MASK) == CTradeReplyData::RESULT_DECODE_ERROR)
         return false;
     Waiting waiting;
     {
@@ -319,109 +369,194 @@ bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& respons
     return true;
 }
 
-void TradeRequestsInDoubt::settle(const CTradeDataTable& table, const SendOrder& query)
+// The orders sent before the query hear what the listing proves; those whose proof lacks only
+// the listing's day wait for the stock query after it, when it may still tell.
+void TradeRequestsInDoubt::settle(const Listing& listing, bool probeMayTell)
 {
-    std::vector<Waiting> due = takeOrdersSentBefore(query);
-    judge(table, due);
+    std::vector<Waiting> due = takeOrdersSentBefore(listing.query, !probeMayTell);
+    std::vector<std::pair<Waiting, Verdict>> told;
+    bool retry = false;
+    {
+        std::lock_guard lock(m_mutex);
+        for (Waiting& waiting : due) {
+            const Verdict verdict = verdictOf(waiting, listing, due, probeMayTell && m_probeTicks >= 0);
+            const auto kept = std::find_if(m_orders.begin(), m_orders.end(), [&](const Waiting& inDoubt) {
+                return inDoubt.order.sent.began == waiting.order.sent.began;
+            });
+            if (kept != m_orders.end())
+                kept->awaitsProbe = verdict.kind == Verdict::Kind::AwaitProbe;
+            if (verdict.kind == Verdict::Kind::AwaitProbe)
+                m_lastListing = listing;
+            else if (verdict.kind == Verdict::Kind::Later)
+                retry = true;
+            else
+                told.emplace_back(waiting, verdict);
+        }
+    }
+    if (retry)
+        retrySoon();
+    for (auto& [waiting, verdict] : told) {
+        if (!verdict.contract.isEmpty()) {
+            std::lock_guard lock(m_mutex);
+            m_contracts.noteOwned(verdict.contract, OrderTerms::ofOrder(waiting.order.reqType, waiting.order.terms),
+                                  waiting.order.sent);
+        }
+        const int reqType = waiting.order.reqType;
+        deliverOutcome(std::move(waiting), outcomeReply(reqType, verdict.failure, verdict.contract));
+    }
 }
 
-std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentBefore(const SendOrder& query)
+std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentBefore(const SendOrder& query,
+                                                                                      bool awaitingProbeOnly)
 {
     std::lock_guard lock(m_mutex);
     std::vector<Waiting> due;
     for (const Waiting& waiting : m_orders) {
-        if (waiting.order.sent.precedes(query) && !waiting.outcome)
+        if (waiting.order.sent.precedes(query) && !waiting.outcome && (!awaitingProbeOnly || waiting.awaitsProbe))
             due.push_back(waiting);
     }
     return due;
 }
 
-void TradeRequestsInDoubt::judge(const CTradeDataTable& table, std::vector<Waiting>& due)
+TradeRequestsInDoubt::Verdict TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const Listing& listing,
+                                                              const std::vector<Waiting>& due, bool probeMayTell) const
 {
-    std::vector<std::vector<Candidate>> candidates;
-    std::vector<QDate> days;
-    QHash<QString, int> claims;
-    {
-        std::lock_guard lock(m_mutex);
-        for (const Waiting& waiting : due) {
-            candidates.push_back(candidatesOf(table, waiting));
-            const QDate day = listingDay(table, waiting.order.sentMs);
-            days.push_back(day.isValid() ? day : m_clock.now().toTimeZone(tools::beijingTime()).date());
-            for (const Candidate& row : candidates.back())
-                ++claims[row.contract];
-        }
+    const std::optional<QDate> orderDay = dayOf(waiting.order.sent);
+    const std::optional<QDate> listingDay = dayOf(listing.query);
+    // The broker lists one trading day: what a later day's listing lacks says nothing of it.
+    if (orderDay && brokerMovedOn(*orderDay, listing))
+        return {Verdict::Kind::Outcome, termsText(waiting, QString::fromUtf8(LaterDay)), {}};
+    if (claimedByAnother(waiting, listing.query, due))
+        return {Verdict::Kind::Later, {}, {}};
+    const std::vector<Candidate> rows = candidatesOf(waiting, listing, listingDay);
+    if (rows.empty()) {
+        if (orderDay && listingDay && *orderDay == *listingDay)
+            return {Verdict::Kind::Outcome, QString::fromUtf8(NotPlaced), {}};
+        if (probeMayTell && (!orderDay || !listingDay))
+            return {Verdict::Kind::AwaitProbe, {}, {}};
+        return {Verdict::Kind::Outcome, unprovenText(waiting), {}};
     }
-    for (std::size_t index = 0; index < due.size(); ++index) {
-        const std::vector<Candidate>& rows = candidates[index];
-        QString contract;
-        const QString failure = verdictOf(due[index], rows, rows.empty() ? 0 : claims.value(rows.front().contract),
-                                          days[index], contract);
-        if (!contract.isEmpty()) {
-            std::lock_guard lock(m_mutex);
-            m_contracts.noteOwned(contract, due[index].order.sent);
-        }
-        const int reqType = due[index].order.reqType;
-        deliverOutcome(std::move(due[index]), outcomeReply(reqType, failure, contract));
-    }
-}
-
-QString TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims,
-                                        const QDate& day, QString& contract) const
-{
-    // The broker lists one trading day: what another day's listing lacks says nothing of it.
-    if (day.isValid() && waiting.sentDay.isValid() && day > waiting.sentDay)
-        return laterDayText(waiting);
-    if (rows.empty())
-        return QString::fromUtf8(NotPlaced);
-    bool wholeListingBefore = false;
-    {
-        std::lock_guard lock(m_mutex);
-        wholeListingBefore = m_contracts.wholeListingBefore(waiting.order.sent);
-    }
-    if (rows.size() == 1 && rows.front().sure && claims == 1 && wholeListingBefore) {
-        contract = rows.front().contract;
-        return QString();
+    const Candidate& only = rows.front();
+    if (rows.size() == 1 && only.fits && claimsOn(only.contract, listing, due) == 1 && listingDay
+        && m_contracts.wholeListingBefore(waiting.order.sent, *listingDay, [this](const SendOrder& at) { return dayOf(at); })) {
+        // The stock query after the listing confirms the clock; without its answer, the clock as
+        // known when the order was sent decides.
+        if (only.confirmed || !probeMayTell)
+            return {Verdict::Kind::Outcome, {}, only.contract};
+        return {Verdict::Kind::AwaitProbe, {}, {}};
     }
     QStringList named;
     for (const Candidate& row : rows)
-        named.append(row.contract);
-    return QString::fromUtf8(CannotTell) + QStringLiteral("（合同号：%1）").arg(named.join(QStringLiteral("、")));
+        named.append(row.contract.isEmpty() ? QStringLiteral("无合同号") : row.contract);
+    return {Verdict::Kind::Outcome,
+            QString::fromUtf8(CannotTell) + QStringLiteral("（合同号：%1）").arg(named.join(QStringLiteral("、"))), {}};
 }
 
-QString TradeRequestsInDoubt::laterDayText(const Waiting& waiting)
+// The listing's day, or the first date read after it, is later than the order's.
+bool TradeRequestsInDoubt::brokerMovedOn(const QDate& orderDay, const Listing& listing) const
 {
-    const TradeRequestTerms& terms = waiting.order.terms;
-    const QString side = waiting.order.reqType == TradeReqType::SellOrder ? QStringLiteral("卖出") : QStringLiteral("买入");
-    return QString::fromUtf8(LaterDay)
-           + QStringLiteral("（%1 %2 %3 价格%4 数量%5）")
-                 .arg(waiting.sentDay.toString(QStringLiteral("yyyy-MM-dd")), side, terms.code, terms.price, terms.amount);
+    const std::optional<QDate> listingDay = dayOf(listing.query);
+    const QDate after = listingDay ? *listingDay : dayReadings().readAfter(listing.query);
+    return after.isValid() && after > orderDay;
 }
 
-std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(const CTradeDataTable& table,
-                                                                               const Waiting& waiting) const
+// Another order of the same terms that the query may have listed, still on its way or in doubt
+// and not judged with this one: the rows may be its, and their absence proves nothing yet.
+bool TradeRequestsInDoubt::claimedByAnother(const Waiting& waiting, const SendOrder& query,
+                                            const std::vector<Waiting>& due) const
+{
+    const OrderTerms terms = OrderTerms::ofOrder(waiting.order.reqType, waiting.order.terms);
+    const auto sameTerms = [&](int reqType, const TradeRequestTerms& other) {
+        return OrderTerms::ofOrder(reqType, other).sameOrder(terms);
+    };
+    const auto judgedWith = [&](const SendOrder& sent) {
+        return std::any_of(due.begin(), due.end(), [&](const Waiting& other) { return other.order.sent.began == sent.began; });
+    };
+    for (const Waiting& other : m_orders) {
+        if (!other.outcome && !judgedWith(other.order.sent) && !query.precedes(other.order.sent)
+            && sameTerms(other.order.reqType, other.order.terms))
+            return true;
+    }
+    const std::shared_ptr<const TradeRoutingTables> tables = m_tables.lock();
+    if (!tables)
+        return false;
+    for (const TradeRoutingTables::AwaitedOrder& other : tables->ordersAwaited()) {
+        if (!query.precedes(other.sent) && sameTerms(other.reqType, other.terms))
+            return true;
+    }
+    return false;
+}
+
+std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(const Waiting& waiting,
+                                                                               const Listing& listing,
+                                                                               const std::optional<QDate>& listingDay) const
+{
+    const OrderTerms terms = OrderTerms::ofOrder(waiting.order.reqType, waiting.order.terms);
+    const auto dayOfRequest = [this](const SendOrder& at) { return dayOf(at); };
+    std::vector<Candidate> rows;
+    for (const ListedRow& listed : listing.rows) {
+        if (!listed.row.terms.sameOrder(terms))
+            continue;
+        const TradingDayContracts::Account account =
+            listed.row.contract.isEmpty()
+                ? TradingDayContracts::Account::Unsure
+                : m_contracts.account(listed.row, waiting.order.sent, listing.query, listingDay, dayOfRequest);
+        if (account == TradingDayContracts::Account::Accounted)
+            continue;
+        const bool fits = account == TradingDayContracts::Account::Unseen && stampedOnItsWay(listed.stampMs, waiting);
+        const auto seen = std::find_if(rows.begin(), rows.end(),
+                                       [&](const Candidate& c) { return c.contract == listed.row.contract; });
+        if (seen == rows.end())
+            rows.push_back({listed.row.contract, fits, fits && m_brokerClock.confirmedAround(waiting.order.sentMs)});
+        else
+            seen->fits = false;
+    }
+    return rows;
+}
+
+// Stamped while the order may have been on its way, for some offset the broker's clock can have
+// had (from the second it was written in, a stamp being cut to the second), and before it was
+// given up for every offset; nothing tells it when the clock stepped since. A sample sent after
+// the order still has to confirm that clock.
+bool TradeRequestsInDoubt::stampedOnItsWay(const std::optional<qint64>& stampMs, const Waiting& waiting) const
 {
     const qint64 sent = waiting.order.sentMs;
     const std::optional<BrokerClockOffset::Range> known = m_brokerClock.knownAt(sent);
-    const std::optional<BrokerClockOffset::Range> confirmed = m_brokerClock.confirmedAround(sent);
-    const bool stepped = m_brokerClock.steppedSince(sent);
-    std::vector<Candidate> rows;
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        const QString contract = cell(table, row, TradeColumnId::ContractNumber);
-        if (contract.isEmpty() || m_contracts.owned(contract) || m_contracts.listedBefore(contract, waiting.order.sent)
-            || !rowIsOrder(table, row, waiting.order))
-            continue;
-        const std::optional<qint64> stamp = brokerStampMs(table, row);
-        if (stamp && confirmed && *stamp + StampResolutionMs + RuleOutMarginMs <= sent + confirmed->low)
-            continue;
-        // A row of the second the order was sent may be it; one stamped before that second is
-        // inside the margin: named, never taken.
-        const bool sure = stamp && known && !stepped && *stamp + StampResolutionMs > sent + known->low
-                          && *stamp < waiting.doubtMs + known->high;
-        const auto listed = std::find_if(rows.begin(), rows.end(), [&](const Candidate& c) { return c.contract == contract; });
-        if (listed == rows.end())
-            rows.push_back({contract, sure});
-    }
-    return rows;
+    return stampMs && known && !m_brokerClock.steppedSince(sent) && *stampMs + StampResolutionMs > sent + known->low
+           && *stampMs + StampResolutionMs <= waiting.doubtMs + known->low;
+}
+
+// The orders judged with this one whose terms the row carries.
+int TradeRequestsInDoubt::claimsOn(const QString& contract, const Listing& listing, const std::vector<Waiting>& due) const
+{
+    const auto row = std::find_if(listing.rows.begin(), listing.rows.end(),
+                                  [&](const ListedRow& listed) { return listed.row.contract == contract; });
+    if (row == listing.rows.end())
+        return 0;
+    return static_cast<int>(std::count_if(due.begin(), due.end(), [&](const Waiting& other) {
+        return row->row.terms.sameOrder(OrderTerms::ofOrder(other.order.reqType, other.order.terms));
+    }));
+}
+
+QString TradeRequestsInDoubt::termsText(const Waiting& waiting, const QString& words) const
+{
+    const TradeRequestTerms& terms = waiting.order.terms;
+    const QString side = waiting.order.reqType == TradeReqType::SellOrder ? QStringLiteral("卖出") : QStringLiteral("买入");
+    const BrokerDayReadings& days = dayReadings();
+    const QDate after = days.readAfter(waiting.order.sent);
+    QDate first = days.readBefore(waiting.order.sent);
+    if (!first.isValid())
+        first = after.isValid() ? after : m_ownDays.readBefore(waiting.order.sent);
+    QString day = dayText(first);
+    if (after.isValid() && after != first)
+        day = QStringLiteral("%1或%2").arg(day, dayText(after));
+    return words + QStringLiteral("（%1 %2 %3 价格%4 数量%5）").arg(day, side, terms.code, terms.price, terms.amount);
+}
+
+QString TradeRequestsInDoubt::unprovenText(const Waiting& waiting) const
+{
+    const std::optional<QDate> orderDay = dayOf(waiting.order.sent);
+    return termsText(waiting, QString::fromUtf8(orderDay ? CannotTell : CannotTellDay));
 }
 
 void TradeRequestsInDoubt::deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trade/BrokerClockOffset.h"
+#include "Trade/BrokerDayReadings.h"
 #include "Trade/GUI_Layer/Base/QVBaseObject.h"
 #include "Trade/TradeRequestTerms.h"
 #include "Trade/TradeRoutingTables.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class Clock;
@@ -25,26 +27,25 @@ class TradeRequesterLink;
 // The orders of one session whose answer a lost link, a time-out or an unreadable answer took:
 // each requester was told "委托状态未知". They are told their fate as soon as it is known, once and
 // never wrongly:
-// - the answer that comes after all (its route was taken while it was on its way) tells it;
+// - the answer that comes after all (its route was taken while it was on its way) tells it; an
+//   unreadable one tells nothing;
 // - else the query of the day's orders sent after the next login (or at once, when the link
-//   stayed up) does. Each login queries them before any order of it, after a stock query whose
-//   answer tells the broker's clock; a query that fails is sent again while the link stays up.
-//   The broker takes a session's requests in the order they were sent, so a row that a
-//   day's-orders query sent before an order listed cannot be that order, nor can a contract a
-//   reply gave one of this session's orders.
-// The account may trade from other terminals too, so the rows are read on the broker's clock:
-// - a row is ruled out as stamped before the order was sent only on the clock as known when the
-//   order was sent, confirmed by a sample sent after it with none disagreeing since, and by a
-//   margin longer than any step of the broker's clock those samples can miss; a row inside the
-//   margin is named, neither taken nor dismissed;
-// - a row is taken only when stamped while the order was on its way, exactly one is left, no
-//   other order in doubt can own it, no step of the clock was seen since the order was sent and
-//   a whole listing of the day's orders came before it (else that row may be an earlier order's).
-// An order is told it was not placed when no row of its code, side, price and amount is left;
-// placed, with the contract, when one is taken as above; that the broker has gone on to its next
-// trading day when the listing is of a later day than the order was sent on (the order's terms
-// and day named, to check in the history); else that the day's orders cannot tell, naming the
-// rows to check, none of which is taken as this session's.
+//   stayed up) does, followed by a stock query whose answer tells the broker's date and clock.
+//   A query whose answer fails, or carries no table this side can read, is sent again while the
+//   link stays up.
+// "Not placed" rests on sequence alone: the broker takes a session's requests in the order they
+// were sent, so a readable listing of the order's own trading day (the broker's date read before
+// the order and after the listing agree) that holds no row of its terms the session cannot
+// account for proves it. A row is accounted for when it is another of the session's orders, by
+// its answer, or was listed before the order was sent, each under the same number, terms and day,
+// with no whole listing since that lacked it.
+// A row's stamp on the broker's clock may tell that it is the order (placed, with the contract):
+// it is taken when it is the only row left, stamped while the order was on its way for every
+// offset the broker's clock can have, no step of that clock was seen since, no other order can
+// own it and a whole listing of the day came before the order. A stamp never rules a row out.
+// Otherwise the page names the rows to check, or the order's terms and day; an order sent on a
+// day the broker has left is told so. While another order of the same terms is still on its way
+// its row may be either's: the orders wait for the next query.
 // An order whose requester went stays in doubt all the same: it may own a row another one would
 // be told of. The first word a page hears of an order in doubt is "委托状态未知"; its outcome,
 // from whichever thread it comes, follows it.
@@ -64,17 +65,20 @@ public:
         qint64 sentMs = 0;     // when it was sent: monotonic, read before the write
     };
 
-    // What the requester of an order whose broker never had it hears.
-    static constexpr const char* NotPlaced = "委托未送达券商，未下单，请重新委托";
-    // ... and of one the day's orders cannot tell from another, followed by the rows to check.
+    // What the requester of an order the day's orders prove the broker never took hears.
+    static constexpr const char* NotPlaced = "当日委托中没有此委托，未下单，请重新委托";
+    // ... and of one the day's orders cannot tell from another, followed by the rows to check, or
+    // by its terms and day where no row is left but its day is unproven.
     static constexpr const char* CannotTell = "委托状态无法确认，请在当日委托中核对";
+    // ... the same where the broker's day may have changed since it was sent.
+    static constexpr const char* CannotTellDay = "委托状态无法确认，请在当日委托及历史委托中核对";
     // ... and of one sent on a trading day the broker has left, followed by its day and terms.
     static constexpr const char* LaterDay = "委托状态无法确认，券商已进入下一交易日，请在历史委托、历史成交中核对";
-    // A row stamped this long before an order was sent (on the broker's clock as confirmed around
-    // it) is not that order: a step of the broker's clock that its samples miss is shorter.
-    static constexpr qint64 RuleOutMarginMs = BrokerClockOffset::MaxSampleWidthMs + BrokerClockOffset::AgreementSlackMs;
+    // Ticks of the session timer an unanswered stock query after the listing is waited for.
+    static constexpr int ProbeGiveUpTicks = 2;
 
-    explicit TradeRequestsInDoubt(const Clock* clock = nullptr);
+    // The tables tell which orders are still on their way; none: no order is.
+    explicit TradeRequestsInDoubt(const Clock* clock = nullptr, std::weak_ptr<const TradeRoutingTables> tables = {});
     ~TradeRequestsInDoubt() override;
 
     // Tells the requester the message ("委托状态未知") and keeps the order in doubt.
@@ -82,19 +86,22 @@ public:
     bool pending() const;
     // Makes the request the query of the day's orders, with this object as its requester.
     void fillQuery(TradeRequest& request);
-    // Makes the request a stock query whose answer tells the broker's clock after the orders in
-    // doubt were sent; false when none waits.
+    // Makes the request a stock query, sent right after the query of the day's orders, whose
+    // answer tells the broker's date and clock; false when no order waits. It passes the request
+    // awaited before it and its silence costs the link nothing.
     bool fillClockProbe(TradeRequest& request);
-    // A query of this object failed while orders wait on it and its retry is due after this tick.
-    bool retryDueOnTick();
+    // One tick of the session timer: true when a query of this object is due again (it failed, or
+    // orders wait on an order of their terms still on its way). A stock query unanswered too long
+    // gives its orders up to what is known.
+    bool onTick();
 
     // Every reply routed to its request, before its requester has it: an order's contract is this
     // session's own, the rows of the day's orders precede every later request, a stock query's
-    // server time tells the broker's clock, and the answer to this object's own query settles the
-    // orders in doubt sent before it.
+    // server time tells the broker's date and clock, and the answer to this object's own query
+    // settles the orders in doubt sent before it.
     void noteReply(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
-    // The answer to a request no route awaits any more: when it answers an order in doubt, that
-    // order's requester hears it and the order is no longer in doubt.
+    // The answer to a request no route awaits any more: when it answers an order in doubt and can
+    // be read, that order's requester hears it and the order is no longer in doubt.
     bool answerLate(quint32 contextId, CTradeResponse& response);
 
     // Its replies are read by noteReply as they are routed.
@@ -110,43 +117,76 @@ private:
     {
         Order order;
         qint64 doubtMs = 0;  // when it was given up
-        QDate sentDay;       // the broker's date when it was sent, else ours
         bool toldUnknown = false;
+        bool awaitsProbe = false;  // the stock query after the listing kept may tell it
         pendrel::CTLRefPtr<CTradeReplyData> outcome;  // came before the page heard "unknown"
     };
+    struct ListedRow
+    {
+        TradingDayContracts::Row row;
+        std::optional<qint64> stampMs;  // on the broker's clock
+    };
+    struct Listing
+    {
+        std::vector<ListedRow> rows;
+        SendOrder query;
+    };
+    struct Verdict
+    {
+        // Later: another order of its terms is on its way; AwaitProbe: the stock query after the
+        // listing may still prove its day or confirm the broker's clock.
+        enum class Kind { Outcome, Later, AwaitProbe };
+        Kind kind = Kind::Outcome;
+        QString failure;
+        QString contract;
+    };
+
+    static std::optional<std::vector<ListedRow>> readListing(const CTradeDataTable& table);
+    void noteListing(const std::vector<ListedRow>& rows, const QDate& rowsDate,
+                     const TradeRoutingTables::Answered& answered, bool whole);
+    void noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
+    void noteOwnDate(const SendOrder& request, qint64 sentMs);
+    void noteOwnQueryFailed();
+    void noteProbeEnded();
+    void retrySoon();
+    void settle(const Listing& listing, bool probeMayTell);
+    Verdict verdictOf(const Waiting& waiting, const Listing& listing, const std::vector<Waiting>& due,
+                      bool probeMayTell) const;
+    bool claimedByAnother(const Waiting& waiting, const SendOrder& query, const std::vector<Waiting>& due) const;
     struct Candidate
     {
         QString contract;
-        bool sure = false;  // stamped while the order was on its way
+        bool fits = false;         // stamped while the order was on its way, on the clock as known
+        bool confirmed = false;    // ... and a later sample confirmed that clock
     };
-
-    void noteListing(const CTradeDataTable& table, const TradeRoutingTables::Answered& answered, bool whole);
-    void noteServerTime(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
-    void noteOwnQueryFailed();
-    void settle(const CTradeDataTable& table, const SendOrder& query);
-    void judge(const CTradeDataTable& table, std::vector<Waiting>& due);
-    // The trading day the listing shows: its rows' date, else the broker's as a stock query sent
-    // after the moment read it; invalid when neither tells.
-    QDate listingDay(const CTradeDataTable& table, qint64 sinceMs) const;
-    QDate sentDayOf(const Order& order) const;
-    // The rows the order can be: of its terms, owned by no answered order, listed by no query
-    // sent before it and not stamped before it was sent.
-    std::vector<Candidate> candidatesOf(const CTradeDataTable& table, const Waiting& waiting) const;
-    QString verdictOf(const Waiting& waiting, const std::vector<Candidate>& rows, int claims, const QDate& day,
-                      QString& contract) const;
-    static QString laterDayText(const Waiting& waiting);
-    std::vector<Waiting> takeOrdersSentBefore(const SendOrder& query);
+    std::vector<Candidate> candidatesOf(const Waiting& waiting, const Listing& listing,
+                                        const std::optional<QDate>& listingDay) const;
+    bool stampedOnItsWay(const std::optional<qint64>& stampMs, const Waiting& waiting) const;
+    bool brokerMovedOn(const QDate& orderDay, const Listing& listing) const;
+    int claimsOn(const QString& contract, const Listing& listing, const std::vector<Waiting>& due) const;
+    std::optional<QDate> dayOf(const SendOrder& request) const;
+    // A broker that never tells its date: the session's days are our own Beijing dates.
+    bool ownDaysServe() const { return m_brokerTellsNoDate && !m_brokerDays.any(); }
+    const BrokerDayReadings& dayReadings() const { return ownDaysServe() ? m_ownDays : m_brokerDays; }
+    QString termsText(const Waiting& waiting, const QString& days) const;
+    QString unprovenText(const Waiting& waiting) const;
+    std::vector<Waiting> takeOrdersSentBefore(const SendOrder& query, bool awaitingDayOnly);
     // Hands the outcome to the requester, or keeps it until the requester has heard "unknown".
     void deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome);
     bool isOwnQuery(const TradeRoutingTables::Answered& answered) const;
     qint64 nowMs() const;
 
     const Clock& m_clock;
+    const std::weak_ptr<const TradeRoutingTables> m_tables;
     mutable std::mutex m_mutex;
     std::vector<Waiting> m_orders;
     TradingDayContracts m_contracts;
     BrokerClockOffset m_brokerClock;
-    qint64 m_lastListingSentMs = 0;
+    BrokerDayReadings m_brokerDays;
+    BrokerDayReadings m_ownDays;  // our Beijing date at each request, for a broker that tells none
+    bool m_brokerTellsNoDate = false;  // its stock answers carry no server time
+    std::optional<Listing> m_lastListing;  // the last own listing, while orders await its day
+    int m_probeTicks = -1;    // ticks the stock query after the listing has waited; -1: none awaited
     int m_retryTicks = 0;     // ticks until a failed query is sent again; 0: none due
     int m_retryInterval = 0;  // grows with each failure in a row
 };

@@ -46,8 +46,8 @@ TradeRoutingTables::SendResult TradeRoutingTables::sendAndRecord(const std::func
 void TradeRoutingTables::bind(quint32 contextId, quint64 ticket, const Sending& sending, const Route& route)
 {
     if (!sending.answered)
-        m_awaited.insert(contextId,
-                         {route.instanceId, route.reqType.toInt(), 0, route.terms, {ticket, ++m_sent}, sending.sentMs});
+        m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, {ticket, ++m_sent},
+                                     sending.sentMs, false, route.wedgesLink});
     if (route.needPush)
         registerPushTypeLocked(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -133,8 +133,27 @@ bool TradeRoutingTables::countTick(int ticks)
     std::lock_guard lock(m_mutex);
     bool overdue = false;
     for (Awaited& awaited : m_awaited)
-        overdue = ++awaited.ticks > ticks || overdue;
+        overdue = (++awaited.ticks > ticks && awaited.wedgesLink) || overdue;
+    m_awaited.removeIf([ticks](const auto& awaited) {
+        return !awaited.value().wedgesLink && awaited.value().ticks > ticks;
+    });
     return overdue;
+}
+
+std::vector<TradeRoutingTables::AwaitedOrder> TradeRoutingTables::ordersAwaited() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<AwaitedOrder> orders;
+    for (const Awaited& awaited : m_awaited) {
+        if (TradeReqType::isOrder(awaited.reqType))
+            orders.push_back({awaited.reqType, awaited.terms, awaited.sent});
+    }
+    for (auto it = m_sending.cbegin(); it != m_sending.cend(); ++it) {
+        const int reqType = it->route.reqType.toInt();
+        if (!it->answered && TradeReqType::isOrder(reqType))
+            orders.push_back({reqType, it->route.terms, {it.key(), 0}});
+    }
+    return orders;
 }
 
 std::vector<std::shared_ptr<TradeRequesterLink>> TradeRoutingTables::pushReceivers(int replyType) const

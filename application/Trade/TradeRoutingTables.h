@@ -47,6 +47,9 @@ public:
         bool needPush = false;
         QString reqType;
         TradeRequestTerms terms;
+        // A request whose overdue answer counts the link as wedged; one that does not is let go
+        // quietly when overdue.
+        bool wedgesLink = true;
     };
 
     enum class SendResult { Sent, Refused, LinkClosing };
@@ -92,9 +95,18 @@ public:
     // holds of the link and answers the contexts it never sent, and every context still awaiting
     // its reply leaves the tables. Never called from inside a send.
     std::vector<Outstanding> takeOutstanding(const std::function<QSet<quint32>()>& forgetQueued = {});
-    // Counts one more tick for every context awaiting its reply; true when one of them has now
-    // waited more than the ticks.
+    // Counts one more tick for every context awaiting its reply; true when one of them that
+    // wedges the link has now waited more than the ticks. Those that do not are let go then.
     bool countTick(int ticks);
+    // The orders sent and not yet answered nor given up, with their place in the sending order
+    // (an order whose send has not returned is known only by when it began).
+    struct AwaitedOrder
+    {
+        int reqType = 0;
+        TradeRequestTerms terms;
+        SendOrder sent;
+    };
+    std::vector<AwaitedOrder> ordersAwaited() const;
     // The live requesters that want pushes of the reply type, in the order they asked.
     std::vector<std::shared_ptr<TradeRequesterLink>> pushReceivers(int replyType) const;
 
@@ -118,6 +130,7 @@ private:
         SendOrder sent;
         qint64 sentMs = 0;
         bool requesterGone = false;  // an order kept after its requester went
+        bool wedgesLink = true;
     };
     // A request whose send has begun and whose context the library has not told yet.
     struct Sending

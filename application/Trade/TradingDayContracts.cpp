@@ -1,50 +1,77 @@
 #include "Trade/TradingDayContracts.h"
 
-#include <algorithm>
+#include <QSet>
 
-void TradingDayContracts::noteOwned(const QString& contract, const SendOrder& order)
+void TradingDayContracts::noteOwned(const QString& contract, const OrderTerms& terms, const SendOrder& order)
 {
-    if (!contract.isEmpty() && !m_owned.contains(contract))
-        m_owned.insert(contract, order.began);
+    if (!contract.isEmpty())
+        add(contract, {terms, order, true, false});
 }
 
-void TradingDayContracts::noteListing(const QStringList& contracts, const QString& date, const SendOrder& query,
-                                      bool whole)
+void TradingDayContracts::noteListing(const std::vector<Row>& rows, const SendOrder& query, bool whole)
 {
-    const quint64 sequence = query.handedOver;
-    // A listing that lacks a contract seen before starts no day: a broker may filter or page it.
-    if (!date.isEmpty() && !m_date.isEmpty() && date != m_date)
-        startNewDay(contracts);
-    if (!date.isEmpty())
-        m_date = date;
-    m_lastListing = std::max(m_lastListing, sequence);
-    for (const QString& contract : contracts) {
-        quint64& first = m_firstListed[contract];
-        first = first == 0 ? sequence : std::min(first, sequence);
+    QSet<QString> listed;
+    for (const Row& row : rows) {
+        if (!row.contract.isEmpty())
+            listed.insert(row.contract);
     }
-    if (whole && (m_firstWholeListing == 0 || sequence < m_firstWholeListing))
-        m_firstWholeListing = sequence;
+    if (whole) {
+        for (auto it = m_sightings.begin(); it != m_sightings.end(); ++it) {
+            if (listed.contains(it.key()))
+                continue;
+            for (Sighting& sighting : it.value())
+                sighting.lackedSince = sighting.lackedSince || sighting.at.precedes(query);
+        }
+        m_wholeListings.push_back(query);
+        if (m_wholeListings.size() > MaxWholeListings)
+            m_wholeListings.pop_front();
+    }
+    for (const Row& row : rows) {
+        if (!row.contract.isEmpty())
+            add(row.contract, {row.terms, query, false, false});
+    }
 }
 
-bool TradingDayContracts::listedBefore(const QString& contract, const SendOrder& request) const
+void TradingDayContracts::add(const QString& contract, const Sighting& sighting)
 {
-    const auto listed = m_firstListed.constFind(contract);
-    return listed != m_firstListed.cend() && *listed < request.began;
+    m_sightings[contract].push_back(sighting);
+    m_sightingOrder.push_back(contract);
+    if (m_sightingOrder.size() <= MaxSightings)
+        return;
+    const QString oldest = m_sightingOrder.front();
+    m_sightingOrder.pop_front();
+    std::vector<Sighting>& sightings = m_sightings[oldest];
+    sightings.erase(sightings.begin());
+    if (sightings.empty())
+        m_sightings.remove(oldest);
 }
 
-bool TradingDayContracts::wholeListingBefore(const SendOrder& request) const
+TradingDayContracts::Account TradingDayContracts::account(const Row& row, const SendOrder& order,
+                                                          const SendOrder& listing,
+                                                          const std::optional<QDate>& listingDay,
+                                                          const DayOf& dayOf) const
 {
-    return m_firstWholeListing != 0 && m_firstWholeListing < request.began;
+    Account account = Account::Unseen;
+    for (const Sighting& sighting : m_sightings.value(row.contract)) {
+        // The listing's own rows, and what was seen after it, say nothing of it.
+        if (sighting.at.began == listing.began || listing.precedes(sighting.at))
+            continue;
+        const std::optional<QDate> day = dayOf(sighting.at);
+        if (day && listingDay && *day != *listingDay)
+            continue;  // another day's number
+        if (!day || !listingDay || sighting.lackedSince || !sighting.terms.sameOrder(row.terms))
+            return Account::Unsure;
+        if (sighting.owned || sighting.at.precedes(order))
+            account = Account::Accounted;
+    }
+    return account;
 }
 
-void TradingDayContracts::startNewDay(const QStringList& contracts)
+bool TradingDayContracts::wholeListingBefore(const SendOrder& request, const QDate& day, const DayOf& dayOf) const
 {
-    const auto keepNewer = [&](QHash<QString, quint64>& seen) {
-        seen.removeIf([&](const QHash<QString, quint64>::iterator& it) {
-            return it.value() <= m_lastListing || !contracts.contains(it.key());
-        });
-    };
-    keepNewer(m_owned);
-    keepNewer(m_firstListed);
-    m_firstWholeListing = 0;
+    for (const SendOrder& listing : m_wholeListings) {
+        if (listing.precedes(request) && dayOf(listing) == day)
+            return true;
+    }
+    return false;
 }

@@ -93,7 +93,7 @@ const char* const CryptQovan = "QOVAN";
 commumodule::commumodule(std::weak_ptr<TradeAccount> account, NotificationCenter* center)
     : m_aUserModel(std::move(account))
     , m_tables(std::make_shared<TradeRoutingTables>())
-    , m_inDoubt(std::make_unique<TradeRequestsInDoubt>())
+    , m_inDoubt(std::make_unique<TradeRequestsInDoubt>(nullptr, m_tables))
 {
     initModule();
     observeReachability(center ? *center : NotificationCenter::sharedInstance());
@@ -425,12 +425,13 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
 void commumodule::queryDayOrders()
 {
     if (const std::shared_ptr<TradeAccount> account = aUserModel()) {
-        TradeRequest probe(*account);
-        if (m_inDoubt->fillClockProbe(probe))
-            sendTradeRequest(&probe);
         TradeRequest query(*account);
         m_inDoubt->fillQuery(query);
         sendTradeRequest(&query);
+        // The broker's date after the listing proves an empty one of the orders' day.
+        TradeRequest probe(*account);
+        if (m_inDoubt->fillClockProbe(probe))
+            sendTradeRequest(&probe);
     }
     const int unknownOrderType = m_unknownOrderType.exchange(0);
     if (unknownOrderType == 0)
@@ -446,7 +447,7 @@ void commumodule::queryDayOrders()
 
 void commumodule::queryDayOrdersAgainWhenDue()
 {
-    if (m_inDoubt->retryDueOnTick() && getSessionStatus() == StatusConnected && !m_isLostSocketConnection)
+    if (m_inDoubt->onTick() && getSessionStatus() == StatusConnected && !m_isLostSocketConnection)
         queryDayOrders();
 }
 
@@ -597,7 +598,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.GetTradePacket();  // the packet exists even for a request given no field
     packet.SetSessionId(m_dwSessionId);
     const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
-                                          request->strReqType(), request->terms()};
+                                          request->strReqType(), request->terms(), !request->optional()};
     const auto send = [&](quint64 ticket) {
         packet.SetValue(RouteTicketKey, std::to_string(ticket).c_str());
         return static_cast<quint32>(sendToEngine(packet));

@@ -73,76 +73,116 @@ QString cannotTell(const char* contracts)
     return CannotTell + QStringLiteral("（合同号：%1）").arg(QString::fromUtf8(contracts));
 }
 
+// Beijing time, as the broker keeps it, without the system's zone files.
+const QTimeZone& beijing()
+{
+    static const QTimeZone zone(8 * 3600);
+    return zone;
+}
+
 // One session's requests, sent through real routing tables that number and stamp them as the
-// session does: the queries of the day's orders after each login (a stock query first while
-// orders are in doubt, as the session sends it), orders answered to their pages and orders whose
-// answer was lost. The broker's clock runs brokerAhead ahead of ours; its answers come at once.
+// session does: the queries of the day's orders after each login (and the stock query after it
+// while orders are in doubt, as the session sends them), orders answered to their pages and
+// orders whose answer was lost. The broker answers at once. Its stock answers read a clock
+// brokerAhead ahead of ours; its rows are stamped on rowsAhead's clock (the same one unless set)
+// and dated by it (or rowsDate: "" for none). An order it takes is stamped when it was sent.
 struct DoubtSession
 {
-    DoubtSession() { stockQuery(); }
+    explicit DoubtSession(bool stockQueryFirst = true, const QDateTime& start = FakeClock::defaultStart())
+        : clock(start)
+    {
+        if (stockQueryFirst)
+            stockQuery();
+    }
 
     // Sends the request of the type, the sending thread held this long after the write.
     void record(int reqType, const std::shared_ptr<TradeRequesterLink>& requester, const TradeRequestTerms& terms = {},
                 std::chrono::milliseconds heldAfterWrite = std::chrono::milliseconds(0))
     {
         const quint32 context = ++contexts;
+        TradeRoutingTables::Route route{qint64(context), requester, false, QString::number(reqType), terms};
         tables->sendAndRecord(
             [&](quint64) {
                 clock.advance(heldAfterWrite);
                 return context;
             },
-            {qint64(context), requester, false, QString::number(reqType), terms});
+            route);
     }
     // The request of the type, answered at once: as the tables hand its answer over.
-    TradeRoutingTables::Answered send(int reqType, const std::shared_ptr<TradeRequesterLink>& requester = nullptr)
+    TradeRoutingTables::Answered send(int reqType, const std::shared_ptr<TradeRequesterLink>& requester = nullptr,
+                                      const TradeRequestTerms& terms = {})
     {
-        record(reqType, requester);
+        record(reqType, requester, terms);
         return *tables->takeContext(contexts);
     }
-    QDateTime brokerNow() const { return clock.now().addMSecs(brokerAhead.count()).toTimeZone(tools::beijingTime()); }
-    // A stock query, answered with the broker's time.
-    void stockQuery()
+    QDateTime brokerNow() const { return clock.now().addMSecs(brokerAhead.count()).toTimeZone(beijing()); }
+    QDateTime rowsNow() const
     {
-        inDoubt.noteReply(send(TradeReqType::StockQuery), *stockAnswer(brokerNow().toSecsSinceEpoch())->GetTradeReplyPacket());
+        return clock.now().addMSecs(rowsAhead.value_or(brokerAhead).count()).toTimeZone(beijing());
     }
-    // The day's orders as the broker lists them at its date; a row without a time is stamped now.
+    // A stock query's answer, stamped with the broker's time unless it answers otherwise.
+    std::unique_ptr<CTradeResponse> stockReply() const
+    {
+        if (stockAnswers == StockAnswers::Refused)
+            return FakeEngineSink::reply(TradeReqType::StockQuery, 1, {{"errorcode", "-1"}});
+        if (stockAnswers == StockAnswers::WithoutTime)
+            return FakeEngineSink::reply(TradeReqType::StockQuery, 1);
+        return stockAnswer(brokerNow().toSecsSinceEpoch());
+    }
+    // A page's stock query.
+    void stockQuery() { inDoubt.noteReply(send(TradeReqType::StockQuery), *stockReply()->GetTradeReplyPacket()); }
+    // The day's orders as the broker lists them; a row without a time was taken when the last
+    // order was sent.
     std::unique_ptr<CTradeResponse> dayOrders(std::vector<BrokerOrder> rows, const FakeEngineSink::Values& values = {}) const
     {
         for (BrokerOrder& order : rows) {
             if (order.time.empty())
-                order.time = brokerNow().toString(QStringLiteral("HH:mm:ss")).toStdString();
+                order.time = (tookAt.isValid() ? tookAt : rowsNow()).toString(QStringLiteral("HH:mm:ss")).toStdString();
         }
         std::unique_ptr<CTradeResponse> response = FakeEngineSink::reply(TradeReqType::TodayOrders, 1, values);
-        FakeEngineSink::attachTable(*response,
-                                    testsupport::OrdersTable(rows, brokerNow().toString(QStringLiteral("yyyyMMdd")).toStdString()));
+        const std::string date = rowsDate.value_or(rowsNow().toString(QStringLiteral("yyyyMMdd")).toStdString());
+        FakeEngineSink::attachTable(*response, testsupport::OrdersTable(rows, date));
         return response;
     }
-    // The day's orders query sent after a login, answered with the rows.
+    // The query of the day's orders sent after a login, then the stock query while orders are in
+    // doubt; the broker answers the query with the response and the stock query unless told.
+    void loginQueryAnsweredWith(std::unique_ptr<CTradeResponse> listing, bool probeAnswered = true)
+    {
+        const std::shared_ptr<TradeRequesterLink> own = inDoubt.requesterLink().lock();
+        record(TradeReqType::TodayOrders, own);
+        const quint32 query = contexts;
+        TradeRequest probeRequest;
+        const bool probe = inDoubt.fillClockProbe(probeRequest);
+        if (probe)
+            record(TradeReqType::StockQuery, own);
+        inDoubt.noteReply(*tables->takeContext(query), *listing->GetTradeReplyPacket());
+        if (probe && probeAnswered)
+            inDoubt.noteReply(*tables->takeContext(contexts), *stockReply()->GetTradeReplyPacket());
+    }
     void loginQuery(const std::vector<BrokerOrder>& rows, const FakeEngineSink::Values& values = {})
     {
-        if (inDoubt.pending())
-            stockQuery();
-        inDoubt.noteReply(send(TradeReqType::TodayOrders, inDoubt.requesterLink().lock()),
-                          *dayOrders(rows, values)->GetTradeReplyPacket());
+        loginQueryAnsweredWith(dayOrders(rows, values));
     }
     // A page's own query of the day's orders (it may list some of them only).
     void pageQuery(const std::vector<BrokerOrder>& rows)
     {
         inDoubt.noteReply(send(TradeReqType::TodayOrders), *dayOrders(rows)->GetTradeReplyPacket());
     }
+    static TradeRequestTerms terms(const char* amount) { return {QStringLiteral("600000"), QStringLiteral("7.19"), QString::fromLatin1(amount)}; }
     // An order of 600000 at 7.19, answered with its contract.
-    void answeredOrder(const char* contract)
+    void answeredOrder(const char* contract, const char* amount = "100")
     {
         const std::unique_ptr<CTradeResponse> reply =
             FakeEngineSink::reply(TradeReqType::BuyOrder, 1, {{"htbh", contract}});
-        inDoubt.noteReply(send(TradeReqType::BuyOrder), *reply->GetTradeReplyPacket());
+        inDoubt.noteReply(send(TradeReqType::BuyOrder, nullptr, terms(amount)), *reply->GetTradeReplyPacket());
     }
-    // An order of 600000 at 7.19 sent now by the page; its link is lost at once.
+    // An order of 600000 at 7.19 sent now by the page; its link is lost a second later.
     void lostOrder(const RecordingTradeRequester& page, int reqType = TradeReqType::BuyOrder, const char* amount = "100",
                    std::chrono::milliseconds heldAfterWrite = std::chrono::milliseconds(0))
     {
-        record(reqType, page.requesterLink().lock(),
-               {QStringLiteral("600000"), QStringLiteral("7.19"), QString::fromLatin1(amount)}, heldAfterWrite);
+        tookAt = rowsNow();
+        record(reqType, page.requesterLink().lock(), terms(amount), heldAfterWrite);
+        clock.advance(GiveUpAfter);
         giveUp(page);
     }
     // The page's order, awaited still, given up as a lost link does.
@@ -160,10 +200,17 @@ struct DoubtSession
         lostOrder(page);
     }
 
+    enum class StockAnswers { WithTime, Refused, WithoutTime };
+    static constexpr std::chrono::milliseconds GiveUpAfter{1000};
+
     FakeClock clock;
     std::chrono::milliseconds brokerAhead{0};
+    std::optional<std::chrono::milliseconds> rowsAhead;
+    std::optional<std::string> rowsDate;
+    StockAnswers stockAnswers = StockAnswers::WithTime;
+    QDateTime tookAt;
     std::shared_ptr<TradeRoutingTables> tables = std::make_shared<TradeRoutingTables>(&clock);
-    TradeRequestsInDoubt inDoubt{&clock};
+    TradeRequestsInDoubt inDoubt{&clock, tables};
     quint32 contexts = 0;
 };
 
@@ -172,11 +219,23 @@ BrokerOrder sameTerms(const char* contract)
     return row(contract, "600000", true, 7.19, 100);
 }
 
-// The row stamped on the broker's clock, seconds away from its time now.
+// The row stamped on the broker's rows clock, seconds away from its time now.
 BrokerOrder stampedAt(BrokerOrder order, const DoubtSession& session, int seconds)
 {
-    order.time = session.brokerNow().addSecs(seconds).toString(QStringLiteral("HH:mm:ss")).toStdString();
+    order.time = session.rowsNow().addSecs(seconds).toString(QStringLiteral("HH:mm:ss")).toStdString();
     return order;
+}
+
+const QString PlacedOurs = QStringLiteral("placed OURS");
+
+// Whether the page's outcome is one the broker's book allows: an order the broker holds is never
+// told it was not placed, nor placed under another row's contract.
+void expectTrueTo(bool brokerHasIt, const QString& outcome, const std::string& name)
+{
+    if (brokerHasIt)
+        EXPECT_TRUE(outcome == PlacedOurs || outcome.startsWith(CannotTell)) << name << ": " << outcome.toStdString();
+    else
+        EXPECT_TRUE(!outcome.startsWith(QStringLiteral("placed"))) << name << ": " << outcome.toStdString();
 }
 
 } // namespace
@@ -261,8 +320,9 @@ TEST(TradeRequestsInDoubt, TwoIdenticalOrdersInDoubtWithOneNewRowCannotBeToldApa
     RecordingTradeRequester hundred;
     RecordingTradeRequester twoHundred;
     apart.lostOrder(hundred, TradeReqType::BuyOrder, "100");
+    const BrokerOrder hundredRow = stampedAt(row("C8", "600000", true, 7.19, 100), apart, -1);
     apart.lostOrder(twoHundred, TradeReqType::BuyOrder, "200");
-    apart.loginQuery({row("C7", "600000", true, 7.19, 200), row("C8", "600000", true, 7.19, 100)});
+    apart.loginQuery({row("C7", "600000", true, 7.19, 200), hundredRow});
     EXPECT_EQ(heard(hundred), QStringLiteral("placed C8"));
     EXPECT_EQ(heard(twoHundred), QStringLiteral("placed C7"));
 }
@@ -301,13 +361,31 @@ TEST(TradeRequestsInDoubt, TheAnswerThatComesAfterAllTellsThePageOnceAndTheQuery
     EXPECT_FALSE(session.inDoubt.pending());
 }
 
+// An answer the library could not read may be a placed order's: the order stays in doubt and the
+// day's orders tell.
+TEST(TradeRequestsInDoubt, ALateAnswerThatCannotBeReadTellsNothing)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrderWithContext(page, 77);
+    const std::unique_ptr<CTradeResponse> unreadable = FakeEngineSink::reply(TradeReqType::BuyOrder, 77, {{"errorcode", "-101"}});
+    unreadable->GetTradeReplyPacket()->SetReplyOption(CTradeReplyData::RESULT_DECODE_ERROR, CTradeReplyData::OPTION_RESULT_MASK);
+    EXPECT_FALSE(session.inDoubt.answerLate(77, *unreadable));
+    EXPECT_EQ(heard(page), Unknown);
+    EXPECT_TRUE(session.inDoubt.pending());
+    session.loginQuery({sameTerms("C1")});
+    EXPECT_EQ(heard(page), QStringLiteral("placed C1"));
+}
+
 TEST(TradeRequestsInDoubt, AFailedQueryKeepsTheOrdersAndAQuerySentBeforeAnOrderCannotSettleIt)
 {
     DoubtSession session;
     session.loginQuery({});
     RecordingTradeRequester page;
+    const BrokerOrder pageRow = stampedAt(sameTerms("C1"), session, 0);
     session.lostOrder(page);
-    session.loginQuery({sameTerms("C1")}, {{"errorcode", "-1"}});
+    session.loginQuery({pageRow}, {{"errorcode", "-1"}});
     EXPECT_EQ(heard(page), Unknown);
     EXPECT_TRUE(session.inDoubt.pending());
 
@@ -315,17 +393,83 @@ TEST(TradeRequestsInDoubt, AFailedQueryKeepsTheOrdersAndAQuerySentBeforeAnOrderC
     const TradeRoutingTables::Answered query = session.send(TradeReqType::TodayOrders, session.inDoubt.requesterLink().lock());
     RecordingTradeRequester later;
     session.lostOrder(later);
-    session.inDoubt.noteReply(query, *session.dayOrders({sameTerms("C1")})->GetTradeReplyPacket());
+    session.inDoubt.noteReply(query, *session.dayOrders({pageRow})->GetTradeReplyPacket());
     EXPECT_EQ(heard(page), QStringLiteral("placed C1"));
     EXPECT_EQ(heard(later), Unknown);
     EXPECT_TRUE(session.inDoubt.pending());
-    session.loginQuery({sameTerms("C1")});
+    session.loginQuery({pageRow});
     EXPECT_EQ(heard(later), NotPlaced);
 }
 
-// The account trades from another terminal too: an identical order of it is never told to this
-// page as its own; where the rows cannot tell, the page names the rows to check.
-TEST(TradeRequestsInDoubt, AnotherTerminalsIdenticalOrderIsNeverTakenForThisSessions)
+// An answer that carries no table this side can read is no listing: an empty one would prove
+// every order in doubt not placed.
+TEST(TradeRequestsInDoubt, AListingWhoseTableCannotBeReadSettlesNothingAndIsQueriedAgain)
+{
+    const std::string whole = testsupport::OrdersTable({sameTerms("C1")}, "20240304");
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> table;
+    } cases[] = {
+        {"not a table", std::string("this is no table at all")},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"none", std::nullopt},
+        {"a table without the order columns",
+         testsupport::buildHd10({{0x3000 | 2999, 0x01, 0x60, "svr_time"}}, {{1709515800}})},
+    };
+    for (const auto& c : cases) {
+        DoubtSession session;
+        session.loginQuery({});
+        RecordingTradeRequester page;
+        session.lostOrder(page);
+        std::unique_ptr<CTradeResponse> listing = FakeEngineSink::reply(TradeReqType::TodayOrders, 1);
+        if (c.table)
+            FakeEngineSink::attachTable(*listing, *c.table);
+        session.loginQueryAnsweredWith(std::move(listing));
+        EXPECT_EQ(heard(page), Unknown) << c.name;
+        EXPECT_TRUE(session.inDoubt.onTick()) << c.name << ": queried again on the next tick";
+        session.loginQuery({sameTerms("C1")});
+        EXPECT_EQ(heard(page), QStringLiteral("placed C1")) << c.name;
+    }
+}
+
+// Another order of the same terms still on its way when the query went may be the row's: no order
+// takes it, and its absence proves nothing, until that order is answered or in doubt itself.
+TEST(TradeRequestsInDoubt, AnIdenticalOrderStillAwaitedKeepsTheRowsFromTheOther)
+{
+    for (const bool awaitedIsAnswered : {true, false}) {
+        DoubtSession session;
+        session.loginQuery({});
+        RecordingTradeRequester refused;
+        session.lostOrder(refused);
+        RecordingTradeRequester awaited;
+        const BrokerOrder awaitedRow = stampedAt(sameTerms("CB"), session, 0);
+        session.record(TradeReqType::BuyOrder, awaited.requesterLink().lock(), DoubtSession::terms("100"));
+        const quint32 awaitedContext = session.contexts;
+        session.loginQuery({awaitedRow});
+        EXPECT_EQ(heard(refused), Unknown) << "the row may be the awaited order's";
+        EXPECT_TRUE(session.inDoubt.pending());
+        EXPECT_TRUE(session.inDoubt.onTick()) << "queried again once that order is answered";
+
+        if (awaitedIsAnswered) {
+            session.inDoubt.noteReply(*session.tables->takeContext(awaitedContext),
+                                      *FakeEngineSink::reply(TradeReqType::BuyOrder, 1, {{"htbh", "CB"}})->GetTradeReplyPacket());
+            session.loginQuery({awaitedRow});
+            EXPECT_EQ(heard(refused), NotPlaced) << "the row is the other's";
+        } else {
+            session.clock.advance(std::chrono::seconds(1));
+            session.giveUp(awaited);
+            session.loginQuery({awaitedRow});
+            EXPECT_EQ(heard(refused), cannotTell("CB"));
+            EXPECT_EQ(heard(awaited), cannotTell("CB"));
+        }
+    }
+}
+
+// The account trades from another terminal too: an identical order of it placed between two
+// listings is never ruled out by its stamp; only one stamped while ours was on its way can be
+// taken for it, and then only while the rows cannot tell (the window the user is told of).
+TEST(TradeRequestsInDoubt, AnotherTerminalsIdenticalOrderIsRuledOutOnlyBySequence)
 {
     const struct
     {
@@ -333,22 +477,27 @@ TEST(TradeRequestsInDoubt, AnotherTerminalsIdenticalOrderIsNeverTakenForThisSess
         int brokerAheadSeconds;  // the broker's clock as a stock query told it
         bool brokerTookOurs;
         int otherStampedSeconds;  // the other terminal's row, from the moment ours was sent
+        bool otherListedBefore;   // a listing held it before ours was sent
         QString outcome;
     } cases[] = {
-        {"the other's came before ours was sent, ours was lost", 0, false, -10, NotPlaced},
-        {"... ours reached the broker", 0, true, -10, QStringLiteral("placed C2")},
-        {"the user ordered again elsewhere after the doubt, ours was lost", 0, false, 20, cannotTell("C1")},
-        {"... ours reached the broker too", 0, true, 20, cannotTell("C2、C1")},
-        {"a broker clock an hour ahead, the other's first", 3600, false, 3600 - 10, NotPlaced},
-        {"a broker clock an hour ahead, ours taken", 3600, true, 3600 + 20, cannotTell("C2、C1")},
+        {"the other's listed before ours was sent, ours lost", 0, false, -10, true, NotPlaced},
+        {"... ours reached the broker", 0, true, -10, true, QStringLiteral("placed C2")},
+        {"the other's came unlisted before ours, ours lost", 0, false, -10, false, cannotTell("C1")},
+        {"... ours reached the broker", 0, true, -10, false, cannotTell("C2、C1")},
+        {"the user ordered again elsewhere after the doubt, ours lost", 0, false, 20, false, cannotTell("C1")},
+        {"... ours reached the broker too", 0, true, 20, false, cannotTell("C2、C1")},
+        {"a broker clock an hour ahead, the other's first", 3600, false, -10, false, cannotTell("C1")},
+        {"a broker clock an hour ahead, ours too", 3600, true, 20, false, cannotTell("C2、C1")},
+        {"inside the window the rows cannot tell the other's from ours", 0, false, 0, false, QStringLiteral("placed C1")},
     };
     for (const auto& c : cases) {
         DoubtSession session;
         session.brokerAhead = std::chrono::seconds(c.brokerAheadSeconds);
         session.stockQuery();
-        session.loginQuery({});
+        const BrokerOrder other = stampedAt(sameTerms("C1"), session, c.otherStampedSeconds);
+        session.loginQuery(c.otherListedBefore ? std::vector<BrokerOrder>{other} : std::vector<BrokerOrder>{});
         RecordingTradeRequester page;
-        std::vector<BrokerOrder> rows{stampedAt(sameTerms("C1"), session, c.otherStampedSeconds - c.brokerAheadSeconds)};
+        std::vector<BrokerOrder> rows{other};
         if (c.brokerTookOurs)
             rows.insert(rows.begin(), stampedAt(sameTerms("C2"), session, 0));
         session.lostOrder(page);
@@ -360,17 +509,13 @@ TEST(TradeRequestsInDoubt, AnotherTerminalsIdenticalOrderIsNeverTakenForThisSess
 
 TEST(TradeRequestsInDoubt, WithoutTheBrokersTimeARowIsNamedForTheUserToCheckNotTakenAsPlaced)
 {
-    DoubtSession session;
-    // A broker whose replies carry no time: nothing is learned.
-    TradeRequestsInDoubt unclocked(&session.clock);
-    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, {1, 2}, 0, {}, 0},
-                        *session.dayOrders({})->GetTradeReplyPacket());
+    DoubtSession session(false);
+    session.stockAnswers = DoubtSession::StockAnswers::WithoutTime;
+    session.stockQuery();
+    session.loginQuery({});
     RecordingTradeRequester page;
-    unclocked.putInDoubt({page.requesterLink(), TradeReqType::BuyOrder, {QStringLiteral("600000"), QStringLiteral("7.19"), QStringLiteral("100")},
-                          0, {3, 4}, session.clock.elapsed().count()},
-                         Unknown);
-    unclocked.noteReply({unclocked.requesterLink().lock(), TradeReqType::TodayOrders, {5, 6}, 0, {}, 0},
-                        *session.dayOrders({sameTerms("C1")})->GetTradeReplyPacket());
+    session.lostOrder(page);
+    session.loginQuery({sameTerms("C1")});
     EXPECT_EQ(heard(page), cannotTell("C1"));
 }
 
@@ -378,7 +523,7 @@ TEST(TradeRequestsInDoubt, WithoutTheBrokersTimeARowIsNamedForTheUserToCheckNotT
 // the day before says nothing of the new day's rows.
 TEST(TradeRequestsInDoubt, ANewTradingDayForgetsTheContractsOfTheDayBefore)
 {
-    for (const bool rowsCarryTheNewDate : {false, true}) {
+    for (const bool newDayRowsAtLogin : {false, true}) {
         DoubtSession session;
         session.loginQuery({});
         for (const char* contract : {"1", "2", "3"})
@@ -388,19 +533,20 @@ TEST(TradeRequestsInDoubt, ANewTradingDayForgetsTheContractsOfTheDayBefore)
         session.clock.advance(std::chrono::hours(24));
         session.stockQuery();
         // The new day's login lists nothing yet, or another terminal's order of a different price.
-        session.loginQuery(rowsCarryTheNewDate ? std::vector<BrokerOrder>{row("1", "600000", true, 7.0, 100)}
-                                               : std::vector<BrokerOrder>{});
+        session.loginQuery(newDayRowsAtLogin ? std::vector<BrokerOrder>{row("1", "600000", true, 7.0, 100)}
+                                             : std::vector<BrokerOrder>{});
         RecordingTradeRequester taken;
         RecordingTradeRequester lost;
         session.lostOrder(taken);
-        session.loginQuery(rowsCarryTheNewDate ? std::vector<BrokerOrder>{row("1", "600000", true, 7.0, 100), sameTerms("2")}
-                                               : std::vector<BrokerOrder>{sameTerms("1")});
-        const char* own = rowsCarryTheNewDate ? "placed 2" : "placed 1";
-        EXPECT_EQ(heard(taken), QString::fromLatin1(own)) << rowsCarryTheNewDate;
+        const std::vector<BrokerOrder> rows = newDayRowsAtLogin
+                                                  ? std::vector<BrokerOrder>{row("1", "600000", true, 7.0, 100), sameTerms("2")}
+                                                  : std::vector<BrokerOrder>{sameTerms("1")};
+        session.loginQuery(rows);
+        const char* own = newDayRowsAtLogin ? "placed 2" : "placed 1";
+        EXPECT_EQ(heard(taken), QString::fromLatin1(own)) << newDayRowsAtLogin;
         session.lostOrder(lost);
-        session.loginQuery(rowsCarryTheNewDate ? std::vector<BrokerOrder>{row("1", "600000", true, 7.0, 100), sameTerms("2")}
-                                               : std::vector<BrokerOrder>{sameTerms("1")});
-        EXPECT_EQ(heard(lost), NotPlaced) << rowsCarryTheNewDate;
+        session.loginQuery(rows);
+        EXPECT_EQ(heard(lost), NotPlaced) << newDayRowsAtLogin;
     }
 }
 
@@ -432,60 +578,77 @@ TEST(TradeRequestsInDoubt, ALateAnswerThatMeetsTheUnknownOnItsWayIsThePagesLastW
 TEST(TradeRequestsInDoubt, AFailedQueryIsDueAgainOnTheNextTicksWhileOrdersWait)
 {
     DoubtSession session;
-    EXPECT_FALSE(session.inDoubt.retryDueOnTick()) << "nothing failed";
+    EXPECT_FALSE(session.inDoubt.onTick()) << "nothing failed";
     session.loginQuery({});
     RecordingTradeRequester page;
     session.lostOrder(page);
     session.loginQuery({}, {{"errorcode", "-1"}});
-    EXPECT_TRUE(session.inDoubt.retryDueOnTick()) << "the first retry goes on the next tick";
+    EXPECT_TRUE(session.inDoubt.onTick()) << "the first retry goes on the next tick";
     session.loginQuery({}, {{"errorcode", "-1"}});
-    EXPECT_FALSE(session.inDoubt.retryDueOnTick()) << "then after two";
-    EXPECT_TRUE(session.inDoubt.retryDueOnTick());
+    EXPECT_FALSE(session.inDoubt.onTick()) << "then after two";
+    EXPECT_TRUE(session.inDoubt.onTick());
     session.loginQuery({sameTerms("C1")});
     EXPECT_EQ(heard(page), QStringLiteral("placed C1"));
     session.loginQuery({}, {{"errorcode", "-1"}});
-    EXPECT_FALSE(session.inDoubt.retryDueOnTick()) << "no order waits on it";
+    EXPECT_FALSE(session.inDoubt.onTick()) << "no order waits on it";
+}
+
+// The stock query after the listing goes past the awaited one, and its silence costs nothing: the
+// orders it would tell of wait a few ticks at most, then hear what is known without it.
+TEST(TradeRequestsInDoubt, AnUnansweredStockQueryAfterTheListingHoldsNothingBack)
+{
+    for (const bool rowsOfItsTerms : {true, false}) {
+        DoubtSession session;
+        session.loginQuery({});
+        session.clock.advance(std::chrono::seconds(5));
+        RecordingTradeRequester page;
+        session.lostOrder(page);
+        session.loginQueryAnsweredWith(session.dayOrders(rowsOfItsTerms ? std::vector<BrokerOrder>{sameTerms("C1")}
+                                                            : std::vector<BrokerOrder>{}),
+                           false);
+        EXPECT_EQ(heard(page), Unknown) << "the clock or the day is still to be told";
+        for (int tick = 0; tick <= TradeRequestsInDoubt::ProbeGiveUpTicks; ++tick)
+            session.inDoubt.onTick();
+        EXPECT_EQ(heard(page), rowsOfItsTerms ? QStringLiteral("placed C1")
+                                              : QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)
+                                                    + QStringLiteral("（2024-03-04 买入 600000 价格7.19 数量100）"));
+        EXPECT_FALSE(session.inDoubt.pending());
+    }
 }
 
 namespace {
 
 // When the broker's clock is set anew, relative to the page's stock query and its order.
-enum class Step { BeforeStockQuery, BetweenQueryAndOrder, AfterOrder };
+enum class Step { None, BeforeStockQuery, BetweenQueryAndOrder, AfterOrder, BackBeforeOnAfter };
 
-struct ClockCase
-{
-    Step when;
-    int stepSeconds;  // the broker's clock set on (+) or back (-)
-    bool brokerHasIt;
-    QString outcome;
-};
-
-// Another terminal places an identical order; 25 s later the page asks for the stock and sends its
-// order, which the broker takes or never reads, and the link is lost; the next login settles it.
-// The broker's clock is set anew once on the way.
-QString settledAfterAClockStep(const ClockCase& c)
+// Another terminal's identical order was listed at the login; 25 s later the page asks for the
+// stock and sends its order, which the broker takes or never reads, and the link is lost; the
+// next login settles it. The broker's clock is set anew on the way.
+QString settledAfterAClockStep(Step when, int stepSeconds, bool brokerHasIt)
 {
     DoubtSession session;
-    session.loginQuery({});
     session.clock.advance(std::chrono::seconds(10));
-    std::vector<BrokerOrder> rows{stampedAt(sameTerms("OTHER"), session, 0)};
-    const auto step = [&](Step when) {
-        if (c.when == when)
-            session.brokerAhead += std::chrono::seconds(c.stepSeconds);
+    const BrokerOrder other = stampedAt(sameTerms("OTHER"), session, 0);
+    session.loginQuery({other});
+    const auto step = [&](Step at, int seconds) {
+        if (when == at)
+            session.brokerAhead += std::chrono::seconds(seconds);
     };
     session.clock.advance(std::chrono::seconds(10));
-    step(Step::BeforeStockQuery);
+    step(Step::BeforeStockQuery, stepSeconds);
     session.clock.advance(std::chrono::seconds(10));
     session.stockQuery();
     session.clock.advance(std::chrono::seconds(5));
-    step(Step::BetweenQueryAndOrder);
+    step(Step::BetweenQueryAndOrder, stepSeconds);
+    step(Step::BackBeforeOnAfter, -stepSeconds);
     session.clock.advance(std::chrono::milliseconds(500));
-    if (c.brokerHasIt)
+    std::vector<BrokerOrder> rows{other};
+    if (brokerHasIt)
         rows.push_back(stampedAt(sameTerms("OURS"), session, 0));
     RecordingTradeRequester page;
     session.lostOrder(page);
-    session.clock.advance(std::chrono::seconds(1));
-    step(Step::AfterOrder);
+    step(Step::AfterOrder, stepSeconds);
+    step(Step::BackBeforeOnAfter, stepSeconds);
     session.clock.advance(std::chrono::seconds(40));
     session.loginQuery(rows);
     return heard(page);
@@ -493,63 +656,89 @@ QString settledAfterAClockStep(const ClockCase& c)
 
 } // namespace
 
-// The broker's clock set on or back by a second, a few seconds or an hour: an order the broker
-// has is never told it was not placed; one it never read is, wherever the samples before and after
-// the order agree closely enough to prove the other terminal's row older; else that row is named.
-TEST(TradeRequestsInDoubt, AStepOfTheBrokersClockNeverTellsAnOrderAtTheBrokerItWasNotPlaced)
+// Set on or back by a second, a few seconds or an hour, or back before the order and on again
+// after it: an order the broker never read is told it was not placed, which rests on sequence
+// alone; one it has is taken only while the clock held still, else named, never "not placed".
+TEST(TradeRequestsInDoubt, AStepOfTheBrokersClockNeverDecidesNotPlaced)
 {
-    const QString placed = QStringLiteral("placed OURS");
-    const QString other = cannotTell("OTHER");
-    const QString ours = cannotTell("OURS");
-    const QString both = cannotTell("OTHER、OURS");
-    const ClockCase cases[] = {
-        // The stock query already reads the new clock.
-        {Step::BeforeStockQuery, -1, false, NotPlaced},
-        {Step::BeforeStockQuery, +1, false, NotPlaced},
-        {Step::BeforeStockQuery, -5, false, NotPlaced},
-        {Step::BeforeStockQuery, +5, false, NotPlaced},
-        {Step::BeforeStockQuery, -3600, false, other},
-        {Step::BeforeStockQuery, +3600, false, NotPlaced},
-        // That sample overlaps the range before it, which it narrows wrongly by the step.
-        {Step::BeforeStockQuery, -1, true, ours},
-        {Step::BeforeStockQuery, +1, true, placed},
-        {Step::BeforeStockQuery, -5, true, placed},
-        {Step::BeforeStockQuery, +5, true, placed},
-        {Step::BeforeStockQuery, -3600, true, both},
-        {Step::BeforeStockQuery, +3600, true, placed},
-        // The order is stamped on a clock the stock query did not read.
-        {Step::BetweenQueryAndOrder, -1, false, NotPlaced},
-        {Step::BetweenQueryAndOrder, +1, false, NotPlaced},
-        {Step::BetweenQueryAndOrder, -5, false, other},
-        {Step::BetweenQueryAndOrder, +5, false, other},
-        {Step::BetweenQueryAndOrder, -3600, false, other},
-        {Step::BetweenQueryAndOrder, +3600, false, other},
-        {Step::BetweenQueryAndOrder, -1, true, ours},
-        {Step::BetweenQueryAndOrder, +1, true, placed},
-        {Step::BetweenQueryAndOrder, -5, true, both},
-        {Step::BetweenQueryAndOrder, +5, true, both},
-        {Step::BetweenQueryAndOrder, -3600, true, both},
-        {Step::BetweenQueryAndOrder, +3600, true, both},
-        // Seen only by the stock query that goes before the settling query.
-        {Step::AfterOrder, -1, false, NotPlaced},
-        {Step::AfterOrder, +1, false, NotPlaced},
-        {Step::AfterOrder, -5, false, other},
-        {Step::AfterOrder, +5, false, other},
-        {Step::AfterOrder, -3600, false, other},
-        {Step::AfterOrder, +3600, false, other},
-        {Step::AfterOrder, -1, true, placed},
-        {Step::AfterOrder, +1, true, placed},
-        {Step::AfterOrder, -5, true, both},
-        {Step::AfterOrder, +5, true, both},
-        {Step::AfterOrder, -3600, true, both},
-        {Step::AfterOrder, +3600, true, both},
+    const struct
+    {
+        Step when;
+        int stepSeconds;
+        QString atTheBroker;
+    } cases[] = {
+        {Step::None, 0, PlacedOurs},
+        {Step::BeforeStockQuery, -1, cannotTell("OURS")},
+        {Step::BeforeStockQuery, +5, PlacedOurs},
+        {Step::BeforeStockQuery, -3600, PlacedOurs},
+        {Step::BetweenQueryAndOrder, -1, cannotTell("OURS")},
+        {Step::BetweenQueryAndOrder, +1, cannotTell("OURS")},
+        {Step::BetweenQueryAndOrder, -5, cannotTell("OURS")},
+        {Step::BetweenQueryAndOrder, +3600, cannotTell("OURS")},
+        {Step::AfterOrder, -1, PlacedOurs},
+        {Step::AfterOrder, +5, cannotTell("OURS")},
+        {Step::AfterOrder, -3600, cannotTell("OURS")},
+        {Step::BackBeforeOnAfter, 7, cannotTell("OURS")},
+        {Step::BackBeforeOnAfter, 60, cannotTell("OURS")},
     };
-    for (const ClockCase& c : cases) {
-        const QString outcome = settledAfterAClockStep(c);
-        EXPECT_EQ(outcome, c.outcome) << "step " << int(c.when) << " by " << c.stepSeconds << " s, at the broker "
-                                      << c.brokerHasIt;
-        if (c.brokerHasIt) {
-            EXPECT_NE(outcome, NotPlaced);
+    for (const auto& c : cases) {
+        const std::string name = "step " + std::to_string(int(c.when)) + " by " + std::to_string(c.stepSeconds) + " s";
+        EXPECT_EQ(settledAfterAClockStep(c.when, c.stepSeconds, false), NotPlaced) << name;
+        EXPECT_EQ(settledAfterAClockStep(c.when, c.stepSeconds, true), c.atTheBroker) << name;
+    }
+}
+
+// A broker whose stock answers read another clock than the one that stamps its rows (ahead or
+// behind by seconds, or by 8 hours: a local time read as UTC), or whose clock runs slow until it
+// is corrected: "not placed" needs neither clock, and no row is taken on the wrong one.
+TEST(TradeRequestsInDoubt, TwoBrokerClocksNeverTellAnOrderAtTheBrokerItWasNotPlaced)
+{
+    for (const int queryClockAhead : {-28800, -30, -9, -3, 0, 3, 9, 30, 28800}) {
+        for (const bool brokerHasIt : {true, false}) {
+            DoubtSession session;
+            session.rowsAhead = std::chrono::milliseconds(0);
+            session.brokerAhead = std::chrono::seconds(queryClockAhead);
+            session.stockQuery();
+            session.loginQuery({stampedAt(sameTerms("OTHER"), session, -60)});
+            session.clock.advance(std::chrono::seconds(20));
+            session.stockQuery();
+            RecordingTradeRequester page;
+            std::vector<BrokerOrder> rows{stampedAt(sameTerms("OTHER"), session, -80)};
+            if (brokerHasIt)
+                rows.push_back(stampedAt(sameTerms("OURS"), session, 0));
+            session.lostOrder(page);
+            session.loginQuery(rows);
+            const std::string name = "query clock ahead " + std::to_string(queryClockAhead) + " s";
+            expectTrueTo(brokerHasIt, heard(page), name);
+            if (!brokerHasIt) {
+                EXPECT_EQ(heard(page), NotPlaced) << name;
+            } else if (std::abs(queryClockAhead) >= 3) {
+                EXPECT_EQ(heard(page), cannotTell("OURS")) << name << ": its stamp does not fit the query clock";
+            }
+        }
+    }
+    // Slow by 1 or 2 ms a second for an hour, then corrected after the order.
+    for (const int slowMsPerSecond : {1, 2}) {
+        for (const bool brokerHasIt : {true, false}) {
+            DoubtSession session;
+            session.loginQuery({});
+            for (int minute = 0; minute < 60; ++minute) {
+                session.clock.advance(std::chrono::minutes(1));
+                session.brokerAhead -= std::chrono::milliseconds(60 * slowMsPerSecond);
+                session.stockQuery();
+            }
+            RecordingTradeRequester page;
+            std::vector<BrokerOrder> rows;
+            if (brokerHasIt)
+                rows.push_back(stampedAt(sameTerms("OURS"), session, 0));
+            session.lostOrder(page);
+            session.brokerAhead = std::chrono::milliseconds(0);
+            session.loginQuery(rows);
+            const std::string name = "slow by " + std::to_string(slowMsPerSecond) + " ms/s";
+            expectTrueTo(brokerHasIt, heard(page), name);
+            if (!brokerHasIt) {
+                EXPECT_EQ(heard(page), NotPlaced) << name;
+            }
         }
     }
 }
@@ -566,62 +755,222 @@ TEST(TradeRequestsInDoubt, ASendingThreadHeldAfterTheWriteNeverRulesTheOrdersRow
     for (const auto& c : cases) {
         for (const bool brokerHasIt : {true, false}) {
             DoubtSession session;
-            session.loginQuery({});
             session.clock.advance(std::chrono::seconds(10));
-            std::vector<BrokerOrder> rows{stampedAt(sameTerms("OTHER"), session, 0)};
+            const BrokerOrder other = stampedAt(sameTerms("OTHER"), session, 0);
+            session.loginQuery({other});
             session.clock.advance(std::chrono::seconds(20));
             session.stockQuery();
             session.clock.advance(std::chrono::milliseconds(c.writtenAtMs));
+            std::vector<BrokerOrder> rows{other};
             if (brokerHasIt)
                 rows.push_back(stampedAt(sameTerms("OURS"), session, 0));
             RecordingTradeRequester page;
             session.lostOrder(page, TradeReqType::BuyOrder, "100", std::chrono::milliseconds(c.heldMs));
             session.clock.advance(std::chrono::seconds(40));
             session.loginQuery(rows);
-            EXPECT_EQ(heard(page), brokerHasIt ? QStringLiteral("placed OURS") : NotPlaced)
+            EXPECT_EQ(heard(page), brokerHasIt ? PlacedOurs : NotPlaced)
                 << "written at ." << c.writtenAtMs << ", held " << c.heldMs << " ms";
         }
     }
 }
 
-// Without a sample of the broker's clock after the order, nothing proves the other terminal's row
-// older: it is named, not dismissed.
-TEST(TradeRequestsInDoubt, WithoutASampleAfterTheOrderNoRowIsRuledOutByItsTime)
-{
-    DoubtSession session;
-    session.loginQuery({});
-    const std::vector<BrokerOrder> rows{stampedAt(sameTerms("OTHER"), session, 0)};
-    session.clock.advance(std::chrono::seconds(30));
-    session.stockQuery();
-    RecordingTradeRequester page;
-    session.lostOrder(page);
-    session.clock.advance(std::chrono::seconds(40));
-    session.inDoubt.noteReply(session.send(TradeReqType::TodayOrders, session.inDoubt.requesterLink().lock()),
-                              *session.dayOrders(rows)->GetTradeReplyPacket());
-    EXPECT_EQ(heard(page), cannotTell("OTHER"));
-}
-
 // The broker has gone on to its next trading day: its listing lacks the order whatever became of
-// it, so the page names the order and its day, to check in the history.
+// it, so the page names the order and its day, to check in the history. Where no date was read
+// after the order, it may have been taken on either day.
 TEST(TradeRequestsInDoubt, AListingOfALaterTradingDayNeverTellsAnOrderItWasNotPlaced)
 {
-    for (const bool newDayRows : {false, true}) {
-        DoubtSession session;
-        session.loginQuery({});
-        RecordingTradeRequester page;
-        session.lostOrder(page, TradeReqType::SellOrder);
-        session.brokerAhead = std::chrono::hours(24);
-        session.loginQuery(newDayRows ? std::vector<BrokerOrder>{row("1", "600000", false, 7.19, 100)}
-                                      : std::vector<BrokerOrder>{});
-        EXPECT_EQ(heard(page), QString::fromUtf8(TradeRequestsInDoubt::LaterDay)
-                                   + QStringLiteral("（2024-03-04 卖出 600000 价格7.19 数量100）"))
-            << newDayRows;
+    const QString later = QString::fromUtf8(TradeRequestsInDoubt::LaterDay);
+    const QString terms = QStringLiteral(" 卖出 600000 价格7.19 数量100）");
+    for (const bool dateReadAfterTheOrder : {true, false}) {
+        for (const bool newDayRows : {false, true}) {
+            DoubtSession session;
+            session.loginQuery({});
+            RecordingTradeRequester page;
+            session.lostOrder(page, TradeReqType::SellOrder);
+            if (dateReadAfterTheOrder)
+                session.stockQuery();
+            session.brokerAhead = std::chrono::hours(24);
+            session.loginQuery(newDayRows ? std::vector<BrokerOrder>{row("1", "600000", false, 7.19, 100)}
+                                          : std::vector<BrokerOrder>{});
+            QString expected = later + QStringLiteral("（2024-03-04") + terms;
+            if (!dateReadAfterTheOrder)
+                expected = newDayRows ? cannotTell("1")
+                                      : QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)
+                                            + QStringLiteral("（2024-03-04或2024-03-05") + terms;
+            EXPECT_EQ(heard(page), expected) << dateReadAfterTheOrder << newDayRows;
+        }
     }
 }
 
-// A broker that filters or pages its list leaves an earlier contract out of a whole listing: the
-// session keeps it as the earlier order's, so an identical order lost later is not told it.
-TEST(TradeRequestsInDoubt, AListingThatLacksAnEarlierContractKeepsItOwned)
+// Around the broker's midnight, "not placed" needs the order's day and the listing's to be proven
+// one: by the broker's date read before the order and after the listing, never by our clock.
+TEST(TradeRequestsInDoubt, AtTheBrokersMidnightTheDayOfTheOrderAndOfTheListingMustBeProvenOne)
+{
+    const QDateTime beforeMidnight(QDate(2024, 3, 4), QTime(23, 59, 58, 700), beijing());
+    const struct
+    {
+        const char* name;
+        int ourClockAheadSeconds;  // our machine's clock against the broker's
+        bool probeRefused;
+        bool brokerHasIt;
+    } cases[] = {
+        {"taken in the last second, the new day's listing empty", 0, false, true},
+        {"never taken, the new day's listing empty", 0, false, false},
+        {"probe refused, our date minutes behind", -300, true, true},
+        {"probe refused, our date minutes ahead", 300, true, true},
+        {"probe refused, never taken, our date minutes ahead", 300, true, false},
+    };
+    for (const auto& c : cases) {
+        DoubtSession session(true, beforeMidnight.addSecs(c.ourClockAheadSeconds));
+        session.brokerAhead = std::chrono::seconds(-c.ourClockAheadSeconds);
+        session.loginQuery({});
+        RecordingTradeRequester page;
+        session.lostOrder(page);  // at 23:59:58.7, given up a second later
+        session.clock.advance(std::chrono::seconds(30));
+        if (c.probeRefused)
+            session.stockAnswers = DoubtSession::StockAnswers::Refused;
+        session.loginQuery({});  // the new day's book: the old day's orders are gone from it
+        EXPECT_NE(heard(page), NotPlaced) << c.name;
+        EXPECT_TRUE(heard(page).startsWith(CannotTell) || heard(page).startsWith(QString::fromUtf8(TradeRequestsInDoubt::LaterDay))
+                    || heard(page).startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)))
+            << c.name << ": " << heard(page).toStdString();
+    }
+    // The same listing read well inside the day proves it.
+    DoubtSession noon(true, QDateTime(QDate(2024, 3, 4), QTime(23, 58, 0), beijing()));
+    noon.loginQuery({});
+    RecordingTradeRequester page;
+    noon.lostOrder(page);
+    noon.clock.advance(std::chrono::seconds(30));
+    noon.loginQuery({});
+    EXPECT_EQ(heard(page), NotPlaced);
+}
+
+// Rows dated a day before the order's (a trading date that lags after midnight), dated with a
+// placeholder, or not dated: a row of the order's terms is never dismissed, and "not placed" is
+// told only where the broker's date proves the listing of the order's day.
+TEST(TradeRequestsInDoubt, RowsOfAnotherDateOrNoneNeverDismissTheOrdersRow)
+{
+    const struct
+    {
+        const char* name;
+        std::string rowsDate;
+        QString lostOutcome;  // no row of its terms listed: an unrelated row only
+    } cases[] = {
+        {"dated the day before", "20240303", QString()},
+        {"dated 19000101", "19000101", NotPlaced},
+        {"dated 19700101", "19700101", NotPlaced},
+        {"not dated", "", NotPlaced},
+    };
+    for (const auto& c : cases) {
+        for (const bool brokerHasIt : {true, false}) {
+            DoubtSession session;
+            session.rowsDate = c.rowsDate;
+            session.loginQuery({});
+            RecordingTradeRequester page;
+            std::vector<BrokerOrder> rows{row("U1", "000001", true, 9.0, 300)};
+            if (brokerHasIt)
+                rows.push_back(sameTerms("OURS"));
+            session.lostOrder(page);
+            session.loginQuery(rows);
+            expectTrueTo(brokerHasIt, heard(page), c.name);
+            if (brokerHasIt) {
+                EXPECT_EQ(heard(page), cannotTell("OURS")) << c.name << ": its stamp tells nothing";
+            } else if (!c.lostOutcome.isNull()) {
+                EXPECT_EQ(heard(page), c.lostOutcome) << c.name;
+            } else {
+                EXPECT_NE(heard(page), NotPlaced) << c.name;
+            }
+        }
+    }
+}
+
+// A broker that tells no date at all: the day is our own Beijing date. A number seen on one day
+// never rules out the row that carries it the next.
+TEST(TradeRequestsInDoubt, WithoutAnyBrokerDateANumberOfAnotherDayRulesNothingOut)
+{
+    for (const bool ownedBefore : {true, false}) {
+        DoubtSession session(false);
+        session.stockAnswers = DoubtSession::StockAnswers::WithoutTime;
+        session.rowsDate = "";
+        session.loginQuery({});
+        if (ownedBefore)
+            session.answeredOrder("1");
+        else
+            session.pageQuery({sameTerms("1")});
+        session.clock.advance(std::chrono::hours(24));
+        session.loginQuery({});
+        RecordingTradeRequester held;
+        session.lostOrder(held);
+        session.loginQuery({sameTerms("1")});
+        EXPECT_EQ(heard(held), cannotTell("1")) << ownedBefore;
+        RecordingTradeRequester lost;
+        session.lostOrder(lost);
+        session.loginQuery({});
+        EXPECT_EQ(heard(lost), NotPlaced) << ownedBefore << ": our own date proves the day";
+    }
+}
+
+// A trade server restarted under the same date numbers its book afresh: a number the session saw
+// accounts for a row only with the terms it was seen under and while no whole listing lacked it.
+TEST(TradeRequestsInDoubt, ABrokerThatNumbersAfreshUnderTheSameDateIsNeverBelievedByNumber)
+{
+    // Orders of 100 and 200 got 100006 and 100007; after the restart, orders of 300 and 500 reach
+    // the broker under the same numbers and their links close.
+    DoubtSession session;
+    session.loginQuery({});
+    session.answeredOrder("100006", "100");
+    session.answeredOrder("100007", "200");
+    session.loginQuery({row("100006", "600000", true, 7.19, 100), row("100007", "600000", true, 7.19, 200)});
+    session.loginQuery({});  // the restarted book
+    RecordingTradeRequester three;
+    RecordingTradeRequester five;
+    session.lostOrder(three, TradeReqType::BuyOrder, "300");
+    session.lostOrder(five, TradeReqType::BuyOrder, "500");
+    session.loginQuery({stampedAt(row("100006", "600000", true, 7.19, 300), session, -2),
+                        stampedAt(row("100007", "600000", true, 7.19, 500), session, -1)});
+    EXPECT_EQ(heard(three), cannotTell("100006"));
+    EXPECT_EQ(heard(five), cannotTell("100007"));
+
+    // The same terms: an identical order answered as 100006, a whole listing that lacks it, the
+    // lost order held as 100006; or, had it never arrived, an empty book proves it.
+    for (const bool brokerHasIt : {true, false}) {
+        DoubtSession same;
+        same.loginQuery({});
+        same.answeredOrder("100006");
+        same.loginQuery({});
+        RecordingTradeRequester page;
+        same.lostOrder(page);
+        same.loginQuery(brokerHasIt ? std::vector<BrokerOrder>{sameTerms("100006")} : std::vector<BrokerOrder>{});
+        EXPECT_EQ(heard(page), brokerHasIt ? cannotTell("100006") : NotPlaced) << brokerHasIt;
+    }
+}
+
+// No stock query told the broker's date before the order (none was sent, or our date is a day
+// off): its day is unproven, so no listing tells it "not placed" nor that the broker moved on.
+TEST(TradeRequestsInDoubt, WithoutTheBrokersDateBeforeTheOrderItsDayIsNeverGuessed)
+{
+    for (const int ourDateAheadDays : {-1, 1}) {
+        for (const bool brokerHasIt : {true, false}) {
+            const std::string name = std::to_string(ourDateAheadDays) + (brokerHasIt ? " held" : " lost");
+            DoubtSession session(false, FakeClock::defaultStart().addDays(ourDateAheadDays));
+            session.brokerAhead = std::chrono::hours(-24 * ourDateAheadDays);
+            RecordingTradeRequester page;
+            session.lostOrder(page);
+            session.loginQuery(brokerHasIt ? std::vector<BrokerOrder>{sameTerms("C1")} : std::vector<BrokerOrder>{});
+            if (brokerHasIt) {
+                EXPECT_EQ(heard(page), cannotTell("C1")) << name;
+            } else {
+                EXPECT_EQ(heard(page), QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)
+                                           + QStringLiteral("（2024-03-04 买入 600000 价格7.19 数量100）"))
+                    << name;
+            }
+        }
+    }
+}
+
+// A broker that filters or pages its list leaves an earlier contract out of a whole listing, as a
+// restarted one does: the rows cannot tell the two apart, so the number proves nothing either way.
+TEST(TradeRequestsInDoubt, AContractAWholeListingLackedProvesNothingEitherWay)
 {
     DoubtSession session;
     session.loginQuery({});
@@ -630,5 +979,5 @@ TEST(TradeRequestsInDoubt, AListingThatLacksAnEarlierContractKeepsItOwned)
     RecordingTradeRequester page;
     session.lostOrder(page);
     session.loginQuery({sameTerms("C1")});
-    EXPECT_EQ(heard(page), NotPlaced);
+    EXPECT_EQ(heard(page), cannotTell("C1"));
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Trade/SendOrder.h"
+
+#include <QDate>
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+// The broker's date as its answers told it, each reading at the place in the sending order of
+// the request that brought it: a stock query's server time, or the date of a listing's rows. The
+// broker takes a session's requests in the order they were sent and its date never goes back, so
+// a request lies in a day only when the date read before it and the date read after it agree (or
+// it read the date itself). Nothing is assumed of the broker's clock beyond its date. Not
+// thread-safe.
+class BrokerDayReadings
+{
+public:
+    // An invalid date is no reading.
+    void note(const SendOrder& at, const QDate& date);
+    bool any() const { return !m_readings.empty(); }
+
+    // The broker's day when the request was taken, where the readings prove it.
+    std::optional<QDate> dayOf(const SendOrder& request) const;
+    // The days the readings leave possible for the request, for a user to check: the last read
+    // before it and the first after it (or the one it read itself); invalid where none was.
+    QDate readBefore(const SendOrder& request) const;
+    QDate readAfter(const SendOrder& request) const;
+
+private:
+    struct Reading
+    {
+        SendOrder at;
+        QDate date;
+    };
+    static constexpr std::size_t MaxReadings = 512;
+
+    std::optional<QDate> readBy(const SendOrder& request) const;
+
+    std::deque<Reading> m_readings;
+};
