@@ -94,7 +94,7 @@ int ScriptedCommumodule::answerDataRequest(CQLBaseRequest& request)
         CTradeRequestData& packet = *trade.GetTradePacket();
         const auto* head = reinterpret_cast<const char*>(&packet.GetHead());
         m_requests.push_back({std::to_string(packet.GetHead().requestType), valuesOf(packet), trade.GetSessionId(),
-                              withContext, std::string(head, sizeof packet.GetHead())});
+                              withContext, std::string(head, sizeof packet.GetHead()), 0, trade.GetTradeOptions()});
         if (m_refuse) {
             // As the engine writes a refusal into the request.
             request.SetValue("retcode", static_cast<int>(RefusedCode));
@@ -102,8 +102,19 @@ int ScriptedCommumodule::answerDataRequest(CQLBaseRequest& request)
             return -1;
         }
         contextId = withContext ? ++m_lastContext : 0;
+        m_requests.back().contextId = contextId;
     }
     if (onDataSend)
         onDataSend(contextId, request);
     return static_cast<int>(contextId);
+}
+
+std::optional<ScriptedCommumodule::Sent> ScriptedCommumodule::lastDataRequest(int reqType) const
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_requests.crbegin(); it != m_requests.crend(); ++it) {
+        if (it->name == std::to_string(reqType) && it->contextId != 0)
+            return *it;
+    }
+    return std::nullopt;
 }

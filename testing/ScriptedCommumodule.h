@@ -25,6 +25,8 @@ public:
         unsigned int sessionId = 0;
         bool withContext = false;
         std::string head;  // of a data request: its fixed head as packed, byte for byte
+        unsigned int contextId = 0;  // of an accepted data request
+        unsigned int tradeOptions = 0;  // of a data request: how the library may queue it
     };
 
     using commumodule::commumodule;
@@ -43,6 +45,8 @@ public:
     unsigned int lastContextId() const;
     std::vector<Sent> moduleFunctions() const;
     std::vector<Sent> dataRequests() const;
+    // The last accepted data request of the type.
+    std::optional<Sent> lastDataRequest(int reqType) const;
     // The module functions of that name, in order.
     std::vector<Sent> moduleFunctions(const std::string& name) const;
 

@@ -18,9 +18,11 @@
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
 #include "support/BrokerReplyTables.h"
+#include "support/Hd10Builder.h"
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"
+#include "trade_client/CTradeRequest.h"
 #include "trade_client/CTradeResponse.h"
 
 #include <QTimer>
@@ -376,6 +378,58 @@ QString messageOf(const RecordingTradeRequester& page)
 
 } // namespace
 
+namespace {
+
+// A reply to the request of the context: the day's orders listing the rows, or another type.
+std::unique_ptr<CTradeResponse> dayOrdersReply(unsigned int contextId, const std::vector<testsupport::BrokerOrder>& rows)
+{
+    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(TradeReqType::TodayOrders, contextId);
+    FakeEngineSink::attachTable(*reply, testsupport::OrdersTable(rows, "20261216"));
+    return reply;
+}
+
+testsupport::BrokerOrder orderRow(const char* contract)
+{
+    testsupport::BrokerOrder row;
+    row.contract = contract;
+    row.code = "600000";
+    row.buy = true;
+    row.price = 7.19;
+    row.amount = 100;
+    return row;
+}
+
+// 2026-12-16 10:00 in Beijing, the listings' date.
+constexpr int BrokerSeconds = 1797386400;
+
+// The login's query of the day's orders, sent on the login completion, answered with the rows;
+// then the stock query after it, when one went.
+void completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows)
+{
+    const std::size_t sent = session.dataRequests().size();
+    TradeAccountFixture::deliver(account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+    ASSERT_GT(session.dataRequests().size(), sent);
+    ASSERT_EQ(session.dataRequests()[sent].name, std::to_string(TradeReqType::TodayOrders));
+    TradeAccountFixture::deliver(account, dayOrdersReply(session.dataRequests()[sent].contextId, rows));
+    if (session.dataRequests().size() == sent + 2) {
+        std::unique_ptr<CTradeResponse> stock =
+            FakeEngineSink::reply(TradeReqType::StockQuery, session.dataRequests()[sent + 1].contextId);
+        FakeEngineSink::attachTable(*stock, testsupport::buildHd10({{0x3000 | 2999, 0x01, 0x60, "svr_time"}}, {{BrokerSeconds}}));
+        TradeAccountFixture::deliver(account, std::move(stock));
+    }
+}
+
+// An answer the library could not read (its digest failed), with no text of the library's.
+std::unique_ptr<CTradeResponse> unreadableReply(int replyType, unsigned int contextId)
+{
+    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(static_cast<unsigned short>(replyType), contextId,
+                                                                  {{"errorcode", "-101"}});
+    reply->GetTradeReplyPacket()->SetReplyOption(CTradeReplyData::RESULT_DECODE_ERROR, CTradeReplyData::OPTION_RESULT_MASK);
+    return reply;
+}
+
+} // namespace
+
 TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQueriedAfterTheLogin)
 {
     TradeAccountFixture accounts;
@@ -404,54 +458,26 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     EXPECT_TRUE(session.dicContext2Insid().isEmpty());
 
     // The login after the reconnect: the day's orders are asked for once, for the order in doubt,
-    // after a stock query of its code that reads the broker's clock.
+    // then the stock query of its code that reads the broker's date and clock. That one goes past
+    // the awaited request, and its silence costs the link nothing.
     const std::size_t sent = session.dataRequests().size();
     TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
     ASSERT_EQ(session.dataRequests().size(), sent + 2);
-    EXPECT_EQ(session.dataRequests()[sent].name, std::to_string(TradeReqType::StockQuery));
-    EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
+    EXPECT_EQ(session.dataRequests()[sent].name, std::to_string(TradeReqType::TodayOrders));
+    EXPECT_EQ(session.dataRequests()[sent].tradeOptions, 0u);
+    EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery));
+    EXPECT_EQ(session.dataRequests().back().tradeOptions, CTradeRequest::OPTION_SEND_WHILE_AWAITING);
     EXPECT_FALSE(session.isLostSocketConnection());
+    TradeAccountFixture::deliver(*account, dayOrdersReply(session.dataRequests()[sent].contextId, {}));
+    for (int tick = 0; tick <= 2 * commumodule::ReplyTimeoutTicks; ++tick)
+        session.expireOverdueRequests();
+    EXPECT_FALSE(session.isLostSocketConnection()) << "the unanswered stock query wedged the link";
+    EXPECT_TRUE(session.dicContext2Insid().isEmpty()) << "it was let go";
+    ASSERT_EQ(order.count(), 2u);
+    EXPECT_TRUE(tools::CString2NSstring(order.replies().back()->GetValue("errormsg").c_str())
+                    .startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)))
+        << "without the broker's date after the empty listing, its day is unproven";
 }
-
-namespace {
-
-// A reply to the request of the context: the day's orders listing the rows, or another type.
-std::unique_ptr<CTradeResponse> dayOrdersReply(unsigned int contextId, const std::vector<testsupport::BrokerOrder>& rows)
-{
-    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(TradeReqType::TodayOrders, contextId);
-    FakeEngineSink::attachTable(*reply, testsupport::OrdersTable(rows, "20261216"));
-    return reply;
-}
-
-testsupport::BrokerOrder orderRow(const char* contract)
-{
-    testsupport::BrokerOrder row;
-    row.contract = contract;
-    row.code = "600000";
-    row.buy = true;
-    row.price = 7.19;
-    row.amount = 100;
-    return row;
-}
-
-// The login's query of the day's orders, sent on the login completion, answered with the rows.
-void completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows)
-{
-    TradeAccountFixture::deliver(account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
-    ASSERT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
-    TradeAccountFixture::deliver(account, dayOrdersReply(session.lastContextId(), rows));
-}
-
-// An answer the library could not read (its digest failed), with no text of the library's.
-std::unique_ptr<CTradeResponse> unreadableReply(int replyType, unsigned int contextId)
-{
-    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(static_cast<unsigned short>(replyType), contextId,
-                                                                  {{"errorcode", "-101"}});
-    reply->GetTradeReplyPacket()->SetReplyOption(CTradeReplyData::RESULT_DECODE_ERROR, CTradeReplyData::OPTION_RESULT_MASK);
-    return reply;
-}
-
-} // namespace
 
 // The broker may have carried out an order or a cancellation whose answer could not be read: its
 // page hears "委托状态未知" and the day's orders are queried at once, the link being up; any other
@@ -477,7 +503,7 @@ TEST(commumodule, AnUnreadableAnswerPutsAnOrderOrACancellationInDoubtAndIsNamedT
         const std::size_t sent = session.dataRequests().size();
         TradeAccountFixture::deliver(*account, unreadableReply(TradeReqType::replyTypeOf(c.reqType), context));
         EXPECT_EQ(messageOf(page), c.heard) << c.reqType;
-        EXPECT_EQ(session.dataRequests().size() > sent && session.dataRequests().back().name == std::to_string(TradeReqType::TodayOrders),
+        EXPECT_EQ(session.dataRequests().size() > sent && session.dataRequests()[sent].name == std::to_string(TradeReqType::TodayOrders),
                   c.queriesTheDaysOrders)
             << c.reqType;
     }
@@ -587,14 +613,15 @@ TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLink
     SessionWithAnOrderInDoubt f;
 
     TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
-    TradeAccountFixture::deliver(*f.account, FakeEngineSink::reply(TradeReqType::TodayOrders, f.session.lastContextId(),
+    TradeAccountFixture::deliver(*f.account, FakeEngineSink::reply(TradeReqType::TodayOrders,
+                                                                 f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId,
                                                                  {{"errorcode", "-1"}, {"errormsg", "系统繁忙"}}));
     const std::size_t sent = f.session.dataRequests().size();
     f.session.expireOverdueRequests();
     ASSERT_EQ(f.session.dataRequests().size(), sent + 2) << "the query goes again on the next tick";
-    EXPECT_EQ(f.session.dataRequests()[sent].name, std::to_string(TradeReqType::StockQuery)) << "the clock read again";
-    EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::TodayOrders));
-    TradeAccountFixture::deliver(*f.account, dayOrdersReply(f.session.lastContextId(), {orderRow("C1")}));
+    EXPECT_EQ(f.session.dataRequests()[sent].name, std::to_string(TradeReqType::TodayOrders));
+    EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery)) << "the clock read again";
+    TradeAccountFixture::deliver(*f.account, dayOrdersReply(f.session.dataRequests()[sent].contextId, {orderRow("C1")}));
     ASSERT_EQ(f.page.count(), 2u);
     EXPECT_TRUE(tools::CString2NSstring(f.page.replies().back()->GetValue("errormsg").c_str())
                     .startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)))
