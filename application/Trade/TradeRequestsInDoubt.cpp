@@ -515,15 +515,15 @@ std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(
 }
 
 // Stamped while the order may have been on its way, for some offset the broker's clock can have
-// had (from the second it was written in, a stamp being cut to the second), and before it was
-// given up for every offset; nothing tells it when the clock stepped since. A sample sent after
-// the order still has to confirm that clock.
+// had: from the second it was written in (a stamp is cut to the second) to the moment it was
+// given up. Nothing tells it when the clock stepped since; a sample sent after the order still
+// has to confirm that clock.
 bool TradeRequestsInDoubt::stampedOnItsWay(const std::optional<qint64>& stampMs, const Waiting& waiting) const
 {
     const qint64 sent = waiting.order.sentMs;
     const std::optional<BrokerClockOffset::Range> known = m_brokerClock.knownAt(sent);
     return stampMs && known && !m_brokerClock.steppedSince(sent) && *stampMs + StampResolutionMs > sent + known->low
-           && *stampMs + StampResolutionMs <= waiting.doubtMs + known->low;
+           && *stampMs < waiting.doubtMs + known->high;
 }
 
 // The orders judged with this one whose terms the row carries.

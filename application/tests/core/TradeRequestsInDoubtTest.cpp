@@ -672,7 +672,7 @@ TEST(TradeRequestsInDoubt, AStepOfTheBrokersClockNeverDecidesNotPlaced)
         {Step::BeforeStockQuery, +5, PlacedOurs},
         {Step::BeforeStockQuery, -3600, PlacedOurs},
         {Step::BetweenQueryAndOrder, -1, cannotTell("OURS")},
-        {Step::BetweenQueryAndOrder, +1, cannotTell("OURS")},
+        {Step::BetweenQueryAndOrder, +1, PlacedOurs},
         {Step::BetweenQueryAndOrder, -5, cannotTell("OURS")},
         {Step::BetweenQueryAndOrder, +3600, cannotTell("OURS")},
         {Step::AfterOrder, -1, PlacedOurs},
