@@ -105,6 +105,10 @@ public:
         int cannotTell = 0;
         // ... of which the rows named were the order's own alone: told to check rather than placed.
         int namedOwnOnly = 0;
+        // Orders in doubt that never reached the broker: told they were not placed, or left to the
+        // user to check (the rows named, or the order's terms and days).
+        int neverReachedNotPlaced = 0;
+        int neverReachedToCheck = 0;
         int arrivedTwice = 0;
         int lostSilently = 0;
         int withoutOutcome = 0;
@@ -122,6 +126,8 @@ public:
             racedTimeOut += other.racedTimeOut;
             cannotTell += other.cannotTell;
             namedOwnOnly += other.namedOwnOnly;
+            neverReachedNotPlaced += other.neverReachedNotPlaced;
+            neverReachedToCheck += other.neverReachedToCheck;
             arrivedTwice += other.arrivedTwice;
             lostSilently += other.lostSilently;
             withoutOutcome += other.withoutOutcome;
@@ -585,6 +591,11 @@ private:
                 const bool toldNotPlaced = first.contains(QStringLiteral("未发送")) || last == QString::fromUtf8(TradeRequestsInDoubt::NotPlaced);
                 const bool bookHasIt = taken != book.end();
                 tally.namedOwnOnly += bookHasIt && namedContracts(last) == QStringList{taken->second} ? 1 : 0;
+                if (!bookHasIt && first.contains(QStringLiteral("委托状态未知"))) {
+                    const bool notPlaced = last == QString::fromUtf8(TradeRequestsInDoubt::NotPlaced);
+                    tally.neverReachedNotPlaced += notPlaced ? 1 : 0;
+                    tally.neverReachedToCheck += notPlaced ? 0 : 1;
+                }
                 if ((*placed && (!bookHasIt || taken->second != told)) || (toldNotPlaced && bookHasIt)) {
                     ++tally.contradicted;
                     problems << QStringLiteral("page %1 heard \"%2\", the broker's book has %3")

@@ -72,10 +72,10 @@ namespace {
 // A session of steps that order, query and cancel the step's order in turn, with 20 disruptions
 // at random steps. Each order has an amount of its own, so that the broker's log tells them
 // apart. A step's first disruption decides how it goes (the link dropped before it, a late,
-// missing, cut or unreadable answer, an answer that waits on its delivery thread past its
-// time-out, the request sent in the first moment of a reconnect, the answer shown while another
-// alert is up);
-// any other one at the same step drops the link before it.
+// missing, cut or unreadable answer, a request the link lost before the broker read it, an answer
+// that waits on its delivery thread past its time-out, the request sent in the first moment of a
+// reconnect, the answer shown while another alert is up); any other one at the same step drops
+// the link before it.
 class TradeSoak
 {
 public:
@@ -138,6 +138,9 @@ private:
 
     Plan unansweredDrop(int) { return {QStringLiteral("unanswered-drop"), false, true}; }
 
+    // The link closes before the broker reads the request: it never reached the broker.
+    Plan lostOnTheWay(int) { return {QStringLiteral("lost"), false, true}; }
+
     // Within the frame's head or its body.
     Plan cutAnswer(int step)
     {
@@ -168,6 +171,7 @@ private:
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
         &TradeSoak::unansweredDrop,
+        &TradeSoak::lostOnTheWay,
         &TradeSoak::cutAnswer,
         &TradeSoak::sendWhileReconnecting,
         &TradeSoak::neverAnswered,
@@ -294,7 +298,9 @@ TEST(TradeSessionScript, SoakOfTwentyDropsAndLateAnswers)
               << tally.inDoubtResolved << " orders in doubt then told placed or not, " << tally.racedTimeOut
               << " of them by the answer that waited past its time-out, " << tally.cannotTell
               << " told the day's orders cannot tell them apart, " << tally.namedOwnOnly
-              << " of them naming the order's own row alone), " << tally.orders
+              << " of them naming the order's own row alone; of those that never reached the broker, "
+              << tally.neverReachedNotPlaced << " told not placed and " << tally.neverReachedToCheck
+              << " left to the user to check), " << tally.orders
               << " orders, " << tally.arrivedTwice << " arrived twice, "
               << tally.lostSilently << " lost silently, " << tally.withoutOutcome << " pages without an outcome, "
               << tally.contradicted << " outcomes the broker's log contradicts" << std::endl;
