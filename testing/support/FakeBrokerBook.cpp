@@ -324,7 +324,7 @@ TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const 
   if (code.empty()) {
     TradeReply reply = ReplyOfType(request.type);
     const BrokerSecurity none{"", "", "", 0, 0, 0};
-    reply.fields = StockInformationFields(none, prices_.QuoteOf(none), 0, Now());
+    reply.fields = StockInformationFields(none, prices_.QuoteOf(none), 0, Now() + queryClockShift_);
     return reply;
   }
   const BrokerSecurity* security = FindBrokerSecurity(code);
@@ -341,7 +341,7 @@ TradeReply FakeBrokerBook::StockInformation(const BrokerRequest& request, const 
     canTrade = static_cast<int>(ledger.Funds(prices_).available / quote.latest / 100) * 100;
   }
   TradeReply reply = ReplyOfType(request.type);
-  reply.fields = StockInformationFields(*security, quote, canTrade, Now());
+  reply.fields = StockInformationFields(*security, quote, canTrade, Now() + queryClockShift_);
   return reply;
 }
 

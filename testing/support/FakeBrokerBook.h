@@ -76,6 +76,9 @@ class FakeBrokerBook {
   // Moves the broker's clock by this many seconds from where it stands, as a broker whose clock
   // differs from the client's.
   void ShiftClock(long long seconds) { clockShift_ += seconds; }
+  // Moves only the server time of the stock answers by this many seconds more, as a broker whose
+  // answers read another clock than the one that stamps its orders.
+  void ShiftQueryClock(long long seconds) { queryClockShift_ += seconds; }
   // The broker's clock moves on to the next day. At the first request of a new day (Beijing time)
   // the book starts it, as a broker does at its change of day: every account's day ends
   // (BrokerLedger::StartNewDay) and contracts are numbered from the start again.
@@ -117,6 +120,7 @@ class FakeBrokerBook {
   BrokerPrices prices_;
   long long serverTime_ = 0;
   long long clockShift_ = 0;
+  long long queryClockShift_ = 0;
   std::size_t hiddenOrders_ = 0;
   int day_ = 0;  // the trading day the book holds, yyyymmdd; 0 until the first request
   int firstNumber_ = 0;  // each day's numbers follow it

@@ -607,6 +607,11 @@ void FakeBrokerServer::ShiftClock(long long seconds) {
   state_->book.ShiftClock(seconds);
 }
 
+void FakeBrokerServer::ShiftQueryClock(long long seconds) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->book.ShiftQueryClock(seconds);
+}
+
 void FakeBrokerServer::StartNewTradingDay() {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->book.StartNewTradingDay();

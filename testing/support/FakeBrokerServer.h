@@ -115,8 +115,9 @@ class FakeBrokerServer {
   // the broker: type 258 (buy) or 259 (sell). Its contract, or "" when the book refused it.
   std::string PlaceFromAnotherTerminal(const std::string& account, unsigned short type, const std::string& code,
                                        const std::string& price, const std::string& amount);
-  // FakeBrokerBook::ShiftClock and StartNewTradingDay, while the server runs.
+  // FakeBrokerBook::ShiftClock, ShiftQueryClock and StartNewTradingDay, while the server runs.
   void ShiftClock(long long seconds);
+  void ShiftQueryClock(long long seconds);
   void StartNewTradingDay();
   void HideFirstOrders(std::size_t count);
   // 16 bytes that are no packet of any kind.

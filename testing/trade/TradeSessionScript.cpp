@@ -66,14 +66,10 @@ TradeSessionScript::TradeSessionScript(FakeBrokerServer& broker, Client client)
     m_script.add(QStringLiteral("accept"), [this](const QStringList& words) { return connections(false, words); });
     m_script.add(QStringLiteral("other"), [this](const QStringList& words) { return orderFromAnotherTerminal(words); });
     m_script.add(QStringLiteral("clock"), [this](const QStringList& words) {
-        const QString word = words.value(0);
-        const bool back = word.startsWith(QLatin1Char('-'));
-        const auto shift = ScriptWords::durationOf(word.mid(back || word.startsWith(QLatin1Char('+')) ? 1 : 0));
-        if (!shift)
-            return QStringLiteral("not a duration");
-        const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(*shift).count();
-        m_broker.ShiftClock(back ? -seconds : seconds);
-        return QString();
+        return shiftClock(words, &testsupport::FakeBrokerServer::ShiftClock);
+    });
+    m_script.add(QStringLiteral("query-clock"), [this](const QStringList& words) {
+        return shiftClock(words, &testsupport::FakeBrokerServer::ShiftQueryClock);
     });
     m_script.add(QStringLiteral("hide"), [this](const QStringList& words) {
         bool ok = false;
@@ -219,6 +215,18 @@ QString TradeSessionScript::answer(const QStringList& words)
 }
 
 // The account of the newest logged-in link orders from elsewhere, as its phone terminal would.
+QString TradeSessionScript::shiftClock(const QStringList& words, void (testsupport::FakeBrokerServer::*shift)(long long))
+{
+    const QString word = words.value(0);
+    const bool back = word.startsWith(QLatin1Char('-'));
+    const auto duration = ScriptWords::durationOf(word.mid(back || word.startsWith(QLatin1Char('+')) ? 1 : 0));
+    if (!duration)
+        return QStringLiteral("not a duration");
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(*duration).count();
+    (m_broker.*shift)(back ? -seconds : seconds);
+    return QString();
+}
+
 QString TradeSessionScript::orderFromAnotherTerminal(const QStringList& words)
 {
     const bool buy = words.value(0) == QLatin1String("buy");

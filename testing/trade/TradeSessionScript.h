@@ -41,6 +41,8 @@ class FakeBrokerServer;
 //   accept connections             ... and takes them again
 //   other buy|sell CODE PRICE AMOUNT  another terminal of the logged-in account places the order
 //   clock +D|-D                    the broker's clock is set on or back by D ("10s")
+//   query-clock +D|-D              only the server time of its stock answers is, as a broker whose
+//                                  answers read another clock than the one that stamps its orders
 //   hide orders N                  the broker's listings of orders leave out the day's first N
 //                                  (0 lists them all again)
 //   new-day                        the broker starts its next trading day, a day later on its
@@ -74,6 +76,7 @@ private:
     QString answer(const QStringList& words);
     QString send(const QStringList& words);
     QString orderFromAnotherTerminal(const QStringList& words);
+    QString shiftClock(const QStringList& words, void (testsupport::FakeBrokerServer::*shift)(long long));
     QString connections(bool refused, const QStringList& words);
     QString recentRequests() const;
 

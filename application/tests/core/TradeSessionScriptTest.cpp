@@ -66,6 +66,15 @@ TEST(TradeSessionScript, AListingThatLacksAnEarlierContractStartsNoNewDay)
     expectPasses("listing-lacks-an-earlier-contract.session");
 }
 TEST(TradeSessionScript, UnreadableAnswersToAnOrderAndACancellation) { expectPasses("unreadable-answers.session"); }
+TEST(TradeSessionScript, ALateUnreadableAnswerLeavesTheOrderInDoubt) { expectPasses("late-unreadable-answer.session"); }
+TEST(TradeSessionScript, BrokerClocksApartNeverTellAnOrderItHoldsItWasNotPlaced)
+{
+    expectPasses("broker-clocks-apart.session");
+}
+TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
+{
+    expectPasses("settling-stock-query-unanswered.session");
+}
 
 namespace {
 
