@@ -160,9 +160,16 @@ void UserModel::resetUserModel()
 {
     setBActiveUser(false);
     m_isUserLogin = false;
+    // The logout calls the trade library, whose delivery threads take this account's details
+    // under the library's locks: the details are not held across it.
+    UserInfoModel loggingOut;
     {
         const auto details = lockUserInfo();
-        m_tradeCommuModel->tradeLogOut(&m_userInfo);
+        loggingOut.setStrZjzh(m_userInfo.strZjzh());
+    }
+    m_tradeCommuModel->tradeLogOut(&loggingOut);
+    {
+        const auto details = lockUserInfo();
         m_userInfo.resetUserInfoModel();
     }
     m_aCacheData->clearAllSaveSourceData();
