@@ -96,7 +96,8 @@ public:
     // after it resolves the orders in doubt), and every request awaiting its reply fails as for a
     // lost link, the unanswered ones with "请求超时" unless they are orders or cancellations.
     // A query of the day's orders that failed while orders are in doubt goes again on a later
-    // tick, while the link stays up.
+    // tick, while the link stays up. An optional request (the stock query after that one) never
+    // wedges the link: it is let go when overdue.
     static constexpr int ReplyTimeoutTicks = 8;
     void expireOverdueRequests();
 
@@ -161,8 +162,9 @@ private:
     // The library forgets the session's requests; the context ids of those it never sent.
     QSet<quint32> forgetQueuedRequests();
     // After each login, before any order of it: the query of the day's orders, whose rows no later
-    // order can be and which settles the orders in doubt; and "refreshdata_after_weituo" when a
-    // failure left an order's state unknown.
+    // order can be and which settles the orders in doubt, then (while orders are in doubt) a stock
+    // query that reads the broker's date and clock; and "refreshdata_after_weituo" when a failure
+    // left an order's state unknown.
     void queryDayOrders();
     void queryDayOrdersAgainWhenDue();
     void routeReply(quint32 contextId, CTradeResponse& response);
