@@ -39,14 +39,6 @@ QString cell(const CTradeDataTable& table, int row, long column)
     return CTradeDataTableNew::GetValueByWtId(table, row, column);
 }
 
-// The broker keeps Beijing time, UTC+8 without daylight saving since 1991: read at that offset,
-// its times need no zone files.
-const QTimeZone& brokerZone()
-{
-    static const QTimeZone zone(8 * 3600);
-    return zone;
-}
-
 QDate brokerDate(const QString& text)
 {
     return QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
@@ -63,12 +55,12 @@ std::optional<qint64> brokerStampMs(const CTradeDataTable& table, int row)
     const QTime time = QTime::fromString(digits.left(6), QStringLiteral("HHmmss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, brokerZone()).toMSecsSinceEpoch();
+    return QDateTime(date, time, tools::beijingTime()).toMSecsSinceEpoch();
 }
 
 QDate beijingDateOf(qint64 msSince1970)
 {
-    return QDateTime::fromMSecsSinceEpoch(msSince1970, brokerZone()).date();
+    return QDateTime::fromMSecsSinceEpoch(msSince1970, tools::beijingTime()).date();
 }
 
 // The date the rows carry, when every dated row carries the same one. A date before any the
@@ -165,7 +157,7 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
 void TradeRequestsInDoubt::noteOwnDate(const SendOrder& request, qint64 sentMs)
 {
     const SendOrder at{request.began, request.handedOver != 0 ? request.handedOver : request.began};
-    m_ownDays.note(at, m_clock.now().addMSecs(sentMs - nowMs()).toTimeZone(brokerZone()).date());
+    m_ownDays.note(at, m_clock.now().addMSecs(sentMs - nowMs()).toTimeZone(tools::beijingTime()).date());
 }
 
 std::optional<QDate> TradeRequestsInDoubt::dayOf(const SendOrder& request) const
@@ -373,13 +365,14 @@ bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& respons
 // the listing's day wait for the stock query after it, when it may still tell.
 void TradeRequestsInDoubt::settle(const Listing& listing, bool probeMayTell)
 {
-    std::vector<Waiting> due = takeOrdersSentBefore(listing.query, !probeMayTell);
+    Judged judged{takeOrdersSentBefore(listing.query, !probeMayTell), ordersAwaited(), false};
     std::vector<std::pair<Waiting, Verdict>> told;
     bool retry = false;
     {
         std::lock_guard lock(m_mutex);
-        for (Waiting& waiting : due) {
-            const Verdict verdict = verdictOf(waiting, listing, due, probeMayTell && m_probeTicks >= 0);
+        judged.probeMayTell = probeMayTell && m_probeTicks >= 0;
+        for (const Waiting& waiting : judged.due) {
+            const Verdict verdict = verdictOf(waiting, listing, judged);
             const auto kept = std::find_if(m_orders.begin(), m_orders.end(), [&](const Waiting& inDoubt) {
                 return inDoubt.order.sent.began == waiting.order.sent.began;
             });
@@ -406,6 +399,12 @@ void TradeRequestsInDoubt::settle(const Listing& listing, bool probeMayTell)
     }
 }
 
+std::vector<TradeRoutingTables::AwaitedOrder> TradeRequestsInDoubt::ordersAwaited() const
+{
+    const std::shared_ptr<const TradeRoutingTables> tables = m_tables.lock();
+    return tables ? tables->ordersAwaited() : std::vector<TradeRoutingTables::AwaitedOrder>();
+}
+
 std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentBefore(const SendOrder& query,
                                                                                       bool awaitingProbeOnly)
 {
@@ -419,29 +418,29 @@ std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentB
 }
 
 TradeRequestsInDoubt::Verdict TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const Listing& listing,
-                                                              const std::vector<Waiting>& due, bool probeMayTell) const
+                                                              const Judged& judged) const
 {
     const std::optional<QDate> orderDay = dayOf(waiting.order.sent);
     const std::optional<QDate> listingDay = dayOf(listing.query);
     // The broker lists one trading day: what a later day's listing lacks says nothing of it.
     if (orderDay && brokerMovedOn(*orderDay, listing))
         return {Verdict::Kind::Outcome, termsText(waiting, QString::fromUtf8(LaterDay)), {}};
-    if (claimedByAnother(waiting, listing.query, due))
+    if (claimedByAnother(waiting, listing.query, judged))
         return {Verdict::Kind::Later, {}, {}};
     const std::vector<Candidate> rows = candidatesOf(waiting, listing, listingDay);
     if (rows.empty()) {
         if (orderDay && listingDay && *orderDay == *listingDay)
             return {Verdict::Kind::Outcome, QString::fromUtf8(NotPlaced), {}};
-        if (probeMayTell && (!orderDay || !listingDay))
+        if (judged.probeMayTell && (!orderDay || !listingDay))
             return {Verdict::Kind::AwaitProbe, {}, {}};
         return {Verdict::Kind::Outcome, unprovenText(waiting), {}};
     }
     const Candidate& only = rows.front();
-    if (rows.size() == 1 && only.fits && claimsOn(only.contract, listing, due) == 1 && listingDay
+    if (rows.size() == 1 && only.fits && claimsOn(only.contract, listing, judged.due) == 1 && listingDay
         && m_contracts.wholeListingBefore(waiting.order.sent, *listingDay, [this](const SendOrder& at) { return dayOf(at); })) {
         // The stock query after the listing confirms the clock; without its answer, the clock as
         // known when the order was sent decides.
-        if (only.confirmed || !probeMayTell)
+        if (only.confirmed || !judged.probeMayTell)
             return {Verdict::Kind::Outcome, {}, only.contract};
         return {Verdict::Kind::AwaitProbe, {}, {}};
     }
@@ -462,29 +461,24 @@ bool TradeRequestsInDoubt::brokerMovedOn(const QDate& orderDay, const Listing& l
 
 // Another order of the same terms that the query may have listed, still on its way or in doubt
 // and not judged with this one: the rows may be its, and their absence proves nothing yet.
-bool TradeRequestsInDoubt::claimedByAnother(const Waiting& waiting, const SendOrder& query,
-                                            const std::vector<Waiting>& due) const
+bool TradeRequestsInDoubt::claimedByAnother(const Waiting& waiting, const SendOrder& query, const Judged& judged) const
 {
     const OrderTerms terms = OrderTerms::ofOrder(waiting.order.reqType, waiting.order.terms);
     const auto sameTerms = [&](int reqType, const TradeRequestTerms& other) {
         return OrderTerms::ofOrder(reqType, other).sameOrder(terms);
     };
     const auto judgedWith = [&](const SendOrder& sent) {
-        return std::any_of(due.begin(), due.end(), [&](const Waiting& other) { return other.order.sent.began == sent.began; });
+        return std::any_of(judged.due.begin(), judged.due.end(),
+                           [&](const Waiting& other) { return other.order.sent.began == sent.began; });
     };
     for (const Waiting& other : m_orders) {
         if (!other.outcome && !judgedWith(other.order.sent) && !query.precedes(other.order.sent)
             && sameTerms(other.order.reqType, other.order.terms))
             return true;
     }
-    const std::shared_ptr<const TradeRoutingTables> tables = m_tables.lock();
-    if (!tables)
-        return false;
-    for (const TradeRoutingTables::AwaitedOrder& other : tables->ordersAwaited()) {
-        if (!query.precedes(other.sent) && sameTerms(other.reqType, other.terms))
-            return true;
-    }
-    return false;
+    return std::any_of(judged.awaited.begin(), judged.awaited.end(), [&](const TradeRoutingTables::AwaitedOrder& other) {
+        return !query.precedes(other.sent) && sameTerms(other.reqType, other.terms);
+    });
 }
 
 std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(const Waiting& waiting,

@@ -40,9 +40,10 @@ class TradeRequesterLink;
 // its answer, or was listed before the order was sent, each under the same number, terms and day,
 // with no whole listing since that lacked it.
 // A row's stamp on the broker's clock may tell that it is the order (placed, with the contract):
-// it is taken when it is the only row left, stamped while the order was on its way for every
-// offset the broker's clock can have, no step of that clock was seen since, no other order can
-// own it and a whole listing of the day came before the order. A stamp never rules a row out.
+// it is taken when it is the only row left, stamped while the order may have been on its way
+// (from the second it was written to the moment it was given up, on the broker's clock as its
+// stock answers tell it), no step of that clock was seen since, no other order can own it and a
+// whole listing of the day came before the order. A stamp never rules a row out.
 // Otherwise the page names the rows to check, or the order's terms and day; an order sent on a
 // day the broker has left is told so. While another order of the same terms is still on its way
 // its row may be either's: the orders wait for the next query.
@@ -150,9 +151,16 @@ private:
     void noteProbeEnded();
     void retrySoon();
     void settle(const Listing& listing, bool probeMayTell);
-    Verdict verdictOf(const Waiting& waiting, const Listing& listing, const std::vector<Waiting>& due,
-                      bool probeMayTell) const;
-    bool claimedByAnother(const Waiting& waiting, const SendOrder& query, const std::vector<Waiting>& due) const;
+    // What the orders a listing settles are judged with.
+    struct Judged
+    {
+        std::vector<Waiting> due;                               // sent before the listing's query
+        std::vector<TradeRoutingTables::AwaitedOrder> awaited;  // orders still on their way
+        bool probeMayTell = false;  // the stock query after the listing is still awaited
+    };
+    Verdict verdictOf(const Waiting& waiting, const Listing& listing, const Judged& judged) const;
+    bool claimedByAnother(const Waiting& waiting, const SendOrder& query, const Judged& judged) const;
+    std::vector<TradeRoutingTables::AwaitedOrder> ordersAwaited() const;
     struct Candidate
     {
         QString contract;
@@ -168,9 +176,9 @@ private:
     // A broker that never tells its date: the session's days are our own Beijing dates.
     bool ownDaysServe() const { return m_brokerTellsNoDate && !m_brokerDays.any(); }
     const BrokerDayReadings& dayReadings() const { return ownDaysServe() ? m_ownDays : m_brokerDays; }
-    QString termsText(const Waiting& waiting, const QString& days) const;
+    QString termsText(const Waiting& waiting, const QString& words) const;
     QString unprovenText(const Waiting& waiting) const;
-    std::vector<Waiting> takeOrdersSentBefore(const SendOrder& query, bool awaitingDayOnly);
+    std::vector<Waiting> takeOrdersSentBefore(const SendOrder& query, bool awaitingProbeOnly);
     // Hands the outcome to the requester, or keeps it until the requester has heard "unknown".
     void deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome);
     bool isOwnQuery(const TradeRoutingTables::Answered& answered) const;
@@ -185,7 +193,7 @@ private:
     BrokerDayReadings m_brokerDays;
     BrokerDayReadings m_ownDays;  // our Beijing date at each request, for a broker that tells none
     bool m_brokerTellsNoDate = false;  // its stock answers carry no server time
-    std::optional<Listing> m_lastListing;  // the last own listing, while orders await its day
+    std::optional<Listing> m_lastListing;  // the last own listing, while orders await the stock query after it
     int m_probeTicks = -1;    // ticks the stock query after the listing has waited; -1: none awaited
     int m_retryTicks = 0;     // ticks until a failed query is sent again; 0: none due
     int m_retryInterval = 0;  // grows with each failure in a row

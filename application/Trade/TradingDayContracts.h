@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Trade/BrokerDayReadings.h"
 #include "Trade/OrderTerms.h"
 #include "Trade/SendOrder.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 

@@ -73,13 +73,6 @@ QString cannotTell(const char* contracts)
     return CannotTell + QStringLiteral("（合同号：%1）").arg(QString::fromUtf8(contracts));
 }
 
-// Beijing time, as the broker keeps it, without the system's zone files.
-const QTimeZone& beijing()
-{
-    static const QTimeZone zone(8 * 3600);
-    return zone;
-}
-
 // One session's requests, sent through real routing tables that number and stamp them as the
 // session does: the queries of the day's orders after each login (and the stock query after it
 // while orders are in doubt, as the session sends them), orders answered to their pages and
@@ -115,10 +108,10 @@ struct DoubtSession
         record(reqType, requester, terms);
         return *tables->takeContext(contexts);
     }
-    QDateTime brokerNow() const { return clock.now().addMSecs(brokerAhead.count()).toTimeZone(beijing()); }
+    QDateTime brokerNow() const { return clock.now().addMSecs(brokerAhead.count()).toTimeZone(tools::beijingTime()); }
     QDateTime rowsNow() const
     {
-        return clock.now().addMSecs(rowsAhead.value_or(brokerAhead).count()).toTimeZone(beijing());
+        return clock.now().addMSecs(rowsAhead.value_or(brokerAhead).count()).toTimeZone(tools::beijingTime());
     }
     // A stock query's answer, stamped with the broker's time unless it answers otherwise.
     std::unique_ptr<CTradeResponse> stockReply() const
@@ -806,7 +799,7 @@ TEST(TradeRequestsInDoubt, AListingOfALaterTradingDayNeverTellsAnOrderItWasNotPl
 // one: by the broker's date read before the order and after the listing, never by our clock.
 TEST(TradeRequestsInDoubt, AtTheBrokersMidnightTheDayOfTheOrderAndOfTheListingMustBeProvenOne)
 {
-    const QDateTime beforeMidnight(QDate(2024, 3, 4), QTime(23, 59, 58, 700), beijing());
+    const QDateTime beforeMidnight(QDate(2024, 3, 4), QTime(23, 59, 58, 700), tools::beijingTime());
     const struct
     {
         const char* name;
@@ -836,7 +829,7 @@ TEST(TradeRequestsInDoubt, AtTheBrokersMidnightTheDayOfTheOrderAndOfTheListingMu
             << c.name << ": " << heard(page).toStdString();
     }
     // The same listing read well inside the day proves it.
-    DoubtSession noon(true, QDateTime(QDate(2024, 3, 4), QTime(23, 58, 0), beijing()));
+    DoubtSession noon(true, QDateTime(QDate(2024, 3, 4), QTime(23, 58, 0), tools::beijingTime()));
     noon.loginQuery({});
     RecordingTradeRequester page;
     noon.lostOrder(page);
