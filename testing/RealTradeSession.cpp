@@ -17,6 +17,8 @@ RealTradeSession::RealTradeSession(testsupport::FakeBrokerBook book)
     , account(realSessionAccount(accounts))
     , session(*account->tradeCommuModel())
 {
+    // The broker's day does not change under a test, whatever the hour it runs at.
+    server.SetClockToHour(12);
     m_started = server.Start() && addBrokerServer(session.getModule(), server.port());
 }
 

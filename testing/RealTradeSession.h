@@ -11,10 +11,10 @@
 class commumodule;
 
 // One account on a real trade session, through the engine and the trade library, against the
-// fake trade server on loopback with its demo book; the account is the active one of the
-// fixture's list once logged in. Spies hear "wtlogin_fail" and "data_ready". The account logs out
-// before the spies go, since its link may still be posting. Shared by the tests and the
-// benchmarks, so it reports what failed instead of asserting.
+// fake trade server on loopback with its demo book, its clock at noon of its day; the account is
+// the active one of the fixture's list once logged in. Spies hear "wtlogin_fail" and
+// "data_ready". The account logs out before the spies go, since its link may still be posting.
+// Shared by the tests and the benchmarks, so it reports what failed instead of asserting.
 class RealTradeSession
 {
 public:

@@ -16,19 +16,18 @@ TradeRoutingTables::SendResult TradeRoutingTables::sendAndRecord(const std::func
     quint64 ticket = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (m_closedForSends)
+        if (m_closedUpTo && route.link <= *m_closedUpTo)
             return SendResult::LinkClosing;
         ticket = ++m_sent;
         // Stamped before the write: the broker can take the request at once, and a thread held
         // after the write would stamp it later than the broker did.
         m_sending.insert(ticket, {route, m_clock.elapsed().count()});
-        ++m_sendsInFlight;
     }
     const quint32 contextId = send(ticket);
     {
         std::lock_guard lock(m_mutex);
         const std::optional<Sending> sending = m_sending.take(ticket);
-        if (--m_sendsInFlight == 0)
+        if (m_closedUpTo)
             m_sendsReturned.notify_all();
         if (contextId == Refused)
             return SendResult::Refused;
@@ -47,7 +46,7 @@ void TradeRoutingTables::bind(quint32 contextId, quint64 ticket, const Sending& 
 {
     if (!sending.answered)
         m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, {ticket, ++m_sent},
-                                     sending.sentMs, false, route.wedgesLink});
+                                     sending.sentMs, false, route.wedgesLink, route.link});
     if (route.needPush)
         registerPushTypeLocked(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -95,32 +94,50 @@ std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(q
     return answered ? answered->requester : nullptr;
 }
 
-std::vector<TradeRoutingTables::Outstanding>
-TradeRoutingTables::takeOutstanding(const std::function<QSet<quint32>()>& forgetQueued)
+std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding(const ForgetQueued& forgetQueued,
+                                                                                  quint64 upToLink)
 {
     std::unique_lock lock(m_mutex);
-    closeForSends(lock);
+    closeForSends(lock, upToLink);
+    QList<quint32> contexts;
+    for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it) {
+        if (it->link <= upToLink)
+            contexts.append(it.key());
+    }
     lock.unlock();
-    const QSet<quint32> unsent = forgetQueued ? forgetQueued() : QSet<quint32>();
+    const QSet<quint32> unsent = forgetQueued && !contexts.isEmpty() ? forgetQueued(contexts) : QSet<quint32>();
     lock.lock();
     std::vector<Outstanding> taken;
-    for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it) {
-        std::shared_ptr<TradeRequesterLink> requester = requesterOf(*it);
-        if (requester || it->requesterGone)
-            taken.push_back({std::move(requester), it->reqType, it.key(), it->terms, it->sent, it->sentMs,
-                             unsent.contains(it.key())});
+    for (const quint32 contextId : contexts) {
+        // Gone when its reply came meanwhile.
+        const auto awaited = m_awaited.constFind(contextId);
+        if (awaited == m_awaited.cend())
+            continue;
+        std::shared_ptr<TradeRequesterLink> requester = requesterOf(*awaited);
+        if (requester || awaited->requesterGone)
+            taken.push_back({std::move(requester), awaited->reqType, contextId, awaited->terms, awaited->sent,
+                             awaited->sentMs, unsent.contains(contextId)});
+        m_awaited.erase(awaited);
     }
-    m_awaited.clear();
-    m_closedForSends = false;
+    m_closedUpTo.reset();
     return taken;
 }
 
 // The sends in flight return promptly: the library's callbacks that hold its locks no longer
 // wait on this object.
-void TradeRoutingTables::closeForSends(std::unique_lock<std::mutex>& lock)
+void TradeRoutingTables::closeForSends(std::unique_lock<std::mutex>& lock, quint64 upToLink)
 {
-    m_closedForSends = true;
-    m_sendsReturned.wait(lock, [this] { return m_sendsInFlight == 0; });
+    m_closedUpTo = upToLink;
+    m_sendsReturned.wait(lock, [this, upToLink] { return !sendsInFlightUpTo(upToLink); });
+}
+
+bool TradeRoutingTables::sendsInFlightUpTo(quint64 upToLink) const
+{
+    for (const Sending& sending : m_sending) {
+        if (sending.route.link <= upToLink)
+            return true;
+    }
+    return false;
 }
 
 std::shared_ptr<TradeRequesterLink> TradeRoutingTables::requesterOf(const Awaited& awaited) const

@@ -50,6 +50,8 @@ public:
         // A request whose overdue answer counts the link as wedged; one that does not is let go
         // quietly when overdue.
         bool wedgesLink = true;
+        // The session's link the request went out on (the session numbers them).
+        quint64 link = 0;
     };
 
     enum class SendResult { Sent, Refused, LinkClosing };
@@ -90,11 +92,14 @@ public:
         qint64 sentMs = 0;
         bool neverSent = false;  // the library still held it queued
     };
-    // The link that carried them is gone. Sends already begun are let finish and new ones are
-    // refused meanwhile; then forgetQueued (run with no lock held) makes the library drop what it
-    // holds of the link and answers the contexts it never sent, and every context still awaiting
-    // its reply leaves the tables. Never called from inside a send.
-    std::vector<Outstanding> takeOutstanding(const std::function<QSet<quint32>()>& forgetQueued = {});
+    // The links up to upToLink that carried them are gone. Their sends already begun are let
+    // finish and new ones of theirs are refused meanwhile (a later link's go on); then forgetQueued
+    // (run with no lock held) makes the library drop those contexts and answers the ones it never
+    // sent, and they leave the tables. A later link's requests stay as they are. Never called from
+    // inside a send.
+    static constexpr quint64 AllLinks = ~quint64(0);
+    using ForgetQueued = std::function<QSet<quint32>(const QList<quint32>& contexts)>;
+    std::vector<Outstanding> takeOutstanding(const ForgetQueued& forgetQueued = {}, quint64 upToLink = AllLinks);
     // Counts one more tick for every context awaiting its reply; true when one of them that
     // wedges the link has now waited more than the ticks. Those that do not are let go then.
     bool countTick(int ticks);
@@ -131,6 +136,7 @@ private:
         qint64 sentMs = 0;
         bool requesterGone = false;  // an order kept after its requester went
         bool wedgesLink = true;
+        quint64 link = 0;
     };
     // A request whose send has begun and whose context the library has not told yet.
     struct Sending
@@ -144,8 +150,9 @@ private:
     void registerPushTypeLocked(const QString& reqType, qint64 instanceId);
     void forgetInstance(qint64 instanceId);
     std::shared_ptr<TradeRequesterLink> requesterOf(const Awaited& awaited) const;
-    // Refuses new sends and waits until those begun have returned.
-    void closeForSends(std::unique_lock<std::mutex>& lock);
+    // Refuses new sends on the links up to upToLink and waits until theirs begun have returned.
+    void closeForSends(std::unique_lock<std::mutex>& lock, quint64 upToLink);
+    bool sendsInFlightUpTo(quint64 upToLink) const;
 
     const Clock& m_clock;
     // Never held while the library or a requester is called, nor while taking another lock.
@@ -153,8 +160,8 @@ private:
     std::condition_variable m_sendsReturned;
     QHash<quint32, Awaited> m_awaited;
     QHash<quint64, Sending> m_sending;  // by ticket
-    int m_sendsInFlight = 0;
-    bool m_closedForSends = false;
+    // While a lost link's requests are taken: the last link whose sends are refused.
+    std::optional<quint64> m_closedUpTo;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
     QHash<QString, QList<qint64>> m_needPush;
     quint64 m_sent = 0;  // the sending order's last number

@@ -27,6 +27,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QStringList>
 
 #include <cstdlib>
 #include <string>
@@ -136,8 +137,10 @@ void commumodule::installHandlers()
         if (const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver())
             receiver->deliver(&response);
         // After the account has taken its login: the queries go out on a session it counts as up.
-        if (reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion)
+        if (reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion) {
+            m_loggedInLink = m_link.load();
             queryDayOrders();
+        }
     };
     rspHandle.responseBlock = [this](quint32 contextId, CTradeResponse& response) {
         routeReply(contextId, response);
@@ -362,18 +365,30 @@ void commumodule::reconnectSession()
 
 void commumodule::linkLost(const QString& reason)
 {
-    failRequests(takeOutstanding(), reason);
+    handleLinkLoss(reason, m_link++);
 }
 
 void commumodule::linkLostAfterEngineCall(const QString& reason, std::function<void()> then)
 {
-    MainQueue::post([this, alive = QPointer<QObject>(&m_observer), reason, then = std::move(then)] {
+    // Numbered now, in the engine's call: a request sent from here on goes out on a later link.
+    const quint64 lost = m_link++;
+    MainQueue::post([this, alive = QPointer<QObject>(&m_observer), reason, lost, then = std::move(then)] {
         // A session gone or released meanwhile awaits nothing and tells nobody.
         if (!alive || !hModule)
             return;
-        linkLost(reason);
-        then();
+        if (!handleLinkLoss(reason, lost))
+            then();
     });
+}
+
+bool commumodule::handleLinkLoss(const QString& reason, quint64 link)
+{
+    const bool loggedInSince = m_loggedInLink.load() > link;
+    failRequests(takeOutstanding(link), reason);
+    // The login's own query went before these orders were in doubt.
+    if (loggedInSince && m_unknownOrderType.load() != 0)
+        queryDayOrders();
+    return loggedInSince;
 }
 
 void commumodule::expireOverdueRequests()
@@ -385,18 +400,26 @@ void commumodule::expireOverdueRequests()
     // The link is wedged: nothing more goes out on it, and it counts as lost, so the user is
     // offered a reconnect; the login after it queries the orders left in doubt.
     setIsLostSocketConnection(true);
-    failRequests(takeOutstanding(), QString::fromUtf8(RequestTimedOut));
+    failRequests(takeOutstanding(m_link.load()), QString::fromUtf8(RequestTimedOut));
 }
 
-std::vector<TradeRoutingTables::Outstanding> commumodule::takeOutstanding()
+std::vector<TradeRoutingTables::Outstanding> commumodule::takeOutstanding(quint64 upToLink)
 {
-    return m_tables->takeOutstanding([this] { return forgetQueuedRequests(); });
+    return m_tables->takeOutstanding(
+        [this](const QList<quint32>& contexts) { return forgetQueuedRequests(contexts); }, upToLink);
 }
 
-QSet<quint32> commumodule::forgetQueuedRequests()
+QSet<quint32> commumodule::forgetQueuedRequests(const QList<quint32>& contexts)
 {
+    QStringList ids;
+    for (const quint32 contextId : contexts)
+        ids.append(QString::number(contextId));
     CQLBaseRequest forget;
-    if (callModuleFunction("forget_requests", {{"sessionid", QString::number(m_dwSessionId.load())}}, forget) != 0)
+    if (callModuleFunction("forget_requests",
+                           {{"sessionid", QString::number(m_dwSessionId.load())},
+                            {"contexts", ids.join(QLatin1Char(','))}},
+                           forget)
+        != 0)
         return {};
     return contextIdsOf(replyText(forget, "unsent_contexts"));
 }
@@ -427,10 +450,12 @@ void commumodule::queryDayOrders()
     if (const std::shared_ptr<TradeAccount> account = aUserModel()) {
         TradeRequest query(*account);
         m_inDoubt->fillQuery(query);
-        sendTradeRequest(&query);
-        // The broker's date after the listing proves an empty one of the orders' day.
+        // The broker's date after the listing proves an empty one of the orders' day. Decided
+        // before the query goes, whose answer may settle every order at once on a delivery thread.
         TradeRequest probe(*account);
-        if (m_inDoubt->fillClockProbe(probe))
+        const bool probing = m_inDoubt->fillClockProbe(probe);
+        sendTradeRequest(&query);
+        if (probing)
             sendTradeRequest(&probe);
     }
     const int unknownOrderType = m_unknownOrderType.exchange(0);
@@ -591,6 +616,8 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     CTradeRequest& packet = *request->getTradeRequestPacket();
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
+    // Read before the status: a loss seen after it ends this link or an earlier one.
+    const quint64 link = m_link.load();
     if (const char* refusal = notReadyText(getSessionStatus())) {
         refuse(*request, QString::fromUtf8(refusal));
         return;
@@ -598,7 +625,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.GetTradePacket();  // the packet exists even for a request given no field
     packet.SetSessionId(m_dwSessionId);
     const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
-                                          request->strReqType(), request->terms(), !request->optional()};
+                                          request->strReqType(), request->terms(), !request->optional(), link};
     const auto send = [&](quint64 ticket) {
         packet.SetValue(RouteTicketKey, std::to_string(ticket).c_str());
         return static_cast<quint32>(sendToEngine(packet));

@@ -79,16 +79,19 @@ public:
     bool isDisconnected();
     void reconnectSession();
     QString getSessionIpAndPort();
-    // The link went down: every request still awaiting its reply fails at once. One the library
+    // The link went down: every request it carried still awaiting its reply fails at once. One the library
     // still held queued was never sent and its requester hears so. An order's or a
     // cancellation's fate is unknown: it is never sent again, its requester is told so, and once
     // the session has logged in anew the day's orders are queried, which tells each order's
     // requester whether the broker has it, and "refreshdata_after_weituo" refreshes the tables.
     void linkLost(const QString& reason);
-    // For the engine's link events, which come under the engine's session lock: linkLost and then
-    // then() run on the GUI thread once the engine's call has returned, never inside it (linkLost
-    // calls the engine and waits for the sends in flight). Dropped when the session is gone or
-    // released by then. Any thread.
+    // For the engine's link events, which come under the engine's session lock: the loss of the
+    // link of that moment is handled and then() runs on the GUI thread once the engine's call has
+    // returned, never inside it (the handling calls the engine and waits for the sends in flight).
+    // Dropped when the session is gone or released by then. Handled after a later link has logged
+    // in, it touches nothing of that link: its requests go on, then() is left out (the session is
+    // logged in), and an order the lost link left in doubt is settled by a query of the day's
+    // orders on the new link. Any thread.
     void linkLostAfterEngineCall(const QString& reason, std::function<void()> then);
     // One tick of the account's session timer. A request unanswered for more than
     // ReplyTimeoutTicks ticks wedges the link: the library forgets every request of it (none is
@@ -157,10 +160,12 @@ private:
     // Each requester hears of its failure: the unsent ones that they were not sent, an order's or
     // cancellation's its unknown state, the others the reason.
     void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
-    // Every request the lost link carried, the library told to forget them.
-    std::vector<TradeRoutingTables::Outstanding> takeOutstanding();
-    // The library forgets the session's requests; the context ids of those it never sent.
-    QSet<quint32> forgetQueuedRequests();
+    // Every request the links up to upToLink carried, the library told to forget them.
+    std::vector<TradeRoutingTables::Outstanding> takeOutstanding(quint64 upToLink);
+    // The loss of the link numbered link; true when a later link had logged in before.
+    bool handleLinkLoss(const QString& reason, quint64 link);
+    // The library forgets the requests of these contexts; the ids of those it never sent.
+    QSet<quint32> forgetQueuedRequests(const QList<quint32>& contexts);
     // After each login, before any order of it: the query of the day's orders, whose rows no later
     // order can be and which settles the orders in doubt, then (while orders are in doubt) a stock
     // query that reads the broker's date and clock; and "refreshdata_after_weituo" when a failure
@@ -196,6 +201,10 @@ private:
     void* hModule = nullptr;
     std::atomic<bool> m_isLostSocketConnection{false};
     std::atomic<quint32> m_dwSessionId{0};
+    // The session's links are numbered: each loss ends one, and a request is tied to the link of
+    // its send. The link of the last completed login.
+    std::atomic<quint64> m_link{0};
+    std::atomic<quint64> m_loggedInLink{0};
     // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
     std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice

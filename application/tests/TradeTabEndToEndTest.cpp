@@ -141,7 +141,8 @@ struct TradeTab
     }
 
     testsupport::FakeBrokerServer trade;
-    const bool tradeStarted = trade.Start();
+    // The broker's day does not change under the test, whatever the hour it runs at.
+    const bool tradeStarted = (trade.SetClockToHour(12), trade.Start());
     FakeHttpServer services;
     FakeBrokerService brokers{services, quint16(trade.port())};
     FakeNewShareCalendar calendar{services};

@@ -218,6 +218,19 @@ long long FakeBrokerBook::Now() const {
   return (serverTime_ != 0 ? serverTime_ : static_cast<long long>(std::time(nullptr))) + clockShift_;
 }
 
+void FakeBrokerBook::SetClockToHour(int hour) {
+  constexpr long long kDay = 24 * 60 * 60;
+  const long long beijing = Now() + 8 * 3600;
+  const long long dayStart = beijing - ((beijing % kDay) + kDay) % kDay;
+  clockShift_ += dayStart + hour * 3600LL - beijing;
+}
+
+void FakeBrokerBook::KeepClocksOf(const FakeBrokerBook& before) {
+  serverTime_ = before.serverTime_;
+  clockShift_ = before.clockShift_;
+  queryClockShift_ = before.queryClockShift_;
+}
+
 void FakeBrokerBook::StartTodayWhenTheDayChanged() {
   const int today = BeijingDate(Now());
   if (day_ != 0 && today != day_) {

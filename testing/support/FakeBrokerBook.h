@@ -76,6 +76,11 @@ class FakeBrokerBook {
   // Moves the broker's clock by this many seconds from where it stands, as a broker whose clock
   // differs from the client's.
   void ShiftClock(long long seconds) { clockShift_ += seconds; }
+  // Sets the broker's clock, running on from now, to the hour (Beijing time) of the day it shows:
+  // a test's broker keeps its day and hour whatever the hour of the machine's clock.
+  void SetClockToHour(int hour);
+  // A restarted broker reads the same clocks as before.
+  void KeepClocksOf(const FakeBrokerBook& before);
   // Moves only the server time of the stock answers by this many seconds more, as a broker whose
   // answers read another clock than the one that stamps its orders.
   void ShiftQueryClock(long long seconds) { queryClockShift_ += seconds; }

@@ -580,6 +580,7 @@ void FakeBrokerServer::CloseConnections() { state_->server.CloseConnections(); }
 
 void FakeBrokerServer::ReplaceBook(FakeBrokerBook book) {
   std::lock_guard<std::mutex> lock(state_->mutex);
+  book.KeepClocksOf(state_->book);
   state_->book = std::move(book);
 }
 
@@ -605,6 +606,11 @@ std::string FakeBrokerServer::PlaceFromAnotherTerminal(const std::string& accoun
 void FakeBrokerServer::ShiftClock(long long seconds) {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->book.ShiftClock(seconds);
+}
+
+void FakeBrokerServer::SetClockToHour(int hour) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->book.SetClockToHour(hour);
 }
 
 void FakeBrokerServer::ShiftQueryClock(long long seconds) {

@@ -109,7 +109,7 @@ class FakeBrokerServer {
   void SetReplyFault(unsigned short requestType, ReplyFault fault, std::size_t cutBytes = 0);
   void CloseConnections();
   // The book as a restarted server reads it afresh (every account's money and securities as
-  // the book starts them). With CloseConnections, what a client sees of a restart.
+  // the book starts them), its clocks kept. With CloseConnections, what a client sees of a restart.
   void ReplaceBook(FakeBrokerBook book);
   // An order of the account that another terminal of it (its phone or web terminal) places with
   // the broker: type 258 (buy) or 259 (sell). Its contract, or "" when the book refused it.
@@ -117,6 +117,8 @@ class FakeBrokerServer {
                                        const std::string& price, const std::string& amount);
   // FakeBrokerBook::ShiftClock, ShiftQueryClock and StartNewTradingDay, while the server runs.
   void ShiftClock(long long seconds);
+  // FakeBrokerBook::SetClockToHour: tests whose outcome depends on the broker's day set it.
+  void SetClockToHour(int hour);
   void ShiftQueryClock(long long seconds);
   void StartNewTradingDay();
   void HideFirstOrders(std::size_t count);

@@ -59,12 +59,15 @@
 //   expect contracts-differ A B     pages A and B were each told a contract, not the same one
 //   leave PAGE                      the page goes
 //   reconnect                       the user answers the reconnect prompt with yes, once the
-//                                   session counts its link as lost
+//                                   GUI thread has handled the link's loss (or the session
+//                                   counts a wedged link as lost)
+//   reconnect at-once               the session reconnects as soon as its link is down, and the
+//                                   GUI thread runs nothing until the new link has logged in
 //   expect reconnect-questions N    the account offered a reconnect N times, no more
 //   expect refreshes N              "refreshdata_after_weituo" came N times, no more
 //   expect refresh-timers N         N timers started where that notice was heard have fired, as
 //                                   a query table's wait indicator starts one
-//   expect failures                 "wtlogin_fail" came
+//   expect failures [N]             "wtlogin_fail" came (N times, no more)
 //   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
 //   expect idle                     the session awaits no answer
@@ -199,13 +202,8 @@ public:
             return cancel(words[1], words[2], words.value(3) == QLatin1String("anyway"));
         if (verb == QLatin1String("leave"))
             return m_pages.erase(words.value(1)) == 1 ? QString() : QStringLiteral("no such page");
-        if (verb == QLatin1String("reconnect")) {
-            // As the prompt would: once the session has seen its link go, or counts it as lost.
-            if (!waitFor([this] { return !m_session->isSessionConnected() || m_session->isLostSocketConnection(); }))
-                return QStringLiteral("the session kept its link");
-            m_session->reconnectSession();
-            return QString();
-        }
+        if (verb == QLatin1String("reconnect"))
+            return words.value(1) == QLatin1String("at-once") ? reconnectAtOnce() : reconnect();
         if (verb == QLatin1String("logout")) {
             m_account->tradeLogout();
             return QString();
@@ -262,6 +260,36 @@ private:
         m_phasesSeen = 0;
         return logIn(m_keyMode);
     }
+
+    // As the prompt would: it comes once the GUI thread has handled the loss of the link (its
+    // "wtlogin_fail"), or at once for a wedged link the session counts as lost.
+    QString reconnect()
+    {
+        const auto lossHandled = [this] {
+            return m_session->isLostSocketConnection()
+                   || (!m_session->isSessionConnected() && failureCount() > m_failuresSeen);
+        };
+        if (!waitFor(lossHandled))
+            return QStringLiteral("the session kept its link, or its loss was never handled");
+        m_failuresSeen = failureCount();
+        m_session->reconnectSession();
+        return QString();
+    }
+
+    // As the trade library's own reconnect meets a busy GUI thread: the GUI thread runs nothing
+    // from the link's loss until the new link has logged in.
+    QString reconnectAtOnce()
+    {
+        const int logins = loginCompletions();
+        if (!testsupport::WaitUntil([this] { return !m_session->isSessionConnected(); }, testsupport::kReplyLimit))
+            return QStringLiteral("the session kept its link");
+        m_session->reconnectSession();
+        if (!testsupport::WaitUntil([&] { return loginCompletions() > logins; }, testsupport::kReplyLimit))
+            return QStringLiteral("the new link did not log in");
+        return QString();
+    }
+
+    int failureCount() const { return f.failures.count(QStringLiteral("wtlogin_fail")); }
 
     Page& pageNamed(const QString& name)
     {
@@ -422,10 +450,10 @@ private:
             return expectCount(what, count, [this] { return m_refreshes.count(AfterOrder); });
         if (what == QLatin1String("refresh-timers"))
             return expectCount(what, count, [this] { return m_refreshTimersFired->load(); });
+        if (what == QLatin1String("failures") && words.size() > 1)
+            return expectCount(what, count, [this] { return failureCount(); });
         if (what == QLatin1String("failures"))
-            return waitFor([this] { return f.failures.count(QStringLiteral("wtlogin_fail")) > 0; })
-                       ? QString()
-                       : QStringLiteral("no login failure came");
+            return waitFor([this] { return failureCount() > 0; }) ? QString() : QStringLiteral("no login failure came");
         return QStringLiteral("unknown client expectation");
     }
 
@@ -665,4 +693,5 @@ private:
     qint64 m_lastInstanceId = 200000;
     Tally m_tally;
     std::size_t m_phasesSeen = 0;
+    int m_failuresSeen = 0;  // "wtlogin_fail" heard up to the last reconnect
 };

@@ -71,6 +71,10 @@ TEST(TradeSessionScript, BrokerClocksApartNeverTellAnOrderItHoldsItWasNotPlaced)
 {
     expectPasses("broker-clocks-apart.session");
 }
+TEST(TradeSessionScript, ALinkLossHandledAfterTheNextLoginLeavesTheNewLinkAlone)
+{
+    expectPasses("late-link-loss.session");
+}
 TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
 {
     expectPasses("settling-stock-query-unanswered.session");
