@@ -5,9 +5,11 @@
 // Header only: the support library does not link the trade library.
 // Thread safety: none; tests drive it from one thread.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "trade_client/CTradeContextIds.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequestParam.h"
 #include "trade_client/CTradeSessionData.h"
@@ -27,10 +29,12 @@ class ScriptedTradeSession : public CTradeSessionData {
   unsigned short replyType = 0;
   int packetAnswer = 0;
   int queueAnswer = -1;
+  Forgotten forgetAnswer;
 
   std::vector<std::string> calls;
   std::string moduleDomain;
   CTradeRequestParam lastParam;
+  std::optional<CTradeContextIds> forgetListed;  // what ForgetRequests was last given
 
   int InitTradeSessionData(const char* domain) override {
     calls.push_back("init");
@@ -68,6 +72,11 @@ class ScriptedTradeSession : public CTradeSessionData {
   int BuildQueueRequest(pendrel::CTLSmartBuffer& buffer) override {
     calls.push_back("queue");
     return Write(buffer, "queued", queueAnswer);
+  }
+  Forgotten ForgetRequests(const CTradeContextIds& listed) override {
+    calls.push_back("forget");
+    forgetListed = listed;
+    return forgetAnswer;
   }
 
  private:

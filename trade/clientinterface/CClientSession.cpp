@@ -234,7 +234,10 @@ void CClientSession::SetToDeath() {
   m_nStatus = m_nStatus.load() | STATUS_DEATH;
 }
 
-bool CClientSession::IsCanDelete() { return IsToDeath() && IsIdle() && Elapsed(m_dwDeathTick, kDeathWaitMs); }
+bool CClientSession::IsCanDelete() {
+  CSingleLock lock(&m_csLock, 1);
+  return IsToDeath() && IsIdle() && Elapsed(m_dwDeathTick, kDeathWaitMs);
+}
 
 int CClientSession::_StartConnect() {
   const unsigned int mode = m_nLinkMode.load() & 0xF;
@@ -739,39 +742,51 @@ int CClientSession::OnReceiveData(CNetBaseHandle* link, const char* data, int le
 }
 
 int CClientSession::OnTimer() {
+  const TimerStep step = DecideTimerStep();
+  if (step == TimerStep::kHold) return 0;
+  if (step == TimerStep::kConnectNext) _ConnectNext();
+  _check_no_delete_notify();
+  _clear_delete_notify();
+  DeleteQuietOrphans();
+  return 0;
+}
+
+// Under the lock, as the state and its tick change together: a link that another thread starts
+// meanwhile is never judged by its predecessor's tick, nor closed in its place.
+CClientSession::TimerStep CClientSession::DecideTimerStep() {
+  CSingleLock lock(&m_csLock, 1);
   const unsigned int status = m_nStatus.load();
   if (IsTestMode() || (status & STATUS_DEATH) != 0 || State() == STATE_CLOSING) {
     if (Elapsed(m_dwStateTick, kQuietLogMs))
       Log(kTraceLevel, "session::OnTimer death or closeing or test %p %p %x %x\r\n", static_cast<void*>(this),
           static_cast<void*>(m_pActiveLink.load()), status, m_nLinkMode.load());
-    return 0;
+    return TimerStep::kHold;
   }
   if (IsConnected()) {
-    CSingleLock lock(&m_csLock, 1);
-    if (Elapsed(m_dwLastSendTick, kIdleSendMs)) {
-      const unsigned int stamp = m_dwLastSendTick;
-      const int result = Send(reinterpret_cast<const char*>(&stamp), sizeof(stamp), 0);
-      Log(kTraceLevel, "session::OnTimer send idle %p send return %d\r\n", static_cast<void*>(this), result);
-    }
+    SendIdleWhenDue();
   } else if (IsNeedReconnect()) {
     if ((m_nLinkMode.load() & MODE_NO_RECONNECT) == 0 && Elapsed(m_dwStateTick, kReconnectWaitMs)) {
       Log(kTraceLevel, "session::OnTimer reconnect %p\r\n", static_cast<void*>(this));
-      _ConnectNext();
+      return TimerStep::kConnectNext;
     }
   } else if (IsConnecting()) {
     if ((m_nLinkMode.load() & MODE_NO_CONNECT_TIMEOUT) == 0 && Elapsed(m_dwStateTick, kConnectTimeoutMs)) {
       Log(kTraceLevel, "session::OnTimer connecting %p\r\n", static_cast<void*>(this));
       Close(2);
-      _ConnectNext();
+      return TimerStep::kConnectNext;
     }
   } else if (Elapsed(m_dwStateTick, kQuietLogMs)) {
     Log(kTraceLevel, "session::OnTimer unknown %p %p %x\r\n", static_cast<void*>(this),
         static_cast<void*>(m_pActiveLink.load()), status);
   }
-  _check_no_delete_notify();
-  _clear_delete_notify();
-  DeleteQuietOrphans();
-  return 0;
+  return TimerStep::kTidy;
+}
+
+void CClientSession::SendIdleWhenDue() {
+  if (!Elapsed(m_dwLastSendTick, kIdleSendMs)) return;
+  const unsigned int stamp = m_dwLastSendTick;
+  const int result = Send(reinterpret_cast<const char*>(&stamp), sizeof(stamp), 0);
+  Log(kTraceLevel, "session::OnTimer send idle %p send return %d\r\n", static_cast<void*>(this), result);
 }
 
 int CClientSession::GetTestResult(fastdelegate::FastDelegate3<const char*, unsigned short, int, int> visit) {

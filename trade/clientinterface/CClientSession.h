@@ -19,9 +19,9 @@
 // the active link is dropped and that link given up. The fast-connect thread holds a counted
 // reference to the session and waits on an event that Close signals; a session going starts none.
 // Only EndFastConnect (the client module closing) waits for it.
-// Thread safety: one re-entrant lock guards the session; the state predicates read atomic words
-// without it. Links call in from the network threads, the client module from its callers and the
-// engine thread.
+// Thread safety: one re-entrant lock guards the session, the ticks included; the state predicates
+// read atomic words without it, the timer decides under it. Links call in from the network
+// threads, the client module from its callers and the engine thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -137,8 +137,14 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   SessionServerReply m_fnServerReply;
 
  private:
+  // What the timer does after its decision: nothing more, tidy the links, or connect the next
+  // candidate and tidy.
+  enum class TimerStep { kHold, kTidy, kConnectNext };
+
   unsigned int State() const { return m_nStatus.load() & 0xF; }
   void SetState(unsigned int state);
+  TimerStep DecideTimerStep();
+  void SendIdleWhenDue();
   int _StartConnect();
   CNetBaseHandle* BeginConnect(const CAddressInfo& address);
   void SetActiveLink(CNetBaseHandle* newLink, CNetBaseHandle* oldLink);
@@ -162,6 +168,7 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   void FastThreadEnded();
 
   std::atomic<unsigned int> m_nStatus{0};
+  // Under the lock: a state's tick is only meaningful with the state it was set with.
   unsigned int m_dwStateTick = 0;
   unsigned int m_dwLastSendTick = 0;
   unsigned int m_nFastThreadID = 0;

@@ -122,6 +122,38 @@ TEST_F(CClientSession, ALinkConnectingForMoreThan6000MsMakesWayForTheNext) {
   EXPECT_TRUE(session_->IsConnecting());
 }
 
+// A link dropped long after its state's tick was set, and the link that follows it: started by
+// the handle on hearing of the drop, or by the timer once the idle wait is over.
+struct Restart {
+  const char* name;
+  bool byHandle;
+};
+
+class LinkAfterADrop : public CClientSession, public ::testing::WithParamInterface<Restart> {};
+
+TEST_P(LinkAfterADrop, HasItsOwn6000Ms) {
+  ASSERT_EQ(session_->StartConnect(0, 0, kTwoGroups, ""), 1);
+  Link(0)->Event(0x1000000);
+  Advance(20000);
+  if (GetParam().byHandle) session_->onNextEvent = [&] { EXPECT_EQ(session_->ReConnect(), 1); };
+  Link(0)->Event(0x4000000);
+  if (!GetParam().byHandle) session_->OnTimer();
+  ASSERT_EQ(links_.Count(), 2);
+  ASSERT_TRUE(session_->IsConnecting());
+
+  Advance(6000);
+  session_->OnTimer();
+  EXPECT_TRUE(links_.Log(1).closes.empty()) << "given up by the tick of the link before";
+  EXPECT_EQ(session_->GetActiveLink(), Link(1));
+  Advance(1);
+  session_->OnTimer();
+  EXPECT_EQ(links_.Log(1).closes, std::vector<unsigned int>{2});
+}
+
+INSTANTIATE_TEST_SUITE_P(CClientSession, LinkAfterADrop,
+                         ::testing::Values(Restart{"ByTheHandle", true}, Restart{"ByTheTimer", false}),
+                         [](const ::testing::TestParamInfo<Restart>& info) { return std::string(info.param.name); });
+
 TEST_F(CClientSession, AFirstPacketWaitsForTheServersReply) {
   session_->ScriptFirstPacket("HELLO", -5, "no such account");
   session_->StartConnect(0, 0, "h1:1001", "");

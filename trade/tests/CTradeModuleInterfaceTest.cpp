@@ -10,6 +10,7 @@
 #include "support/ForkRunner.h"
 #include "support/ScriptedTradeHandle.h"
 #include "support/TempTree.h"
+#include "trade_client/CTradeContextIds.h"
 #include "trade_client/CTradeModule.h"
 #include "trade_client/CTradeModuleInterface.h"
 #include "trade_client/CTradeRequest.h"
@@ -224,14 +225,43 @@ TEST(trade_interface, RegisterTradeModuleNamesTheModuleOnce) {
   EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST_F(CTradeModuleInterfaceTest, ForgetRequestsReachesTheSessionAndOtherFunctionsTheEngine) {
-  CQLBaseRequest forget;
-  forget.SetValue("func_name", "forget_requests");
-  forget.SetValue("sessionid", static_cast<int>(session_));
-  forget.SetValue("unsent_contexts", "stale");
-  EXPECT_EQ(module_->CallModuleFunction(forget), 1);
-  EXPECT_EQ(std::string(forget.GetValue("unsent_contexts").c_str()), "") << "nothing was queued";
+TEST_F(CTradeModuleInterfaceTest, ForgetRequestsForgetsTheListedContexts) {
+  struct Case {
+    const char* contexts;  // null: no value
+    int result;
+    std::optional<CTradeContextIds> listed;  // what the session is given; none: it is not asked
+    CTradeSessionData::Forgotten forgotten;  // the session's answer
+    const char* unsent;
+    std::vector<std::string> sentAfter;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, 1, CTradeContextIds::Every(), {{4, 3}, true}, "4,3", {"queued"}},
+      {"3,1", 1, CTradeContextIds::Parse("1,3"), {{3}, false}, "3", {}},
+      {"1", 1, CTradeContextIds::Parse("1"), {{}, true}, "", {"queued"}},
+      {"", 1, CTradeContextIds::Parse(""), {{}, false}, "", {}},
+      {"1,x", -1, std::nullopt, {{1}, true}, "stale", {}},
+  };
+  Session().queueAnswer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contexts != nullptr ? c.contexts : "no value");
+    Session().forgetListed.reset();
+    Session().forgetAnswer = c.forgotten;
+    module_->Handle().sent.clear();
+    CQLBaseRequest forget;
+    forget.SetValue("func_name", "forget_requests");
+    forget.SetValue("sessionid", static_cast<int>(session_));
+    if (c.contexts != nullptr) forget.SetValue("contexts", c.contexts);
+    forget.SetValue("unsent_contexts", "stale");
+    EXPECT_EQ(module_->CallModuleFunction(forget), c.result);
+    EXPECT_EQ(Session().forgetListed, c.listed);
+    EXPECT_EQ(std::string(forget.GetValue("unsent_contexts").c_str()), c.unsent);
+    std::vector<std::string> sent;
+    for (const ScriptedTradeHandle::Sent& packet : module_->Handle().sent) sent.push_back(packet.bytes);
+    EXPECT_EQ(sent, c.sentAfter) << "the first queued request goes once the awaited one is forgotten";
+  }
+}
 
+TEST_F(CTradeModuleInterfaceTest, ForgetRequestsReachesTheSessionAndOtherFunctionsTheEngine) {
   CQLBaseRequest nowhere;
   nowhere.SetValue("func_name", "forget_requests");
   nowhere.SetValue("sessionid", static_cast<int>(session_ + 100));

@@ -13,6 +13,7 @@
 
 #include "TradeSessionTestKit.h"
 #include "support/ManualTickClock.h"
+#include "trade_client/CTradeContextIds.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequestData.h"
 #include "trade_client/CTradeRequestParam.h"
@@ -83,6 +84,14 @@ Routed Resolve(SessionKit& kit, unsigned int sequence, unsigned int typeWord = k
 std::string Pop(SessionKit& kit) {
   pendrel::CTLSmartBuffer buffer;
   return kit->BuildQueueRequest(buffer) == 0 ? Text(buffer) : std::string();
+}
+
+// The context ids of the queued requests as they leave, each once the one before is answered.
+std::vector<unsigned int> DrainQueue(SessionKit& kit) {
+  std::vector<unsigned int> contexts;
+  for (std::string popped = Pop(kit); !popped.empty(); popped = Pop(kit))
+    contexts.push_back(Resolve(kit, U32At(OpenPacket(popped, kit.Key()), 140)).contextId);
+  return contexts;
 }
 
 }  // namespace
@@ -362,21 +371,42 @@ TEST(CTradeSessionDataPacking, ANewLinkForgetsQueueContextsKeysAndTicket) {
   EXPECT_EQ(opened.substr(299, 7), "ND=1.0\n") << "enciphered under the zero key";
 }
 
+// Awaited 1, sent with a context 2, queued 4 (priority 9), then 3 and 5 (priority 5).
 TEST(CTradeSessionDataPacking, ForgottenRequestsAreNeverSentAndTheirRepliesFindNoContext) {
-  SessionKit kit;
-  kit.LogIn();
-  const unsigned int awaited = U32At(OpenPacket(Send(kit, kQueryType, 0, 1).packet, kit.Key()), 140);
-  const unsigned int mapped = U32At(OpenPacket(Send(kit, kQueryType, kContext, 2).packet, kit.Key()), 140);
-  ASSERT_EQ(Send(kit, kQueryType, 5, 3).result, CTradeSessionData::PACKET_QUEUED);
-  ASSERT_EQ(Send(kit, kQueryType, 9, 4).result, CTradeSessionData::PACKET_QUEUED);
+  struct Case {
+    const char* listed;  // null: every request
+    std::vector<unsigned int> unsent;
+    bool awaitedForgotten;
+    unsigned int awaitedRoutedTo;
+    unsigned int mappedRoutedTo;
+    std::vector<unsigned int> sentAfter;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, {4, 3, 5}, true, 0, 0, {}},
+      {"", {}, false, 1, 2, {4, 3, 5}},
+      {"77", {}, false, 1, 2, {4, 3, 5}},
+      {"3,1", {3}, true, 0, 2, {4, 5}},
+      {"4,2,5", {4, 5}, false, 1, 0, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listed != nullptr ? c.listed : "every");
+    SessionKit kit;
+    kit.LogIn();
+    const unsigned int awaited = U32At(OpenPacket(Send(kit, kQueryType, 0, 1).packet, kit.Key()), 140);
+    const unsigned int mapped = U32At(OpenPacket(Send(kit, kQueryType, kContext, 2).packet, kit.Key()), 140);
+    for (const auto& [priority, context] : {std::pair{5u, 3u}, {9u, 4u}, {5u, 5u}})
+      ASSERT_EQ(Send(kit, kQueryType, priority, context).result, CTradeSessionData::PACKET_QUEUED);
 
-  EXPECT_EQ(kit->ForgetRequests(), (std::vector<unsigned int>{4, 3})) << "the queued ones, in queue order";
-  EXPECT_FALSE(kit->_is_waiting());
-  EXPECT_EQ(Resolve(kit, awaited).contextId, 0u) << "a late answer reaches nobody";
-  EXPECT_EQ(Resolve(kit, mapped).contextId, 0u);
-  EXPECT_EQ(Pop(kit), "") << "nothing queued goes out afterwards";
-  EXPECT_TRUE(kit->ForgetRequests().empty());
-  EXPECT_EQ(kit->GetLoginState(), CTradeSessionData::STATE_LOGGED_IN) << "the link itself is left as it is";
+    const CTradeSessionData::Forgotten forgotten =
+        kit->ForgetRequests(c.listed != nullptr ? *CTradeContextIds::Parse(c.listed) : CTradeContextIds::Every());
+    EXPECT_EQ(forgotten.unsent, c.unsent) << "the queued ones, in queue order";
+    EXPECT_EQ(forgotten.awaited, c.awaitedForgotten);
+    EXPECT_EQ(kit->_is_waiting(), !c.awaitedForgotten);
+    EXPECT_EQ(Resolve(kit, mapped).contextId, c.mappedRoutedTo);
+    EXPECT_EQ(Resolve(kit, awaited).contextId, c.awaitedRoutedTo);
+    EXPECT_EQ(DrainQueue(kit), c.sentAfter);
+    EXPECT_EQ(kit->GetLoginState(), CTradeSessionData::STATE_LOGGED_IN) << "the link itself is left as it is";
+  }
 }
 
 TEST(CTradeSessionDataPacking, ARequestThatNeverLeftIsNoLongerAwaited) {
@@ -395,7 +425,7 @@ TEST(CTradeSessionDataPacking, ARequestThatNeverLeftIsNoLongerAwaited) {
     EXPECT_FALSE(kit->_is_waiting()) << options;
     EXPECT_EQ(Resolve(kit, sequence).contextId, 0u) << options;
     EXPECT_EQ(Send(kit, kQueryType, 0, 10).result, 0) << "the next request is not held back";
-    kit->ForgetRequests();
+    kit->ForgetRequests(CTradeContextIds::Every());
   }
 }
 

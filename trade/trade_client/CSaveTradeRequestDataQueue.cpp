@@ -16,10 +16,13 @@ std::unique_ptr<CSaveTradeRequestDataQueue::Entry> CSaveTradeRequestDataQueue::P
   return first;
 }
 
-std::vector<unsigned int> CSaveTradeRequestDataQueue::TakeContextIds() {
+std::vector<unsigned int> CSaveTradeRequestDataQueue::TakeContextIds(const CTradeContextIds& listed) {
+  const auto kept = std::stable_partition(m_entries.begin(), m_entries.end(), [&](const Slot& slot) {
+    return !listed.Contains(slot.entry->param.m_dwContextID);
+  });
   std::vector<unsigned int> ids;
-  ids.reserve(m_entries.size());
-  for (const Slot& slot : m_entries) ids.push_back(slot.entry->param.m_dwContextID);
-  m_entries.clear();
+  ids.reserve(static_cast<std::size_t>(m_entries.end() - kept));
+  for (auto slot = kept; slot != m_entries.end(); ++slot) ids.push_back(slot->entry->param.m_dwContextID);
+  m_entries.erase(kept, m_entries.end());
   return ids;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "trade_client/CTradeContextIds.h"
 #include "trade_client/CTradeRequestParam.h"
 #include "util/CTLSmartBuffer.h"
 
@@ -23,8 +24,9 @@ class CSaveTradeRequestDataQueue {
   // The first entry, taken out of the queue; null when it is empty.
   std::unique_ptr<Entry> PopFirstRequest();
   void Clear() { m_entries.clear(); }
-  // Empties the queue; the context ids of the entries it held, in queue order.
-  std::vector<unsigned int> TakeContextIds();
+  // Takes out the entries whose context id is listed, the others keeping their order; the
+  // context ids of those taken, in queue order.
+  std::vector<unsigned int> TakeContextIds(const CTradeContextIds& listed);
   int GetCount() const { return static_cast<int>(m_entries.size()); }
 
  private:

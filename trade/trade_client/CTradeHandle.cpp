@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/CH_COMM_EVENT.h"
@@ -203,6 +204,11 @@ void CTradeHandle::SendNextStep(unsigned int sessionId, CTradeSessionData& sessi
       return;
     }
   }
+  SendQueuedRequest(sessionId, session);
+}
+
+void CTradeHandle::SendQueuedRequest(unsigned int sessionId, CTradeSessionData& session) {
+  const std::lock_guard order(m_sendOrder);
   pendrel::CTLSmartBuffer buffer;
   if (session.BuildQueueRequest(buffer) == 0) _SendRequest(sessionId, buffer);
 }
@@ -227,10 +233,14 @@ int CTradeHandle::SendRequest(CTradeRequestData& packet, CTradeRequestParam& par
   }
 }
 
-int CTradeHandle::ForgetRequests(unsigned int sessionId, std::vector<unsigned int>& unsent) {
+int CTradeHandle::ForgetRequests(unsigned int sessionId, const CTradeContextIds& listed,
+                                 std::vector<unsigned int>& unsent) {
   CTLRefPtr<CTradeSessionData> session = FindTradeSession(sessionId);
   if (session == nullptr) return -1;
-  unsent = session->ForgetRequests();
+  CTradeSessionData::Forgotten forgotten = session->ForgetRequests(listed);
+  unsent = std::move(forgotten.unsent);
+  // The reply that would have sent the queue on is forgotten with its request.
+  if (forgotten.awaited) SendQueuedRequest(sessionId, *session);
   return 0;
 }
 

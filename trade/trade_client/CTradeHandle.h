@@ -47,9 +47,10 @@ class CTradeHandle : public CQovanHandle {
   // 0 sent, 1 queued, -2 the queue refused it, -1 no session, packing or send failed. A comm id
   // names its first session.
   int SendRequest(CTradeRequestData& packet, CTradeRequestParam& param);
-  // The session forgets every request it awaits or holds queued (CTradeSessionData::
-  // ForgetRequests); unsent gets the context ids of those never sent. 0, -1 no session.
-  int ForgetRequests(unsigned int sessionId, std::vector<unsigned int>& unsent);
+  // The session forgets the listed requests it awaits or holds queued (CTradeSessionData::
+  // ForgetRequests); unsent gets the context ids of those never sent. The awaited request
+  // forgotten, the first queued one goes. 0, -1 no session.
+  int ForgetRequests(unsigned int sessionId, const CTradeContextIds& listed, std::vector<unsigned int>& unsent);
 
   // The delegates of ForeachTradeConfig: open (folders made, flags | 0x40) or remove; 0.
   int HandleTradeConfig(unsigned int level, const char* path, unsigned int flags);
@@ -72,6 +73,8 @@ class CTradeHandle : public CQovanHandle {
   void _InitBeforeRun();
   void _SendLoginRequest(unsigned int sessionId, CTradeSessionData& session);
   void SendNextStep(unsigned int sessionId, CTradeSessionData& session, int result);
+  // The first queued request, when the session lets one go.
+  void SendQueuedRequest(unsigned int sessionId, CTradeSessionData& session);
   // The connect head from commu.ini; zeros (and one warning per handle) when it is missing.
   void ReadConnectHead(unsigned char head[CTradeSessionData::CONNECT_HEAD_SIZE]);
 

@@ -2,10 +2,12 @@
 
 #include <strings.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clientinterface/CH_COMM_EVENT.h"
+#include "trade_client/CTradeContextIds.h"
 #include "trade_client/CTradeHandle.h"
 #include "trade_client/CTradeModule.h"
 #include "trade_client/CTradeRequest.h"
@@ -16,6 +18,12 @@ namespace {
 
 bool IsLoginPhaseReply(unsigned short replyType) {
   return replyType == 16 || replyType == 0x1000 || replyType == 0x605;
+}
+
+// The requests "contexts" lists, every one without the value; nothing for a malformed list.
+std::optional<CTradeContextIds> ListedContexts(const CQLBaseRequest& request) {
+  const char* text = request.GetValueRef("contexts");
+  return text != nullptr ? CTradeContextIds::Parse(text) : CTradeContextIds::Every();
 }
 
 }  // namespace
@@ -58,9 +66,12 @@ int CTradeModuleInterface::CallModuleFunction(CQLBaseRequest& request) {
   if (name == nullptr || strcasecmp(name, "forget_requests") != 0)
     return CModuleInterfaceBase::CallModuleFunction(request);
   if (m_pClientHandle == nullptr) return -1;
+  const std::optional<CTradeContextIds> listed = ListedContexts(request);
+  if (!listed) return -1;
   const unsigned int sessionId = request.GetKeyValue("sessionid");
   std::vector<unsigned int> unsent;
-  if (TradeHandle()->ForgetRequests(sessionId != 0 ? sessionId : m_dwCurrentCommID, unsent) != 0) return -1;
+  if (TradeHandle()->ForgetRequests(sessionId != 0 ? sessionId : m_dwCurrentCommID, *listed, unsent) != 0)
+    return -1;
   std::string ids;
   for (const unsigned int id : unsent) ids += (ids.empty() ? "" : ",") + std::to_string(id);
   request.SetValue("unsent_contexts", ids.c_str());

@@ -27,9 +27,10 @@ class CTradeModuleInterface : public CModuleInterfaceBase {
   // 1 sent or queued (queued: "retcode" RETCODE_QUEUED), -1 not sent (see the RETCODE_s).
   int SendModuleRequest(CQLBaseRequest& request, unsigned int contextId) override;
   // The engine's functions, and "forget_requests" ("sessionid"; 0 the current one): the session
-  // forgets every request it awaits or holds queued, which is never sent afterwards, and
+  // forgets the requests "contexts" lists (context ids separated by ","; every request without
+  // the value), which are never sent afterwards and whose late replies reach nobody, and
   // "unsent_contexts" lists the context ids of those never sent, separated by ",". 1, or -1
-  // without such a session.
+  // without such a session or for a malformed list (nothing forgotten).
   int CallModuleFunction(CQLBaseRequest& request) override;
   // data is the decoded CTradeReplyData; the response holds a reference to it.
   CQLBaseResponse* PacketModuleResponse(CH_COMM_EVENT* event, const char* data, int length) override;

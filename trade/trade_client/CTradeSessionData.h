@@ -21,6 +21,7 @@
 #include "clientinterface/CSessionData.h"
 #include "thread/CCriticalSection.h"
 #include "trade_client/CSaveTradeRequestDataQueue.h"
+#include "trade_client/CTradeContextIds.h"
 #include "trade_client/CTradeContextData.h"
 #include "util/CTLKey2Value.h"
 #include "util/CTLLangEncode.h"
@@ -108,9 +109,15 @@ class CTradeSessionData : public CSessionData {
   virtual int PacketRequest(CTradeRequestData& packet, CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);
   // Packs the first queued request when the session is logged in and awaits no reply; 0, else -1.
   virtual int BuildQueueRequest(pendrel::CTLSmartBuffer& buffer);
-  // The application gave up on every request of the link: nothing queued is sent afterwards and
-  // no late reply finds a context. The context ids of the requests still queued, never sent.
-  std::vector<unsigned int> ForgetRequests();
+  // What ForgetRequests forgot: the context ids of the requests still queued, never sent, in
+  // queue order, and whether the awaited request was one (no reply sends the queue on then).
+  struct Forgotten {
+    std::vector<unsigned int> unsent;
+    bool awaited = false;
+  };
+  // The application gave up on the listed requests (those of a lost link): none queued is sent
+  // afterwards and no late reply finds their context. The others are sent and routed as before.
+  virtual Forgotten ForgetRequests(const CTradeContextIds& listed);
   // A packed request that never left: it is awaited no longer, or its context goes.
   void ForgetUnsentRequest(const CTradeRequestParam& param);
 

@@ -187,10 +187,14 @@ int CTradeSessionData::_pop_request_in_queue(CTLSmartBuffer& buffer) {
   return _packet_request(entry->param, buffer);
 }
 
-std::vector<unsigned int> CTradeSessionData::ForgetRequests() {
+CTradeSessionData::Forgotten CTradeSessionData::ForgetRequests(const CTradeContextIds& listed) {
   CSingleLock lock(&m_contextLock, 1);
-  _clear_request_context();
-  return m_queue.TakeContextIds();
+  Forgotten forgotten;
+  forgotten.awaited = m_awaited.m_dwSequence != 0 && listed.Contains(m_awaited.m_dwContextID);
+  if (forgotten.awaited) m_awaited = CTradeContextData();
+  std::erase_if(m_contexts, [&](const auto& context) { return listed.Contains(context.second.m_dwContextID); });
+  forgotten.unsent = m_queue.TakeContextIds(listed);
+  return forgotten;
 }
 
 void CTradeSessionData::ForgetUnsentRequest(const CTradeRequestParam& param) {
