@@ -134,13 +134,15 @@ void commumodule::installHandlers()
     rspHandle.defHandleBlock = [this](CTradeResponse& response) {
         m_dwSessionId = response.m_dwSessionID;
         const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
+        const bool loggedIn = reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion;
+        // A new link: a late loss of the one before leaves what is sent from now on alone.
+        if (loggedIn)
+            ++m_link;
         if (const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver())
             receiver->deliver(&response);
         // After the account has taken its login: the queries go out on a session it counts as up.
-        if (reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion) {
-            m_loggedInLink = m_link.load();
+        if (loggedIn)
             queryDayOrders();
-        }
     };
     rspHandle.responseBlock = [this](quint32 contextId, CTradeResponse& response) {
         routeReply(contextId, response);
@@ -365,13 +367,14 @@ void commumodule::reconnectSession()
 
 void commumodule::linkLost(const QString& reason)
 {
-    handleLinkLoss(reason, m_link++);
+    handleLinkLoss(reason, m_link.load());
 }
 
 void commumodule::linkLostAfterEngineCall(const QString& reason, std::function<void()> then)
 {
-    // Numbered now, in the engine's call: a request sent from here on goes out on a later link.
-    const quint64 lost = m_link++;
+    // Read now, in the engine's call: the link lost is the one of the last login, and so is every
+    // request sent until the next login completes.
+    const quint64 lost = m_link.load();
     MainQueue::post([this, alive = QPointer<QObject>(&m_observer), reason, lost, then = std::move(then)] {
         // A session gone or released meanwhile awaits nothing and tells nobody.
         if (!alive || !hModule)
@@ -383,7 +386,7 @@ void commumodule::linkLostAfterEngineCall(const QString& reason, std::function<v
 
 bool commumodule::handleLinkLoss(const QString& reason, quint64 link)
 {
-    const bool loggedInSince = m_loggedInLink.load() > link;
+    const bool loggedInSince = m_link.load() > link;
     failRequests(takeOutstanding(link), reason);
     // The login's own query went before these orders were in doubt.
     if (loggedInSince && m_unknownOrderType.load() != 0)
@@ -616,7 +619,6 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     CTradeRequest& packet = *request->getTradeRequestPacket();
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
-    // Read before the status: a loss seen after it ends this link or an earlier one.
     const quint64 link = m_link.load();
     if (const char* refusal = notReadyText(getSessionStatus())) {
         refuse(*request, QString::fromUtf8(refusal));

@@ -162,7 +162,7 @@ private:
     void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
     // Every request the links up to upToLink carried, the library told to forget them.
     std::vector<TradeRoutingTables::Outstanding> takeOutstanding(quint64 upToLink);
-    // The loss of the link numbered link; true when a later link had logged in before.
+    // The loss of the link numbered link; true when a later link has logged in since.
     bool handleLinkLoss(const QString& reason, quint64 link);
     // The library forgets the requests of these contexts; the ids of those it never sent.
     QSet<quint32> forgetQueuedRequests(const QList<quint32>& contexts);
@@ -201,10 +201,9 @@ private:
     void* hModule = nullptr;
     std::atomic<bool> m_isLostSocketConnection{false};
     std::atomic<quint32> m_dwSessionId{0};
-    // The session's links are numbered: each loss ends one, and a request is tied to the link of
-    // its send. The link of the last completed login.
+    // The session's links are numbered by their logins, and a request is tied to the link of the
+    // login before its send: a loss handled late fails nothing sent after a later login.
     std::atomic<quint64> m_link{0};
-    std::atomic<quint64> m_loggedInLink{0};
     // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
     std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice

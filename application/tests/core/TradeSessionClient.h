@@ -277,14 +277,20 @@ private:
     }
 
     // As the trade library's own reconnect meets a busy GUI thread: the GUI thread runs nothing
-    // from the link's loss until the new link has logged in.
+    // from the link's loss until the new link has logged in and sent its login's query.
     QString reconnectAtOnce()
     {
-        const int logins = loginCompletions();
+        const auto dayOrdersQueries = [this] {
+            const std::vector<testsupport::BrokerPacket> packets = f.server.Packets();
+            return std::count_if(packets.begin(), packets.end(), [](const testsupport::BrokerPacket& packet) {
+                return packet.type == TradeReqType::TodayOrders;
+            });
+        };
+        const auto queried = dayOrdersQueries();
         if (!testsupport::WaitUntil([this] { return !m_session->isSessionConnected(); }, testsupport::kReplyLimit))
             return QStringLiteral("the session kept its link");
         m_session->reconnectSession();
-        if (!testsupport::WaitUntil([&] { return loginCompletions() > logins; }, testsupport::kReplyLimit))
+        if (!testsupport::WaitUntil([&] { return dayOrdersQueries() > queried; }, testsupport::kReplyLimit))
             return QStringLiteral("the new link did not log in");
         return QString();
     }
