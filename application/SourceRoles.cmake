@@ -318,7 +318,7 @@ qovan_source_roles("Trade"
     TradeAndQuotaMutualDelegate TradeColumnId TradeDataLogger TradeDataTableWrapper TradeFieldKey
     TradeLayoutRegistry TradeQueryRequester TradeReplyText TradeReqType TradeRequest
     SendOrder TradeRequestTerms TradeRequesterLink TradeRequesterWatcher TradeRequestsInDoubt TradingDayContracts
-    BrokerClockOffset BrokerDayReadings OrderTerms
+    BrokerClockOffset BrokerDayReadings OrderTerms OrderVerdict
     TradeResponceDispatch TradeRoutingTables TradeStyledText TradeTextFormat TradeWindowHooks
     UserInfoModel UserManager UserModel ZichanDataModel ZijinyueFigures commumodule configmanager
     notificationManager serverListDataModel servercfgManager tools toolsAmounts toolsDates

@@ -24,7 +24,7 @@ QDate BrokerDayReadings::readBefore(const SendOrder& request) const
         return *own;
     const Reading* latest = nullptr;
     for (const Reading& reading : m_readings) {
-        if (reading.at.precedes(request) && (!latest || reading.at.handedOver > latest->at.handedOver))
+        if (reading.at.answeredBefore(request) && (!latest || reading.at.answered > latest->at.answered))
             latest = &reading;
     }
     return latest ? latest->date : QDate();
@@ -34,9 +34,12 @@ QDate BrokerDayReadings::readAfter(const SendOrder& request) const
 {
     if (const std::optional<QDate> own = readBy(request))
         return *own;
+    const quint64 after = request.answered != 0 ? request.answered : request.handedOver;
+    if (after == 0)
+        return QDate();
     const Reading* earliest = nullptr;
     for (const Reading& reading : m_readings) {
-        if (request.precedes(reading.at) && (!earliest || reading.at.began < earliest->at.began))
+        if (reading.at.began > after && (!earliest || reading.at.began < earliest->at.began))
             earliest = &reading;
     }
     return earliest ? earliest->date : QDate();

@@ -5,6 +5,7 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequestTerms.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,12 +23,21 @@ OrderTerms::Side sideOfRow(const QString& text)
     return OrderTerms::Side::Unknown;
 }
 
+bool isDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 OrderTerms make(const QString& code, OrderTerms::Side side, const QString& price, const QString& amount)
 {
-    bool priceOk = false;
-    bool amountOk = false;
-    OrderTerms terms{code.trimmed(), side, price.toDouble(&priceOk), amount.toDouble(&amountOk), false};
-    terms.readable = priceOk && amountOk && std::isfinite(terms.price) && std::isfinite(terms.amount);
+    OrderTerms terms;
+    terms.code = code.trimmed();
+    terms.side = side;
+    terms.codeRead = isDigits(terms.code);
+    terms.price = price.toDouble(&terms.priceRead);
+    terms.amount = amount.toDouble(&terms.amountRead);
+    terms.priceRead = terms.priceRead && std::isfinite(terms.price);
+    terms.amountRead = terms.amountRead && std::isfinite(terms.amount);
     return terms;
 }
 
@@ -48,7 +58,14 @@ OrderTerms OrderTerms::ofRow(const CTradeDataTable& table, int row)
 
 bool OrderTerms::sameOrder(const OrderTerms& other) const
 {
-    return readable && other.readable && side != Side::Unknown && side == other.side && !code.isEmpty()
-           && code == other.code && std::fabs(price - other.price) <= PriceTolerance
-           && std::fabs(amount - other.amount) <= AmountTolerance;
+    return readInFull() && other.readInFull() && couldBe(other);
+}
+
+bool OrderTerms::couldBe(const OrderTerms& other) const
+{
+    const bool sides = side == Side::Unknown || other.side == Side::Unknown || side == other.side;
+    const bool codes = !codeRead || !other.codeRead || code == other.code;
+    const bool prices = !priceRead || !other.priceRead || std::fabs(price - other.price) <= PriceTolerance;
+    const bool amounts = !amountRead || !other.amountRead || std::fabs(amount - other.amount) <= AmountTolerance;
+    return sides && codes && prices && amounts;
 }

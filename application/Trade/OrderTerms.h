@@ -6,8 +6,9 @@ class CTradeDataTable;
 struct TradeRequestTerms;
 
 // What tells one order from another among the day's orders: its code, side, price and amount.
-// An order and a row of the day's orders are the same order only when all four agree; a side
-// that cannot be read agrees with nothing.
+// An order and a row of the day's orders are the same order only when all four agree, each read
+// in full; a row that cannot be read in full could still be any order whose terms it does not
+// contradict.
 struct OrderTerms
 {
     enum class Side { Unknown, Buy, Sell };
@@ -16,10 +17,15 @@ struct OrderTerms
     Side side = Side::Unknown;
     double price = 0;
     double amount = 0;
-    bool readable = false;  // the price and the amount were numbers
+    bool codeRead = false;    // digits alone
+    bool priceRead = false;   // a number
+    bool amountRead = false;  // a number
 
     static OrderTerms ofOrder(int reqType, const TradeRequestTerms& terms);
     static OrderTerms ofRow(const CTradeDataTable& table, int row);
 
+    bool readInFull() const { return codeRead && side != Side::Unknown && priceRead && amountRead; }
     bool sameOrder(const OrderTerms& other) const;
+    // No term read in full on both sides differs.
+    bool couldBe(const OrderTerms& other) const;
 };

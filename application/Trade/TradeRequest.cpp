@@ -3,6 +3,7 @@
 #include "Platform/InjectedOrShared.h"
 #include "Trade/TradeAccount.h"
 #include "Trade/TradeAccountList.h"
+#include "Trade/TradeFieldKey.h"
 #include "Trade/TradeRequesterLink.h"
 #include "Trade/TradeResponceDispatch.h"
 #include "Trade/UserInfoModel.h"
@@ -92,6 +93,12 @@ void TradeRequest::recordField(const char* key, const QString& value)
 TradeRequestTerms TradeRequest::terms() const
 {
     return {firstField({"stockcode", "zqdm"}), firstField({"price", "wtjg"}), firstField({"amount", "wtsl"})};
+}
+
+bool TradeRequest::asksPastDays() const
+{
+    static const QString HistoryDataId = QStringLiteral("H");
+    return !firstField({"qsrq", "jzrq"}).isEmpty() || firstField({TradeFieldKey::DataId}) == HistoryDataId;
 }
 
 QString TradeRequest::firstField(std::initializer_list<const char*> keys) const

@@ -53,6 +53,8 @@ public:
     const QList<QPair<QString, QString>>& fields() const { return m_fields; }
     // The code, price and amount of an order, from whichever of their keys was set.
     TradeRequestTerms terms() const;
+    // A query of past days: a range of dates, or the history's data id.
+    bool asksPastDays() const;
     // The last "req_type" set as decimal text; a null text before.
     const QString& getReqTypeString() const { return m_strReqType; }
     const QString& strReqType() const { return m_strReqType; }

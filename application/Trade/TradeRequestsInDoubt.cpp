@@ -24,9 +24,8 @@
 namespace {
 
 constexpr int FailureCode = -1;
-// Rows are stamped in whole seconds, cut.
-constexpr qint64 StampResolutionMs = 1000;
 constexpr qint64 ClockProbeAmount = 5;
+constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
 // Ticks of the session timer before a failed query goes again, doubling up to the last.
 constexpr int FirstRetryTicks = 1;
 constexpr int LongestRetryTicks = 16;
@@ -79,11 +78,6 @@ QDate dateOfRows(const CTradeDataTable& table)
         date = rowDate;
     }
     return date;
-}
-
-QString dayText(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 pendrel::CTLRefPtr<CTradeReplyData> outcomeReply(int replyType, const QString& failure, const QString& contract)
@@ -153,16 +147,16 @@ void TradeRequestsInDoubt::putInDoubt(Order order, const QString& message)
         deliverReply(*requester, outcome);
 }
 
-// Our own date at the moment, for a broker that never tells its own.
+// Our own date at the moment, for a broker that never tells its own: only far enough from
+// midnight that a broker's clock a little apart from ours reads the same date.
 void TradeRequestsInDoubt::noteOwnDate(const SendOrder& request, qint64 sentMs)
 {
-    const SendOrder at{request.began, request.handedOver != 0 ? request.handedOver : request.began};
-    m_ownDays.note(at, m_clock.now().addMSecs(sentMs - nowMs()).toTimeZone(tools::beijingTime()).date());
-}
-
-std::optional<QDate> TradeRequestsInDoubt::dayOf(const SendOrder& request) const
-{
-    return ownDaysServe() ? m_ownDays.dayOf(request) : m_brokerDays.dayOf(request);
+    const QDateTime at = m_clock.now().addMSecs(sentMs - nowMs()).toTimeZone(tools::beijingTime());
+    const qint64 sinceMidnight = at.time().msecsSinceStartOfDay();
+    if (sinceMidnight < SafeFromMidnightMs || sinceMidnight > DayMs - SafeFromMidnightMs)
+        return;
+    const quint64 handedOver = request.handedOver != 0 ? request.handedOver : request.began;
+    m_ownDays.note({request.began, handedOver, handedOver}, at.date());
 }
 
 bool TradeRequestsInDoubt::pending() const
@@ -176,6 +170,7 @@ void TradeRequestsInDoubt::fillQuery(TradeRequest& request)
     {
         std::lock_guard lock(m_mutex);
         m_retryTicks = 0;
+        m_probeCode = m_orders.empty() ? QString() : m_orders.front().order.terms.code;
     }
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
@@ -188,10 +183,9 @@ bool TradeRequestsInDoubt::fillClockProbe(TradeRequest& request)
     QString code;
     {
         std::lock_guard lock(m_mutex);
-        if (m_orders.empty())
+        if (!std::exchange(m_probeDue, false))
             return false;
-        code = m_orders.front().order.terms.code;
-        m_probeTicks = 0;
+        code = m_probeCode;
     }
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
@@ -201,6 +195,14 @@ bool TradeRequestsInDoubt::fillClockProbe(TradeRequest& request)
     request.setRequestParamStr("stockcode", code);
     request.setRequestParamInteger("amount", ClockProbeAmount);
     return true;
+}
+
+void TradeRequestsInDoubt::refusedAtSend(int reqType)
+{
+    if (reqType == TradeReqType::StockQuery)
+        noteProbeEnded();
+    else
+        noteOwnQueryFailed();
 }
 
 bool TradeRequestsInDoubt::onTick()
@@ -228,18 +230,15 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
 {
     const bool own = isOwnQuery(answered);
     const int replyType = reply.GetReplyType();
+    if (TradeReqType::isOrder(replyType)) {
+        noteOrderAnswer(answered, reply);
+        return;
+    }
     if (CResponceHandle::hasError(reply)) {
         if (own && answered.reqType == TradeReqType::StockQuery)
             noteProbeEnded();
         else if (own)
             noteOwnQueryFailed();
-        return;
-    }
-    if (TradeReqType::isOrder(replyType)) {
-        std::lock_guard lock(m_mutex);
-        noteOwnDate(answered.sent, answered.sentMs);
-        m_contracts.noteOwned(replyText(reply, "htbh"), OrderTerms::ofOrder(answered.reqType, answered.terms),
-                              answered.sent);
         return;
     }
     if (replyType == TradeReqType::StockQuery) {
@@ -248,44 +247,64 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
             noteProbeEnded();
         return;
     }
-    if (replyType != TradeReqType::TodayOrders)
+    if (replyType != TradeReqType::TodayOrders || answered.pastDays)
         return;
-    const std::optional<std::vector<ListedRow>> rows = readListing(reply.GetTable());
-    if (!rows) {
+    std::optional<OrderVerdict::Listing> listing = readListing(reply.GetTable());
+    if (!listing) {
         if (own)
             noteOwnQueryFailed();
         return;
     }
-    noteListing(*rows, dateOfRows(reply.GetTable()), answered, own);
+    listing->query = answered.sent;
+    {
+        std::lock_guard lock(m_mutex);
+        noteOwnDate(answered.sent, answered.sentMs);
+        noteListing(*listing, dateOfRows(reply.GetTable()), own);
+        // The stock query after it goes once its answer is here: the date it reads is a later one.
+        if (own && !m_probeCode.isNull()) {
+            m_probeDue = true;
+            m_probeTicks = 0;
+        }
+    }
     if (own)
-        settle({*rows, answered.sent}, true);
+        settle(*listing, true);
+}
+
+// An order's contract is this session's own; a refused order may be listed all the same (a
+// refusal keeps its number), so the broker's refusals are kept too.
+void TradeRequestsInDoubt::noteOrderAnswer(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
+{
+    const OrderVerdict::Order order{answered.reqType, answered.terms, answered.sent, answered.sentMs, nowMs()};
+    std::lock_guard lock(m_mutex);
+    noteOwnDate(answered.sent, answered.sentMs);
+    if (CResponceHandle::hasError(reply)) {
+        m_refused.push_back(order);
+        if (m_refused.size() > MaxRefused)
+            m_refused.erase(m_refused.begin());
+    }
+    m_contracts.noteOwned(replyText(reply, "htbh"), OrderTerms::ofOrder(answered.reqType, answered.terms),
+                          answered.sent, order.sentMs, order.doubtMs);
 }
 
 // None when the answer carries no table with the columns the rows are matched by: a table that
 // was not one, was cut short or is missing altogether reads as no listing, never as an empty one.
-std::optional<std::vector<TradeRequestsInDoubt::ListedRow>> TradeRequestsInDoubt::readListing(const CTradeDataTable& table)
+std::optional<OrderVerdict::Listing> TradeRequestsInDoubt::readListing(const CTradeDataTable& table)
 {
     for (const long column : MatchedColumns) {
         if (!CTradeDataTableNew::HasColumn(table, column))
             return std::nullopt;
     }
-    std::vector<ListedRow> rows;
+    OrderVerdict::Listing listing;
     for (int row = 0; row < table.GetRowCount(); ++row)
-        rows.push_back({{cell(table, row, TradeColumnId::ContractNumber).trimmed(), OrderTerms::ofRow(table, row)},
-                        brokerStampMs(table, row)});
-    return rows;
+        listing.rows.push_back({cell(table, row, TradeColumnId::ContractNumber).trimmed(), OrderTerms::ofRow(table, row),
+                                brokerStampMs(table, row)});
+    return listing;
 }
 
-void TradeRequestsInDoubt::noteListing(const std::vector<ListedRow>& rows, const QDate& rowsDate,
-                                       const TradeRoutingTables::Answered& answered, bool whole)
+void TradeRequestsInDoubt::noteListing(const OrderVerdict::Listing& listing, const QDate& rowsDate, bool whole)
 {
-    std::vector<TradingDayContracts::Row> contracts;
-    for (const ListedRow& listed : rows)
-        contracts.push_back(listed.row);
-    std::lock_guard lock(m_mutex);
-    m_brokerDays.note(answered.sent, rowsDate);
-    noteOwnDate(answered.sent, answered.sentMs);
-    m_contracts.noteListing(contracts, answered.sent, whole);
+    m_brokerDays.note(listing.query, rowsDate);
+    m_contracts.noteListing(listing.rows, listing.query, whole);
     if (whole)
         m_retryInterval = 0;
 }
@@ -321,7 +340,7 @@ void TradeRequestsInDoubt::retrySoon()
 // The orders that waited for the broker's date after the listing are judged on what is known.
 void TradeRequestsInDoubt::noteProbeEnded()
 {
-    std::optional<Listing> listing;
+    std::optional<OrderVerdict::Listing> listing;
     {
         std::lock_guard lock(m_mutex);
         m_probeTicks = -1;
@@ -355,7 +374,7 @@ bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& respons
         waiting = *late;
     }
     noteReply({nullptr, waiting.order.reqType, waiting.order.sent, waiting.order.sentMs, waiting.order.terms,
-               contextId},
+               contextId, false},
               *reply);
     deliverOutcome(std::move(waiting), reply);
     return true;
@@ -363,24 +382,25 @@ bool TradeRequestsInDoubt::answerLate(quint32 contextId, CTradeResponse& respons
 
 // The orders sent before the query hear what the listing proves; those whose proof lacks only
 // the listing's day wait for the stock query after it, when it may still tell.
-void TradeRequestsInDoubt::settle(const Listing& listing, bool probeMayTell)
+void TradeRequestsInDoubt::settle(const OrderVerdict::Listing& listing, bool probeMayTell)
 {
-    Judged judged{takeOrdersSentBefore(listing.query, !probeMayTell), ordersAwaited(), false};
-    std::vector<std::pair<Waiting, Verdict>> told;
+    const std::vector<Waiting> due = takeOrdersSentBefore(listing.query, !probeMayTell);
+    const std::vector<TradeRoutingTables::AwaitedOrder> awaited = ordersAwaited();
+    std::vector<std::pair<Waiting, OrderVerdict>> told;
     bool retry = false;
     {
         std::lock_guard lock(m_mutex);
-        judged.probeMayTell = probeMayTell && m_probeTicks >= 0;
-        for (const Waiting& waiting : judged.due) {
-            const Verdict verdict = verdictOf(waiting, listing, judged);
+        const OrderVerdict::Evidence evidence = evidenceFor(due, awaited, probeMayTell && m_probeTicks >= 0);
+        for (const Waiting& waiting : due) {
+            const OrderVerdict verdict = OrderVerdict::of(verdictOrder(waiting), listing, evidence);
             const auto kept = std::find_if(m_orders.begin(), m_orders.end(), [&](const Waiting& inDoubt) {
                 return inDoubt.order.sent.began == waiting.order.sent.began;
             });
             if (kept != m_orders.end())
-                kept->awaitsProbe = verdict.kind == Verdict::Kind::AwaitProbe;
-            if (verdict.kind == Verdict::Kind::AwaitProbe)
+                kept->awaitsProbe = verdict.kind == OrderVerdict::Kind::AwaitProbe;
+            if (verdict.kind == OrderVerdict::Kind::AwaitProbe)
                 m_lastListing = listing;
-            else if (verdict.kind == Verdict::Kind::Later)
+            else if (verdict.kind == OrderVerdict::Kind::Later)
                 retry = true;
             else
                 told.emplace_back(waiting, verdict);
@@ -392,11 +412,37 @@ void TradeRequestsInDoubt::settle(const Listing& listing, bool probeMayTell)
         if (!verdict.contract.isEmpty()) {
             std::lock_guard lock(m_mutex);
             m_contracts.noteOwned(verdict.contract, OrderTerms::ofOrder(waiting.order.reqType, waiting.order.terms),
-                                  waiting.order.sent);
+                                  waiting.order.sent, waiting.order.sentMs, waiting.doubtMs);
         }
         const int reqType = waiting.order.reqType;
         deliverOutcome(std::move(waiting), outcomeReply(reqType, verdict.failure, verdict.contract));
     }
+}
+
+// Under the lock: the session's other orders as the verdict weighs them.
+OrderVerdict::Evidence TradeRequestsInDoubt::evidenceFor(const std::vector<Waiting>& due,
+                                                         const std::vector<TradeRoutingTables::AwaitedOrder>& awaited,
+                                                         bool probeMayTell) const
+{
+    OrderVerdict::Evidence evidence{m_contracts, m_brokerClock, dayReadings(), m_ownDays, {}, {}, m_refused,
+                                    probeMayTell};
+    const auto judged = [&](const SendOrder& sent) {
+        return std::any_of(due.begin(), due.end(), [&](const Waiting& other) { return other.order.sent.began == sent.began; });
+    };
+    for (const Waiting& waiting : m_orders) {
+        if (judged(waiting.order.sent))
+            evidence.judged.push_back(verdictOrder(waiting));
+        else if (!waiting.outcome)
+            evidence.onTheirWay.push_back(verdictOrder(waiting));
+    }
+    for (const TradeRoutingTables::AwaitedOrder& order : awaited)
+        evidence.onTheirWay.push_back({order.reqType, order.terms, order.sent, 0, 0});
+    return evidence;
+}
+
+OrderVerdict::Order TradeRequestsInDoubt::verdictOrder(const Waiting& waiting)
+{
+    return {waiting.order.reqType, waiting.order.terms, waiting.order.sent, waiting.order.sentMs, waiting.doubtMs};
 }
 
 std::vector<TradeRoutingTables::AwaitedOrder> TradeRequestsInDoubt::ordersAwaited() const
@@ -415,142 +461,6 @@ std::vector<TradeRequestsInDoubt::Waiting> TradeRequestsInDoubt::takeOrdersSentB
             due.push_back(waiting);
     }
     return due;
-}
-
-TradeRequestsInDoubt::Verdict TradeRequestsInDoubt::verdictOf(const Waiting& waiting, const Listing& listing,
-                                                              const Judged& judged) const
-{
-    const std::optional<QDate> orderDay = dayOf(waiting.order.sent);
-    const std::optional<QDate> listingDay = dayOf(listing.query);
-    // The broker lists one trading day: what a later day's listing lacks says nothing of it.
-    if (orderDay && brokerMovedOn(*orderDay, listing))
-        return {Verdict::Kind::Outcome, termsText(waiting, QString::fromUtf8(LaterDay)), {}};
-    if (claimedByAnother(waiting, listing.query, judged))
-        return {Verdict::Kind::Later, {}, {}};
-    const std::vector<Candidate> rows = candidatesOf(waiting, listing, listingDay);
-    if (rows.empty()) {
-        if (orderDay && listingDay && *orderDay == *listingDay)
-            return {Verdict::Kind::Outcome, QString::fromUtf8(NotPlaced), {}};
-        if (judged.probeMayTell && (!orderDay || !listingDay))
-            return {Verdict::Kind::AwaitProbe, {}, {}};
-        return {Verdict::Kind::Outcome, unprovenText(waiting), {}};
-    }
-    const Candidate& only = rows.front();
-    if (rows.size() == 1 && only.fits && claimsOn(only.contract, listing, judged.due) == 1 && listingDay
-        && m_contracts.wholeListingBefore(waiting.order.sent, *listingDay, [this](const SendOrder& at) { return dayOf(at); })) {
-        // The stock query after the listing confirms the clock; without its answer, the clock as
-        // known when the order was sent decides.
-        if (only.confirmed || !judged.probeMayTell)
-            return {Verdict::Kind::Outcome, {}, only.contract};
-        return {Verdict::Kind::AwaitProbe, {}, {}};
-    }
-    QStringList named;
-    for (const Candidate& row : rows)
-        named.append(row.contract.isEmpty() ? QStringLiteral("无合同号") : row.contract);
-    return {Verdict::Kind::Outcome,
-            QString::fromUtf8(CannotTell) + QStringLiteral("（合同号：%1）").arg(named.join(QStringLiteral("、"))), {}};
-}
-
-// The listing's day, or the first date read after it, is later than the order's.
-bool TradeRequestsInDoubt::brokerMovedOn(const QDate& orderDay, const Listing& listing) const
-{
-    const std::optional<QDate> listingDay = dayOf(listing.query);
-    const QDate after = listingDay ? *listingDay : dayReadings().readAfter(listing.query);
-    return after.isValid() && after > orderDay;
-}
-
-// Another order of the same terms that the query may have listed, still on its way or in doubt
-// and not judged with this one: the rows may be its, and their absence proves nothing yet.
-bool TradeRequestsInDoubt::claimedByAnother(const Waiting& waiting, const SendOrder& query, const Judged& judged) const
-{
-    const OrderTerms terms = OrderTerms::ofOrder(waiting.order.reqType, waiting.order.terms);
-    const auto sameTerms = [&](int reqType, const TradeRequestTerms& other) {
-        return OrderTerms::ofOrder(reqType, other).sameOrder(terms);
-    };
-    const auto judgedWith = [&](const SendOrder& sent) {
-        return std::any_of(judged.due.begin(), judged.due.end(),
-                           [&](const Waiting& other) { return other.order.sent.began == sent.began; });
-    };
-    for (const Waiting& other : m_orders) {
-        if (!other.outcome && !judgedWith(other.order.sent) && !query.precedes(other.order.sent)
-            && sameTerms(other.order.reqType, other.order.terms))
-            return true;
-    }
-    return std::any_of(judged.awaited.begin(), judged.awaited.end(), [&](const TradeRoutingTables::AwaitedOrder& other) {
-        return !query.precedes(other.sent) && sameTerms(other.reqType, other.terms);
-    });
-}
-
-std::vector<TradeRequestsInDoubt::Candidate> TradeRequestsInDoubt::candidatesOf(const Waiting& waiting,
-                                                                               const Listing& listing,
-                                                                               const std::optional<QDate>& listingDay) const
-{
-    const OrderTerms terms = OrderTerms::ofOrder(waiting.order.reqType, waiting.order.terms);
-    const auto dayOfRequest = [this](const SendOrder& at) { return dayOf(at); };
-    std::vector<Candidate> rows;
-    for (const ListedRow& listed : listing.rows) {
-        if (!listed.row.terms.sameOrder(terms))
-            continue;
-        const TradingDayContracts::Account account =
-            listed.row.contract.isEmpty()
-                ? TradingDayContracts::Account::Unsure
-                : m_contracts.account(listed.row, waiting.order.sent, listing.query, listingDay, dayOfRequest);
-        if (account == TradingDayContracts::Account::Accounted)
-            continue;
-        const bool fits = account == TradingDayContracts::Account::Unseen && stampedOnItsWay(listed.stampMs, waiting);
-        const auto seen = std::find_if(rows.begin(), rows.end(),
-                                       [&](const Candidate& c) { return c.contract == listed.row.contract; });
-        if (seen == rows.end())
-            rows.push_back({listed.row.contract, fits, fits && m_brokerClock.confirmedAround(waiting.order.sentMs)});
-        else
-            seen->fits = false;
-    }
-    return rows;
-}
-
-// Stamped while the order may have been on its way, for some offset the broker's clock can have
-// had: from the second it was written in (a stamp is cut to the second) to the moment it was
-// given up. Nothing tells it when the clock stepped since; a sample sent after the order still
-// has to confirm that clock.
-bool TradeRequestsInDoubt::stampedOnItsWay(const std::optional<qint64>& stampMs, const Waiting& waiting) const
-{
-    const qint64 sent = waiting.order.sentMs;
-    const std::optional<BrokerClockOffset::Range> known = m_brokerClock.knownAt(sent);
-    return stampMs && known && !m_brokerClock.steppedSince(sent) && *stampMs + StampResolutionMs > sent + known->low
-           && *stampMs < waiting.doubtMs + known->high;
-}
-
-// The orders judged with this one whose terms the row carries.
-int TradeRequestsInDoubt::claimsOn(const QString& contract, const Listing& listing, const std::vector<Waiting>& due) const
-{
-    const auto row = std::find_if(listing.rows.begin(), listing.rows.end(),
-                                  [&](const ListedRow& listed) { return listed.row.contract == contract; });
-    if (row == listing.rows.end())
-        return 0;
-    return static_cast<int>(std::count_if(due.begin(), due.end(), [&](const Waiting& other) {
-        return row->row.terms.sameOrder(OrderTerms::ofOrder(other.order.reqType, other.order.terms));
-    }));
-}
-
-QString TradeRequestsInDoubt::termsText(const Waiting& waiting, const QString& words) const
-{
-    const TradeRequestTerms& terms = waiting.order.terms;
-    const QString side = waiting.order.reqType == TradeReqType::SellOrder ? QStringLiteral("卖出") : QStringLiteral("买入");
-    const BrokerDayReadings& days = dayReadings();
-    const QDate after = days.readAfter(waiting.order.sent);
-    QDate first = days.readBefore(waiting.order.sent);
-    if (!first.isValid())
-        first = after.isValid() ? after : m_ownDays.readBefore(waiting.order.sent);
-    QString day = dayText(first);
-    if (after.isValid() && after != first)
-        day = QStringLiteral("%1或%2").arg(day, dayText(after));
-    return words + QStringLiteral("（%1 %2 %3 价格%4 数量%5）").arg(day, side, terms.code, terms.price, terms.amount);
-}
-
-QString TradeRequestsInDoubt::unprovenText(const Waiting& waiting) const
-{
-    const std::optional<QDate> orderDay = dayOf(waiting.order.sent);
-    return termsText(waiting, QString::fromUtf8(orderDay ? CannotTell : CannotTellDay));
 }
 
 void TradeRequestsInDoubt::deliverOutcome(Waiting waiting, const pendrel::CTLRefPtr<CTradeReplyData>& outcome)

@@ -46,7 +46,7 @@ void TradeRoutingTables::bind(quint32 contextId, quint64 ticket, const Sending& 
 {
     if (!sending.answered)
         m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, {ticket, ++m_sent},
-                                     sending.sentMs, false, route.wedgesLink, route.link});
+                                     sending.sentMs, false, route.wedgesLink, route.link, route.pastDays});
     if (route.needPush)
         registerPushTypeLocked(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -74,8 +74,9 @@ std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quin
 {
     std::lock_guard lock(m_mutex);
     if (const auto awaited = m_awaited.constFind(contextId); awaited != m_awaited.constEnd()) {
-        const Answered answered{requesterOf(*awaited), awaited->reqType, awaited->sent, awaited->sentMs,
-                                awaited->terms, contextId};
+        const SendOrder sent{awaited->sent.began, awaited->sent.handedOver, ++m_sent};
+        const Answered answered{requesterOf(*awaited), awaited->reqType, sent, awaited->sentMs,
+                                awaited->terms, contextId, awaited->pastDays};
         m_awaited.erase(awaited);
         return answered;
     }
@@ -84,8 +85,9 @@ std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quin
         return std::nullopt;
     // The library had it before its reply came.
     sending->answered = true;
-    return Answered{sending->route.requester.lock(), sending->route.reqType.toInt(), {ticket, ++m_sent},
-                    sending->sentMs, sending->route.terms, contextId};
+    const quint64 handedOver = ++m_sent;
+    return Answered{sending->route.requester.lock(), sending->route.reqType.toInt(), {ticket, handedOver, handedOver},
+                    sending->sentMs, sending->route.terms, contextId, sending->route.pastDays};
 }
 
 std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId, quint64 ticket)
@@ -128,7 +130,8 @@ std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding
 void TradeRoutingTables::closeForSends(std::unique_lock<std::mutex>& lock, quint64 upToLink)
 {
     m_closedUpTo = upToLink;
-    m_sendsReturned.wait(lock, [this, upToLink] { return !sendsInFlightUpTo(upToLink); });
+    m_sendsReturned.wait_for(lock, std::chrono::milliseconds(SendsReturnWithinMs),
+                             [this, upToLink] { return !sendsInFlightUpTo(upToLink); });
 }
 
 bool TradeRoutingTables::sendsInFlightUpTo(quint64 upToLink) const

@@ -52,6 +52,8 @@ public:
         bool wedgesLink = true;
         // The session's link the request went out on (the session numbers them).
         quint64 link = 0;
+        // A query of past days, whose rows are no day's orders of the session.
+        bool pastDays = false;
     };
 
     enum class SendResult { Sent, Refused, LinkClosing };
@@ -64,15 +66,16 @@ public:
 
     // The request a reply answers: its live requester (null when gone), its type, its place in
     // the sending order, when it was sent (the clock's monotonic milliseconds, read before the
-    // write), its terms and its context.
+    // write), its terms, its context and whether it asked for past days.
     struct Answered
     {
         std::shared_ptr<TradeRequesterLink> requester;
         int reqType = 0;
-        SendOrder sent;
+        SendOrder sent;  // with the number its answer came at
         qint64 sentMs = 0;
         TradeRequestTerms terms;
         quint32 contextId = 0;
+        bool pastDays = false;
     };
     // The request of the context, or of the ticket when its send has not yet returned, which
     // leaves the tables; nothing when no request awaits it.
@@ -137,6 +140,7 @@ private:
         bool requesterGone = false;  // an order kept after its requester went
         bool wedgesLink = true;
         quint64 link = 0;
+        bool pastDays = false;
     };
     // A request whose send has begun and whose context the library has not told yet.
     struct Sending
@@ -150,7 +154,10 @@ private:
     void registerPushTypeLocked(const QString& reqType, qint64 instanceId);
     void forgetInstance(qint64 instanceId);
     std::shared_ptr<TradeRequesterLink> requesterOf(const Awaited& awaited) const;
-    // Refuses new sends on the links up to upToLink and waits until theirs begun have returned.
+    // Refuses new sends on the links up to upToLink and waits until theirs begun have returned,
+    // SendsReturnWithinMs at most: one that does not is bound once it does, and its reply or the
+    // time-out answers it.
+    static constexpr int SendsReturnWithinMs = 5000;
     void closeForSends(std::unique_lock<std::mutex>& lock, quint64 upToLink);
     bool sendsInFlightUpTo(quint64 upToLink) const;
 

@@ -2,10 +2,11 @@
 
 #include <QSet>
 
-void TradingDayContracts::noteOwned(const QString& contract, const OrderTerms& terms, const SendOrder& order)
+void TradingDayContracts::noteOwned(const QString& contract, const OrderTerms& terms, const SendOrder& order,
+                                    qint64 fromMs, qint64 toMs)
 {
     if (!contract.isEmpty())
-        add(contract, {terms, order, true, false});
+        add(contract, {terms, order, true, false, std::nullopt, fromMs, toMs});
 }
 
 void TradingDayContracts::noteListing(const std::vector<Row>& rows, const SendOrder& query, bool whole)
@@ -28,7 +29,7 @@ void TradingDayContracts::noteListing(const std::vector<Row>& rows, const SendOr
     }
     for (const Row& row : rows) {
         if (!row.contract.isEmpty())
-            add(row.contract, {row.terms, query, false, false});
+            add(row.contract, {row.terms, query, false, false, row.stampMs, 0, 0});
     }
 }
 
@@ -44,12 +45,23 @@ void TradingDayContracts::add(const QString& contract, const Sighting& sighting)
     sightings.erase(sightings.begin());
     if (sightings.empty())
         m_sightings.remove(oldest);
+    m_letGoAt = std::max(m_letGoAt, sighting.at.began);
+}
+
+// What both carry of the time the broker took it agrees.
+bool TradingDayContracts::sameTime(const Sighting& sighting, const Row& row, const StampFits& stampFits)
+{
+    if (!row.stampMs)
+        return true;
+    if (sighting.owned)
+        return stampFits(*row.stampMs, sighting.fromMs, sighting.toMs);
+    return !sighting.stampMs || *sighting.stampMs == *row.stampMs;
 }
 
 TradingDayContracts::Account TradingDayContracts::account(const Row& row, const SendOrder& order,
                                                           const SendOrder& listing,
                                                           const std::optional<QDate>& listingDay,
-                                                          const DayOf& dayOf) const
+                                                          const DayOf& dayOf, const StampFits& stampFits) const
 {
     Account account = Account::Unseen;
     for (const Sighting& sighting : m_sightings.value(row.contract)) {
@@ -59,7 +71,8 @@ TradingDayContracts::Account TradingDayContracts::account(const Row& row, const 
         const std::optional<QDate> day = dayOf(sighting.at);
         if (day && listingDay && *day != *listingDay)
             continue;  // another day's number
-        if (!day || !listingDay || sighting.lackedSince || !sighting.terms.sameOrder(row.terms))
+        if (!day || !listingDay || sighting.lackedSince || !sighting.terms.sameOrder(row.terms)
+            || !sameTime(sighting, row, stampFits))
             return Account::Unsure;
         if (sighting.owned || sighting.at.precedes(order))
             account = Account::Accounted;

@@ -453,13 +453,7 @@ void commumodule::queryDayOrders()
     if (const std::shared_ptr<TradeAccount> account = aUserModel()) {
         TradeRequest query(*account);
         m_inDoubt->fillQuery(query);
-        // The broker's date after the listing proves an empty one of the orders' day. Decided
-        // before the query goes, whose answer may settle every order at once on a delivery thread.
-        TradeRequest probe(*account);
-        const bool probing = m_inDoubt->fillClockProbe(probe);
         sendTradeRequest(&query);
-        if (probing)
-            sendTradeRequest(&probe);
     }
     const int unknownOrderType = m_unknownOrderType.exchange(0);
     if (unknownOrderType == 0)
@@ -473,10 +467,27 @@ void commumodule::queryDayOrders()
     });
 }
 
+// A query due while the session cannot send stays due.
 void commumodule::queryDayOrdersAgainWhenDue()
 {
-    if (m_inDoubt->onTick() && getSessionStatus() == StatusConnected && !m_isLostSocketConnection)
+    if (!m_inDoubt->onTick())
+        return;
+    if (getSessionStatus() == StatusConnected && !m_isLostSocketConnection)
         queryDayOrders();
+    else
+        m_inDoubt->retrySoon();
+}
+
+// Once the session's own query of the day's orders has been answered: the broker's date read
+// after it proves an empty listing of the orders' day, and its clock confirms a row's stamp.
+void commumodule::sendClockProbeWhenDue()
+{
+    const std::shared_ptr<TradeAccount> account = aUserModel();
+    if (!account)
+        return;
+    TradeRequest probe(*account);
+    if (m_inDoubt->fillClockProbe(probe))
+        sendTradeRequest(&probe);
 }
 
 // A reply whose route a time-out or a lost link took may still answer an order in doubt. An
@@ -498,6 +509,7 @@ void commumodule::routeReply(quint32 contextId, CTradeResponse& response)
         if (unreadable)
             nameUnreadable(*reply);
         m_inDoubt->noteReply(*answered, *reply);
+        sendClockProbeWhenDue();
     }
     if (answered->requester && (TradeReqType::isOrderOrCancellation(answered->reqType) || activeAccount()))
         answered->requester->deliver(&response);
@@ -627,7 +639,8 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.GetTradePacket();  // the packet exists even for a request given no field
     packet.SetSessionId(m_dwSessionId);
     const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
-                                          request->strReqType(), request->terms(), !request->optional(), link};
+                                          request->strReqType(), request->terms(), !request->optional(), link,
+                                          request->asksPastDays()};
     const auto send = [&](quint64 ticket) {
         packet.SetValue(RouteTicketKey, std::to_string(ticket).c_str());
         return static_cast<quint32>(sendToEngine(packet));
@@ -660,7 +673,11 @@ void commumodule::refuse(const TradeRequest& request, const QString& reason)
 {
     qCWarning(tradeSessionLog, "request not sent, reqtype:%s: %s", qUtf8Printable(request.strReqType()),
               qUtf8Printable(reason));
-    if (const std::shared_ptr<TradeRequesterLink> requester = request.delegateLink().lock())
+    const std::shared_ptr<TradeRequesterLink> requester = request.delegateLink().lock();
+    // The orders in doubt wait on their own queries: a refused one goes again.
+    if (requester && requester == m_inDoubt->requesterLink().lock())
+        m_inDoubt->refusedAtSend(request.strReqType().toInt());
+    else if (requester)
         TradeRequestsInDoubt::tell(*requester, request.strReqType().toInt(), reason);
 }
 

@@ -167,11 +167,12 @@ private:
     // The library forgets the requests of these contexts; the ids of those it never sent.
     QSet<quint32> forgetQueuedRequests(const QList<quint32>& contexts);
     // After each login, before any order of it: the query of the day's orders, whose rows no later
-    // order can be and which settles the orders in doubt, then (while orders are in doubt) a stock
-    // query that reads the broker's date and clock; and "refreshdata_after_weituo" when a failure
-    // left an order's state unknown.
+    // order can be and which settles the orders in doubt (once it is answered, while orders are in
+    // doubt, a stock query reads the broker's date and clock after it); and
+    // "refreshdata_after_weituo" when a failure left an order's state unknown.
     void queryDayOrders();
     void queryDayOrdersAgainWhenDue();
+    void sendClockProbeWhenDue();
     void routeReply(quint32 contextId, CTradeResponse& response);
     static bool isUnreadable(const CTradeReplyData& reply);
     void answerUnreadable(const TradeRoutingTables::Answered& answered);

@@ -16,8 +16,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include <memory>
 #include <future>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -125,31 +126,36 @@ struct DoubtSession
     // A page's stock query.
     void stockQuery() { inDoubt.noteReply(send(TradeReqType::StockQuery), *stockReply()->GetTradeReplyPacket()); }
     // The day's orders as the broker lists them; a row without a time was taken when the last
-    // order was sent.
+    // order was sent, and keeps that time in every later listing of its day.
     std::unique_ptr<CTradeResponse> dayOrders(std::vector<BrokerOrder> rows, const FakeEngineSink::Values& values = {}) const
     {
+        const std::string date = rowsDate.value_or(rowsNow().toString(QStringLiteral("yyyyMMdd")).toStdString());
         for (BrokerOrder& order : rows) {
+            std::string& taken = rowTimes[date + '/' + order.contract];
+            if (taken.empty())
+                taken = (tookAt.isValid() ? tookAt : rowsNow()).toString(QStringLiteral("HH:mm:ss")).toStdString();
             if (order.time.empty())
-                order.time = (tookAt.isValid() ? tookAt : rowsNow()).toString(QStringLiteral("HH:mm:ss")).toStdString();
+                order.time = taken;
         }
         std::unique_ptr<CTradeResponse> response = FakeEngineSink::reply(TradeReqType::TodayOrders, 1, values);
-        const std::string date = rowsDate.value_or(rowsNow().toString(QStringLiteral("yyyyMMdd")).toStdString());
         FakeEngineSink::attachTable(*response, testsupport::OrdersTable(rows, date));
         return response;
     }
-    // The query of the day's orders sent after a login, then the stock query while orders are in
-    // doubt; the broker answers the query with the response and the stock query unless told.
+    // The query of the day's orders sent after a login, then, once it is answered, the stock query
+    // while orders were in doubt; the broker answers the query with the response and the stock
+    // query unless told.
     void loginQueryAnsweredWith(std::unique_ptr<CTradeResponse> listing, bool probeAnswered = true)
     {
         const std::shared_ptr<TradeRequesterLink> own = inDoubt.requesterLink().lock();
+        TradeRequest query;
+        inDoubt.fillQuery(query);
         record(TradeReqType::TodayOrders, own);
-        const quint32 query = contexts;
+        inDoubt.noteReply(*tables->takeContext(contexts), *listing->GetTradeReplyPacket());
         TradeRequest probeRequest;
-        const bool probe = inDoubt.fillClockProbe(probeRequest);
-        if (probe)
-            record(TradeReqType::StockQuery, own);
-        inDoubt.noteReply(*tables->takeContext(query), *listing->GetTradeReplyPacket());
-        if (probe && probeAnswered)
+        if (!inDoubt.fillClockProbe(probeRequest))
+            return;
+        record(TradeReqType::StockQuery, own);
+        if (probeAnswered)
             inDoubt.noteReply(*tables->takeContext(contexts), *stockReply()->GetTradeReplyPacket());
     }
     void loginQuery(const std::vector<BrokerOrder>& rows, const FakeEngineSink::Values& values = {})
@@ -202,6 +208,7 @@ struct DoubtSession
     std::optional<std::string> rowsDate;
     StockAnswers stockAnswers = StockAnswers::WithTime;
     QDateTime tookAt;
+    mutable std::map<std::string, std::string> rowTimes;  // by date and contract
     std::shared_ptr<TradeRoutingTables> tables = std::make_shared<TradeRoutingTables>(&clock);
     TradeRequestsInDoubt inDoubt{&clock, tables};
     quint32 contexts = 0;

@@ -457,18 +457,19 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     EXPECT_EQ(session.moduleFunctions("forget_requests").size(), 1u);
     EXPECT_TRUE(session.dicContext2Insid().isEmpty());
 
-    // The login after the reconnect: the day's orders are asked for once, for the order in doubt,
-    // then the stock query of its code that reads the broker's date and clock. That one goes past
-    // the awaited request, and its silence costs the link nothing.
+    // The login after the reconnect: the day's orders are asked for once, for the order in doubt;
+    // once they have come, the stock query of its code reads the broker's date and clock after
+    // them. That one goes past the awaited request, and its silence costs the link nothing.
     const std::size_t sent = session.dataRequests().size();
     TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
-    ASSERT_EQ(session.dataRequests().size(), sent + 2);
+    ASSERT_EQ(session.dataRequests().size(), sent + 1);
     EXPECT_EQ(session.dataRequests()[sent].name, std::to_string(TradeReqType::TodayOrders));
     EXPECT_EQ(session.dataRequests()[sent].tradeOptions, 0u);
+    TradeAccountFixture::deliver(*account, dayOrdersReply(session.dataRequests()[sent].contextId, {}));
+    ASSERT_EQ(session.dataRequests().size(), sent + 2);
     EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery));
     EXPECT_EQ(session.dataRequests().back().tradeOptions, CTradeRequest::OPTION_SEND_WHILE_AWAITING);
     EXPECT_FALSE(session.isLostSocketConnection());
-    TradeAccountFixture::deliver(*account, dayOrdersReply(session.dataRequests()[sent].contextId, {}));
     for (int tick = 0; tick <= 2 * commumodule::ReplyTimeoutTicks; ++tick)
         session.expireOverdueRequests();
     EXPECT_FALSE(session.isLostSocketConnection()) << "the unanswered stock query wedged the link";
@@ -618,10 +619,11 @@ TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLink
                                                                  {{"errorcode", "-1"}, {"errormsg", "系统繁忙"}}));
     const std::size_t sent = f.session.dataRequests().size();
     f.session.expireOverdueRequests();
-    ASSERT_EQ(f.session.dataRequests().size(), sent + 2) << "the query goes again on the next tick";
+    ASSERT_EQ(f.session.dataRequests().size(), sent + 1) << "the query goes again on the next tick";
     EXPECT_EQ(f.session.dataRequests()[sent].name, std::to_string(TradeReqType::TodayOrders));
-    EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery)) << "the clock read again";
     TradeAccountFixture::deliver(*f.account, dayOrdersReply(f.session.dataRequests()[sent].contextId, {orderRow("C1")}));
+    ASSERT_EQ(f.session.dataRequests().size(), sent + 2);
+    EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery)) << "the clock read again";
     ASSERT_EQ(f.page.count(), 2u);
     EXPECT_TRUE(tools::CString2NSstring(f.page.replies().back()->GetValue("errormsg").c_str())
                     .startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)))
