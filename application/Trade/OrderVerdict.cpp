@@ -126,11 +126,11 @@ QString termsText(const Order& order, const char* words, const Evidence& evidenc
     QDate first = evidence.days.readBefore(order.sent);
     if (!first.isValid())
         first = after.isValid() ? after : evidence.ownDays.readBefore(order.sent);
-    QString day = dayText(first);
+    QString day = first.isValid() ? dayText(first) + QLatin1Char(' ') : QString();
     if (after.isValid() && after != first)
-        day = QStringLiteral("%1或%2").arg(day, dayText(after));
+        day = QStringLiteral("%1或%2 ").arg(dayText(first), dayText(after));
     return QString::fromUtf8(words)
-           + QStringLiteral("（%1 %2 %3 价格%4 数量%5）").arg(day, side, terms.code, terms.price, terms.amount);
+           + QStringLiteral("（%1%2 %3 价格%4 数量%5）").arg(day, side, terms.code, terms.price, terms.amount);
 }
 
 QString namedText(const std::vector<Candidate>& rows)

@@ -7,6 +7,7 @@
 #include "FakeEngineSink.h"
 #include "RecordingTradeRequester.h"
 #include "support/BrokerReplyTables.h"
+#include "support/Gb18030Text.h"
 #include "support/Hd10Builder.h"
 
 #include "trade_client/CTradeResponse.h"
@@ -74,6 +75,42 @@ QString cannotTell(const char* contracts)
     return CannotTell + QStringLiteral("（合同号：%1）").arg(QString::fromUtf8(contracts));
 }
 
+// A row of the day's orders written as a broker may write it, every cell a text.
+struct TextRow
+{
+    std::string contract;
+    std::string code = "600000";
+    std::string side = "买入";  // UTF-8
+    std::string price = "7.19";
+    std::string amount = "100";
+    std::string date;
+    std::string time;
+};
+
+TextRow textRow(const char* code, const char* side, const char* amount = "100")
+{
+    TextRow row;
+    row.contract = "C1";
+    row.code = code;
+    row.side = side;
+    row.amount = amount;
+    return row;
+}
+
+std::unique_ptr<CTradeResponse> textListing(const std::vector<TextRow>& rows)
+{
+    using testsupport::Hd10Column;
+    const auto text = [](unsigned short id, unsigned char size) { return Hd10Column{static_cast<unsigned short>(0x2000 | id), 0, size}; };
+    const std::vector<Hd10Column> columns = {text(2135, 16), text(2102, 12), text(2109, 12), text(2127, 12),
+                                             text(2126, 12), text(2139, 8),  text(2140, 12)};
+    std::vector<testsupport::Hd10Row> cells;
+    for (const TextRow& row : rows)
+        cells.push_back({row.contract, row.code, testsupport::Gb18030(row.side), row.price, row.amount, row.date, row.time});
+    std::unique_ptr<CTradeResponse> response = FakeEngineSink::reply(TradeReqType::TodayOrders, 1);
+    FakeEngineSink::attachTable(*response, testsupport::buildHd10(columns, cells));
+    return response;
+}
+
 // One session's requests, sent through real routing tables that number and stamp them as the
 // session does: the queries of the day's orders after each login (and the stock query after it
 // while orders are in doubt, as the session sends them), orders answered to their pages and
@@ -91,10 +128,11 @@ struct DoubtSession
 
     // Sends the request of the type, the sending thread held this long after the write.
     void record(int reqType, const std::shared_ptr<TradeRequesterLink>& requester, const TradeRequestTerms& terms = {},
-                std::chrono::milliseconds heldAfterWrite = std::chrono::milliseconds(0))
+                std::chrono::milliseconds heldAfterWrite = std::chrono::milliseconds(0), bool pastDays = false)
     {
         const quint32 context = ++contexts;
-        TradeRoutingTables::Route route{qint64(context), requester, false, QString::number(reqType), terms};
+        TradeRoutingTables::Route route{qint64(context), requester, false, QString::number(reqType), terms, true, 0,
+                                        pastDays};
         tables->sendAndRecord(
             [&](quint64) {
                 clock.advance(heldAfterWrite);
@@ -166,6 +204,19 @@ struct DoubtSession
     void pageQuery(const std::vector<BrokerOrder>& rows)
     {
         inDoubt.noteReply(send(TradeReqType::TodayOrders), *dayOrders(rows)->GetTradeReplyPacket());
+    }
+    // A page's history: a query of past days that lists the rows.
+    void historyQuery(const std::vector<TextRow>& rows)
+    {
+        record(TradeReqType::TodayOrders, nullptr, {}, std::chrono::milliseconds(0), true);
+        inDoubt.noteReply(*tables->takeContext(contexts), *textListing(rows)->GetTradeReplyPacket());
+    }
+    // An order of 600000 at 7.19 that the broker refused.
+    void refusedOrder(const char* amount = "100")
+    {
+        const std::unique_ptr<CTradeResponse> reply =
+            FakeEngineSink::reply(TradeReqType::BuyOrder, 1, {{"errorcode", "-2"}, {"errormsg", "refused"}});
+        inDoubt.noteReply(send(TradeReqType::BuyOrder, nullptr, terms(amount)), *reply->GetTradeReplyPacket());
     }
     static TradeRequestTerms terms(const char* amount) { return {QStringLiteral("600000"), QStringLiteral("7.19"), QString::fromLatin1(amount)}; }
     // An order of 600000 at 7.19, answered with its contract.
@@ -980,4 +1031,212 @@ TEST(TradeRequestsInDoubt, AContractAWholeListingLackedProvesNothingEitherWay)
     session.lostOrder(page);
     session.loginQuery({sameTerms("C1")});
     EXPECT_EQ(heard(page), cannotTell("C1"));
+}
+
+namespace {
+
+// The row as the broker lists it today, taken when the last order was sent.
+TextRow listedToday(const DoubtSession& session, TextRow row)
+{
+    const QDateTime taken = session.tookAt.isValid() ? session.tookAt : session.rowsNow();
+    row.date = taken.toString(QStringLiteral("yyyyMMdd")).toStdString();
+    row.time = taken.toString(QStringLiteral("HH:mm:ss")).toStdString();
+    return row;
+}
+
+// The order the page lost, listed in a row of this form: a row this side cannot read in full.
+QString lostThenListedAs(TextRow row)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQueryAnsweredWith(textListing({listedToday(session, row)}));
+    return heard(page);
+}
+
+// The broker gives a number again under the same date (its book restarted behind a link it kept):
+// an earlier row of that number, the session's own order or listed before, rules nothing out.
+QString numberGivenAgain(bool earlierOwned)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    if (earlierOwned)
+        session.answeredOrder("C1");
+    else
+        session.pageQuery({stampedAt(sameTerms("C1"), session, 0)});
+    session.clock.advance(std::chrono::minutes(3));
+    session.stockQuery();
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQuery({stampedAt(sameTerms("C1"), session, -1)});
+    return heard(page);
+}
+
+// A past day's history viewed around the order lists a row of its number and terms.
+QString historyAroundTheOrder(const std::vector<const char*>& historyDates)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    std::vector<TextRow> history;
+    for (const char* date : historyDates)
+    {
+        TextRow row = textRow("600000", "买入");
+        row.date = date;
+        row.time = "10:00:00";
+        history.push_back(row);
+    }
+    session.historyQuery(history);
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.historyQuery(history);
+    session.loginQuery({sameTerms("C1")});
+    return heard(page);
+}
+
+// An identical order the broker refused, which it lists all the same, then the page's order lost
+// before the broker read it, this long after.
+QString refusedThenLost(std::chrono::milliseconds after)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    session.tookAt = session.rowsNow();
+    session.refusedOrder();
+    const BrokerOrder refusedRow = stampedAt(sameTerms("C9"), session, 0);
+    session.clock.advance(after);
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQuery({refusedRow});
+    return heard(page);
+}
+
+// An earlier identical order of ours answered with its number, then ours lost; pages list so many
+// rows meanwhile that the sighting tying that number to the earlier order is let go.
+QString sightingsLetGoThenListed()
+{
+    DoubtSession session;
+    session.loginQuery({});
+    session.answeredOrder("C1");
+    const BrokerOrder earlier = stampedAt(sameTerms("C1"), session, 0);
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    for (int listing = 0; listing < 41; ++listing) {
+        std::vector<BrokerOrder> rows;
+        for (int row = 0; row < 100; ++row)
+            rows.push_back(stampedAt(::row(("P" + std::to_string(listing * 100 + row)).c_str(), "000001", true, 7.19, 100),
+                                     session, 0));
+        session.pageQuery(rows);
+    }
+    session.loginQuery({earlier});
+    return heard(page);
+}
+
+// A broker that tells no date: an order taken minutes before our midnight, settled after it.
+QString noBrokerDateAcrossMidnight(bool brokerHasIt)
+{
+    DoubtSession session(false, QDateTime(QDate(2024, 3, 4), QTime(23, 50), tools::beijingTime()));
+    session.stockAnswers = DoubtSession::StockAnswers::WithoutTime;
+    session.rowsDate = "";
+    session.stockQuery();
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.clock.advance(std::chrono::minutes(12));
+    session.loginQuery(brokerHasIt ? std::vector<BrokerOrder>{sameTerms("C1")} : std::vector<BrokerOrder>{});
+    return heard(page);
+}
+
+// A stock query sent after the listing's query answers first, before the broker's change of day;
+// the listing, of the new day, comes after it, empty.
+QString stockAnswerOvertakesTheListing()
+{
+    const QDateTime beforeMidnight(QDate(2024, 3, 4), QTime(23, 59, 50), tools::beijingTime());
+    DoubtSession session(true, beforeMidnight);
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    const std::shared_ptr<TradeRequesterLink> own = session.inDoubt.requesterLink().lock();
+    TradeRequest query;
+    session.inDoubt.fillQuery(query);
+    session.record(TradeReqType::TodayOrders, own);
+    const quint32 listing = session.contexts;
+    session.stockQuery();  // read at 23:59:51
+    session.clock.advance(std::chrono::seconds(15));
+    session.inDoubt.noteReply(*session.tables->takeContext(listing), *session.dayOrders({})->GetTradeReplyPacket());
+    TradeRequest probe;
+    if (session.inDoubt.fillClockProbe(probe)) {
+        session.record(TradeReqType::StockQuery, own);
+        session.inDoubt.noteReply(*session.tables->takeContext(session.contexts),
+                                  *session.stockReply()->GetTradeReplyPacket());
+    }
+    return heard(page);
+}
+
+QString lostAndNeverTaken()
+{
+    DoubtSession session;
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQuery({row("C2", "000001", true, 7.19, 100)});
+    return heard(page);
+}
+
+QString heldAndListed()
+{
+    DoubtSession session;
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQuery({sameTerms("C1")});
+    return heard(page);
+}
+
+const QString LaterDayText = QString::fromUtf8(TradeRequestsInDoubt::LaterDay);
+
+} // namespace
+
+// Every row that could be the order keeps it from "not placed", and every row an identical order
+// of the session could hold keeps it from "placed": named instead, or the order's terms and days.
+// Where no row could be it, it is still "not placed"; with exactly one row left in its window, still
+// "placed" with that row's number.
+TEST(TradeRequestsInDoubt, ARowThatCouldBeTheOrderIsNamedAndOnlyAnUnclaimedRowIsTaken)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QString()> story;
+        QString heard;  // what the page heard last begins with it
+    } cases[] = {
+        {"side written B", [] { return lostThenListedAs(textRow("600000", "B")); }, cannotTell("C1")},
+        {"side written 0B", [] { return lostThenListedAs(textRow("600000", "0B")); }, cannotTell("C1")},
+        {"side left empty", [] { return lostThenListedAs(textRow("600000", "")); }, cannotTell("C1")},
+        {"code with its market", [] { return lostThenListedAs(textRow("SH600000", "买入")); }, cannotTell("C1")},
+        {"amount with its unit", [] { return lostThenListedAs(textRow("600000", "买入", "100股")); },
+         cannotTell("C1")},
+        {"side in words, read", [] { return lostThenListedAs(textRow("600000", "证券买入")); }, QStringLiteral("placed C1")},
+        {"another code, read in full", [] { return lostThenListedAs(textRow("000001", "B")); }, NotPlaced},
+        {"our own number given again", [] { return numberGivenAgain(true); }, cannotTell("C1")},
+        {"a listed number given again", [] { return numberGivenAgain(false); }, cannotTell("C1")},
+        {"history of two past dates", [] { return historyAroundTheOrder({"20240301", "20240302"}); },
+         QStringLiteral("placed C1")},
+        {"history that includes today", [] { return historyAroundTheOrder({"20240301", "20240304"}); },
+         QStringLiteral("placed C1")},
+        {"history of one past date", [] { return historyAroundTheOrder({"20240301"}); }, QStringLiteral("placed C1")},
+        {"a refused identical order 300 ms before", [] { return refusedThenLost(std::chrono::milliseconds(300)); },
+         cannotTell("C9")},
+        {"a refused identical order 900 ms before", [] { return refusedThenLost(std::chrono::milliseconds(900)); },
+         cannotTell("C9")},
+        {"sightings let go since the order", sightingsLetGoThenListed, cannotTell("C1")},
+        {"no broker date, held, across midnight", [] { return noBrokerDateAcrossMidnight(true); }, cannotTell("C1")},
+        {"no broker date, lost, across midnight", [] { return noBrokerDateAcrossMidnight(false); },
+         QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay) + QStringLiteral("（买入 600000")},
+        {"a stock answer overtakes the listing at midnight", stockAnswerOvertakesTheListing, LaterDayText},
+        {"no row could be it", lostAndNeverTaken, NotPlaced},
+        {"one row left in its window", heldAndListed, QStringLiteral("placed C1")},
+    };
+    for (const auto& c : cases) {
+        const QString heard = c.story();
+        EXPECT_TRUE(heard.startsWith(c.heard)) << c.name << ": " << heard.toStdString();
+    }
 }
