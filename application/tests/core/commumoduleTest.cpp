@@ -632,3 +632,48 @@ TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLink
     f.session.expireOverdueRequests();
     EXPECT_EQ(f.session.dataRequests().size(), sent + 2) << "settled: nothing more goes";
 }
+
+// The session's own query of the day's orders for an order in doubt never goes unsent for good:
+// refused at the send, or due while the session cannot send, it goes once the session can, and
+// its answer settles the order.
+TEST(commumodule, TheQueryForAnOrderInDoubtGoesOnceTheSessionCanSend)
+{
+    using Step = std::function<void(SessionWithAnOrderInDoubt&)>;
+    const struct
+    {
+        const char* name;
+        Step block;
+        Step unblock;
+    } cases[] = {
+        {"the engine refuses it", [](SessionWithAnOrderInDoubt& f) { f.session.refuseDataRequests(true); },
+         [](SessionWithAnOrderInDoubt& f) { f.session.refuseDataRequests(false); }},
+        {"the session is connecting", [](SessionWithAnOrderInDoubt& f) { f.session.setSessionStatus(2); },
+         [](SessionWithAnOrderInDoubt& f) { f.session.setSessionStatus(3); }},
+        {"the network is flagged down", [](SessionWithAnOrderInDoubt& f) { f.session.networkNotReachable(); },
+         [](SessionWithAnOrderInDoubt& f) { f.session.networkReachableVia(); }},
+    };
+    for (const auto& c : cases) {
+        SessionWithAnOrderInDoubt f;
+        const unsigned int atLogin = f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId;
+        c.block(f);
+        TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+        // The login's query was refused at the send, or went (the network's flag stops no send)
+        // and the broker refused it.
+        const unsigned int before = f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId;
+        if (before != atLogin)
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::reply(TradeReqType::TodayOrders, before,
+                                                                         {{"errorcode", "-1"}, {"errormsg", "系统繁忙"}}));
+        c.block(f);  // the login counts the network as reachable again
+        for (int tick = 0; tick < 5; ++tick)
+            f.session.expireOverdueRequests();
+        EXPECT_EQ(f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId, before) << c.name;
+        c.unblock(f);
+        for (int tick = 0; tick < 40 && f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId == before; ++tick)
+            f.session.expireOverdueRequests();
+        const unsigned int again = f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId;
+        ASSERT_NE(again, before) << c.name << ": the query went once the session could send";
+        TradeAccountFixture::deliver(*f.account, dayOrdersReply(again, {orderRow("C1")}));
+        ASSERT_EQ(f.page.count(), 2u) << c.name;
+        EXPECT_NE(messageOf(f.page), QStringLiteral("委托状态未知")) << c.name;
+    }
+}
