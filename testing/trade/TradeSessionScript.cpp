@@ -79,6 +79,10 @@ TradeSessionScript::TradeSessionScript(FakeBrokerServer& broker, Client client)
         m_broker.HideFirstOrders(count);
         return QString();
     });
+    m_script.add(QStringLiteral("restart-book"), [this](const QStringList&) {
+        m_broker.ReplaceBook(testsupport::FakeBrokerBook::DemoBook());
+        return QString();
+    });
     m_script.add(QStringLiteral("new-day"), [this](const QStringList&) {
         m_broker.StartNewTradingDay();
         return QString();

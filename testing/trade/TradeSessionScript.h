@@ -47,6 +47,8 @@ class FakeBrokerServer;
 //                                  (0 lists them all again)
 //   new-day                        the broker starts its next trading day, a day later on its
 //                                  clock, numbering contracts from the start
+//   restart-book                   the broker's back end reads its book afresh under the same
+//                                  date, numbering contracts from the start, its links kept
 //
 // Waits end on the fake's own records or the client's checks and are bounded.
 class TradeSessionScript

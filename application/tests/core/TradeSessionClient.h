@@ -17,6 +17,7 @@
 
 #include "trade_client/CTradeResponse.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTimer>
 
@@ -46,6 +47,8 @@
 //                                   reached the account since the last such line
 //   query PAGE CODE                 the page's stock query (pushes on)
 //   funds PAGE                      the page's funds query, whose reply fills the account's cache
+//   history PAGE                    the page's history of orders: the past week to today
+//   network down|up                 the system flags the network unreachable, or reachable again
 //   buy PAGE CODE PRICE AMOUNT      the page's order through the order ticket's requester, as
 //                                   confirmed by the user (also sell)
 //   cancel PAGE OTHER [anyway]      the page cancels the order page OTHER placed (anyway: a
@@ -196,6 +199,13 @@ public:
             return send(words[1], TradeReqType::StockQuery, {{"stockcode", words[2]}});
         if (verb == QLatin1String("funds") && words.size() == 2)
             return send(words[1], TradeReqType::Funds, {});
+        if (verb == QLatin1String("history") && words.size() == 2)
+            return send(words[1], TradeReqType::TodayOrders,
+                        {{"dataid", QStringLiteral("H")}, {"qsrq", dateFromToday(-7)}, {"jzrq", dateFromToday(0)}});
+        if (verb == QLatin1String("network") && (words.value(1) == QLatin1String("down") || words.value(1) == QLatin1String("up"))) {
+            m_session->setIsLostSocketConnection(words[1] == QLatin1String("down"));
+            return QString();
+        }
         if ((verb == QLatin1String("buy") || verb == QLatin1String("sell")) && words.size() == 5)
             return placeOrder(words[1], verb == QLatin1String("buy"), words[2], words[3], words[4]);
         if (verb == QLatin1String("cancel") && words.size() >= 3)
@@ -296,6 +306,12 @@ private:
     }
 
     int failureCount() const { return f.failures.count(QStringLiteral("wtlogin_fail")); }
+
+    // The Beijing date this many days from today, as the trade side writes dates.
+    static QString dateFromToday(int days)
+    {
+        return QDateTime::currentDateTime().toTimeZone(tools::beijingTime()).date().addDays(days).toString(QStringLiteral("yyyyMMdd"));
+    }
 
     Page& pageNamed(const QString& name)
     {

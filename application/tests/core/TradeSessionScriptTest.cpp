@@ -75,6 +75,18 @@ TEST(TradeSessionScript, ALinkLossHandledAfterTheNextLoginLeavesTheNewLinkAlone)
 {
     expectPasses("late-link-loss.session");
 }
+TEST(TradeSessionScript, ANumberGivenAgainBehindALinkTheBrokerKeptIsNeverTakenForNotPlaced)
+{
+    expectPasses("book-restarted-link-kept.session");
+}
+TEST(TradeSessionScript, AHistoryViewedAroundAnOrderInDoubtIsNoListingOfTheDay)
+{
+    expectPasses("history-before-the-order.session");
+}
+TEST(TradeSessionScript, ARetryDueWhileTheNetworkIsFlaggedDownGoesOnceItIsBack)
+{
+    expectPasses("retry-while-network-down.session");
+}
 TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
 {
     expectPasses("settling-stock-query-unanswered.session");
