@@ -230,6 +230,9 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
 {
     const bool own = isOwnQuery(answered);
     const int replyType = reply.GetReplyType();
+    // An answer of another type is no answer to this request: it tells nothing of it.
+    if (replyType != TradeReqType::replyTypeOf(answered.reqType))
+        return;
     if (TradeReqType::isOrder(replyType)) {
         noteOrderAnswer(answered, reply);
         return;
