@@ -31,6 +31,7 @@ struct HeldReplyGate::State
     int waiting = 0;  // held since the last release
     int ordersHeld = 0;
     int releases = 0;
+    int routing = 0;
 };
 
 HeldReplyGate::HeldReplyGate()
@@ -47,8 +48,14 @@ void HeldReplyGate::join(commumodule& session)
 {
     CResponceHandle& handler = session.responceHandle();
     handler.responseBlock = [state = m_state, route = handler.responseBlock](quint32 contextId, CTradeResponse& response) {
+        {
+            std::lock_guard lock(state->mutex);
+            ++state->routing;
+        }
         state->pass(response);
         route(contextId, response);
+        std::lock_guard lock(state->mutex);
+        --state->routing;
     };
 }
 
@@ -80,4 +87,10 @@ int HeldReplyGate::ordersHeld() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->ordersHeld;
+}
+
+int HeldReplyGate::routing() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->routing;
 }

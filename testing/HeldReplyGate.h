@@ -27,6 +27,9 @@ public:
     int waiting() const;
     // Replies to orders that were ever held.
     int ordersHeld() const;
+    // Replies the session is routing now, held ones among them: what a routed reply leads to
+    // (a query due again, a request it sends) is done once none is.
+    int routing() const;
 
 private:
     struct State;

@@ -1172,23 +1172,13 @@ QString stockAnswerOvertakesTheListing()
     return heard(page);
 }
 
-QString lostAndNeverTaken()
+QString lostThenListed(const std::vector<BrokerOrder>& rows)
 {
     DoubtSession session;
     session.loginQuery({});
     RecordingTradeRequester page;
     session.lostOrder(page);
-    session.loginQuery({row("C2", "000001", true, 7.19, 100)});
-    return heard(page);
-}
-
-QString heldAndListed()
-{
-    DoubtSession session;
-    session.loginQuery({});
-    RecordingTradeRequester page;
-    session.lostOrder(page);
-    session.loginQuery({sameTerms("C1")});
+    session.loginQuery(rows);
     return heard(page);
 }
 
@@ -1232,8 +1222,8 @@ TEST(TradeRequestsInDoubt, ARowThatCouldBeTheOrderIsNamedAndOnlyAnUnclaimedRowIs
         {"no broker date, lost, across midnight", [] { return noBrokerDateAcrossMidnight(false); },
          QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay) + QStringLiteral("（买入 600000")},
         {"a stock answer overtakes the listing at midnight", stockAnswerOvertakesTheListing, LaterDayText},
-        {"no row could be it", lostAndNeverTaken, NotPlaced},
-        {"one row left in its window", heldAndListed, QStringLiteral("placed C1")},
+        {"no row could be it", [] { return lostThenListed({row("C2", "000001", true, 7.19, 100)}); }, NotPlaced},
+        {"one row left in its window", [] { return lostThenListed({sameTerms("C1")}); }, QStringLiteral("placed C1")},
     };
     for (const auto& c : cases) {
         const QString heard = c.story();
