@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(httpClientLog, "qovan.platform.http")
@@ -125,6 +126,9 @@ void NetworkHttpClient::watchTransfer(const std::shared_ptr<Request>& request, Q
 void NetworkHttpClient::limitReply(const std::shared_ptr<Request>& request, QNetworkReply* reply)
 {
     Request* state = request.get();
+    // Unbounded, the network thread reads on until the abort reaches it: on a loaded machine a
+    // refused reply arrives whole.
+    reply->setReadBufferSize(std::min(ReadAhead, state->replyLimit + 1));
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [state, reply] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > state->replyLimit)
             refuse(*state, reply);

@@ -15,7 +15,9 @@ class QNetworkReply;
 // A request fails with TimedOut when no bytes move for the transfer time-out, timed
 // by the given TimerFactory (tests pass a FakeTimerFactory), and with TooLarge as soon as
 // its reply announces or delivers more than the reply limit: the transfer is cut off then,
-// so a reply never holds more than that in memory. Requests still running when the client
+// so a reply never holds more than that in memory. The network thread reads no further than
+// ReadAhead beyond what the client has taken, so a refused reply stops at the socket instead of
+// arriving whole before the cut reaches that thread. Requests still running when the client
 // is destroyed are dropped without a callback.
 class NetworkHttpClient final : public HttpClient
 {
@@ -24,6 +26,8 @@ public:
     // The services' lists, calendars and notices run to tens of kilobytes, their images to
     // hundreds: 4 MiB leaves room for all of them and still refuses a flood.
     static constexpr qint64 DefaultReplyLimit = 4 * 1024 * 1024;
+    // A few socket reads: the client takes each as it arrives.
+    static constexpr qint64 ReadAhead = 256 * 1024;
 
     explicit NetworkHttpClient(TimerFactory* timers = &TimerFactory::sharedInstance(),
                                std::chrono::milliseconds transferTimeout = DefaultTransferTimeout,

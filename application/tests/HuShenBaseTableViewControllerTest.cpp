@@ -294,6 +294,9 @@ TEST(HuShenBaseTableViewController, AShareListFillsFromTheQuoteServerAndSubscrib
                      {4065737, latest - 0.01}, {4131273, latest + 0.01}, {199112, (6 - i) * 1.0}});
     }
     server.setRows(rows);
+    // Only the test's own push moves a price: a periodic push read with it, as a loaded machine
+    // may have it, puts the stock back in its place before the wait can see it on top.
+    server.setQuotePushPeriod(60 * 60 * 1000);
     ASSERT_TRUE(server.listen());
     LoopbackListServices fakes;
     fakes.selfStocks.setSelfStocks({u"USHA600004"_s});

@@ -25,12 +25,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebChannel>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -104,16 +106,23 @@ bool loadAndWait(WebContentViewController& page, const QString& address, const Q
     return titleBecomes(page, title);
 }
 
+// A loaded machine starves the renderer, which answers late: the wait is the bound on a loopback
+// answer.
 QVariant runScript(WebPage* page, const QString& script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
+    // Shared with the callback, which may still come after a failed wait.
+    struct Outcome
+    {
+        bool done = false;
+        QVariant result;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    page->runJavaScript(script, [outcome](const QVariant& value) {
+        outcome->result = value;
+        outcome->done = true;
     });
-    EXPECT_TRUE(waitFor([&] { return done; }, 10s)) << "the script did not finish";
-    return result;
+    EXPECT_TRUE(waitFor([&] { return outcome->done; })) << "the script did not finish: " << script.toStdString();
+    return outcome->result;
 }
 
 // Real presses of the mouse button on a page element, as a user gesture, until the condition
@@ -427,11 +436,22 @@ TEST(WebContentViewController, MakesItsWebViewWhenFirstShownAndRestsItsPageWhile
         runScript(page->webPage(), QStringLiteral("window.mark = 'kept'"));
 
         view->hide();
-        EXPECT_TRUE(waitFor([&] { return page->webPage()->lifecycleState() == c.rested; }, 10s));
+        EXPECT_TRUE(waitFor([&] { return page->webPage()->lifecycleState() == c.rested; }));
 
+        QSignalSpy finished(page->webPage(), &QWebEnginePage::loadFinished);
         view->show();
         EXPECT_EQ(page->webPage()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
         ASSERT_TRUE(waitFor([&] { return f.requestsOf(c.path) == c.loads; }, 30s));
+        // A page that loads afresh is asked once its new document has loaded, so that no script
+        // waits behind the load in a starved renderer.
+        if (c.loads > 1) {
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    return !page->webPage()->isLoading()
+                        && std::any_of(finished.cbegin(), finished.cend(), [](const QList<QVariant>& load) { return load.value(0).toBool(); });
+                },
+                30s));
+        }
         EXPECT_TRUE(waitFor(
             [&] { return runScript(page->webPage(), QStringLiteral("document.title")).toString() == c.title; }, 30s))
             << "the page works";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
@@ -16,8 +17,20 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
 
 using namespace std::chrono_literals;
 
@@ -291,5 +304,169 @@ TEST(NetworkHttpClient, AReplyUpToTheLimitArrivesAndTheClientGoesOnAfterARefusal
             EXPECT_EQ(*outcome.body, QByteArray(SmallLimit, 'f'));
         else
             EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::TooLarge);
+    }
+}
+
+namespace {
+
+// A server on a thread of its own that announces a reply far over any limit and writes it as fast
+// as the client takes it, counting what it hands over. It tells when the client has stopped taking
+// bytes (the connection stays full for a while), has closed, or has been handed `cap`.
+class FloodServer
+{
+public:
+    explicit FloodServer(qint64 cap)
+        : m_cap(cap)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(::listen(m_listener, 4), 0);
+        EXPECT_EQ(::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~FloodServer()
+    {
+        m_stopping = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/flood").arg(m_port); }
+    bool asked() const { return m_asked; }
+    qint64 sent() const { return m_sent; }
+
+    // Without running the caller's events.
+    bool waitUntilHeldOrDone()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, testsupport::kReplyLimit, [this] { return m_held || m_done; });
+    }
+
+private:
+    void serve()
+    {
+        const int connection = ::accept(m_listener, nullptr, nullptr);
+        if (connection >= 0) {
+            flood(connection);
+            ::close(connection);
+        }
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    void flood(int connection)
+    {
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n")) {
+            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return;
+            request.append(buffer, got);
+        }
+        m_asked = true;
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1073741824\r\n\r\n";
+        if (::send(connection, head.constData(), size_t(head.size()), MSG_NOSIGNAL) != head.size())
+            return;
+        ::fcntl(connection, F_SETFL, ::fcntl(connection, F_GETFL) | O_NONBLOCK);
+        const QByteArray chunk(64 * 1024, 'f');
+        while (!m_stopping && m_sent < m_cap) {
+            const ssize_t put = ::send(connection, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+            if (put > 0) {
+                m_sent += put;
+                continue;
+            }
+            if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                return;
+            pollfd writable{connection, POLLOUT, 0};
+            if (::poll(&writable, 1, 200) == 0) {
+                std::lock_guard lock(m_mutex);
+                m_held = true;
+                m_changed.notify_all();
+            }
+        }
+    }
+
+    const qint64 m_cap;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_asked = false;
+    std::atomic<qint64> m_sent = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_done = false;
+};
+
+} // namespace
+
+// The cut-off reaches the network thread late while the client's thread is busy: meanwhile that
+// thread reads no further ahead than a few socket reads, so a flood stops at the socket instead of
+// filling memory. What the sockets themselves buffer is far below the cap.
+TEST(NetworkHttpClient, ARefusedFloodStopsAtTheSocketWhileTheClientIsBusy)
+{
+    constexpr qint64 Cap = 256 * 1024 * 1024;
+    FloodServer server(Cap);
+    FakeTimerFactory timers;
+    NetworkHttpClient client(&timers);
+    Outcome outcome;
+    fetch(client, server.address(), outcome);
+    ASSERT_TRUE(waitFor([&] { return server.asked(); }));
+    // The client's thread busy elsewhere, its events waiting.
+    ASSERT_TRUE(server.waitUntilHeldOrDone());
+    EXPECT_LT(server.sent(), Cap) << "the client read on";
+
+    ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::TooLarge);
+}
+
+namespace {
+
+QByteArray gzipped(const QByteArray& data)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+// Compressed replies larger than the read-ahead, on the wire or unpacked, arrive whole.
+TEST(NetworkHttpClient, CompressedRepliesBeyondTheReadAheadArriveWhole)
+{
+    QByteArray noise(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray bodies[] = {noise, QByteArray("<row code=\"600000\"/>").repeated(150000)};
+    for (const QByteArray& body : bodies) {
+        const QByteArray packed = gzipped(body);
+        SCOPED_TRACE(testing::Message() << body.size() << " bytes sent as " << packed.size());
+        EndlessReplyServer server("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Encoding: gzip\r\nContent-Length: "
+                                  + QByteArray::number(packed.size()) + "\r\n\r\n" + packed);
+        FakeTimerFactory timers;
+        NetworkHttpClient client(&timers);
+        Outcome outcome;
+        fetch(client, server.address(), outcome);
+        ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+        ASSERT_TRUE(outcome.body.has_value()) << outcome.failure->message.toStdString();
+        EXPECT_TRUE(*outcome.body == body);
     }
 }
