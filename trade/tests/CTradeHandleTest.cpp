@@ -272,6 +272,17 @@ TEST_F(CTradeHandleTest, SendingMapsThePackingResult) {
     EXPECT_EQ(handle_.SendRequest(packet, param), c.result) << c.packed;
   }
   handle_.sendAnswer.reset();
+  // Queued behind others while no reply is awaited: the queue's first goes at once.
+  for (const int queueAnswer : {-1, 0}) {
+    handle_.sent.clear();
+    handle_.Session(sessionId)->packetAnswer = -1002;
+    handle_.Session(sessionId)->queueAnswer = queueAnswer;
+    CTradeRequestData packet;
+    CTradeRequestParam param;
+    param.m_dwSessionID = sessionId;
+    EXPECT_EQ(handle_.SendRequest(packet, param), 1);
+    EXPECT_EQ(handle_.sent.size(), queueAnswer == 0 ? 1u : 0u) << queueAnswer;
+  }
   handle_.sent.clear();
   handle_.Session(sessionId)->packetAnswer = 0;
   CTradeRequestData packet;

@@ -292,6 +292,24 @@ TEST(CTradeSessionDataPacking, QueuedRequestsLeaveOneAReplyHighestPriorityFirst)
   EXPECT_EQ(contexts, (std::vector<unsigned int>{102, 101, 103}));
 }
 
+// A reply has cleared the awaited request and the queue's next has not gone yet: a request sent
+// in that moment waits behind it, unless it never waits or goes with a context.
+TEST(CTradeSessionDataPacking, ARequestSentBetweenAReplyAndTheQueuesNextSendWaitsBehindIt) {
+  SessionKit kit;
+  kit.LogIn();
+  const Sent first = Send(kit, kQueryType, 0, 100);
+  ASSERT_EQ(Send(kit, kQueryType, 0, 101).result, CTradeSessionData::PACKET_QUEUED);
+  Resolve(kit, U32At(OpenPacket(first.packet, kit.Key()), 140));
+  ASSERT_FALSE(kit->_is_waiting());
+
+  EXPECT_EQ(Send(kit, kQueryType, 0, 102).result, CTradeSessionData::PACKET_QUEUED);
+  EXPECT_EQ(Send(kit, 0x45, kContext, 103).result, 0) << "a request with a context passes";
+  const Sent neverWaits = Send(kit, kQueryType, 15, 104);
+  ASSERT_EQ(neverWaits.result, 0) << "priority fifteen never waits";
+  Resolve(kit, U32At(OpenPacket(neverWaits.packet, kit.Key()), 140));
+  EXPECT_EQ(DrainQueue(kit), (std::vector<unsigned int>{101, 102}));
+}
+
 TEST(CTradeSessionDataPacking, ContextRequestsPassAnAwaitedReplyAndFindTheirRepliesByMap) {
   SessionKit kit;
   kit.LogIn();

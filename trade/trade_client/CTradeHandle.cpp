@@ -225,6 +225,8 @@ int CTradeHandle::SendRequest(CTradeRequestData& packet, CTradeRequestParam& par
       session->ForgetUnsentRequest(param);
       return -1;
     case CTradeSessionData::PACKET_QUEUED:
+      // Queued behind others while no reply is awaited: the first of them goes now.
+      SendQueuedRequest(session->m_dwSessionID, *session);
       return 1;
     case CTradeSessionData::PACKET_QUEUE_REFUSED:
       return -2;

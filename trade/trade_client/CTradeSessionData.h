@@ -222,6 +222,7 @@ class CTradeSessionData : public CSessionData {
   void SetOtherParams(CTradeRequestData& request);
 
   void _request_to_buffer(const CTradeRequestData& packet, pendrel::CTLSmartBuffer& buffer);
+  bool _waits_behind_others(unsigned int options);
   int _insert_request_to_queue(const CTradeRequestData& packet, const CTradeRequestParam& param);
   int _pop_request_in_queue(pendrel::CTLSmartBuffer& buffer);
   int _packet_request(CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer);

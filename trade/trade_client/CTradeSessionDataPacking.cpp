@@ -155,10 +155,18 @@ int CTradeSessionData::PacketRequest(CTradeRequestData& packet, CTradeRequestPar
     }
     if (!_is_privilege_type(packet.GetHead().requestType)) return _insert_request_to_queue(packet, param);
   }
-  if (_is_waiting() && (param.m_dwOptions & REQUEST_OPTION_CONTEXT) == 0)
-    return _insert_request_to_queue(packet, param);
+  if (_waits_behind_others(param.m_dwOptions)) return _insert_request_to_queue(packet, param);
   _request_to_buffer(packet, buffer);
   return _packet_request(param, buffer);
+}
+
+// Behind an awaited reply, and behind the queue in the moment after a reply, before the next
+// queued request goes: requests leave in the order they were taken.
+bool CTradeSessionData::_waits_behind_others(unsigned int options) {
+  CSingleLock lock(&m_contextLock, 1);
+  if ((options & REQUEST_OPTION_CONTEXT) != 0) return false;
+  if (_is_waiting()) return true;
+  return m_queue.GetCount() > 0 && (options & REQUEST_PRIORITY_MASK) != REQUEST_PRIORITY_NEVER_WAIT;
 }
 
 int CTradeSessionData::_insert_request_to_queue(const CTradeRequestData& packet, const CTradeRequestParam& param) {
