@@ -87,6 +87,10 @@ TEST(TradeSessionScript, ARetryDueWhileTheNetworkIsFlaggedDownGoesOnceItIsBack)
 {
     expectPasses("retry-while-network-down.session");
 }
+TEST(TradeSessionScript, TheBrokersDateIsReadAfterAListingHeldBackByLateFigures)
+{
+    expectPasses("figures-late-at-a-new-day.session");
+}
 TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
 {
     expectPasses("settling-stock-query-unanswered.session");
