@@ -204,6 +204,12 @@ QHash<quint32, qint64> TradeRoutingTables::dicContext2Insid() const
     return instanceIds;
 }
 
+bool TradeRoutingTables::anySendInFlight() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_sending.isEmpty();
+}
+
 QList<qint64> TradeRoutingTables::requesterInstanceIds() const
 {
     std::lock_guard lock(m_mutex);

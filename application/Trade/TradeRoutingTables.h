@@ -122,6 +122,7 @@ public:
 
     // Copies, for inspection.
     QHash<quint32, qint64> dicContext2Insid() const;
+    bool anySendInFlight() const;
     QList<qint64> requesterInstanceIds() const;
     QHash<QString, QList<qint64>> dicNeedPush() const;
 

@@ -731,6 +731,11 @@ QHash<quint32, qint64> commumodule::dicContext2Insid() const
     return m_tables->dicContext2Insid();
 }
 
+bool commumodule::anySendInFlight() const
+{
+    return m_tables->anySendInFlight();
+}
+
 QList<qint64> commumodule::dicInsID2ReqDelegate() const
 {
     return m_tables->requesterInstanceIds();

@@ -147,6 +147,8 @@ public:
 
     // Copies of the routing tables.
     QHash<quint32, qint64> dicContext2Insid() const;
+    // A request whose send has begun and not returned: its answer is not awaited yet.
+    bool anySendInFlight() const;
     QList<qint64> dicInsID2ReqDelegate() const;
     QHash<QString, QList<qint64>> dicNeedPush() const;
 

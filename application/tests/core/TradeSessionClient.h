@@ -73,7 +73,8 @@
 //   expect failures [N]             "wtlogin_fail" came (N times, no more)
 //   expect disconnected             the session counts its link as lost (past closing it)
 //   expect logged-in                the account is logged in on a link the broker logged in
-//   expect idle                     the session awaits no answer and routes none
+//   expect idle                     the session has no send in flight, awaits no answer and
+//                                   routes none
 //   expect resolved                 waits (15 s at most) until every page has exactly one
 //                                   outcome, as below
 //   expect settled                  every order at most once in the broker's log, and every
@@ -434,7 +435,10 @@ private:
         if (what == QLatin1String("settled"))
             return settled();
         if (what == QLatin1String("idle"))
-            return waitFor([this] { return m_session->dicContext2Insid().isEmpty() && m_gate.routing() == 0; })
+            return waitFor([this] {
+                       return m_session->dicContext2Insid().isEmpty() && !m_session->anySendInFlight()
+                              && m_gate.routing() == 0;
+                   })
                        ? QString()
                        : QStringLiteral("answers still awaited: %1").arg(m_session->dicContext2Insid().size());
         if (what == QLatin1String("resolved")) {
