@@ -162,6 +162,7 @@ TEST(CReadWriteMutex, AnUpgradingReaderAlwaysWakesBesideAReaderAndAWriter) {
     std::atomic<int> readers{0};
     std::atomic<int> writers{0};
     std::atomic<int> overlaps{0};
+    std::atomic<int> roundsDone{0};
   };
   auto shared = std::make_shared<Shared>();
   ThreadStartBarrier gang(3);
@@ -189,10 +190,14 @@ TEST(CReadWriteMutex, AnUpgradingReaderAlwaysWakesBesideAReaderAndAWriter) {
         lock.WriteLock();
         write();
         lock.Unlock();
+        ++shared->roundsDone;
       }
     }
   });
-  ASSERT_TRUE(gang.JoinFor(std::chrono::seconds(60))) << "a waiter slept through its wake-up";
+  // Every round hands the CPU round three threads, which a loaded machine makes slow; a waiter that
+  // slept through its wake-up stops the rounds altogether.
+  for (int seen = -1; !gang.JoinFor(std::chrono::seconds(20)); seen = shared->roundsDone.load())
+    ASSERT_NE(shared->roundsDone.load(), seen) << "a waiter slept through its wake-up";
   EXPECT_EQ(shared->overlaps.load(), 0);
   EXPECT_EQ(shared->lock.GetState().mode, 0);
 }
