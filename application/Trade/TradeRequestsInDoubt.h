@@ -58,12 +58,6 @@ public:
         qint64 sentMs = 0;     // when it was sent: monotonic, read before the write
     };
 
-    // What the requester of an order the day's orders prove the broker never took hears; the
-    // others OrderVerdict tells.
-    static constexpr const char* NotPlaced = OrderVerdict::NotPlaced;
-    static constexpr const char* CannotTell = OrderVerdict::CannotTell;
-    static constexpr const char* CannotTellDay = OrderVerdict::CannotTellDay;
-    static constexpr const char* LaterDay = OrderVerdict::LaterDay;
     // Ticks of the session timer an unanswered stock query after the listing is waited for.
     static constexpr int ProbeGiveUpTicks = 2;
 

@@ -79,8 +79,8 @@ public:
     bool isDisconnected();
     void reconnectSession();
     QString getSessionIpAndPort();
-    // The link went down: every request it carried still awaiting its reply fails at once. One the library
-    // still held queued was never sent and its requester hears so. An order's or a
+    // The link went down: every request it carried still awaiting its reply fails at once. One
+    // the library still held queued was never sent and its requester hears so. An order's or a
     // cancellation's fate is unknown: it is never sent again, its requester is told so, and once
     // the session has logged in anew the day's orders are queried, which tells each order's
     // requester whether the broker has it, and "refreshdata_after_weituo" refreshes the tables.

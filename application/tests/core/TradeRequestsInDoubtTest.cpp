@@ -1,5 +1,6 @@
 #include "Trade/TradeRequestsInDoubt.h"
 
+#include "Trade/OrderVerdict.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/tools.h"
 
@@ -66,8 +67,8 @@ QString heard(const RecordingTradeRequester& page)
     return QStringLiteral("placed ") + tools::CString2NSstring(answer->GetValue("htbh").c_str());
 }
 
-const QString NotPlaced = QString::fromUtf8(TradeRequestsInDoubt::NotPlaced);
-const QString CannotTell = QString::fromUtf8(TradeRequestsInDoubt::CannotTell);
+const QString NotPlaced = QString::fromUtf8(OrderVerdict::NotPlaced);
+const QString CannotTell = QString::fromUtf8(OrderVerdict::CannotTell);
 const QString Unknown = QStringLiteral("委托状态未知");
 
 QString cannotTell(const char* contracts)
@@ -661,7 +662,7 @@ TEST(TradeRequestsInDoubt, AnUnansweredStockQueryAfterTheListingHoldsNothingBack
         for (int tick = 0; tick <= TradeRequestsInDoubt::ProbeGiveUpTicks; ++tick)
             session.inDoubt.onTick();
         EXPECT_EQ(heard(page), rowsOfItsTerms ? QStringLiteral("placed C1")
-                                              : QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)
+                                              : QString::fromUtf8(OrderVerdict::CannotTellDay)
                                                     + QStringLiteral("（2024-03-04 买入 600000 价格7.19 数量100）"));
         EXPECT_FALSE(session.inDoubt.pending());
     }
@@ -830,7 +831,7 @@ TEST(TradeRequestsInDoubt, ASendingThreadHeldAfterTheWriteNeverRulesTheOrdersRow
 // after the order, it may have been taken on either day.
 TEST(TradeRequestsInDoubt, AListingOfALaterTradingDayNeverTellsAnOrderItWasNotPlaced)
 {
-    const QString later = QString::fromUtf8(TradeRequestsInDoubt::LaterDay);
+    const QString later = QString::fromUtf8(OrderVerdict::LaterDay);
     const QString terms = QStringLiteral(" 卖出 600000 价格7.19 数量100）");
     for (const bool dateReadAfterTheOrder : {true, false}) {
         for (const bool newDayRows : {false, true}) {
@@ -846,7 +847,7 @@ TEST(TradeRequestsInDoubt, AListingOfALaterTradingDayNeverTellsAnOrderItWasNotPl
             QString expected = later + QStringLiteral("（2024-03-04") + terms;
             if (!dateReadAfterTheOrder)
                 expected = newDayRows ? cannotTell("1")
-                                      : QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)
+                                      : QString::fromUtf8(OrderVerdict::CannotTellDay)
                                             + QStringLiteral("（2024-03-04或2024-03-05") + terms;
             EXPECT_EQ(heard(page), expected) << dateReadAfterTheOrder << newDayRows;
         }
@@ -882,8 +883,8 @@ TEST(TradeRequestsInDoubt, AtTheBrokersMidnightTheDayOfTheOrderAndOfTheListingMu
             session.stockAnswers = DoubtSession::StockAnswers::Refused;
         session.loginQuery({});  // the new day's book: the old day's orders are gone from it
         EXPECT_NE(heard(page), NotPlaced) << c.name;
-        EXPECT_TRUE(heard(page).startsWith(CannotTell) || heard(page).startsWith(QString::fromUtf8(TradeRequestsInDoubt::LaterDay))
-                    || heard(page).startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)))
+        EXPECT_TRUE(heard(page).startsWith(CannotTell) || heard(page).startsWith(QString::fromUtf8(OrderVerdict::LaterDay))
+                    || heard(page).startsWith(QString::fromUtf8(OrderVerdict::CannotTellDay)))
             << c.name << ": " << heard(page).toStdString();
     }
     // The same listing read well inside the day proves it.
@@ -1011,7 +1012,7 @@ TEST(TradeRequestsInDoubt, WithoutTheBrokersDateBeforeTheOrderItsDayIsNeverGuess
             if (brokerHasIt) {
                 EXPECT_EQ(heard(page), cannotTell("C1")) << name;
             } else {
-                EXPECT_EQ(heard(page), QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)
+                EXPECT_EQ(heard(page), QString::fromUtf8(OrderVerdict::CannotTellDay)
                                            + QStringLiteral("（2024-03-04 买入 600000 价格7.19 数量100）"))
                     << name;
             }
@@ -1079,8 +1080,7 @@ QString historyAroundTheOrder(const std::vector<const char*>& historyDates)
     DoubtSession session;
     session.loginQuery({});
     std::vector<TextRow> history;
-    for (const char* date : historyDates)
-    {
+    for (const char* date : historyDates) {
         TextRow row = textRow("600000", "买入");
         row.date = date;
         row.time = "10:00:00";
@@ -1182,7 +1182,7 @@ QString lostThenListed(const std::vector<BrokerOrder>& rows)
     return heard(page);
 }
 
-const QString LaterDayText = QString::fromUtf8(TradeRequestsInDoubt::LaterDay);
+const QString LaterDayText = QString::fromUtf8(OrderVerdict::LaterDay);
 
 } // namespace
 
@@ -1220,7 +1220,7 @@ TEST(TradeRequestsInDoubt, ARowThatCouldBeTheOrderIsNamedAndOnlyAnUnclaimedRowIs
         {"sightings let go since the order", sightingsLetGoThenListed, cannotTell("C1")},
         {"no broker date, held, across midnight", [] { return noBrokerDateAcrossMidnight(true); }, cannotTell("C1")},
         {"no broker date, lost, across midnight", [] { return noBrokerDateAcrossMidnight(false); },
-         QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay) + QStringLiteral("（买入 600000")},
+         QString::fromUtf8(OrderVerdict::CannotTellDay) + QStringLiteral("（买入 600000")},
         {"a stock answer overtakes the listing at midnight", stockAnswerOvertakesTheListing, LaterDayText},
         {"no row could be it", [] { return lostThenListed({row("C2", "000001", true, 7.19, 100)}); }, NotPlaced},
         {"one row left in its window", [] { return lostThenListed({sameTerms("C1")}); }, QStringLiteral("placed C1")},

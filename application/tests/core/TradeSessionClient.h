@@ -9,6 +9,7 @@
 #include "Platform/MainQueue.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/OrderTicketRequester.h"
+#include "Trade/OrderVerdict.h"
 #include "Trade/TradeColumnId.h"
 #include "Trade/TradeRequestsInDoubt.h"
 #include "Trade/TradeReqType.h"
@@ -627,7 +628,7 @@ private:
             tally.refusedWhileConnecting += first.contains(QStringLiteral("正在建立")) ? 1 : 0;
             tally.timedOut += first.contains(QStringLiteral("请求超时")) ? 1 : 0;
             tally.inDoubtResolved += order && replies.size() == 2 && first.contains(QStringLiteral("委托状态未知")) ? 1 : 0;
-            tally.cannotTell += order && last.startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)) ? 1 : 0;
+            tally.cannotTell += order && last.startsWith(QString::fromUtf8(OrderVerdict::CannotTell)) ? 1 : 0;
             if (times > 1) {
                 ++tally.arrivedTwice;
                 problems << QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
@@ -642,11 +643,11 @@ private:
             } else if (order) {
                 const auto taken = book.find({page->code, page->amount.toInt()});
                 const QString told = *placed ? tools::CString2NSstring(replies.back()->GetValue("htbh").c_str()) : QString();
-                const bool toldNotPlaced = first.contains(QStringLiteral("未发送")) || last == QString::fromUtf8(TradeRequestsInDoubt::NotPlaced);
+                const bool toldNotPlaced = first.contains(QStringLiteral("未发送")) || last == QString::fromUtf8(OrderVerdict::NotPlaced);
                 const bool bookHasIt = taken != book.end();
                 tally.namedOwnOnly += bookHasIt && namedContracts(last) == QStringList{taken->second} ? 1 : 0;
                 if (!bookHasIt && first.contains(QStringLiteral("委托状态未知"))) {
-                    const bool notPlaced = last == QString::fromUtf8(TradeRequestsInDoubt::NotPlaced);
+                    const bool notPlaced = last == QString::fromUtf8(OrderVerdict::NotPlaced);
                     tally.neverReachedNotPlaced += notPlaced ? 1 : 0;
                     tally.neverReachedToCheck += notPlaced ? 0 : 1;
                 }
@@ -665,7 +666,7 @@ private:
     // The contracts an order in doubt was told to check.
     static QStringList namedContracts(const QString& message)
     {
-        if (!message.startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)))
+        if (!message.startsWith(QString::fromUtf8(OrderVerdict::CannotTell)))
             return {};
         const qsizetype from = message.indexOf(QStringLiteral("合同号："));
         const qsizetype to = message.lastIndexOf(QStringLiteral("）"));

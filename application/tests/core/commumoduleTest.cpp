@@ -2,6 +2,7 @@
 
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
+#include "Trade/OrderVerdict.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeRequestsInDoubt.h"
@@ -476,7 +477,7 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     EXPECT_TRUE(session.dicContext2Insid().isEmpty()) << "it was let go";
     ASSERT_EQ(order.count(), 2u);
     EXPECT_TRUE(tools::CString2NSstring(order.replies().back()->GetValue("errormsg").c_str())
-                    .startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTellDay)))
+                    .startsWith(QString::fromUtf8(OrderVerdict::CannotTellDay)))
         << "without the broker's date after the empty listing, its day is unproven";
 }
 
@@ -566,7 +567,7 @@ TEST(commumodule, AnOrderWhosePageWentStaysInDoubtAndKeepsItsRowFromAnIdenticalO
     completeLogin(*account, session, {orderRow("C1")});
     ASSERT_EQ(page.count(), 2u);
     EXPECT_EQ(tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str()),
-              QString::fromUtf8(TradeRequestsInDoubt::CannotTell) + QStringLiteral("（合同号：C1）"));
+              QString::fromUtf8(OrderVerdict::CannotTell) + QStringLiteral("（合同号：C1）"));
 }
 
 namespace {
@@ -626,7 +627,7 @@ TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLink
     EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery)) << "the clock read again";
     ASSERT_EQ(f.page.count(), 2u);
     EXPECT_TRUE(tools::CString2NSstring(f.page.replies().back()->GetValue("errormsg").c_str())
-                    .startsWith(QString::fromUtf8(TradeRequestsInDoubt::CannotTell)))
+                    .startsWith(QString::fromUtf8(OrderVerdict::CannotTell)))
         << "no broker time was learned: the row is named, not taken";
 
     f.session.expireOverdueRequests();
