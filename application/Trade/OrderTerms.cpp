@@ -12,6 +12,9 @@ namespace {
 
 constexpr double PriceTolerance = 0.0005;
 constexpr double AmountTolerance = 0.5;
+constexpr double SharesPerLot = 100;
+// Beyond any price a broker writes; keeps the scaled prices within range.
+constexpr int MostPriceDecimals = 6;
 
 // A purchase's row says "买", or "申购" for a new share's subscription; a sale's says "卖".
 OrderTerms::Side sideOfRow(const QString& text)
@@ -28,6 +31,37 @@ bool isDigits(const QString& text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+int decimalsOf(const QString& number)
+{
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(std::min<qsizetype>(number.size() - point - 1, MostPriceDecimals));
+}
+
+qint64 scaled(double price, int decimals)
+{
+    return std::llround(price * std::pow(10.0, decimals));
+}
+
+// The finer price, rounded or cut to the coarser one's decimals, is the coarser one.
+bool samePriceAsWritten(const OrderTerms& a, const OrderTerms& b)
+{
+    if (std::fabs(a.price - b.price) <= PriceTolerance)
+        return true;
+    const bool aCoarser = a.priceDecimals <= b.priceDecimals;
+    const OrderTerms& coarse = aCoarser ? a : b;
+    const OrderTerms& fine = aCoarser ? b : a;
+    const qint64 step = scaled(1, fine.priceDecimals - coarse.priceDecimals);
+    const qint64 fineUnits = scaled(fine.price, fine.priceDecimals);
+    const qint64 coarseUnits = scaled(coarse.price, coarse.priceDecimals);
+    return (fineUnits + step / 2) / step == coarseUnits || fineUnits / step == coarseUnits;
+}
+
+bool sameAmountAsWritten(double a, double b)
+{
+    return std::fabs(a - b) <= AmountTolerance || std::fabs(a * SharesPerLot - b) <= AmountTolerance
+           || std::fabs(b * SharesPerLot - a) <= AmountTolerance;
+}
+
 OrderTerms make(const QString& code, OrderTerms::Side side, const QString& price, const QString& amount)
 {
     OrderTerms terms;
@@ -35,6 +69,7 @@ OrderTerms make(const QString& code, OrderTerms::Side side, const QString& price
     terms.side = side;
     terms.codeRead = isDigits(terms.code);
     terms.price = price.toDouble(&terms.priceRead);
+    terms.priceDecimals = decimalsOf(price.trimmed());
     terms.amount = amount.toDouble(&terms.amountRead);
     terms.priceRead = terms.priceRead && std::isfinite(terms.price);
     terms.amountRead = terms.amountRead && std::isfinite(terms.amount);
@@ -58,14 +93,15 @@ OrderTerms OrderTerms::ofRow(const CTradeDataTable& table, int row)
 
 bool OrderTerms::sameOrder(const OrderTerms& other) const
 {
-    return readInFull() && other.readInFull() && couldBe(other);
+    return readInFull() && other.readInFull() && side == other.side && code == other.code
+           && std::fabs(price - other.price) <= PriceTolerance && std::fabs(amount - other.amount) <= AmountTolerance;
 }
 
 bool OrderTerms::couldBe(const OrderTerms& other) const
 {
     const bool sides = side == Side::Unknown || other.side == Side::Unknown || side == other.side;
     const bool codes = !codeRead || !other.codeRead || code == other.code;
-    const bool prices = !priceRead || !other.priceRead || std::fabs(price - other.price) <= PriceTolerance;
-    const bool amounts = !amountRead || !other.amountRead || std::fabs(amount - other.amount) <= AmountTolerance;
+    const bool prices = !priceRead || !other.priceRead || samePriceAsWritten(*this, other);
+    const bool amounts = !amountRead || !other.amountRead || sameAmountAsWritten(amount, other.amount);
     return sides && codes && prices && amounts;
 }

@@ -31,9 +31,15 @@ OrderTerms termsOf(const Order& order)
     return OrderTerms::ofOrder(order.reqType, order.terms);
 }
 
-bool identical(const Order& a, const Order& b)
+// One row could be either order.
+bool couldShareRow(const Order& a, const Order& b)
 {
-    return termsOf(a).sameOrder(termsOf(b));
+    return termsOf(a).couldBe(termsOf(b));
+}
+
+TradingDayContracts::DayOf dayOfIn(const Evidence& evidence)
+{
+    return [&days = evidence.days](const SendOrder& at) { return days.dayOf(at); };
 }
 
 OrderVerdict outcome(const QString& failure, const QString& contract = QString())
@@ -61,9 +67,10 @@ TradingDayContracts::Account accountOf(const Row& row, const Order& order, const
 {
     if (row.contract.isEmpty())
         return TradingDayContracts::Account::Unsure;
-    const auto dayOf = [&](const SendOrder& at) { return evidence.days.dayOf(at); };
+    const TradingDayContracts::DayOf dayOf = dayOfIn(evidence);
+    // Checked only on the broker's clock as known when either order was sent.
     const auto stampFits = [&](qint64 stampMs, qint64 fromMs, qint64 toMs) {
-        return !evidence.clock.knownAt(fromMs) || stampBetween(evidence.clock, stampMs, fromMs, toMs);
+        return evidence.clock.knownAt(order.sentMs) && stampBetween(evidence.clock, stampMs, fromMs, toMs);
     };
     return evidence.contracts.account(row, order.sent, listing.query, listingDay, dayOf, stampFits);
 }
@@ -95,7 +102,7 @@ std::vector<Candidate> candidatesOf(const Order& order, const Listing& listing, 
 bool claimedByAnother(const Order& order, const Listing& listing, const Evidence& evidence)
 {
     return std::any_of(evidence.onTheirWay.begin(), evidence.onTheirWay.end(), [&](const Order& other) {
-        return !listing.query.precedes(other.sent) && identical(other, order);
+        return !listing.query.precedes(other.sent) && couldShareRow(other, order);
     });
 }
 
@@ -105,10 +112,10 @@ bool takes(const Candidate& only, const Order& order, const Listing& listing, co
 {
     const auto row = std::find_if(listing.rows.begin(), listing.rows.end(),
                                   [&](const Row& listed) { return listed.contract == only.contract; });
-    const auto couldHold = [&](const Order& other) { return row->terms.sameOrder(termsOf(other)); };
-    const auto dayOf = [&](const SendOrder& at) { return evidence.days.dayOf(at); };
+    const auto couldHold = [&](const Order& other) { return row->terms.couldBe(termsOf(other)); };
+    const TradingDayContracts::DayOf dayOf = dayOfIn(evidence);
     return only.fits && listingDay && std::count_if(evidence.judged.begin(), evidence.judged.end(), couldHold) == 1
-           && std::none_of(evidence.refused.begin(), evidence.refused.end(), couldHold)
+           && std::none_of(evidence.numberless.begin(), evidence.numberless.end(), couldHold)
            && !evidence.contracts.letGoSince(order.sent)
            && evidence.contracts.wholeListingBefore(order.sent, *listingDay, dayOf);
 }
@@ -118,28 +125,38 @@ QString dayText(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString termsText(const Order& order, const char* words, const Evidence& evidence)
+// The days the order may have been taken on, followed by a blank; empty where none is known.
+QString daysText(const Order& order, const Evidence& evidence)
 {
-    const TradeRequestTerms& terms = order.terms;
-    const QString side = order.reqType == TradeReqType::SellOrder ? QStringLiteral("卖出") : QStringLiteral("买入");
     const QDate after = evidence.days.readAfter(order.sent);
     QDate first = evidence.days.readBefore(order.sent);
     if (!first.isValid())
         first = after.isValid() ? after : evidence.ownDays.readBefore(order.sent);
-    QString day = first.isValid() ? dayText(first) + QLatin1Char(' ') : QString();
     if (after.isValid() && after != first)
-        day = QStringLiteral("%1或%2 ").arg(dayText(first), dayText(after));
-    return QString::fromUtf8(words)
-           + QStringLiteral("（%1%2 %3 价格%4 数量%5）").arg(day, side, terms.code, terms.price, terms.amount);
+        return QStringLiteral("%1或%2 ").arg(dayText(first), dayText(after));
+    return first.isValid() ? dayText(first) + QLatin1Char(' ') : QString();
 }
 
-QString namedText(const std::vector<Candidate>& rows)
+QString termsText(const Order& order, const char* words, const Evidence& evidence)
+{
+    const TradeRequestTerms& terms = order.terms;
+    const QString side = order.reqType == TradeReqType::SellOrder ? QStringLiteral("卖出") : QStringLiteral("买入");
+    return QString::fromUtf8(words)
+           + QStringLiteral("（%1%2 %3 价格%4 数量%5）")
+                 .arg(daysText(order, evidence), side, terms.code, terms.price, terms.amount);
+}
+
+// The rows to check: in the listing's day's orders alone when that is proven the order's day.
+QString namedText(const std::vector<Candidate>& rows, bool ofOrdersDay, const Order& order, const Evidence& evidence)
 {
     QStringList named;
     for (const Candidate& row : rows)
         named.append(row.contract.isEmpty() ? QStringLiteral("无合同号") : row.contract);
-    return QString::fromUtf8(OrderVerdict::CannotTell)
-           + QStringLiteral("（合同号：%1）").arg(named.join(QStringLiteral("、")));
+    const QString contracts = QStringLiteral("合同号：") + named.join(QStringLiteral("、"));
+    if (ofOrdersDay)
+        return QString::fromUtf8(OrderVerdict::CannotTell) + QStringLiteral("（%1）").arg(contracts);
+    return QString::fromUtf8(OrderVerdict::CannotTellDay)
+           + QStringLiteral("（%1%2）").arg(daysText(order, evidence), contracts);
 }
 
 } // namespace
@@ -149,26 +166,30 @@ OrderVerdict OrderVerdict::of(const Order& order, const Listing& listing, const 
     const std::optional<QDate> orderDay = evidence.days.dayOf(order.sent);
     const QDate dayBefore = evidence.days.readBefore(order.sent);
     const std::optional<QDate> listingDay = evidence.days.dayOf(listing.query);
+    const bool ofOrdersDay = dayBefore.isValid() && listingDay && dayBefore == *listingDay;
     // The broker lists one trading day: what a later day's listing lacks says nothing of it.
     const QDate listedOrAfter = listingDay ? *listingDay : evidence.days.readAfter(listing.query);
     if (orderDay && listedOrAfter.isValid() && listedOrAfter > *orderDay)
         return outcome(termsText(order, LaterDay, evidence));
     if (claimedByAnother(order, listing, evidence))
         return {Kind::Later, {}, {}};
+    // The stock query after the listing may yet prove its day, and so the list to check.
+    if (evidence.probeMayTell && !listingDay)
+        return {Kind::AwaitProbe, {}, {}};
+    // A broker that left out orders it had listed, or numbered, proves nothing by what it lists.
+    const bool whole =
+        !listingDay || !evidence.contracts.lacksSeen(listing.rows, listing.query, *listingDay, dayOfIn(evidence));
     const std::vector<Candidate> rows = candidatesOf(order, listing, listingDay, evidence);
-    if (rows.empty()) {
-        if (dayBefore.isValid() && listingDay && dayBefore == *listingDay)
-            return outcome(QString::fromUtf8(NotPlaced));
-        if (evidence.probeMayTell && (!dayBefore.isValid() || !listingDay))
-            return {Kind::AwaitProbe, {}, {}};
-        return outcome(termsText(order, orderDay ? CannotTell : CannotTellDay, evidence));
-    }
-    if (rows.size() == 1 && takes(rows.front(), order, listing, listingDay, evidence)) {
+    if (rows.empty() && ofOrdersDay && whole)
+        return outcome(QString::fromUtf8(NotPlaced));
+    if (rows.empty())
+        return outcome(termsText(order, ofOrdersDay ? CannotTell : CannotTellDay, evidence));
+    if (rows.size() == 1 && whole && takes(rows.front(), order, listing, listingDay, evidence)) {
         // The stock query after the listing confirms the clock; without its answer, the clock as
         // known when the order was sent decides.
         if (rows.front().confirmed || !evidence.probeMayTell)
             return outcome({}, rows.front().contract);
         return {Kind::AwaitProbe, {}, {}};
     }
-    return outcome(namedText(rows));
+    return outcome(namedText(rows, ofOrdersDay, order, evidence));
 }

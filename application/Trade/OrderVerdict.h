@@ -14,18 +14,25 @@ class BrokerDayReadings;
 // What a listing of the day's orders tells one order in doubt: a pure function of the order, the
 // session's other orders, its sightings of contracts, the broker's dated readings and clock, and
 // the listing. The rule:
-// - "Not placed" only on the session's own whole query of the day's orders, of the order's own
-//   day: the broker's date answered before the order was sent is the listing's (its rows' date,
-//   or the date before it that the first one read after its answer came agrees with). And only
-//   where no row could be the order: a row could be it when its terms match or cannot be read in
-//   full, unless an earlier sighting of its number agrees with it in everything both carry.
-// - "Placed", with its contract, when exactly one row is left, read in full and stamped while the
-//   order was on its way on the broker's clock as its answers tell it, that clock has not stepped
-//   since, a whole listing of the day came before the order, no identical order of the session
-//   could hold the row (judged with it, or refused: a refused order may be listed all the same)
-//   and no sighting was let go since the order was sent.
+// - "Not placed" only on the session's own query of the day's orders, of the order's own day: the
+//   broker's date answered before the order was sent is the listing's (its rows' date, or the
+//   date before it that the first one read after its answer came agrees with). The listing must
+//   be whole: it lacks no number the session saw on that day before it was sent (listed, or given
+//   by an answer). And only where no row could be the order: a row could be it when its terms
+//   match as the row writes them (a price to fewer decimals, rounded or cut; an amount in lots of
+//   100) or cannot be read in full, unless an earlier sighting of its number agrees with it in
+//   everything both carry, its time checked: the same stamp, or a stamp within the way of the
+//   order that was answered with it, on the broker's clock as known then and when this one was
+//   sent. A time that cannot be checked never agrees.
+// - "Placed", with its contract, when the listing is whole and exactly one row is left, read in
+//   full with the order's own terms and stamped while the order was on its way on the broker's
+//   clock as its answers tell it, that clock has not stepped since, a whole listing of the day
+//   came before the order, no identical order of the session could hold the row (judged with it,
+//   or refused or accepted without a readable number: either may be listed under a number never
+//   read) and no sighting was let go since the order was sent.
 // - "The broker's next day" when the order's day is proven and the listing's is later.
-// - Otherwise the rows to check, or the order's terms and days.
+// - Otherwise the rows to check, or the order's terms and days: in the day's orders where the
+//   listing's day is proven the order's, else in the day's and past orders, with the order's days.
 // An identical order still on its way, or in doubt and not judged with this listing, defers the
 // verdict to the next listing; one whose proof lacks only the stock query after the listing waits
 // for it.
@@ -53,7 +60,7 @@ public:
         const BrokerDayReadings& ownDays;  // our own, for naming a day where the broker's are unknown
         std::vector<Order> judged;         // the orders in doubt the listing settles, this one among them
         std::vector<Order> onTheirWay;     // orders awaited, or in doubt and not judged with it
-        std::vector<Order> refused;        // orders the broker refused
+        std::vector<Order> numberless;     // refused, or accepted without a number this side can read
         bool probeMayTell = false;         // the stock query after the listing is still awaited
     };
     enum class Kind { Outcome, Later, AwaitProbe };

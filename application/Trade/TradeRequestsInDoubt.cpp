@@ -273,20 +273,22 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
         settle(*listing, true);
 }
 
-// An order's contract is this session's own; a refused order may be listed all the same (a
-// refusal keeps its number), so the broker's refusals are kept too.
+// An order's contract, read as the listings' cells are, is this session's own. A refused order may
+// be listed all the same (a refusal keeps its number), and one accepted without a number this
+// side can read may be listed under any: both are kept as orders of no known number.
 void TradeRequestsInDoubt::noteOrderAnswer(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply)
 {
     const OrderVerdict::Order order{answered.reqType, answered.terms, answered.sent, answered.sentMs, nowMs()};
+    const QString contract = replyText(reply, "htbh").trimmed();
     std::lock_guard lock(m_mutex);
     noteOwnDate(answered.sent, answered.sentMs);
-    if (CResponceHandle::hasError(reply)) {
-        m_refused.push_back(order);
-        if (m_refused.size() > MaxRefused)
-            m_refused.erase(m_refused.begin());
+    if (CResponceHandle::hasError(reply) || contract.isEmpty()) {
+        m_numberless.push_back(order);
+        if (m_numberless.size() > MaxNumberless)
+            m_numberless.erase(m_numberless.begin());
     }
-    m_contracts.noteOwned(replyText(reply, "htbh"), OrderTerms::ofOrder(answered.reqType, answered.terms),
-                          answered.sent, order.sentMs, order.doubtMs);
+    m_contracts.noteOwned(contract, OrderTerms::ofOrder(answered.reqType, answered.terms), answered.sent,
+                          order.sentMs, order.doubtMs);
 }
 
 // None when the answer carries no table with the columns the rows are matched by: a table that
@@ -427,7 +429,7 @@ OrderVerdict::Evidence TradeRequestsInDoubt::evidenceFor(const std::vector<Waiti
                                                          const std::vector<TradeRoutingTables::AwaitedOrder>& awaited,
                                                          bool probeMayTell) const
 {
-    OrderVerdict::Evidence evidence{m_contracts, m_brokerClock, dayReadings(), m_ownDays, {}, {}, m_refused,
+    OrderVerdict::Evidence evidence{m_contracts, m_brokerClock, dayReadings(), m_ownDays, {}, {}, m_numberless,
                                     probeMayTell};
     const auto judged = [&](const SendOrder& sent) {
         return std::any_of(due.begin(), due.end(), [&](const Waiting& other) { return other.order.sent.began == sent.began; });

@@ -41,7 +41,7 @@ class TradeRequesterLink;
 // What the verdict rests on is gathered here: the contracts seen (owned by an answer, or listed
 // by any query of the day's orders, never one of past days), the broker's dates and clock from
 // its answers, for a broker that tells no date our own Beijing dates at least SafeFromMidnight
-// away from midnight, and the orders the broker refused.
+// away from midnight, and the orders the broker refused or accepted without a readable number.
 //
 // Times are the clock's monotonic milliseconds. Made with its session on the GUI thread; the
 // other calls come from the delivery threads too. Thread-safe.
@@ -113,7 +113,7 @@ private:
     };
     // Our date serves for a broker that tells none only this far from midnight.
     static constexpr qint64 SafeFromMidnightMs = 30 * 60 * 1000;
-    static constexpr std::size_t MaxRefused = 256;
+    static constexpr std::size_t MaxNumberless = 256;
 
     static std::optional<OrderVerdict::Listing> readListing(const CTradeDataTable& table);
     void noteListing(const OrderVerdict::Listing& listing, const QDate& rowsDate, bool whole);
@@ -146,7 +146,7 @@ private:
     BrokerDayReadings m_brokerDays;
     BrokerDayReadings m_ownDays;  // our Beijing date at each request, for a broker that tells none
     bool m_brokerTellsNoDate = false;  // its stock answers carry no server time
-    std::vector<OrderVerdict::Order> m_refused;  // the last orders the broker refused
+    std::vector<OrderVerdict::Order> m_numberless;  // the last orders refused or accepted without a readable number
     std::optional<OrderVerdict::Listing> m_lastListing;  // the last own listing, while orders await the stock query after it
     QString m_probeCode;  // of an order in doubt when the last own query was sent; null: none was
     bool m_probeDue = false;         // its answer came: the stock query goes

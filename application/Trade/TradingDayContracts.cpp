@@ -48,14 +48,14 @@ void TradingDayContracts::add(const QString& contract, const Sighting& sighting)
     m_letGoAt = std::max(m_letGoAt, sighting.at.began);
 }
 
-// What both carry of the time the broker took it agrees.
+// The time the broker took it agrees, as far as it can be checked: a time that cannot never does.
 bool TradingDayContracts::sameTime(const Sighting& sighting, const Row& row, const StampFits& stampFits)
 {
     if (!row.stampMs)
-        return true;
+        return false;
     if (sighting.owned)
         return stampFits(*row.stampMs, sighting.fromMs, sighting.toMs);
-    return !sighting.stampMs || *sighting.stampMs == *row.stampMs;
+    return sighting.stampMs == row.stampMs;
 }
 
 TradingDayContracts::Account TradingDayContracts::account(const Row& row, const SendOrder& order,
@@ -85,6 +85,23 @@ bool TradingDayContracts::wholeListingBefore(const SendOrder& request, const QDa
     for (const SendOrder& listing : m_wholeListings) {
         if (listing.precedes(request) && dayOf(listing) == day)
             return true;
+    }
+    return false;
+}
+
+bool TradingDayContracts::lacksSeen(const std::vector<Row>& rows, const SendOrder& listing, const QDate& day,
+                                    const DayOf& dayOf) const
+{
+    QSet<QString> listed;
+    for (const Row& row : rows)
+        listed.insert(row.contract);
+    for (auto it = m_sightings.cbegin(); it != m_sightings.cend(); ++it) {
+        if (listed.contains(it.key()))
+            continue;
+        for (const Sighting& sighting : it.value()) {
+            if (sighting.at.precedes(listing) && dayOf(sighting.at) == day)
+                return true;
+        }
     }
     return false;
 }

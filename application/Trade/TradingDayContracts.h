@@ -19,9 +19,9 @@
 // day, and one that starts its book afresh (a trade server restarted, with or without the link)
 // may give a number again under the same date, so a sighting accounts for a row only where
 // everything both carry agrees: the number, the same day, proven on both sides, the same terms,
-// read in full, and the time it was taken (the stamps, or the stamp and the owned order's way),
-// with no whole listing since that lacked it. Short of that, it proves nothing either way. Not
-// thread-safe.
+// read in full, and the time it was taken, checked (the same stamps, or the stamp within the owned
+// order's way), with no whole listing since that lacked it. Short of that, it proves nothing
+// either way. Not thread-safe.
 class TradingDayContracts
 {
 public:
@@ -41,7 +41,7 @@ public:
     // The broker's day of a request, where proven.
     using DayOf = std::function<std::optional<QDate>(const SendOrder&)>;
     // Whether a stamp on the broker's clock can lie between two moments of ours (monotonic);
-    // true when the clock cannot tell.
+    // false when the clock cannot tell.
     using StampFits = std::function<bool(qint64 stampMs, qint64 fromMs, qint64 toMs)>;
 
     // The order was on its way from fromMs to toMs.
@@ -54,6 +54,9 @@ public:
     // The row of the listing (sent as listing, of the day listingDay), for the order.
     Account account(const Row& row, const SendOrder& order, const SendOrder& listing,
                     const std::optional<QDate>& listingDay, const DayOf& dayOf, const StampFits& stampFits) const;
+    // The rows (sent as listing, of the day) lack a number seen on that day before it was sent:
+    // the broker left orders out, whatever the query asked for.
+    bool lacksSeen(const std::vector<Row>& rows, const SendOrder& listing, const QDate& day, const DayOf& dayOf) const;
     // A whole listing of the day went before the request.
     bool wholeListingBefore(const SendOrder& request, const QDate& day, const DayOf& dayOf) const;
     // Sightings were let go, for room, after the request was sent: what they said is lost.

@@ -69,11 +69,31 @@ QString heard(const RecordingTradeRequester& page)
 
 const QString NotPlaced = QString::fromUtf8(OrderVerdict::NotPlaced);
 const QString CannotTell = QString::fromUtf8(OrderVerdict::CannotTell);
+const QString CannotTellDay = QString::fromUtf8(OrderVerdict::CannotTellDay);
 const QString Unknown = QStringLiteral("委托状态未知");
 
 QString cannotTell(const char* contracts)
 {
     return CannotTell + QStringLiteral("（合同号：%1）").arg(QString::fromUtf8(contracts));
+}
+
+// The rows to check in the day's orders and the history of the days: the listing's day is not
+// proven the order's.
+QString cannotTellDay(const char* days, const char* contracts)
+{
+    return CannotTellDay + QStringLiteral("（%1合同号：%2）").arg(QString::fromUtf8(days), QString::fromUtf8(contracts));
+}
+
+// The order's terms to check, on the day the listing is proven to be the order's.
+QString termsToCheck(const char* amount = "100")
+{
+    return CannotTell + QStringLiteral("（2024-03-04 买入 600000 价格7.19 数量%1）").arg(QString::fromUtf8(amount));
+}
+
+// The page is told to check: the rows it names, or its terms.
+bool toldToCheck(const QString& outcome)
+{
+    return outcome.startsWith(CannotTell) || outcome.startsWith(CannotTellDay);
 }
 
 // A row of the day's orders written as a broker may write it, every cell a text.
@@ -285,7 +305,7 @@ const QString PlacedOurs = QStringLiteral("placed OURS");
 void expectTrueTo(bool brokerHasIt, const QString& outcome, const std::string& name)
 {
     if (brokerHasIt)
-        EXPECT_TRUE(outcome == PlacedOurs || outcome.startsWith(CannotTell)) << name << ": " << outcome.toStdString();
+        EXPECT_TRUE(outcome == PlacedOurs || toldToCheck(outcome)) << name << ": " << outcome.toStdString();
     else
         EXPECT_TRUE(!outcome.startsWith(QStringLiteral("placed"))) << name << ": " << outcome.toStdString();
 }
@@ -568,7 +588,7 @@ TEST(TradeRequestsInDoubt, WithoutTheBrokersTimeARowIsNamedForTheUserToCheckNotT
     RecordingTradeRequester page;
     session.lostOrder(page);
     session.loginQuery({sameTerms("C1")});
-    EXPECT_EQ(heard(page), cannotTell("C1"));
+    EXPECT_EQ(heard(page), cannotTellDay("2024-03-04 ", "C1"));
 }
 
 // The broker starts a new trading day and numbers its contracts from 1 again: what the session saw
@@ -846,9 +866,8 @@ TEST(TradeRequestsInDoubt, AListingOfALaterTradingDayNeverTellsAnOrderItWasNotPl
                                           : std::vector<BrokerOrder>{});
             QString expected = later + QStringLiteral("（2024-03-04") + terms;
             if (!dateReadAfterTheOrder)
-                expected = newDayRows ? cannotTell("1")
-                                      : QString::fromUtf8(OrderVerdict::CannotTellDay)
-                                            + QStringLiteral("（2024-03-04或2024-03-05") + terms;
+                expected = newDayRows ? cannotTellDay("2024-03-04或2024-03-05 ", "1")
+                                      : CannotTellDay + QStringLiteral("（2024-03-04或2024-03-05") + terms;
             EXPECT_EQ(heard(page), expected) << dateReadAfterTheOrder << newDayRows;
         }
     }
@@ -906,12 +925,13 @@ TEST(TradeRequestsInDoubt, RowsOfAnotherDateOrNoneNeverDismissTheOrdersRow)
     {
         const char* name;
         std::string rowsDate;
+        QString heldOutcome;
         QString lostOutcome;  // no row of its terms listed: an unrelated row only
     } cases[] = {
-        {"dated the day before", "20240303", QString()},
-        {"dated 19000101", "19000101", NotPlaced},
-        {"dated 19700101", "19700101", NotPlaced},
-        {"not dated", "", NotPlaced},
+        {"dated the day before", "20240303", cannotTellDay("2024-03-04或2024-03-03 ", "OURS"), QString()},
+        {"dated 19000101", "19000101", cannotTell("OURS"), NotPlaced},
+        {"dated 19700101", "19700101", cannotTell("OURS"), NotPlaced},
+        {"not dated", "", cannotTell("OURS"), NotPlaced},
     };
     for (const auto& c : cases) {
         for (const bool brokerHasIt : {true, false}) {
@@ -926,7 +946,7 @@ TEST(TradeRequestsInDoubt, RowsOfAnotherDateOrNoneNeverDismissTheOrdersRow)
             session.loginQuery(rows);
             expectTrueTo(brokerHasIt, heard(page), c.name);
             if (brokerHasIt) {
-                EXPECT_EQ(heard(page), cannotTell("OURS")) << c.name << ": its stamp tells nothing";
+                EXPECT_EQ(heard(page), c.heldOutcome) << c.name << ": its stamp tells nothing";
             } else if (!c.lostOutcome.isNull()) {
                 EXPECT_EQ(heard(page), c.lostOutcome) << c.name;
             } else {
@@ -956,8 +976,8 @@ TEST(TradeRequestsInDoubt, WithoutAnyBrokerDateANumberOfAnotherDayRulesNothingOu
         session.loginQuery({sameTerms("1")});
         EXPECT_EQ(heard(held), cannotTell("1")) << ownedBefore;
         RecordingTradeRequester lost;
-        session.lostOrder(lost);
-        session.loginQuery({});
+        session.lostOrder(lost, TradeReqType::BuyOrder, "200");
+        session.loginQuery({sameTerms("1")});
         EXPECT_EQ(heard(lost), NotPlaced) << ownedBefore << ": our own date proves the day";
     }
 }
@@ -983,8 +1003,9 @@ TEST(TradeRequestsInDoubt, ABrokerThatNumbersAfreshUnderTheSameDateIsNeverBeliev
     EXPECT_EQ(heard(three), cannotTell("100006"));
     EXPECT_EQ(heard(five), cannotTell("100007"));
 
-    // The same terms: an identical order answered as 100006, a whole listing that lacks it, the
-    // lost order held as 100006; or, had it never arrived, an empty book proves it.
+    // The same terms: an identical order answered as 100006, a listing that lacks it, the lost
+    // order held as 100006; or, had it never arrived, an empty book, which lacks 100006 as a broker
+    // that filters its list would, and so proves nothing either.
     for (const bool brokerHasIt : {true, false}) {
         DoubtSession same;
         same.loginQuery({});
@@ -993,7 +1014,7 @@ TEST(TradeRequestsInDoubt, ABrokerThatNumbersAfreshUnderTheSameDateIsNeverBeliev
         RecordingTradeRequester page;
         same.lostOrder(page);
         same.loginQuery(brokerHasIt ? std::vector<BrokerOrder>{sameTerms("100006")} : std::vector<BrokerOrder>{});
-        EXPECT_EQ(heard(page), brokerHasIt ? cannotTell("100006") : NotPlaced) << brokerHasIt;
+        EXPECT_EQ(heard(page), brokerHasIt ? cannotTell("100006") : termsToCheck()) << brokerHasIt;
     }
 }
 
@@ -1010,7 +1031,7 @@ TEST(TradeRequestsInDoubt, WithoutTheBrokersDateBeforeTheOrderItsDayIsNeverGuess
             session.lostOrder(page);
             session.loginQuery(brokerHasIt ? std::vector<BrokerOrder>{sameTerms("C1")} : std::vector<BrokerOrder>{});
             if (brokerHasIt) {
-                EXPECT_EQ(heard(page), cannotTell("C1")) << name;
+                EXPECT_EQ(heard(page), cannotTellDay("2024-03-04 ", "C1")) << name;
             } else {
                 EXPECT_EQ(heard(page), QString::fromUtf8(OrderVerdict::CannotTellDay)
                                            + QStringLiteral("（2024-03-04 买入 600000 价格7.19 数量100）"))
@@ -1218,7 +1239,8 @@ TEST(TradeRequestsInDoubt, ARowThatCouldBeTheOrderIsNamedAndOnlyAnUnclaimedRowIs
         {"a refused identical order 900 ms before", [] { return refusedThenLost(std::chrono::milliseconds(900)); },
          cannotTell("C9")},
         {"sightings let go since the order", sightingsLetGoThenListed, cannotTell("C1")},
-        {"no broker date, held, across midnight", [] { return noBrokerDateAcrossMidnight(true); }, cannotTell("C1")},
+        {"no broker date, held, across midnight", [] { return noBrokerDateAcrossMidnight(true); },
+         cannotTellDay("", "C1")},
         {"no broker date, lost, across midnight", [] { return noBrokerDateAcrossMidnight(false); },
          QString::fromUtf8(OrderVerdict::CannotTellDay) + QStringLiteral("（买入 600000")},
         {"a stock answer overtakes the listing at midnight", stockAnswerOvertakesTheListing, LaterDayText},

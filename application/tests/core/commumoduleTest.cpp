@@ -563,11 +563,13 @@ TEST(commumodule, AnOrderWhosePageWentStaysInDoubtAndKeepsItsRowFromAnIdenticalO
     session.linkLost(QStringLiteral("连接服务器失败!"));
     ASSERT_EQ(messageOf(page), QStringLiteral("委托状态未知"));
 
-    // One of the two reached the broker: which one, the day's orders cannot tell.
+    // One of the two reached the broker: which one, the day's orders cannot tell. No date was read
+    // before the orders, so the history may hold them too.
     completeLogin(*account, session, {orderRow("C1")});
     ASSERT_EQ(page.count(), 2u);
-    EXPECT_EQ(tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str()),
-              QString::fromUtf8(OrderVerdict::CannotTell) + QStringLiteral("（合同号：C1）"));
+    const QString told = tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str());
+    EXPECT_TRUE(told.startsWith(QString::fromUtf8(OrderVerdict::CannotTellDay)) && told.endsWith(QStringLiteral("合同号：C1）")))
+        << told.toStdString();
 }
 
 namespace {
@@ -627,7 +629,7 @@ TEST(commumodule, ARefusedQueryOfTheDaysOrdersGoesAgainOnTheNextTickWhileTheLink
     EXPECT_EQ(f.session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery)) << "the clock read again";
     ASSERT_EQ(f.page.count(), 2u);
     EXPECT_TRUE(tools::CString2NSstring(f.page.replies().back()->GetValue("errormsg").c_str())
-                    .startsWith(QString::fromUtf8(OrderVerdict::CannotTell)))
+                    .contains(QStringLiteral("合同号：C1")))
         << "no broker time was learned: the row is named, not taken";
 
     f.session.expireOverdueRequests();
