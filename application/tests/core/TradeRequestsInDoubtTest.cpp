@@ -182,8 +182,13 @@ struct DoubtSession
             return FakeEngineSink::reply(TradeReqType::StockQuery, 1);
         return stockAnswer(brokerNow().toSecsSinceEpoch());
     }
-    // A page's stock query.
-    void stockQuery() { inDoubt.noteReply(send(TradeReqType::StockQuery), *stockReply()->GetTradeReplyPacket()); }
+    // A page's stock query, its answer this long on its way.
+    void stockQuery(std::chrono::milliseconds answerTook = std::chrono::milliseconds(0))
+    {
+        record(TradeReqType::StockQuery, nullptr);
+        clock.advance(answerTook);
+        inDoubt.noteReply(*tables->takeContext(contexts), *stockReply()->GetTradeReplyPacket());
+    }
     // The day's orders as the broker lists them; a row without a time was taken when the last
     // order was sent, and keeps that time in every later listing of its day.
     std::unique_ptr<CTradeResponse> dayOrders(std::vector<BrokerOrder> rows, const FakeEngineSink::Values& values = {}) const
@@ -232,22 +237,18 @@ struct DoubtSession
         record(TradeReqType::TodayOrders, nullptr, {}, std::chrono::milliseconds(0), true);
         inDoubt.noteReply(*tables->takeContext(contexts), *textListing(rows)->GetTradeReplyPacket());
     }
-    // An order of 600000 at 7.19 that the broker refused.
-    void refusedOrder(const char* amount = "100")
+    // An order of 600000 at the order price, answered at once with these values.
+    void orderAnsweredWith(const FakeEngineSink::Values& values, const char* amount = "100")
     {
-        const std::unique_ptr<CTradeResponse> reply =
-            FakeEngineSink::reply(TradeReqType::BuyOrder, 1, {{"errorcode", "-2"}, {"errormsg", "refused"}});
+        const std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(TradeReqType::BuyOrder, 1, values);
         inDoubt.noteReply(send(TradeReqType::BuyOrder, nullptr, terms(amount)), *reply->GetTradeReplyPacket());
     }
-    static TradeRequestTerms terms(const char* amount) { return {QStringLiteral("600000"), QStringLiteral("7.19"), QString::fromLatin1(amount)}; }
-    // An order of 600000 at 7.19, answered with its contract.
-    void answeredOrder(const char* contract, const char* amount = "100")
-    {
-        const std::unique_ptr<CTradeResponse> reply =
-            FakeEngineSink::reply(TradeReqType::BuyOrder, 1, {{"htbh", contract}});
-        inDoubt.noteReply(send(TradeReqType::BuyOrder, nullptr, terms(amount)), *reply->GetTradeReplyPacket());
-    }
-    // An order of 600000 at 7.19 sent now by the page; its link is lost a second later.
+    // ... that the broker refused.
+    void refusedOrder(const char* amount = "100") { orderAnsweredWith(Refusal, amount); }
+    // ... answered with its contract.
+    void answeredOrder(const char* contract, const char* amount = "100") { orderAnsweredWith({{"htbh", contract}}, amount); }
+    TradeRequestTerms terms(const char* amount) const { return {QStringLiteral("600000"), orderPrice, QString::fromLatin1(amount)}; }
+    // An order of 600000 at the order price sent now by the page; its link is lost a second later.
     void lostOrder(const RecordingTradeRequester& page, int reqType = TradeReqType::BuyOrder, const char* amount = "100",
                    std::chrono::milliseconds heldAfterWrite = std::chrono::milliseconds(0))
     {
@@ -273,11 +274,13 @@ struct DoubtSession
 
     enum class StockAnswers { WithTime, Refused, WithoutTime };
     static constexpr std::chrono::milliseconds GiveUpAfter{1000};
+    static inline const FakeEngineSink::Values Refusal{{"errorcode", "-2"}, {"errormsg", "refused"}};
 
     FakeClock clock;
     std::chrono::milliseconds brokerAhead{0};
     std::optional<std::chrono::milliseconds> rowsAhead;
     std::optional<std::string> rowsDate;
+    QString orderPrice = QStringLiteral("7.19");
     StockAnswers stockAnswers = StockAnswers::WithTime;
     QDateTime tookAt;
     mutable std::map<std::string, std::string> rowTimes;  // by date and contract
@@ -516,7 +519,7 @@ TEST(TradeRequestsInDoubt, AnIdenticalOrderStillAwaitedKeepsTheRowsFromTheOther)
         session.lostOrder(refused);
         RecordingTradeRequester awaited;
         const BrokerOrder awaitedRow = stampedAt(sameTerms("CB"), session, 0);
-        session.record(TradeReqType::BuyOrder, awaited.requesterLink().lock(), DoubtSession::terms("100"));
+        session.record(TradeReqType::BuyOrder, awaited.requesterLink().lock(), session.terms("100"));
         const quint32 awaitedContext = session.contexts;
         session.loginQuery({awaitedRow});
         EXPECT_EQ(heard(refused), Unknown) << "the row may be the awaited order's";
@@ -1066,10 +1069,11 @@ TextRow listedToday(const DoubtSession& session, TextRow row)
     return row;
 }
 
-// The order the page lost, listed in a row of this form: a row this side cannot read in full.
-QString lostThenListedAs(TextRow row)
+// The order the page lost, at this price, listed in a row of this form.
+QString lostThenListedAs(TextRow row, const char* orderPrice = "7.19")
 {
     DoubtSession session;
+    session.orderPrice = QString::fromLatin1(orderPrice);
     session.loginQuery({});
     RecordingTradeRequester page;
     session.lostOrder(page);
@@ -1115,20 +1119,71 @@ QString historyAroundTheOrder(const std::vector<const char*>& historyDates)
     return heard(page);
 }
 
-// An identical order the broker refused, which it lists all the same, then the page's order lost
-// before the broker read it, this long after.
-QString refusedThenLost(std::chrono::milliseconds after)
+// An identical order answered so, which the broker lists as C9 (a refused one too), then the
+// page's order lost before the broker read it, this long after.
+QString identicalThenLost(const FakeEngineSink::Values& answer, std::chrono::milliseconds after)
 {
     DoubtSession session;
     session.loginQuery({});
-    session.tookAt = session.rowsNow();
-    session.refusedOrder();
-    const BrokerOrder refusedRow = stampedAt(sameTerms("C9"), session, 0);
+    session.orderAnsweredWith(answer);
+    const BrokerOrder identicalRow = stampedAt(sameTerms("C9"), session, 0);
     session.clock.advance(after);
     RecordingTradeRequester page;
     session.lostOrder(page);
-    session.loginQuery({refusedRow});
+    session.loginQuery({identicalRow});
     return heard(page);
+}
+
+// An identical order answered as C1 while the broker's clock was unknown (its stock answers took
+// this long), then the page's order, which a book read afresh numbers C1 again 5 s later.
+QString numberGivenAgainOnAnUnknownClock(std::chrono::milliseconds stockAnswersTook)
+{
+    DoubtSession session(false);
+    session.stockQuery(stockAnswersTook);
+    session.loginQuery({});
+    session.answeredOrder("C1");
+    session.clock.advance(std::chrono::seconds(5));
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQuery({stampedAt(sameTerms("C1"), session, -1)});
+    return heard(page);
+}
+
+// A number seen before the order, listed at the login or given by an answer, which the listing
+// after the lost order lacks, as a broker that filters its list leaves orders out.
+QString lostThenListedWithout(bool numberListed)
+{
+    DoubtSession session;
+    session.loginQuery(numberListed ? std::vector<BrokerOrder>{row("C1", "000001", true, 10.24, 100)}
+                                    : std::vector<BrokerOrder>{});
+    if (!numberListed)
+        session.answeredOrder("C1", "200");
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.loginQuery({});
+    return heard(page);
+}
+
+// The order's day proven by the broker's date before and after it, the listing's not: its rows
+// undated and the stock query after it refused.
+QString lostThenListedOnAnUnprovenDay(const std::vector<BrokerOrder>& rows)
+{
+    DoubtSession session;
+    session.loginQuery({});
+    RecordingTradeRequester page;
+    session.lostOrder(page);
+    session.stockQuery();
+    session.rowsDate = "";
+    session.stockAnswers = DoubtSession::StockAnswers::Refused;
+    session.loginQuery(rows);
+    return heard(page);
+}
+
+TextRow priced(const char* price)
+{
+    TextRow row = textRow("600000", "买入");
+    row.price = price;
+    return row;
 }
 
 // An earlier identical order of ours answered with its number, then ours lost; pages list so many
@@ -1234,10 +1289,34 @@ TEST(TradeRequestsInDoubt, ARowThatCouldBeTheOrderIsNamedAndOnlyAnUnclaimedRowIs
         {"history that includes today", [] { return historyAroundTheOrder({"20240301", "20240304"}); },
          QStringLiteral("placed C1")},
         {"history of one past date", [] { return historyAroundTheOrder({"20240301"}); }, QStringLiteral("placed C1")},
-        {"a refused identical order 300 ms before", [] { return refusedThenLost(std::chrono::milliseconds(300)); },
-         cannotTell("C9")},
-        {"a refused identical order 900 ms before", [] { return refusedThenLost(std::chrono::milliseconds(900)); },
-         cannotTell("C9")},
+        {"a refused identical order 300 ms before",
+         [] { return identicalThenLost(DoubtSession::Refusal, std::chrono::milliseconds(300)); }, cannotTell("C9")},
+        {"a refused identical order 900 ms before",
+         [] { return identicalThenLost(DoubtSession::Refusal, std::chrono::milliseconds(900)); }, cannotTell("C9")},
+        {"an identical order accepted as C9 padded, 300 ms before",
+         [] { return identicalThenLost({{"htbh", " C9 "}}, std::chrono::milliseconds(300)); }, NotPlaced},
+        {"an identical order accepted with an empty number 600 ms before",
+         [] { return identicalThenLost({{"htbh", " "}}, std::chrono::milliseconds(600)); }, cannotTell("C9")},
+        {"an identical order accepted without a number 900 ms before",
+         [] { return identicalThenLost({}, std::chrono::milliseconds(900)); }, cannotTell("C9")},
+        {"our number given again, the stock answer before it 2.5 s late",
+         [] { return numberGivenAgainOnAnUnknownClock(std::chrono::milliseconds(2500)); }, cannotTell("C1")},
+        {"our number given again, the stock answer before it 4 s late",
+         [] { return numberGivenAgainOnAnUnknownClock(std::chrono::seconds(4)); }, cannotTell("C1")},
+        {"a listing without a number listed at the login", [] { return lostThenListedWithout(true); }, termsToCheck()},
+        {"a listing without a number an answer gave", [] { return lostThenListedWithout(false); }, termsToCheck()},
+        {"a fund's price listed to two decimals", [] { return lostThenListedAs(priced("1.23"), "1.234"); },
+         cannotTell("C1")},
+        {"a fund's price listed to two decimals, rounded up", [] { return lostThenListedAs(priced("1.24"), "1.235"); },
+         cannotTell("C1")},
+        {"a price listed to one decimal, cut", [] { return lostThenListedAs(priced("7.1")); }, cannotTell("C1")},
+        {"another price at the row's precision", [] { return lostThenListedAs(priced("7.3")); }, NotPlaced},
+        {"the amount listed in lots", [] { return lostThenListedAs(textRow("600000", "买入", "1")); }, cannotTell("C1")},
+        {"another amount in lots", [] { return lostThenListedAs(textRow("600000", "买入", "2")); }, NotPlaced},
+        {"the listing's day unproven, no row of its terms", [] { return lostThenListedOnAnUnprovenDay({}); },
+         CannotTellDay + QStringLiteral("（2024-03-04 买入 600000 价格7.19 数量100）")},
+        {"the listing's day unproven, a row of its terms",
+         [] { return lostThenListedOnAnUnprovenDay({sameTerms("C1")}); }, cannotTellDay("2024-03-04 ", "C1")},
         {"sightings let go since the order", sightingsLetGoThenListed, cannotTell("C1")},
         {"no broker date, held, across midnight", [] { return noBrokerDateAcrossMidnight(true); },
          cannotTellDay("", "C1")},
