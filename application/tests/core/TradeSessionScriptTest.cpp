@@ -79,6 +79,19 @@ TEST(TradeSessionScript, ANumberGivenAgainBehindALinkTheBrokerKeptIsNeverTakenFo
 {
     expectPasses("book-restarted-link-kept.session");
 }
+TEST(TradeSessionScript, ANumberGivenAgainIsNamedWhenTheStockAnswersBeforeTheFirstOrderCameLate)
+{
+    for (const char* late : {"2s", "4s"}) {
+        SCOPED_TRACE(late);
+        expectScriptPasses(QOVAN_TRADE_SESSION_SCRIPTS, "book-restarted-link-kept.session", [&](const QString& text) {
+            return runScript(QStringLiteral("answer stock-query late %1\n").arg(QLatin1String(late)) + text);
+        });
+    }
+}
+TEST(TradeSessionScript, AListingThatHidesTheOrderWithNumbersSeenNamesItAndAWholeOneProvesNotPlaced)
+{
+    expectPasses("listing-hides-the-order.session");
+}
 TEST(TradeSessionScript, AHistoryViewedAroundAnOrderInDoubtIsNoListingOfTheDay)
 {
     expectPasses("history-before-the-order.session");
