@@ -27,15 +27,15 @@ class BrokerDayReadings;
 // - "Placed", with its contract, when the listing is whole and exactly one row is left, read in
 //   full with the order's own terms and stamped while the order was on its way on the broker's
 //   clock as its answers tell it, that clock has not stepped since, a whole listing of the day
-//   came before the order, no identical order of the session could hold the row (judged with it,
-//   or refused or accepted without a readable number: either may be listed under a number never
+//   came before the order, no other order of the session could be the row (judged with it, or
+//   refused or accepted without a readable number: either may be listed under a number never
 //   read) and no sighting was let go since the order was sent.
 // - "The broker's next day" when the order's day is proven and the listing's is later.
 // - Otherwise the rows to check, or the order's terms and days: in the day's orders where the
 //   listing's day is proven the order's, else in the day's and past orders, with the order's days.
-// An identical order still on its way, or in doubt and not judged with this listing, defers the
-// verdict to the next listing; one whose proof lacks only the stock query after the listing waits
-// for it.
+// Another order that could be the same row, still on its way or in doubt and not judged with this
+// listing, defers the verdict to the next listing; one whose listing's day only the stock query
+// after the listing can prove waits for it.
 class OrderVerdict
 {
 public:
