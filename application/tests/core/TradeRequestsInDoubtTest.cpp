@@ -137,7 +137,7 @@ struct DoubtSession
         tables->sendAndRecord(
             [&](quint64) {
                 clock.advance(heldAfterWrite);
-                return context;
+                return TradeRoutingTables::EngineSend{context, 0};
             },
             route);
     }

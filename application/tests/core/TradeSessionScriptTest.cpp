@@ -40,6 +40,7 @@ TEST(TradeSessionScript, IdenticalOrdersAfterTheProgramStartsAgain) { expectPass
 TEST(TradeSessionScript, OrderWhileTheUserShowsNoAccount) { expectPasses("order-account-switch.session"); }
 TEST(TradeSessionScript, OrderWhileTheSessionReconnects) { expectPasses("order-while-connecting.session"); }
 TEST(TradeSessionScript, OrderBeforeTheLoginCompletes) { expectPasses("order-before-login-completes.session"); }
+TEST(TradeSessionScript, AReconnectOnALiveLinkSettlesTheOrderItCut) { expectPasses("reconnect-live-link.session"); }
 TEST(TradeSessionScript, UnansweredQueryWedgesTheLink) { expectPasses("query-unanswered-then-order.session"); }
 TEST(TradeSessionScript, ACacheReplyEndsItsRequestWithoutATimeOut) { expectPasses("cache-reply.session"); }
 TEST(TradeSessionScript, CancellationWhenTheLinkDrops) { expectPasses("cancel-drops.session"); }
