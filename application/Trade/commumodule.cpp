@@ -381,20 +381,24 @@ bool commumodule::isDisconnected()
     return m_isLostSocketConnection || status != StatusConnected;
 }
 
-// The library tells the end of the link it closes, but its requests are failed here and now, so
-// that the page hears of its order before the next login settles it.
 void commumodule::reconnectSession()
 {
     if (getSessionStatus() < 0)
         return;
+    // The link of the moment is given up before the library closes it: the next login's own query
+    // then finds its orders in doubt, however soon it goes.
+    const QString reason = QString::fromUtf8(LinkClosedToReconnect);
+    handleLinkLoss(reason, m_link.load());
     CQLBaseRequest reconnect;
     callModuleFunction("reconnect_session", {{"sessionid", QString::number(m_dwSessionId.load())}}, reconnect);
+    // The end the library tells of the link it closed is no failure to tell, and a login of that
+    // link never reaches the account; what it carried since is given up too.
     const quint64 closed = linkNamedIn(reconnect, "closed_link");
     if (closed == 0)
         return;
     m_closedByReconnect = closed;
     raiseTo(m_lostLink, closed);
-    handleLinkLoss(QString::fromUtf8(LinkClosedToReconnect), closed);
+    handleLinkLoss(reason, closed);
 }
 
 void commumodule::linkLost(const QString& reason)
