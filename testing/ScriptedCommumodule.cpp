@@ -31,6 +31,12 @@ void ScriptedCommumodule::setUnsentContexts(const std::string& contextIds)
     m_unsent = contextIds;
 }
 
+void ScriptedCommumodule::setLink(unsigned int link)
+{
+    std::lock_guard lock(m_mutex);
+    m_link = link;
+}
+
 unsigned int ScriptedCommumodule::lastContextId() const
 {
     std::lock_guard lock(m_mutex);
@@ -103,6 +109,8 @@ int ScriptedCommumodule::answerDataRequest(CQLBaseRequest& request)
         }
         contextId = withContext ? ++m_lastContext : 0;
         m_requests.back().contextId = contextId;
+        if (m_link != 0)
+            request.SetValue("link_serial", static_cast<int>(m_link));
     }
     if (onDataSend)
         onDataSend(contextId, request);

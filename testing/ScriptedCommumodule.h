@@ -13,7 +13,7 @@
 // server: module functions are recorded and not run ("get_session_status" answers the scripted
 // status, else it goes to the real engine; "forget_requests" lists the scripted context ids as
 // never sent), data requests are recorded and answered with context
-// ids from 1 upward, or refused. onDataSend runs inside each accepted send, before it returns to
+// ids from 1 upward, or refused, and name the scripted link they go out on (none unless set). onDataSend runs inside each accepted send, before it returns to
 // the session, with the request as sent. Thread-safe records.
 class ScriptedCommumodule : public commumodule
 {
@@ -39,6 +39,8 @@ public:
     void refuseDataRequests(bool refuse);
     // What "forget_requests" answers in "unsent_contexts" ("1,2").
     void setUnsentContexts(const std::string& contextIds);
+    // The library's serial of the link accepted data requests go out on; 0 names none.
+    void setLink(unsigned int link);
     std::function<void(unsigned int contextId, const CQLBaseRequest& request)> onDataSend;
 
     // The context id of the last accepted data request; 0 before any.
@@ -61,6 +63,7 @@ private:
     std::optional<int> m_status;
     bool m_refuse = false;
     std::string m_unsent;
+    unsigned int m_link = 0;
     unsigned int m_lastContext = 0;
     std::vector<Sent> m_functions;
     std::vector<Sent> m_requests;

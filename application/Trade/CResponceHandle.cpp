@@ -117,7 +117,7 @@ int CResponceHandle::handleSessionEvent(const CQLBaseResponse& event)
     case ConnectionRefused:
     case LinkError:
     case Disconnected:
-        linkFailed(event.m_dwEventKey, retstring);
+        linkFailed(event.m_dwEventKey, retstring, replyText(event, "link_serial").toULongLong());
         return -1;
     default:
         return 0;
@@ -127,7 +127,7 @@ int CResponceHandle::handleSessionEvent(const CQLBaseResponse& event)
 // The engine calls under its session's lock. Whatever awaited a reply on the link is answered
 // before anyone hears of the failure, and both wait until the call has returned: answering them
 // waits for the sends in flight, which may wait for that lock, and calls the engine again.
-void CResponceHandle::linkFailed(unsigned int eventKey, const QString& retstring)
+void CResponceHandle::linkFailed(unsigned int eventKey, const QString& retstring, quint64 link)
 {
     const QString reason = tools::isNilOrEmpty(retstring) ? QStringLiteral("连接服务器失败!") : retstring;
     const QString failure = eventKey == Disconnected ? retstring : reason;
@@ -135,7 +135,7 @@ void CResponceHandle::linkFailed(unsigned int eventKey, const QString& retstring
         postLoginFail(failure);
         return;
     }
-    commuModule->linkLostAfterEngineCall(reason, [this, failure] {
+    commuModule->linkLostAfterEngineCall(reason, link, [this, failure] {
         postLoginFail(failure);
         commuModule->showYybNotice();
     });

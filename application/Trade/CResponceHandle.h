@@ -61,7 +61,8 @@ private:
     int handleLoginPhase(CTradeResponse& response, const CTradeReplyData& reply);
     int handleSessionEvent(const CQLBaseResponse& event);
     int handleReply(CQLBaseResponse& response);
-    void linkFailed(unsigned int eventKey, const QString& retstring);
+    // link: the library's serial of the link that ended, 0 when it names none.
+    void linkFailed(unsigned int eventKey, const QString& retstring, quint64 link);
     void postLoginFail(const QString& error);
     static void postLoginFail(const QString& error, NotificationCenter* center, bool simulated);
 };

@@ -199,6 +199,11 @@ bool TradeRequestsInDoubt::fillClockProbe(TradeRequest& request)
 
 void TradeRequestsInDoubt::refusedAtSend(int reqType)
 {
+    noteOwnRequestFailed(reqType);
+}
+
+void TradeRequestsInDoubt::noteOwnRequestFailed(int reqType)
+{
     if (reqType == TradeReqType::StockQuery)
         noteProbeEnded();
     else
@@ -230,18 +235,20 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
 {
     const bool own = isOwnQuery(answered);
     const int replyType = reply.GetReplyType();
-    // An answer of another type is no answer to this request: it tells nothing of it.
-    if (replyType != TradeReqType::replyTypeOf(answered.reqType))
+    // An answer of another type is no answer to this request: it tells nothing of it, and the
+    // session's own request failed (it goes again).
+    if (replyType != TradeReqType::replyTypeOf(answered.reqType)) {
+        if (own)
+            noteOwnRequestFailed(answered.reqType);
         return;
+    }
     if (TradeReqType::isOrder(replyType)) {
         noteOrderAnswer(answered, reply);
         return;
     }
     if (CResponceHandle::hasError(reply)) {
-        if (own && answered.reqType == TradeReqType::StockQuery)
-            noteProbeEnded();
-        else if (own)
-            noteOwnQueryFailed();
+        if (own)
+            noteOwnRequestFailed(answered.reqType);
         return;
     }
     if (replyType == TradeReqType::StockQuery) {

@@ -121,6 +121,8 @@ private:
     void noteOrderAnswer(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
     void noteOwnDate(const SendOrder& request, qint64 sentMs);
     void noteOwnQueryFailed();
+    // The query of the day's orders, or the stock query after it, failed.
+    void noteOwnRequestFailed(int reqType);
     void noteProbeEnded();
     void settle(const OrderVerdict::Listing& listing, bool probeMayTell);
     OrderVerdict::Evidence evidenceFor(const std::vector<Waiting>& due,

@@ -5,36 +5,35 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequesterLink.h"
 
+#include <algorithm>
+
 TradeRoutingTables::TradeRoutingTables(const Clock* clock)
     : m_clock(clock ? *clock : Clock::sharedInstance())
 {
 }
 
-TradeRoutingTables::SendResult TradeRoutingTables::sendAndRecord(const std::function<quint32(quint64)>& send,
+TradeRoutingTables::SendResult TradeRoutingTables::sendAndRecord(const std::function<EngineSend(quint64)>& send,
                                                                  const Route& route)
 {
     quint64 ticket = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (m_closedUpTo && route.link <= *m_closedUpTo)
-            return SendResult::LinkClosing;
         ticket = ++m_sent;
         // Stamped before the write: the broker can take the request at once, and a thread held
         // after the write would stamp it later than the broker did.
         m_sending.insert(ticket, {route, m_clock.elapsed().count()});
     }
-    const quint32 contextId = send(ticket);
+    const EngineSend sent = send(ticket);
     {
         std::lock_guard lock(m_mutex);
         const std::optional<Sending> sending = m_sending.take(ticket);
-        if (m_closedUpTo)
-            m_sendsReturned.notify_all();
-        if (contextId == Refused)
+        m_sendsReturned.notify_all();
+        if (sent.contextId == Refused)
             return SendResult::Refused;
         // Gone when the tables were cleared meanwhile: the session logged out.
         if (!sending)
             return SendResult::Sent;
-        bind(contextId, ticket, *sending, route);
+        bind(sent.contextId, ticket, *sending, route, sent.link != 0 ? sent.link : route.link);
     }
     if (const std::shared_ptr<TradeRequesterLink> requester = route.requester.lock())
         requester->watch(shared_from_this());
@@ -42,11 +41,12 @@ TradeRoutingTables::SendResult TradeRoutingTables::sendAndRecord(const std::func
 }
 
 // A send whose reply came first is bound all the same: its pushes and requester stay recorded.
-void TradeRoutingTables::bind(quint32 contextId, quint64 ticket, const Sending& sending, const Route& route)
+void TradeRoutingTables::bind(quint32 contextId, quint64 ticket, const Sending& sending, const Route& route,
+                              quint64 link)
 {
     if (!sending.answered)
         m_awaited.insert(contextId, {route.instanceId, route.reqType.toInt(), 0, route.terms, {ticket, ++m_sent},
-                                     sending.sentMs, false, route.wedgesLink, route.link, route.pastDays});
+                                     sending.sentMs, false, route.wedgesLink, link, route.pastDays});
     if (route.needPush)
         registerPushTypeLocked(route.reqType, route.instanceId);
     // A later request of the same instance id replaces the requester; one without a requester
@@ -100,7 +100,7 @@ std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding
                                                                                   quint64 upToLink)
 {
     std::unique_lock lock(m_mutex);
-    closeForSends(lock, upToLink);
+    waitForSendsInFlight(lock);
     QList<quint32> contexts;
     for (auto it = m_awaited.cbegin(); it != m_awaited.cend(); ++it) {
         if (it->link <= upToLink)
@@ -121,26 +121,17 @@ std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding
                              awaited->sentMs, unsent.contains(contextId)});
         m_awaited.erase(awaited);
     }
-    m_closedUpTo.reset();
     return taken;
 }
 
-// The sends in flight return promptly: the library's callbacks that hold its locks no longer
-// wait on this object.
-void TradeRoutingTables::closeForSends(std::unique_lock<std::mutex>& lock, quint64 upToLink)
+// Only those in flight now: later sends do not hold the taking up, however many follow.
+void TradeRoutingTables::waitForSendsInFlight(std::unique_lock<std::mutex>& lock)
 {
-    m_closedUpTo = upToLink;
-    m_sendsReturned.wait_for(lock, std::chrono::milliseconds(SendsReturnWithinMs),
-                             [this, upToLink] { return !sendsInFlightUpTo(upToLink); });
-}
-
-bool TradeRoutingTables::sendsInFlightUpTo(quint64 upToLink) const
-{
-    for (const Sending& sending : m_sending) {
-        if (sending.route.link <= upToLink)
-            return true;
-    }
-    return false;
+    const QList<quint64> inFlight = m_sending.keys();
+    m_sendsReturned.wait_for(lock, std::chrono::milliseconds(SendsReturnWithinMs), [this, &inFlight] {
+        return std::none_of(inFlight.cbegin(), inFlight.cend(),
+                            [this](quint64 ticket) { return m_sending.contains(ticket); });
+    });
 }
 
 std::shared_ptr<TradeRequesterLink> TradeRoutingTables::requesterOf(const Awaited& awaited) const
@@ -148,12 +139,14 @@ std::shared_ptr<TradeRequesterLink> TradeRoutingTables::requesterOf(const Awaite
     return awaited.requesterGone ? nullptr : m_insId2ReqDelegate.value(awaited.instanceId).lock();
 }
 
-bool TradeRoutingTables::countTick(int ticks)
+std::optional<quint64> TradeRoutingTables::countTick(int ticks)
 {
     std::lock_guard lock(m_mutex);
-    bool overdue = false;
-    for (Awaited& awaited : m_awaited)
-        overdue = (++awaited.ticks > ticks && awaited.wedgesLink) || overdue;
+    std::optional<quint64> overdue;
+    for (Awaited& awaited : m_awaited) {
+        if (++awaited.ticks > ticks && awaited.wedgesLink)
+            overdue = std::max(overdue.value_or(0), awaited.link);
+    }
     m_awaited.removeIf([ticks](const auto& awaited) {
         return !awaited.value().wedgesLink && awaited.value().ticks > ticks;
     });

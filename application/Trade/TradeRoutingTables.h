@@ -50,17 +50,25 @@ public:
         // A request whose overdue answer counts the link as wedged; one that does not is let go
         // quietly when overdue.
         bool wedgesLink = true;
-        // The session's link the request went out on (the session numbers them).
+        // The session's link the request goes out on, as far as the session knows before the send;
+        // the engine's answer may name it (EngineSend).
         quint64 link = 0;
         // A query of past days, whose rows are no day's orders of the session.
         bool pastDays = false;
     };
 
-    enum class SendResult { Sent, Refused, LinkClosing };
+    enum class SendResult { Sent, Refused };
+    // What the engine answered a send: the context id (or Refused) and the link it goes out on (0:
+    // the route's).
+    struct EngineSend
+    {
+        quint32 contextId = Refused;
+        quint64 link = 0;
+    };
     // Records the route under a ticket, then runs send(ticket) with no lock held; the request must
     // carry the ticket to the engine (a reply names it). A send's context id (not Refused) binds the
-    // route to its context. While a lost link's requests are being taken, nothing is sent.
-    SendResult sendAndRecord(const std::function<quint32(quint64 ticket)>& send, const Route& route);
+    // route to its context and its link.
+    SendResult sendAndRecord(const std::function<EngineSend(quint64 ticket)>& send, const Route& route);
     // Appends the instance id to the list of the request type, once.
     void registerPushType(const QString& reqType, qint64 instanceId);
 
@@ -95,17 +103,18 @@ public:
         qint64 sentMs = 0;
         bool neverSent = false;  // the library still held it queued
     };
-    // The links up to upToLink that carried them are gone. Their sends already begun are let
-    // finish and new ones of theirs are refused meanwhile (a later link's go on); then forgetQueued
-    // (run with no lock held) makes the library drop those contexts and answers the ones it never
-    // sent, and they leave the tables. A later link's requests stay as they are. Never called from
-    // inside a send.
+    // The links up to upToLink that carried them are gone. The sends begun before the call are let
+    // finish first (their links are known once they return; later sends go on); then forgetQueued
+    // (run with no lock held) makes the library drop those links' contexts and answers the ones it
+    // never sent, and they leave the tables. A later link's requests stay as they are. Never called
+    // from inside a send.
     static constexpr quint64 AllLinks = ~quint64(0);
     using ForgetQueued = std::function<QSet<quint32>(const QList<quint32>& contexts)>;
     std::vector<Outstanding> takeOutstanding(const ForgetQueued& forgetQueued = {}, quint64 upToLink = AllLinks);
-    // Counts one more tick for every context awaiting its reply; true when one of them that
-    // wedges the link has now waited more than the ticks. Those that do not are let go then.
-    bool countTick(int ticks);
+    // Counts one more tick for every context awaiting its reply; the newest link of those that
+    // wedge a link and have now waited more than the ticks, nothing when none has. Those that
+    // wedge none are let go then.
+    std::optional<quint64> countTick(int ticks);
     // The orders sent and not yet answered nor given up, with their place in the sending order
     // (an order whose send has not returned is known only by when it began).
     struct AwaitedOrder
@@ -151,16 +160,14 @@ private:
         bool answered = false;  // its reply came before the send returned
     };
 
-    void bind(quint32 contextId, quint64 ticket, const Sending& sending, const Route& route);
+    void bind(quint32 contextId, quint64 ticket, const Sending& sending, const Route& route, quint64 link);
     void registerPushTypeLocked(const QString& reqType, qint64 instanceId);
     void forgetInstance(qint64 instanceId);
     std::shared_ptr<TradeRequesterLink> requesterOf(const Awaited& awaited) const;
-    // Refuses new sends on the links up to upToLink and waits until theirs begun have returned,
-    // SendsReturnWithinMs at most: one that does not is bound once it does, and its reply or the
-    // time-out answers it.
+    // Waits until the sends in flight now have returned, SendsReturnWithinMs at most: one that
+    // does not is bound once it does, and its reply or the time-out answers it.
     static constexpr int SendsReturnWithinMs = 5000;
-    void closeForSends(std::unique_lock<std::mutex>& lock, quint64 upToLink);
-    bool sendsInFlightUpTo(quint64 upToLink) const;
+    void waitForSendsInFlight(std::unique_lock<std::mutex>& lock);
 
     const Clock& m_clock;
     // Never held while the library or a requester is called, nor while taking another lock.
@@ -168,8 +175,6 @@ private:
     std::condition_variable m_sendsReturned;
     QHash<quint32, Awaited> m_awaited;
     QHash<quint64, Sending> m_sending;  // by ticket
-    // While a lost link's requests are taken: the last link whose sends are refused.
-    std::optional<quint64> m_closedUpTo;
     QHash<qint64, std::weak_ptr<TradeRequesterLink>> m_insId2ReqDelegate;
     QHash<QString, QList<qint64>> m_needPush;
     quint64 m_sent = 0;  // the sending order's last number

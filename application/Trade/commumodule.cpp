@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -58,6 +59,8 @@ const char* const OrderStateUnknown = "委托状态未知";
 const char* const RequestTimedOut = "请求超时";
 // Requests the session held back and never sent when its link went.
 const char* const NotSentLinkGone = "交易连接已中断，请求未发送";
+// Requests awaiting their answers on a link closed to reconnect.
+const char* const LinkClosedToReconnect = "交易连接已断开，正在重新连接";
 // Requests refused before they reach the library: only a connected session takes one.
 const char* const NotSentConnecting = "交易连接正在建立，请求未发送，请稍后再试";
 const char* const NotSentClosing = "交易连接正在断开，请求未发送";
@@ -84,6 +87,23 @@ quint64 routeTicketOf(const CQLBaseResponse& response)
     const CQLBaseRequest* request = response.GetRequest();
     const char* ticket = request ? request->GetValueRef(RouteTicketKey) : nullptr;
     return ticket ? std::strtoull(ticket, nullptr, 10) : 0;
+}
+
+void raiseTo(std::atomic<quint64>& value, quint64 to)
+{
+    quint64 now = value.load();
+    while (now < to && !value.compare_exchange_weak(now, to)) {
+    }
+}
+
+// The link the library names in a reply, a request it took or an answer of a module function; 0
+// when it names none.
+const char* const LinkSerialKey = "link_serial";
+
+template<typename Values>
+quint64 linkNamedIn(const Values& values, const char* key = LinkSerialKey)
+{
+    return replyText(values, key).toULongLong();
 }
 
 const char* const CryptWithVerificationCode = "AC";
@@ -135,9 +155,9 @@ void commumodule::installHandlers()
         m_dwSessionId = response.m_dwSessionID;
         const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
         const bool loggedIn = reply != nullptr && reply->GetReplyType() == TradeReqType::LoginCompletion;
-        // A new link: a late loss of the one before leaves what is sent from now on alone.
-        if (loggedIn)
-            ++m_link;
+        // The login of a link already lost: the account stays as the loss leaves it.
+        if (loggedIn && !takeLogin(*reply))
+            return;
         if (const std::shared_ptr<TradeRequesterLink> receiver = defaultReceiver())
             receiver->deliver(&response);
         // After the account has taken its login: the queries go out on a session it counts as up.
@@ -154,7 +174,11 @@ void commumodule::installHandlers()
     };
     rspHandle.saveDataBlock = [this](CTradeResponse& response) {
         // The cache alone takes the answer; its request awaits nothing more, so no time-out follows.
-        takeRspDelegateByContextId(response.GetTradeReplyPacket()->GetContextId(), routeTicketOf(response));
+        // Taken for the session's own query, it is no listing: that query failed.
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = response.GetTradeReplyPacket();
+        if (const std::optional<TradeRoutingTables::Answered> answered =
+                m_tables->takeContext(reply->GetContextId(), routeTicketOf(response)))
+            m_inDoubt->noteReply(*answered, *reply);
         if (const std::shared_ptr<TradeAccount> account = activeAccount())
             account->getCacheDataObject().saveSourceData(&response);
     };
@@ -361,8 +385,20 @@ void commumodule::reconnectSession()
 {
     if (getSessionStatus() < 0)
         return;
+    // The link of the moment is given up before the library closes it: the next login's own query
+    // then finds its orders in doubt, however soon it goes.
+    const QString reason = QString::fromUtf8(LinkClosedToReconnect);
+    handleLinkLoss(reason, m_link.load());
     CQLBaseRequest reconnect;
     callModuleFunction("reconnect_session", {{"sessionid", QString::number(m_dwSessionId.load())}}, reconnect);
+    // The end the library tells of the link it closed is no failure to tell, and a login of that
+    // link never reaches the account; what it carried since is given up too.
+    const quint64 closed = linkNamedIn(reconnect, "closed_link");
+    if (closed == 0)
+        return;
+    m_closedByReconnect = closed;
+    raiseTo(m_lostLink, closed);
+    handleLinkLoss(reason, closed);
 }
 
 void commumodule::linkLost(const QString& reason)
@@ -370,14 +406,17 @@ void commumodule::linkLost(const QString& reason)
     handleLinkLoss(reason, m_link.load());
 }
 
-void commumodule::linkLostAfterEngineCall(const QString& reason, std::function<void()> then)
+void commumodule::linkLostAfterEngineCall(const QString& reason, quint64 link, std::function<void()> then)
 {
-    // Read now, in the engine's call: the link lost is the one of the last login, and so is every
-    // request sent until the next login completes.
-    const quint64 lost = m_link.load();
-    MainQueue::post([this, alive = QPointer<QObject>(&m_observer), reason, lost, then = std::move(then)] {
+    // Read now, in the engine's call: a link the library does not name is the newest known.
+    const quint64 lost = link != 0 ? link : m_link.load();
+    if (link != 0)
+        raiseTo(m_lostLink, link);
+    MainQueue::post([this, alive = QPointer<QObject>(&m_observer), reason, lost, link, then = std::move(then)] {
         // A session gone or released meanwhile awaits nothing and tells nobody.
         if (!alive || !hModule)
+            return;
+        if (link != 0 && link == m_closedByReconnect.load())
             return;
         if (!handleLinkLoss(reason, lost))
             then();
@@ -386,24 +425,61 @@ void commumodule::linkLostAfterEngineCall(const QString& reason, std::function<v
 
 bool commumodule::handleLinkLoss(const QString& reason, quint64 link)
 {
-    const bool loggedInSince = m_link.load() > link;
+    raiseTo(m_handledBelow, link + 1);
     failRequests(takeOutstanding(link), reason);
-    // The login's own query went before these orders were in doubt.
-    if (loggedInSince && m_unknownOrderType.load() != 0)
-        queryDayOrders();
+    // Read after the taking, which waits for the sends in flight: a login may complete meanwhile.
+    const bool loggedInSince = m_loggedInLink.load() > link;
+    queryWhenLoggedInSince(link);
     return loggedInSince;
+}
+
+void commumodule::queryWhenLoggedInSince(quint64 link)
+{
+    if (m_loggedInLink.load() > link && m_unknownOrderType.load() != 0)
+        queryDayOrders();
+}
+
+bool commumodule::takeLogin(const CTradeReplyData& reply)
+{
+    const quint64 told = linkNamedIn(reply);
+    if (told != 0 && told <= m_lostLink.load()) {
+        qCWarning(tradeSessionLog, "login of link %llu completed after its loss", static_cast<unsigned long long>(told));
+        return false;
+    }
+    const quint64 link = told != 0 ? told : m_link.load() + 1;
+    raiseTo(m_link, link);
+    raiseTo(m_loggedInLink, link);
+    return true;
+}
+
+void commumodule::failWhenItsLinkIsGone(quint64 link)
+{
+    if (link == 0 || link >= m_handledBelow.load())
+        return;
+    MainQueue::post([this, alive = QPointer<QObject>(&m_observer), link] {
+        if (alive && hModule)
+            handleLinkLoss(QString::fromUtf8(NotSentLinkGone), link);
+    });
 }
 
 void commumodule::expireOverdueRequests()
 {
-    if (!m_tables->countTick(ReplyTimeoutTicks)) {
+    const std::optional<quint64> overdue = m_tables->countTick(ReplyTimeoutTicks);
+    if (!overdue) {
         queryDayOrdersAgainWhenDue();
+        return;
+    }
+    // A link gone answers nothing more: its requests fail, and the current link goes on.
+    const quint64 goneBelow = std::max(m_handledBelow.load(), m_link.load());
+    if (*overdue < goneBelow) {
+        failRequests(takeOutstanding(goneBelow - 1), QString::fromUtf8(RequestTimedOut));
+        queryWhenLoggedInSince(goneBelow - 1);
         return;
     }
     // The link is wedged: nothing more goes out on it, and it counts as lost, so the user is
     // offered a reconnect; the login after it queries the orders left in doubt.
     setIsLostSocketConnection(true);
-    failRequests(takeOutstanding(m_link.load()), QString::fromUtf8(RequestTimedOut));
+    failRequests(takeOutstanding(*overdue), QString::fromUtf8(RequestTimedOut));
 }
 
 std::vector<TradeRoutingTables::Outstanding> commumodule::takeOutstanding(quint64 upToLink)
@@ -631,7 +707,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     CTradeRequest& packet = *request->getTradeRequestPacket();
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
-    const quint64 link = m_link.load();
+    const quint64 newestLink = m_link.load();
     if (const char* refusal = notReadyText(getSessionStatus())) {
         refuse(*request, QString::fromUtf8(refusal));
         return;
@@ -639,20 +715,20 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.GetTradePacket();  // the packet exists even for a request given no field
     packet.SetSessionId(m_dwSessionId);
     const TradeRoutingTables::Route route{request->nsInsid(), request->delegateLink(), request->bNeedPush(),
-                                          request->strReqType(), request->terms(), !request->optional(), link,
-                                          request->asksPastDays()};
+                                          request->strReqType(), request->terms(), !request->optional(),
+                                          newestLink, request->asksPastDays()};
+    quint64 sentOn = 0;
     const auto send = [&](quint64 ticket) {
         packet.SetValue(RouteTicketKey, std::to_string(ticket).c_str());
-        return static_cast<quint32>(sendToEngine(packet));
+        packet.RemoveKey(LinkSerialKey);  // of an earlier send of the same request
+        const auto contextId = static_cast<quint32>(sendToEngine(packet));
+        sentOn = linkNamedIn(packet);
+        raiseTo(m_link, sentOn);
+        return TradeRoutingTables::EngineSend{contextId, sentOn};
     };
-    switch (m_tables->sendAndRecord(send, route)) {
-    case TradeRoutingTables::SendResult::Sent:
+    if (m_tables->sendAndRecord(send, route) == TradeRoutingTables::SendResult::Sent) {
+        failWhenItsLinkIsGone(sentOn);
         return;
-    case TradeRoutingTables::SendResult::LinkClosing:
-        refuse(*request, QString::fromUtf8(NotSentLinkGone));
-        return;
-    case TradeRoutingTables::SendResult::Refused:
-        break;
     }
     // The engine wrote why into the request; no reply will come.
     const QString reason = replyText(packet, "retstring");

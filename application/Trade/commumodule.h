@@ -77,6 +77,9 @@ public:
     bool isSessionConnecting();
     bool isCommunicationToClose();
     bool isDisconnected();
+    // The library closes the link it has, if any, and connects anew. The link closed is handled as
+    // lost at once: its requests fail and its orders in doubt are settled by the next login's
+    // query; no login failure is told, the user asked for it.
     void reconnectSession();
     QString getSessionIpAndPort();
     // The link went down: every request it carried still awaiting its reply fails at once. One
@@ -86,18 +89,22 @@ public:
     // requester whether the broker has it, and "refreshdata_after_weituo" refreshes the tables.
     void linkLost(const QString& reason);
     // For the engine's link events, which come under the engine's session lock: the loss of the
-    // link of that moment is handled and then() runs on the GUI thread once the engine's call has
-    // returned, never inside it (the handling calls the engine and waits for the sends in flight).
-    // Dropped when the session is gone or released by then. Handled after a later link has logged
-    // in, it touches nothing of that link: its requests go on, then() is left out (the session is
-    // logged in), and an order the lost link left in doubt is settled by a query of the day's
-    // orders on the new link. Any thread.
-    void linkLostAfterEngineCall(const QString& reason, std::function<void()> then);
-    // One tick of the account's session timer. A request unanswered for more than
-    // ReplyTimeoutTicks ticks wedges the link: the library forgets every request of it (none is
-    // sent afterwards), the link counts as lost (the account offers a reconnect, and the login
+    // link the library names (its serial; 0: the session's current link) is handled and then()
+    // runs on the GUI thread once the engine's call has returned, never inside it (the handling
+    // calls the engine and waits for the sends in flight). Dropped when the session is gone or
+    // released by then, and for the link our own reconnect closed (handled then). It fails exactly
+    // that link's requests and those of earlier links, whatever logins happened meanwhile; a login
+    // of the lost link not yet taken never reaches the account. Handled after a later link has
+    // logged in, then() is left out (the session is logged in), and an order the lost link left
+    // in doubt is settled by a query of the day's orders on the new link. Any thread.
+    void linkLostAfterEngineCall(const QString& reason, quint64 link, std::function<void()> then);
+    // One tick of the account's session timer. A request of the current link unanswered for more
+    // than ReplyTimeoutTicks ticks wedges the link: the library forgets every request of it (none
+    // is sent afterwards), the link counts as lost (the account offers a reconnect, and the login
     // after it resolves the orders in doubt), and every request awaiting its reply fails as for a
-    // lost link, the unanswered ones with "请求超时" unless they are orders or cancellations.
+    // lost link, the unanswered ones with "请求超时" unless they are orders or cancellations. One
+    // of a link gone (a later link is in use, or its loss was handled) wedges nothing: the
+    // requests of the links gone fail so.
     // A query of the day's orders that failed while orders are in doubt goes again on a later
     // tick, while the link stays up. An optional request (the stock query after that one) never
     // wedges the link: it is let go when overdue.
@@ -164,8 +171,17 @@ private:
     void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
     // Every request the links up to upToLink carried, the library told to forget them.
     std::vector<TradeRoutingTables::Outstanding> takeOutstanding(quint64 upToLink);
-    // The loss of the link numbered link; true when a later link has logged in since.
+    // The loss of the link numbered link; true when a later link had logged in by the end of it.
     bool handleLinkLoss(const QString& reason, quint64 link);
+    // The orders in doubt a link's loss left are queried at once when a later link has logged in,
+    // whose own query went before them.
+    void queryWhenLoggedInSince(quint64 link);
+    // A login completion the account may take: not of a link the library told lost. Makes its
+    // link the current one.
+    bool takeLogin(const CTradeReplyData& reply);
+    // A request the library put on a link whose loss was handled already never gets its answer:
+    // it fails as that link's did.
+    void failWhenItsLinkIsGone(quint64 link);
     // The library forgets the requests of these contexts; the ids of those it never sent.
     QSet<quint32> forgetQueuedRequests(const QList<quint32>& contexts);
     // After each login, before any order of it: the query of the day's orders, whose rows no later
@@ -204,9 +220,14 @@ private:
     void* hModule = nullptr;
     std::atomic<bool> m_isLostSocketConnection{false};
     std::atomic<quint32> m_dwSessionId{0};
-    // The session's links are numbered by their logins, and a request is tied to the link of the
-    // login before its send: a loss handled late fails nothing sent after a later login.
-    std::atomic<quint64> m_link{0};
+    // Links are the library's: it numbers them and names the link of each send, each reply and
+    // each loss. (An engine that names none has its links numbered by the logins here.) A request
+    // belongs to the link it went out on, so a loss handled late fails nothing of a later link.
+    std::atomic<quint64> m_link{0};           // the newest link known
+    std::atomic<quint64> m_loggedInLink{0};   // the link of the last login taken
+    std::atomic<quint64> m_lostLink{0};       // the newest the library told lost
+    std::atomic<quint64> m_handledBelow{0};   // losses handled of every link below this one
+    std::atomic<quint64> m_closedByReconnect{0};
     // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
     std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice

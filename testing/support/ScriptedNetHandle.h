@@ -122,6 +122,7 @@ class ScriptedSession : public CClientSession {
     unsigned int value;
     std::string address;  // "host:port", empty without one
     std::string data;     // text data, empty without
+    unsigned int linkSerial = 0;  // CClientSession::ToldLinkSerial while it was told
   };
   std::vector<Event> events;
   std::vector<std::string> received;
@@ -162,7 +163,8 @@ class ScriptedSession : public CClientSession {
       std::lock_guard<std::mutex> lock(mutex_);
       events.push_back({event, value,
                         address != nullptr ? std::string(address->m_szAddress) + ":" + std::to_string(address->m_nPort) : "",
-                        data != nullptr ? std::string(static_cast<const char*>(data)) : ""});
+                        data != nullptr ? std::string(static_cast<const char*>(data)) : "",
+                        CClientSession::ToldLinkSerial()});
       reaction = std::exchange(onNextEvent, nullptr);
     }
     if (reaction) reaction();

@@ -8,6 +8,7 @@
 #include "clientinterface/CH_ConnectParam.h"
 #include "clientinterface/CH_HttpRequestParam.h"
 #include "clientinterface/CH_SendParam.h"
+#include "clientinterface/CClientSession.h"
 #include "clientinterface/CTLHttpRequest.h"
 #include "file/TLPathUtil.h"
 #include "thread/CSingleLock.h"
@@ -115,6 +116,7 @@ int CClientHandle::HandleEvent(unsigned int sessionId, unsigned int eventCode, u
   if (!callback) return 0;
   CH_COMM_EVENT record(eventCode, sessionId, 0);
   if (address != nullptr) SetRecordAddress(record, *address);
+  record.m_dwLinkSerial = CClientSession::ToldLinkSerial();
   return callback(&record, parameter, extra);
 }
 

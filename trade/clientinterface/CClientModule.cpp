@@ -213,9 +213,9 @@ pendrel::CString CClientModule::GetSessionLastErrorMsg(unsigned int sessionId) {
   return session != nullptr ? session->GetLastError() : pendrel::CString();
 }
 
-int CClientModule::ReconnectSession(unsigned int sessionId) {
+int CClientModule::ReconnectSession(unsigned int sessionId, unsigned int* closedLink) {
   CTLRefPtr<CClientSession> session = FindSession(sessionId);
-  return session != nullptr ? session->ReConnect() : -1;
+  return session != nullptr ? session->ReConnect(closedLink) : -1;
 }
 
 int CClientModule::SetProxyInfo(const char* text, unsigned int flags) {

@@ -71,7 +71,8 @@ class CClientModule : public pendrel::CTLObject {
   int CloseSession(unsigned int id, unsigned int mode);
   int GetSessionStatus(unsigned int sessionId);
   pendrel::CString GetSessionLastErrorMsg(unsigned int sessionId);
-  int ReconnectSession(unsigned int sessionId);
+  // closedLink: the serial of the link the reconnect closed, 0 none (CClientSession::ReConnect).
+  int ReconnectSession(unsigned int sessionId, unsigned int* closedLink = nullptr);
   int SetProxyInfo(const char* text, unsigned int flags);
   int HttpRequestData(unsigned int& requestId, CH_HttpRequestParam& param, unsigned int flags);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "clientinterface/CNetBaseHandle.h"
 #include "clientinterface/CTestLinkData.h"
@@ -36,6 +37,22 @@ constexpr unsigned int kClassMask = 0xFF000000u;
 std::atomic<unsigned int> g_fastConnectDelayMs{100};
 // The session whose fast-connect thread this is, if it is one.
 thread_local const CClientSession* t_fastConnectOf = nullptr;
+// Link serials are unique in the process: a session connected again never repeats a link's.
+std::atomic<unsigned int> g_lastLinkSerial{0};
+// The link whose event this thread is telling, for ToldLinkSerial.
+thread_local unsigned int t_toldLinkSerial = 0;
+
+// Sets the told link for the time of one delegate call (calls may nest).
+class ToldLink {
+ public:
+  explicit ToldLink(unsigned int serial) : m_previous(std::exchange(t_toldLinkSerial, serial)) {}
+  ~ToldLink() { t_toldLinkSerial = m_previous; }
+  ToldLink(const ToldLink&) = delete;
+  ToldLink& operator=(const ToldLink&) = delete;
+
+ private:
+  unsigned int m_previous;
+};
 
 void Log(unsigned int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Log(unsigned int level, const char* format, ...) {
@@ -129,6 +146,20 @@ std::vector<CNetBaseHandle*> CClientSession::AllLinks() {
 
 void CClientSession::SetFastConnectDelay(unsigned int ms) { g_fastConnectDelayMs = ms; }
 
+unsigned int CClientSession::ToldLinkSerial() { return t_toldLinkSerial; }
+
+unsigned int CClientSession::LastLinkSerial() {
+  CSingleLock lock(&m_csLock, 1);
+  return m_nLinkSerials;
+}
+
+int CClientSession::TellEvent(unsigned int linkSerial, unsigned int event, unsigned int value, CAddressInfo* address,
+                              void* data) {
+  if (!m_fnEventNotify) return 0;
+  const ToldLink told(linkSerial);
+  return m_fnEventNotify(this, event, value, address, data);
+}
+
 bool CClientSession::IsIdle() const {
   return m_pActiveLink.load() == nullptr && State() == STATE_IDLE && m_lstTestLink.empty();
 }
@@ -211,12 +242,22 @@ int CClientSession::SetGroup(unsigned int group) {
   return _StartConnect();
 }
 
-int CClientSession::ReConnect() {
+int CClientSession::ReConnect(unsigned int* closedLink) {
   CSingleLock lock(&m_csLock, 1);
+  if (closedLink != nullptr) *closedLink = 0;
   if (IsToDeath()) return -5;
   if (IsTestMode()) return -3;
   Log(kTraceLevel, "session::ReConnect start connect %p \r\n", static_cast<void*>(this));
+  CNetBaseHandle* const closing = m_pActiveLink.load();
   Close(2);
+  // Its own close event no longer reaches anyone once it is not the active link: whoever awaits
+  // replies on it hears of its end here. The advice is for a link that is no more.
+  if (closing != nullptr && !closing->m_bEndTold) {
+    closing->m_bEndTold = true;
+    CAddressInfo address = closing->m_addrInfo;
+    TellEvent(closing->m_nLinkSerial, EVENT_DISCONNECTED, DISCONNECT_BY_RECONNECT, &address, nullptr);
+    if (closedLink != nullptr) *closedLink = closing->m_nLinkSerial;
+  }
   m_arrAddress.ClearExistAddress();
   m_nStatus = 0;
   return _StartConnect();
@@ -312,6 +353,7 @@ void CClientSession::SetActiveLink(CNetBaseHandle* newLink, CNetBaseHandle* oldL
       m_setDeleteNotify.insert(m_pOldActiveLink);
     }
     m_pOldActiveLink = active;
+    newLink->m_nLinkSerial = m_nLinkSerials = ++g_lastLinkSerial;
     m_pActiveLink = newLink;
     if (m_nGroup == 0) m_nGroup = newLink->m_addrInfo.m_nGroup;
     SetState(m_strProxy.IsEmpty() ? STATE_CONNECTING : STATE_PROXY);
@@ -350,7 +392,7 @@ int CClientSession::_ConnectNext() {
     m_dwStateTick = Now();
   }
   if ((result == -7 || result == -6) && m_fnEventNotify) {
-    int advice = m_fnEventNotify(this, EVENT_LINK_ERROR, 4, nullptr, nullptr);
+    int advice = TellEvent(LastLinkSerial(), EVENT_LINK_ERROR, 4, nullptr, nullptr);
     if (advice == 1) advice = 2;
     Log(kTraceLevel, "session::_ConnectNext() ALL FAIL %p R=%d\r\n", static_cast<void*>(this), advice);
     CSingleLock lock(&m_csLock, 1);
@@ -452,6 +494,7 @@ void CClientSession::CloseTestLinks() {
 int CClientSession::OnConnectSuccess(int testFlag, CNetBaseHandle* link) {
   if (!m_fnConnect) return 0;
   pendrel::CTLSmartBuffer packet;
+  const ToldLink told(link->m_nLinkSerial);
   if ((m_fnConnect(this, testFlag, packet) & 1) == 0) return 0;
   int length = 0;
   const char* data = packet.GetDataBuffer(length);
@@ -511,7 +554,8 @@ int CClientSession::ForwardLinkEvent(CNetBaseHandle* link, unsigned int event, u
         static_cast<void*>(this), static_cast<void*>(link), event);
     return 0;
   }
-  const int advice = m_fnEventNotify ? m_fnEventNotify(this, event, value, address, data) : 0;
+  if (EndsLink(code)) link->m_bEndTold = true;
+  const int advice = TellEvent(link->m_nLinkSerial, event, value, address, data);
   if (code != EVENT_SENT && code != 0x6000000 && code != 0x9000000)
     Log(kTraceLevel, "session::OnSessionEventNotify %p %p N=%x E=%x D=%d R=%d\r\n", static_cast<void*>(this),
         static_cast<void*>(link), State(), event, static_cast<int>(value), advice);
@@ -662,7 +706,7 @@ int CClientSession::ConnectFast() {
       return 0;
     }
   }
-  const int advice = m_fnEventNotify(this, EVENT_CONNECT_FAILED, 7, nullptr, nullptr);
+  const int advice = TellEvent(LastLinkSerial(), EVENT_CONNECT_FAILED, 7, nullptr, nullptr);
   CSingleLock lock(&m_csLock, 1);
   _HandleToldEventReturn(nullptr, advice);
   return result;
@@ -708,9 +752,8 @@ int CClientSession::OnReceiveData(CNetBaseHandle* link, const char* data, int le
     if (check < 0) m_strLastError = text;
   }
   if (check < 0) {
-    const int advice = m_fnEventNotify ? m_fnEventNotify(this, EVENT_REPLY_REFUSED, static_cast<unsigned int>(check),
-                                                         &address, nullptr)
-                                       : 0;
+    const int advice = TellEvent(link->m_nLinkSerial, EVENT_REPLY_REFUSED, static_cast<unsigned int>(check), &address,
+                                 nullptr);
     CSingleLock lock(&m_csLock, 1);
     _HandleToldEventReturn(link, advice);
     if (link->Close(2) == pendrel::TL_NET_LOCK_BUSY) {
@@ -734,10 +777,8 @@ int CClientSession::OnReceiveData(CNetBaseHandle* link, const char* data, int le
     }
     SetState(STATE_CONNECTED);
   }
-  if (m_fnEventNotify) {
-    void* reply = !text.IsEmpty() && text[0] == 7 ? const_cast<char*>(text.c_str()) : nullptr;
-    m_fnEventNotify(this, EVENT_CONNECTED, static_cast<unsigned int>(check), &address, reply);
-  }
+  void* reply = !text.IsEmpty() && text[0] == 7 ? const_cast<char*>(text.c_str()) : nullptr;
+  TellEvent(link->m_nLinkSerial, EVENT_CONNECTED, static_cast<unsigned int>(check), &address, reply);
   return 1;
 }
 

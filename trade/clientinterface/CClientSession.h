@@ -72,6 +72,13 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   static constexpr unsigned int EVENT_TEST_REPLY = 0x8000000;
   static constexpr unsigned int EVENT_TEST_LAST = 0x8000020;
   static constexpr unsigned int EVENT_PROXY_STEP = 0xA000000;
+  // EVENT_DISCONNECTED's value for a link closed by ReConnect.
+  static constexpr unsigned int DISCONNECT_BY_RECONNECT = 0x30;
+
+  // The serial of the link this thread is telling the session's delegates about (an event, the
+  // first packet of a link); 0 outside such a call. For an event that ends no particular link,
+  // the last link's serial.
+  static unsigned int ToldLinkSerial();
 
   CClientSession();
   ~CClientSession() override;
@@ -88,7 +95,9 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   // Takes the filter (flags bit 0) or a Construct() of it.
   void SetPackFilter(pendrel::CTLPackFilter* filter, unsigned int flags);
   int SetGroup(unsigned int group);
-  int ReConnect();
+  // The active link, if any, is closed and its end told as EVENT_DISCONNECTED (value
+  // DISCONNECT_BY_RECONNECT) before the next connect starts; closedLink gets its serial (0: none).
+  int ReConnect(unsigned int* closedLink = nullptr);
   int Close(unsigned int mode);
   int Send(const char* data, int length, unsigned int flags);
   void SetToDeath();
@@ -161,6 +170,9 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   int OnTestReply(int result, CNetBaseHandle* link, CAddressInfo* address);
   int ForwardLinkEvent(CNetBaseHandle* link, unsigned int event, unsigned int value, CAddressInfo* address,
                        void* data);
+  // m_fnEventNotify (0 without it), told as of the link with that serial.
+  int TellEvent(unsigned int linkSerial, unsigned int event, unsigned int value, CAddressInfo* address, void* data);
+  unsigned int LastLinkSerial();
   int ConnectFast();
   void CloseTestLinks();
   static void* ConnectFastThreadProc(void* session);
@@ -180,6 +192,7 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   unsigned int m_nGroup = 0;
   std::vector<CTestLinkData*> m_lstTestLink;
   std::atomic<CNetBaseHandle*> m_pActiveLink{nullptr};
+  unsigned int m_nLinkSerials = 0;  // the serial of its last link, under the lock
   CNetBaseHandle* m_pOldActiveLink = nullptr;
   std::set<CNetBaseHandle*> m_setDeleteNotify;
   std::set<CNetBaseHandle*> m_setNoDeleteNotify;

@@ -2,7 +2,7 @@
 // The record of one communication event that a client handle reports: event code (class in bits
 // 24-31; for data the kind in bits 0-3, 0x10 final reply of a request context, 0x20 data as
 // text), comm id, session id, request context id, and either the server address (host cut to 32
-// characters, NUL-terminated only when shorter) and port of a session event, or, in a data
+// characters, NUL-terminated only when shorter), port and link serial of a session event, or, in a data
 // record, the data length and receive parameter as the first two words of the address area.
 // Passed by pointer; the callee must not keep it.
 
@@ -19,6 +19,8 @@ struct CH_COMM_EVENT {
   unsigned int m_dwContextID;
   char m_szServerAddr[32];
   unsigned short m_wServerPort;
+  // Of a session event: the serial of the link it is about (CClientSession::ToldLinkSerial).
+  unsigned int m_dwLinkSerial;
 
   explicit CH_COMM_EVENT(unsigned int sessionId) {
     std::memset(this, 0, sizeof(*this));

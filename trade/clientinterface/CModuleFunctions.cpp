@@ -203,7 +203,9 @@ int GetSessionStatus(CModuleInterfaceBase&, CQovanHandle&, CClientModule& client
 }
 
 int ReconnectSession(CModuleInterfaceBase&, CQovanHandle&, CClientModule& client, CQLBaseRequest& request) {
-  request.SetValue("retcode", client.ReconnectSession(request.GetKeyValue("sessionid")));
+  unsigned int closedLink = 0;
+  request.SetValue("retcode", client.ReconnectSession(request.GetKeyValue("sessionid"), &closedLink));
+  request.SetValue("closed_link", static_cast<int>(closedLink));
   return 1;
 }
 

@@ -169,6 +169,7 @@ int CModuleInterfaceBase::HandleSessionEvent(CH_COMM_EVENT* event, unsigned int 
   if (PacketEventResponse(event->m_dwEventCode, word, pointer, *response) == 0) response->m_dwEventKey = 0x10000;
   response->SetValue("sessionid", static_cast<int>(event->m_dwSessionID));
   response->SetValue("commid", static_cast<int>(event->m_dwCommID));
+  if (event->m_dwLinkSerial != 0) response->SetValue("link_serial", static_cast<int>(event->m_dwLinkSerial));
   if (event->m_szServerAddr[0] != 0) {
     response->SetValue("ip", CString(event->m_szServerAddr, static_cast<int>(strnlen(event->m_szServerAddr, 32))));
     response->SetValue("port", static_cast<int>(event->m_wServerPort));

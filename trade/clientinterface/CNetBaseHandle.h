@@ -49,6 +49,12 @@ class CNetBaseHandle : public pendrel::CTLObject {
   static void ApplyBalance(CAddressInfo& address);
 
   CAddressInfo m_addrInfo;
+  // The link's serial, given when it becomes a session's active link: unique in the process, and
+  // greater than any given before; 0 for a test link. The application tells its requests and
+  // losses apart by it.
+  unsigned int m_nLinkSerial = 0;
+  // Its end was told (under the session's lock): a reconnect then does not tell it again.
+  bool m_bEndTold = false;
 
  private:
   // The session with one more call inside it, or null when detached.

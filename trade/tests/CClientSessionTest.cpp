@@ -367,6 +367,51 @@ TEST_F(CClientSession, BytesOfAnEarlierLinkNeverReachTheHandle) {
   EXPECT_EQ(session_->received, std::vector<std::string>{"current"});
 }
 
+// The owner tells its requests and losses apart by link: each event names the link it is about,
+// and a link closed by a reconnect tells its end once (its own close event reaches nobody).
+TEST_F(CClientSession, EachLinkIsNumberedAndAReconnectTellsTheEndOfTheLinkItCloses) {
+  Connected();
+  const unsigned int first = session_->Events().back().linkSerial;
+  ASSERT_NE(first, 0u);
+  unsigned int closed = 99;
+  EXPECT_EQ(session_->ReConnect(&closed), 1);
+  EXPECT_EQ(closed, first);
+  Link(0)->Event(0x4000000, 0x10);  // the closed link's own late event
+  Link(1)->Event(0x1000000);
+  Link(1)->Event(0x4000000, 0x10);
+  EXPECT_EQ(session_->ReConnect(&closed), 1);
+  EXPECT_EQ(closed, 0u) << "no link was up: nothing closed, nothing told";
+
+  struct Told {
+    unsigned int event;
+    unsigned int value;
+    unsigned int link;
+    bool operator==(const Told&) const = default;
+  };
+  std::vector<Told> told;
+  for (const ScriptedSession::Event& event : session_->Events())
+    told.push_back({event.event, event.value, event.linkSerial});
+  const unsigned int byReconnect = ::CClientSession::DISCONNECT_BY_RECONNECT;
+  const std::vector<Told> expected{{0x1000000, 0, first},
+                                    {0x4000000, byReconnect, first},
+                                    {0x1000000, 0, first + 1},
+                                    {0x4000000, 0x10, first + 1}};
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(::CClientSession::ToldLinkSerial(), 0u) << "outside a call nothing is told";
+}
+
+// A handle that reconnects on hearing of a drop is not told that link's end a second time.
+TEST_F(CClientSession, AReconnectInsideALinksEndTellsThatEndOnce) {
+  Connected();
+  unsigned int closed = 99;
+  session_->onNextEvent = [&] { EXPECT_EQ(session_->ReConnect(&closed), 1); };
+  Link(0)->Event(0x4000000, 0x10);
+  EXPECT_EQ(closed, 0u);
+  ASSERT_EQ(session_->Events().size(), 2u);
+  EXPECT_EQ(session_->Events().back().linkSerial, session_->Events().front().linkSerial);
+  EXPECT_EQ(session_->Events().back().value, 0x10u);
+}
+
 TEST_F(CClientSession, ASessionToDeathRefusesWorkAndMayGoAfter10000IdleMs) {
   session_->SetToDeath();
   EXPECT_EQ(session_->StartConnect(0, 0, "h1:1001", ""), -5);

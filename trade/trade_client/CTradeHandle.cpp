@@ -181,6 +181,7 @@ int CTradeHandle::HandleReceiveData(unsigned int sessionId, const char* data, in
   if (session == nullptr) return 0;
   CTLRefPtr<CTradeReplyData> reply(new CTradeReplyData);
   const int result = session->HandleReceiveData(data, length, *reply);
+  if (const unsigned int link = session->LinkSerial(); link != 0) reply->SetValue("link_serial", static_cast<int>(link));
   if (result < 0) {
     reply->SetValue("errorcode", result);
     const CString message = LoadErrorString(std::to_string(result).c_str());

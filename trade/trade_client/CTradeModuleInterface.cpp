@@ -46,7 +46,10 @@ int CTradeModuleInterface::SendModuleRequest(CQLBaseRequest& request, unsigned i
   param.m_dwContextID = contextId;
   param.m_dwSessionID = tradeRequest->GetSessionId() != 0 ? tradeRequest->GetSessionId() : m_dwCurrentCommID;
   param.m_dwOptions = tradeRequest->GetTradeOptions();
-  switch (TradeHandle()->SendRequest(*tradeRequest->GetTradePacket(), param)) {
+  const int sent = TradeHandle()->SendRequest(*tradeRequest->GetTradePacket(), param);
+  if ((sent == 0 || sent == 1) && param.m_dwLinkSerial != 0)
+    request.SetValue("link_serial", static_cast<int>(param.m_dwLinkSerial));
+  switch (sent) {
     case 0:
       return 1;
     case 1:

@@ -24,7 +24,8 @@ class CTradeModuleInterface : public CModuleInterfaceBase {
 
   int OnEnvVariableChanged() override;
   int GetConfigFileModifyTime(unsigned int, const char*) override { return -1; }
-  // 1 sent or queued (queued: "retcode" RETCODE_QUEUED), -1 not sent (see the RETCODE_s).
+  // 1 sent or queued (queued: "retcode" RETCODE_QUEUED), -1 not sent (see the RETCODE_s). Sent
+  // or queued, "link_serial" names the link it goes out on (queued: if it ever goes).
   int SendModuleRequest(CQLBaseRequest& request, unsigned int contextId) override;
   // The engine's functions, and "forget_requests" ("sessionid"; 0 the current one): the session
   // forgets the requests "contexts" lists (context ids separated by ","; every request without

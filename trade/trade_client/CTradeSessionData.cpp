@@ -7,6 +7,7 @@
 #include <string>
 
 #include "clientinterface/CClientEnvConfig.h"
+#include "clientinterface/CClientSession.h"
 #include "thread/CSingleLock.h"
 #include "trade_client/CTradeReplyData.h"
 #include "trade_client/CTradeRequestData.h"
@@ -165,7 +166,11 @@ CString CTradeSessionData::GetServerInfoText(const char* key) {
 // Connect preamble: head, account, update block, parameters.
 int CTradeSessionData::OnConnect(unsigned int connectFlags, CTLSmartBuffer& buffer) {
   CSingleLock lock(&m_connectLock, 1);
-  _clear_trade_context();
+  {
+    CSingleLock contexts(&m_contextLock, 1);
+    _clear_trade_context();
+    if ((connectFlags & kTestConnection) == 0) m_linkSerial = CClientSession::ToldLinkSerial();
+  }
   buffer.AppendData(reinterpret_cast<const char*>(m_connectHead), CONNECT_HEAD_SIZE, 0);
   if ((connectFlags & kTestConnection) != 0) {
     AppendLength(buffer, 2);
@@ -235,6 +240,11 @@ void CTradeSessionData::_set_tradepwd(const char* password) {
   CSingleLock lock(&m_contextLock, 1);
   OPENSSL_cleanse(m_keys.tradePassword, sizeof m_keys.tradePassword);
   if (password != nullptr) std::memcpy(m_keys.tradePassword, password, strnlen(password, sizeof m_keys.tradePassword));
+}
+
+unsigned int CTradeSessionData::LinkSerial() {
+  CSingleLock lock(&m_contextLock, 1);
+  return m_linkSerial;
 }
 
 void CTradeSessionData::_clear_trade_context() {

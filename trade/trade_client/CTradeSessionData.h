@@ -90,8 +90,13 @@ class CTradeSessionData : public CSessionData {
 
   // Domains and options from the module domain and the server type; 0.
   virtual int InitTradeSessionData(const char* moduleDomain);
-  // Resets the session and writes the connect preamble (flag bit 0: a test connection); 0.
+  // Resets the session and writes the connect preamble (flag bit 0: a test connection); 0. A
+  // session link takes the serial of the link being told (CClientSession::ToldLinkSerial).
   virtual int OnConnect(unsigned int connectFlags, pendrel::CTLSmartBuffer& buffer);
+  // The serial of the link the session's requests go out on and its replies come from; 0 before
+  // the first link. A request queued goes out on the link it was queued on or never: a new link
+  // starts with an empty queue.
+  unsigned int LinkSerial();
   // The result code of the server's reply to the preamble; text gets its return text (0x07,
   // the server's text) or, on a refusal, its message. -2 for a reply under 5 bytes.
   virtual int OnServerReply(const char* reply, int length, pendrel::CString& text);
@@ -266,6 +271,7 @@ class CTradeSessionData : public CSessionData {
   std::string m_defaultCommPassword = DEFAULT_COMM_PASSWORD;
 
   // Under the context lock.
+  unsigned int m_linkSerial = 0;
   long volatile m_sequence = 0;
   SessionKeys m_keys;
   unsigned short m_privilegeTypes[4] = {};

@@ -148,6 +148,7 @@ bool CTradeSessionData::_is_waiting() {
 // never both become the awaited request, nor can a request be queued after its wake-up passed.
 int CTradeSessionData::PacketRequest(CTradeRequestData& packet, CTradeRequestParam& param, CTLSmartBuffer& buffer) {
   CSingleLock lock(&m_contextLock, 1);
+  param.m_dwLinkSerial = m_linkSerial;
   if (GetLoginState() != STATE_LOGGED_IN) {
     if (packet.GetHead().requestType == kLoginType) {
       _clear_trade_context();

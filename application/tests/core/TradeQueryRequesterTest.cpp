@@ -52,6 +52,13 @@ struct QuerySession : RequesterBrokerSession
         };
     }
 
+    // Replies kept with their data id: a wait on the replies alone may end before the id is kept.
+    std::size_t recorded()
+    {
+        const std::lock_guard lock(dataIdsMutex);
+        return dataIds.size();
+    }
+
     QString dataIdOfReply(std::size_t reply)
     {
         const std::lock_guard lock(dataIdsMutex);
@@ -136,7 +143,7 @@ TEST(TradeQueryRequester, APendingCancelRunsOverItsListAndTheCancelNamesTheOrder
     QuerySession broker;
     broker.requester.setPendingCancelType(TradeQueryRequester::CancelTypeAll);
     ASSERT_TRUE(broker.requester.query({.type = TradeReqType::TodayOrders, .cancellableOnly = true}));
-    ASSERT_TRUE(waitFor([&] { return broker.replies.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return broker.recorded() == 1; }));
     CTradeDataTableNew table;
     const TradeQueryRequester::Reply read =
         broker.requester.read(*broker.replies.replies()[0], broker.dataIdOfReply(0), table);
@@ -168,7 +175,7 @@ TEST(TradeQueryRequester, APendingCancelRunsOverItsListAndTheCancelNamesTheOrder
                   {"scdm", gb(marketCode)},
                   {"mkcode", gb(marketCode)}},
                  {});
-    ASSERT_TRUE(waitFor([&] { return broker.replies.count() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return broker.recorded() == 2; }));
     const TradeQueryRequester::Reply accepted = broker.requester.read(*broker.replies.replies()[1], "", table);
     EXPECT_FALSE(accepted.failure);
     EXPECT_FALSE(accepted.listed) << "a cancel's reply leaves the list";

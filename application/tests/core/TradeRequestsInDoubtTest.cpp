@@ -157,7 +157,7 @@ struct DoubtSession
         tables->sendAndRecord(
             [&](quint64) {
                 clock.advance(heldAfterWrite);
-                return context;
+                return TradeRoutingTables::EngineSend{context, 0};
             },
             route);
     }

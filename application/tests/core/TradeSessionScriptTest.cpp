@@ -40,6 +40,7 @@ TEST(TradeSessionScript, IdenticalOrdersAfterTheProgramStartsAgain) { expectPass
 TEST(TradeSessionScript, OrderWhileTheUserShowsNoAccount) { expectPasses("order-account-switch.session"); }
 TEST(TradeSessionScript, OrderWhileTheSessionReconnects) { expectPasses("order-while-connecting.session"); }
 TEST(TradeSessionScript, OrderBeforeTheLoginCompletes) { expectPasses("order-before-login-completes.session"); }
+TEST(TradeSessionScript, AReconnectOnALiveLinkSettlesTheOrderItCut) { expectPasses("reconnect-live-link.session"); }
 TEST(TradeSessionScript, UnansweredQueryWedgesTheLink) { expectPasses("query-unanswered-then-order.session"); }
 TEST(TradeSessionScript, ACacheReplyEndsItsRequestWithoutATimeOut) { expectPasses("cache-reply.session"); }
 TEST(TradeSessionScript, CancellationWhenTheLinkDrops) { expectPasses("cancel-drops.session"); }
@@ -116,7 +117,8 @@ namespace {
 // apart. A step's first disruption decides how it goes (the link dropped before it, a late,
 // missing, cut or unreadable answer, a request the link lost before the broker read it, an answer
 // that waits on its delivery thread past its time-out, the request sent in the first moment of a
-// reconnect, the answer shown while another alert is up); any other one at the same step drops
+// reconnect, the answer shown while another alert is up, a reconnect the user asks for on a live
+// link with the answer on its way); any other one at the same step drops
 // the link before it.
 class TradeSoak
 {
@@ -160,9 +162,11 @@ private:
         bool loginAfter = false;        // a reconnect under way logs in after the step
         bool alertUp = false;           // another alert is up when the step's answer comes
         bool heldPastTimeOut = false;   // the answer waits on its delivery thread past the time-out
+        bool reconnectLive = false;     // the user reconnects while the link is up
         bool isEmpty() const
         {
-            return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp && !heldPastTimeOut;
+            return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp && !heldPastTimeOut
+                   && !reconnectLive;
         }
     };
     using Kind = Plan (TradeSoak::*)(int step);
@@ -209,6 +213,16 @@ private:
     // the time-out has spoken; the link counts as lost.
     Plan answerRacesTimeOut(int) { return {QString(), true, true, false, false, true}; }
 
+    // The system flags the network unreachable while the link is up and the step's answer is on
+    // its way, and the user answers the reconnect question: the link is closed and its requests
+    // given up.
+    Plan reconnectOnALiveLink(int)
+    {
+        Plan plan{QStringLiteral("never"), false, false, true};
+        plan.reconnectLive = true;
+        return plan;
+    }
+
     static constexpr Kind Kinds[] = {
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
@@ -220,6 +234,7 @@ private:
         &TradeSoak::answerUnderAnotherAlert,
         &TradeSoak::answerRacesTimeOut,
         &TradeSoak::unreadableAnswer,
+        &TradeSoak::reconnectOnALiveLink,
     };
 
     void runStep(int step, const Plan& plan)
@@ -240,6 +255,8 @@ private:
             m_lines << QStringLiteral("client cancel %1 P%2 anyway").arg(page).arg(step - 2);
         if (plan.heldPastTimeOut)
             m_lines << "client expect held 1";
+        if (plan.reconnectLive)
+            m_lines << "client network down" << "client reconnect";
         if (plan.timeOut)
             m_lines << QStringLiteral("advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
         m_lines << QStringLiteral("client expect outcome %1").arg(page);

@@ -12,6 +12,8 @@
 #include "Trade/tradeLoginModel.h"
 
 #include "FakeEngineSink.h"
+#include "MainQueueDrain.h"
+#include "NotificationSpy.h"
 #include "WaitFor.h"
 #include "QStringPrinting.h"
 #include "RecordingTradeRequester.h"
@@ -27,6 +29,10 @@
 #include "trade_client/CTradeResponse.h"
 
 #include <QTimer>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -678,5 +684,133 @@ TEST(commumodule, TheQueryForAnOrderInDoubtGoesOnceTheSessionCanSend)
         TradeAccountFixture::deliver(*f.account, dayOrdersReply(again, {orderRow("C1")}));
         ASSERT_EQ(f.page.count(), 2u) << c.name;
         EXPECT_NE(messageOf(f.page), QStringLiteral("委托状态未知")) << c.name;
+    }
+}
+
+namespace {
+
+const FakeEngineSink::Values OfLink(const char* link)
+{
+    return {{"link_serial", link}};
+}
+
+// The library tells a link's loss as a session event naming the link.
+std::unique_ptr<CQLBaseResponse> lossOfLink(const char* link)
+{
+    return FakeEngineSink::event(0x40013, OfLink(link));
+}
+
+} // namespace
+
+// The library tells a link lost at once, while the completion of its login still waits for a
+// receive worker: that login never reaches the account, and the loss is told as a failure.
+TEST(commumodule, ALoginOfALinkTheLibraryToldLostNeverReachesTheAccountAndTheFailureIsTold)
+{
+    TradeAccountFixture accounts;
+    NotificationSpy failures(accounts.center, {QStringLiteral("wtlogin_fail")});
+    const std::shared_ptr<RecordingUserModel> account = accounts.newAccount();
+    const tradeLoginModel login = TradeAccountFixture::loginOf(TradeAccountFixture::realAccount());
+    account->tradeLogin(&login);
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+
+    TradeAccountFixture::deliver(*account, lossOfLink("1"));
+    TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, OfLink("1"), 7));
+    ASSERT_TRUE(waitFor([&] { return failures.count(QStringLiteral("wtlogin_fail")) == 1; }));
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_FALSE(account->isUserLogin());
+    EXPECT_FALSE(session.lastDataRequest(TradeReqType::TodayOrders)) << "nothing is asked of a dead link";
+
+    TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, OfLink("2"), 7));
+    EXPECT_TRUE(waitFor([&] { return account->isUserLogin(); })) << "the next link's login is the account's";
+    EXPECT_TRUE(session.lastDataRequest(TradeReqType::TodayOrders));
+    EXPECT_EQ(failures.count(QStringLiteral("wtlogin_fail")), 1);
+}
+
+// The next link logs in while the loss of the one before is handled, which waits for a send of
+// the lost link still in flight. The lost link's requests fail; the new link's go on (its order
+// is answered with its own contract); its orders in doubt are settled by a query sent after the
+// handling, and no failure is told to a session that is logged in.
+TEST(commumodule, ALoginThatCompletesWhileALossIsHandledKeepsItsLinkAndSettlesTheLostOrders)
+{
+    TradeAccountFixture accounts;
+    NotificationSpy failures(accounts.center, {QStringLiteral("wtlogin_fail")});
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    session.setLink(1);
+    RecordingTradeRequester lostOrder;
+    RecordingTradeRequester inFlight;
+    RecordingTradeRequester newOrder;
+    sendOn(session, lostOrder, 300051, TradeReqType::BuyOrder);
+
+    std::atomic<bool> holdNext{true};
+    std::promise<void> begun;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    session.onDataSend = [&](unsigned int, const CQLBaseRequest&) {
+        if (holdNext.exchange(false)) {
+            begun.set_value();
+            released.wait();
+        }
+    };
+    std::thread sender([&] { sendOn(session, inFlight, 300052, TradeReqType::StockQuery); });
+    begun.get_future().wait();
+    TradeAccountFixture::deliver(*account, lossOfLink("1"));
+
+    std::atomic<unsigned int> newOrderContext{0};
+    std::size_t queriesBeforeTheHandlingEnded = 0;
+    std::thread nextLogin([&] {
+        // Meanwhile the GUI thread handles the loss and waits for the send in flight.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        session.setLink(2);
+        TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, OfLink("2"), 7));
+        newOrderContext = sendOn(session, newOrder, 300053, TradeReqType::SellOrder);
+        release.set_value();
+    });
+    const bool handled = waitFor([&] { return lostOrder.count() == 1 && inFlight.count() == 1; });
+    nextLogin.join();
+    sender.join();
+    ASSERT_TRUE(handled);
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_EQ(messageOf(lostOrder), QStringLiteral("委托状态未知"));
+    EXPECT_EQ(messageOf(inFlight), QStringLiteral("连接服务器失败!"));
+    EXPECT_EQ(newOrder.count(), 0u) << "the new link's order is left alone";
+    EXPECT_EQ(failures.count(QStringLiteral("wtlogin_fail")), 0) << "the session is logged in";
+
+    TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::SellOrder, newOrderContext, {{"htbh", "C2"}}));
+    ASSERT_EQ(newOrder.count(), 1u);
+    EXPECT_EQ(newOrder.replies().front()->GetValue("htbh"), "C2");
+    EXPECT_EQ(messageOf(newOrder), QString());
+
+    // The query of the day's orders sent last went after the order was in doubt.
+    const std::optional<ScriptedCommumodule::Sent> query = session.lastDataRequest(TradeReqType::TodayOrders);
+    ASSERT_TRUE(query);
+    for (const ScriptedCommumodule::Sent& sent : session.dataRequests())
+        queriesBeforeTheHandlingEnded += sent.name == std::to_string(TradeReqType::TodayOrders) ? 1 : 0;
+    EXPECT_GE(queriesBeforeTheHandlingEnded, 3u) << "the first login's, the new login's and one after the handling";
+    TradeAccountFixture::deliver(*account, dayOrdersReply(query->contextId, {orderRow("C1")}));
+    ASSERT_TRUE(waitFor([&] { return lostOrder.count() == 2; }));
+    EXPECT_FALSE(tools::CString2NSstring(lostOrder.replies().back()->GetValue("errormsg").c_str())
+                     .contains(QStringLiteral("委托状态未知")));
+}
+
+// The session's own query of the day's orders answered with a reply of another type (a generic
+// error reply, or one the cache takes) is a failed query: it goes again, and its answer settles
+// the order in doubt.
+TEST(commumodule, TheOwnQueryAnsweredWithAnotherTypeGoesAgain)
+{
+    for (const unsigned short replyType : {0x600, 0x602, TradeReqType::Funds}) {
+        SessionWithAnOrderInDoubt f;
+        TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+        const unsigned int first = f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId;
+        TradeAccountFixture::deliver(*f.account, FakeEngineSink::reply(replyType, first, {{"errorcode", "-1"}}));
+        for (int tick = 0; tick < 40 && f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId == first; ++tick)
+            f.session.expireOverdueRequests();
+        const unsigned int again = f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId;
+        ASSERT_NE(again, first) << std::hex << replyType;
+        TradeAccountFixture::deliver(*f.account, dayOrdersReply(again, {orderRow("C1")}));
+        ASSERT_EQ(f.page.count(), 2u) << std::hex << replyType;
+        EXPECT_FALSE(tools::CString2NSstring(f.page.replies().back()->GetValue("errormsg").c_str())
+                         .contains(QStringLiteral("委托状态未知")))
+            << std::hex << replyType;
     }
 }
