@@ -628,7 +628,7 @@ private:
             tally.refusedWhileConnecting += first.contains(QStringLiteral("正在建立")) ? 1 : 0;
             tally.timedOut += first.contains(QStringLiteral("请求超时")) ? 1 : 0;
             tally.inDoubtResolved += order && replies.size() == 2 && first.contains(QStringLiteral("委托状态未知")) ? 1 : 0;
-            tally.cannotTell += order && last.startsWith(QString::fromUtf8(OrderVerdict::CannotTell)) ? 1 : 0;
+            tally.cannotTell += order && toldToCheck(last) ? 1 : 0;
             if (times > 1) {
                 ++tally.arrivedTwice;
                 problems << QStringLiteral("the order of page %1 reached the broker %2 times").arg(name).arg(times);
@@ -663,10 +663,17 @@ private:
         return problems.join(QStringLiteral("; "));
     }
 
+    // Told to check the day's orders, or those and the history.
+    static bool toldToCheck(const QString& message)
+    {
+        return message.startsWith(QString::fromUtf8(OrderVerdict::CannotTell))
+               || message.startsWith(QString::fromUtf8(OrderVerdict::CannotTellDay));
+    }
+
     // The contracts an order in doubt was told to check.
     static QStringList namedContracts(const QString& message)
     {
-        if (!message.startsWith(QString::fromUtf8(OrderVerdict::CannotTell)))
+        if (!toldToCheck(message))
             return {};
         const qsizetype from = message.indexOf(QStringLiteral("合同号："));
         const qsizetype to = message.lastIndexOf(QStringLiteral("）"));
