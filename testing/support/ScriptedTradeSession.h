@@ -28,6 +28,7 @@ class ScriptedTradeSession : public CTradeSessionData {
   unsigned int replyContextId = 0;  // set on each decoded reply
   unsigned short replyType = 0;
   int packetAnswer = 0;
+  unsigned int linkSerialAnswer = 0;  // the link packing names
   int queueAnswer = -1;
   Forgotten forgetAnswer;
 
@@ -66,6 +67,7 @@ class ScriptedTradeSession : public CTradeSessionData {
   }
   int PacketRequest(CTradeRequestData&, CTradeRequestParam& param, pendrel::CTLSmartBuffer& buffer) override {
     calls.push_back("packet");
+    param.m_dwLinkSerial = linkSerialAnswer;
     lastParam = param;
     return Write(buffer, "packed", packetAnswer);
   }

@@ -95,17 +95,19 @@ TEST_F(CTradeModuleInterfaceTest, SendModuleRequestReportsWhatBecameOfTheRequest
     int result;
     const char* retcode;
     const char* retstring;
+    const char* link;  // the link it goes out on, as the request names it
   };
   const std::vector<Case> cases = {
-      {0, {}, 1, "", ""},
-      {-1002, {}, 1, "65547", "queued until the login completes"},
-      {-1001, {}, -1, "65546", "not queued"},
-      {-1, {}, -1, "65545", "not sent"},
-      {-9, {}, -1, "65545", "not sent"},
-      {0, 0, -1, "65545", "not sent"},
+      {0, {}, 1, "", "", "7"},
+      {-1002, {}, 1, "65547", "queued until the login completes", "7"},
+      {-1001, {}, -1, "65546", "not queued", ""},
+      {-1, {}, -1, "65545", "not sent", ""},
+      {-9, {}, -1, "65545", "not sent", ""},
+      {0, 0, -1, "65545", "not sent", ""},
   };
   for (const Case& c : cases) {
     Session().packetAnswer = c.packed;
+    Session().linkSerialAnswer = 7;
     module_->Handle().sendAnswer = c.sendAnswer;
     CTradeRequest request;
     request.SetSessionId(session_);
@@ -113,6 +115,7 @@ TEST_F(CTradeModuleInterfaceTest, SendModuleRequestReportsWhatBecameOfTheRequest
     EXPECT_EQ(module_->SendModuleRequest(request, 41), c.result) << c.packed;
     EXPECT_EQ(std::string(request.GetValue("retcode").c_str()), c.retcode) << c.packed;
     EXPECT_EQ(std::string(request.GetValue("retstring").c_str()), c.retstring) << c.packed;
+    EXPECT_EQ(std::string(request.GetValue("link_serial").c_str()), c.link) << c.packed;
     EXPECT_EQ(Session().lastParam.m_dwContextID, 41u);
     EXPECT_EQ(Session().lastParam.m_dwSessionID, session_);
     EXPECT_EQ(Session().lastParam.m_dwOptions, 0x13u);

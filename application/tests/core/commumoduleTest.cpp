@@ -757,7 +757,6 @@ TEST(commumodule, ALoginThatCompletesWhileALossIsHandledKeepsItsLinkAndSettlesTh
     TradeAccountFixture::deliver(*account, lossOfLink("1"));
 
     std::atomic<unsigned int> newOrderContext{0};
-    std::size_t queriesBeforeTheHandlingEnded = 0;
     std::thread nextLogin([&] {
         // Meanwhile the GUI thread handles the loss and waits for the send in flight.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -784,9 +783,10 @@ TEST(commumodule, ALoginThatCompletesWhileALossIsHandledKeepsItsLinkAndSettlesTh
     // The query of the day's orders sent last went after the order was in doubt.
     const std::optional<ScriptedCommumodule::Sent> query = session.lastDataRequest(TradeReqType::TodayOrders);
     ASSERT_TRUE(query);
+    std::size_t dayOrdersQueries = 0;
     for (const ScriptedCommumodule::Sent& sent : session.dataRequests())
-        queriesBeforeTheHandlingEnded += sent.name == std::to_string(TradeReqType::TodayOrders) ? 1 : 0;
-    EXPECT_GE(queriesBeforeTheHandlingEnded, 3u) << "the first login's, the new login's and one after the handling";
+        dayOrdersQueries += sent.name == std::to_string(TradeReqType::TodayOrders) ? 1 : 0;
+    EXPECT_GE(dayOrdersQueries, 3u) << "the first login's, the new login's and one after the handling";
     TradeAccountFixture::deliver(*account, dayOrdersReply(query->contextId, {orderRow("C1")}));
     ASSERT_TRUE(waitFor([&] { return lostOrder.count() == 2; }));
     EXPECT_FALSE(tools::CString2NSstring(lostOrder.replies().back()->GetValue("errormsg").c_str())
