@@ -117,7 +117,7 @@ int CResponceHandle::handleSessionEvent(const CQLBaseResponse& event)
     case ConnectionRefused:
     case LinkError:
     case Disconnected:
-        linkFailed(event.m_dwEventKey, retstring, replyText(event, "link_serial").toULongLong());
+        linkFailed(event.m_dwEventKey, retstring, replyNumber(event, LinkSerialKey));
         return -1;
     default:
         return 0;

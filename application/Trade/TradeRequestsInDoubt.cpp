@@ -197,12 +197,7 @@ bool TradeRequestsInDoubt::fillClockProbe(TradeRequest& request)
     return true;
 }
 
-void TradeRequestsInDoubt::refusedAtSend(int reqType)
-{
-    noteOwnRequestFailed(reqType);
-}
-
-void TradeRequestsInDoubt::noteOwnRequestFailed(int reqType)
+void TradeRequestsInDoubt::ownRequestFailed(int reqType)
 {
     if (reqType == TradeReqType::StockQuery)
         noteProbeEnded();
@@ -239,7 +234,7 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
     // session's own request failed (it goes again).
     if (replyType != TradeReqType::replyTypeOf(answered.reqType)) {
         if (own)
-            noteOwnRequestFailed(answered.reqType);
+            ownRequestFailed(answered.reqType);
         return;
     }
     if (TradeReqType::isOrder(replyType)) {
@@ -248,7 +243,7 @@ void TradeRequestsInDoubt::noteReply(const TradeRoutingTables::Answered& answere
     }
     if (CResponceHandle::hasError(reply)) {
         if (own)
-            noteOwnRequestFailed(answered.reqType);
+            ownRequestFailed(answered.reqType);
         return;
     }
     if (replyType == TradeReqType::StockQuery) {

@@ -75,8 +75,9 @@ public:
     // answer has come and orders were in doubt when it was sent. It passes the request awaited
     // before it and its silence costs the link nothing.
     bool fillClockProbe(TradeRequest& request);
-    // A request of this object's that the session refused at the send: a failed query.
-    void refusedAtSend(int reqType);
+    // A request of this object's failed: refused at the send, or answered with an error or a reply
+    // of another type. A query of the day's orders goes again later; a stock query ends.
+    void ownRequestFailed(int reqType);
     // A query due that the session could not send yet: due again on the next tick.
     void retrySoon();
     // One tick of the session timer: true when a query of this object is due again (it failed, or
@@ -121,8 +122,6 @@ private:
     void noteOrderAnswer(const TradeRoutingTables::Answered& answered, const CTradeReplyData& reply);
     void noteOwnDate(const SendOrder& request, qint64 sentMs);
     void noteOwnQueryFailed();
-    // The query of the day's orders, or the stock query after it, failed.
-    void noteOwnRequestFailed(int reqType);
     void noteProbeEnded();
     void settle(const OrderVerdict::Listing& listing, bool probeMayTell);
     OrderVerdict::Evidence evidenceFor(const std::vector<Waiting>& due,

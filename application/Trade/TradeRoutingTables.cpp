@@ -90,12 +90,6 @@ std::optional<TradeRoutingTables::Answered> TradeRoutingTables::takeContext(quin
                     sending->sentMs, sending->route.terms, contextId, sending->route.pastDays};
 }
 
-std::shared_ptr<TradeRequesterLink> TradeRoutingTables::takeRequesterOfContext(quint32 contextId, quint64 ticket)
-{
-    const std::optional<Answered> answered = takeContext(contextId, ticket);
-    return answered ? answered->requester : nullptr;
-}
-
 std::vector<TradeRoutingTables::Outstanding> TradeRoutingTables::takeOutstanding(const ForgetQueued& forgetQueued,
                                                                                   quint64 upToLink)
 {

@@ -88,9 +88,6 @@ public:
     // The request of the context, or of the ticket when its send has not yet returned, which
     // leaves the tables; nothing when no request awaits it.
     std::optional<Answered> takeContext(quint32 contextId, quint64 ticket = 0);
-    // The requester of the context (or ticket, as takeContext), which leaves the tables; null when
-    // unknown or gone.
-    std::shared_ptr<TradeRequesterLink> takeRequesterOfContext(quint32 contextId, quint64 ticket = 0);
     // A request whose reply will not come, with its live requester: null only for an order whose
     // requester went.
     struct Outstanding

@@ -96,16 +96,6 @@ void raiseTo(std::atomic<quint64>& value, quint64 to)
     }
 }
 
-// The link the library names in a reply, a request it took or an answer of a module function; 0
-// when it names none.
-const char* const LinkSerialKey = "link_serial";
-
-template<typename Values>
-quint64 linkNamedIn(const Values& values, const char* key = LinkSerialKey)
-{
-    return replyText(values, key).toULongLong();
-}
-
 const char* const CryptWithVerificationCode = "AC";
 const char* const CryptQovan = "QOVAN";
 
@@ -393,7 +383,7 @@ void commumodule::reconnectSession()
     callModuleFunction("reconnect_session", {{"sessionid", QString::number(m_dwSessionId.load())}}, reconnect);
     // The end the library tells of the link it closed is no failure to tell, and a login of that
     // link never reaches the account; what it carried since is given up too.
-    const quint64 closed = linkNamedIn(reconnect, "closed_link");
+    const quint64 closed = replyNumber(reconnect, "closed_link");
     if (closed == 0)
         return;
     m_closedByReconnect = closed;
@@ -441,7 +431,7 @@ void commumodule::queryWhenLoggedInSince(quint64 link)
 
 bool commumodule::takeLogin(const CTradeReplyData& reply)
 {
-    const quint64 told = linkNamedIn(reply);
+    const quint64 told = replyNumber(reply, LinkSerialKey);
     if (told != 0 && told <= m_lostLink.load()) {
         qCWarning(tradeSessionLog, "login of link %llu completed after its loss", static_cast<unsigned long long>(told));
         return false;
@@ -722,7 +712,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
         packet.SetValue(RouteTicketKey, std::to_string(ticket).c_str());
         packet.RemoveKey(LinkSerialKey);  // of an earlier send of the same request
         const auto contextId = static_cast<quint32>(sendToEngine(packet));
-        sentOn = linkNamedIn(packet);
+        sentOn = replyNumber(packet, LinkSerialKey);
         raiseTo(m_link, sentOn);
         return TradeRoutingTables::EngineSend{contextId, sentOn};
     };
@@ -752,7 +742,7 @@ void commumodule::refuse(const TradeRequest& request, const QString& reason)
     const std::shared_ptr<TradeRequesterLink> requester = request.delegateLink().lock();
     // The orders in doubt wait on their own queries: a refused one goes again.
     if (requester && requester == m_inDoubt->requesterLink().lock())
-        m_inDoubt->refusedAtSend(request.strReqType().toInt());
+        m_inDoubt->ownRequestFailed(request.strReqType().toInt());
     else if (requester)
         TradeRequestsInDoubt::tell(*requester, request.strReqType().toInt(), reason);
 }
@@ -765,11 +755,6 @@ void commumodule::registerPushType(const QString& reqType, qint64 instanceId)
 std::vector<std::shared_ptr<TradeRequesterLink>> commumodule::GetReceiveDelegateArray(int replyType) const
 {
     return m_tables->pushReceivers(replyType);
-}
-
-std::shared_ptr<TradeRequesterLink> commumodule::takeRspDelegateByContextId(quint32 contextId, quint64 ticket)
-{
-    return m_tables->takeRequesterOfContext(contextId, ticket);
 }
 
 std::shared_ptr<TradeAccount> commumodule::aUserModel() const

@@ -77,9 +77,9 @@ public:
     bool isSessionConnecting();
     bool isCommunicationToClose();
     bool isDisconnected();
-    // The library closes the link it has, if any, and connects anew. The link closed is handled as
-    // lost at once: its requests fail and its orders in doubt are settled by the next login's
-    // query; no login failure is told, the user asked for it.
+    // The link of the moment is handled as lost, then the library closes the link it has, if any,
+    // and connects anew: the requests fail at once and the orders in doubt are settled by the next
+    // login's query; no login failure is told, the user asked for it.
     void reconnectSession();
     QString getSessionIpAndPort();
     // The link went down: every request it carried still awaiting its reply fails at once. One
@@ -138,9 +138,6 @@ public:
     void sendTradeRequest(TradeRequest* request);
     void registerPushType(const QString& reqType, qint64 instanceId);
     std::vector<std::shared_ptr<TradeRequesterLink>> GetReceiveDelegateArray(int replyType) const;
-    // The requester of the context (or of the routing ticket its request carried, when the reply
-    // beat the send's return), whose entry goes: a context has one reply.
-    std::shared_ptr<TradeRequesterLink> takeRspDelegateByContextId(quint32 contextId, quint64 ticket = 0);
 
     std::shared_ptr<TradeAccount> aUserModel() const;
     const QString& strDomain() const { return m_strDomain; }
@@ -227,7 +224,7 @@ private:
     std::atomic<quint64> m_loggedInLink{0};   // the link of the last login taken
     std::atomic<quint64> m_lostLink{0};       // the newest the library told lost
     std::atomic<quint64> m_handledBelow{0};   // losses handled of every link below this one
-    std::atomic<quint64> m_closedByReconnect{0};
+    std::atomic<quint64> m_closedByReconnect{0};  // its end, told by the library, is handled here
     // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
     std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice

@@ -150,7 +150,7 @@ unsigned int CClientSession::ToldLinkSerial() { return t_toldLinkSerial; }
 
 unsigned int CClientSession::LastLinkSerial() {
   CSingleLock lock(&m_csLock, 1);
-  return m_nLinkSerials;
+  return m_nLastLinkSerial;
 }
 
 int CClientSession::TellEvent(unsigned int linkSerial, unsigned int event, unsigned int value, CAddressInfo* address,
@@ -353,7 +353,7 @@ void CClientSession::SetActiveLink(CNetBaseHandle* newLink, CNetBaseHandle* oldL
       m_setDeleteNotify.insert(m_pOldActiveLink);
     }
     m_pOldActiveLink = active;
-    newLink->m_nLinkSerial = m_nLinkSerials = ++g_lastLinkSerial;
+    newLink->m_nLinkSerial = m_nLastLinkSerial = ++g_lastLinkSerial;
     m_pActiveLink = newLink;
     if (m_nGroup == 0) m_nGroup = newLink->m_addrInfo.m_nGroup;
     SetState(m_strProxy.IsEmpty() ? STATE_CONNECTING : STATE_PROXY);

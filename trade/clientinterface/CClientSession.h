@@ -192,7 +192,7 @@ class CClientSession : public pendrel::EnableRefPtr<CClientSession*>, public pen
   unsigned int m_nGroup = 0;
   std::vector<CTestLinkData*> m_lstTestLink;
   std::atomic<CNetBaseHandle*> m_pActiveLink{nullptr};
-  unsigned int m_nLinkSerials = 0;  // the serial of its last link, under the lock
+  unsigned int m_nLastLinkSerial = 0;  // the serial of its last link, under the lock
   CNetBaseHandle* m_pOldActiveLink = nullptr;
   std::set<CNetBaseHandle*> m_setDeleteNotify;
   std::set<CNetBaseHandle*> m_setNoDeleteNotify;

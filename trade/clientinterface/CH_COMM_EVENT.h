@@ -2,8 +2,8 @@
 // The record of one communication event that a client handle reports: event code (class in bits
 // 24-31; for data the kind in bits 0-3, 0x10 final reply of a request context, 0x20 data as
 // text), comm id, session id, request context id, and either the server address (host cut to 32
-// characters, NUL-terminated only when shorter), port and link serial of a session event, or, in a data
-// record, the data length and receive parameter as the first two words of the address area.
+// characters, NUL-terminated only when shorter), port and link serial of a session event, or, in
+// a data record, the data length and receive parameter as the first two words of the address area.
 // Passed by pointer; the callee must not keep it.
 
 #include <cstring>

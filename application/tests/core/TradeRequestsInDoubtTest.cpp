@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -1164,20 +1165,6 @@ QString lostThenListedWithout(bool numberListed)
     return heard(page);
 }
 
-// The order's day proven by the broker's date before and after it, the listing's not: its rows
-// undated and the stock query after it refused.
-QString lostThenListedOnAnUnprovenDay(const std::vector<BrokerOrder>& rows)
-{
-    DoubtSession session;
-    session.loginQuery({});
-    RecordingTradeRequester page;
-    session.lostOrder(page);
-    session.stockQuery();
-    session.rowsDate = "";
-    session.stockAnswers = DoubtSession::StockAnswers::Refused;
-    session.loginQuery(rows);
-    return heard(page);
-}
 
 TextRow priced(const char* price)
 {
@@ -1248,14 +1235,29 @@ QString stockAnswerOvertakesTheListing()
     return heard(page);
 }
 
-QString lostThenListed(const std::vector<BrokerOrder>& rows)
+// beforeListing runs between the lost order and the listing.
+QString lostThenListed(const std::vector<BrokerOrder>& rows,
+                       const std::function<void(DoubtSession&)>& beforeListing = {})
 {
     DoubtSession session;
     session.loginQuery({});
     RecordingTradeRequester page;
     session.lostOrder(page);
+    if (beforeListing)
+        beforeListing(session);
     session.loginQuery(rows);
     return heard(page);
+}
+
+// The order's day proven by the broker's date before and after it, the listing's not: its rows
+// undated and the stock query after it refused.
+QString lostThenListedOnAnUnprovenDay(const std::vector<BrokerOrder>& rows)
+{
+    return lostThenListed(rows, [](DoubtSession& session) {
+        session.stockQuery();
+        session.rowsDate = "";
+        session.stockAnswers = DoubtSession::StockAnswers::Refused;
+    });
 }
 
 const QString LaterDayText = QString::fromUtf8(OrderVerdict::LaterDay);
