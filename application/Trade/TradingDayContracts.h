@@ -21,7 +21,9 @@
 // everything both carry agrees: the number, the same day, proven on both sides, the same terms,
 // read in full, and the time it was taken, checked (the same stamps, or the stamp within the owned
 // order's way), with no whole listing since that lacked it. Short of that, it proves nothing
-// either way. Not thread-safe.
+// either way. A listing "before" an order is one the library had before the order's send began
+// (SendOrder::precedes): sound because the library holds an order until the broker has answered
+// every ordinary request it took before it. Not thread-safe.
 class TradingDayContracts
 {
 public:

@@ -375,7 +375,10 @@ void UserModel::startRiskCheck()
 
 void UserModel::timerFired()
 {
-    m_tradeCommuModel->expireOverdueRequests();
+    // A wedged link is a loss of its own: the prompt is offered for it even when the user
+    // answered one about the network before.
+    if (m_tradeCommuModel->expireOverdueRequests())
+        m_hadAlertDisconnect = false;
     if (m_bActiveUser && !m_hadAlertDisconnect && m_tradeCommuModel->isDisconnected())
         showDisconnectConfirm();
 }

@@ -368,7 +368,7 @@ bool commumodule::isDisconnected()
     const int status = getSessionStatus();
     if (isClosingStatus(status) || isConnectingStatus(status))
         return false;
-    return m_isLostSocketConnection || status != StatusConnected;
+    return countsLinkLost() || status != StatusConnected;
 }
 
 void commumodule::reconnectSession()
@@ -452,24 +452,25 @@ void commumodule::failWhenItsLinkIsGone(quint64 link)
     });
 }
 
-void commumodule::expireOverdueRequests()
+bool commumodule::expireOverdueRequests()
 {
     const std::optional<quint64> overdue = m_tables->countTick(ReplyTimeoutTicks);
     if (!overdue) {
         queryDayOrdersAgainWhenDue();
-        return;
+        return false;
     }
     // A link gone answers nothing more: its requests fail, and the current link goes on.
     const quint64 goneBelow = std::max(m_handledBelow.load(), m_link.load());
     if (*overdue < goneBelow) {
         failRequests(takeOutstanding(goneBelow - 1), QString::fromUtf8(RequestTimedOut));
         queryWhenLoggedInSince(goneBelow - 1);
-        return;
+        return false;
     }
-    // The link is wedged: nothing more goes out on it, and it counts as lost, so the user is
-    // offered a reconnect; the login after it queries the orders left in doubt.
-    setIsLostSocketConnection(true);
+    // The link is wedged: nothing more goes out on it until a later link logs in, so the user is
+    // offered a reconnect; that login's query settles the orders left in doubt.
+    raiseTo(m_wedgedBelow, *overdue + 1);
     failRequests(takeOutstanding(*overdue), QString::fromUtf8(RequestTimedOut));
+    return true;
 }
 
 std::vector<TradeRoutingTables::Outstanding> commumodule::takeOutstanding(quint64 upToLink)
@@ -538,7 +539,7 @@ void commumodule::queryDayOrdersAgainWhenDue()
 {
     if (!m_inDoubt->onTick())
         return;
-    if (getSessionStatus() == StatusConnected && !m_isLostSocketConnection)
+    if (getSessionStatus() == StatusConnected && !countsLinkLost())
         queryDayOrders();
     else
         m_inDoubt->retrySoon();
@@ -698,7 +699,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
     const quint64 newestLink = m_link.load();
-    if (const char* refusal = notReadyText(getSessionStatus())) {
+    if (const char* refusal = isLinkWedged() ? NotSentLinkGone : notReadyText(getSessionStatus())) {
         refuse(*request, QString::fromUtf8(refusal));
         return;
     }

@@ -99,17 +99,18 @@ public:
     // in doubt is settled by a query of the day's orders on the new link. Any thread.
     void linkLostAfterEngineCall(const QString& reason, quint64 link, std::function<void()> then);
     // One tick of the account's session timer. A request of the current link unanswered for more
-    // than ReplyTimeoutTicks ticks wedges the link: the library forgets every request of it (none
-    // is sent afterwards), the link counts as lost (the account offers a reconnect, and the login
-    // after it resolves the orders in doubt), and every request awaiting its reply fails as for a
-    // lost link, the unanswered ones with "请求超时" unless they are orders or cancellations. One
-    // of a link gone (a later link is in use, or its loss was handled) wedges nothing: the
-    // requests of the links gone fail so.
+    // than ReplyTimeoutTicks ticks wedges the link: the library forgets every request of it, the
+    // link is counted wedged until a later link logs in (nothing more is sent on it, whatever the
+    // network reports: the account offers a reconnect, and the login after it resolves the orders
+    // in doubt), and every request awaiting its reply fails as for a lost link, the unanswered
+    // ones with "请求超时" unless they are orders or cancellations. One of a link gone (a later
+    // link is in use, or its loss was handled) wedges nothing: the requests of the links gone
+    // fail so. True when this tick counted the current link wedged: a loss of its own.
     // A query of the day's orders that failed while orders are in doubt goes again on a later
     // tick, while the link stays up. An optional request (the stock query after that one) never
     // wedges the link: it is let go when overdue.
     static constexpr int ReplyTimeoutTicks = 8;
-    void expireOverdueRequests();
+    bool expireOverdueRequests();
 
     // From the login parameters; "" without them.
     QString getLoginAccount() const;
@@ -122,10 +123,18 @@ public:
     void updateTradePassword(const QString& password);
     void updateCommPassword(const QString& password);
 
+    // The network's flag: set while the system reports the network unreachable (and after the
+    // computer wakes), cleared when it reports it reachable again and after every completed login.
     void networkNotReachable() { setIsLostSocketConnection(true); }
     void networkReachableVia() { setIsLostSocketConnection(false); }
     bool isLostSocketConnection() const { return m_isLostSocketConnection; }
     void setIsLostSocketConnection(bool lost) { m_isLostSocketConnection = lost; }
+    // The session's own verdict, apart from the network's flag: a time-out counted the link
+    // logged in last wedged. Only a later link's login clears it; the network's return does not,
+    // as that link answers nothing more.
+    bool isLinkWedged() const { return m_loggedInLink.load() < m_wedgedBelow.load(); }
+    // Either one: the session sends nothing on its link and the account offers a reconnect.
+    bool countsLinkLost() const { return m_isLostSocketConnection || isLinkWedged(); }
 
     // Hands a held branch notice to the account, once.
     void showYybNotice();
@@ -133,8 +142,8 @@ public:
     void setYybNotice(const QString& notice);
 
     // Sends the request and records where its reply and the later pushes of its type go. Only a
-    // connected session takes it: one connecting, closing or gone, or an engine that refuses it,
-    // gives its requester at once a failure with the reason, and nothing is recorded.
+    // connected session on a link not counted wedged takes it: otherwise, or when the engine
+    // refuses it, its requester hears at once why it was not sent, and nothing is recorded.
     void sendTradeRequest(TradeRequest* request);
     void registerPushType(const QString& reqType, qint64 instanceId);
     std::vector<std::shared_ptr<TradeRequesterLink>> GetReceiveDelegateArray(int replyType) const;
@@ -225,6 +234,7 @@ private:
     std::atomic<quint64> m_lostLink{0};       // the newest the library told lost
     std::atomic<quint64> m_handledBelow{0};   // losses handled of every link below this one
     std::atomic<quint64> m_closedByReconnect{0};  // its end, told by the library, is handled here
+    std::atomic<quint64> m_wedgedBelow{0};  // the link a time-out counted wedged, plus one
     // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
     std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice

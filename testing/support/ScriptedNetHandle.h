@@ -27,7 +27,7 @@ struct ScriptedLinkLog {
   std::string host;
   unsigned short port = 0;
   std::string proxy;
-  std::atomic<int> connects{0};  // counted after host, port and proxy are stored
+  std::atomic<int> connects{0};  // counted once host, port and proxy are stored and the answer read
   std::vector<std::string> sent;
   std::vector<unsigned int> sendFlags;
   std::vector<unsigned int> closes;
@@ -53,9 +53,11 @@ class ScriptedNetHandle : public CNetBaseHandle {
     log_->host = host;
     log_->port = port;
     log_->proxy = proxy != nullptr ? proxy : "";
-    ++log_->connects;
+    // The answers are the test's: a test that waits for the count may end and free them.
     const auto answer = answers_.find(port);
-    return answer != answers_.end() ? answer->second : 0;
+    const int result = answer != answers_.end() ? answer->second : 0;
+    ++log_->connects;
+    return result;
   }
   int Close(unsigned int mode) override {
     log_->closes.push_back(mode);

@@ -310,6 +310,26 @@ TEST(CTradeSessionDataPacking, ARequestSentBetweenAReplyAndTheQueuesNextSendWait
   EXPECT_EQ(DrainQueue(kit), (std::vector<unsigned int>{101, 102}));
 }
 
+// The application's verdict on an order in doubt rests on this: a request it sent (no context,
+// priority 0) after another was taken goes on the wire only once the broker has answered that
+// one, so a listing taken before an order was answered before the broker read the order.
+TEST(CTradeSessionDataPacking, AnOrdinaryRequestLeavesOnlyOnceEveryOneTakenBeforeItIsAnswered) {
+  SessionKit kit;
+  kit.LogIn();
+  const Sent listing = Send(kit, kQueryType, 0, 200, {{"name", "listing"}});
+  ASSERT_EQ(listing.result, 0);
+  ASSERT_EQ(Send(kit, kQueryType, 0, 201, {{"name", "order"}}).result, CTradeSessionData::PACKET_QUEUED);
+  ASSERT_EQ(Send(kit, kQueryType, 0, 202, {{"name", "later listing"}}).result, CTradeSessionData::PACKET_QUEUED);
+  EXPECT_EQ(Pop(kit), "") << "the listing is not answered yet";
+
+  Resolve(kit, U32At(OpenPacket(listing.packet, kit.Key()), 140));
+  const std::string order = OpenPacket(Pop(kit), kit.Key());
+  EXPECT_EQ(Field(order, "name"), "order");
+  EXPECT_EQ(Pop(kit), "") << "the order is not answered yet";
+  EXPECT_EQ(Resolve(kit, U32At(order, 140)).contextId, 201u);
+  EXPECT_EQ(Field(OpenPacket(Pop(kit), kit.Key()), "name"), "later listing");
+}
+
 TEST(CTradeSessionDataPacking, ContextRequestsPassAnAwaitedReplyAndFindTheirRepliesByMap) {
   SessionKit kit;
   kit.LogIn();

@@ -7,6 +7,7 @@
 #include "trade/TradeSessionScript.h"
 
 #include "Platform/MainQueue.h"
+#include "Public/AppNotifications.h"
 #include "Trade/CTradeDataTableNew.h"
 #include "Trade/OrderTicketRequester.h"
 #include "Trade/OrderVerdict.h"
@@ -205,7 +206,9 @@ public:
             return send(words[1], TradeReqType::TodayOrders,
                         {{"dataid", QStringLiteral("H")}, {"qsrq", dateFromToday(-7)}, {"jzrq", dateFromToday(0)}});
         if (verb == QLatin1String("network") && (words.value(1) == QLatin1String("down") || words.value(1) == QLatin1String("up"))) {
-            m_session->setIsLostSocketConnection(words[1] == QLatin1String("down"));
+            // As the bridge tells the session the system's word.
+            f.center.post(QString(words[1] == QLatin1String("down") ? AppNotification::JYNotification_Network_NotReachable
+                                                                     : AppNotification::JYNotification_Network_ReachableVia));
             return QString();
         }
         if ((verb == QLatin1String("buy") || verb == QLatin1String("sell")) && words.size() == 5)
@@ -278,7 +281,7 @@ private:
     QString reconnect()
     {
         const auto lossHandled = [this] {
-            return m_session->isLostSocketConnection()
+            return m_session->countsLinkLost()
                    || (!m_session->isSessionConnected() && failureCount() > m_failuresSeen);
         };
         if (!waitFor(lossHandled))
@@ -463,7 +466,7 @@ private:
         if (what == QLatin1String("logins")) {
             const QString error = expectCount(what, count, [this] { return loginCompletions(); });
             // The account takes the completion after it was recorded: the link counts as up again.
-            if (error.isEmpty() && count > 0 && !waitFor([this] { return !m_session->isLostSocketConnection(); }))
+            if (error.isEmpty() && count > 0 && !waitFor([this] { return !m_session->countsLinkLost(); }))
                 return QStringLiteral("the link still counts as lost after the login");
             return error;
         }
@@ -588,7 +591,7 @@ private:
         if (!waitFor([&] { return ownReplies(book).size() > before; }))
             return QStringLiteral("the day's orders did not come (%1 reconnect questions, link %2)")
                 .arg(book.questions)
-                .arg(m_session->isLostSocketConnection() ? QStringLiteral("lost") : QStringLiteral("up"));
+                .arg(m_session->countsLinkLost() ? QStringLiteral("lost") : QStringLiteral("up"));
         const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(book).back();
         if (failed(*reply))
             return QStringLiteral("the day's orders: ") + messageOf(*reply);

@@ -105,6 +105,11 @@ TEST(TradeSessionScript, TheBrokersDateIsReadAfterAListingHeldBackByLateFigures)
 {
     expectPasses("figures-late-at-a-new-day.session");
 }
+TEST(TradeSessionScript, AWedgedLinkStaysLostWhenTheNetworkComesBack)
+{
+    expectPasses("wedged-link-network-back.session");
+}
+TEST(TradeSessionScript, ANetworkBlinkLeavesAHealthyLinkAlone) { expectPasses("network-blink-healthy-link.session"); }
 TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
 {
     expectPasses("settling-stock-query-unanswered.session");
@@ -118,8 +123,8 @@ namespace {
 // missing, cut or unreadable answer, a request the link lost before the broker read it, an answer
 // that waits on its delivery thread past its time-out, the request sent in the first moment of a
 // reconnect, the answer shown while another alert is up, a reconnect the user asks for on a live
-// link with the answer on its way); any other one at the same step drops
-// the link before it.
+// link with the answer on its way, a time-out while the network blinks, then a page's request);
+// any other one at the same step drops the link before it.
 class TradeSoak
 {
 public:
@@ -163,10 +168,11 @@ private:
         bool alertUp = false;           // another alert is up when the step's answer comes
         bool heldPastTimeOut = false;   // the answer waits on its delivery thread past the time-out
         bool reconnectLive = false;     // the user reconnects while the link is up
+        bool networkBlinks = false;     // flagged down over the time-out, up again after it
         bool isEmpty() const
         {
             return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp && !heldPastTimeOut
-                   && !reconnectLive;
+                   && !reconnectLive && !networkBlinks;
         }
     };
     using Kind = Plan (TradeSoak::*)(int step);
@@ -223,6 +229,16 @@ private:
         return plan;
     }
 
+    // The broker never answers while a blip flags the network down and up: the time-out counts the
+    // link wedged, and a page's request after the network is back asks to reconnect instead of
+    // going out on it.
+    Plan timeOutWhileTheNetworkBlinks(int)
+    {
+        Plan plan{QStringLiteral("never"), true, true};
+        plan.networkBlinks = true;
+        return plan;
+    }
+
     static constexpr Kind Kinds[] = {
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
@@ -235,6 +251,7 @@ private:
         &TradeSoak::answerRacesTimeOut,
         &TradeSoak::unreadableAnswer,
         &TradeSoak::reconnectOnALiveLink,
+        &TradeSoak::timeOutWhileTheNetworkBlinks,
     };
 
     void runStep(int step, const Plan& plan)
@@ -257,9 +274,14 @@ private:
             m_lines << "client expect held 1";
         if (plan.reconnectLive)
             m_lines << "client network down" << "client reconnect";
+        if (plan.networkBlinks)
+            m_lines << "client network down";
         if (plan.timeOut)
             m_lines << QStringLiteral("advance %1s").arg((commumodule::ReplyTimeoutTicks + 1) * 4);
         m_lines << QStringLiteral("client expect outcome %1").arg(page);
+        if (plan.networkBlinks)
+            m_lines << "client network up" << QStringLiteral("client query W%1 600000").arg(step)
+                    << QStringLiteral("client expect outcome W%1").arg(step);
         // An order's or a cancellation's unreadable answer has the day's orders queried at once.
         if (plan.answer == QLatin1String("unreadable") && type != 1025)
             expectDayOrdersQuery();

@@ -6,6 +6,7 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeRequestsInDoubt.h"
+#include "Trade/TradeWindowHooks.h"
 #include "Trade/UserInfoModel.h"
 #include "Trade/UserManager.h"
 #include "Trade/tools.h"
@@ -460,7 +461,9 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     EXPECT_EQ(messageOf(query), QStringLiteral("请求超时"));
     EXPECT_EQ(messageOf(order), QStringLiteral("委托状态未知"));
     EXPECT_TRUE(messageOf(waiting).contains(QStringLiteral("未发送"))) << "the library never sent it";
-    EXPECT_TRUE(session.isLostSocketConnection()) << "the link counts as lost: the account offers a reconnect";
+    EXPECT_TRUE(session.isLinkWedged()) << "the link counts as lost: the account offers a reconnect";
+    EXPECT_FALSE(session.isLostSocketConnection()) << "the network's flag is the system's word alone";
+    EXPECT_TRUE(session.isDisconnected());
     EXPECT_EQ(session.moduleFunctions("forget_requests").size(), 1u);
     EXPECT_TRUE(session.dicContext2Insid().isEmpty());
 
@@ -476,15 +479,97 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     ASSERT_EQ(session.dataRequests().size(), sent + 2);
     EXPECT_EQ(session.dataRequests().back().name, std::to_string(TradeReqType::StockQuery));
     EXPECT_EQ(session.dataRequests().back().tradeOptions, CTradeRequest::OPTION_SEND_WHILE_AWAITING);
-    EXPECT_FALSE(session.isLostSocketConnection());
+    EXPECT_FALSE(session.countsLinkLost()) << "the login's link is a new one";
     for (int tick = 0; tick <= 2 * commumodule::ReplyTimeoutTicks; ++tick)
         session.expireOverdueRequests();
-    EXPECT_FALSE(session.isLostSocketConnection()) << "the unanswered stock query wedged the link";
+    EXPECT_FALSE(session.countsLinkLost()) << "the unanswered stock query wedged the link";
     EXPECT_TRUE(session.dicContext2Insid().isEmpty()) << "it was let go";
     ASSERT_EQ(order.count(), 2u);
     EXPECT_TRUE(tools::CString2NSstring(order.replies().back()->GetValue("errormsg").c_str())
                     .startsWith(QString::fromUtf8(OrderVerdict::CannotTellDay)))
         << "without the broker's date after the empty listing, its day is unproven";
+}
+
+namespace {
+
+// The user's answers to the reconnect prompt, as the window would take them; one prompt at a time.
+struct ReconnectPrompts
+{
+    ReconnectPrompts()
+    {
+        TradeWindowHooks::setReconnectOffer([this](TradeAndQuotaMutual&, AlertPresenter*, TradeWindowHooks::ReconnectAnswer answer) {
+            offers.push_back(std::move(answer));
+            return true;
+        });
+    }
+    ~ReconnectPrompts() { TradeWindowHooks::setReconnectOffer(nullptr); }
+    ReconnectPrompts(const ReconnectPrompts&) = delete;
+    ReconnectPrompts& operator=(const ReconnectPrompts&) = delete;
+
+    std::vector<TradeWindowHooks::ReconnectAnswer> offers;
+};
+
+} // namespace
+
+// A time-out counts the link wedged. The network's word, down and then back (a Wi-Fi blip that
+// also stalled the broker's link), does not make it good again: nothing more goes out on it, the
+// account offers a reconnect for it even after the user declined one about the network, the next
+// request asks to reconnect, and the login after the reconnect settles the order the wedge left
+// in doubt. Without a word of the network it goes the same way.
+TEST(commumodule, AWedgedLinkSendsNothingMoreUntilTheNextLoginWhateverTheNetworkReports)
+{
+    for (const bool networkBlinks : {true, false}) {
+        SCOPED_TRACE(networkBlinks ? "the network flagged down and up" : "no word of the network");
+        TradeAccountFixture accounts;
+        const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+        ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+        completeLogin(*account, session, {});
+        ReconnectPrompts prompts;
+        RecordingTradeRequester order;
+        sendOn(session, order, 300051, TradeReqType::BuyOrder);
+        if (networkBlinks) {
+            accounts.center.post(QStringLiteral("JYNotification_Network_NotReachable"));
+            account->timerFired();
+            ASSERT_EQ(prompts.offers.size(), 1u) << "the network's loss is offered";
+            prompts.offers.back()(false);
+        }
+        for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+            account->timerFired();
+        ASSERT_EQ(messageOf(order), QStringLiteral("委托状态未知"));
+        if (networkBlinks)
+            accounts.center.post(QStringLiteral("JYNotification_Network_ReachableVia"));
+        EXPECT_TRUE(session.isLinkWedged());
+        EXPECT_TRUE(session.isDisconnected());
+        ASSERT_EQ(prompts.offers.size(), networkBlinks ? 2u : 1u) << "the wedge is a loss of its own";
+
+        const std::size_t sent = session.dataRequests().size();
+        const int questions = account->reconnectQuestions();
+        TradeRequest funds(&accounts.users);
+        funds.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::Funds);
+        account->sendRequest(&funds);
+        EXPECT_EQ(account->reconnectQuestions(), questions + 1) << "a page's request asks to reconnect";
+        RecordingTradeRequester direct;
+        sendOn(session, direct, 300052, TradeReqType::StockQuery);
+        EXPECT_EQ(messageOf(direct), QStringLiteral("交易连接已中断，请求未发送"));
+        for (int tick = 0; tick < 3 * commumodule::ReplyTimeoutTicks; ++tick)
+            session.expireOverdueRequests();
+        EXPECT_EQ(session.dataRequests().size(), sent) << "nothing went out on the wedged link";
+        EXPECT_EQ(order.count(), 1u);
+
+        prompts.offers.back()(true);
+        EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 1u);
+        completeLogin(*account, session, {orderRow("C1")});
+        ASSERT_EQ(order.count(), 2u);
+        const CTradeReplyData& told = *order.replies().back();
+        EXPECT_TRUE(told.GetValue("htbh") == "C1"
+                    || tools::CString2NSstring(told.GetValue("errormsg").c_str()).contains(QStringLiteral("合同号：C1")))
+            << "the login's listing settles it";
+        EXPECT_FALSE(session.isLinkWedged());
+        EXPECT_FALSE(session.isDisconnected());
+        const std::size_t afterLogin = session.dataRequests().size();
+        account->sendRequest(&funds);
+        EXPECT_EQ(session.dataRequests().size(), afterLogin + 1) << "the new link takes requests";
+    }
 }
 
 // The broker may have carried out an order or a cancellation whose answer could not be read: its

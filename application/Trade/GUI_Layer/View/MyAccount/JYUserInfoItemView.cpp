@@ -419,7 +419,7 @@ void JYUserInfoItemView::checkLinkAfterFailure(bool simulatedFailure)
     if (!account || simulatedFailure != m_isMoniInfoItem || m_linkLost)
         return;
     commumodule& session = *account->tradeCommuModel();
-    if (session.isSessionConnected() && !session.isLostSocketConnection())
+    if (session.isSessionConnected() && !session.countsLinkLost())
         return;
     setLinkLost(true);
 }
