@@ -9,13 +9,23 @@ void TradingDayContracts::noteOwned(const QString& contract, const OrderTerms& t
         add(contract, {terms, order, true, false, std::nullopt, fromMs, toMs});
 }
 
+namespace {
+
+QSet<QString> contractsOf(const std::vector<TradingDayContracts::Row>& rows)
+{
+    QSet<QString> contracts;
+    for (const TradingDayContracts::Row& row : rows) {
+        if (!row.contract.isEmpty())
+            contracts.insert(row.contract);
+    }
+    return contracts;
+}
+
+} // namespace
+
 void TradingDayContracts::noteListing(const std::vector<Row>& rows, const SendOrder& query, bool whole)
 {
-    QSet<QString> listed;
-    for (const Row& row : rows) {
-        if (!row.contract.isEmpty())
-            listed.insert(row.contract);
-    }
+    const QSet<QString> listed = contractsOf(rows);
     if (whole) {
         for (auto it = m_sightings.begin(); it != m_sightings.end(); ++it) {
             if (listed.contains(it.key()))
@@ -92,9 +102,7 @@ bool TradingDayContracts::wholeListingBefore(const SendOrder& request, const QDa
 bool TradingDayContracts::lacksSeen(const std::vector<Row>& rows, const SendOrder& listing, const QDate& day,
                                     const DayOf& dayOf) const
 {
-    QSet<QString> listed;
-    for (const Row& row : rows)
-        listed.insert(row.contract);
+    const QSet<QString> listed = contractsOf(rows);
     for (auto it = m_sightings.cbegin(); it != m_sightings.cend(); ++it) {
         if (listed.contains(it.key()))
             continue;

@@ -133,7 +133,7 @@ public:
     // logged in last wedged. Only a later link's login clears it; the network's return does not,
     // as that link answers nothing more.
     bool isLinkWedged() const { return m_loggedInLink.load() < m_wedgedBelow.load(); }
-    // Either one: the session sends nothing on its link and the account offers a reconnect.
+    // Either one: the account sends no page's request (isDisconnected) and offers a reconnect.
     bool countsLinkLost() const { return m_isLostSocketConnection || isLinkWedged(); }
 
     // Hands a held branch notice to the account, once.
