@@ -416,17 +416,17 @@ void commumodule::linkLostAfterEngineCall(const QString& reason, quint64 link, s
 bool commumodule::handleLinkLoss(const QString& reason, quint64 link)
 {
     raiseTo(m_handledBelow, link + 1);
-    failRequests(takeOutstanding(link), reason);
-    // Read after the taking, which waits for the sends in flight: a login may complete meanwhile.
-    const bool loggedInSince = m_loggedInLink.load() > link;
-    queryWhenLoggedInSince(link);
-    return loggedInSince;
+    return failLinksUpTo(link, reason);
 }
 
-void commumodule::queryWhenLoggedInSince(quint64 link)
+bool commumodule::failLinksUpTo(quint64 link, const QString& reason)
 {
-    if (m_loggedInLink.load() > link && m_unknownOrderType.load() != 0)
+    const bool leftInDoubt = failRequests(takeOutstanding(link), reason);
+    // Read after the taking, which waits for the sends in flight: a login may complete meanwhile.
+    const bool loggedInSince = m_loggedInLink.load() > link;
+    if (loggedInSince && leftInDoubt)
         queryDayOrders();
+    return loggedInSince;
 }
 
 bool commumodule::takeLogin(const CTradeReplyData& reply)
@@ -462,8 +462,7 @@ bool commumodule::expireOverdueRequests()
     // A link gone answers nothing more: its requests fail, and the current link goes on.
     const quint64 goneBelow = std::max(m_handledBelow.load(), m_link.load());
     if (*overdue < goneBelow) {
-        failRequests(takeOutstanding(goneBelow - 1), QString::fromUtf8(RequestTimedOut));
-        queryWhenLoggedInSince(goneBelow - 1);
+        failLinksUpTo(goneBelow - 1, QString::fromUtf8(RequestTimedOut));
         return false;
     }
     // The link is wedged: nothing more goes out on it until a later link logs in, so the user is
@@ -494,8 +493,9 @@ QSet<quint32> commumodule::forgetQueuedRequests(const QList<quint32>& contexts)
     return contextIdsOf(replyText(forget, "unsent_contexts"));
 }
 
-void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason)
+bool commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason)
 {
+    bool leftInDoubt = false;
     for (const TradeRoutingTables::Outstanding& request : requests) {
         QString message = reason;
         if (request.neverSent) {
@@ -504,6 +504,7 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
             message = QString::fromUtf8(OrderStateUnknown);
             // The tables refresh on an order's type; a cancellation changes an order too.
             m_unknownOrderType = request.reqType == TradeReqType::CancelOrder ? TradeReqType::BuyOrder : request.reqType;
+            leftInDoubt = true;
         }
         qCWarning(tradeSessionLog, "no reply for reqtype:%d: %s", request.reqType, qUtf8Printable(message));
         if (TradeReqType::isOrder(request.reqType) && !request.neverSent)
@@ -513,6 +514,7 @@ void commumodule::failRequests(const std::vector<TradeRoutingTables::Outstanding
         else if (request.requester)
             TradeRequestsInDoubt::tell(*request.requester, request.reqType, message);
     }
+    return leftInDoubt;
 }
 
 void commumodule::queryDayOrders()

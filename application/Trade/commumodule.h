@@ -173,15 +173,17 @@ protected:
 private:
     void installHandlers();
     // Each requester hears of its failure: the unsent ones that they were not sent, an order's or
-    // cancellation's its unknown state, the others the reason.
-    void failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
+    // cancellation's its unknown state, the others the reason. True when an order's or a
+    // cancellation's state is now unknown.
+    bool failRequests(const std::vector<TradeRoutingTables::Outstanding>& requests, const QString& reason);
     // Every request the links up to upToLink carried, the library told to forget them.
     std::vector<TradeRoutingTables::Outstanding> takeOutstanding(quint64 upToLink);
     // The loss of the link numbered link; true when a later link had logged in by the end of it.
     bool handleLinkLoss(const QString& reason, quint64 link);
-    // The orders in doubt a link's loss left are queried at once when a later link has logged in,
-    // whose own query went before them.
-    void queryWhenLoggedInSince(quint64 link);
+    // Fails what the links up to link carried; the orders and cancellations this leaves in doubt
+    // are queried at once when a later link has logged in, whose own query may have gone before
+    // them. True when a later link had logged in by the end of it.
+    bool failLinksUpTo(quint64 link, const QString& reason);
     // A login completion the account may take: not of a link the library told lost. Makes its
     // link the current one.
     bool takeLogin(const CTradeReplyData& reply);

@@ -31,6 +31,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -786,6 +787,55 @@ std::unique_ptr<CQLBaseResponse> lossOfLink(const char* link)
 }
 
 } // namespace
+
+// A late loss that leaves nothing in doubt asks for no listing of its own, even when the next
+// link's login is taken and its own query not sent yet: here an order was given up at its
+// time-out and then told its contract by its late answer.
+TEST(commumodule, ALateLossThatLeavesNothingInDoubtSendsNoQueryOfItsOwn)
+{
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    session.setLink(1);
+    RecordingTradeRequester order;
+    const unsigned int context = sendOn(session, order, 300061, TradeReqType::BuyOrder);
+    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+        session.expireOverdueRequests();
+    ASSERT_EQ(messageOf(order), QStringLiteral("委托状态未知"));
+    TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::BuyOrder, context, {{"htbh", "C1"}}));
+    ASSERT_EQ(order.count(), 2u) << "its late answer told it";
+    const auto dayOrdersQueries = [&] {
+        const std::vector<ScriptedCommumodule::Sent> sent = session.dataRequests();
+        return std::count_if(sent.begin(), sent.end(), [](const ScriptedCommumodule::Sent& request) {
+            return request.name == std::to_string(TradeReqType::TodayOrders);
+        });
+    };
+    const auto before = dayOrdersQueries();
+
+    // The next link's login waits where the account has taken it, before its own query goes.
+    std::promise<void> taken;
+    std::promise<void> goOn;
+    QObject observer;
+    accounts.center.addObserver(&observer, QStringLiteral("wtlogin_success"),
+                                [&, goOnLater = goOn.get_future().share()](const Notification&) {
+                                    taken.set_value();
+                                    goOnLater.wait();
+                                });
+    session.setLink(2);
+    std::thread nextLogin([&] {
+        TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, OfLink("2"), 7));
+    });
+    taken.get_future().wait();
+    TradeAccountFixture::deliver(*account, lossOfLink("1"));
+    const bool drained = mainQueueDrained();
+    const auto duringTheLogin = dayOrdersQueries();
+    goOn.set_value();
+    nextLogin.join();
+    ASSERT_TRUE(drained);
+    EXPECT_EQ(duringTheLogin, before) << "the loss took nothing: no query of its own";
+    EXPECT_EQ(dayOrdersQueries(), before + 1) << "the login's own";
+    EXPECT_EQ(order.count(), 2u);
+}
 
 // The library tells a link lost at once, while the completion of its login still waits for a
 // receive worker: that login never reaches the account, and the loss is told as a failure.
