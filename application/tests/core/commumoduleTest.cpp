@@ -380,6 +380,16 @@ unsigned int sendOn(ScriptedCommumodule& session, const RecordingTradeRequester&
     return session.lastContextId();
 }
 
+// Sent, then left unanswered until the session's ticks pass its time-out; its context id.
+unsigned int sendPastItsTimeOut(ScriptedCommumodule& session, const RecordingTradeRequester& page, qint64 instanceId,
+                                int reqType)
+{
+    const unsigned int context = sendOn(session, page, instanceId, reqType);
+    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+        session.expireOverdueRequests();
+    return context;
+}
+
 QString messageOf(const RecordingTradeRequester& page)
 {
     return page.count() == 1 ? tools::CString2NSstring(page.replies().front()->GetValue("errormsg").c_str()) : QString();
@@ -628,9 +638,7 @@ TEST(commumodule, AnAnswerThatComesAfterItsTimeOutTellsThePageAndTheLoginsQueryN
     ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
     completeLogin(*account, session, {});
     RecordingTradeRequester page;
-    const unsigned int context = sendOn(session, page, 300021, TradeReqType::BuyOrder);
-    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
-        session.expireOverdueRequests();
+    const unsigned int context = sendPastItsTimeOut(session, page, 300021, TradeReqType::BuyOrder);
     ASSERT_EQ(messageOf(page), QStringLiteral("委托状态未知"));
 
     TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::BuyOrder, context, {{"htbh", "C1"}}));
@@ -798,9 +806,7 @@ TEST(commumodule, ALateLossThatLeavesNothingInDoubtSendsNoQueryOfItsOwn)
     ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
     session.setLink(1);
     RecordingTradeRequester order;
-    const unsigned int context = sendOn(session, order, 300061, TradeReqType::BuyOrder);
-    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
-        session.expireOverdueRequests();
+    const unsigned int context = sendPastItsTimeOut(session, order, 300061, TradeReqType::BuyOrder);
     ASSERT_EQ(messageOf(order), QStringLiteral("委托状态未知"));
     TradeAccountFixture::deliver(*account, FakeEngineSink::reply(TradeReqType::BuyOrder, context, {{"htbh", "C1"}}));
     ASSERT_EQ(order.count(), 2u) << "its late answer told it";
