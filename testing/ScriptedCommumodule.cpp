@@ -81,6 +81,8 @@ int ScriptedCommumodule::answerModuleFunction(CQLBaseRequest& request)
         status = m_status;
         if (name == "forget_requests")
             request.SetValue("unsent_contexts", m_unsent.c_str());
+        if (name == "reconnect_session")
+            request.SetValue("retcode", 1);  // a connect began, as the library answers
     }
     if (name != "get_session_status")
         return 0;

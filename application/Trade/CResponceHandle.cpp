@@ -89,6 +89,8 @@ int CResponceHandle::handleLoginPhase(CTradeResponse& response, const CTradeRepl
 {
     const unsigned short replyType = reply.GetReplyType();
     if (hasError(reply)) {
+        if (commuModule)
+            commuModule->loginPhaseFailed();
         reportFailedLoginPhase(reply, notificationCenter, isMoniUser);
         if (commuModule)
             commuModule->showYybNotice();

@@ -228,6 +228,8 @@ void UserModel::setBActiveUser(bool active)
 void UserModel::stopStockTradePush()
 {
     m_aCacheData->setNowStockInfo({});
+    if (m_tradeCommuModel->isDisconnected())
+        return;
     TradeRequest request(*this);
     request.setNsInsid(getInstanceID());
     request.setDelegate(this);
@@ -377,8 +379,10 @@ void UserModel::timerFired()
 {
     // A wedged link is a loss of its own: the prompt is offered for it even when the user
     // answered one about the network before.
-    if (m_tradeCommuModel->expireOverdueRequests())
+    if (m_tradeCommuModel->expireOverdueRequests()) {
         m_hadAlertDisconnect = false;
+        center().post(QString(AppNotification::wtlink_lost), QVariant::fromValue(shared_from_this()));
+    }
     if (m_bActiveUser && !m_hadAlertDisconnect && m_tradeCommuModel->isDisconnected())
         showDisconnectConfirm();
 }
@@ -394,6 +398,7 @@ void UserModel::showDisconnectConfirm()
     }
     if (m_isDisconnectAlertShowing.exchange(true))
         return;
+    m_questionLogin = m_tradeCommuModel->loggedInLink();
     const auto answer = [self = weak_from_this()](bool reconnect) {
         if (const std::shared_ptr<UserModel> account = self.lock())
             account->answerDisconnectConfirm(reconnect);
@@ -404,10 +409,13 @@ void UserModel::showDisconnectConfirm()
 
 void UserModel::answerDisconnectConfirm(bool reconnect)
 {
+    m_isDisconnectAlertShowing = false;
+    // A yes then would cut a healthy link, or the one a reconnect is logging in on.
+    if (m_tradeCommuModel->loggedInLink() != m_questionLogin || !m_tradeCommuModel->isDisconnected())
+        return;
     if (reconnect)
         m_tradeCommuModel->reconnectSession();
     m_hadAlertDisconnect = true;
-    m_isDisconnectAlertShowing = false;
 }
 
 void UserModel::handleDeptinfo(const CTradeReplyData& reply)

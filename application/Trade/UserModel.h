@@ -134,6 +134,7 @@ public:
     bool hadAlertDisconnect() const { return m_hadAlertDisconnect; }
     void setHadAlertDisconnect(bool answered) { m_hadAlertDisconnect = answered; }
     bool isDisconnectAlertShowing() const { return m_isDisconnectAlertShowing; }
+    // Nothing is sent where the session counts as disconnected: a lost link carries no push.
     void stopStockTradePush();
     // The session's lost-link flag.
     void setNetworkState(bool lost);
@@ -142,9 +143,12 @@ public:
     int OnTradeRsponceNotify(CTradeResponse* response) override;
     void updateUserinfo(const CTradeReplyData& reply);
 
+    // A loss the tick counted (a time-out) posts "wtlink_lost" and may be offered anew.
     void timerFired();
     // The offer to reconnect, through TradeWindowHooks, one at a time. From any thread; offered
-    // on the GUI thread.
+    // on the GUI thread. An answer to a question whose cause has ended (a later login completed,
+    // or the session no longer counts as disconnected, a reconnect under way included) closes
+    // nothing and counts as no answer.
     virtual void showDisconnectConfirm();
 
     // The branch notice of the login completion.
@@ -198,6 +202,7 @@ private:
     std::atomic<bool> m_isMoniUser{false};
     std::atomic<bool> m_bActiveUser{false};
     std::atomic<bool> m_hadAlertDisconnect{false};
+    quint64 m_questionLogin = 0;  // the session's last login when the question was offered
     std::unique_ptr<commumodule> m_tradeCommuModel;
     mutable std::recursive_mutex m_userInfoMutex;
     UserInfoModel m_userInfo;

@@ -373,7 +373,7 @@ bool commumodule::isDisconnected()
 
 void commumodule::reconnectSession()
 {
-    if (getSessionStatus() < 0)
+    if (reconnectUnderWay() || getSessionStatus() < 0)
         return;
     // The link of the moment is given up before the library closes it: the next login's own query
     // then finds its orders in doubt, however soon it goes.
@@ -384,11 +384,29 @@ void commumodule::reconnectSession()
     // The end the library tells of the link it closed is no failure to tell, and a login of that
     // link never reaches the account; what it carried since is given up too.
     const quint64 closed = replyNumber(reconnect, "closed_link");
-    if (closed == 0)
+    if (closed != 0) {
+        m_closedByReconnect = closed;
+        raiseTo(m_lostLink, closed);
+        handleLinkLoss(reason, closed);
+    }
+    // Only once the old link is closed (nothing more may go out on it), and where a connect began.
+    if (static_cast<int>(reconnect.GetKeyValue("retcode")) <= 0)
         return;
-    m_closedByReconnect = closed;
-    raiseTo(m_lostLink, closed);
-    handleLinkLoss(reason, closed);
+    m_reconnectTicks = 0;
+    m_reconnectLink = std::max(m_link.load(), closed) + 1;
+}
+
+bool commumodule::reconnectUnderWay() const
+{
+    const quint64 first = m_reconnectLink.load();
+    return first != 0 && m_loggedInLink.load() < first;
+}
+
+void commumodule::endReconnectOnLossOf(quint64 link)
+{
+    const quint64 first = m_reconnectLink.load();
+    if (first != 0 && link + 1 >= first)
+        m_reconnectLink = 0;
 }
 
 void commumodule::linkLost(const QString& reason)
@@ -408,6 +426,7 @@ void commumodule::linkLostAfterEngineCall(const QString& reason, quint64 link, s
             return;
         if (link != 0 && link == m_closedByReconnect.load())
             return;
+        endReconnectOnLossOf(lost);
         if (!handleLinkLoss(reason, lost))
             then();
     });
@@ -454,6 +473,21 @@ void commumodule::failWhenItsLinkIsGone(quint64 link)
 
 bool commumodule::expireOverdueRequests()
 {
+    const bool reconnectGivenUp = giveUpOverdueReconnect();
+    return expireOverdueReplies() || reconnectGivenUp;
+}
+
+// The loss the reconnect was to mend counts again; a late login of its link is still taken.
+bool commumodule::giveUpOverdueReconnect()
+{
+    if (!reconnectUnderWay() || ++m_reconnectTicks <= ReplyTimeoutTicks)
+        return false;
+    m_reconnectLink = 0;
+    return true;
+}
+
+bool commumodule::expireOverdueReplies()
+{
     const std::optional<quint64> overdue = m_tables->countTick(ReplyTimeoutTicks);
     if (!overdue) {
         queryDayOrdersAgainWhenDue();
@@ -468,6 +502,7 @@ bool commumodule::expireOverdueRequests()
     // The link is wedged: nothing more goes out on it until a later link logs in, so the user is
     // offered a reconnect; that login's query settles the orders left in doubt.
     raiseTo(m_wedgedBelow, *overdue + 1);
+    m_reconnectLink = 0;
     failRequests(takeOutstanding(*overdue), QString::fromUtf8(RequestTimedOut));
     return true;
 }
@@ -541,7 +576,8 @@ void commumodule::queryDayOrdersAgainWhenDue()
 {
     if (!m_inDoubt->onTick())
         return;
-    if (getSessionStatus() == StatusConnected && !countsLinkLost())
+    // A reconnect's login queries them itself.
+    if (getSessionStatus() == StatusConnected && !countsLinkLost() && !reconnectUnderWay())
         queryDayOrders();
     else
         m_inDoubt->retrySoon();
@@ -701,7 +737,8 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
     const quint64 newestLink = m_link.load();
-    if (const char* refusal = isLinkWedged() ? NotSentLinkGone : notReadyText(getSessionStatus())) {
+    const bool wedged = isLinkWedged() && !reconnectUnderWay();
+    if (const char* refusal = wedged ? NotSentLinkGone : notReadyText(getSessionStatus())) {
         refuse(*request, QString::fromUtf8(refusal));
         return;
     }

@@ -79,8 +79,18 @@ public:
     bool isDisconnected();
     // The link of the moment is handled as lost, then the library closes the link it has, if any,
     // and connects anew: the requests fail at once and the orders in doubt are settled by the next
-    // login's query; no login failure is told, the user asked for it.
+    // login's query; no login failure is told, the user asked for it. Asked while a reconnect is
+    // under way, it does nothing: that one's own link would be cut.
     void reconnectSession();
+    // From a reconnect until a later link's login completes, the link it brings fails (lost, its
+    // login refused, or a request of it wedged), or its login stays unanswered for
+    // ReplyTimeoutTicks ticks. Meanwhile the old link's wedge and the network's flag count
+    // nothing lost: the session's status decides, and a request goes on the new link.
+    bool reconnectUnderWay() const;
+    // A login phase was refused: a reconnect under way has failed.
+    void loginPhaseFailed() { m_reconnectLink = 0; }
+    // The link of the last login taken: a later login completed since when it grew.
+    quint64 loggedInLink() const { return m_loggedInLink.load(); }
     QString getSessionIpAndPort();
     // The link went down: every request it carried still awaiting its reply fails at once. One
     // the library still held queued was never sent and its requester hears so. An order's or a
@@ -105,7 +115,8 @@ public:
     // in doubt), and every request awaiting its reply fails as for a lost link, the unanswered
     // ones with "请求超时" unless they are orders or cancellations. One of a link gone (a later
     // link is in use, or its loss was handled) wedges nothing: the requests of the links gone
-    // fail so. True when this tick counted the current link wedged: a loss of its own.
+    // fail so. True when this tick counted the current link wedged, or gave up a reconnect whose
+    // login never came: a loss of its own.
     // A query of the day's orders that failed while orders are in doubt goes again on a later
     // tick, while the link stays up. An optional request (the stock query after that one) never
     // wedges the link: it is let go when overdue.
@@ -133,8 +144,9 @@ public:
     // logged in last wedged. Only a later link's login clears it; the network's return does not,
     // as that link answers nothing more.
     bool isLinkWedged() const { return m_loggedInLink.load() < m_wedgedBelow.load(); }
-    // Either one: the account sends no page's request (isDisconnected) and offers a reconnect.
-    bool countsLinkLost() const { return m_isLostSocketConnection || isLinkWedged(); }
+    // Either one, unless a reconnect is under way: the account sends no page's request
+    // (isDisconnected) and offers a reconnect.
+    bool countsLinkLost() const { return !reconnectUnderWay() && (m_isLostSocketConnection || isLinkWedged()); }
 
     // Hands a held branch notice to the account, once.
     void showYybNotice();
@@ -197,6 +209,12 @@ private:
     // doubt, a stock query reads the broker's date and clock after it); and
     // "refreshdata_after_weituo" when a failure left an order's state unknown.
     void queryDayOrders();
+    // True when this tick wedged the current link.
+    bool expireOverdueReplies();
+    // True when the reconnect under way waited too long for its login and was given up.
+    bool giveUpOverdueReconnect();
+    // A loss handled of the link a reconnect under way brought (or of a later one) ends it.
+    void endReconnectOnLossOf(quint64 link);
     void queryDayOrdersAgainWhenDue();
     void sendClockProbeWhenDue();
     void routeReply(quint32 contextId, CTradeResponse& response);
@@ -237,6 +255,8 @@ private:
     std::atomic<quint64> m_handledBelow{0};   // losses handled of every link below this one
     std::atomic<quint64> m_closedByReconnect{0};  // its end, told by the library, is handled here
     std::atomic<quint64> m_wedgedBelow{0};  // the link a time-out counted wedged, plus one
+    std::atomic<quint64> m_reconnectLink{0};  // the first link a reconnect under way may bring; 0 none
+    std::atomic<int> m_reconnectTicks{0};     // ticks the reconnect under way has waited
     // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
     std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice

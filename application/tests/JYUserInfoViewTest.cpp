@@ -14,13 +14,18 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
 #include "Trade/TradeReqType.h"
+#include "Trade/commumodule.h"
 
 #include "BrokerSessionFixture.h"
 #include "Fixtures.h"
 #include "MainQueueDrain.h"
 #include "NotificationSpy.h"
 #include "QStringPrinting.h"
+#include "ReconnectPrompts.h"
+#include "RecordingTradeRequester.h"
 #include "ScopedTradeSkin.h"
+#include "ScriptedCommumodule.h"
+#include "ScriptedSessionSteps.h"
 #include "TemporaryDocuments.h"
 #include "TradeAccountFixture.h"
 #include "WaitFor.h"
@@ -401,6 +406,42 @@ TEST(JYUserInfoView, ALoginFailureMarksTheLinkLostOnlyWhereTheShownSessionLostIt
     item.loginOutEvent();
     EXPECT_FALSE(item.isLinkLost());
     EXPECT_TRUE(item.linkLostView()->isHidden());
+}
+
+// A time-out tells no failure, yet the panel marks the link lost from then until the next login,
+// whatever the user answered: after "取消" its reconnect button is the way back, pressed twice it
+// reconnects once, and the login's listing settles the order the time-out left in doubt.
+TEST(JYUserInfoView, ATimeOutMarksTheLinkLostWhateverWasAnsweredUntilTheNextLogin)
+{
+    Panel p;
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*real);
+    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {}));
+    ASSERT_TRUE(mainQueueDrained());
+    JYUserInfoItemView& item = *p.view->aShiPanUserInfoItemView();
+    ReconnectPrompts prompts;
+    RecordingTradeRequester order;
+    ScriptedSessionSteps::sendOn(session, order, 300081, TradeReqType::BuyOrder);
+    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+        real->timerFired();
+    ASSERT_EQ(prompts.offers.size(), 1u);
+    prompts.offers.back()(false);
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_TRUE(item.isLinkLost());
+    EXPECT_TRUE(item.linkLostView()->isVisible());
+    EXPECT_TRUE(item.reconnectBtn()->isVisible());
+    EXPECT_TRUE(item.showsStaleFigures());
+
+    item.reconnectBtn()->click();
+    item.reconnectBtn()->click();
+    EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 1u);
+    EXPECT_TRUE(item.isLinkLost()) << "until the login";
+    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {ScriptedSessionSteps::orderRow("C1")}));
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_FALSE(item.isLinkLost());
+    EXPECT_FALSE(item.linkLostView()->isVisible());
+    ASSERT_EQ(order.count(), 2u);
+    EXPECT_TRUE(ScriptedSessionSteps::toldContract(order, "C1"));
 }
 
 namespace {

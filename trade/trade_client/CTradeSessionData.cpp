@@ -114,6 +114,11 @@ CString CTradeSessionData::GetTradeEnvVariable(const char* name) const {
   return value.IsEmpty() ? GetModuleEnvVariable(name) : value;
 }
 
+unsigned int CTradeSessionData::GetLoginState() const {
+  CSingleLock lock(&m_contextLock, 1);
+  return m_dwFlags & STATE_MASK;
+}
+
 void CTradeSessionData::SetLoginState(unsigned int state) {
   CSingleLock lock(&m_contextLock, 1);
   m_dwFlags = (m_dwFlags & ~STATE_MASK) | (state & STATE_MASK);

@@ -166,7 +166,8 @@ class CTradeSessionData : public CSessionData {
   const pendrel::CString& GetSessionDomain() const { return m_strSessionDomain; }
   pendrel::CString GetServerTypeName() const;
   unsigned int GetOptions() const { return m_dwOptions; }
-  unsigned int GetLoginState() const { return m_dwFlags & STATE_MASK; }
+  // Under the context lock, which its writers hold (and most readers already).
+  unsigned int GetLoginState() const;
   void SetLoginState(unsigned int state);
 
   // The 29 bytes every link starts with; zeros until set.
@@ -280,5 +281,5 @@ class CTradeSessionData : public CSessionData {
   CSaveTradeRequestDataQueue m_queue;
 
   pendrel::CCriticalSection m_connectLock;
-  pendrel::CCriticalSection m_contextLock;
+  mutable pendrel::CCriticalSection m_contextLock;
 };

@@ -74,6 +74,8 @@
 //                                   a query table's wait indicator starts one
 //   expect failures [N]             "wtlogin_fail" came (N times, no more)
 //   expect disconnected             the session counts its link as lost (past closing it)
+//   expect logging-in               the last reconnect's link is connected, its login not
+//                                   completed
 //   expect logged-in                the account is logged in on a link the broker logged in
 //   expect idle                     the session has no send in flight, awaits no answer and
 //                                   routes none
@@ -287,6 +289,7 @@ private:
         if (!waitFor(lossHandled))
             return QStringLiteral("the session kept its link, or its loss was never handled");
         m_failuresSeen = failureCount();
+        m_loginsAtReconnect = loginCompletions();
         m_session->reconnectSession();
         return QString();
     }
@@ -436,6 +439,10 @@ private:
             return waitFor([this] { return m_session->isDisconnected(); })
                        ? QString()
                        : QStringLiteral("the session still counts its link");
+        if (what == QLatin1String("logging-in"))
+            return waitFor([this] { return m_session->isSessionConnected() && loginCompletions() == m_loginsAtReconnect; })
+                       ? QString()
+                       : QStringLiteral("no reconnect's link is connected and logging in");
         if (what == QLatin1String("settled"))
             return settled();
         if (what == QLatin1String("idle"))
@@ -731,4 +738,5 @@ private:
     Tally m_tally;
     std::size_t m_phasesSeen = 0;
     int m_failuresSeen = 0;  // "wtlogin_fail" heard up to the last reconnect
+    int m_loginsAtReconnect = 0;  // login completions before the last reconnect
 };

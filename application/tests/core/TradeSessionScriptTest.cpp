@@ -110,6 +110,10 @@ TEST(TradeSessionScript, AWedgedLinkStaysLostWhenTheNetworkComesBack)
     expectPasses("wedged-link-network-back.session");
 }
 TEST(TradeSessionScript, ANetworkBlinkLeavesAHealthyLinkAlone) { expectPasses("network-blink-healthy-link.session"); }
+TEST(TradeSessionScript, APagesQueryWhileTheReconnectLogsInGoesOnItsNewLink)
+{
+    expectPasses("reconnect-login-held.session");
+}
 TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
 {
     expectPasses("settling-stock-query-unanswered.session");
@@ -123,7 +127,8 @@ namespace {
 // missing, cut or unreadable answer, a request the link lost before the broker read it, an answer
 // that waits on its delivery thread past its time-out, the request sent in the first moment of a
 // reconnect, the answer shown while another alert is up, a reconnect the user asks for on a live
-// link with the answer on its way, a time-out while the network blinks, then a page's request);
+// link with the answer on its way, a time-out while the network blinks, then a page's request, a
+// time-out whose reconnect logs in slowly while a page's query goes);
 // any other one at the same step drops the link before it.
 class TradeSoak
 {
@@ -169,10 +174,11 @@ private:
         bool heldPastTimeOut = false;   // the answer waits on its delivery thread past the time-out
         bool reconnectLive = false;     // the user reconnects while the link is up
         bool networkBlinks = false;     // flagged down over the time-out, up again after it
+        bool queryWhileLoggingIn = false;  // the user reconnects; a page's query goes during its login
         bool isEmpty() const
         {
             return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp && !heldPastTimeOut
-                   && !reconnectLive && !networkBlinks;
+                   && !reconnectLive && !networkBlinks && !queryWhileLoggingIn;
         }
     };
     using Kind = Plan (TradeSoak::*)(int step);
@@ -239,6 +245,15 @@ private:
         return plan;
     }
 
+    // The broker never answers and the user reconnects; while the reconnect's link logs in (the
+    // broker holds its login answer), a page's query goes on it, with no question.
+    Plan queryWhileTheReconnectLogsIn(int)
+    {
+        Plan plan{QStringLiteral("never"), true};
+        plan.queryWhileLoggingIn = true;
+        return plan;
+    }
+
     static constexpr Kind Kinds[] = {
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
@@ -252,6 +267,7 @@ private:
         &TradeSoak::unreadableAnswer,
         &TradeSoak::reconnectOnALiveLink,
         &TradeSoak::timeOutWhileTheNetworkBlinks,
+        &TradeSoak::queryWhileTheReconnectLogsIn,
     };
 
     void runStep(int step, const Plan& plan)
@@ -295,6 +311,17 @@ private:
             reconnect();
         else if (plan.loginAfter)
             expectLogin();
+        else if (plan.queryWhileLoggingIn)
+            queryWhileLoggingIn(step);
+    }
+
+    void queryWhileLoggingIn(int step)
+    {
+        const QString page = QStringLiteral("L%1").arg(step);
+        m_lines << "answer login-completion late 1s" << "client reconnect" << "client expect logging-in"
+                << QStringLiteral("client query %1 600000").arg(page);
+        expectLogin();
+        m_lines << QStringLiteral("client expect reply %1 ok").arg(page) << "answer login-completion now";
     }
 
     // Two alerts at once: the page's answer comes while another alert is up.

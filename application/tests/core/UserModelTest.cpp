@@ -339,6 +339,7 @@ TEST(UserModel, TheReconnectOfferGoesThroughTheWindowHooksOneAtATime)
         return shown;
     });
 
+    TradeAccountFixture::setDisconnected(*account, true);
     account->showDisconnectConfirm();
     EXPECT_FALSE(account->isDisconnectAlertShowing()) << "nowhere to show it";
     shown = true;

@@ -2,6 +2,7 @@
 
 #include "Platform/MainQueue.h"
 #include "Platform/NotificationCenter.h"
+#include "Public/AppNotifications.h"
 #include "Trade/OrderVerdict.h"
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
@@ -17,8 +18,10 @@
 #include "NotificationSpy.h"
 #include "WaitFor.h"
 #include "QStringPrinting.h"
+#include "ReconnectPrompts.h"
 #include "RecordingTradeRequester.h"
 #include "ScriptedCommumodule.h"
+#include "ScriptedSessionSteps.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
 #include "support/BrokerReplyTables.h"
@@ -37,6 +40,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+using namespace ScriptedSessionSteps;
 
 namespace {
 
@@ -365,21 +370,6 @@ TEST(commumodule, ASessionDestroyedWithoutLogoutLeavesNoPasswordAndGivesItsInsta
 
 namespace {
 
-// The context id of the request on the account's scripted session.
-unsigned int sendOn(ScriptedCommumodule& session, const RecordingTradeRequester& page, qint64 instanceId, int reqType)
-{
-    const UserManager noActiveAccount;
-    TradeRequest request(&noActiveAccount);
-    request.setNsInsid(instanceId);
-    request.setDelegate(const_cast<RecordingTradeRequester*>(&page));
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
-    request.setRequestParamStr("stockcode", "600000");
-    request.setRequestParamStr("price", "7.19");
-    request.setRequestParamStr("amount", "100");
-    session.sendTradeRequest(&request);
-    return session.lastContextId();
-}
-
 // Sent, then left unanswered until the session's ticks pass its time-out; its context id.
 unsigned int sendPastItsTimeOut(ScriptedCommumodule& session, const RecordingTradeRequester& page, qint64 instanceId,
                                 int reqType)
@@ -388,54 +378,6 @@ unsigned int sendPastItsTimeOut(ScriptedCommumodule& session, const RecordingTra
     for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
         session.expireOverdueRequests();
     return context;
-}
-
-QString messageOf(const RecordingTradeRequester& page)
-{
-    return page.count() == 1 ? tools::CString2NSstring(page.replies().front()->GetValue("errormsg").c_str()) : QString();
-}
-
-} // namespace
-
-namespace {
-
-// A reply to the request of the context: the day's orders listing the rows, or another type.
-std::unique_ptr<CTradeResponse> dayOrdersReply(unsigned int contextId, const std::vector<testsupport::BrokerOrder>& rows)
-{
-    std::unique_ptr<CTradeResponse> reply = FakeEngineSink::reply(TradeReqType::TodayOrders, contextId);
-    FakeEngineSink::attachTable(*reply, testsupport::OrdersTable(rows, "20261216"));
-    return reply;
-}
-
-testsupport::BrokerOrder orderRow(const char* contract)
-{
-    testsupport::BrokerOrder row;
-    row.contract = contract;
-    row.code = "600000";
-    row.buy = true;
-    row.price = 7.19;
-    row.amount = 100;
-    return row;
-}
-
-// 2026-12-16 10:00 in Beijing, the listings' date.
-constexpr int BrokerSeconds = 1797386400;
-
-// The login's query of the day's orders, sent on the login completion, answered with the rows;
-// then the stock query after it, when one went.
-void completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows)
-{
-    const std::size_t sent = session.dataRequests().size();
-    TradeAccountFixture::deliver(account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
-    ASSERT_GT(session.dataRequests().size(), sent);
-    ASSERT_EQ(session.dataRequests()[sent].name, std::to_string(TradeReqType::TodayOrders));
-    TradeAccountFixture::deliver(account, dayOrdersReply(session.dataRequests()[sent].contextId, rows));
-    if (session.dataRequests().size() == sent + 2) {
-        std::unique_ptr<CTradeResponse> stock =
-            FakeEngineSink::reply(TradeReqType::StockQuery, session.dataRequests()[sent + 1].contextId);
-        FakeEngineSink::attachTable(*stock, testsupport::buildHd10({{0x3000 | 2999, 0x01, 0x60, "svr_time"}}, {{BrokerSeconds}}));
-        TradeAccountFixture::deliver(account, std::move(stock));
-    }
 }
 
 // An answer the library could not read (its digest failed), with no text of the library's.
@@ -501,27 +443,6 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
         << "without the broker's date after the empty listing, its day is unproven";
 }
 
-namespace {
-
-// The user's answers to the reconnect prompt, as the window would take them; one prompt at a time.
-struct ReconnectPrompts
-{
-    ReconnectPrompts()
-    {
-        TradeWindowHooks::setReconnectOffer([this](TradeAndQuotaMutual&, AlertPresenter*, TradeWindowHooks::ReconnectAnswer answer) {
-            offers.push_back(std::move(answer));
-            return true;
-        });
-    }
-    ~ReconnectPrompts() { TradeWindowHooks::setReconnectOffer(nullptr); }
-    ReconnectPrompts(const ReconnectPrompts&) = delete;
-    ReconnectPrompts& operator=(const ReconnectPrompts&) = delete;
-
-    std::vector<TradeWindowHooks::ReconnectAnswer> offers;
-};
-
-} // namespace
-
 // A time-out counts the link wedged. The network's word, down and then back (a Wi-Fi blip that
 // also stalled the broker's link), does not make it good again: nothing more goes out on it, the
 // account offers a reconnect for it even after the user declined one about the network, the next
@@ -534,7 +455,7 @@ TEST(commumodule, AWedgedLinkSendsNothingMoreUntilTheNextLoginWhateverTheNetwork
         TradeAccountFixture accounts;
         const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
         ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
-        completeLogin(*account, session, {});
+        EXPECT_TRUE(completeLogin(*account, session, {}));
         ReconnectPrompts prompts;
         RecordingTradeRequester order;
         sendOn(session, order, 300051, TradeReqType::BuyOrder);
@@ -569,18 +490,186 @@ TEST(commumodule, AWedgedLinkSendsNothingMoreUntilTheNextLoginWhateverTheNetwork
 
         prompts.offers.back()(true);
         EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 1u);
-        completeLogin(*account, session, {orderRow("C1")});
+        EXPECT_TRUE(completeLogin(*account, session, {orderRow("C1")}));
         ASSERT_EQ(order.count(), 2u);
-        const CTradeReplyData& told = *order.replies().back();
-        EXPECT_TRUE(told.GetValue("htbh") == "C1"
-                    || tools::CString2NSstring(told.GetValue("errormsg").c_str()).contains(QStringLiteral("合同号：C1")))
-            << "the login's listing settles it";
+        EXPECT_TRUE(toldContract(order, "C1")) << "the login's listing settles it";
         EXPECT_FALSE(session.isLinkWedged());
         EXPECT_FALSE(session.isDisconnected());
         const std::size_t afterLogin = session.dataRequests().size();
         account->sendRequest(&funds);
         EXPECT_EQ(session.dataRequests().size(), afterLogin + 1) << "the new link takes requests";
     }
+}
+
+namespace {
+
+constexpr int StatusConnecting = 2;
+constexpr int StatusConnected = 3;
+
+// A page's request through the account, as a page sends it.
+void askThroughAccount(RecordingUserModel& account, const RecordingTradeRequester& page, qint64 instanceId, int reqType)
+{
+    TradeRequest request(account);
+    request.setNsInsid(instanceId);
+    request.setDelegate(const_cast<RecordingTradeRequester*>(&page));
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
+    account.sendRequest(&request);
+}
+
+// A logged-in account whose page's order B is on its way, and the reconnect prompts; the cause of
+// a loss: a time-out that wedged the link, or the network flagged down.
+struct AccountWithAnOrderOnItsWay
+{
+    enum class Loss { TimeOut, NetworkDown };
+
+    AccountWithAnOrderOnItsWay()
+    {
+        EXPECT_TRUE(completeLogin(*account, session, {}));
+        orderContext = sendOn(session, order, 300061, TradeReqType::BuyOrder);
+    }
+
+    // Ticks until the account offers its question for the loss; false when none came.
+    bool lose(Loss loss)
+    {
+        if (loss == Loss::NetworkDown)
+            accounts.center.post(QString(AppNotification::JYNotification_Network_NotReachable));
+        const std::size_t offered = prompts.offers.size();
+        for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks && prompts.offers.size() == offered; ++tick)
+            account->timerFired();
+        return prompts.offers.size() == offered + 1;
+    }
+    int reconnects() const { return int(session.moduleFunctions("reconnect_session").size()); }
+    bool settled(const char* contract) const { return order.count() == 2 && toldContract(order, contract); }
+
+    TradeAccountFixture accounts;
+    const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
+    ReconnectPrompts prompts;
+    NotificationSpy notices{accounts.center, {QString(AppNotification::wtlogin_fail), QString(AppNotification::wtlink_lost)}};
+    RecordingTradeRequester order;
+    unsigned int orderContext = 0;
+};
+
+using Loss = AccountWithAnOrderOnItsWay::Loss;
+
+} // namespace
+
+// After a yes the reconnect's link connects, then logs in. Until that login the loss it is to mend
+// counts nothing lost: a page's request brings no question and goes on the new link (refused as
+// connecting while that link connects), a second reconnect does nothing and tells no failure, and
+// the login answers the request and settles the order the loss left in doubt.
+TEST(commumodule, AReconnectUnderWayIsNoLostLinkAndTakesAPagesRequestOnItsNewLink)
+{
+    for (const Loss loss : {Loss::TimeOut, Loss::NetworkDown}) {
+        SCOPED_TRACE(loss == Loss::TimeOut ? "a time-out wedged the link" : "the network flagged down");
+        AccountWithAnOrderOnItsWay f;
+        ASSERT_TRUE(f.lose(loss));
+        f.prompts.offers.back()(true);
+        ASSERT_EQ(f.reconnects(), 1);
+        EXPECT_EQ(messageOf(f.order), QStringLiteral("委托状态未知"));
+        EXPECT_TRUE(f.session.reconnectUnderWay());
+        const int questions = f.account->reconnectQuestions();
+
+        f.session.setSessionStatus(StatusConnecting);
+        RecordingTradeRequester early;
+        askThroughAccount(*f.account, early, 300062, TradeReqType::Funds);
+        EXPECT_EQ(messageOf(early), QStringLiteral("交易连接正在建立，请求未发送，请稍后再试"));
+
+        f.session.setSessionStatus(StatusConnected);
+        EXPECT_FALSE(f.session.isDisconnected()) << "its login is under way";
+        RecordingTradeRequester stock;
+        const std::size_t sent = f.session.dataRequests().size();
+        askThroughAccount(*f.account, stock, 300063, TradeReqType::StockQuery);
+        ASSERT_EQ(f.session.dataRequests().size(), sent + 1) << "it goes on the new link";
+        const unsigned int stockContext = f.session.lastContextId();
+        for (int tick = 0; tick < commumodule::ReplyTimeoutTicks / 2; ++tick)
+            f.account->timerFired();
+        f.session.reconnectSession();
+        EXPECT_EQ(f.reconnects(), 1) << "one reconnect at a time";
+        EXPECT_TRUE(mainQueueDrained());
+        EXPECT_EQ(f.notices.count(QString(AppNotification::wtlogin_fail)), 0);
+        EXPECT_EQ(f.account->reconnectQuestions(), questions);
+        EXPECT_EQ(f.prompts.offers.size(), 1u);
+
+        EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}));
+        EXPECT_FALSE(f.session.reconnectUnderWay());
+        TradeAccountFixture::deliver(*f.account, FakeEngineSink::reply(TradeReqType::StockQuery, stockContext));
+        ASSERT_EQ(stock.count(), 1u);
+        EXPECT_EQ(stock.replies().front()->GetValueRef("errorcode"), nullptr);
+        EXPECT_TRUE(f.settled("C1"));
+        EXPECT_FALSE(f.session.countsLinkLost());
+    }
+}
+
+// A reconnect whose link fails ends, and the loss it was to mend counts again: its link lost, its
+// login refused, or its login never answered within the time-out (which offers the question anew).
+TEST(commumodule, AReconnectWhoseLinkFailsLeavesTheLinkLost)
+{
+    enum class Failure { LinkLost, LoginRefused, LoginNeverAnswered };
+    for (const Failure failure : {Failure::LinkLost, Failure::LoginRefused, Failure::LoginNeverAnswered}) {
+        SCOPED_TRACE(int(failure));
+        AccountWithAnOrderOnItsWay f;
+        ASSERT_TRUE(f.lose(Loss::TimeOut));
+        f.prompts.offers.back()(true);
+        ASSERT_TRUE(f.session.reconnectUnderWay());
+        if (failure == Failure::LinkLost) {
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(0x40013));
+        } else if (failure == Failure::LoginRefused) {
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
+                                                                                {{"errorcode", "-1"}, {"errormsg", "密码错误"}}));
+        } else {
+            for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+                f.account->timerFired();
+            EXPECT_EQ(f.prompts.offers.size(), 2u) << "the question comes anew";
+            EXPECT_EQ(f.notices.count(QString(AppNotification::wtlink_lost)), 2);
+        }
+        EXPECT_TRUE(mainQueueDrained());
+        EXPECT_FALSE(f.session.reconnectUnderWay());
+        EXPECT_TRUE(f.session.countsLinkLost());
+        const int questions = f.account->reconnectQuestions();
+        RecordingTradeRequester page;
+        askThroughAccount(*f.account, page, 300064, TradeReqType::Funds);
+        EXPECT_EQ(f.account->reconnectQuestions(), questions + 1) << "a page's request asks to reconnect";
+    }
+}
+
+// A question left open while its cause ended closes nothing when answered yes, and counts as no
+// answer: the panel's reconnect logged in meanwhile, or the network came back with no time-out
+// (the order on its way answered meanwhile).
+TEST(commumodule, AYesToAQuestionWhoseCauseHasEndedClosesNothing)
+{
+    for (const Loss loss : {Loss::TimeOut, Loss::NetworkDown}) {
+        SCOPED_TRACE(loss == Loss::TimeOut ? "reconnected through the panel" : "the network back");
+        AccountWithAnOrderOnItsWay f;
+        ASSERT_TRUE(f.lose(loss));
+        if (loss == Loss::TimeOut) {
+            f.session.reconnectSession();
+            EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}));
+        } else {
+            f.accounts.center.post(QString(AppNotification::JYNotification_Network_ReachableVia));
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::reply(TradeReqType::BuyOrder, f.orderContext, {{"htbh", "C2"}}));
+        }
+        const int reconnects = f.reconnects();
+        f.prompts.offers.back()(true);
+        EXPECT_EQ(f.reconnects(), reconnects);
+        EXPECT_FALSE(f.account->hadAlertDisconnect());
+        EXPECT_FALSE(f.account->isDisconnectAlertShowing());
+        EXPECT_TRUE(loss == Loss::TimeOut ? f.settled("C1") : f.order.count() == 1 && messageOf(f.order).isEmpty());
+    }
+}
+
+// The push's stop of an account no longer shown asks nothing where its link counts as lost: there
+// is no push on it to stop.
+TEST(commumodule, AnAccountMadeInactiveWhileItsLinkCountsLostAsksNothing)
+{
+    AccountWithAnOrderOnItsWay f;
+    ASSERT_TRUE(f.lose(Loss::TimeOut));
+    f.prompts.offers.back()(false);
+    const int questions = f.account->reconnectQuestions();
+    const std::size_t sent = f.session.dataRequests().size();
+    f.account->setBActiveUser(false);
+    EXPECT_EQ(f.account->reconnectQuestions(), questions);
+    EXPECT_EQ(f.session.dataRequests().size(), sent);
 }
 
 // The broker may have carried out an order or a cancellation whose answer could not be read: its
@@ -636,7 +725,7 @@ TEST(commumodule, AnAnswerThatComesAfterItsTimeOutTellsThePageAndTheLoginsQueryN
     TradeAccountFixture accounts;
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
     ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
-    completeLogin(*account, session, {});
+    EXPECT_TRUE(completeLogin(*account, session, {}));
     RecordingTradeRequester page;
     const unsigned int context = sendPastItsTimeOut(session, page, 300021, TradeReqType::BuyOrder);
     ASSERT_EQ(messageOf(page), QStringLiteral("委托状态未知"));
@@ -645,7 +734,7 @@ TEST(commumodule, AnAnswerThatComesAfterItsTimeOutTellsThePageAndTheLoginsQueryN
     ASSERT_EQ(page.count(), 2u);
     EXPECT_EQ(page.replies().back()->GetValue("htbh"), "C1");
 
-    completeLogin(*account, session, {orderRow("C1")});
+    EXPECT_TRUE(completeLogin(*account, session, {orderRow("C1")}));
     EXPECT_EQ(page.count(), 2u) << "told once";
 }
 
@@ -654,7 +743,7 @@ TEST(commumodule, AnOrderWhosePageWentStaysInDoubtAndKeepsItsRowFromAnIdenticalO
     TradeAccountFixture accounts;
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
     ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
-    completeLogin(*account, session, {});
+    EXPECT_TRUE(completeLogin(*account, session, {}));
     auto gone = std::make_unique<RecordingTradeRequester>();
     sendOn(session, *gone, 300031, TradeReqType::BuyOrder);
     gone.reset();
@@ -665,7 +754,7 @@ TEST(commumodule, AnOrderWhosePageWentStaysInDoubtAndKeepsItsRowFromAnIdenticalO
 
     // One of the two reached the broker: which one, the day's orders cannot tell. No date was read
     // before the orders, so the history may hold them too.
-    completeLogin(*account, session, {orderRow("C1")});
+    EXPECT_TRUE(completeLogin(*account, session, {orderRow("C1")}));
     ASSERT_EQ(page.count(), 2u);
     const QString told = tools::CString2NSstring(page.replies().back()->GetValue("errormsg").c_str());
     EXPECT_TRUE(told.startsWith(QString::fromUtf8(OrderVerdict::CannotTellDay)) && told.endsWith(QStringLiteral("合同号：C1）")))
@@ -679,7 +768,7 @@ struct SessionWithAnOrderInDoubt
 {
     SessionWithAnOrderInDoubt()
     {
-        completeLogin(*account, session, {});
+        EXPECT_TRUE(completeLogin(*account, session, {}));
         sendOn(session, page, 300041, TradeReqType::BuyOrder);
         session.linkLost(QStringLiteral("连接服务器失败!"));
     }
@@ -705,7 +794,7 @@ TEST(commumodule, TheRefreshForAnOrderInDoubtAfterALoginIsPostedOnTheGuiThread)
         heardOnGuiThread.push_back(MainQueue::onGuiThread());
         QTimer::singleShot(1, [&] { ++timersFired; });
     });
-    completeLogin(*f.account, f.session, {orderRow("C1")});
+    EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}));
     ASSERT_TRUE(waitFor([&] { return timersFired == 1; })) << "the refresh's timer never ran";
     EXPECT_EQ(heardOnGuiThread, std::vector<bool>{true});
 }

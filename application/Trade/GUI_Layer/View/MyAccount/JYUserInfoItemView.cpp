@@ -191,6 +191,15 @@ void JYUserInfoItemView::observe()
                 self->checkLinkAfterFailure(simulated);
         });
     });
+    // A time-out tells no failure: the account says its link counts as lost.
+    center().addObserver(this, QString(AppNotification::wtlink_lost), [self = QPointer(this)](const Notification& notice) {
+        const std::weak_ptr<UserModel> lost = notice.object.value<std::shared_ptr<UserModel>>();
+        MainQueue::runOrPost([self, lost] {
+            const std::shared_ptr<UserModel> account = lost.lock();
+            if (self && account && self->getNowUserModel() == account)
+                self->setLinkLost(true);
+        });
+    });
 }
 
 void JYUserInfoItemView::setIsMoniInfoItem(bool simulated)

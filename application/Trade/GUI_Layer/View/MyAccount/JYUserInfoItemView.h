@@ -35,9 +35,10 @@ struct Notification;
 //
 // "data_ready" of funds ("5") and holdings ("1537") fills the rows from the shown account's
 // figures, whichever account's reply caused it. A "wtlogin_fail" of the view's kind of account
-// that finds the shown account's session without its link marks the link lost: the figures are
-// greyed as stale and the names give way to "交易连接已断开" with a reconnect button, until the
-// account logs in again (updateUserData) or goes. After that re-login the figures stay greyed while
+// that finds the shown account's session without its link, or a "wtlink_lost" of the shown
+// account (a time-out), marks the link lost: the figures are greyed as stale and the names give
+// way to "交易连接已断开" with a reconnect button, until the account logs in again
+// (updateUserData) or goes, whatever was answered to the reconnect question. After that re-login the figures stay greyed while
 // the account's cache counts them stale: until its fresh funds and holdings both came. The notice
 // may come on a trade-library thread: it is read there and the rows change on the GUI thread. Every
 // other call is made on the GUI thread; a row reset asked for on another thread runs on the GUI
@@ -116,7 +117,8 @@ public:
     void clickTodayYingkuiInfoButton();
     void clickHelpBtn();
     void clickModifyPwdBtn();
-    // Reconnects the shown account's session; its login then brings the view back.
+    // Reconnects the shown account's session, unless a reconnect is under way; its login then
+    // brings the view back.
     void clickReconnectBtn();
     bool isLinkLost() const { return m_linkLost; }
     // Greyed, with the reason in the table's tool tip: the link is lost, or the figures are those
