@@ -84,8 +84,11 @@ int ScriptedCommumodule::answerModuleFunction(CQLBaseRequest& request)
         if (name == "reconnect_session")
             request.SetValue("retcode", 1);  // a connect began, as the library answers
     }
-    if (name != "get_session_status")
+    if (name != "get_session_status") {
+        if (onModuleFunction)
+            onModuleFunction(name);
         return 0;
+    }
     if (!status)
         return commumodule::sendToEngine(request);
     request.SetValue("session_status", *status);

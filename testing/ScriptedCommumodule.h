@@ -43,6 +43,8 @@ public:
     // The library's serial of the link accepted data requests go out on; 0 names none.
     void setLink(unsigned int link);
     std::function<void(unsigned int contextId, const CQLBaseRequest& request)> onDataSend;
+    // Runs inside each module function but "get_session_status", after it is recorded.
+    std::function<void(const std::string& name)> onModuleFunction;
 
     // The context id of the last accepted data request; 0 before any.
     unsigned int lastContextId() const;

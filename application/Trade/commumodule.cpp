@@ -378,7 +378,8 @@ void commumodule::reconnectSession()
     // The link of the moment is given up before the library closes it: the next login's own query
     // then finds its orders in doubt, however soon it goes.
     const QString reason = QString::fromUtf8(LinkClosedToReconnect);
-    handleLinkLoss(reason, m_link.load());
+    const quint64 newestBefore = m_link.load();
+    handleLinkLoss(reason, newestBefore);
     CQLBaseRequest reconnect;
     callModuleFunction("reconnect_session", {{"sessionid", QString::number(m_dwSessionId.load())}}, reconnect);
     // The end the library tells of the link it closed is no failure to tell, and a login of that
@@ -390,10 +391,11 @@ void commumodule::reconnectSession()
         handleLinkLoss(reason, closed);
     }
     // Only once the old link is closed (nothing more may go out on it), and where a connect began.
+    // Of links known before the call: the new one may have logged in by now.
     if (static_cast<int>(reconnect.GetKeyValue("retcode")) <= 0)
         return;
     m_reconnectTicks = 0;
-    m_reconnectLink = std::max(m_link.load(), closed) + 1;
+    m_reconnectLink = std::max(newestBefore, closed) + 1;
 }
 
 bool commumodule::reconnectUnderWay() const

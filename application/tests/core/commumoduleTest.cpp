@@ -601,6 +601,22 @@ TEST(commumodule, AReconnectUnderWayIsNoLostLinkAndTakesAPagesRequestOnItsNewLin
     }
 }
 
+// The reconnect's link may log in before the library's call returns: the reconnect is over then.
+TEST(commumodule, AReconnectWhoseLoginCompletesWithinTheCallIsOver)
+{
+    AccountWithAnOrderOnItsWay f;
+    ASSERT_TRUE(f.lose(Loss::TimeOut));
+    f.session.onModuleFunction = [&](const std::string& name) {
+        if (name == "reconnect_session")
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+    };
+    f.prompts.offers.back()(true);
+    f.session.onModuleFunction = nullptr;
+    EXPECT_FALSE(f.session.reconnectUnderWay());
+    EXPECT_FALSE(f.session.countsLinkLost());
+    EXPECT_TRUE(f.session.lastDataRequest(TradeReqType::TodayOrders)) << "the login's query went";
+}
+
 // A reconnect whose link fails ends, and the loss it was to mend counts again: its link lost, its
 // login refused, or its login never answered within the time-out (which offers the question anew).
 TEST(commumodule, AReconnectWhoseLinkFailsLeavesTheLinkLost)
