@@ -249,9 +249,9 @@ QString QuoteSessionScript::send(const QStringList& words)
     const QString what = words.value(0);
     if (what == QLatin1String("login-reply")) {
         const QString code = optionOf(words, QStringLiteral("code"));
-        m_server.sendTo(m_connection,
-                        code.isNull() ? m_server.defaultLoginReply()
-                                      : FakeQuoteServer::loginReply('A', FakeQuoteServer::verifyText(code.toLatin1(), std::nullopt)));
+        m_server.answerLogin(m_connection,
+                             code.isNull() ? m_server.defaultLoginReply()
+                                           : FakeQuoteServer::loginReply('A', FakeQuoteServer::verifyText(code.toLatin1(), std::nullopt)));
         return QString();
     }
     if (what == QLatin1String("reply")) {
