@@ -87,6 +87,7 @@ QVLoginManager::QVLoginManager(const Collaborators& with)
     , m_reachability(with.reachability ? with.reachability : &ReachabilityMonitor::sharedInstance())
     , m_wake(with.wake ? with.wake : &WakeSource::sharedInstance())
     , m_serverInitProcessor(std::make_unique<QVServerInitProcessor>(m_dataService, m_timers, m_center))
+    , m_verifyTimer(m_timers->create([this] { verifyTimedOut(); }))
     , m_context(std::make_unique<QObject>())
     , m_connectQueue(serialQueue())
 {

@@ -39,6 +39,9 @@ class WakeSource;
 // subscription, runs the success block 0.4 s later and starts a 1 s reconnect pulse; the
 // manager also keeps the server clock, reconnects after a lost connection, a change of
 // reachability or a wake, and moves a failed change of account over to the tourist account.
+// A connection whose verify reply has not come within VerifyTimeout is closed and counts as
+// one that failed: the next address is tried, or the failure reported (and after a first
+// verification the pulse tries again).
 //
 // Contract: main thread only, apart from the connect step's resolution, which runs on one
 // serial worker with copies of the port, the login packet and the first-connect flag (two
@@ -75,6 +78,8 @@ public:
     static constexpr std::chrono::milliseconds SuccessDelay{400};
     static constexpr std::chrono::milliseconds PulsePeriod{1000};
     static constexpr std::chrono::milliseconds WakeDelay{3000};
+    // From the socket's connect to the verify reply; a server answers a login at once.
+    static constexpr std::chrono::milliseconds VerifyTimeout{10000};
 
     // Null collaborators take the shared ones.
     QVLoginManager();
@@ -139,6 +144,8 @@ private:
     std::optional<QByteArray> buildLoginPacket() const;
     void startConnectTask(const ConnectTask& task);
     void connectAfterResolution(const ConnectTask& task);
+    void connectNextAddress(quint16 port, const QByteArray& infoData);
+    void verifyTimedOut();
     void reportConnectionFailure();
     void connectedToServerTimeOut();
     void parseVerifyInfo(const QVariant& reply);
@@ -177,6 +184,8 @@ private:
     std::unique_ptr<QVServerInitProcessor> m_serverInitProcessor;
     bool m_isGuest = false;
     std::unique_ptr<Timer> m_reconectTimerForPulse;
+    // Runs while a connection stands unverified.
+    std::unique_ptr<Timer> m_verifyTimer;
     bool m_shouldReconnect = false;
     bool m_isDisconnected = true;
     bool m_isAlertShowed = false;

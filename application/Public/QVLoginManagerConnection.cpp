@@ -139,24 +139,41 @@ void QVLoginManager::connectAfterResolution(const ConnectTask& task)
         reportConnectionFailure();
         return;
     }
-    m_addresses->connectToSever(task.port, ConnectTimeoutSeconds, this, task.infoData);
+    connectNextAddress(task.port, task.infoData);
+}
+
+// The wait for a verify reply belongs to the connection it was started for.
+void QVLoginManager::connectNextAddress(quint16 port, const QByteArray& infoData)
+{
+    m_verifyTimer->stop();
+    m_addresses->connectToSever(port, ConnectTimeoutSeconds, this, infoData);
 }
 
 void QVLoginManager::socketDidConnect(const QString&, quint16)
 {
     m_isAlertShowed = false;
+    m_verifyTimer->start(VerifyTimeout, Timer::Mode::SingleShot);
     m_center->post(QString(AppNotification::socketDidConnectToHost));
 }
 
 void QVLoginManager::socketDidDisconnect(const QString&)
 {
+    m_verifyTimer->stop();
     if (!m_isGetPassport)
         return;
     if (m_addresses->ipIndex() < quint64(m_addresses->ipArray().size())) {
-        m_addresses->connectToSever(quint16(m_port), ConnectTimeoutSeconds, this, m_infoData);
+        connectNextAddress(quint16(m_port), m_infoData);
         return;
     }
     reportConnectionFailure();
+}
+
+// A server that took the connection but never answers the login holds it for good: closed, it
+// goes the way of a connection that broke, and nothing it still sends is read.
+void QVLoginManager::verifyTimedOut()
+{
+    qCWarning(loginLog) << "no verify reply within" << VerifyTimeout.count() << "ms; closing the quote connection";
+    m_dataService->disConnect();
 }
 
 // Once until a socket connects or the user reconnects by hand.
@@ -183,6 +200,7 @@ void QVLoginManager::connectedToServerTimeOut()
 
 void QVLoginManager::parseVerifyInfo(const QVariant& reply)
 {
+    m_verifyTimer->stop();
     if (reply.typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap fields = reply.toMap();

@@ -198,36 +198,56 @@ TEST(AppDelegate, QuitWaitsForTheFinalPushOrTheBound)
     }
 }
 
+// As under the run command: the quote server pushes the status bar's indices every few seconds,
+// and one may fall before the login's answer.
 TEST(AppDelegate, StartUpToAnAccountLoginOpensTheMainWindowOnce)
 {
-    LoginFixture login;
-    ASSERT_TRUE(login.listening);
-    DataService mobile;
-    FakeDataService unusedQuotes;
-    RecordingMainWindowFactory mainWindows;
-    AppDelegate::Collaborators with{&mobile, &unusedQuotes, &login.center, &login.defaults, &login.customInfo,
-                                    &login.selfStock, &login.alerts, &login.timers, QString(), 3s, {}};
-    with.login.login = &login.manager;
-    with.login.users = &login.users;
-    with.login.endpoints = &login.endpoints;
-    with.login.mainWindows = &mainWindows;
-    AppDelegate delegate(with);
-    delegate.applicationDidFinishLaunching();
-    QVLoginWindowController* window = delegate.windowController();
-    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        const char* name;
+        bool tickerBeforeTheLoginAnswer;
+    } cases[] = {
+        {"answered at once", false},
+        {"the index ticker pushes while the login packet waits", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginFixture login;
+        ASSERT_TRUE(login.listening);
+        login.quote.setRepliesHeld(c.tickerBeforeTheLoginAnswer);
+        DataService mobile;
+        FakeDataService unusedQuotes;
+        RecordingMainWindowFactory mainWindows;
+        AppDelegate::Collaborators with{&mobile, &unusedQuotes, &login.center, &login.defaults, &login.customInfo,
+                                        &login.selfStock, &login.alerts, &login.timers, QString(), 3s, {}};
+        with.login.login = &login.manager;
+        with.login.users = &login.users;
+        with.login.endpoints = &login.endpoints;
+        with.login.mainWindows = &mainWindows;
+        AppDelegate delegate(with);
+        delegate.applicationDidFinishLaunching();
+        QVLoginWindowController* window = delegate.windowController();
+        ASSERT_NE(window, nullptr);
 
-    QTest::keyClicks(window->accountField(), QStringLiteral("alice"));
-    QTest::keyClicks(window->passwordField(), QStringLiteral("a-pw"));
-    ASSERT_TRUE(window->loginBtn()->isEnabled());
-    window->loginBtn()->click();
-    ASSERT_TRUE(waitFor([&] { return login.manager.getServerTime().has_value(); }));
-    login.timers.advance(400ms);
-    EXPECT_EQ(mainWindows.createdCount(), 1);
-    login.timers.advance(300ms);
-    ASSERT_NE(mainWindows.last(), nullptr);
-    EXPECT_TRUE(mainWindows.last()->window()->isVisible());
-    EXPECT_FALSE(window->window()->isVisible());
-    EXPECT_EQ(login.passport.requests().size(), 1);
-    EXPECT_TRUE(login.alerts.shown().isEmpty());
-    EXPECT_EQ(mainWindows.createdCount(), 1);
+        QTest::keyClicks(window->accountField(), QStringLiteral("alice"));
+        QTest::keyClicks(window->passwordField(), QStringLiteral("a-pw"));
+        ASSERT_TRUE(window->loginBtn()->isEnabled());
+        window->loginBtn()->click();
+        if (c.tickerBeforeTheLoginAnswer) {
+            ASSERT_TRUE(waitFor([&] { return login.quote.loginPackets().size() == 1; }));
+            login.quote.pushIndexTicker();
+            login.quote.setRepliesHeld(false);
+            login.quote.answerLogin(login.quote.lastConnection(), login.quote.defaultLoginReply());
+        }
+        ASSERT_TRUE(waitFor([&] { return login.manager.getServerTime().has_value(); }));
+        login.timers.advance(400ms);
+        EXPECT_EQ(mainWindows.createdCount(), 1);
+        login.timers.advance(300ms);
+        ASSERT_NE(mainWindows.last(), nullptr);
+        EXPECT_TRUE(mainWindows.last()->window()->isVisible());
+        EXPECT_FALSE(window->window()->isVisible());
+        EXPECT_EQ(login.passport.requests().size(), 1);
+        EXPECT_TRUE(login.alerts.shown().isEmpty());
+        EXPECT_EQ(mainWindows.createdCount(), 1);
+    }
 }

@@ -302,6 +302,8 @@ struct FakeQuoteServer::Connection
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
     QList<QByteArray> frames;
+    // The login reply went out: pushes may follow it.
+    bool loggedIn = false;
 };
 
 FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
@@ -310,7 +312,8 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
       m_intradayPushTimer(std::make_unique<QTimer>()),
       m_capitalFlowPushTimer(std::make_unique<QTimer>()),
       m_quotePushTimer(std::make_unique<QTimer>()),
-      m_tickPushTimer(std::make_unique<QTimer>())
+      m_tickPushTimer(std::make_unique<QTimer>()),
+      m_indexTickerTimer(std::make_unique<QTimer>())
 {
     m_intradayPushTimer->setInterval(DefaultIntradayPushPeriodMs);
     QObject::connect(m_intradayPushTimer.get(), &QTimer::timeout, m_server.get(), [this] { pushIntradayMinute(); });
@@ -354,6 +357,7 @@ FakeQuoteServer::FakeQuoteServer(std::function<qint64()> now)
         subscribe(request, m_tickSubscriptions, *m_tickPushTimer);
         return QList<QByteArray>();
     });
+    QObject::connect(m_indexTickerTimer.get(), &QTimer::timeout, m_server.get(), [this] { pushIndexTicker(); });
     setStaticTable(QStringLiteral("USHJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setStaticTable(QStringLiteral("USZJ"), FundPriceDecimal, CodeDecimal, VolumeUnit);
     setLoginHandler([this](const QByteArray&) { return defaultLoginReply(); });
@@ -631,6 +635,24 @@ void FakeQuoteServer::pushQuotes()
             fields.prepend(StockKeyField);
         push({shown(*row)}, fields, PushPacketType);
     }
+}
+
+void FakeQuoteServer::setIndexTickerPeriod(int milliseconds)
+{
+    if (milliseconds > 0)
+        m_indexTickerTimer->start(milliseconds);
+    else
+        m_indexTickerTimer->stop();
+}
+
+void FakeQuoteServer::pushIndexTicker()
+{
+    QList<Row> indices;
+    for (const QString& key : {QStringLiteral("USHI1A0001"), QStringLiteral("USZI399001"), QStringLiteral("USZI399006")}) {
+        if (const auto found = row(key))
+            indices.append(*found);
+    }
+    push(indices, {StockKeyField, 10, 6, 19});
 }
 
 QStringList FakeQuoteServer::quoteSubscriptionsOf(int connection) const
@@ -964,7 +986,28 @@ void FakeQuoteServer::sendTo(int connection, const QByteArray& payload)
     sendRawTo(connection, QuoteFrameBuilder::frame(payload));
 }
 
-void FakeQuoteServer::send(const QByteArray& payload) { sendRaw(QuoteFrameBuilder::frame(payload)); }
+// The client reads its first payload as the login reply: a push must never come before it.
+void FakeQuoteServer::send(const QByteArray& payload)
+{
+    const QByteArray frame = QuoteFrameBuilder::frame(payload);
+    for (const auto& connection : m_connections) {
+        if (connection->loggedIn)
+            sendRawTo(connection->index, frame);
+    }
+}
+
+void FakeQuoteServer::answerLogin(int connection, const QByteArray& reply)
+{
+    if (connection < 0 || connection >= connectionCount() || !isOpen(connection) || reply.isEmpty())
+        return;
+    sendTo(connection, reply);
+    m_connections[connection]->loggedIn = true;
+}
+
+bool FakeQuoteServer::isLoggedIn(int connection) const
+{
+    return connection >= 0 && connection < connectionCount() && m_connections[connection]->loggedIn;
+}
 
 void FakeQuoteServer::sendRaw(const QByteArray& bytes)
 {
@@ -1088,7 +1131,7 @@ void FakeQuoteServer::take(Connection& connection, const QByteArray& payload)
     connection.frames.append(payload);
     if (connection.frames.size() == 1 && !m_loginScripts.isEmpty()) {
         const LoginScript& script = m_loginScripts.at(qMin(connection.index, int(m_loginScripts.size()) - 1));
-        connection.socket->write(QuoteFrameBuilder::frame(loginReply('A', script.authInfo)));
+        answerLogin(connection.index, loginReply('A', script.authInfo));
         if (script.dropAfterReply)
             connection.socket->disconnectFromHost();
         return;
@@ -1096,9 +1139,7 @@ void FakeQuoteServer::take(Connection& connection, const QByteArray& payload)
     if (connection.frames.size() == 1 && m_repliesHeld)
         return;
     if (connection.frames.size() == 1) {
-        const QByteArray reply = m_loginHandler ? m_loginHandler(payload) : QByteArray();
-        if (!reply.isEmpty())
-            connection.socket->write(QuoteFrameBuilder::frame(reply));
+        answerLogin(connection.index, m_loginHandler ? m_loginHandler(payload) : QByteArray());
         return;
     }
     answer(connection, payload);

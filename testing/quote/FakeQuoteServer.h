@@ -26,8 +26,9 @@ class QTimer;
 // The one fake quote server on 127.0.0.1, for tests and the run command.
 //
 // It reads request frames and records every request text; answers the first frame of each
-// connection (the login packet) with a login reply; answers each later request through the
-// script of its request id ("id=..."), and records requests without a script unanswered. The
+// connection (the login packet) with a login reply, before which the connection gets no push
+// (the client reads its first payload as the login reply); answers each later request through
+// the script of its request id ("id=..."), and records requests without a script unanswered. The
 // default scripts, all under the request's instance: "id=1" gets a "qv1.0" record table of the
 // requested codes and data types from the row table (setRows; the canned rows by default);
 // "id=9" (market lookup) gets a table of field 5 holding every stock key of the row table that
@@ -155,6 +156,11 @@ public:
     std::optional<Row> row(const QString& stockKey) const;
     // Moves every subscribed row one trade on and pushes it now.
     void pushQuotes();
+    // The status-bar indices (USHI1A0001, USZI399001, USZI399006) as they stand, with fields 5,
+    // 10, 6 and 19, pushed every period without a subscription (0 stops), so that a program
+    // shows live tickers; the run command's server pushes them every 3 s.
+    void setIndexTickerPeriod(int milliseconds);
+    void pushIndexTicker();
     // The three status-bar indices and a few stocks.
     static QList<Row> cannedRows();
     // The index-futures contracts UIFF IF2412, IH2412 and IC2412 (previous settlement, open
@@ -219,7 +225,7 @@ public:
                                   const QMap<qint32, qint32>& extension = {});
 
     // Requests keep running their scripts, but the replies wait for sendHeldReplies and login
-    // packets for a login reply sent by the test.
+    // packets for the test's answerLogin.
     void setRepliesHeld(bool held) { m_repliesHeld = held; }
     // The held replies of request n (in requests() order), framed; empty when none are held.
     QByteArray heldReplies(int request) const { return m_heldReplies.value(request); }
@@ -227,7 +233,11 @@ public:
     void sendRawTo(int connection, const QByteArray& bytes);
     // A payload to one connection, framed.
     void sendTo(int connection, const QByteArray& payload);
-    // To every open connection.
+    // The login reply (framed) to an open connection, which from then on gets what is sent to
+    // all; an empty reply sends nothing.
+    void answerLogin(int connection, const QByteArray& reply);
+    bool isLoggedIn(int connection) const;
+    // To every open connection whose login it has answered (pushes go this way).
     void send(const QByteArray& payload);
     // Bytes as they stand, unframed, to every open connection (a hostile server).
     void sendRaw(const QByteArray& bytes);
@@ -294,6 +304,7 @@ private:
     FakeTickSeries m_tickSeries;
     QStringList m_tickSubscriptions;
     std::unique_ptr<QTimer> m_tickPushTimer;
+    std::unique_ptr<QTimer> m_indexTickerTimer;
     std::unique_ptr<FakeMarket> m_market;
     QHash<QString, qint64> m_lastPushedTrade;  // by stock key, when simulating
 };

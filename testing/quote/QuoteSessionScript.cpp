@@ -111,7 +111,9 @@ QString QuoteSessionScript::connect()
 {
     if (!waitFor([&] { return m_server.lastConnection() > m_connection; }))
         return QStringLiteral("the client did not connect");
-    m_before = m_server.quoteSubscriptionsOf(m_connection);
+    // A connection whose login went unanswered carried no subscriptions to compare with.
+    if (m_server.isLoggedIn(m_connection))
+        m_before = m_server.quoteSubscriptionsOf(m_connection);
     m_loginFrom = m_connection + 1;
     m_connection = m_server.lastConnection();
     return QString();
@@ -160,6 +162,8 @@ int QuoteSessionScript::writeMarker(long instance)
 }
 
 // Without its connection the client is either down or already connecting again by itself.
+// Before its login is answered nothing went to it, and a marker's reply would be read as the
+// login reply.
 QString QuoteSessionScript::sync()
 {
     if (!m_server.isOpen(m_connection)) {
@@ -167,6 +171,8 @@ QString QuoteSessionScript::sync()
             return QStringLiteral("the client did not see the link close");
         return QString();
     }
+    if (!m_server.isLoggedIn(m_connection))
+        return QString();
     const long instance = MarkerInstanceBase + ++m_markers;
     const int marker = writeMarker(instance);
     if (marker < 0)
@@ -249,9 +255,9 @@ QString QuoteSessionScript::send(const QStringList& words)
     const QString what = words.value(0);
     if (what == QLatin1String("login-reply")) {
         const QString code = optionOf(words, QStringLiteral("code"));
-        m_server.sendTo(m_connection,
-                        code.isNull() ? m_server.defaultLoginReply()
-                                      : FakeQuoteServer::loginReply('A', FakeQuoteServer::verifyText(code.toLatin1(), std::nullopt)));
+        m_server.answerLogin(m_connection,
+                             code.isNull() ? m_server.defaultLoginReply()
+                                           : FakeQuoteServer::loginReply('A', FakeQuoteServer::verifyText(code.toLatin1(), std::nullopt)));
         return QString();
     }
     if (what == QLatin1String("reply")) {

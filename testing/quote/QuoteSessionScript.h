@@ -36,13 +36,14 @@ class FakeQuoteServer;
 //   expect no request within D     advance D; a marker the client then writes must be the next
 //                                  request read
 //   expect subscriptions {K,...}   the stock keys the client's connection's requests leave subscribed
-//   expect subscriptions as before the same keys as the client's connection before this one,
-//                                  each subscribed exactly once
+//   expect subscriptions as before the same keys as the client's last connection before this
+//                                  one whose login was answered, each subscribed exactly once
 //
 // The server holds its replies (setRepliesHeld) while a script runs. Before the client's clock
 // moves, a marker round trip (a request the server answers at once) shows that the client has
-// read everything sent before, or, with its connection closed, that the client has seen it close
-// or is connecting again; markers are left out of "expect request". Waits end on the fake's
+// read everything sent before (nothing is, before its login is answered), or, with its
+// connection closed, that the client has seen it close or is connecting again; markers are left
+// out of "expect request". Waits end on the fake's
 // own counters or the client's checks, bounded for loopback I/O; nothing sleeps, and time on the
 // client side moves only through advance.
 class QuoteSessionScript
@@ -93,5 +94,5 @@ private:
     int m_nextRequest = 0;       // the first request not yet expected
     int m_lastExpected = -1;     // the request "send reply" answers
     int m_markers = 0;
-    QStringList m_before;        // subscriptions of the client's connection before this one
+    QStringList m_before;        // subscriptions of the client's last answered connection before this one
 };

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -173,17 +172,6 @@ int main(int argc, char* argv[])
         return 1;
     }
     err << "fake quote server: listening on 127.0.0.1:" << server.port() << Qt::endl;
-
-    const QStringList tickerKeys = {QStringLiteral("USHI1A0001"), QStringLiteral("USZI399001"), QStringLiteral("USZI399006")};
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        QList<FakeQuoteServer::Row> indices;
-        for (const QString& key : tickerKeys) {
-            if (const auto row = server.row(key))
-                indices.append(*row);
-        }
-        server.push(indices, {5, 10, 6, 19});
-    });
-    ticker.start(3000);
+    server.setIndexTickerPeriod(3000);
     return application.exec();
 }

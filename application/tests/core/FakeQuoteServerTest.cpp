@@ -2,7 +2,9 @@
 #include "Deep_Layer/MacDataServiceSocketTransport.h"
 #include "Deep_Layer/PCDBFileDataModel.h"
 #include "Deep_Layer/PCTXTDataModel.h"
+#include "Deep_Layer/QVFrameCutter.h"
 #include "Deep_Layer/QuoteRecord.h"
+#include "Deep_Layer/ReplyPacketHead.h"
 #include "GUI_Layer/Drawing/FenShiViewModel.h"
 
 #include "FakeTimerFactory.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <QSet>
 #include <QStringEncoder>
@@ -545,4 +548,80 @@ TEST(FakeQuoteServer, AnswersCandlestickPagesRefreshesAndIgnoresTheirPushOrders)
     EXPECT_EQ(minutes->arrBody().last().get(1)->toDouble(), double(IntradayReplyBuilder::packedTime(2024, 3, 1, 15, 0)));
     EXPECT_EQ(minutes->arrBody().first().get(1)->toDouble(), double(IntradayReplyBuilder::packedTime(2024, 3, 1, 14, 55)));
     EXPECT_EQ(client.server.requests().size(), 7);
+}
+
+namespace {
+// A bare connection to the server that cuts the frames it reads.
+struct RawQuoteClient
+{
+    explicit RawQuoteClient(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { payloads += cutter.feed(socket.readAll()); });
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+
+    void write(const QByteArray& payload) { socket.write(QuoteFrameBuilder::frame(payload)); }
+    bool waitForPayloads(qsizetype count) { return waitFor([&] { return payloads.size() >= count; }); }
+
+    QTcpSocket socket;
+    QVFrameCutter cutter;
+    QList<QByteArray> payloads;
+};
+
+bool isLoginReply(const QByteArray& payload) { return payload.startsWith('A') && payload.contains("VerifyCode=0"); }
+}
+
+// The client reads its first payload as the login reply: whatever the server pushes while a
+// connection's login packet is on its way must wait for that reply.
+TEST(FakeQuoteServer, AnswersALateLoginBeforeItPushesAnythingToThatConnection)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(FakeQuoteServer&, RawQuoteClient& subscriber)> setUp;
+        std::function<void(FakeQuoteServer&)> push;
+    } cases[] = {
+        {"the index ticker's timer", [](FakeQuoteServer& server, RawQuoteClient&) { server.setIndexTickerPeriod(10); },
+         [](FakeQuoteServer&) {}},
+        {"the subscribed quotes' timer",
+         [](FakeQuoteServer& server, RawQuoteClient& subscriber) {
+             server.setQuotePushPeriod(10);
+             subscriber.write("id=10001&instance=10001&zipversion=3&action=add&codelist=600000&market=USHA&datatype=5,10");
+         },
+         [](FakeQuoteServer&) {}},
+        {"the server's initialisation, a bar, a trade and a push by hand", [](FakeQuoteServer&, RawQuoteClient&) {},
+         [](FakeQuoteServer& server) {
+             server.pushIndexTicker();
+             server.pushKLineBar(QStringLiteral("USHA600000"));
+             server.pushTick(QStringLiteral("USHA600000"));
+             server.sendServerInit();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeQuoteServer server;
+        ASSERT_TRUE(server.listen());
+        RawQuoteClient early(server.port());
+        early.write("login");
+        ASSERT_TRUE(early.waitForPayloads(1));
+        c.setUp(server, early);
+        RawQuoteClient late(server.port());
+        ASSERT_TRUE(waitFor([&] { return server.connectionCount() == 2; }));
+
+        // Pushes pass while the late connection's login packet is held.
+        const qsizetype before = early.payloads.size();
+        c.push(server);
+        ASSERT_TRUE(early.waitForPayloads(before + 2));
+        late.write("login");
+        ASSERT_TRUE(late.waitForPayloads(1));
+        EXPECT_TRUE(isLoginReply(late.payloads.first())) << late.payloads.first().toHex().toStdString();
+        EXPECT_TRUE(server.isLoggedIn(1));
+
+        // Once answered, it gets them too.
+        c.push(server);
+        ASSERT_TRUE(late.waitForPayloads(2));
+        const ReplyPacketHead head(late.payloads.at(1));
+        EXPECT_EQ(head.instanceId(), 0u);
+        EXPECT_EQ(head.packetType(), FakeQuoteServer::PushPacketType);
+    }
 }

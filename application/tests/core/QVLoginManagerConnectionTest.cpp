@@ -469,3 +469,56 @@ TEST(QVLoginManager, SuccessfulChangePostsTheReloadAndKeepsTheFailureBlock)
     EXPECT_TRUE(f.manager.connectFailed());
     EXPECT_FALSE(f.manager.isChangingAccount());
 }
+
+TEST(QVLoginManager, ConnectionWithoutAVerifyReplyIsClosedAtTheTimeOutAsAFailedOne)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QString> code;
+        bool closed;
+        QStringList failures;
+    } cases[] = {
+        {"no reply", std::nullopt, true, {TimeoutText}},
+        {"good reply", "0", false, {}},
+        {"refusing reply", "-2", false, {"登录失败，请切换站点后重试"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginFixture f(LoginFixture::Link::FakeService);
+        f.login(QuoteLoginService::AccountLogin, LoginFixture::user("alice", "a-pw"));
+        ASSERT_TRUE(f.waitForConnects(1));
+        f.fake().simulateConnected();
+        f.timers.advance(QVLoginManager::VerifyTimeout - 1ms);
+        if (c.code)
+            f.verify(*c.code);
+        EXPECT_FALSE(f.service->isDisconnected());
+        EXPECT_EQ(f.failures, c.code ? c.failures : QStringList());
+
+        f.timers.advance(1ms);
+        EXPECT_EQ(f.service->isDisconnected(), c.closed);
+        EXPECT_EQ(f.failures, c.failures);
+        EXPECT_EQ(f.spy.count(TimedOut), c.closed ? 1 : 0);
+        EXPECT_EQ(f.fake().connects().size(), 1);
+    }
+}
+
+TEST(QVLoginManager, ReconnectionWithoutAVerifyReplyIsClosedAndTriedAgain)
+{
+    LoginFixture f(LoginFixture::Link::FakeService);
+    logInVerified(f);
+    f.fake().simulateDisconnected("reset");
+    f.timers.advance(QVLoginManager::PulsePeriod);
+    ASSERT_TRUE(f.waitForConnects(2));
+    f.fake().simulateConnected();
+
+    f.timers.advance(QVLoginManager::VerifyTimeout);
+    EXPECT_EQ(f.fake().connects().size(), 3);
+    f.fake().simulateConnected();
+    f.verify("0");
+    f.timers.advance(QVLoginManager::SuccessDelay);
+    EXPECT_EQ(f.successes.size(), 2);
+    EXPECT_TRUE(f.failures.isEmpty());
+    f.timers.advance(QVLoginManager::VerifyTimeout);
+    EXPECT_FALSE(f.service->isDisconnected());
+}

@@ -61,6 +61,7 @@ TEST(QuoteSessionScript, LinkDroppedMidFrame) { expectPasses("drop-mid-frame.ses
 TEST(QuoteSessionScript, LinkDroppedMidReply) { expectPasses("drop-mid-reply.session"); }
 TEST(QuoteSessionScript, ServerGoneForAWhile) { expectPasses("server-gone.session"); }
 TEST(QuoteSessionScript, HostileServer) { expectPasses("hostile.session"); }
+TEST(QuoteSessionScript, UnansweredReloginIsClosedAndTriedAgain) { expectPasses("unanswered-relogin.session"); }
 
 TEST(QuoteSessionScript, SoakOfTwentyDrops)
 {
