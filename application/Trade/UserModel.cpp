@@ -377,8 +377,8 @@ void UserModel::startRiskCheck()
 
 void UserModel::timerFired()
 {
-    // A wedged link is a loss of its own: the prompt is offered for it even when the user
-    // answered one about the network before.
+    // A wedged link, or a reconnect given up, is a loss of its own: the prompt is offered for it
+    // even when the user answered one before, and the account panel marks it.
     if (m_tradeCommuModel->expireOverdueRequests()) {
         m_hadAlertDisconnect = false;
         center().post(QString(AppNotification::wtlink_lost), QVariant::fromValue(shared_from_this()));

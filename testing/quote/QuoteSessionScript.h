@@ -43,9 +43,8 @@ class FakeQuoteServer;
 // moves, a marker round trip (a request the server answers at once) shows that the client has
 // read everything sent before (nothing is, before its login is answered), or, with its
 // connection closed, that the client has seen it close or is connecting again; markers are left
-// out of "expect request". Waits end on the fake's
-// own counters or the client's checks, bounded for loopback I/O; nothing sleeps, and time on the
-// client side moves only through advance.
+// out of "expect request". Waits end on the fake's own counters or the client's checks, bounded
+// for loopback I/O; nothing sleeps, and time on the client side moves only through advance.
 class QuoteSessionScript
 {
 public:

@@ -166,7 +166,7 @@ class CTradeSessionData : public CSessionData {
   const pendrel::CString& GetSessionDomain() const { return m_strSessionDomain; }
   pendrel::CString GetServerTypeName() const;
   unsigned int GetOptions() const { return m_dwOptions; }
-  // Under the context lock, which its writers hold (and most readers already).
+  // Under the context lock (recursive), which its writers and the library's readers hold already.
   unsigned int GetLoginState() const;
   void SetLoginState(unsigned int state);
 

@@ -7,9 +7,7 @@
 #include "Trade/TradeReqType.h"
 #include "Trade/TradeRequest.h"
 #include "Trade/TradeRequestsInDoubt.h"
-#include "Trade/TradeWindowHooks.h"
 #include "Trade/UserInfoModel.h"
-#include "Trade/UserManager.h"
 #include "Trade/tools.h"
 #include "Trade/tradeLoginModel.h"
 
@@ -24,8 +22,6 @@
 #include "ScriptedSessionSteps.h"
 #include "TradeAccountFixture.h"
 #include "TradeEngineHome.h"
-#include "support/BrokerReplyTables.h"
-#include "support/Hd10Builder.h"
 
 #include "clientinterface/CClientEnvConfig.h"
 #include "clientinterface/module_interface.h"

@@ -38,11 +38,11 @@ struct Notification;
 // that finds the shown account's session without its link, or a "wtlink_lost" of the shown
 // account (a time-out), marks the link lost: the figures are greyed as stale and the names give
 // way to "交易连接已断开" with a reconnect button, until the account logs in again
-// (updateUserData) or goes, whatever was answered to the reconnect question. After that re-login the figures stay greyed while
-// the account's cache counts them stale: until its fresh funds and holdings both came. The notice
-// may come on a trade-library thread: it is read there and the rows change on the GUI thread. Every
-// other call is made on the GUI thread; a row reset asked for on another thread runs on the GUI
-// thread later.
+// (updateUserData) or goes, whatever was answered to the reconnect question. After that re-login
+// the figures stay greyed while the account's cache counts them stale: until its fresh funds and
+// holdings both came. The notice may come on a trade-library thread: it is read there and the
+// rows change on the GUI thread. Every other call is made on the GUI thread; a row reset asked
+// for on another thread runs on the GUI thread later.
 class JYUserInfoItemView : public QVBaseTradeView
 {
     Q_OBJECT
