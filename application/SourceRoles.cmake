@@ -319,7 +319,7 @@ qovan_source_roles("Trade"
     TradeLayoutRegistry TradeQueryRequester TradeReplyText TradeReqType TradeRequest
     SendOrder TradeRequestTerms TradeRequesterLink TradeRequesterWatcher TradeRequestsInDoubt TradingDayContracts
     BrokerClockOffset BrokerDayReadings OrderTerms OrderVerdict
-    TradeResponceDispatch TradeRoutingTables TradeStyledText TradeTextFormat TradeWindowHooks
+    TradeLinkState TradeResponceDispatch TradeRoutingTables TradeStyledText TradeTextFormat TradeWindowHooks
     UserInfoModel UserManager UserModel ZichanDataModel ZijinyueFigures commumodule configmanager
     notificationManager serverListDataModel servercfgManager tools toolsAmounts toolsDates
     toolsIdentity toolsInterface toolsMasks tradeLoginModel trademodulemanager weituoParam)

@@ -28,11 +28,11 @@ PrivateSessionBus::PrivateSessionBus()
 {
     const QString configuration = m_folder.filePath(QStringLiteral("bus.conf"));
     QFile file(configuration);
-    if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly)) {
+    if (!m_folder.isValid() || !m_socketFolder.isValid() || !file.open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("no folder for the bus");
         return;
     }
-    file.write(configurationIn(m_folder.path()).toUtf8());
+    file.write(configurationIn(m_socketFolder.path()).toUtf8());
     file.close();
     m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configuration,
                                                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});

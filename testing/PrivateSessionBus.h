@@ -19,6 +19,8 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    // The socket's own, short: a socket's path may not pass 107 bytes, and TMPDIR may be long.
+    QTemporaryDir m_socketFolder{QStringLiteral("/tmp/qvbus-XXXXXX")};
     QProcess m_daemon;
     QString m_address;
     QString m_error;

@@ -37,6 +37,13 @@ void ScriptedCommumodule::setLink(unsigned int link)
     m_link = link;
 }
 
+void ScriptedCommumodule::setReconnectAnswer(int retcode, unsigned int closedLink)
+{
+    std::lock_guard lock(m_mutex);
+    m_reconnectCode = retcode;
+    m_closedLink = closedLink;
+}
+
 unsigned int ScriptedCommumodule::lastContextId() const
 {
     std::lock_guard lock(m_mutex);
@@ -81,8 +88,10 @@ int ScriptedCommumodule::answerModuleFunction(CQLBaseRequest& request)
         status = m_status;
         if (name == "forget_requests")
             request.SetValue("unsent_contexts", m_unsent.c_str());
-        if (name == "reconnect_session")
-            request.SetValue("retcode", 1);  // a connect began, as the library answers
+        if (name == "reconnect_session") {
+            request.SetValue("retcode", m_reconnectCode);
+            request.SetValue("closed_link", static_cast<int>(m_closedLink));
+        }
     }
     if (name != "get_session_status") {
         if (onModuleFunction)

@@ -12,7 +12,8 @@
 // A trade session whose engine is scripted, so tests see what it asks of the engine without a
 // server: module functions are recorded and not run ("get_session_status" answers the scripted
 // status, else it goes to the real engine; "forget_requests" lists the scripted context ids as
-// never sent; "reconnect_session" says a connect began and closes no named link), data requests
+// never sent; "reconnect_session" answers the scripted code and closed link, by default a connect
+// began and no named link closed), data requests
 // are recorded and answered with context ids from 1 upward, or refused, and name the scripted
 // link they go out on (none unless set). onDataSend runs inside each accepted send, before it
 // returns to the session, with the request as sent. Thread-safe records.
@@ -42,6 +43,8 @@ public:
     void setUnsentContexts(const std::string& contextIds);
     // The library's serial of the link accepted data requests go out on; 0 names none.
     void setLink(unsigned int link);
+    // What "reconnect_session" answers: its "retcode" and "closed_link".
+    void setReconnectAnswer(int retcode, unsigned int closedLink);
     std::function<void(unsigned int contextId, const CQLBaseRequest& request)> onDataSend;
     // Runs inside each module function but "get_session_status", after it is recorded.
     std::function<void(const std::string& name)> onModuleFunction;
@@ -67,6 +70,8 @@ private:
     bool m_refuse = false;
     std::string m_unsent;
     unsigned int m_link = 0;
+    int m_reconnectCode = 1;  // a connect began, as the library answers
+    unsigned int m_closedLink = 0;
     unsigned int m_lastContext = 0;
     std::vector<Sent> m_functions;
     std::vector<Sent> m_requests;

@@ -70,10 +70,14 @@ testsupport::BrokerOrder orderRow(const char* contract)
     return row;
 }
 
-bool completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows)
+bool completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows,
+                   unsigned int link)
 {
     const std::size_t sent = session.dataRequests().size();
-    TradeAccountFixture::deliver(account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
+    FakeEngineSink::Values named;
+    if (link != 0)
+        named.emplace_back("link_serial", std::to_string(link));
+    TradeAccountFixture::deliver(account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, named, 7));
     const std::vector<ScriptedCommumodule::Sent> requests = session.dataRequests();
     if (requests.size() <= sent || requests[sent].name != std::to_string(TradeReqType::TodayOrders))
         return false;

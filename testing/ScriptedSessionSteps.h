@@ -28,7 +28,8 @@ std::unique_ptr<CTradeResponse> dayOrdersReply(unsigned int contextId, const std
 testsupport::BrokerOrder orderRow(const char* contract);
 // The login completion; its query of the day's orders answered with the rows, then the stock
 // query after it, when one went, answered with the broker's clock. False when the login sent no
-// query of the day's orders first.
-bool completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows);
+// query of the day's orders first. A link other than 0 is the one the completion names.
+bool completeLogin(const UserModel& account, ScriptedCommumodule& session, const std::vector<testsupport::BrokerOrder>& rows,
+                   unsigned int link = 0);
 
 } // namespace ScriptedSessionSteps

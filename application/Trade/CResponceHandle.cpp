@@ -89,8 +89,9 @@ int CResponceHandle::handleLoginPhase(CTradeResponse& response, const CTradeRepl
 {
     const unsigned short replyType = reply.GetReplyType();
     if (hasError(reply)) {
-        if (commuModule)
-            commuModule->loginPhaseFailed();
+        // A refusal of a link a reconnect replaced fails nothing the user still waits on.
+        if (commuModule && !commuModule->loginPhaseFailed(replyNumber(reply, LinkSerialKey)))
+            return 0;
         reportFailedLoginPhase(reply, notificationCenter, isMoniUser);
         if (commuModule)
             commuModule->showYybNotice();

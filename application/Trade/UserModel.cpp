@@ -377,8 +377,8 @@ void UserModel::startRiskCheck()
 
 void UserModel::timerFired()
 {
-    // A wedged link, or a reconnect given up, is a loss of its own: the prompt is offered for it
-    // even when the user answered one before, and the account panel marks it.
+    // A wedged link, a refused login or a reconnect given up is a loss of its own: the prompt is
+    // offered for it even when the user answered one before, and the account panel marks it.
     if (m_tradeCommuModel->expireOverdueRequests()) {
         m_hadAlertDisconnect = false;
         center().post(QString(AppNotification::wtlink_lost), QVariant::fromValue(shared_from_this()));
@@ -398,7 +398,6 @@ void UserModel::showDisconnectConfirm()
     }
     if (m_isDisconnectAlertShowing.exchange(true))
         return;
-    m_questionLogin = m_tradeCommuModel->loggedInLink();
     const auto answer = [self = weak_from_this()](bool reconnect) {
         if (const std::shared_ptr<UserModel> account = self.lock())
             account->answerDisconnectConfirm(reconnect);
@@ -410,8 +409,9 @@ void UserModel::showDisconnectConfirm()
 void UserModel::answerDisconnectConfirm(bool reconnect)
 {
     m_isDisconnectAlertShowing = false;
-    // A yes then would cut a healthy link, or the one a reconnect is logging in on.
-    if (m_tradeCommuModel->loggedInLink() != m_questionLogin || !m_tradeCommuModel->isDisconnected())
+    // Its cause has ended when the session no longer counts its link lost, a reconnect under way
+    // included: a yes then would cut a healthy link, or the one a reconnect is logging in on.
+    if (!m_tradeCommuModel->isDisconnected())
         return;
     if (reconnect)
         m_tradeCommuModel->reconnectSession();

@@ -143,12 +143,13 @@ public:
     int OnTradeRsponceNotify(CTradeResponse* response) override;
     void updateUserinfo(const CTradeReplyData& reply);
 
-    // A loss the tick counted (a time-out) posts "wtlink_lost" and may be offered anew.
+    // A loss of its own the session counted since the last tick (a time-out, a refused login, a
+    // reconnect given up) posts "wtlink_lost" and may be offered anew.
     void timerFired();
     // The offer to reconnect, through TradeWindowHooks, one at a time. From any thread; offered
-    // on the GUI thread. An answer to a question whose cause has ended (a later login completed,
-    // or the session no longer counts as disconnected, a reconnect under way included) closes
-    // nothing and counts as no answer.
+    // on the GUI thread. An answer to a question whose cause has ended (the session no longer
+    // counts as disconnected, a reconnect under way included) closes nothing and counts as no
+    // answer.
     virtual void showDisconnectConfirm();
 
     // The branch notice of the login completion.
@@ -202,7 +203,6 @@ private:
     std::atomic<bool> m_isMoniUser{false};
     std::atomic<bool> m_bActiveUser{false};
     std::atomic<bool> m_hadAlertDisconnect{false};
-    quint64 m_questionLogin = 0;  // the session's last login when the question was offered
     std::unique_ptr<commumodule> m_tradeCommuModel;
     mutable std::recursive_mutex m_userInfoMutex;
     UserInfoModel m_userInfo;

@@ -54,6 +54,14 @@ bool isClosingStatus(int status)
     return status == StatusClosing || status == StatusClosed;
 }
 
+// The library's answers to a reconnect: a connect began (positive), or its first try failed at
+// once (-6 to -9) and it tries again by itself; the others close nothing (-3 a session in test
+// mode, -5 one being released).
+bool leavesTheLibraryConnecting(int retcode)
+{
+    return retcode > 0 || (retcode >= -9 && retcode <= -6);
+}
+
 // What the requester of an order or cancellation hears when the link went before its reply.
 const char* const OrderStateUnknown = "委托状态未知";
 const char* const RequestTimedOut = "请求超时";
@@ -366,7 +374,8 @@ bool commumodule::isCommunicationToClose()
 bool commumodule::isDisconnected()
 {
     const int status = getSessionStatus();
-    if (isClosingStatus(status) || isConnectingStatus(status))
+    // A reconnect under way asks nothing: the library connects, or waits to try again.
+    if (isClosingStatus(status) || isConnectingStatus(status) || reconnectUnderWay())
         return false;
     return countsLinkLost() || status != StatusConnected;
 }
@@ -390,25 +399,10 @@ void commumodule::reconnectSession()
         raiseTo(m_lostLink, closed);
         handleLinkLoss(reason, closed);
     }
-    // Only once the old link is closed (nothing more may go out on it), and where a connect began.
-    // Of links known before the call: the new one may have logged in by now.
-    if (static_cast<int>(reconnect.GetKeyValue("retcode")) <= 0)
-        return;
-    m_reconnectTicks = 0;
-    m_reconnectLink = std::max(newestBefore, closed) + 1;
-}
-
-bool commumodule::reconnectUnderWay() const
-{
-    const quint64 first = m_reconnectLink.load();
-    return first != 0 && m_loggedInLink.load() < first;
-}
-
-void commumodule::endReconnectOnLossOf(quint64 link)
-{
-    const quint64 first = m_reconnectLink.load();
-    if (first != 0 && link + 1 >= first)
-        m_reconnectLink = 0;
+    // Only once the old link is closed (nothing more may go out on it), and where the library is
+    // left connecting. Of links known before the call: the new one may have logged in by now.
+    if (leavesTheLibraryConnecting(static_cast<int>(reconnect.GetKeyValue("retcode"))))
+        m_linkState.reconnectBegan(std::max(newestBefore, closed) + 1);
 }
 
 void commumodule::linkLost(const QString& reason)
@@ -428,7 +422,7 @@ void commumodule::linkLostAfterEngineCall(const QString& reason, quint64 link, s
             return;
         if (link != 0 && link == m_closedByReconnect.load())
             return;
-        endReconnectOnLossOf(lost);
+        m_linkState.linkLost(lost, link != 0);
         if (!handleLinkLoss(reason, lost))
             then();
     });
@@ -444,7 +438,7 @@ bool commumodule::failLinksUpTo(quint64 link, const QString& reason)
 {
     const bool leftInDoubt = failRequests(takeOutstanding(link), reason);
     // Read after the taking, which waits for the sends in flight: a login may complete meanwhile.
-    const bool loggedInSince = m_loggedInLink.load() > link;
+    const bool loggedInSince = loggedInLink() > link;
     if (loggedInSince && leftInDoubt)
         queryDayOrders();
     return loggedInSince;
@@ -459,7 +453,7 @@ bool commumodule::takeLogin(const CTradeReplyData& reply)
     }
     const quint64 link = told != 0 ? told : m_link.load() + 1;
     raiseTo(m_link, link);
-    raiseTo(m_loggedInLink, link);
+    m_linkState.loggedIn(link);
     return true;
 }
 
@@ -475,38 +469,27 @@ void commumodule::failWhenItsLinkIsGone(quint64 link)
 
 bool commumodule::expireOverdueRequests()
 {
-    const bool reconnectGivenUp = giveUpOverdueReconnect();
-    return expireOverdueReplies() || reconnectGivenUp;
+    expireOverdueReplies();
+    return m_linkState.tick();
 }
 
-// The loss the reconnect was to mend counts again; a late login of its link is still taken.
-bool commumodule::giveUpOverdueReconnect()
-{
-    if (!reconnectUnderWay() || ++m_reconnectTicks <= ReplyTimeoutTicks)
-        return false;
-    m_reconnectLink = 0;
-    return true;
-}
-
-bool commumodule::expireOverdueReplies()
+void commumodule::expireOverdueReplies()
 {
     const std::optional<quint64> overdue = m_tables->countTick(ReplyTimeoutTicks);
     if (!overdue) {
         queryDayOrdersAgainWhenDue();
-        return false;
+        return;
     }
     // A link gone answers nothing more: its requests fail, and the current link goes on.
     const quint64 goneBelow = std::max(m_handledBelow.load(), m_link.load());
     if (*overdue < goneBelow) {
         failLinksUpTo(goneBelow - 1, QString::fromUtf8(RequestTimedOut));
-        return false;
+        return;
     }
     // The link is wedged: nothing more goes out on it until a later link logs in, so the user is
     // offered a reconnect; that login's query settles the orders left in doubt.
-    raiseTo(m_wedgedBelow, *overdue + 1);
-    m_reconnectLink = 0;
+    m_linkState.linkWedged(*overdue);
     failRequests(takeOutstanding(*overdue), QString::fromUtf8(RequestTimedOut));
-    return true;
 }
 
 std::vector<TradeRoutingTables::Outstanding> commumodule::takeOutstanding(quint64 upToLink)
@@ -739,8 +722,7 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     packet.SetRequestType(CQLBaseRequest::REQUEST_DATA, CQLBaseRequest::REQUEST_CLASS_MASK);
     packet.SetRequestOptions(CQLBaseRequest::OPTION_CONTEXT, CQLBaseRequest::OPTION_CONTEXT);
     const quint64 newestLink = m_link.load();
-    const bool wedged = isLinkWedged() && !reconnectUnderWay();
-    if (const char* refusal = wedged ? NotSentLinkGone : notReadyText(getSessionStatus())) {
+    if (const char* refusal = isLinkGivenUp() ? NotSentLinkGone : notReadyText(getSessionStatus(), reconnectUnderWay())) {
         refuse(*request, QString::fromUtf8(refusal));
         return;
     }
@@ -767,12 +749,13 @@ void commumodule::sendTradeRequest(TradeRequest* request)
     refuse(*request, tools::isNilOrEmpty(reason) ? QString::fromUtf8(NotSentRefused) : reason);
 }
 
-// Null for a connected session, the only one that takes a request; else why it is refused.
-const char* commumodule::notReadyText(int status)
+// Null for a connected session, the only one that takes a request; else why it is refused. Under
+// a reconnect the library is connecting, or waits to try again.
+const char* commumodule::notReadyText(int status, bool reconnecting)
 {
     if (status == StatusConnected)
         return nullptr;
-    if (isConnectingStatus(status))
+    if (isConnectingStatus(status) || (reconnecting && !isClosingStatus(status)))
         return NotSentConnecting;
     return isClosingStatus(status) ? NotSentClosing : NotSentDisconnected;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trade/CResponceHandle.h"
+#include "Trade/TradeLinkState.h"
 #include "Trade/TradeRoutingTables.h"
 #include "Trade/tradeLoginModel.h"
 
@@ -82,15 +83,16 @@ public:
     // login's query; no login failure is told, the user asked for it. Asked while a reconnect is
     // under way, it does nothing: that one's own link would be cut.
     void reconnectSession();
-    // From a reconnect until a later link's login completes, the link it brings fails (lost, its
-    // login refused, or a request of it wedged), or its login stays unanswered for
-    // ReplyTimeoutTicks ticks. Meanwhile the old link's wedge and the network's flag count
-    // nothing lost: the session's status decides, and a request goes on the new link.
-    bool reconnectUnderWay() const;
-    // A login phase was refused: a reconnect under way has failed.
-    void loginPhaseFailed() { m_reconnectLink = 0; }
+    // Decided by TradeLinkState from the links the library names: from a reconnect until one of its
+    // own links logs in, fails (lost, its login refused, a request of it wedged), or its login
+    // stays unanswered for ReplyTimeoutTicks ticks. Meanwhile nothing counts lost: the session's
+    // status decides, and a request goes on the new link.
+    bool reconnectUnderWay() const { return m_linkState.reconnectUnderWay(); }
+    // A login phase of the link (0: unnamed) was refused; false when that link is one a reconnect
+    // replaced, whose failure is not told.
+    bool loginPhaseFailed(quint64 link) { return m_linkState.loginRefused(link, m_link.load()); }
     // The link of the last login taken: a later login completed since when it grew.
-    quint64 loggedInLink() const { return m_loggedInLink.load(); }
+    quint64 loggedInLink() const { return m_linkState.loggedInLink(); }
     QString getSessionIpAndPort();
     // The link went down: every request it carried still awaiting its reply fails at once. One
     // the library still held queued was never sent and its requester hears so. An order's or a
@@ -115,8 +117,8 @@ public:
     // in doubt), and every request awaiting its reply fails as for a lost link, the unanswered
     // ones with "请求超时" unless they are orders or cancellations. One of a link gone (a later
     // link is in use, or its loss was handled) wedges nothing: the requests of the links gone
-    // fail so. True when this tick counted the current link wedged, or gave up a reconnect whose
-    // login never came: a loss of its own.
+    // fail so. True when a loss of its own came since the last tick (the current link wedged, a
+    // login refused, a reconnect whose login never came given up): the user is asked anew.
     // A query of the day's orders that failed while orders are in doubt goes again on a later
     // tick, while the link stays up. An optional request (the stock query after that one) never
     // wedges the link: it is let go when overdue.
@@ -138,15 +140,15 @@ public:
     // computer wakes), cleared when it reports it reachable again and after every completed login.
     void networkNotReachable() { setIsLostSocketConnection(true); }
     void networkReachableVia() { setIsLostSocketConnection(false); }
-    bool isLostSocketConnection() const { return m_isLostSocketConnection; }
-    void setIsLostSocketConnection(bool lost) { m_isLostSocketConnection = lost; }
-    // The session's own verdict, apart from the network's flag: a time-out counted the link
-    // logged in last wedged. Only a later link's login clears it; the network's return does not,
-    // as that link answers nothing more.
-    bool isLinkWedged() const { return m_loggedInLink.load() < m_wedgedBelow.load(); }
+    bool isLostSocketConnection() const { return m_linkState.networkDown(); }
+    void setIsLostSocketConnection(bool lost) { m_linkState.setNetworkDown(lost); }
+    // The session's own verdict, apart from the network's flag: a time-out counted a link wedged, or
+    // a reconnect ended without its login. Only a later login clears it; the network's return does
+    // not, as that link answers nothing more. False while a reconnect is under way.
+    bool isLinkGivenUp() const { return m_linkState.linkGivenUp(); }
     // Either one, unless a reconnect is under way: the account sends no page's request
     // (isDisconnected) and offers a reconnect.
-    bool countsLinkLost() const { return !reconnectUnderWay() && (m_isLostSocketConnection || isLinkWedged()); }
+    bool countsLinkLost() const { return m_linkState.countsLinkLost(); }
 
     // Hands a held branch notice to the account, once.
     void showYybNotice();
@@ -209,19 +211,14 @@ private:
     // doubt, a stock query reads the broker's date and clock after it); and
     // "refreshdata_after_weituo" when a failure left an order's state unknown.
     void queryDayOrders();
-    // True when this tick wedged the current link.
-    bool expireOverdueReplies();
-    // True when the reconnect under way waited too long for its login and was given up.
-    bool giveUpOverdueReconnect();
-    // A loss handled of the link a reconnect under way brought (or of a later one) ends it.
-    void endReconnectOnLossOf(quint64 link);
+    void expireOverdueReplies();
     void queryDayOrdersAgainWhenDue();
     void sendClockProbeWhenDue();
     void routeReply(quint32 contextId, CTradeResponse& response);
     static bool isUnreadable(const CTradeReplyData& reply);
     void answerUnreadable(const TradeRoutingTables::Answered& answered);
     static void nameUnreadable(CTradeReplyData& reply);
-    static const char* notReadyText(int status);
+    static const char* notReadyText(int status, bool reconnecting);
     void refuse(const TradeRequest& request, const QString& reason);
     void observeReachability(NotificationCenter& center);
     void setSessionVariable(const char* name, const QString& value) const;
@@ -244,19 +241,15 @@ private:
     CRequestBindBase reqBindBase;
     CResponceHandle rspHandle;
     void* hModule = nullptr;
-    std::atomic<bool> m_isLostSocketConnection{false};
     std::atomic<quint32> m_dwSessionId{0};
     // Links are the library's: it numbers them and names the link of each send, each reply and
     // each loss. (An engine that names none has its links numbered by the logins here.) A request
     // belongs to the link it went out on, so a loss handled late fails nothing of a later link.
     std::atomic<quint64> m_link{0};           // the newest link known
-    std::atomic<quint64> m_loggedInLink{0};   // the link of the last login taken
     std::atomic<quint64> m_lostLink{0};       // the newest the library told lost
     std::atomic<quint64> m_handledBelow{0};   // losses handled of every link below this one
     std::atomic<quint64> m_closedByReconnect{0};  // its end, told by the library, is handled here
-    std::atomic<quint64> m_wedgedBelow{0};  // the link a time-out counted wedged, plus one
-    std::atomic<quint64> m_reconnectLink{0};  // the first link a reconnect under way may bring; 0 none
-    std::atomic<int> m_reconnectTicks{0};     // ticks the reconnect under way has waited
+    TradeLinkState m_linkState{ReplyTimeoutTicks};
     // The order type whose state a failure left unknown, until the orders are queried again; 0 none.
     std::atomic<int> m_unknownOrderType{0};
     mutable std::mutex m_shareMutex;  // the account, the default receiver and the notice

@@ -14,9 +14,12 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
 #include "Trade/TradeReqType.h"
+#include "Trade/TradeRequest.h"
 #include "Trade/commumodule.h"
+#include "trade_client/CTradeResponse.h"
 
 #include "BrokerSessionFixture.h"
+#include "FakeEngineSink.h"
 #include "Fixtures.h"
 #include "MainQueueDrain.h"
 #include "NotificationSpy.h"
@@ -441,6 +444,62 @@ TEST(JYUserInfoView, ATimeOutMarksTheLinkLostWhateverWasAnsweredUntilTheNextLogi
     EXPECT_FALSE(item.isLinkLost());
     EXPECT_FALSE(item.linkLostView()->isVisible());
     ASSERT_EQ(order.count(), 2u);
+    EXPECT_TRUE(ScriptedSessionSteps::toldContract(order, "C1"));
+}
+
+// A page's request went on the reconnect's link while it logged in, and that login outlasted the
+// request's time-out: the link counts lost though its login then completes. The panel keeps its mark
+// through that login, and a yes to the question left up reconnects; the next login clears it.
+TEST(JYUserInfoView, ALoginOnALinkATimeOutCountedLostKeepsTheMarkAndAYesToTheQuestionLeftUpReconnects)
+{
+    Panel p;
+    const auto real = p.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*real);
+    session.setLink(5);
+    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {}, 5));
+    ASSERT_TRUE(mainQueueDrained());
+    JYUserInfoItemView& item = *p.view->aShiPanUserInfoItemView();
+    ReconnectPrompts prompts;
+    RecordingTradeRequester order;
+    ScriptedSessionSteps::sendOn(session, order, 300091, TradeReqType::BuyOrder);
+    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+        real->timerFired();
+    ASSERT_EQ(prompts.offers.size(), 1u);
+    prompts.offers.back()(true);
+    ASSERT_TRUE(session.reconnectUnderWay());
+
+    session.setLink(6);  // the reconnect's link, connected and logging in
+    RecordingTradeRequester page;
+    TradeRequest query(*real);
+    query.setNsInsid(300092);
+    query.setDelegate(&page);
+    query.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
+    const std::size_t sent = session.dataRequests().size();
+    real->sendRequest(&query);
+    ASSERT_EQ(session.dataRequests().size(), sent + 1) << "it goes on the reconnect's link";
+    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+        real->timerFired();
+    ASSERT_EQ(prompts.offers.size(), 2u) << "the time-out counted the reconnect's link lost";
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_TRUE(item.isLinkLost());
+
+    TradeAccountFixture::deliver(*real, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {{"link_serial", "6"}}, 7));
+    ASSERT_TRUE(mainQueueDrained());
+    const std::vector<unsigned short> phases = real->receivedReplyTypes();
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), TradeReqType::LoginCompletion), 3) << "the login was taken";
+    EXPECT_TRUE(session.countsLinkLost());
+    EXPECT_TRUE(item.isLinkLost()) << "the login's link still counts lost";
+    EXPECT_TRUE(item.linkLostView()->isVisible());
+    EXPECT_TRUE(item.reconnectBtn()->isVisible());
+    EXPECT_TRUE(item.showsStaleFigures());
+
+    prompts.offers.back()(true);
+    EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 2u) << "one yes reconnects";
+    session.setLink(7);
+    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {ScriptedSessionSteps::orderRow("C1")}, 7));
+    ASSERT_TRUE(mainQueueDrained());
+    EXPECT_FALSE(item.isLinkLost());
+    EXPECT_FALSE(item.linkLostView()->isVisible());
     EXPECT_TRUE(ScriptedSessionSteps::toldContract(order, "C1"));
 }
 

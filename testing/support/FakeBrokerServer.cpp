@@ -130,6 +130,9 @@ BrokerRequest LoggedRequest(const BrokerPacket& packet) {
 }
 
 // The message in UTF-8; it travels in GB18030 as every text of the broker does.
+// The broker's own refusal under load.
+const char* const kBusy = "系统繁忙，请稍后再试";
+
 TradeReply Refusal(unsigned short typeWord, unsigned int sequence, const char* message) {
   TradeReply reply;
   reply.typeWord = typeWord;
@@ -351,6 +354,9 @@ std::vector<std::string> FakeBrokerServer::State::OnRequest(int connection, Link
 // The login steps the server answers itself; every other request from the book (or its script),
 // followed by the pushes it left.
 std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const BrokerPacket& packet) {
+  const bool refused = FaultOf(packet.type).kind == ReplyFault::Refused;
+  if (refused && (packet.type == kTradePasswordType || packet.type == kCompletionType))
+    return {Seal(link, Refusal(packet.type, packet.sequence, kBusy))};
   if (packet.type == kTradePasswordType) return {Seal(link, TradePasswordReply(packet.connection, link, packet))};
   if (packet.type == kCompletionType) return {Seal(link, CompletionReply(link, packet))};
   if (link.phase != Link::Phase::LoggedIn)
@@ -359,9 +365,9 @@ std::vector<std::string> FakeBrokerServer::State::Answer(Link& link, const Broke
     return {Seal(link, Refusal(packet.type, packet.sequence, "交易密码错误"))};
   std::vector<TradeReply> pushes;
   const auto script = scripted.find(packet.type);
-  TradeReply reply = FaultOf(packet.type).kind == ReplyFault::Refused ? Refusal(packet.type, packet.sequence, "系统繁忙，请稍后再试")
-                     : script != scripted.end()                        ? script->second
-                                                                       : book.Answer(LoggedRequest(packet), pushes);
+  TradeReply reply = refused                    ? Refusal(packet.type, packet.sequence, kBusy)
+                     : script != scripted.end()   ? script->second
+                                                  : book.Answer(LoggedRequest(packet), pushes);
   reply.sequence = packet.sequence + (FaultOf(packet.type).kind == ReplyFault::OtherSequence ? 1 : 0);
   std::vector<std::string> bodies{Seal(link, reply, FaultOf(packet.type).kind == ReplyFault::Unreadable)};
   for (TradeReply& push : pushes) {

@@ -101,7 +101,8 @@ class FakeBrokerServer {
   // cutBytes of the answer's frame, the link closed with the request unanswered, the link closed
   // with the request lost on its way (the book never takes it), or a frame of Garbage() in front
   // of the answer in the same write,
-  // or answered with a refusal of its own ("系统繁忙，请稍后再试") in place of the book's,
+  // or answered with a refusal of its own ("系统繁忙，请稍后再试") in place of the book's (a login
+  // step's too: the link stays up, not logged in),
   // or answered with one byte of its digest flipped, so that the client cannot read it (the book
   // took the request, the link stays up).
   enum class ReplyFault { None, Twice, OtherSequence, CutAndClose, CloseUnanswered, LostUnread, AfterGarbage, Refused,

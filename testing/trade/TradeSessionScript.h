@@ -30,7 +30,7 @@ class FakeBrokerServer;
 //                                  "lost" (the link closes before the broker reads it),
 //                                  "after-garbage" (a garbage frame first, in the same write);
 //                                  "refused" (a refusal of the broker's own in place of the
-//                                  book's answer), "unreadable" (the book's answer with one
+//                                  book's answer, or of a login step's), "unreadable" (the book's answer with one
 //                                  byte of its digest flipped, the link kept); a link stays
 //                                  connecting until its
 //                                  "connection" reply goes ("late D", then "now")

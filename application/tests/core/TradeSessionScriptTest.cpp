@@ -114,6 +114,10 @@ TEST(TradeSessionScript, APagesQueryWhileTheReconnectLogsInGoesOnItsNewLink)
 {
     expectPasses("reconnect-login-held.session");
 }
+TEST(TradeSessionScript, AReconnectWhoseLoginIsRefusedAfterADropLeavesTheLinkLostAndAPagesOrderAsksAtOnce)
+{
+    expectPasses("reconnect-login-refused.session");
+}
 TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
 {
     expectPasses("settling-stock-query-unanswered.session");

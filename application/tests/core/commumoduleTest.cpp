@@ -410,7 +410,7 @@ TEST(commumodule, ARequestUnansweredTooLongWedgesTheLinkAndTheOrderInDoubtIsQuer
     EXPECT_EQ(messageOf(query), QStringLiteral("请求超时"));
     EXPECT_EQ(messageOf(order), QStringLiteral("委托状态未知"));
     EXPECT_TRUE(messageOf(waiting).contains(QStringLiteral("未发送"))) << "the library never sent it";
-    EXPECT_TRUE(session.isLinkWedged()) << "the link counts as lost: the account offers a reconnect";
+    EXPECT_TRUE(session.isLinkGivenUp()) << "the link counts as lost: the account offers a reconnect";
     EXPECT_FALSE(session.isLostSocketConnection()) << "the network's flag is the system's word alone";
     EXPECT_TRUE(session.isDisconnected());
     EXPECT_EQ(session.moduleFunctions("forget_requests").size(), 1u);
@@ -466,7 +466,7 @@ TEST(commumodule, AWedgedLinkSendsNothingMoreUntilTheNextLoginWhateverTheNetwork
         ASSERT_EQ(messageOf(order), QStringLiteral("委托状态未知"));
         if (networkBlinks)
             accounts.center.post(QStringLiteral("JYNotification_Network_ReachableVia"));
-        EXPECT_TRUE(session.isLinkWedged());
+        EXPECT_TRUE(session.isLinkGivenUp());
         EXPECT_TRUE(session.isDisconnected());
         ASSERT_EQ(prompts.offers.size(), networkBlinks ? 2u : 1u) << "the wedge is a loss of its own";
 
@@ -489,7 +489,7 @@ TEST(commumodule, AWedgedLinkSendsNothingMoreUntilTheNextLoginWhateverTheNetwork
         EXPECT_TRUE(completeLogin(*account, session, {orderRow("C1")}));
         ASSERT_EQ(order.count(), 2u);
         EXPECT_TRUE(toldContract(order, "C1")) << "the login's listing settles it";
-        EXPECT_FALSE(session.isLinkWedged());
+        EXPECT_FALSE(session.isLinkGivenUp());
         EXPECT_FALSE(session.isDisconnected());
         const std::size_t afterLogin = session.dataRequests().size();
         account->sendRequest(&funds);
@@ -499,8 +499,10 @@ TEST(commumodule, AWedgedLinkSendsNothingMoreUntilTheNextLoginWhateverTheNetwork
 
 namespace {
 
+constexpr int StatusDown = 0;
 constexpr int StatusConnecting = 2;
 constexpr int StatusConnected = 3;
+constexpr unsigned int LinkDisconnected = 0x40013;
 
 // A page's request through the account, as a page sends it.
 void askThroughAccount(RecordingUserModel& account, const RecordingTradeRequester& page, qint64 instanceId, int reqType)
@@ -513,10 +515,19 @@ void askThroughAccount(RecordingUserModel& account, const RecordingTradeRequeste
 }
 
 // A logged-in account whose page's order B is on its way, and the reconnect prompts; the cause of
-// a loss: a time-out that wedged the link, or the network flagged down.
+// a loss: a time-out that wedged the link, the network flagged down, or the link dropped (the
+// library tells its end and reports no connection).
 struct AccountWithAnOrderOnItsWay
 {
-    enum class Loss { TimeOut, NetworkDown };
+    enum class Loss { TimeOut, NetworkDown, Dropped };
+    // The engine names no link: the logins number them, the account's and then the session's.
+    static constexpr unsigned int LoggedInLink = 2;
+    static const char* nameOf(Loss loss)
+    {
+        return loss == Loss::TimeOut ? "a time-out wedged the link"
+               : loss == Loss::NetworkDown ? "the network flagged down"
+                                           : "the link dropped";
+    }
 
     AccountWithAnOrderOnItsWay()
     {
@@ -529,12 +540,36 @@ struct AccountWithAnOrderOnItsWay
     {
         if (loss == Loss::NetworkDown)
             accounts.center.post(QString(AppNotification::JYNotification_Network_NotReachable));
+        if (loss == Loss::Dropped) {
+            session.setSessionStatus(StatusDown);
+            TradeAccountFixture::deliver(*account, FakeEngineSink::event(LinkDisconnected));
+            if (!mainQueueDrained())
+                return false;
+        }
         const std::size_t offered = prompts.offers.size();
         for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks && prompts.offers.size() == offered; ++tick)
             account->timerFired();
         return prompts.offers.size() == offered + 1;
     }
     int reconnects() const { return int(session.moduleFunctions("reconnect_session").size()); }
+    // A page's request through the account: true when it met the question and was not sent.
+    bool pageAsks(qint64 instanceId)
+    {
+        const int questions = account->reconnectQuestions();
+        const std::size_t sent = session.dataRequests().size();
+        RecordingTradeRequester page;
+        askThroughAccount(*account, page, instanceId, TradeReqType::Funds);
+        return account->reconnectQuestions() == questions + 1 && session.dataRequests().size() == sent;
+    }
+    // A page's request through the account: true when it went to the library without a question.
+    bool pageSends(RecordingTradeRequester& page, qint64 instanceId)
+    {
+        const int questions = account->reconnectQuestions();
+        const std::size_t sent = session.dataRequests().size();
+        askThroughAccount(*account, page, instanceId, TradeReqType::StockQuery);
+        return account->reconnectQuestions() == questions && session.dataRequests().size() == sent + 1;
+    }
+    int told(QLatin1StringView notice) const { return notices.count(QString(notice)); }
     bool settled(const char* contract) const { return order.count() == 2 && toldContract(order, contract); }
 
     TradeAccountFixture accounts;
@@ -613,35 +648,184 @@ TEST(commumodule, AReconnectWhoseLoginCompletesWithinTheCallIsOver)
     EXPECT_TRUE(f.session.lastDataRequest(TradeReqType::TodayOrders)) << "the login's query went";
 }
 
-// A reconnect whose link fails ends, and the loss it was to mend counts again: its link lost, its
-// login refused, or its login never answered within the time-out (which offers the question anew).
+// A reconnect whose link fails ends: its link lost (the library reports no connection), its login
+// refused, or its login never answered within the time-out. Ended without its login, it leaves the
+// link counted lost whatever the loss before it was, a dropped link too: at once a page's request
+// asks and is not sent, and the next tick offers the question anew and marks the panel.
 TEST(commumodule, AReconnectWhoseLinkFailsLeavesTheLinkLost)
 {
     enum class Failure { LinkLost, LoginRefused, LoginNeverAnswered };
-    for (const Failure failure : {Failure::LinkLost, Failure::LoginRefused, Failure::LoginNeverAnswered}) {
-        SCOPED_TRACE(int(failure));
+    for (const Loss loss : {Loss::TimeOut, Loss::Dropped}) {
+        for (const Failure failure : {Failure::LinkLost, Failure::LoginRefused, Failure::LoginNeverAnswered}) {
+            SCOPED_TRACE(AccountWithAnOrderOnItsWay::nameOf(loss));
+            SCOPED_TRACE(int(failure));
+            AccountWithAnOrderOnItsWay f;
+            ASSERT_TRUE(f.lose(loss));
+            f.prompts.offers.back()(true);
+            ASSERT_TRUE(f.session.reconnectUnderWay());
+            f.session.setSessionStatus(StatusConnected);  // the new link connected, logging in
+            const int failures = f.told(AppNotification::wtlogin_fail);
+            if (failure == Failure::LinkLost) {
+                f.session.setSessionStatus(StatusDown);
+                TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(LinkDisconnected));
+            } else if (failure == Failure::LoginRefused) {
+                TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
+                                                                                    {{"errorcode", "-1"}, {"errormsg", "交易密码错误"}}));
+            } else {
+                for (int tick = 0; tick < commumodule::ReplyTimeoutTicks; ++tick)
+                    f.account->timerFired();
+                EXPECT_TRUE(f.session.reconnectUnderWay()) << "its login may still come";
+                EXPECT_FALSE(f.session.isDisconnected());
+                f.account->timerFired();
+            }
+            EXPECT_TRUE(mainQueueDrained());
+            EXPECT_FALSE(f.session.reconnectUnderWay());
+            EXPECT_TRUE(f.session.isDisconnected()) << "at once";
+            EXPECT_EQ(f.told(AppNotification::wtlogin_fail), failures + (failure == Failure::LoginNeverAnswered ? 0 : 1));
+            if (failure != Failure::LinkLost) {
+                EXPECT_TRUE(f.session.countsLinkLost()) << "the status reads connected";
+                f.account->timerFired();
+                EXPECT_EQ(f.prompts.offers.size(), 2u) << "the question comes anew";
+                EXPECT_EQ(f.told(AppNotification::wtlink_lost), loss == Loss::TimeOut ? 2 : 1) << "the panel marks it";
+            }
+            EXPECT_TRUE(f.pageAsks(300064));
+            EXPECT_EQ(f.reconnects(), 1);
+        }
+    }
+}
+
+// The control: a reconnect after a dropped link whose login completes leaves nothing counted lost.
+TEST(commumodule, AReconnectAfterADroppedLinkThatLogsInLeavesNothingLost)
+{
+    AccountWithAnOrderOnItsWay f;
+    ASSERT_TRUE(f.lose(Loss::Dropped));
+    f.prompts.offers.back()(true);
+    f.session.setSessionStatus(StatusConnected);
+    EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}));
+    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+        f.account->timerFired();
+    EXPECT_FALSE(f.session.isDisconnected());
+    EXPECT_EQ(f.prompts.offers.size(), 1u);
+    RecordingTradeRequester page;
+    EXPECT_TRUE(f.pageSends(page, 300065));
+    EXPECT_TRUE(f.settled("C1"));
+}
+
+// When the library closes the old link but its new connect fails at once (no route yet), it
+// answers a negative code and connects by itself ten seconds later: the reconnect is under way
+// from the link after the closed one. While the library waits a page's request is refused as
+// connecting; once its own link is connected and logging in a page's request goes on it, and
+// neither brings a question; a second reconnect does nothing; its login ends it. Codes that close
+// nothing (a session in test mode or being released) start none: the wedge still counts.
+TEST(commumodule, AReconnectWhoseFirstConnectFailsAtOnceIsUnderWayWhileTheLibraryTriesAgain)
+{
+    const struct
+    {
+        int retcode;
+        unsigned int closedLink;
+        bool underWay;
+    } cases[] = {{-9, AccountWithAnOrderOnItsWay::LoggedInLink, true},
+                 {-7, AccountWithAnOrderOnItsWay::LoggedInLink, true},
+                 {-3, 0, false},
+                 {-5, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.retcode);
+        AccountWithAnOrderOnItsWay f;
+        ASSERT_TRUE(f.lose(Loss::TimeOut));
+        f.session.setReconnectAnswer(c.retcode, c.closedLink);
+        f.session.setSessionStatus(StatusDown);
+        f.prompts.offers.back()(true);
+        ASSERT_EQ(f.reconnects(), 1);
+        EXPECT_EQ(f.session.reconnectUnderWay(), c.underWay);
+        if (!c.underWay) {
+            f.session.setSessionStatus(StatusConnected);
+            EXPECT_TRUE(f.pageAsks(300066)) << "the wedge still counts";
+            continue;
+        }
+        RecordingTradeRequester waiting;
+        askThroughAccount(*f.account, waiting, 300067, TradeReqType::Funds);
+        EXPECT_EQ(messageOf(waiting), QStringLiteral("交易连接正在建立，请求未发送，请稍后再试"));
+        f.session.setSessionStatus(StatusConnected);
+        RecordingTradeRequester page;
+        EXPECT_TRUE(f.pageSends(page, 300068));
+        f.account->timerFired();
+        f.session.reconnectSession();
+        EXPECT_EQ(f.reconnects(), 1) << "one reconnect at a time";
+        EXPECT_EQ(f.prompts.offers.size(), 1u);
+        EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}));
+        EXPECT_FALSE(f.session.reconnectUnderWay());
+        EXPECT_FALSE(f.session.isDisconnected());
+        EXPECT_TRUE(f.settled("C1"));
+    }
+}
+
+// The library names the link of each loss. The end of the link a reconnect replaced, handled on
+// the GUI thread only after the user's yes or "重新连接", leaves that reconnect under way, as when it
+// was handled before; the end of the reconnect's own link ends it.
+TEST(commumodule, ALossOfTheReplacedLinkHandledAfterTheReconnectBeganLeavesItUnderWay)
+{
+    enum class Handled { BeforeTheClick, AfterTheClick, OwnLinkLost };
+    for (const Handled handled : {Handled::BeforeTheClick, Handled::AfterTheClick, Handled::OwnLinkLost}) {
+        SCOPED_TRACE(int(handled));
+        AccountWithAnOrderOnItsWay f;
+        f.session.setSessionStatus(StatusDown);
+        const auto lossOf = [&](unsigned int link) {
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(LinkDisconnected, {{"link_serial", std::to_string(link)}}));
+        };
+        const unsigned int replaced = AccountWithAnOrderOnItsWay::LoggedInLink;
+        lossOf(replaced);
+        if (handled != Handled::AfterTheClick) {
+            ASSERT_TRUE(mainQueueDrained());
+        }
+        f.session.setReconnectAnswer(1, 0);  // nothing left to close
+        f.session.reconnectSession();
+        ASSERT_TRUE(mainQueueDrained());
+        f.session.setSessionStatus(StatusConnected);
+        if (handled == Handled::OwnLinkLost) {
+            lossOf(replaced + 1);
+            ASSERT_TRUE(mainQueueDrained());
+            EXPECT_FALSE(f.session.reconnectUnderWay());
+            continue;
+        }
+        EXPECT_TRUE(f.session.reconnectUnderWay());
+        RecordingTradeRequester page;
+        EXPECT_TRUE(f.pageSends(page, 300069)) << "no question";
+        f.session.reconnectSession();
+        EXPECT_EQ(f.reconnects(), 1) << "the half-logged-in link is not cut";
+        EXPECT_EQ(messageOf(f.order), QStringLiteral("委托状态未知"));
+    }
+}
+
+// Every login phase names its link. A refusal read on the link a second reconnect closed and
+// delivered after that reconnect began fails nothing the user waits on: the reconnect stays under
+// way and no failure is told. A refusal of the new reconnect's own link ends it and is told.
+TEST(commumodule, ARefusedLoginPhaseOfALinkTheSecondReconnectClosedLeavesItUnderWay)
+{
+    const unsigned int firstReconnects = AccountWithAnOrderOnItsWay::LoggedInLink + 1;
+    for (const unsigned int refusedLink : {firstReconnects, firstReconnects + 1}) {
+        SCOPED_TRACE(refusedLink);
         AccountWithAnOrderOnItsWay f;
         ASSERT_TRUE(f.lose(Loss::TimeOut));
         f.prompts.offers.back()(true);
+        f.session.setSessionStatus(StatusConnected);
+        for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+            f.account->timerFired();
+        ASSERT_EQ(f.prompts.offers.size(), 2u) << "the first reconnect was given up";
+        f.session.setReconnectAnswer(1, firstReconnects);
+        f.prompts.offers.back()(true);  // closes the first one's link
+        ASSERT_EQ(f.reconnects(), 2);
         ASSERT_TRUE(f.session.reconnectUnderWay());
-        if (failure == Failure::LinkLost) {
-            TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(0x40013));
-        } else if (failure == Failure::LoginRefused) {
-            TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
-                                                                                {{"errorcode", "-1"}, {"errormsg", "密码错误"}}));
-        } else {
-            for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
-                f.account->timerFired();
-            EXPECT_EQ(f.prompts.offers.size(), 2u) << "the question comes anew";
-            EXPECT_EQ(f.notices.count(QString(AppNotification::wtlink_lost)), 2);
-        }
+        const int failures = f.told(AppNotification::wtlogin_fail);
+        TradeAccountFixture::deliver(*f.account,
+                                     FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
+                                                                 {{"errorcode", "-1"},
+                                                                  {"errormsg", "系统繁忙，请稍后再试"},
+                                                                  {"link_serial", std::to_string(refusedLink)}}));
         EXPECT_TRUE(mainQueueDrained());
-        EXPECT_FALSE(f.session.reconnectUnderWay());
-        EXPECT_TRUE(f.session.countsLinkLost());
-        const int questions = f.account->reconnectQuestions();
-        RecordingTradeRequester page;
-        askThroughAccount(*f.account, page, 300064, TradeReqType::Funds);
-        EXPECT_EQ(f.account->reconnectQuestions(), questions + 1) << "a page's request asks to reconnect";
+        const bool own = refusedLink == firstReconnects + 1;
+        EXPECT_EQ(f.session.reconnectUnderWay(), !own);
+        EXPECT_EQ(f.told(AppNotification::wtlogin_fail), failures + (own ? 1 : 0));
+        EXPECT_EQ(f.session.isDisconnected(), own);
     }
 }
 

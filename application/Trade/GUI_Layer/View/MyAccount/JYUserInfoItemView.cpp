@@ -273,8 +273,9 @@ void JYUserInfoItemView::updateUserData(const std::shared_ptr<UserModel>& accoun
     if (!account)
         return;
     m_useritem = account;
-    // Only a completed login shows an account; after a re-login its figures may be stale.
-    setLinkLost(false);
+    // Only a completed login shows an account; after a re-login its figures may be stale. A login
+    // on a link the session still counts lost (a time-out wedged it while it logged in) keeps the mark.
+    setLinkLost(account->tradeCommuModel()->countsLinkLost());
     refreshUI();
     setQsNameAndUserName();
     center().post(QString(AppNotification::wt_refresh_data), QVariant::fromValue(static_cast<QObject*>(this)));
