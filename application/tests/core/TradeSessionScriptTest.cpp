@@ -132,7 +132,8 @@ namespace {
 // that waits on its delivery thread past its time-out, the request sent in the first moment of a
 // reconnect, the answer shown while another alert is up, a reconnect the user asks for on a live
 // link with the answer on its way, a time-out while the network blinks, then a page's request, a
-// time-out whose reconnect logs in slowly while a page's query goes);
+// time-out whose reconnect logs in slowly while a page's query goes, a drop whose reconnect's
+// login is refused while a page's query goes);
 // any other one at the same step drops the link before it.
 class TradeSoak
 {
@@ -179,10 +180,11 @@ private:
         bool reconnectLive = false;     // the user reconnects while the link is up
         bool networkBlinks = false;     // flagged down over the time-out, up again after it
         bool queryWhileLoggingIn = false;  // the user reconnects; a page's query goes during its login
+        bool loginRefused = false;  // the reconnect's login is refused; a page's query goes, then another
         bool isEmpty() const
         {
             return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp && !heldPastTimeOut
-                   && !reconnectLive && !networkBlinks && !queryWhileLoggingIn;
+                   && !reconnectLive && !networkBlinks && !queryWhileLoggingIn && !loginRefused;
         }
     };
     using Kind = Plan (TradeSoak::*)(int step);
@@ -258,6 +260,15 @@ private:
         return plan;
     }
 
+    // The link closes on the step's request; the broker refuses the login of the user's reconnect,
+    // so a page's query meanwhile asks to reconnect at once, and the next reconnect logs in.
+    Plan reconnectWhoseLoginIsRefused(int)
+    {
+        Plan plan{QStringLiteral("unanswered-drop")};
+        plan.loginRefused = true;
+        return plan;
+    }
+
     static constexpr Kind Kinds[] = {
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
@@ -272,6 +283,7 @@ private:
         &TradeSoak::reconnectOnALiveLink,
         &TradeSoak::timeOutWhileTheNetworkBlinks,
         &TradeSoak::queryWhileTheReconnectLogsIn,
+        &TradeSoak::reconnectWhoseLoginIsRefused,
     };
 
     void runStep(int step, const Plan& plan)
@@ -317,6 +329,17 @@ private:
             expectLogin();
         else if (plan.queryWhileLoggingIn)
             queryWhileLoggingIn(step);
+        else if (plan.loginRefused)
+            reconnectRefusedFirst(step);
+    }
+
+    void reconnectRefusedFirst(int step)
+    {
+        const QString page = QStringLiteral("R%1").arg(step);
+        m_lines << "answer login-completion refused" << "client reconnect" << "client expect disconnected"
+                << QStringLiteral("client query %1 600000").arg(page) << QStringLiteral("client expect outcome %1").arg(page)
+                << "answer login-completion now";
+        reconnect();
     }
 
     void queryWhileLoggingIn(int step)
