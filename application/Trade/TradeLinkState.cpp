@@ -7,7 +7,8 @@ void TradeLinkState::reconnectBegan(quint64 firstLink)
 {
     const std::lock_guard lock(m_mutex);
     m_reconnectFirst = firstLink;
-    m_reconnectOpen = true;
+    // Its own link's refusal may have come on a delivery thread before the library's call returned.
+    m_reconnectOpen = m_newestRefused < firstLink;
     m_ticksWaited = 0;
 }
 
@@ -33,6 +34,7 @@ bool TradeLinkState::loginRefused(quint64 link, quint64 newestKnown)
     // last login, and of the reconnect's when one is open.
     const quint64 refused = link != 0 ? link
                                       : std::max({newestKnown, m_loggedIn + 1, m_reconnectOpen ? m_reconnectFirst : 0});
+    m_newestRefused = std::max(m_newestRefused, refused);
     endReconnectIfOwn(refused);
     // Before the first login there is no link to count: the login window tells the failure.
     if (m_loggedIn != 0 && refused > m_loggedIn) {

@@ -59,6 +59,7 @@ private:
     quint64 m_lostUntilLoginOf = 0;  // counted lost until a login of this link or a later one
     quint64 m_reconnectFirst = 0;    // the newest reconnect's first link, kept once it ended
     bool m_reconnectOpen = false;    // neither lost, refused, wedged nor given up
+    quint64 m_newestRefused = 0;     // the newest link whose login was refused
     int m_ticksWaited = 0;
     bool m_lossToTell = false;
     bool m_networkDown = false;

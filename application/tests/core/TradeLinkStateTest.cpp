@@ -89,6 +89,18 @@ TEST(TradeLinkState, AReconnectEndedWithoutItsLoginLeavesTheLinkLostAfterADrop)
     }
 }
 
+// The new link's login may be refused on a delivery thread before the library's call that starts
+// the reconnect has returned: the reconnect is over as soon as it is recorded.
+TEST(TradeLinkState, AReconnectWhoseLinkWasRefusedWithinTheCallIsOver)
+{
+    LoggedInOnLinkOne state;
+    EXPECT_TRUE(state.loginRefused(2, 1));
+    state.reconnectBegan(2);
+    EXPECT_FALSE(state.reconnectUnderWay());
+    EXPECT_TRUE(state.countsLinkLost());
+    EXPECT_TRUE(state.tick());
+}
+
 // The network's flag counts only outside a reconnect; a refusal before the first login counts
 // nothing (the login window tells it).
 TEST(TradeLinkState, TheNetworksFlagWaitsOnAReconnectAndARefusedFirstLoginCountsNothing)

@@ -632,20 +632,31 @@ TEST(commumodule, AReconnectUnderWayIsNoLostLinkAndTakesAPagesRequestOnItsNewLin
     }
 }
 
-// The reconnect's link may log in before the library's call returns: the reconnect is over then.
-TEST(commumodule, AReconnectWhoseLoginCompletesWithinTheCallIsOver)
+// The reconnect's link may log in, or have its login refused, before the library's call returns:
+// the reconnect is over then, and the link counts lost only after the refusal.
+TEST(commumodule, AReconnectWhoseLoginEndsWithinTheCallIsOver)
 {
-    AccountWithAnOrderOnItsWay f;
-    ASSERT_TRUE(f.lose(Loss::TimeOut));
-    f.session.onModuleFunction = [&](const std::string& name) {
-        if (name == "reconnect_session")
-            TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {}, 7));
-    };
-    f.prompts.offers.back()(true);
-    f.session.onModuleFunction = nullptr;
-    EXPECT_FALSE(f.session.reconnectUnderWay());
-    EXPECT_FALSE(f.session.countsLinkLost());
-    EXPECT_TRUE(f.session.lastDataRequest(TradeReqType::TodayOrders)) << "the login's query went";
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "logged in");
+        AccountWithAnOrderOnItsWay f;
+        ASSERT_TRUE(f.lose(Loss::TimeOut));
+        f.session.onModuleFunction = [&](const std::string& name) {
+            if (name != "reconnect_session")
+                return;
+            const unsigned short phase = refused ? TradeReqType::TradePasswordLogin : TradeReqType::LoginCompletion;
+            FakeEngineSink::Values values;
+            if (refused)
+                values = {{"errorcode", "-1"}, {"errormsg", "系统繁忙，请稍后再试"}};
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(phase, values, 7));
+        };
+        const unsigned int lastContext = f.session.lastContextId();
+        f.prompts.offers.back()(true);
+        f.session.onModuleFunction = nullptr;
+        EXPECT_FALSE(f.session.reconnectUnderWay());
+        EXPECT_EQ(f.session.countsLinkLost(), refused);
+        EXPECT_EQ(f.session.lastDataRequest(TradeReqType::TodayOrders)->contextId > lastContext, !refused)
+            << "the login's query";
+    }
 }
 
 // A reconnect whose link fails ends: its link lost (the library reports no connection), its login
