@@ -58,6 +58,8 @@
 //   expect reply PAGE ok            the page's next reply carries no error
 //   expect reply PAGE error [TEXT]  ... carries an error, its message holding the text
 //   expect reply PAGE any           ... came, with or without an error
+//   expect reply PAGE ok-or-check   ... carries no error, or tells the page to check the day's
+//                                   orders under one contract
 //   expect outcome PAGE             the page's next reply came, or its last request met the
 //                                   reconnect question
 //   expect quiet PAGE               no reply reached the page beyond those expected
@@ -563,6 +565,8 @@ private:
 
     QString expectReply(const QString& name, const QString& outcome, const QString& text)
     {
+        if (outcome == QLatin1String("ok-or-check"))
+            return expectPlacedOrToCheck(name);
         if (outcome != QLatin1String("ok") && outcome != QLatin1String("error") && outcome != QLatin1String("any"))
             return QStringLiteral("unknown outcome");
         const auto found = m_pages.find(name);
@@ -579,6 +583,22 @@ private:
         if (!failed && page.contract.isEmpty())
             page.contract = tools::CString2NSstring(reply->GetValue("htbh").c_str());
         return message.contains(text) ? QString() : QStringLiteral("page %1 got \"%2\"").arg(name, message);
+    }
+
+    // Placed, or told to check the day's orders under one contract: which one the verdict may give
+    // follows how quickly the broker answered before the order (a slow answer tells nothing of
+    // its clock).
+    QString expectPlacedOrToCheck(const QString& name)
+    {
+        if (const QString error = expectReply(name, QStringLiteral("any"), QString()); !error.isEmpty())
+            return error;
+        const Page& page = *m_pages.at(name);
+        const pendrel::CTLRefPtr<CTradeReplyData> reply = ownReplies(page).at(page.seen - 1);
+        const QString message = messageOf(*reply);
+        if (!failed(*reply)
+            || (message.startsWith(QString::fromUtf8(OrderVerdict::CannotTell)) && namedContracts(message).size() == 1))
+            return QString();
+        return QStringLiteral("page %1 got \"%2\"").arg(name, message);
     }
 
     static bool failed(const CTradeReplyData& reply) { return reply.GetValueRef("errorcode") != nullptr; }

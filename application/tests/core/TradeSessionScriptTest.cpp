@@ -114,6 +114,14 @@ TEST(TradeSessionScript, APagesQueryWhileTheReconnectLogsInGoesOnItsNewLink)
 {
     expectPasses("reconnect-login-held.session");
 }
+// Every stock query answered after 2.1 s, as on a machine at its limit: no answer before the order
+// tells the broker's clock, so the order's row is named to check rather than told placed.
+TEST(TradeSessionScript, APagesQueryWhileTheReconnectLogsInWhenTheBrokerAnswersSlowly)
+{
+    expectScriptPasses(QOVAN_TRADE_SESSION_SCRIPTS, "reconnect-login-held.session", [](const QString& text) {
+        return runScript(QStringLiteral("answer stock-query late 2100ms\n") + text);
+    });
+}
 TEST(TradeSessionScript, AReconnectWhoseLoginIsRefusedAfterADropLeavesTheLinkLostAndAPagesOrderAsksAtOnce)
 {
     expectPasses("reconnect-login-refused.session");
