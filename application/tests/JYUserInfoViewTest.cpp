@@ -411,40 +411,57 @@ TEST(JYUserInfoView, ALoginFailureMarksTheLinkLostOnlyWhereTheShownSessionLostIt
     EXPECT_TRUE(item.linkLostView()->isHidden());
 }
 
+namespace {
+
+// The real account logged in on the panel (on the link named, or on links the logins number), and
+// its order timed out: the question whether to reconnect is up.
+struct PanelWithAnOrderTimedOut
+{
+    explicit PanelWithAnOrderTimedOut(unsigned int link = 0)
+    {
+        session.setLink(link);
+        EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {}, link));
+        EXPECT_TRUE(mainQueueDrained());
+        ScriptedSessionSteps::sendOn(session, order, 300081, TradeReqType::BuyOrder);
+        for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+            real->timerFired();
+        EXPECT_EQ(prompts.offers.size(), 1u);
+    }
+
+    Panel p;
+    const std::shared_ptr<RecordingUserModel> real = p.logIn(TradeAccountFixture::realAccount());
+    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*real);
+    JYUserInfoItemView& item = *p.view->aShiPanUserInfoItemView();
+    ReconnectPrompts prompts;
+    RecordingTradeRequester order;
+};
+
+} // namespace
+
 // A time-out tells no failure, yet the panel marks the link lost from then until the next login,
 // whatever the user answered: after "取消" its reconnect button is the way back, pressed twice it
 // reconnects once, and the login's listing settles the order the time-out left in doubt.
 TEST(JYUserInfoView, ATimeOutMarksTheLinkLostWhateverWasAnsweredUntilTheNextLogin)
 {
-    Panel p;
-    const auto real = p.logIn(TradeAccountFixture::realAccount());
-    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*real);
-    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {}));
+    PanelWithAnOrderTimedOut f;
+    ASSERT_EQ(f.prompts.offers.size(), 1u);
+    f.prompts.offers.back()(false);
     ASSERT_TRUE(mainQueueDrained());
-    JYUserInfoItemView& item = *p.view->aShiPanUserInfoItemView();
-    ReconnectPrompts prompts;
-    RecordingTradeRequester order;
-    ScriptedSessionSteps::sendOn(session, order, 300081, TradeReqType::BuyOrder);
-    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
-        real->timerFired();
-    ASSERT_EQ(prompts.offers.size(), 1u);
-    prompts.offers.back()(false);
-    ASSERT_TRUE(mainQueueDrained());
-    EXPECT_TRUE(item.isLinkLost());
-    EXPECT_TRUE(item.linkLostView()->isVisible());
-    EXPECT_TRUE(item.reconnectBtn()->isVisible());
-    EXPECT_TRUE(item.showsStaleFigures());
+    EXPECT_TRUE(f.item.isLinkLost());
+    EXPECT_TRUE(f.item.linkLostView()->isVisible());
+    EXPECT_TRUE(f.item.reconnectBtn()->isVisible());
+    EXPECT_TRUE(f.item.showsStaleFigures());
 
-    item.reconnectBtn()->click();
-    item.reconnectBtn()->click();
-    EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 1u);
-    EXPECT_TRUE(item.isLinkLost()) << "until the login";
-    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {ScriptedSessionSteps::orderRow("C1")}));
+    f.item.reconnectBtn()->click();
+    f.item.reconnectBtn()->click();
+    EXPECT_EQ(f.session.moduleFunctions("reconnect_session").size(), 1u);
+    EXPECT_TRUE(f.item.isLinkLost()) << "until the login";
+    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*f.real, f.session, {ScriptedSessionSteps::orderRow("C1")}));
     ASSERT_TRUE(mainQueueDrained());
-    EXPECT_FALSE(item.isLinkLost());
-    EXPECT_FALSE(item.linkLostView()->isVisible());
-    ASSERT_EQ(order.count(), 2u);
-    EXPECT_TRUE(ScriptedSessionSteps::toldContract(order, "C1"));
+    EXPECT_FALSE(f.item.isLinkLost());
+    EXPECT_FALSE(f.item.linkLostView()->isVisible());
+    ASSERT_EQ(f.order.count(), 2u);
+    EXPECT_TRUE(ScriptedSessionSteps::toldContract(f.order, "C1"));
 }
 
 // A page's request went on the reconnect's link while it logged in, and that login outlasted the
@@ -452,55 +469,44 @@ TEST(JYUserInfoView, ATimeOutMarksTheLinkLostWhateverWasAnsweredUntilTheNextLogi
 // through that login, and a yes to the question left up reconnects; the next login clears it.
 TEST(JYUserInfoView, ALoginOnALinkATimeOutCountedLostKeepsTheMarkAndAYesToTheQuestionLeftUpReconnects)
 {
-    Panel p;
-    const auto real = p.logIn(TradeAccountFixture::realAccount());
-    ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*real);
-    session.setLink(5);
-    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {}, 5));
-    ASSERT_TRUE(mainQueueDrained());
-    JYUserInfoItemView& item = *p.view->aShiPanUserInfoItemView();
-    ReconnectPrompts prompts;
-    RecordingTradeRequester order;
-    ScriptedSessionSteps::sendOn(session, order, 300091, TradeReqType::BuyOrder);
-    for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
-        real->timerFired();
-    ASSERT_EQ(prompts.offers.size(), 1u);
-    prompts.offers.back()(true);
-    ASSERT_TRUE(session.reconnectUnderWay());
+    PanelWithAnOrderTimedOut f(5);
+    ASSERT_EQ(f.prompts.offers.size(), 1u);
+    f.prompts.offers.back()(true);
+    ASSERT_TRUE(f.session.reconnectUnderWay());
 
-    session.setLink(6);  // the reconnect's link, connected and logging in
+    f.session.setLink(6);  // the reconnect's link, connected and logging in
     RecordingTradeRequester page;
-    TradeRequest query(*real);
+    TradeRequest query(*f.real);
     query.setNsInsid(300092);
     query.setDelegate(&page);
     query.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
-    const std::size_t sent = session.dataRequests().size();
-    real->sendRequest(&query);
-    ASSERT_EQ(session.dataRequests().size(), sent + 1) << "it goes on the reconnect's link";
+    const std::size_t sent = f.session.dataRequests().size();
+    f.real->sendRequest(&query);
+    ASSERT_EQ(f.session.dataRequests().size(), sent + 1) << "it goes on the reconnect's link";
     for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
-        real->timerFired();
-    ASSERT_EQ(prompts.offers.size(), 2u) << "the time-out counted the reconnect's link lost";
+        f.real->timerFired();
+    ASSERT_EQ(f.prompts.offers.size(), 2u) << "the time-out counted the reconnect's link lost";
     ASSERT_TRUE(mainQueueDrained());
-    EXPECT_TRUE(item.isLinkLost());
+    EXPECT_TRUE(f.item.isLinkLost());
 
-    TradeAccountFixture::deliver(*real, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {{"link_serial", "6"}}, 7));
+    TradeAccountFixture::deliver(*f.real, FakeEngineSink::unsolicited(TradeReqType::LoginCompletion, {{"link_serial", "6"}}, 7));
     ASSERT_TRUE(mainQueueDrained());
-    const std::vector<unsigned short> phases = real->receivedReplyTypes();
+    const std::vector<unsigned short> phases = f.real->receivedReplyTypes();
     EXPECT_EQ(std::count(phases.begin(), phases.end(), TradeReqType::LoginCompletion), 3) << "the login was taken";
-    EXPECT_TRUE(session.countsLinkLost());
-    EXPECT_TRUE(item.isLinkLost()) << "the login's link still counts lost";
-    EXPECT_TRUE(item.linkLostView()->isVisible());
-    EXPECT_TRUE(item.reconnectBtn()->isVisible());
-    EXPECT_TRUE(item.showsStaleFigures());
+    EXPECT_TRUE(f.session.countsLinkLost());
+    EXPECT_TRUE(f.item.isLinkLost()) << "the login's link still counts lost";
+    EXPECT_TRUE(f.item.linkLostView()->isVisible());
+    EXPECT_TRUE(f.item.reconnectBtn()->isVisible());
+    EXPECT_TRUE(f.item.showsStaleFigures());
 
-    prompts.offers.back()(true);
-    EXPECT_EQ(session.moduleFunctions("reconnect_session").size(), 2u) << "one yes reconnects";
-    session.setLink(7);
-    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {ScriptedSessionSteps::orderRow("C1")}, 7));
+    f.prompts.offers.back()(true);
+    EXPECT_EQ(f.session.moduleFunctions("reconnect_session").size(), 2u) << "one yes reconnects";
+    f.session.setLink(7);
+    EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*f.real, f.session, {ScriptedSessionSteps::orderRow("C1")}, 7));
     ASSERT_TRUE(mainQueueDrained());
-    EXPECT_FALSE(item.isLinkLost());
-    EXPECT_FALSE(item.linkLostView()->isVisible());
-    EXPECT_TRUE(ScriptedSessionSteps::toldContract(order, "C1"));
+    EXPECT_FALSE(f.item.isLinkLost());
+    EXPECT_FALSE(f.item.linkLostView()->isVisible());
+    EXPECT_TRUE(ScriptedSessionSteps::toldContract(f.order, "C1"));
 }
 
 namespace {
