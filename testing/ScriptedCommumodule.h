@@ -13,10 +13,10 @@
 // server: module functions are recorded and not run ("get_session_status" answers the scripted
 // status, else it goes to the real engine; "forget_requests" lists the scripted context ids as
 // never sent; "reconnect_session" answers the scripted code and closed link, by default a connect
-// began and no named link closed), data requests
-// are recorded and answered with context ids from 1 upward, or refused, and name the scripted
-// link they go out on (none unless set). onDataSend runs inside each accepted send, before it
-// returns to the session, with the request as sent. Thread-safe records.
+// began and no named link closed), data requests are recorded and answered with context ids from
+// 1 upward, or refused, and name the scripted link they go out on (none unless set). onDataSend
+// runs inside each accepted send, before it returns to the session, with the request as sent.
+// Thread-safe records.
 class ScriptedCommumodule : public commumodule
 {
 public:

@@ -38,6 +38,15 @@ unsigned int sendOn(ScriptedCommumodule& session, const RecordingTradeRequester&
     return session.lastContextId();
 }
 
+void askThroughAccount(UserModel& account, const RecordingTradeRequester& page, qint64 instanceId, int reqType)
+{
+    TradeRequest request(account);
+    request.setNsInsid(instanceId);
+    request.setDelegate(const_cast<RecordingTradeRequester*>(&page));
+    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
+    account.sendRequest(&request);
+}
+
 QString messageOf(const RecordingTradeRequester& page)
 {
     return page.count() == 1 ? tools::CString2NSstring(page.replies().front()->GetValue("errormsg").c_str()) : QString();

@@ -18,6 +18,8 @@ namespace ScriptedSessionSteps {
 
 // The page's request of the type (600000, 100 at 7.19) sent on the session; its context id.
 unsigned int sendOn(ScriptedCommumodule& session, const RecordingTradeRequester& page, qint64 instanceId, int reqType);
+// A page's request of the type through the account, as a page sends it.
+void askThroughAccount(UserModel& account, const RecordingTradeRequester& page, qint64 instanceId, int reqType);
 // The message of the page's one reply; empty unless exactly one came.
 QString messageOf(const RecordingTradeRequester& page);
 // The page's last reply tells the contract: placed under it, or named among those to check.

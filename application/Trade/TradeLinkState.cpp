@@ -92,7 +92,7 @@ bool TradeLinkState::linkGivenUp() const
 bool TradeLinkState::countsLinkLost() const
 {
     const std::lock_guard lock(m_mutex);
-    return givenUp() || (!underWay() && m_networkDown);
+    return !underWay() && (m_networkDown || m_loggedIn < m_lostUntilLoginOf);
 }
 
 quint64 TradeLinkState::loggedInLink() const

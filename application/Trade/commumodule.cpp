@@ -438,7 +438,7 @@ bool commumodule::failLinksUpTo(quint64 link, const QString& reason)
 {
     const bool leftInDoubt = failRequests(takeOutstanding(link), reason);
     // Read after the taking, which waits for the sends in flight: a login may complete meanwhile.
-    const bool loggedInSince = loggedInLink() > link;
+    const bool loggedInSince = m_linkState.loggedInLink() > link;
     if (loggedInSince && leftInDoubt)
         queryDayOrders();
     return loggedInSince;

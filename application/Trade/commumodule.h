@@ -91,8 +91,6 @@ public:
     // A login phase of the link (0: unnamed) was refused; false when that link is one a reconnect
     // replaced, whose failure is not told.
     bool loginPhaseFailed(quint64 link) { return m_linkState.loginRefused(link, m_link.load()); }
-    // The link of the last login taken: a later login completed since when it grew.
-    quint64 loggedInLink() const { return m_linkState.loggedInLink(); }
     QString getSessionIpAndPort();
     // The link went down: every request it carried still awaiting its reply fails at once. One
     // the library still held queued was never sent and its requester hears so. An order's or a

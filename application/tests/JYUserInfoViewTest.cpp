@@ -14,7 +14,6 @@
 #include "Trade/GUI_Layer/View/MyAccount/JYUserMoNiBeginView.h"
 #include "Trade/GUI_Layer/View/MyAccount/JYUserShiPanBeginView.h"
 #include "Trade/TradeReqType.h"
-#include "Trade/TradeRequest.h"
 #include "Trade/commumodule.h"
 #include "trade_client/CTradeResponse.h"
 
@@ -476,12 +475,8 @@ TEST(JYUserInfoView, ALoginOnALinkATimeOutCountedLostKeepsTheMarkAndAYesToTheQue
 
     f.session.setLink(6);  // the reconnect's link, connected and logging in
     RecordingTradeRequester page;
-    TradeRequest query(*f.real);
-    query.setNsInsid(300092);
-    query.setDelegate(&page);
-    query.setRequestParamInteger(TradeRequest::ReqTypeKey, TradeReqType::StockQuery);
     const std::size_t sent = f.session.dataRequests().size();
-    f.real->sendRequest(&query);
+    ScriptedSessionSteps::askThroughAccount(*f.real, page, 300092, TradeReqType::StockQuery);
     ASSERT_EQ(f.session.dataRequests().size(), sent + 1) << "it goes on the reconnect's link";
     for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
         f.real->timerFired();

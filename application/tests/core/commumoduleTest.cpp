@@ -504,16 +504,6 @@ constexpr int StatusConnecting = 2;
 constexpr int StatusConnected = 3;
 constexpr unsigned int LinkDisconnected = 0x40013;
 
-// A page's request through the account, as a page sends it.
-void askThroughAccount(RecordingUserModel& account, const RecordingTradeRequester& page, qint64 instanceId, int reqType)
-{
-    TradeRequest request(account);
-    request.setNsInsid(instanceId);
-    request.setDelegate(const_cast<RecordingTradeRequester*>(&page));
-    request.setRequestParamInteger(TradeRequest::ReqTypeKey, reqType);
-    account.sendRequest(&request);
-}
-
 // A logged-in account whose page's order B is on its way, and the reconnect prompts; the cause of
 // a loss: a time-out that wedged the link, the network flagged down, or the link dropped (the
 // library tells its end and reports no connection).
