@@ -543,7 +543,12 @@ struct BrokerPanel
             return false;
         const int failures = broker.failures.count(u"wtlogin_fail"_s);
         broker.session.reconnectSession();
-        return waitFor([&] { return broker.failures.count(u"wtlogin_fail"_s) > failures; }) && mainQueueDrained();
+        // The failure told may be the dropped link's, handled late: the reconnect has failed once
+        // it is no longer under way.
+        return waitFor([&] {
+                   return broker.failures.count(u"wtlogin_fail"_s) > failures && !broker.session.reconnectUnderWay();
+               })
+               && mainQueueDrained();
     }
     // The server takes links again; the panel's reconnect logs the account in again.
     bool reconnect()
