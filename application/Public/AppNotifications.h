@@ -66,9 +66,9 @@ inline constexpr QLatin1StringView wtlogin_success{"wtlogin_success"};
 inline constexpr QLatin1StringView update_useritem{"update_useritem"};
 // A trade login failed: a map with "Error" and, for a simulated account, "IsMoniUser" "YES".
 inline constexpr QLatin1StringView wtlogin_fail{"wtlogin_fail"};
-// A trade account's session counts its link lost where no failure is told (a time-out), until its
-// next login: the account (std::shared_ptr<UserModel>).
-inline constexpr QLatin1StringView wtlink_lost{"wtlink_lost"};
+// A trade account's timer ticked and its session's link may read otherwise (a time-out, a
+// reconnect given up, a loss mended): the account (std::shared_ptr<UserModel>).
+inline constexpr QLatin1StringView wtlink_state{"wtlink_state"};
 // Posted by the account pages: an account logged out, or an account's data are to be fetched
 // again (account switched or updated); the poster is the object.
 inline constexpr QLatin1StringView wtlogin_out{"wtlogin_out"};

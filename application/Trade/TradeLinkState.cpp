@@ -10,19 +10,25 @@ void TradeLinkState::reconnectBegan(quint64 firstLink)
     // Its own link's refusal may have come on a delivery thread before the library's call returned.
     m_reconnectOpen = m_newestRefused < firstLink;
     m_ticksWaited = 0;
+    downUntilLoginOf(firstLink);
 }
 
 void TradeLinkState::loggedIn(quint64 link)
 {
     const std::lock_guard lock(m_mutex);
+    named(link);
     m_loggedIn = std::max(m_loggedIn, link);
 }
 
-void TradeLinkState::linkLost(quint64 link, bool named)
+void TradeLinkState::linkLost(quint64 link, bool isNamed)
 {
     const std::lock_guard lock(m_mutex);
+    if (isNamed)
+        named(link);
+    downUntilLoginOf(link + 1);
     // The newest known when an unnamed loss was told may be the link the reconnect replaced.
-    endReconnectIfOwn(named ? link : link + 1);
+    if (endsReconnect(isNamed ? link : link + 1))
+        lostUntilLoginOf(std::max(link, m_reconnectFirst) + 1);
 }
 
 bool TradeLinkState::loginRefused(quint64 link, quint64 newestKnown)
@@ -34,35 +40,32 @@ bool TradeLinkState::loginRefused(quint64 link, quint64 newestKnown)
     // last login, and of the reconnect's when one is open.
     const quint64 refused = link != 0 ? link
                                       : std::max({newestKnown, m_loggedIn + 1, m_reconnectOpen ? m_reconnectFirst : 0});
+    named(refused);
     m_newestRefused = std::max(m_newestRefused, refused);
-    endReconnectIfOwn(refused);
+    endsReconnect(refused);
     // Before the first login there is no link to count: the login window tells the failure.
-    if (m_loggedIn != 0 && refused > m_loggedIn) {
-        m_lostUntilLoginOf = std::max(m_lostUntilLoginOf, refused);
-        m_lossToTell = true;
-    }
+    if (m_loggedIn != 0 && refused > m_loggedIn)
+        lostUntilLoginOf(refused);
     return true;
 }
 
 void TradeLinkState::linkWedged(quint64 link)
 {
     const std::lock_guard lock(m_mutex);
-    endReconnectIfOwn(link);
+    named(link);
+    endsReconnect(link);
     // Its own late login cannot make it good again: it answers nothing.
-    m_lostUntilLoginOf = std::max(m_lostUntilLoginOf, link + 1);
-    m_lossToTell = true;
+    lostUntilLoginOf(link + 1);
 }
 
 bool TradeLinkState::tick()
 {
     const std::lock_guard lock(m_mutex);
-    if (underWay() && ++m_ticksWaited > m_reconnectTicks) {
-        // A late login of its link is still taken.
-        m_reconnectOpen = false;
-        m_lostUntilLoginOf = std::max(m_lostUntilLoginOf, m_reconnectFirst);
-        m_lossToTell = true;
-    }
-    return std::exchange(m_lossToTell, false);
+    // A late login of its link is still taken.
+    if (underWay() && ++m_ticksWaited > m_reconnectTicks && endsReconnect(m_reconnectFirst))
+        lostUntilLoginOf(m_reconnectFirst);
+    // A loss a login has mended since, or one a reconnect is mending, is no longer told.
+    return std::exchange(m_lossToTell, false) && givenUp();
 }
 
 void TradeLinkState::setNetworkDown(bool down)
@@ -92,7 +95,13 @@ bool TradeLinkState::linkGivenUp() const
 bool TradeLinkState::countsLinkLost() const
 {
     const std::lock_guard lock(m_mutex);
-    return !underWay() && (m_networkDown || m_loggedIn < m_lostUntilLoginOf);
+    return countsLost();
+}
+
+bool TradeLinkState::showsLinkLost() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_loggedIn < m_downUntilLoginOf || countsLost();
 }
 
 quint64 TradeLinkState::loggedInLink() const
@@ -101,8 +110,33 @@ quint64 TradeLinkState::loggedInLink() const
     return m_loggedIn;
 }
 
-void TradeLinkState::endReconnectIfOwn(quint64 link)
+quint64 TradeLinkState::newestNamed() const
 {
-    if (underWay() && link >= m_reconnectFirst)
-        m_reconnectOpen = false;
+    const std::lock_guard lock(m_mutex);
+    return m_newestNamed;
+}
+
+void TradeLinkState::named(quint64 link)
+{
+    m_newestNamed = std::max(m_newestNamed, link);
+}
+
+void TradeLinkState::downUntilLoginOf(quint64 link)
+{
+    m_downUntilLoginOf = std::max(m_downUntilLoginOf, link);
+}
+
+void TradeLinkState::lostUntilLoginOf(quint64 link)
+{
+    m_lostUntilLoginOf = std::max(m_lostUntilLoginOf, link);
+    downUntilLoginOf(link);
+    m_lossToTell = true;
+}
+
+bool TradeLinkState::endsReconnect(quint64 link)
+{
+    if (!underWay() || link < m_reconnectFirst)
+        return false;
+    m_reconnectOpen = false;
+    return true;
 }

@@ -193,6 +193,8 @@ void UserModel::sendRequest(TradeRequest* request)
 {
     if (m_tradeCommuModel->isDisconnected()) {
         showDisconnectConfirm();
+        if (request)
+            m_tradeCommuModel->refuseWhileDisconnected(*request);
         return;
     }
     if (request)
@@ -377,12 +379,12 @@ void UserModel::startRiskCheck()
 
 void UserModel::timerFired()
 {
-    // A wedged link, a refused login or a reconnect given up is a loss of its own: the prompt is
-    // offered for it even when the user answered one before, and the account panel marks it.
-    if (m_tradeCommuModel->expireOverdueRequests()) {
+    // A wedged link, a refused login or a reconnect that failed is a loss of its own: the prompt is
+    // offered for it even when the user answered one before.
+    if (m_tradeCommuModel->expireOverdueRequests())
         m_hadAlertDisconnect = false;
-        center().post(QString(AppNotification::wtlink_lost), QVariant::fromValue(shared_from_this()));
-    }
+    // The account panel reads the link anew.
+    center().post(QString(AppNotification::wtlink_state), QVariant::fromValue(shared_from_this()));
     if (m_bActiveUser && !m_hadAlertDisconnect && m_tradeCommuModel->isDisconnected())
         showDisconnectConfirm();
 }

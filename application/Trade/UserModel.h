@@ -110,8 +110,9 @@ public:
     bool isSameUser(const UserModel& other) const;
     Identity identity() const;
 
-    // Dropped while the session counts as disconnected: the user is offered a reconnect instead.
-    // Otherwise the session sends it, or refuses it to its requester with the reason at once.
+    // Dropped while the session counts as disconnected: the user is offered a reconnect instead,
+    // and an order's or a cancellation's page hears that it was not sent. Otherwise the session
+    // sends it, or refuses it to its requester with the reason at once.
     void sendRequest(TradeRequest* request) override;
 
     // The details; hold lockUserInfo() while reading them off the delivery thread.
@@ -143,8 +144,8 @@ public:
     int OnTradeRsponceNotify(CTradeResponse* response) override;
     void updateUserinfo(const CTradeReplyData& reply);
 
-    // A loss of its own the session counted since the last tick (a time-out, a refused login, a
-    // reconnect given up) posts "wtlink_lost" and may be offered anew.
+    // Each tick posts "wtlink_state". A loss of its own the session counted since the last tick
+    // and still counts (a time-out, a refused login, a reconnect that failed) may be offered anew.
     void timerFired();
     // The offer to reconnect, through TradeWindowHooks, one at a time. From any thread; offered
     // on the GUI thread. An answer to a question whose cause has ended (the session no longer

@@ -388,6 +388,9 @@ void commumodule::reconnectSession()
     // then finds its orders in doubt, however soon it goes.
     const QString reason = QString::fromUtf8(LinkClosedToReconnect);
     const quint64 newestBefore = m_link.load();
+    // Every link known before the call, one told lost or refused that never logged in or sent
+    // included: a late event of one of them is not the new reconnect's.
+    const quint64 knownBefore = std::max({newestBefore, m_lostLink.load(), m_linkState.newestNamed()});
     handleLinkLoss(reason, newestBefore);
     CQLBaseRequest reconnect;
     callModuleFunction("reconnect_session", {{"sessionid", QString::number(m_dwSessionId.load())}}, reconnect);
@@ -402,7 +405,7 @@ void commumodule::reconnectSession()
     // Only once the old link is closed (nothing more may go out on it), and where the library is
     // left connecting. Of links known before the call: the new one may have logged in by now.
     if (leavesTheLibraryConnecting(static_cast<int>(reconnect.GetKeyValue("retcode"))))
-        m_linkState.reconnectBegan(std::max(newestBefore, closed) + 1);
+        m_linkState.reconnectBegan(std::max(knownBefore, closed) + 1);
 }
 
 void commumodule::linkLost(const QString& reason)
@@ -758,6 +761,13 @@ const char* commumodule::notReadyText(int status, bool reconnecting)
     if (isConnectingStatus(status) || (reconnecting && !isClosingStatus(status)))
         return NotSentConnecting;
     return isClosingStatus(status) ? NotSentClosing : NotSentDisconnected;
+}
+
+void commumodule::refuseWhileDisconnected(const TradeRequest& request)
+{
+    const int reqType = request.strReqType().toInt();
+    if (TradeReqType::isOrderOrCancellation(reqType))
+        refuse(request, QString::fromUtf8(NotSentDisconnected));
 }
 
 void commumodule::refuse(const TradeRequest& request, const QString& reason)

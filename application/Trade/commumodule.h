@@ -116,7 +116,8 @@ public:
     // ones with "请求超时" unless they are orders or cancellations. One of a link gone (a later
     // link is in use, or its loss was handled) wedges nothing: the requests of the links gone
     // fail so. True when a loss of its own came since the last tick (the current link wedged, a
-    // login refused, a reconnect whose login never came given up): the user is asked anew.
+    // login refused, a reconnect given up or ended by its own link's loss) and the session still
+    // counts its link lost: the user is asked anew.
     // A query of the day's orders that failed while orders are in doubt goes again on a later
     // tick, while the link stays up. An optional request (the stock query after that one) never
     // wedges the link: it is let go when overdue.
@@ -147,6 +148,8 @@ public:
     // Either one, unless a reconnect is under way: the account sends no page's request
     // (isDisconnected) and offers a reconnect.
     bool countsLinkLost() const { return m_linkState.countsLinkLost(); }
+    // What the account panel shows: no login since the last loss, or the link counts lost.
+    bool showsLinkLost() const { return m_linkState.showsLinkLost(); }
 
     // Hands a held branch notice to the account, once.
     void showYybNotice();
@@ -157,6 +160,9 @@ public:
     // connected session on a link not counted wedged takes it: otherwise, or when the engine
     // refuses it, its requester hears at once why it was not sent, and nothing is recorded.
     void sendTradeRequest(TradeRequest* request);
+    // A page's order or cancellation the account keeps back while the link counts lost: its page
+    // hears that it was not sent. Other requests are dropped without a word.
+    void refuseWhileDisconnected(const TradeRequest& request);
     void registerPushType(const QString& reqType, qint64 instanceId);
     std::vector<std::shared_ptr<TradeRequesterLink>> GetReceiveDelegateArray(int replyType) const;
 

@@ -119,3 +119,85 @@ TEST(TradeLinkState, TheNetworksFlagWaitsOnAReconnectAndARefusedFirstLoginCounts
     EXPECT_FALSE(first.countsLinkLost());
     EXPECT_FALSE(first.tick());
 }
+
+// What the user is shown: any loss shows the link lost until a later login, the time a reconnect
+// is under way included; a login on a link still counted lost does not clear it.
+TEST(TradeLinkState, EveryLossShowsTheLinkLostUntilALaterLogin)
+{
+    enum class Loss { Dropped, DroppedUnnamed, Wedged, Refused, ClosedByAReconnect };
+    for (const Loss loss : {Loss::Dropped, Loss::DroppedUnnamed, Loss::Wedged, Loss::Refused, Loss::ClosedByAReconnect}) {
+        SCOPED_TRACE(int(loss));
+        LoggedInOnLinkOne state;
+        ASSERT_FALSE(state.showsLinkLost());
+        if (loss == Loss::Dropped || loss == Loss::DroppedUnnamed)
+            state.linkLost(1, loss == Loss::Dropped);
+        else if (loss == Loss::Wedged)
+            state.linkWedged(1);
+        else if (loss == Loss::Refused)
+            state.loginRefused(2, 1);  // the library's own login after a drop
+        else
+            state.reconnectBegan(2);
+        EXPECT_TRUE(state.showsLinkLost());
+        for (int tick = 0; tick < Ticks / 2; ++tick)
+            state.tick();
+        EXPECT_TRUE(state.showsLinkLost()) << "until a login";
+        state.loggedIn(loss == Loss::Wedged ? 1 : 2);
+        EXPECT_EQ(state.showsLinkLost(), loss == Loss::Wedged) << "a wedged link's own late login mends nothing";
+        state.loggedIn(3);
+        EXPECT_FALSE(state.showsLinkLost());
+    }
+}
+
+// A reconnect whose own link is lost before its login is a loss of its own, as a refusal is: the
+// link counts lost until a later login and the loss is told once, at the next tick.
+TEST(TradeLinkState, AReconnectEndedByItsOwnLinksLossCountsItLostAndIsTold)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        LoggedInOnLinkOne state;
+        state.linkLost(1, true);
+        EXPECT_FALSE(state.tick()) << "a drop alone is left to the library's status";
+        state.reconnectBegan(2);
+        state.linkLost(named ? 2 : 1, named);
+        EXPECT_FALSE(state.reconnectUnderWay());
+        EXPECT_TRUE(state.countsLinkLost());
+        EXPECT_TRUE(state.tick());
+        EXPECT_FALSE(state.tick()) << "told once";
+        state.loggedIn(3);
+        EXPECT_FALSE(state.countsLinkLost());
+        EXPECT_FALSE(state.showsLinkLost());
+    }
+}
+
+// A loss is told only while it still counts: a refusal mended by a reconnect's login before the
+// tick, or with that reconnect still under way at the tick, tells nothing.
+TEST(TradeLinkState, ALossMendedBeforeTheTickIsNotTold)
+{
+    enum class Then { TickBetween, LoggedInBeforeTheTick, ReconnectUnderWayAtTheTick };
+    for (const Then then : {Then::TickBetween, Then::LoggedInBeforeTheTick, Then::ReconnectUnderWayAtTheTick}) {
+        SCOPED_TRACE(int(then));
+        LoggedInOnLinkOne state;
+        EXPECT_TRUE(state.loginRefused(2, 1));
+        const bool toldBetween = then == Then::TickBetween && state.tick();
+        state.reconnectBegan(3);
+        if (then != Then::ReconnectUnderWayAtTheTick)
+            state.loggedIn(3);
+        EXPECT_FALSE(state.tick());
+        EXPECT_EQ(toldBetween, then == Then::TickBetween);
+        EXPECT_EQ(state.showsLinkLost(), then == Then::ReconnectUnderWayAtTheTick);
+    }
+}
+
+// Every link an event named counts as known, those never logged in included: a reconnect's first
+// link comes after them.
+TEST(TradeLinkState, TheNewestNamedLinkCountsEveryEvent)
+{
+    LoggedInOnLinkOne state;
+    EXPECT_EQ(state.newestNamed(), 1u);
+    state.loginRefused(3, 1);
+    EXPECT_EQ(state.newestNamed(), 3u);
+    state.linkLost(4, true);
+    EXPECT_EQ(state.newestNamed(), 4u);
+    state.linkLost(9, false);
+    EXPECT_EQ(state.newestNamed(), 4u) << "an unnamed loss names no link";
+}

@@ -553,7 +553,7 @@ private:
         Page& page = *found->second;
         if (page.questions > page.seenQuestions) {
             ++page.seenQuestions;
-            return QString();
+            return keptBackOrderTold(page) ? QString() : QStringLiteral("page %1 was not told its order was not sent").arg(name);
         }
         if (!waitFor([&] { return ownReplies(page).size() > page.seen; }))
             return QStringLiteral("nothing reached page %1").arg(name);
@@ -561,6 +561,21 @@ private:
         if (!failed(*reply) && page.contract.isEmpty())
             page.contract = tools::CString2NSstring(reply->GetValue("htbh").c_str());
         return QString();
+    }
+
+    // An order or a cancellation kept back at the reconnect question is told it was not sent.
+    bool keptBackOrderTold(Page& page)
+    {
+        if (!TradeReqType::isOrderOrCancellation(page.reqType))
+            return true;
+        if (!waitFor([&] { return ownReplies(page).size() > page.seen; }))
+            return false;
+        return isKeptBack(*ownReplies(page).at(page.seen++));
+    }
+
+    static bool isKeptBack(const CTradeReplyData& reply)
+    {
+        return failed(reply) && messageOf(reply).contains(QStringLiteral("请求未发送"));
     }
 
     QString expectReply(const QString& name, const QString& outcome, const QString& text)
@@ -726,9 +741,13 @@ private:
     // went through (false for a refusal).
     std::optional<bool> outcomeOf(const Page& page, const std::vector<pendrel::CTLRefPtr<CTradeReplyData>>& replies) const
     {
+        if (page.questions != 0) {
+            // Kept back at the question: an order or a cancellation is told so, nothing else is.
+            const std::size_t told = TradeReqType::isOrderOrCancellation(page.reqType) ? 1 : 0;
+            const bool keptBack = page.questions == 1 && replies.size() == told && (told == 0 || isKeptBack(*replies.front()));
+            return keptBack ? std::optional<bool>(false) : std::nullopt;
+        }
         if (replies.empty())
-            return page.questions == 1 ? std::optional<bool>(false) : std::nullopt;
-        if (page.questions != 0)
             return std::nullopt;
         const bool inDoubt = failed(*replies.front()) && messageOf(*replies.front()).contains(QStringLiteral("委托状态未知"));
         if (!inDoubt)

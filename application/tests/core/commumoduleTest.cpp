@@ -566,7 +566,7 @@ struct AccountWithAnOrderOnItsWay
     const std::shared_ptr<RecordingUserModel> account = accounts.logIn(TradeAccountFixture::realAccount());
     ScriptedCommumodule& session = TradeAccountFixture::sessionOf(*account);
     ReconnectPrompts prompts;
-    NotificationSpy notices{accounts.center, {QString(AppNotification::wtlogin_fail), QString(AppNotification::wtlink_lost)}};
+    NotificationSpy notices{accounts.center, {QString(AppNotification::wtlogin_fail)}};
     RecordingTradeRequester order;
     unsigned int orderContext = 0;
 };
@@ -652,7 +652,8 @@ TEST(commumodule, AReconnectWhoseLoginEndsWithinTheCallIsOver)
 // A reconnect whose link fails ends: its link lost (the library reports no connection), its login
 // refused, or its login never answered within the time-out. Ended without its login, it leaves the
 // link counted lost whatever the loss before it was, a dropped link too: at once a page's request
-// asks and is not sent, and the next tick offers the question anew and marks the panel.
+// asks and is not sent, the panel's reading shows it lost, and the next tick offers the question
+// anew (its own link lost included, which tells a failure but was asked nothing before).
 TEST(commumodule, AReconnectWhoseLinkFailsLeavesTheLinkLost)
 {
     enum class Failure { LinkLost, LoginRefused, LoginNeverAnswered };
@@ -683,12 +684,10 @@ TEST(commumodule, AReconnectWhoseLinkFailsLeavesTheLinkLost)
             EXPECT_FALSE(f.session.reconnectUnderWay());
             EXPECT_TRUE(f.session.isDisconnected()) << "at once";
             EXPECT_EQ(f.told(AppNotification::wtlogin_fail), failures + (failure == Failure::LoginNeverAnswered ? 0 : 1));
-            if (failure != Failure::LinkLost) {
-                EXPECT_TRUE(f.session.countsLinkLost()) << "the status reads connected";
-                f.account->timerFired();
-                EXPECT_EQ(f.prompts.offers.size(), 2u) << "the question comes anew";
-                EXPECT_EQ(f.told(AppNotification::wtlink_lost), loss == Loss::TimeOut ? 2 : 1) << "the panel marks it";
-            }
+            EXPECT_TRUE(f.session.countsLinkLost()) << "whatever the status reads";
+            EXPECT_TRUE(f.session.showsLinkLost());
+            f.account->timerFired();
+            EXPECT_EQ(f.prompts.offers.size(), 2u) << "the question comes anew";
             EXPECT_TRUE(f.pageAsks(300064));
             EXPECT_EQ(f.reconnects(), 1);
         }
@@ -830,6 +829,86 @@ TEST(commumodule, ARefusedLoginPhaseOfALinkTheSecondReconnectClosedLeavesItUnder
     }
 }
 
+// A reconnect's login is refused and the question comes anew; the broker may close that refused
+// connection (told lost) before the user's next yes, or leave it up for the reconnect to close.
+// Either way the refused link, which never logged in nor carried a request, is known before the
+// second reconnect: its old refusal does not end that one. While the next link logs in no question
+// comes, a page's request goes on it, another reconnect does nothing, and its login settles the
+// order the drop left in doubt.
+TEST(commumodule, ASecondReconnectAfterARefusedLoginIsUnderWayWhetherOrNotTheRefusedLinkWasClosed)
+{
+    const unsigned int refused = AccountWithAnOrderOnItsWay::LoggedInLink + 1;
+    for (const bool closedByTheBroker : {true, false}) {
+        SCOPED_TRACE(closedByTheBroker ? "the broker closed the refused connection" : "left up");
+        AccountWithAnOrderOnItsWay f;
+        ASSERT_TRUE(f.lose(Loss::Dropped));
+        f.prompts.offers.back()(true);
+        f.session.setSessionStatus(StatusConnected);
+        TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
+                                                                            {{"errorcode", "-1"},
+                                                                             {"errormsg", "系统繁忙，请稍后再试"},
+                                                                             {"link_serial", std::to_string(refused)}}));
+        f.account->timerFired();
+        ASSERT_EQ(f.prompts.offers.size(), 2u) << "the refusal asks anew";
+        if (closedByTheBroker) {
+            f.session.setSessionStatus(StatusDown);
+            TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(LinkDisconnected, {{"link_serial", std::to_string(refused)}}));
+            ASSERT_TRUE(mainQueueDrained());
+        }
+        f.session.setReconnectAnswer(1, closedByTheBroker ? 0 : refused);
+        f.prompts.offers.back()(true);
+        ASSERT_EQ(f.reconnects(), 2);
+        EXPECT_TRUE(f.session.reconnectUnderWay());
+        EXPECT_FALSE(f.session.isDisconnected());
+
+        f.session.setSessionStatus(StatusConnected);
+        RecordingTradeRequester page;
+        EXPECT_TRUE(f.pageSends(page, 300071)) << "on the new link, no question";
+        for (int tick = 0; tick < commumodule::ReplyTimeoutTicks / 2; ++tick)
+            f.account->timerFired();
+        f.session.reconnectSession();
+        EXPECT_EQ(f.reconnects(), 2) << "the link logging in is not cut";
+        EXPECT_EQ(f.prompts.offers.size(), 2u);
+        EXPECT_TRUE(f.session.showsLinkLost()) << "until its login";
+        EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}, refused + 1));
+        EXPECT_FALSE(f.session.showsLinkLost());
+        EXPECT_TRUE(f.settled("C1"));
+    }
+}
+
+// A reconnect given up leaves its link to the library, which may tell that link's end just as the
+// user says yes again: handled after that yes, the loss is of a link known before the new reconnect
+// and leaves it under way, as when it was handled before the yes.
+TEST(commumodule, ALossOfAGivenUpReconnectsLinkHandledAfterTheNextYesLeavesTheNewOneUnderWay)
+{
+    const unsigned int givenUp = AccountWithAnOrderOnItsWay::LoggedInLink + 1;
+    for (const bool handledBeforeTheYes : {false, true}) {
+        SCOPED_TRACE(handledBeforeTheYes ? "handled before the yes" : "handled after it");
+        AccountWithAnOrderOnItsWay f;
+        ASSERT_TRUE(f.lose(Loss::TimeOut));
+        f.prompts.offers.back()(true);
+        f.session.setSessionStatus(StatusConnected);
+        for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
+            f.account->timerFired();
+        ASSERT_EQ(f.prompts.offers.size(), 2u) << "given up";
+        f.session.setSessionStatus(StatusDown);
+        TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(LinkDisconnected, {{"link_serial", std::to_string(givenUp)}}));
+        if (handledBeforeTheYes) {
+            ASSERT_TRUE(mainQueueDrained());
+        }
+        f.session.setReconnectAnswer(1, 0);  // nothing left to close
+        f.prompts.offers.back()(true);
+        ASSERT_TRUE(mainQueueDrained());
+        ASSERT_EQ(f.reconnects(), 2);
+        EXPECT_TRUE(f.session.reconnectUnderWay());
+        f.session.setSessionStatus(StatusConnected);
+        RecordingTradeRequester page;
+        EXPECT_TRUE(f.pageSends(page, 300072));
+        EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}, givenUp + 1));
+        EXPECT_TRUE(f.settled("C1"));
+    }
+}
+
 // A question left open while its cause ended closes nothing when answered yes, and counts as no
 // answer: the panel's reconnect logged in meanwhile, or the network came back with no time-out
 // (the order on its way answered meanwhile).
@@ -852,6 +931,35 @@ TEST(commumodule, AYesToAQuestionWhoseCauseHasEndedClosesNothing)
         EXPECT_FALSE(f.account->hadAlertDisconnect());
         EXPECT_FALSE(f.account->isDisconnectAlertShowing());
         EXPECT_TRUE(loss == Loss::TimeOut ? f.settled("C1") : f.order.count() == 1 && messageOf(f.order).isEmpty());
+    }
+}
+
+// A page's request kept back while the link counts lost brings the question and is not sent; an
+// order or a cancellation tells its page so, a query's page hears nothing.
+TEST(commumodule, AnOrderKeptBackWhileTheLinkCountsLostTellsItsPageItWasNotSent)
+{
+    AccountWithAnOrderOnItsWay f;
+    ASSERT_TRUE(f.lose(Loss::TimeOut));
+    f.prompts.offers.back()(false);
+    const struct
+    {
+        int reqType;
+        const char* told;
+    } cases[] = {{TradeReqType::BuyOrder, "交易连接已断开，请求未发送"},
+                 {TradeReqType::CancelOrder, "交易连接已断开，请求未发送"},
+                 {TradeReqType::Funds, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reqType);
+        const int questions = f.account->reconnectQuestions();
+        const std::size_t sent = f.session.dataRequests().size();
+        RecordingTradeRequester page;
+        askThroughAccount(*f.account, page, 300073, c.reqType);
+        EXPECT_EQ(f.account->reconnectQuestions(), questions + 1);
+        EXPECT_EQ(f.session.dataRequests().size(), sent);
+        if (c.told)
+            EXPECT_EQ(messageOf(page), QString::fromUtf8(c.told));
+        else
+            EXPECT_EQ(page.count(), 0u);
     }
 }
 

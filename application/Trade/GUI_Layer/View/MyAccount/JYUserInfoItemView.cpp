@@ -184,20 +184,19 @@ void JYUserInfoItemView::observe()
     center().addObserver(this, QString::fromLatin1(RiskTestWndController::RiskLevelUpdate),
                          [this](const Notification& notification) { onRiskLevelUpdate(notification); });
     // A failed connect or reconnect, or a dropped link, of a session; which one is not said.
-    center().addObserver(this, QString(AppNotification::wtlogin_fail), [self = QPointer(this)](const Notification& notice) {
-        const bool simulated = notice.object.toMap().value(u"IsMoniUser"_s).toString() == u"YES"_s;
-        MainQueue::runOrPost([self, simulated] {
+    center().addObserver(this, QString(AppNotification::wtlogin_fail), [self = QPointer(this)](const Notification&) {
+        MainQueue::runOrPost([self] {
             if (self)
-                self->checkLinkAfterFailure(simulated);
+                self->followLink();
         });
     });
-    // A time-out tells no failure: the account says its link counts as lost.
-    center().addObserver(this, QString(AppNotification::wtlink_lost), [self = QPointer(this)](const Notification& notice) {
-        const std::weak_ptr<UserModel> lost = notice.object.value<std::shared_ptr<UserModel>>();
-        MainQueue::runOrPost([self, lost] {
-            const std::shared_ptr<UserModel> account = lost.lock();
+    // Each tick of an account's timer, where a time-out or a reconnect given up tells no failure.
+    center().addObserver(this, QString(AppNotification::wtlink_state), [self = QPointer(this)](const Notification& notice) {
+        const std::weak_ptr<UserModel> ticked = notice.object.value<std::shared_ptr<UserModel>>();
+        MainQueue::runOrPost([self, ticked] {
+            const std::shared_ptr<UserModel> account = ticked.lock();
             if (self && account && self->getNowUserModel() == account)
-                self->setLinkLost(true);
+                self->followLink();
         });
     });
 }
@@ -275,7 +274,7 @@ void JYUserInfoItemView::updateUserData(const std::shared_ptr<UserModel>& accoun
     m_useritem = account;
     // Only a completed login shows an account; after a re-login its figures may be stale. A login
     // on a link the session still counts lost (a time-out wedged it while it logged in) keeps the mark.
-    setLinkLost(account->tradeCommuModel()->countsLinkLost());
+    followLink();
     refreshUI();
     setQsNameAndUserName();
     center().post(QString(AppNotification::wt_refresh_data), QVariant::fromValue(static_cast<QObject*>(this)));
@@ -423,15 +422,10 @@ void JYUserInfoItemView::refreshUI()
 
 // ---- Link ----
 
-void JYUserInfoItemView::checkLinkAfterFailure(bool simulatedFailure)
+void JYUserInfoItemView::followLink()
 {
     const std::shared_ptr<UserModel> account = getNowUserModel();
-    if (!account || simulatedFailure != m_isMoniInfoItem || m_linkLost)
-        return;
-    commumodule& session = *account->tradeCommuModel();
-    if (session.isSessionConnected() && !session.countsLinkLost())
-        return;
-    setLinkLost(true);
+    setLinkLost(account && account->tradeCommuModel()->showsLinkLost());
 }
 
 void JYUserInfoItemView::setLinkLost(bool lost)

@@ -34,11 +34,12 @@ struct Notification;
 // the simulated account, which shows "模拟练习" and no transfer or settings.
 //
 // "data_ready" of funds ("5") and holdings ("1537") fills the rows from the shown account's
-// figures, whichever account's reply caused it. A "wtlogin_fail" of the view's kind of account
-// that finds the shown account's session without its link, or a "wtlink_lost" of the shown
-// account (a time-out), marks the link lost: the figures are greyed as stale and the names give
-// way to "交易连接已断开" with a reconnect button, until the account logs in again
-// (updateUserData) or goes, whatever was answered to the reconnect question. After that re-login
+// figures, whichever account's reply caused it. The link's mark follows the shown account's
+// session, read anew at each "wtlogin_fail", each "wtlink_state" of the account (a tick of its
+// timer) and each login: while no link has logged in since a loss, or the session counts its link
+// lost, the figures are greyed as stale and the names give way to "交易连接已断开" with a reconnect
+// button, whatever was answered to the reconnect question; a login on a link that does not count
+// lost clears it, and so does the account's going. After that re-login
 // the figures stay greyed while the account's cache counts them stale: until its fresh funds and
 // holdings both came. The notice may come on a trade-library thread: it is read there and the
 // rows change on the GUI thread. Every other call is made on the GUI thread; a row reset asked
@@ -174,7 +175,9 @@ private:
     void observe();
     void fillFromFigures(const QString& reqType);
     void onRiskLevelUpdate(const Notification& notification);
-    void checkLinkAfterFailure(bool simulatedFailure);
+    // The mark follows the shown account's session whenever its link may read otherwise: a failure
+    // told, a tick of the account's timer, a login.
+    void followLink();
     void setLinkLost(bool lost);
     // Empty while the figures are fresh.
     QString staleFiguresReason() const;
