@@ -374,58 +374,56 @@ int rowTitled(const JYUserInfoItemView& item, const QString& title)
 
 } // namespace
 
-// Only a failure of its own kind whose session has lost its link marks the account view; a
-// logout or a new login of the account clears it.
-TEST(JYUserInfoView, ALoginFailureMarksTheLinkLostOnlyWhereTheShownSessionLostIt)
-{
-    Panel p;
-    const auto real = p.logIn(TradeAccountFixture::realAccount());
-    JYUserInfoItemView& item = *p.view->aShiPanUserInfoItemView();
-    const auto fail = [&](bool simulated) {
-        QVariantMap failure{{u"Error"_s, u"连接服务器失败!"_s}};
-        if (simulated)
-            failure.insert(u"IsMoniUser"_s, u"YES"_s);
-        std::thread([&] { p.accounts.center.post(QString(AppNotification::wtlogin_fail), failure); }).join();
-        EXPECT_TRUE(mainQueueDrained());
-    };
-
-    fail(false);
-    EXPECT_FALSE(item.isLinkLost()) << "the shown session is connected: another login failed";
-    TradeAccountFixture::setDisconnected(*real, true);
-    fail(true);
-    EXPECT_FALSE(item.isLinkLost()) << "a simulated session's failure";
-    EXPECT_FALSE(p.view->aMoNiUserInfoItemView()->isLinkLost()) << "no simulated account shown";
-    fail(false);
-    EXPECT_TRUE(item.isLinkLost());
-    EXPECT_TRUE(item.linkLostView()->isVisible());
-
-    TradeAccountFixture::setDisconnected(*real, false);
-    item.updateUserData(real);
-    EXPECT_FALSE(item.isLinkLost());
-    EXPECT_FALSE(item.linkLostView()->isVisible());
-    TradeAccountFixture::setDisconnected(*real, true);
-    fail(false);
-    item.loginOutEvent();
-    EXPECT_FALSE(item.isLinkLost());
-    EXPECT_TRUE(item.linkLostView()->isHidden());
-}
-
 namespace {
 
-// The real account logged in on the panel (on the link named, or on links the logins number), and
-// its order timed out: the question whether to reconnect is up.
-struct PanelWithAnOrderTimedOut
+constexpr int StatusDown = 0;
+constexpr int StatusConnected = 3;
+constexpr unsigned int LinkDisconnected = 0x40013;
+
+// The real account logged in on the panel (on the link named, or on links the logins number, the
+// fixture's and then this one: link 2), with its order B on its way, and the reconnect prompts.
+struct PanelWithAnOrderOnItsWay
 {
-    explicit PanelWithAnOrderTimedOut(unsigned int link = 0)
+    explicit PanelWithAnOrderOnItsWay(unsigned int link = 0)
     {
         session.setLink(link);
         EXPECT_TRUE(ScriptedSessionSteps::completeLogin(*real, session, {}, link));
         EXPECT_TRUE(mainQueueDrained());
         ScriptedSessionSteps::sendOn(session, order, 300081, TradeReqType::BuyOrder);
-        for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
-            real->timerFired();
-        EXPECT_EQ(prompts.offers.size(), 1u);
     }
+
+    // The library tells the end of a link (0: unnamed) while its status reads as given.
+    void drop(int status, unsigned int link = 0)
+    {
+        session.setSessionStatus(status);
+        FakeEngineSink::Values named;
+        if (link != 0)
+            named.emplace_back("link_serial", std::to_string(link));
+        TradeAccountFixture::deliver(*real, FakeEngineSink::event(LinkDisconnected, named));
+        EXPECT_TRUE(mainQueueDrained());
+    }
+    void tick(int ticks = 1)
+    {
+        for (int tick = 0; tick < ticks; ++tick)
+            real->timerFired();
+        EXPECT_TRUE(mainQueueDrained());
+    }
+    void refuseLogin(unsigned int link)
+    {
+        TradeAccountFixture::deliver(*real, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
+                                                                       {{"errorcode", "-1"},
+                                                                        {"errormsg", "系统繁忙，请稍后再试"},
+                                                                        {"link_serial", std::to_string(link)}}));
+        EXPECT_TRUE(mainQueueDrained());
+    }
+    bool logsIn(unsigned int link)
+    {
+        session.setSessionStatus(StatusConnected);
+        session.setLink(link);
+        return ScriptedSessionSteps::completeLogin(*real, session, {ScriptedSessionSteps::orderRow("C1")}, link)
+               && mainQueueDrained();
+    }
+    bool marked() const { return item.isLinkLost() && item.linkLostView()->isVisible() && item.showsStaleFigures(); }
 
     Panel p;
     const std::shared_ptr<RecordingUserModel> real = p.logIn(TradeAccountFixture::realAccount());
@@ -435,7 +433,134 @@ struct PanelWithAnOrderTimedOut
     RecordingTradeRequester order;
 };
 
+// ... and its order timed out: the question whether to reconnect is up.
+struct PanelWithAnOrderTimedOut : PanelWithAnOrderOnItsWay
+{
+    explicit PanelWithAnOrderTimedOut(unsigned int link = 0)
+        : PanelWithAnOrderOnItsWay(link)
+    {
+        tick(commumodule::ReplyTimeoutTicks + 1);
+        EXPECT_EQ(prompts.offers.size(), 1u);
+    }
+};
+
 } // namespace
+
+// A failure told marks the panel only where the shown session has lost its link, whichever kind of
+// account told it; a login of the account, or its logout, clears it.
+TEST(JYUserInfoView, AFailureToldMarksTheLinkLostOnlyWhereTheShownSessionLostIt)
+{
+    PanelWithAnOrderOnItsWay f;
+    const auto fail = [&](bool simulated) {
+        QVariantMap failure{{u"Error"_s, u"连接服务器失败!"_s}};
+        if (simulated)
+            failure.insert(u"IsMoniUser"_s, u"YES"_s);
+        std::thread([&] { f.p.accounts.center.post(QString(AppNotification::wtlogin_fail), failure); }).join();
+        EXPECT_TRUE(mainQueueDrained());
+    };
+    fail(false);
+    fail(true);
+    EXPECT_FALSE(f.item.isLinkLost()) << "the shown session's link is up: another login failed";
+    EXPECT_FALSE(f.p.view->aMoNiUserInfoItemView()->isLinkLost()) << "no simulated account shown";
+
+    f.drop(StatusDown);
+    EXPECT_TRUE(f.marked());
+    EXPECT_TRUE(f.logsIn(3));
+    EXPECT_FALSE(f.item.isLinkLost());
+    EXPECT_FALSE(f.item.linkLostView()->isVisible());
+
+    f.drop(StatusDown);
+    f.item.loginOutEvent();
+    EXPECT_FALSE(f.item.isLinkLost());
+    EXPECT_TRUE(f.item.linkLostView()->isHidden());
+}
+
+// The failure of a plain drop may be handled while the library's status still reads connected (told
+// before the status changes): the panel marks the link from the session's own reading, by the next
+// tick at the latest, and keeps it through the question answered "取消" and tick after tick, until a
+// login. The control: the status already stopped when the failure is handled.
+TEST(JYUserInfoView, APlainDropStaysMarkedUntilALoginWhateverTheStatusReadAtItsFailure)
+{
+    for (const bool connectedAtTheFailure : {true, false}) {
+        SCOPED_TRACE(connectedAtTheFailure ? "the status read connected at the failure" : "it read stopped");
+        PanelWithAnOrderOnItsWay f;
+        f.drop(connectedAtTheFailure ? StatusConnected : StatusDown);
+        f.session.setSessionStatus(StatusDown);
+        f.tick();
+        EXPECT_TRUE(f.marked());
+        ASSERT_EQ(f.prompts.offers.size(), 1u);
+        f.prompts.offers.back()(false);
+        f.tick(11);
+        EXPECT_TRUE(f.marked()) << "44 s after 取消";
+        EXPECT_EQ(f.prompts.offers.size(), 1u);
+
+        EXPECT_TRUE(f.logsIn(3));
+        EXPECT_FALSE(f.item.isLinkLost());
+        f.tick();
+        EXPECT_FALSE(f.item.isLinkLost());
+        EXPECT_TRUE(ScriptedSessionSteps::toldContract(f.order, "C1"));
+    }
+}
+
+// The reconnect's login is refused (marked at once); the user then presses "重新连接" and the new
+// link logs in before the next tick: the refusal, mended, is told at no tick (no question is
+// offered anew, the panel is clear). The control: a tick between tells it and asks.
+TEST(JYUserInfoView, ARefusalMendedBeforeTheNextTickIsToldAtNoTick)
+{
+    for (const bool tickBetween : {false, true}) {
+        SCOPED_TRACE(tickBetween ? "a tick between" : "no tick between");
+        PanelWithAnOrderOnItsWay f;
+        f.drop(StatusDown);
+        f.tick();
+        ASSERT_EQ(f.prompts.offers.size(), 1u);
+        f.prompts.offers.back()(true);
+        f.session.setSessionStatus(StatusConnected);
+        f.refuseLogin(3);
+        EXPECT_TRUE(f.marked());
+        if (tickBetween) {
+            f.tick();
+            EXPECT_EQ(f.prompts.offers.size(), 2u) << "the refusal asks anew";
+        }
+
+        f.item.reconnectBtn()->click();
+        ASSERT_EQ(f.session.moduleFunctions("reconnect_session").size(), 2u);
+        EXPECT_TRUE(f.marked()) << "until the login";
+        EXPECT_TRUE(f.logsIn(4));
+        EXPECT_FALSE(f.item.isLinkLost());
+        f.tick();
+        EXPECT_FALSE(f.item.isLinkLost());
+        EXPECT_FALSE(f.item.linkLostView()->isVisible());
+        EXPECT_EQ(f.prompts.offers.size(), tickBetween ? 2u : 1u);
+    }
+}
+
+// A reconnect whose own link is lost before its login is a loss of its own: the question the yes
+// answered is offered anew at the next tick, and the panel stays marked. The control: a plain drop,
+// whose question comes at the next tick the same way.
+TEST(JYUserInfoView, AReconnectWhoseOwnLinkIsLostAsksAgainAndStaysMarked)
+{
+    for (const bool reconnecting : {true, false}) {
+        SCOPED_TRACE(reconnecting ? "the reconnect's own link lost" : "a plain drop");
+        PanelWithAnOrderOnItsWay f;
+        std::size_t offers = 0;
+        if (reconnecting) {
+            f.drop(StatusDown, 2);
+            f.tick();
+            ASSERT_EQ(f.prompts.offers.size(), 1u);
+            f.prompts.offers.back()(true);
+            f.session.setSessionStatus(StatusConnected);
+            f.tick(2);
+            offers = 1;
+        }
+        f.drop(StatusDown, reconnecting ? 3 : 2);
+        EXPECT_TRUE(f.marked());
+        f.tick();
+        EXPECT_EQ(f.prompts.offers.size(), offers + 1) << "offered anew";
+        EXPECT_TRUE(f.marked());
+        EXPECT_TRUE(f.logsIn(4));
+        EXPECT_FALSE(f.item.isLinkLost());
+    }
+}
 
 // A time-out tells no failure, yet the panel marks the link lost from then until the next login,
 // whatever the user answered: after "取消" its reconnect button is the way back, pressed twice it
