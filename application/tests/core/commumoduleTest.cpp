@@ -542,6 +542,19 @@ struct AccountWithAnOrderOnItsWay
         return prompts.offers.size() == offered + 1;
     }
     int reconnects() const { return int(session.moduleFunctions("reconnect_session").size()); }
+    // The library tells the end of the link it names; handled on the GUI thread later.
+    void lossTold(unsigned int link)
+    {
+        TradeAccountFixture::deliver(*account, FakeEngineSink::event(LinkDisconnected, {{"link_serial", std::to_string(link)}}));
+    }
+    // The broker refuses the login of the link named.
+    void loginRefused(unsigned int link)
+    {
+        TradeAccountFixture::deliver(*account, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
+                                                                          {{"errorcode", "-1"},
+                                                                           {"errormsg", "系统繁忙，请稍后再试"},
+                                                                           {"link_serial", std::to_string(link)}}));
+    }
     // A page's request through the account: true when it met the question and was not sent.
     bool pageAsks(qint64 instanceId)
     {
@@ -769,11 +782,8 @@ TEST(commumodule, ALossOfTheReplacedLinkHandledAfterTheReconnectBeganLeavesItUnd
         SCOPED_TRACE(int(handled));
         AccountWithAnOrderOnItsWay f;
         f.session.setSessionStatus(StatusDown);
-        const auto lossOf = [&](unsigned int link) {
-            TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(LinkDisconnected, {{"link_serial", std::to_string(link)}}));
-        };
         const unsigned int replaced = AccountWithAnOrderOnItsWay::LoggedInLink;
-        lossOf(replaced);
+        f.lossTold(replaced);
         if (handled != Handled::AfterTheClick) {
             ASSERT_TRUE(mainQueueDrained());
         }
@@ -782,7 +792,7 @@ TEST(commumodule, ALossOfTheReplacedLinkHandledAfterTheReconnectBeganLeavesItUnd
         ASSERT_TRUE(mainQueueDrained());
         f.session.setSessionStatus(StatusConnected);
         if (handled == Handled::OwnLinkLost) {
-            lossOf(replaced + 1);
+            f.lossTold(replaced + 1);
             ASSERT_TRUE(mainQueueDrained());
             EXPECT_FALSE(f.session.reconnectUnderWay());
             continue;
@@ -816,11 +826,7 @@ TEST(commumodule, ARefusedLoginPhaseOfALinkTheSecondReconnectClosedLeavesItUnder
         ASSERT_EQ(f.reconnects(), 2);
         ASSERT_TRUE(f.session.reconnectUnderWay());
         const int failures = f.told(AppNotification::wtlogin_fail);
-        TradeAccountFixture::deliver(*f.account,
-                                     FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
-                                                                 {{"errorcode", "-1"},
-                                                                  {"errormsg", "系统繁忙，请稍后再试"},
-                                                                  {"link_serial", std::to_string(refusedLink)}}));
+        f.loginRefused(refusedLink);
         EXPECT_TRUE(mainQueueDrained());
         const bool own = refusedLink == firstReconnects + 1;
         EXPECT_EQ(f.session.reconnectUnderWay(), !own);
@@ -844,15 +850,12 @@ TEST(commumodule, ASecondReconnectAfterARefusedLoginIsUnderWayWhetherOrNotTheRef
         ASSERT_TRUE(f.lose(Loss::Dropped));
         f.prompts.offers.back()(true);
         f.session.setSessionStatus(StatusConnected);
-        TradeAccountFixture::deliver(*f.account, FakeEngineSink::unsolicited(TradeReqType::TradePasswordLogin,
-                                                                            {{"errorcode", "-1"},
-                                                                             {"errormsg", "系统繁忙，请稍后再试"},
-                                                                             {"link_serial", std::to_string(refused)}}));
+        f.loginRefused(refused);
         f.account->timerFired();
         ASSERT_EQ(f.prompts.offers.size(), 2u) << "the refusal asks anew";
         if (closedByTheBroker) {
             f.session.setSessionStatus(StatusDown);
-            TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(LinkDisconnected, {{"link_serial", std::to_string(refused)}}));
+            f.lossTold(refused);
             ASSERT_TRUE(mainQueueDrained());
         }
         f.session.setReconnectAnswer(1, closedByTheBroker ? 0 : refused);
@@ -892,7 +895,7 @@ TEST(commumodule, ALossOfAGivenUpReconnectsLinkHandledAfterTheNextYesLeavesTheNe
             f.account->timerFired();
         ASSERT_EQ(f.prompts.offers.size(), 2u) << "given up";
         f.session.setSessionStatus(StatusDown);
-        TradeAccountFixture::deliver(*f.account, FakeEngineSink::event(LinkDisconnected, {{"link_serial", std::to_string(givenUp)}}));
+        f.lossTold(givenUp);
         if (handledBeforeTheYes) {
             ASSERT_TRUE(mainQueueDrained());
         }
