@@ -126,6 +126,10 @@ TEST(TradeSessionScript, AReconnectWhoseLoginIsRefusedAfterADropLeavesTheLinkLos
 {
     expectPasses("reconnect-login-refused.session");
 }
+TEST(TradeSessionScript, ASecondReconnectAfterTheBrokerClosedARefusedLoginLogsInWithoutAQuestion)
+{
+    expectPasses("reconnect-refused-link-closed.session");
+}
 TEST(TradeSessionScript, AnUnansweredStockQueryAfterTheLoginsQueryCostsNothing)
 {
     expectPasses("settling-stock-query-unanswered.session");
