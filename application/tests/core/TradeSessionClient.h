@@ -76,6 +76,7 @@
 //                                   a query table's wait indicator starts one
 //   expect failures [N]             "wtlogin_fail" came (N times, no more)
 //   expect disconnected             the session counts its link as lost (past closing it)
+//   expect link-closed              the library has seen its link close: not connected
 //   expect logging-in               the last reconnect's link is connected, its login not
 //                                   completed
 //   expect logged-in                the account is logged in on a link the broker logged in
@@ -441,6 +442,9 @@ private:
             return waitFor([this] { return m_session->isDisconnected(); })
                        ? QString()
                        : QStringLiteral("the session still counts its link");
+        if (what == QLatin1String("link-closed"))
+            return waitFor([this] { return !m_session->isSessionConnected(); }) ? QString()
+                                                                                : QStringLiteral("the link is still connected");
         if (what == QLatin1String("logging-in"))
             return waitFor([this] { return m_session->isSessionConnected() && loginCompletions() == m_loginsAtReconnect; })
                        ? QString()

@@ -193,10 +193,11 @@ private:
         bool networkBlinks = false;     // flagged down over the time-out, up again after it
         bool queryWhileLoggingIn = false;  // the user reconnects; a page's query goes during its login
         bool loginRefused = false;  // the reconnect's login is refused; a page's query goes, then another
+        bool refusedLinkClosed = false;  // ... the broker closes that link; a query goes during the next login
         bool isEmpty() const
         {
             return answer.isEmpty() && !timeOut && !reconnectAfter && !loginAfter && !alertUp && !heldPastTimeOut
-                   && !reconnectLive && !networkBlinks && !queryWhileLoggingIn && !loginRefused;
+                   && !reconnectLive && !networkBlinks && !queryWhileLoggingIn && !loginRefused && !refusedLinkClosed;
         }
     };
     using Kind = Plan (TradeSoak::*)(int step);
@@ -281,6 +282,16 @@ private:
         return plan;
     }
 
+    // The link closes on the step's request; the broker refuses the login of the user's reconnect
+    // and then closes that connection. The next reconnect logs in while a page's query goes on its
+    // link, with no question.
+    Plan reconnectAfterTheRefusedLinkClosed(int)
+    {
+        Plan plan{QStringLiteral("unanswered-drop")};
+        plan.refusedLinkClosed = true;
+        return plan;
+    }
+
     static constexpr Kind Kinds[] = {
         &TradeSoak::dropBefore,
         &TradeSoak::lateAnswer,
@@ -296,6 +307,7 @@ private:
         &TradeSoak::timeOutWhileTheNetworkBlinks,
         &TradeSoak::queryWhileTheReconnectLogsIn,
         &TradeSoak::reconnectWhoseLoginIsRefused,
+        &TradeSoak::reconnectAfterTheRefusedLinkClosed,
     };
 
     void runStep(int step, const Plan& plan)
@@ -343,6 +355,8 @@ private:
             queryWhileLoggingIn(step);
         else if (plan.loginRefused)
             reconnectRefusedFirst(step);
+        else if (plan.refusedLinkClosed)
+            logInAfterTheRefusedLinkClosed(step);
     }
 
     void reconnectRefusedFirst(int step)
@@ -352,6 +366,15 @@ private:
                 << QStringLiteral("client query %1 600000").arg(page) << QStringLiteral("client expect outcome %1").arg(page)
                 << "answer login-completion now";
         reconnect();
+    }
+
+    // The question comes back at the next tick, before the broker closes the refused link; the next
+    // reconnect starts once the library has seen that link close.
+    void logInAfterTheRefusedLinkClosed(int step)
+    {
+        m_lines << "answer login-completion refused" << "client reconnect" << "client expect disconnected"
+                << "advance 4s" << "drop" << "client expect link-closed";
+        queryWhileLoggingIn(step);
     }
 
     void queryWhileLoggingIn(int step)
