@@ -81,3 +81,30 @@ TEST(JYMaiMaiView, AnOrderWhoseAnswerCannotBeReadIsReportedUnknownThenPlaced)
     EXPECT_FALSE(broker.server.LoggedIn(1)) << "the link stayed up: no new login";
     EXPECT_EQ(order.ordersAtTheBroker(), 1);
 }
+
+// The link drops while an order is typed: confirmed, it brings the reconnect question and is not
+// sent, and the view warns that it was not sent, so that the code emptied behind it does not pass
+// for an order on its way.
+TEST(JYMaiMaiView, AnOrderConfirmedWhileTheLinkIsLostIsToldItWasNotSent)
+{
+    BrokerSessionFixture broker;
+    BrokerOrderView desk{broker};
+    JYMaiMaiView& view = desk.view;
+    ASSERT_TRUE(broker.logIn(testsupport::FakeBrokerBook::DemoBook().Accounts().front()));
+    ASSERT_TRUE(waitFor([&] { return broker.account->isUserLogin(); }));
+    QTest::keyClicks(view.outlets().stockCodeTextField, u"600000"_s);
+    ASSERT_TRUE(waitFor([&] { return !view.outlets().jiaGeTextField->text().isEmpty(); }));
+    view.outlets().shuliangTextField->setText(u"100"_s);
+    broker.server.CloseConnections();
+    ASSERT_TRUE(waitFor([&] { return broker.session.isDisconnected(); }));
+    const int questions = broker.account->reconnectQuestions();
+
+    view.outlets().okMaiMaiButton->click();
+    ASSERT_EQ(broker.accounts.alerts.shown().size(), 1);
+    broker.accounts.alerts.answer(0);
+    ASSERT_TRUE(waitFor([&] { return broker.accounts.alerts.shown().size() == 2; }));
+    EXPECT_EQ(broker.accounts.alerts.shown().back().request.informativeText, u"交易连接已断开，请求未发送"_s);
+    EXPECT_EQ(broker.account->reconnectQuestions(), questions + 1);
+    for (const testsupport::BrokerPacket& packet : broker.server.Packets())
+        EXPECT_NE(packet.type, 258) << "no order reached the broker";
+}
