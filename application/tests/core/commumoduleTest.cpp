@@ -541,6 +541,16 @@ struct AccountWithAnOrderOnItsWay
             account->timerFired();
         return prompts.offers.size() == offered + 1;
     }
+    // Lost, and the user's yes: the reconnect's link connected and logging in. False when no
+    // question came or the reconnect is not under way.
+    bool reconnectAfter(Loss loss)
+    {
+        if (!lose(loss))
+            return false;
+        prompts.offers.back()(true);
+        session.setSessionStatus(StatusConnected);
+        return session.reconnectUnderWay();
+    }
     int reconnects() const { return int(session.moduleFunctions("reconnect_session").size()); }
     // The library tells the end of the link it names; handled on the GUI thread later.
     void lossTold(unsigned int link)
@@ -675,10 +685,7 @@ TEST(commumodule, AReconnectWhoseLinkFailsLeavesTheLinkLost)
             SCOPED_TRACE(AccountWithAnOrderOnItsWay::nameOf(loss));
             SCOPED_TRACE(int(failure));
             AccountWithAnOrderOnItsWay f;
-            ASSERT_TRUE(f.lose(loss));
-            f.prompts.offers.back()(true);
-            ASSERT_TRUE(f.session.reconnectUnderWay());
-            f.session.setSessionStatus(StatusConnected);  // the new link connected, logging in
+            ASSERT_TRUE(f.reconnectAfter(loss));
             const int failures = f.told(AppNotification::wtlogin_fail);
             if (failure == Failure::LinkLost) {
                 f.session.setSessionStatus(StatusDown);
@@ -711,9 +718,7 @@ TEST(commumodule, AReconnectWhoseLinkFailsLeavesTheLinkLost)
 TEST(commumodule, AReconnectAfterADroppedLinkThatLogsInLeavesNothingLost)
 {
     AccountWithAnOrderOnItsWay f;
-    ASSERT_TRUE(f.lose(Loss::Dropped));
-    f.prompts.offers.back()(true);
-    f.session.setSessionStatus(StatusConnected);
+    ASSERT_TRUE(f.reconnectAfter(Loss::Dropped));
     EXPECT_TRUE(completeLogin(*f.account, f.session, {orderRow("C1")}));
     for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
         f.account->timerFired();
@@ -815,9 +820,7 @@ TEST(commumodule, ARefusedLoginPhaseOfALinkTheSecondReconnectClosedLeavesItUnder
     for (const unsigned int refusedLink : {firstReconnects, firstReconnects + 1}) {
         SCOPED_TRACE(refusedLink);
         AccountWithAnOrderOnItsWay f;
-        ASSERT_TRUE(f.lose(Loss::TimeOut));
-        f.prompts.offers.back()(true);
-        f.session.setSessionStatus(StatusConnected);
+        ASSERT_TRUE(f.reconnectAfter(Loss::TimeOut));
         for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
             f.account->timerFired();
         ASSERT_EQ(f.prompts.offers.size(), 2u) << "the first reconnect was given up";
@@ -847,9 +850,7 @@ TEST(commumodule, ASecondReconnectAfterARefusedLoginIsUnderWayWhetherOrNotTheRef
     for (const bool closedByTheBroker : {true, false}) {
         SCOPED_TRACE(closedByTheBroker ? "the broker closed the refused connection" : "left up");
         AccountWithAnOrderOnItsWay f;
-        ASSERT_TRUE(f.lose(Loss::Dropped));
-        f.prompts.offers.back()(true);
-        f.session.setSessionStatus(StatusConnected);
+        ASSERT_TRUE(f.reconnectAfter(Loss::Dropped));
         f.loginRefused(refused);
         f.account->timerFired();
         ASSERT_EQ(f.prompts.offers.size(), 2u) << "the refusal asks anew";
@@ -888,9 +889,7 @@ TEST(commumodule, ALossOfAGivenUpReconnectsLinkHandledAfterTheNextYesLeavesTheNe
     for (const bool handledBeforeTheYes : {false, true}) {
         SCOPED_TRACE(handledBeforeTheYes ? "handled before the yes" : "handled after it");
         AccountWithAnOrderOnItsWay f;
-        ASSERT_TRUE(f.lose(Loss::TimeOut));
-        f.prompts.offers.back()(true);
-        f.session.setSessionStatus(StatusConnected);
+        ASSERT_TRUE(f.reconnectAfter(Loss::TimeOut));
         for (int tick = 0; tick <= commumodule::ReplyTimeoutTicks; ++tick)
             f.account->timerFired();
         ASSERT_EQ(f.prompts.offers.size(), 2u) << "given up";
