@@ -76,44 +76,37 @@ void TradeLinkState::setNetworkDown(bool down)
 
 bool TradeLinkState::networkDown() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_networkDown;
+    return locked([this] { return m_networkDown; });
 }
 
 bool TradeLinkState::reconnectUnderWay() const
 {
-    const std::lock_guard lock(m_mutex);
-    return underWay();
+    return locked([this] { return underWay(); });
 }
 
 bool TradeLinkState::linkGivenUp() const
 {
-    const std::lock_guard lock(m_mutex);
-    return givenUp();
+    return locked([this] { return givenUp(); });
 }
 
 bool TradeLinkState::countsLinkLost() const
 {
-    const std::lock_guard lock(m_mutex);
-    return countsLost();
+    return locked([this] { return countsLost(); });
 }
 
 bool TradeLinkState::showsLinkLost() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_loggedIn < m_downUntilLoginOf || countsLost();
+    return locked([this] { return m_loggedIn < m_downUntilLoginOf || countsLost(); });
 }
 
 quint64 TradeLinkState::loggedInLink() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_loggedIn;
+    return locked([this] { return m_loggedIn; });
 }
 
 quint64 TradeLinkState::newestNamed() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_newestNamed;
+    return locked([this] { return m_newestNamed; });
 }
 
 void TradeLinkState::named(quint64 link)

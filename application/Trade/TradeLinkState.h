@@ -57,6 +57,12 @@ public:
     quint64 newestNamed() const;
 
 private:
+    template <class Read>
+    auto locked(Read read) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return read();
+    }
     bool underWay() const { return m_reconnectOpen && m_loggedIn < m_reconnectFirst; }
     bool givenUp() const { return !underWay() && m_loggedIn < m_lostUntilLoginOf; }
     bool countsLost() const { return !underWay() && (m_networkDown || m_loggedIn < m_lostUntilLoginOf); }
